@@ -1,0 +1,69 @@
+# Helpers shared by every folder of the tree.
+#
+# Layout of a library folder (framework subsystem, host, add-on):
+#   <folder>/*.cpp, *.h      the library itself (sources and headers side by side)
+#   <folder>/tests/*.cpp     its GoogleTest tests, one executable per folder
+# Sources are found by glob so that adding a file needs no CMake edit.
+
+function(kestrova_add_optional_subdirectory dir)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+        add_subdirectory(${dir})
+    endif()
+endfunction()
+
+function(kestrova_glob_sources out dir)
+    file(GLOB _srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
+    set(${out} ${_srcs} PARENT_SCOPE)
+endfunction()
+
+# kestrova_framework_library(<subsystem> [DEPENDS <targets>...] [SUBDIRS <dirs>...])
+# Makes the static library kestrova_<subsystem> from the .cpp files of the current folder
+# (and of SUBDIRS). Includes are relative to framework/: #include "geometry/CadPoint.h".
+function(kestrova_framework_library name)
+    cmake_parse_arguments(ARG "" "" "DEPENDS;SUBDIRS" ${ARGN})
+    kestrova_glob_sources(_srcs ${CMAKE_CURRENT_SOURCE_DIR})
+    foreach(sub IN LISTS ARG_SUBDIRS)
+        kestrova_glob_sources(_sub ${CMAKE_CURRENT_SOURCE_DIR}/${sub})
+        list(APPEND _srcs ${_sub})
+    endforeach()
+    if(_srcs)
+        add_library(kestrova_${name} STATIC ${_srcs})
+        target_include_directories(kestrova_${name} PUBLIC ${KESTROVA_FRAMEWORK_ROOT})
+        target_link_libraries(kestrova_${name} PUBLIC ${ARG_DEPENDS})
+    else()
+        add_library(kestrova_${name} INTERFACE)
+        target_include_directories(kestrova_${name} INTERFACE ${KESTROVA_FRAMEWORK_ROOT})
+        target_link_libraries(kestrova_${name} INTERFACE ${ARG_DEPENDS})
+    endif()
+    add_library(kestrova::${name} ALIAS kestrova_${name})
+endfunction()
+
+# kestrova_add_tests(<name> [LIBS <targets>...] [DIR <dir>])
+# One GoogleTest executable from <dir>/*.cpp (default: tests/ of the current folder), run by CTest.
+function(kestrova_add_tests name)
+    if(NOT KESTROVA_TESTS)
+        return()
+    endif()
+    cmake_parse_arguments(ARG "" "DIR" "LIBS" ${ARGN})
+    if(NOT ARG_DIR)
+        set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+    endif()
+    kestrova_glob_sources(_srcs ${ARG_DIR})
+    if(NOT _srcs)
+        return()
+    endif()
+    add_executable(${name} ${_srcs})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+    target_compile_definitions(${name} PRIVATE KESTROVA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                                              KESTROVA_ADDON_DIR="${KESTROVA_ADDON_DIR}")
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
+
+# kestrova_add_benchmark(<name> <sources>... LIBS <targets>...)
+function(kestrova_add_benchmark name)
+    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    find_package(benchmark REQUIRED)
+    add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()

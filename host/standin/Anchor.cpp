@@ -1,0 +1,1 @@
+int kestrova_standin_anchor = 0;
