@@ -67,3 +67,58 @@ function(kestrova_add_benchmark name)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
+
+# The framework's shared string lists (32700 and the ones after it): one source, compiled into every add-on.
+set(KESTROVA_FRAMEWORK_RESOURCES ${CMAKE_CURRENT_LIST_DIR}/../framework/Src/Environment/Entry/Framework.resources)
+
+# kestrova_add_resources(<target> [RESOURCES <files>...])
+# Compiles the framework's shared resources and the given resource text files (host/rc/ResourceCompiler.cpp
+# describes the format) into one table, the target's resource module (kestrova::addonResourceModule).
+function(kestrova_add_resources target)
+    cmake_parse_arguments(ARG "" "" "RESOURCES" ${ARGN})
+    set(_res ${KESTROVA_FRAMEWORK_RESOURCES})
+    foreach(f IN LISTS ARG_RESOURCES)
+        get_filename_component(_abs ${f} ABSOLUTE)
+        list(APPEND _res ${_abs})
+    endforeach()
+    set(_gen ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.cpp)
+    add_custom_command(OUTPUT ${_gen}
+        COMMAND kestrova-rc ${_gen} ${_res}
+        DEPENDS kestrova-rc ${_res}
+        COMMENT "Compiling the resources of ${target}"
+        VERBATIM)
+    target_sources(${target} PRIVATE ${_gen})
+    target_link_libraries(${target} PRIVATE hostapi)
+endfunction()
+
+# kestrova_addon(<name> [SOURCES <files>...] [RESOURCES <files>...] [LIBS <targets>...] [OUTPUT_DIRECTORY <dir>])
+# One add-on: a shared library <name>.so in ${KESTROVA_ADDON_DIR} (or OUTPUT_DIRECTORY) with the framework's
+# entry layer, hidden symbols, and only the two entry exports visible. Sources default to the folder's
+# .cpp files, resources to its .resources files.
+function(kestrova_addon name)
+    cmake_parse_arguments(ARG "" "OUTPUT_DIRECTORY" "SOURCES;RESOURCES;LIBS" ${ARGN})
+    if(NOT ARG_SOURCES)
+        kestrova_glob_sources(ARG_SOURCES ${CMAKE_CURRENT_SOURCE_DIR})
+    endif()
+    if(NOT ARG_RESOURCES)
+        file(GLOB ARG_RESOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.resources)
+    endif()
+    if(NOT ARG_OUTPUT_DIRECTORY)
+        set(ARG_OUTPUT_DIRECTORY ${KESTROVA_ADDON_DIR})
+    endif()
+    add_library(${name} SHARED ${ARG_SOURCES})
+    kestrova_add_resources(${name} RESOURCES ${ARG_RESOURCES})
+    # The entry layer whole (its exports are referenced by nobody inside the add-on), then what it
+    # stands on, which also brings the framework's include paths.
+    get_target_property(_entry_deps kestrova_entry INTERFACE_LINK_LIBRARIES)
+    target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,kestrova_entry>" ${_entry_deps} ${ARG_LIBS})
+    set(_exports ${CMAKE_CURRENT_BINARY_DIR}/${name}_exports.map)
+    file(WRITE ${_exports} "{ global: GetExportedFuncAddrs; SetImportedFuncAddrs; local: *; };\n")
+    target_link_options(${name} PRIVATE -Wl,--version-script=${_exports} -Wl,--no-undefined)
+    set_target_properties(${name} PROPERTIES
+        PREFIX ""
+        LIBRARY_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIRECTORY}
+        CXX_VISIBILITY_PRESET hidden
+        VISIBILITY_INLINES_HIDDEN ON
+        LINK_DEPENDS ${_exports})
+endfunction()

@@ -1,0 +1,254 @@
+// Polygon operations beside Boost.Geometry in the same run:
+// - "PolygonClip/kestrova/N": CadPolygon::clip of two wavy rings of N vertices (inside and outside
+//   parts), against "PolygonClip/peer/N", bg::intersection and bg::difference of the same rings;
+//   "PolygonClipArcs/..." the same with every other edge an arc, flattened at 0.001 for the peer.
+//   The counter "crossings" is the number of crossing points of the two outlines.
+// - "ClassifyPoint/kestrova": classifyPoint of 100,000 points against a 10,000-vertex polygon with
+//   holes, against "ClassifyPoint/peer", bg::within of the same points.
+// - "SplitIntoSimple/kestrova/N": a self-intersecting ring of N vertices split into simple pieces.
+#include "geometry/CadArc.h"
+#include "geometry/CadPolygon.h"
+#include "geometry/Tolerance.h"
+
+#include <benchmark/benchmark.h>
+// Boost.Geometry's rescaling and envelope code trips GCC's flow analysis; not about this file.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+#include <boost/geometry.hpp>
+#include <boost/geometry/geometries/point_xy.hpp>
+#include <boost/geometry/geometries/polygon.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+namespace bg = boost::geometry;
+using BgPoint = bg::model::d2::point_xy<double>;
+using BgPolygon = bg::model::polygon<BgPoint, false, true>;
+using BgMulti = bg::model::multi_polygon<BgPolygon>;
+using kestrova::CadPoint;
+using kestrova::CadPolygon;
+using kestrova::kTolerance;
+using kestrova::kTwoPi;
+using kestrova::PolyPoint;
+
+// A counter-clockwise ring of n vertices about (cx, cy) whose radius waves n / 20 times; with arcs,
+// every other edge bulges outwards by a sweep of 0.5.
+CadPolygon* wavyRing(int n, double cx, double cy, double radius, double phase, bool arcs) {
+    auto* ring = new CadPolygon(n, 0, true);
+    double waves = n / 20;
+    for (int i = 0; i < n; ++i) {
+        double a = kTwoPi * i / n;
+        double r = radius + 0.5 * std::sin(a * waves + phase);
+        ring->push_back(
+            new PolyPoint(CadPoint(cx + r * std::cos(a), cy + r * std::sin(a), 0), arcs && i % 2 ? 0.5 : 0.0, 0));
+    }
+    return ring;
+}
+
+// The same contour for Boost.Geometry, arcs flattened at a chord tolerance of 0.001.
+void appendRing(const CadPolygon& contour, bool reverse, std::vector<BgPoint>& ring) {
+    int n = contour.getVertexCount();
+    for (int i = 0; i < n; ++i) {
+        const PolyPoint& end = contour.vertexAt(i + 1);
+        const PolyPoint& start = contour.vertexAt(i);
+        ring.push_back(BgPoint(start.x, start.y));
+        if (std::fabs(end.sweep) > kTolerance) {
+            kestrova::CadArc arc(start, end);
+            double r = arc.getRadius();
+            double step = 2.0 * std::acos(r / (r + 0.001));
+            int steps = std::max(1, int(std::ceil(std::fabs(arc.getSweep()) / step)));
+            for (int k = 1; k < steps; ++k) {
+                double angle = arc.getStartAngle() + arc.getSweep() * k / steps;
+                ring.push_back(
+                    BgPoint(arc.getCentre().x + r * std::cos(angle), arc.getCentre().y + r * std::sin(angle)));
+            }
+        }
+    }
+    if (reverse)
+        std::reverse(ring.begin(), ring.end());
+    ring.push_back(ring.front());
+}
+
+BgPolygon toBoost(const CadPolygon& polygon) {
+    BgPolygon out;
+    std::vector<BgPoint> outer;
+    appendRing(polygon, false, outer);
+    out.outer().assign(outer.begin(), outer.end());
+    for (int h = 0; h < polygon.getHoleCount(); ++h) {
+        std::vector<BgPoint> inner;
+        appendRing(*polygon.getHole(h), false, inner);
+        out.inners().push_back(BgPolygon::ring_type(inner.begin(), inner.end()));
+    }
+    bg::correct(out);
+    return out;
+}
+
+struct ClipInput {
+    std::unique_ptr<CadPolygon> a, b;
+    BgPolygon bgA, bgB;
+    int crossings = 0;
+};
+
+const ClipInput& clipInput(int n, bool arcs) {
+    static std::map<std::pair<int, bool>, ClipInput> inputs;
+    auto it = inputs.find({n, arcs});
+    if (it != inputs.end())
+        return it->second;
+    ClipInput& in = inputs[{n, arcs}];
+    in.a.reset(wavyRing(n, 0, 0, 10, 0.0, arcs));
+    in.b.reset(wavyRing(n, 0.05, 0.03, 10, 1.5, arcs));
+    in.bgA = toBoost(*in.a);
+    in.bgB = toBoost(*in.b);
+    kestrova::List<kestrova::InterPoint> points(kestrova::IntersectionFilter(kestrova::position::OnFigure, 0, 0),
+                                                kestrova::IntersectionFilter(kestrova::position::OnFigure, 0, 0));
+    in.crossings = in.a->intersectPolygon(*in.b, points, kTolerance);
+    return in;
+}
+
+void clipOurs(benchmark::State& state, bool arcs) {
+    const ClipInput& in = clipInput(int(state.range(0)), arcs);
+    double area = 0;
+    for (auto _ : state) {
+        kestrova::PolyList inside, outside;
+        in.a->clip(*in.b, &inside, &outside, kTolerance);
+        area = 0;
+        for (const CadPolygon* p : inside)
+            area += p->getArea(true, false);
+        benchmark::DoNotOptimize(area);
+    }
+    state.counters["crossings"] = in.crossings;
+    state.counters["insideArea"] = area;
+}
+
+void clipPeer(benchmark::State& state, bool arcs) {
+    const ClipInput& in = clipInput(int(state.range(0)), arcs);
+    double area = 0;
+    for (auto _ : state) {
+        BgMulti inside, outside;
+        bg::intersection(in.bgA, in.bgB, inside);
+        bg::difference(in.bgA, in.bgB, outside);
+        area = bg::area(inside);
+        benchmark::DoNotOptimize(area);
+    }
+    state.counters["crossings"] = in.crossings;
+    state.counters["insideArea"] = area;
+}
+
+struct ClassifyInput {
+    std::unique_ptr<CadPolygon> polygon;
+    BgPolygon bgPolygon;
+    std::vector<CadPoint> points;
+    std::vector<BgPoint> bgPoints;
+};
+
+// 9,000 outline vertices and four holes of 250.
+const ClassifyInput& classifyInput() {
+    static ClassifyInput in = [] {
+        ClassifyInput made;
+        made.polygon.reset(wavyRing(9000, 0, 0, 10, 0.0, false));
+        for (int h = 0; h < 4; ++h) {
+            std::unique_ptr<CadPolygon> hole(wavyRing(250, h % 2 ? 4 : -4, h / 2 ? 4 : -4, 1.5, 0.0, false));
+            hole->reverse();
+            made.polygon->addHole(hole.release());
+        }
+        made.bgPolygon = toBoost(*made.polygon);
+        unsigned state = 20261221u;
+        auto next = [&] {
+            state = state * 1664525u + 1013904223u;
+            return (state >> 8) / double(1u << 24);
+        };
+        for (int i = 0; i < 100000; ++i) {
+            double x = next() * 22 - 11, y = next() * 22 - 11;
+            made.points.emplace_back(x, y, 0.0);
+            made.bgPoints.emplace_back(x, y);
+        }
+        return made;
+    }();
+    return in;
+}
+
+void classifyOurs(benchmark::State& state) {
+    const ClassifyInput& in = classifyInput();
+    int inside = 0;
+    for (auto _ : state) {
+        inside = 0;
+        for (const CadPoint& p : in.points)
+            inside += in.polygon->classifyPoint(p, kTolerance) == kestrova::position::Inside ? 1 : 0;
+        benchmark::DoNotOptimize(inside);
+    }
+    state.counters["inside"] = inside;
+}
+
+void classifyPeer(benchmark::State& state) {
+    const ClassifyInput& in = classifyInput();
+    int inside = 0;
+    for (auto _ : state) {
+        inside = 0;
+        for (const BgPoint& p : in.bgPoints)
+            inside += bg::within(p, in.bgPolygon) ? 1 : 0;
+        benchmark::DoNotOptimize(inside);
+    }
+    state.counters["inside"] = inside;
+}
+
+// A ring of two turns whose radii cross about n / 100 times.
+CadPolygon* twoTurnRing(int n) {
+    auto* ring = new CadPolygon(n, 0, true);
+    double waves = n / 200 + 0.5;
+    for (int i = 0; i < n; ++i) {
+        double a = 2.0 * kTwoPi * i / n;
+        double r = 10 + 3 * std::cos(a * waves);
+        ring->push_back(new PolyPoint(CadPoint(r * std::cos(a), r * std::sin(a), 0), 0.0, 0));
+    }
+    return ring;
+}
+
+void splitOurs(benchmark::State& state) {
+    std::unique_ptr<CadPolygon> ring(twoTurnRing(int(state.range(0))));
+    std::size_t pieces = 0;
+    for (auto _ : state) {
+        kestrova::PolyList out;
+        ring->splitIntoSimple(out, kTolerance);
+        pieces = out.size();
+    }
+    state.counters["pieces"] = double(pieces);
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(clipOurs, straight, false)
+    ->Name("PolygonClip/kestrova")
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(clipPeer, straight, false)
+    ->Name("PolygonClip/peer")
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(clipOurs, arcs, true)
+    ->Name("PolygonClipArcs/kestrova")
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(clipPeer, arcs, true)
+    ->Name("PolygonClipArcs/peer")
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(classifyOurs)->Name("ClassifyPoint/kestrova")->Unit(benchmark::kMillisecond);
+BENCHMARK(classifyPeer)->Name("ClassifyPoint/peer")->Unit(benchmark::kMillisecond);
+BENCHMARK(splitOurs)->Name("SplitIntoSimple/kestrova")->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif

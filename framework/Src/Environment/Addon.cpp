@@ -1,0 +1,347 @@
+#include "Src/Environment/Addon.h"
+
+#include <algorithm>
+#include <string>
+
+#include "Src/Environment/AddonPackages.h"
+#include "Src/Environment/Directory.h"
+#include "Src/Environment/Host.h"
+#include "Src/Environment/HostAreas.h"
+#include "Src/Environment/HostProject.h"
+#include "Src/Environment/HostRequests.h"
+#include "Src/Environment/HostSubscribers.h"
+
+namespace kestrova {
+
+namespace {
+Addon::SupervisorLinkFactory gSupervisorLinkFactory = nullptr;
+
+// A host parameter list holding the command's identity, as every inter-add-on call of the
+// framework carries it; null when the host gives none.
+hostapi::ParamList* commandIdentity(std::uint32_t code, std::int32_t version) {
+    hostapi::ParamList* list = nullptr;
+    if (host::goodies(hostapi::code::CreateParams, &list) != hostapi::err::NoError || !list)
+        return nullptr;
+    hostapi::CommandParam id;
+    id.name = "command_id";
+    id.integer = std::int32_t(code);
+    hostapi::CommandParam v;
+    v.name = "command_version";
+    v.integer = version;
+    host::goodies(hostapi::code::AppendParam, list, &id);
+    host::goodies(hostapi::code::AppendParam, list, &v);
+    return list;
+}
+} // namespace
+
+// ---- AddonLink ----
+
+AddonLink::AddonLink(Addon* first) {
+    if (first)
+        members.push_back(first);
+}
+
+AddonLink::~AddonLink() = default;
+
+void AddonLink::addMember(Addon* member) {
+    if (member && std::find(members.begin(), members.end(), member) == members.end())
+        members.push_back(member);
+}
+
+void AddonLink::removeMember(Addon* member) {
+    members.erase(std::remove(members.begin(), members.end(), member), members.end());
+}
+
+bool AddonLink::forward(Event& event, Addon* sender) {
+    struct Guard {
+        int& n;
+        explicit Guard(int& count) : n(count) { ++n; }
+        ~Guard() { --n; }
+    } guard(forwarding);
+    const std::vector<Addon*> asked = members; // a member may leave while it is asked
+    bool consumed = false;
+    for (Addon* member : asked)
+        if (member != sender && std::find(members.begin(), members.end(), member) != members.end())
+            consumed = member->publish(event) || consumed;
+    return consumed;
+}
+
+// ---- Addon ----
+
+void Addon::setSupervisorLinkFactory(SupervisorLinkFactory factory) {
+    gSupervisorLinkFactory = factory;
+}
+
+Addon::Addon() : types(new TypeList), contexts(new std::map<std::uint32_t, std::int32_t>) {
+    makeOwnLink();
+    if (gSupervisorLinkFactory) {
+        linkSubscriber = gSupervisorLinkFactory();
+        subscribe(linkSubscriber);
+    }
+}
+
+Addon::Addon(std::int32_t developerId, std::int32_t localId)
+    : types(new TypeList), contexts(new std::map<std::uint32_t, std::int32_t>) {
+    AddonLink* received = nullptr;
+    hostapi::Result answer = hostapi::err::General;
+    if (auto* c = host::commands()) {
+        hostapi::ParamList* params = commandIdentity(fourCC("GSUP"), 1);
+        answer = c->callCommand({developerId, localId}, fourCC("GSUP"), 1, params, &received, false);
+        if (params)
+            host::goodies(hostapi::code::FreeParams, params);
+    }
+    if (answer == hostapi::err::NoError && received) {
+        link = received;
+        ownsLink = false;
+        link->addMember(this);
+    } else {
+        makeOwnLink();
+    }
+}
+
+Addon::~Addon() {
+    if (packages) {
+        packages->releasePackages(*this);
+        delete packages;
+        packages = nullptr;
+    }
+    if (linkSubscriber) {
+        unsubscribe(linkSubscriber);
+        delete linkSubscriber;
+        linkSubscriber = nullptr;
+    }
+    leaveLink();
+    delete contexts;
+    delete types;
+}
+
+void Addon::makeOwnLink() {
+    link = new AddonLink(this);
+    ownsLink = true;
+}
+
+void Addon::leaveLink() {
+    if (!link)
+        return;
+    if (ownsLink) {
+        // Never free a link under the add-ons that joined it: each of them gets a link of its own
+        // first, so none keeps a pointer into the freed one (nor into this library once unloaded).
+        const std::vector<Addon*> others = link->getMembers();
+        for (Addon* member : others)
+            if (member != this && member->link == link) {
+                member->link = new AddonLink(member);
+                member->ownsLink = true;
+            }
+        delete link;
+    } else {
+        link->removeMember(this);
+    }
+    link = nullptr;
+    ownsLink = false;
+}
+
+bool Addon::enterHostCallback(bool outermost) {
+    if (outermost)
+        nesting = 1;
+    else
+        ++nesting;
+    try {
+        host::keepLoaded();
+        if (nesting == 1)
+            resetHostCaches();
+    } catch (...) {
+        handleException();
+        return false;
+    }
+    return true;
+}
+
+void Addon::dispatchHostEvent(HostEvent& event, bool outermost) {
+    if (!enterHostCallback(outermost)) {
+        --nesting;
+        return;
+    }
+    if (event.type == EventType(hostevent::Category, hostevent::Database)) // an element notification
+        inElementEvents = inElementEvents ? event.value != -2 : event.value == -1;
+    if (auto* project = dynamic_cast<ProjectEvent*>(&event)) {
+        inNotification = true;
+        const std::int32_t code = project->getCode();
+        if (receivingChanges)
+            receivingChanges = inElementEvents || (code != 0x8000 && code != 128);
+        else
+            receivingChanges = code == 0x10000;
+    }
+    try {
+        publish(event);
+    } catch (...) {
+        try {
+            handleException();
+        } catch (...) {
+        }
+    }
+    inNotification = false;
+    --nesting;
+}
+
+bool Addon::publish(Event& event) {
+    if (dynamic_cast<HostEvent*>(&event)) {
+        if (!handleHostEvent(event))
+            Publisher::publish(event);
+        afterHostEvent(event);
+        return false;
+    }
+    if (Publisher::publish(event))
+        return true;
+    // An event the link is forwarding is not forwarded again by the member that receives it.
+    if (!link || link->isForwarding())
+        return false;
+    return link->forward(event, this);
+}
+
+std::int32_t Addon::fillEnvironment(const String& name, const String& description, hostapi::EnvironmentRecord* record) {
+    host::keepLoaded();
+    if (!record || record->hostKind != hostapi::hostkind::Host)
+        return 0;
+    name.copyToUniString(record->name, 256);
+    Host& h = Host::instance();
+    String text = h.getResourceString(32700, 21);
+    text += " ";
+    text += getVersionText();
+    text += " (";
+    text += h.getResourceString(32700, 22);
+    text += " ";
+    text += getBuildText();
+    text += ")\n";
+    text += description;
+    text.copyToUniString(record->description, 1024);
+    return Publisher::checkEnvironment() ? getAddonType() : 0;
+}
+
+bool Addon::registerInterface() {
+    host::keepLoaded();
+    if (needsHostRegistration())
+        if (auto* a = host::addonServices())
+            a->registerAddon();
+    AddonProjectSub projectSub;
+    projectSub.registerInterface();
+    AddonModuleSub moduleSub;
+    moduleSub.registerInterface();
+    return Publisher::registerInterface();
+}
+
+bool Addon::initialize() {
+    host::keepLoaded();
+    AddonProjectSub projectSub;
+    projectSub.initialize();
+    AddonModuleSub moduleSub;
+    moduleSub.initialize();
+    if (!Publisher::initialize())
+        return false;
+    if (packages && packages->getPreferenceStore()) {
+        loadPreferences(2);
+        loadPreferences(1);
+    }
+    return true;
+}
+
+void Addon::resetHostCaches() {
+    Host::instance().resetCaches();
+}
+
+static Directory* appDataFolder(int which) {
+    auto* system = host::system();
+    std::string path;
+    if (!system || system->getSpecialFolder(which, path) != hostapi::err::NoError || path.empty())
+        return nullptr;
+    return new Directory(String(path.c_str()), false);
+}
+
+Directory* Addon::getUserDataFolder() const {
+    return appDataFolder(hostapi::sysfolder::UserAppData);
+}
+Directory* Addon::getCommonDataFolder() const {
+    return appDataFolder(hostapi::sysfolder::CommonAppData);
+}
+
+void Addon::registerPackage(Package& package, int context) {
+    if (!packages)
+        if (auto factory = getAddonPackagesFactory())
+            packages = factory();
+    if (packages)
+        packages->registerPackage(*this, package, context);
+}
+
+void Addon::loadPreferences(int context) {
+    if (packages)
+        packages->loadPreferences(*this, context);
+}
+
+void Addon::savePreferences(int context) {
+    if (packages)
+        packages->savePreferences(*this, context);
+}
+
+void Addon::collectPackages(PackageStore& store, int context, bool cleared) {
+    if (packages)
+        packages->collectPackages(*this, store, context, cleared);
+}
+
+void Addon::mergeModuleData(ModuleEvent& event) {
+    if (packages)
+        packages->mergeModuleData(*this, event);
+}
+
+bool Addon::handleHostEvent(Event& event) {
+    auto* project = event.type.category == hostevent::Category ? dynamic_cast<ProjectEvent*>(&event) : nullptr;
+    if (!project)
+        return false;
+    switch (project->getCode()) {
+    case 4:
+    case 0x10000:
+        loadPreferences(0);
+        setUpProjectLibrary();
+        break;
+    case 1:
+        setUpProjectLibrary();
+        break;
+    case 32:
+        if (packages)
+            packages->projectClosed(*this);
+        else if (Host::instance().project)
+            Host::instance().project->resetPackages();
+        break;
+    case 64:
+        leaveLink();
+        makeOwnLink();
+        break;
+    case 0x200000:
+        if (usesPresets())
+            reloadLibrary();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+bool Addon::afterHostEvent(Event& event) {
+    if (event.type.category != hostevent::Category)
+        return false;
+    if (event.type.kind == hostevent::Project) {
+        if (auto* project = dynamic_cast<ProjectEvent*>(&event)) {
+            const std::int32_t code = project->getCode();
+            if (code == 8 || code == 0x8000) {
+                savePreferences(0);
+            } else if (code == 64) {
+                savePreferences(1);
+                savePreferences(2);
+            }
+        }
+    } else if (event.type.kind == hostevent::Module) {
+        if (auto* module = dynamic_cast<ModuleEvent*>(&event); module && module->value == 1)
+            mergeModuleData(*module);
+    }
+    return false;
+}
+
+} // namespace kestrova

@@ -1,0 +1,137 @@
+#pragma once
+// Addon: the base of every product's add-on object, one per loaded add-on. A Publisher: the product
+// subscribes its menu handler, tools and observers to it and every host callback reaches them
+// through dispatchHostEvent. It also keeps the nesting of host callbacks, the guard that refuses
+// transactions inside project notifications, the supervisor link shared with other add-ons, and the
+// add-on's packages (through AddonPackages, above the core).
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "Src/Environment/HostEvents.h"
+#include "Src/Environment/Product.h"
+#include "Src/Environment/Publisher.h"
+#include "Src/Environment/String.h"
+#include "hostapi/Entry.h"
+
+namespace kestrova {
+
+class Addon;
+class AddonPackages;
+class Directory;
+class Package;
+class PackageStore;
+
+// The host kind and version that getPlatformSignature gives (the shipped form is the shipping
+// library's PlatformSignature, built from these two values).
+struct AddonPlatform {
+    std::int32_t hostKind = 1; // "ArchiCAD"
+    std::int32_t hostVersion = 21;
+};
+
+class TypeList : public std::vector<std::uint32_t> {
+public:
+    virtual ~TypeList() = default;
+};
+
+// The supervisor link: shared by the add-ons that joined it, so that an event none of one add-on's
+// subscribers consumed is offered to the others. Holds no code pointers, so it may outlive the
+// library that made it as long as its owner detaches the members first.
+class AddonLink {
+public:
+    explicit AddonLink(Addon* first);
+    AddonLink(const AddonLink&) = delete;
+    AddonLink& operator=(const AddonLink&) = delete;
+    ~AddonLink();
+
+    void addMember(Addon* member);
+    void removeMember(Addon* member);
+    const std::vector<Addon*>& getMembers() const { return members; }
+    // Offers the event to every member but the sender (all are asked); true when one consumed it.
+    // While it runs, members do not forward again, so two add-ons on one link never bounce an event.
+    bool forward(Event& event, Addon* sender);
+    bool isForwarding() const { return forwarding > 0; }
+
+    PackageStore* store = nullptr; // the members' project packages; kept by the package support
+
+private:
+    std::vector<Addon*> members; // not owned, in joining order
+    int forwarding = 0;
+};
+
+class Addon : public Publisher {
+public:
+    Addon();
+    // Joins the link of another add-on of the system (its module identity) through its 'GSUP'
+    // command; works alone with its own link when that fails.
+    Addon(std::int32_t developerId, std::int32_t localId);
+    Addon(const Addon&) = delete;
+    Addon& operator=(const Addon&) = delete;
+    ~Addon() override;
+
+    bool registerInterface() override;
+    bool initialize() override;
+    bool publish(Event& event) override;
+    virtual std::int32_t fillEnvironment(const String& name, const String& description,
+                                         hostapi::EnvironmentRecord* record);
+    virtual void resetHostCaches();
+    virtual void syncPackages() {}
+    virtual void handleException() {}
+    virtual const Product& getProduct() const = 0;
+    virtual String getVersionText() const = 0;
+    virtual String getBuildText() const = 0;
+    virtual AddonPlatform getPlatformSignature() const { return AddonPlatform{}; }
+    virtual std::int32_t getAddonType() const { return 2; }
+    virtual bool needsHostRegistration() const { return false; }
+    virtual bool usesPresets() const { return false; }
+    virtual bool usesZoomImages() const { return false; }
+    virtual bool storesAddonPrefs() const { return false; }
+    virtual Directory* getUserDataFolder() const;
+    virtual Directory* getCommonDataFolder() const;
+    virtual void registerPackage(Package& package, int context);
+    virtual void loadPreferences(int context);
+    virtual void savePreferences(int context);
+    virtual void collectPackages(PackageStore& store, int context, bool cleared);
+    virtual bool handleHostEvent(Event& event);
+    virtual bool afterHostEvent(Event& event);
+    virtual void mergeModuleData(ModuleEvent& event);
+    virtual void afterModuleMerge() {}
+
+    // The entry of every host callback.
+    void dispatchHostEvent(HostEvent& event, bool outermost);
+    bool enterHostCallback(bool outermost);
+
+    AddonLink* getLink() const { return link; }
+    bool ownsTheLink() const { return ownsLink; }
+    AddonPackages* getPackages() const { return packages; }
+    bool isInNotification() const { return inNotification; }
+    bool isReceivingChanges() const { return receivingChanges; }
+    std::int32_t getNesting() const { return nesting; }
+
+    // How the core makes the 'GSUP' subscriber (the commands library installs it at start-up).
+    using SupervisorLinkFactory = Subscriber* (*)();
+    static void setSupervisorLinkFactory(SupervisorLinkFactory factory);
+
+    AddonLink* link = nullptr;
+    Subscriber* linkSubscriber = nullptr;                      // owned; null in an add-on that joined another's link
+    TypeList* types = nullptr;                                 // owned
+    std::map<std::uint32_t, std::int32_t>* contexts = nullptr; // owned
+    std::int32_t nesting = 0;
+    bool ownsLink = false;
+    bool receivingChanges = false;
+    bool inElementEvents = false;
+    bool inNotification = false;
+
+protected:
+    // Reactions to new projects and library changes (interface images, starter presets, the
+    // library configuration): hooks that do nothing until library set-up exists.
+    void setUpProjectLibrary() {}
+    void reloadLibrary() {}
+
+private:
+    void leaveLink(); // detaches from the link; an owner detaches every member first
+    void makeOwnLink();
+    AddonPackages* packages = nullptr; // owned, made when the first package is registered
+};
+
+} // namespace kestrova

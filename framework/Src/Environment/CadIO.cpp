@@ -1,0 +1,7 @@
+#include "Src/Environment/CadIO.h"
+
+namespace kestrova {
+
+CadIO::~CadIO() = default;
+
+} // namespace kestrova

@@ -1,0 +1,29 @@
+#include "Src/Environment/Entry/FrameworkFactories.h"
+
+#include "Src/Environment/Addon.h"
+#include "Src/Environment/Commands/CommandSubscriber.h"
+#include "elements/Element.h"
+#include "interface/InterfacePanel.h"
+#include "libraryparts/ComponentSource.h"
+#include "model/Attribute.h"
+
+namespace kestrova {
+
+int registerFrameworkFactories() {
+    InterfacePanel::setUpRegistries();
+    ComponentSource::setUpCreators();
+    Attribute::setUpCreators();
+    Element::setUpCreators();
+    Addon::setSupervisorLinkFactory(&makeSupervisorLink);
+    return 0;
+}
+
+int releaseFrameworkFactories() {
+    Element::releaseCreators();
+    Attribute::releaseCreators();
+    ComponentSource::releaseCreators();
+    InterfacePanel::releaseRegistries();
+    return 0;
+}
+
+} // namespace kestrova

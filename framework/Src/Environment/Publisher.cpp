@@ -1,0 +1,111 @@
+#include "Src/Environment/Publisher.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include <boost/container/small_vector.hpp>
+
+namespace kestrova {
+
+Publisher::Publisher(const Publisher& other)
+    : checkEnvironmentRun(other.checkEnvironmentRun), registerInterfaceRun(other.registerInterfaceRun),
+      initializeRun(other.initializeRun),
+      subscribers(other.subscribers ? std::make_unique<SubscriberMap>(*other.subscribers) : nullptr) {}
+
+Publisher& Publisher::operator=(const Publisher& other) {
+    if (this != &other) {
+        subscribers.reset();
+        checkEnvironmentRun = other.checkEnvironmentRun;
+        registerInterfaceRun = other.registerInterfaceRun;
+        initializeRun = other.initializeRun;
+        if (other.subscribers)
+            subscribers = std::make_unique<SubscriberMap>(*other.subscribers);
+    }
+    return *this;
+}
+
+Publisher::~Publisher() = default;
+
+bool Publisher::hasSubscriberMap(bool create) {
+    if (subscribers)
+        return true;
+    if (create)
+        subscribers = std::make_unique<SubscriberMap>();
+    return false;
+}
+
+void Publisher::subscribe(Subscriber* subscriber) {
+    if (!subscriber)
+        return;
+    hasSubscriberMap(true);
+    unsubscribe(subscriber);
+    EventTypeList types;
+    subscriber->getEventTypes(types);
+    if (types.empty())
+        types.emplace_back(0u, 0u);
+    for (const auto& type : types)
+        subscribers->emplace(type, subscriber); // after the entries of equal pairs
+}
+
+void Publisher::unsubscribe(Subscriber* subscriber) {
+    if (!subscribers)
+        return;
+    for (auto it = subscribers->begin(); it != subscribers->end();)
+        it = it->second == subscriber ? subscribers->erase(it) : std::next(it);
+}
+
+void Publisher::unsubscribeAll() {
+    subscribers.reset();
+}
+
+bool Publisher::publish(Event& event) {
+    if (!subscribers)
+        return false;
+    // The list is taken before the first call, so subscribers added or removed meanwhile do not change
+    // who sees this event. An inline buffer keeps the common case free of allocation.
+    auto range = subscribers->equal_range(event.type);
+    boost::container::small_vector<std::pair<std::uint16_t, Subscriber*>, 16> list;
+    for (auto it = range.first; it != range.second; ++it)
+        list.emplace_back(it->second->getPriority(), it->second);
+    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& entry : list)
+        if (entry.second->handleEvent(event))
+            return true;
+    return false;
+}
+
+template <typename Operation> bool Publisher::runPass(bool& passRun, bool Subscriber::*done, Operation operation) {
+    if (passRun || !subscribers)
+        return false;
+    passRun = true;
+    // Copied first: a subscriber may subscribe others during its pass.
+    std::vector<Subscriber*> order;
+    order.reserve(subscribers->size());
+    for (const auto& entry : *subscribers)
+        order.push_back(entry.second);
+    for (Subscriber* s : order) {
+        if (s->*done)
+            continue;
+        if (!operation(*s))
+            return false;
+        s->*done = true;
+    }
+    return true;
+}
+
+bool Publisher::checkEnvironment() {
+    return runPass(checkEnvironmentRun, &Subscriber::checkEnvironmentDone,
+                   [](Subscriber& s) { return s.checkEnvironment(); });
+}
+
+bool Publisher::registerInterface() {
+    return runPass(registerInterfaceRun, &Subscriber::registerInterfaceDone,
+                   [](Subscriber& s) { return s.registerInterface(); });
+}
+
+bool Publisher::initialize() {
+    return runPass(initializeRun, &Subscriber::initializeDone, [](Subscriber& s) { return s.initialize(); });
+}
+
+} // namespace kestrova

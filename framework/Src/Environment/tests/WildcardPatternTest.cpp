@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include "EnvironmentFixture.h"
+#include "Src/Environment/WildcardPattern.h"
+
+namespace kestrova::testing {
+namespace {
+
+using WildcardPatternTest = EnvironmentTest;
+
+TEST_F(WildcardPatternTest, Matches) {
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool match;
+    } cases[] = {
+        {"*", "anything", true},
+        {"", "anything", true},
+        {"abc", "abc", true},
+        {"abc", "abcd", false},
+        {"a*c", "ac", true},
+        {"a*c", "abc", true},
+        {"a*c", "abbbc", true},
+        {"a*c", "abd", false},
+        {"ab*ba", "aba", true},
+        {"a*b*c", "axbyc", true},
+        {"a*b*c", "abc", true},
+        {"a*b*c", "ac", false},
+        {"*.keynotes", "x.keynotes", true},
+        {"*.keynotes", "x.keynote", false},
+        {"\xC3\xA9*", "\xC3\xA9t\xC3\xA9", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WildcardPattern(String(c.pattern), String("*")).matches(String(c.name)), c.match)
+            << c.pattern << " / " << c.name;
+}
+
+TEST_F(WildcardPatternTest, TextFormAndOtherMarkers) {
+    EXPECT_EQ(bytes(WildcardPattern(String("a*b*"), String("*")).toString()), "a*b");
+    EXPECT_EQ(bytes(WildcardPattern(String("abc"), String("*")).toString()), "abc");
+    WildcardPattern percent(String("re%rt"), String("%"));
+    EXPECT_TRUE(percent.matches(String("report")));
+    EXPECT_FALSE(percent.matches(String("re*rt*")));
+    WildcardPattern copy;
+    copy = percent;
+    EXPECT_EQ(bytes(copy.getMarker()), "%");
+    copy = String("x%");
+    EXPECT_TRUE(copy.matches(String("xyz")));
+}
+
+} // namespace
+} // namespace kestrova::testing

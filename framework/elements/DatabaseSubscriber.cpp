@@ -1,0 +1,95 @@
+#include "elements/DatabaseSubscriber.h"
+
+#include "Src/Environment/Addon.h"
+#include "Src/Environment/Host.h"
+#include "elements/DatabaseEvent.h"
+#include "model/ElementAreas.h"
+
+namespace kestrova {
+namespace {
+
+const element_id kDefaultType = ElementLink().getTypeID();
+
+// Same type byte as the default, and the default has no variation, or the other has none, or
+// they are equal.
+bool isDefaultType(const element_id& type) {
+    return type.elementType == kDefaultType.elementType &&
+           (kDefaultType.variation == 0 || type.variation == 0 || type.variation == kDefaultType.variation);
+}
+
+// Makes the remembered drawing current again however the handler leaves.
+class DrawingGuard {
+public:
+    DrawingGuard() : remembered_(Host::instance().getCurrentDrawing()) {}
+    ~DrawingGuard() {
+        if (remembered_)
+            Host::instance().activateDrawing(remembered_);
+    }
+
+private:
+    Drawing* remembered_;
+};
+
+} // namespace
+
+DatabaseSubscriber::DatabaseSubscriber(const ElementLink& filterLink, bool watchNewElements)
+    : filter(filterLink), anyType(isDefaultType(filterLink.elementID)), watchNew(watchNewElements) {}
+
+void DatabaseSubscriber::getEventTypes(EventTypeList& types) {
+    types.push_back(EventType(hostevent::Category, hostevent::Database));
+}
+
+bool DatabaseSubscriber::handleEvent(Event& event) {
+    auto* database = dynamic_cast<DatabaseEvent*>(&event);
+    if (!database)
+        return false;
+    DrawingGuard guard;
+    try {
+        if (!anyType) {
+            const element_id type = database->element.getTypeID();
+            if (!isDefaultType(type)) {
+                const element_id wanted = filter.getTypeID();
+                if (type.elementType != wanted.elementType)
+                    return false;
+                if (wanted.variation != 0 && type.variation != 0 && wanted.variation != type.variation)
+                    return false;
+                if (filter.hostVariation != 0 && filter.hostVariation != database->element.hostVariation)
+                    return false;
+            }
+        }
+        return handleElementEvent(*database);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool DatabaseSubscriber::initialize() {
+    hostapi::ElementServices* services = host::elements();
+    if (!services)
+        return false;
+    if (watchNew) {
+        const std::int16_t type = anyType ? std::int16_t(0) : std::int16_t(filter.getTypeID().elementType);
+        if (services->installNewElementNotification(type, std::uint32_t(filter.hostVariation),
+                                                    &elementNotificationCallback) != hostapi::err::NoError)
+            return false;
+    }
+    return services->installElementObserver(&elementNotificationCallback) == hostapi::err::NoError;
+}
+
+hostapi::Result elementNotificationCallback(const hostapi::ElementNotification& notification) {
+    Addon* addon = Host::instance().addon;
+    if (!addon)
+        return 0;
+    addon->resetHostCaches();
+    const ElementLink link(notification.header, Host::instance().getCurrentDrawing());
+    if (notification.code == hostapi::elemnotify::Edited) {
+        ElementEditEvent event(notification.code, link, 0);
+        addon->dispatchHostEvent(event, true);
+    } else {
+        DatabaseEvent event(notification.code, link, 0);
+        addon->dispatchHostEvent(event, true);
+    }
+    return 0;
+}
+
+} // namespace kestrova

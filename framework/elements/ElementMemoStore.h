@@ -1,0 +1,30 @@
+#pragma once
+// ElementMemoStore: the store between an element's memo parts and one host memo record. It owns the
+// record it writes to and, unless a user took the record away (released), disposes the record's
+// parts through the host when it goes.
+#include "hostapi/Elements.h"
+
+namespace kestrova {
+
+class ElementMemoStore {
+public:
+    // Over the given record (owned from now on), or a new empty one; reads come from readRecord when
+    // given (not owned), else from the record.
+    explicit ElementMemoStore(hostapi::ElementMemo* record = nullptr, const hostapi::ElementMemo* readRecord = nullptr);
+    ElementMemoStore(const ElementMemoStore&) = delete;
+    ElementMemoStore& operator=(const ElementMemoStore&) = delete;
+    virtual ~ElementMemoStore();
+
+    hostapi::ElementMemo& getTarget() { return *target; }
+    const hostapi::ElementMemo& getSource() const { return *source; }
+    // Hands the record over to the caller; the store then neither disposes nor frees it.
+    hostapi::ElementMemo* release();
+    bool isReleased() const { return released; }
+
+private:
+    hostapi::ElementMemo* target;
+    const hostapi::ElementMemo* source;
+    bool released = false;
+};
+
+} // namespace kestrova

@@ -1,0 +1,363 @@
+// Element and selection notifications through the stand-in host: an add-on linked into the test
+// subscribes element and selection subscribers, the host emits notification series, and the events
+// reach the subscribers filtered by element type.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "Src/Environment/Addon.h"
+#include "Src/Environment/Host.h"
+#include "Src/Environment/HostServices.h"
+#include "Src/Environment/MemoryBlock.h"
+#include "elements/DatabaseEvent.h"
+#include "elements/DatabaseSubscriber.h"
+#include "elements/Element.h"
+#include "elements/ElementMemoStore.h"
+#include "elements/SelectionSubscriber.h"
+#include "geometry/CadPoint.h"
+#include "hostapi/Entry.h"
+#include "model/Drawing.h"
+#include "model/Project.h"
+#include "model/Transformation.h"
+#include "standin/ElementDatabaseAreas.h"
+#include "standin/Host.h"
+
+using namespace kestrova;
+
+namespace {
+
+// A wall as the tests' element class: it keeps the record it was made from.
+class TestWall : public Element {
+public:
+    TestWall(const hostapi::ElementRecord& record, const ElementLink& link) : Element(link), record_(record) {}
+    TestWall* clone() const override { return new TestWall(*this); }
+    const hostapi::ElementRecord& getHostRecord() const override { return record_; }
+    hostapi::ElementRecord& getWritableHostRecord() override { return record_; }
+    void loadMemo(std::uint64_t, ElementMemoStore* store) override {
+        if (store)
+            coordinates = store->getSource().coords.size();
+    }
+    static Element* create(const hostapi::ElementRecord& record, const ElementLink& link) {
+        return record.header.typeID == hostapi::elemtype::Wall ? new TestWall(record, link) : nullptr;
+    }
+    hostapi::ElementRecord record_;
+    std::size_t coordinates = 0;
+};
+
+struct Seen {
+    std::int32_t code = 0;
+    hostapi::Guid guid;
+    int type = 0;
+    bool edit = false;
+};
+
+// Collects what reaches it; optionally switches drawings or throws inside the handler.
+class Collector : public DatabaseSubscriber {
+public:
+    Collector(const ElementLink& filter, bool watchNew) : DatabaseSubscriber(filter, watchNew) {}
+    bool handleElementEvent(DatabaseEvent& event) override {
+        seen.push_back(Seen{event.getCode(), event.getElement().getGuid().getRecord(),
+                            event.getElement().getTypeID().elementType,
+                            dynamic_cast<ElementEditEvent*>(&event) != nullptr});
+        if (auto* edit = dynamic_cast<ElementEditEvent*>(&event))
+            transformation.reset(edit->getTransformation());
+        if (event.getCode() == hostapi::elemnotify::Changed)
+            parents.emplace_back(event.getParentElement(true));
+        if (switchTo)
+            Host::instance().activateDrawing(switchTo);
+        if (throwInside)
+            throw std::runtime_error("handler failed");
+        return false;
+    }
+    std::vector<Seen> seen;
+    std::unique_ptr<Transformation> transformation;
+    std::vector<std::unique_ptr<Element>> parents;
+    Drawing* switchTo = nullptr;
+    bool throwInside = false;
+};
+
+class SelectionCollector : public SelectionSubscriber {
+public:
+    bool handleSelection(SelectionEvent& event) override {
+        selected.push_back(event.getElement());
+        return false;
+    }
+    std::vector<ElementLink> selected;
+};
+
+class TestAddon : public Addon {
+public:
+    TestAddon() { product_.name = String("Element test"); }
+    const Product& getProduct() const override { return product_; }
+    String getVersionText() const override { return String("1.0"); }
+    String getBuildText() const override { return String("1"); }
+
+private:
+    Product product_;
+};
+
+// The subscribers of the current life; made by the test before the host starts the add-on.
+std::vector<Subscriber*> gSubscribers;
+
+hostapi::Result checkEnvironment(hostapi::EnvironmentRecord*) {
+    auto* addon = new TestAddon();
+    Host::instance().addon = addon;
+    for (Subscriber* s : gSubscribers)
+        addon->subscribe(s);
+    return 2;
+}
+hostapi::Result registerInterface() {
+    return Host::instance().addon->registerInterface() ? 0 : 1;
+}
+hostapi::Result initialize() {
+    return Host::instance().addon->initialize() ? 0 : 1;
+}
+hostapi::Result freeData() {
+    delete Host::instance().addon;
+    Host::instance().addon = nullptr;
+    delete static_cast<Project*>(Host::instance().project);
+    Host::instance().project = nullptr;
+    Host::instance().resetLife();
+    return 0;
+}
+hostapi::Result getExported(hostapi::EntryRecord* record) {
+    record->interfaceVersion = hostapi::InterfaceVersion;
+    record->checkEnvironment = &checkEnvironment;
+    record->registerInterface = &registerInterface;
+    record->initialize = &initialize;
+    record->freeData = &freeData;
+    return 0;
+}
+hostapi::Result setImported(hostapi::ServiceTable* table) {
+    setHostServices(table);
+    Host::instance().resetLife();
+    return 0;
+}
+
+hostapi::ElementRecord record(std::int16_t type) {
+    hostapi::ElementRecord r;
+    r.header.typeID = type;
+    return r;
+}
+
+class ElementNotifications : public ::testing::Test {
+protected:
+    ElementNotifications() : previous_(hostServices()) {
+        standin::resetElementAreas();
+        Element::registerCreator(hostapi::elemtype::Wall, &TestWall::create, false);
+        hostapi::DatabaseInfo section;
+        section.kind = 2;
+        section.databaseGuid = hostapi::Guid{0x5EC7, 1};
+        section.name = "Section A";
+        db().addDatabase(section);
+        sectionInfo_ = section;
+    }
+    ~ElementNotifications() override {
+        host_.reset();
+        Element::releaseCreators();
+        standin::resetElementAreas();
+        gSubscribers.clear();
+        setHostServices(previous_);
+    }
+    standin::LoadedAddon& start(std::vector<Subscriber*> subscribers) {
+        gSubscribers = std::move(subscribers);
+        standin::LoadedAddon& addon = host_.loadInProcess(&getExported, &setImported, "elements");
+        standin::installElementAreas(addon.table());
+        host_.startUp(addon);
+        return addon;
+    }
+    static standin::ElementDatabase& db() { return standin::elementAreas().elements; }
+
+    standin::Host host_;
+    hostapi::ServiceTable* previous_;
+    hostapi::DatabaseInfo sectionInfo_;
+};
+
+} // namespace
+
+TEST_F(ElementNotifications, WallSubscriberGetsTheWallsEventsAndThoseOfTheDefaultType) {
+    hostapi::UserData data;
+    data.dataVersion = 3;
+    data.platformSign = 0x5757;
+    data.flags = 12;
+    data.data = {1, 2, 3};
+    hostapi::ElementMemo wallMemo;
+    wallMemo.coords = {{0, 0}, {0, 0}, {5, 0}};
+    const hostapi::Guid wall = db().addElement(record(hostapi::elemtype::Wall), wallMemo, data);
+    const hostapi::Guid slab = db().addElement(record(hostapi::elemtype::Slab));
+    db().setObserveAll(true);
+
+    Collector walls(ElementLink(element_id(hostapi::elemtype::Wall), 0), false);
+    Collector everything(ElementLink(), false);
+    start({&walls, &everything});
+    EXPECT_EQ(db().observerCount(), 1u); // one element callback per add-on
+
+    Project* project = Host::instance().getProject();
+    Drawing* section = project->getDrawing(DrawingLink(sectionInfo_));
+    ASSERT_NE(section, nullptr);
+    walls.switchTo = section;
+
+    hostapi::ElementHeader wallHeader;
+    wallHeader.guid = wall;
+    db().getElementHeader(wallHeader);
+    hostapi::ElementHeader slabHeader;
+    slabHeader.guid = slab;
+    db().getElementHeader(slabHeader);
+
+    standin::NotificationItem change{hostapi::elemnotify::Changed, wallHeader, std::nullopt, {}, {}, {}};
+    hostapi::EditRecord resize;
+    resize.typeID = hostapi::fourCC("RSIZ");
+    resize.basePoint = {2, 3};
+    resize.resizeRatio = 1.5;
+    standin::NotificationItem edit{hostapi::elemnotify::Edited, wallHeader, resize, {}, {}, {}};
+    standin::NotificationItem other{hostapi::elemnotify::Changed, slabHeader, std::nullopt, {}, {}, {}};
+    const int changesBefore = db().databaseChanges();
+    db().raiseSeries({change, edit, other});
+
+    ASSERT_EQ(walls.seen.size(), 4u);
+    EXPECT_EQ(walls.seen[0].code, -1);
+    EXPECT_EQ(walls.seen[0].type, 0);
+    EXPECT_EQ(walls.seen[1].code, 3);
+    EXPECT_EQ(walls.seen[1].guid, wall);
+    EXPECT_FALSE(walls.seen[1].edit);
+    EXPECT_EQ(walls.seen[2].code, 4);
+    EXPECT_TRUE(walls.seen[2].edit);
+    EXPECT_EQ(walls.seen[3].code, -2);
+    EXPECT_FALSE(walls.seen[3].edit);
+
+    ASSERT_EQ(everything.seen.size(), 5u);
+    EXPECT_EQ(everything.seen[3].guid, slab);
+    EXPECT_EQ(everything.seen[3].type, hostapi::elemtype::Slab);
+
+    ASSERT_TRUE(walls.transformation);
+    EXPECT_EQ(walls.transformation->getType(), hostapi::fourCC("RSIZ"));
+    EXPECT_NEAR(walls.transformation->getBegin().x, 2, 1e-12);
+    EXPECT_NEAR(walls.transformation->getBegin().y, 3, 1e-12);
+    EXPECT_NEAR(walls.transformation->getEnd().x, 3, 1e-12);
+    EXPECT_NEAR(walls.transformation->getThird().x, 3.5, 1e-12);
+    EXPECT_NEAR(walls.transformation->getThird().y, 3, 1e-12);
+
+    // The handler switched to the section each time; the floor plan is current again afterwards.
+    EXPECT_GT(db().databaseChanges(), changesBefore);
+    EXPECT_EQ(db().currentDatabase().kind, 1);
+
+    // The parent of the wall's change: the wall's element with its data block and memo.
+    ASSERT_EQ(walls.parents.size(), 1u);
+    ASSERT_TRUE(walls.parents[0]);
+    auto* parent = dynamic_cast<TestWall*>(walls.parents[0].get());
+    ASSERT_NE(parent, nullptr);
+    EXPECT_EQ(parent->getLinkGuid().getRecord(), wall);
+    ASSERT_NE(parent->getUserData(), nullptr);
+    EXPECT_EQ(parent->getUserData()->getSize(), 3);
+    EXPECT_EQ(parent->getUserDataVersion(), 3);
+    EXPECT_EQ(parent->coordinates, 3u);
+    // No creator takes slabs: the "everything" subscriber gets no parent element for them.
+    ASSERT_EQ(everything.parents.size(), 2u);
+    EXPECT_TRUE(everything.parents[0]);
+    EXPECT_FALSE(everything.parents[1]);
+}
+
+TEST_F(ElementNotifications, FiltersByVariationAndSwallowsHandlerExceptions) {
+    hostapi::ElementRecord object = record(hostapi::elemtype::Object);
+    object.header.variationID = hostapi::fourCC("POLE");
+    const hostapi::Guid pole = db().addElement(object);
+    object.header.variationID = hostapi::fourCC("CABT");
+    const hostapi::Guid cabinet = db().addElement(object);
+    db().attachObserver(pole);
+    db().attachObserver(cabinet);
+
+    Collector anyObject(ElementLink(element_id(hostapi::elemtype::Object), 0), false);
+    Collector poles(ElementLink(element_id(hostapi::elemtype::Object), std::int32_t(hostapi::fourCC("POLE"))), false);
+    Collector throwing(ElementLink(), false);
+    throwing.throwInside = true;
+    start({&anyObject, &poles, &throwing});
+    Project* project = Host::instance().getProject();
+    throwing.switchTo = project->getDrawing(DrawingLink(sectionInfo_));
+
+    hostapi::ElementHeader a, b;
+    a.guid = pole;
+    b.guid = cabinet;
+    db().getElementHeader(a);
+    db().getElementHeader(b);
+    db().raiseSeries({{hostapi::elemnotify::Changed, a, std::nullopt, {}, {}, {}},
+                      {hostapi::elemnotify::Changed, b, std::nullopt, {}, {}, {}}});
+    EXPECT_EQ(anyObject.seen.size(), 4u); // variation code 0 takes every variation
+    ASSERT_EQ(poles.seen.size(), 3u);
+    EXPECT_EQ(poles.seen[1].guid, pole);
+    EXPECT_EQ(throwing.seen.size(), 4u);
+    EXPECT_EQ(db().currentDatabase().kind, 1); // restored although the handler threw
+}
+
+TEST_F(ElementNotifications, ParentWithoutUserDataStillComes) {
+    const hostapi::Guid wall = db().addElement(record(hostapi::elemtype::Wall));
+    db().attachObserver(wall);
+    Collector walls(ElementLink(element_id(hostapi::elemtype::Wall), 0), false);
+    start({&walls});
+    hostapi::ElementRecord changed;
+    changed.header.guid = wall;
+    db().getElement(changed);
+    changed.wall.thickness = 0.3;
+    ASSERT_EQ(db().changeElement(changed, nullptr, 0), 0);
+    ASSERT_EQ(walls.parents.size(), 1u);
+    ASSERT_TRUE(walls.parents[0]);
+    EXPECT_EQ(walls.parents[0]->getUserData(), nullptr);
+    EXPECT_EQ(walls.parents[0]->getHostRecord().wall.thickness, 0.0); // the state before the change
+}
+
+TEST_F(ElementNotifications, NewElementsOfTheWatchedTypeAndCodeFourAsEdit) {
+    Collector newWalls(ElementLink(element_id(hostapi::elemtype::Wall), 0), true);
+    start({&newWalls});
+    EXPECT_EQ(db().newElementNotificationCount(), 1u);
+    hostapi::ElementRecord wall = record(hostapi::elemtype::Wall);
+    ASSERT_EQ(db().createElement(wall, nullptr), 0);
+    hostapi::ElementRecord slab = record(hostapi::elemtype::Slab);
+    ASSERT_EQ(db().createElement(slab, nullptr), 0);
+    // -1, 1 (the wall), -2 and the slab's series without its item.
+    ASSERT_EQ(newWalls.seen.size(), 5u);
+    EXPECT_EQ(newWalls.seen[1].code, hostapi::elemnotify::New);
+    EXPECT_EQ(newWalls.seen[1].guid, wall.header.guid);
+
+    db().attachObserver(wall.header.guid);
+    db().dragElements({wall.header.guid}, 1, 2);
+    ASSERT_EQ(newWalls.seen.size(), 8u);
+    EXPECT_TRUE(newWalls.seen[6].edit);
+    ASSERT_TRUE(newWalls.transformation);
+    EXPECT_NEAR(newWalls.transformation->getEnd().x, 1, 1e-12);
+    EXPECT_NEAR(newWalls.transformation->getEnd().y, 2, 1e-12);
+}
+
+TEST_F(ElementNotifications, SelectionCallbackIsInstalledOncePerLife) {
+    const hostapi::Guid wall = db().addElement(record(hostapi::elemtype::Wall));
+    SelectionCollector first, second;
+    standin::LoadedAddon& addon = start({&first, &second});
+    EXPECT_EQ(db().selectionHandlerCount(), 1u);
+    db().raiseSelectionChange(hostapi::Neighbour{1, wall, 1, 0});
+    ASSERT_EQ(first.selected.size(), 1u);
+    EXPECT_EQ(first.selected[0].getGuid().getRecord(), wall);
+    EXPECT_EQ(first.selected[0].getTypeID().elementType, hostapi::elemtype::Wall);
+    EXPECT_TRUE(first.selected[0].picked);
+    EXPECT_EQ(second.selected.size(), 1u);
+
+    // A new life in a fresh host gets its selection callback again.
+    host_.freeData(addon);
+    host_.reset();
+    standin::resetElementAreas();
+    SelectionCollector third;
+    start({&third});
+    EXPECT_EQ(db().selectionHandlerCount(), 1u);
+    const hostapi::Guid other = db().addElement(record(hostapi::elemtype::Slab));
+    db().raiseSelectionChange(hostapi::Neighbour{15, other, 1, 0});
+    ASSERT_EQ(third.selected.size(), 1u);
+    EXPECT_EQ(third.selected[0].getTypeID().elementType, hostapi::elemtype::Slab);
+}
+
+TEST(DatabaseEvent, ClonesKeepTheirKind) {
+    ElementLink link(element_id(1), 0);
+    ElementEditEvent edit(4, link, 7);
+    std::unique_ptr<DatabaseEvent> copy(static_cast<DatabaseEvent&>(edit).clone());
+    EXPECT_NE(dynamic_cast<ElementEditEvent*>(copy.get()), nullptr);
+    EXPECT_EQ(copy->getCode(), 4);
+    EXPECT_EQ(copy->raiserPointer, 7);
+    EXPECT_EQ(copy->type, EventType(fourCC("HOST"), fourCC("DBSE")));
+}

@@ -1,0 +1,645 @@
+// Cutting polygons into pieces: split by a line, clip by another polygon, split into simple pieces.
+// The crossing points are inserted as vertices into working copies, touching points are dropped,
+// and each piece is traced from one crossing point to the next along one figure, then the other.
+#include "geometry/CadArc.h"
+#include "geometry/CadPolygon.h"
+#include "geometry/Line.h"
+#include "geometry/LinearEquation.h"
+#include "geometry/PolyEdge.h"
+#include "geometry/PolygonIndex.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace kestrova {
+
+namespace {
+
+// Thrown inside a tracing that runs longer than its input allows (inconsistent intersection data).
+struct TracingTripped {};
+
+// Restores the result lists to their length before an operation that failed.
+class ListGuard {
+public:
+    explicit ListGuard(PolyList* list) : list_(list), size_(list ? list->size() : 0) {}
+    void restore() const {
+        while (list_ && list_->size() > size_) {
+            delete list_->back();
+            list_->pop_back();
+        }
+    }
+
+private:
+    PolyList* list_;
+    std::size_t size_;
+};
+
+void appendOrDelete(PolyList* list, CadPolygon* piece) {
+    if (list)
+        list->append(piece);
+    else
+        delete piece;
+}
+
+bool isUsed(const InterPoint& point) {
+    return point.firstTagA == kNotFound;
+}
+
+// Longest possible piece: every vertex of both figures and every crossing point, visited once.
+std::size_t stepBound(const CadPolygon& a, const CadPolygon* b, const List<InterPoint>& points) {
+    std::size_t n = std::size_t(a.countVertices(false)) + points.size() + 4;
+    if (b)
+        n += std::size_t(b->countVertices(false));
+    return 2 * n;
+}
+
+} // namespace
+
+// The crossing points by plan position: finds the first point in list order equal to a point in
+// plan within the tolerance, as a walk from the start of the list would.
+class CrossingLookup {
+public:
+    CrossingLookup(List<InterPoint>& points, double tolerance)
+        : tolerance_(tolerance), cell_(std::max(tolerance, 1e-12)) {
+        int position = 0;
+        for (auto it = points.begin(); it != points.end(); ++it, ++position) {
+            byPosition_.push_back(it);
+            cells_[key(std::floor((*it)->getX() / cell_), std::floor((*it)->getY() / cell_))].push_back(position);
+        }
+        end_ = points.end();
+    }
+
+    List<InterPoint>::iterator find(const CadPoint& point) const {
+        double cx = std::floor(point.getX() / cell_), cy = std::floor(point.getY() / cell_);
+        int best = -1;
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy) {
+                auto cell = cells_.find(key(cx + dx, cy + dy));
+                if (cell == cells_.end())
+                    continue;
+                for (int position : cell->second)
+                    if ((best < 0 || position < best) &&
+                        (*byPosition_[std::size_t(position)])->isEqual2D(point, tolerance_))
+                        best = position;
+            }
+        return best < 0 ? end_ : byPosition_[std::size_t(best)];
+    }
+
+private:
+    static std::pair<long long, long long> key(double x, double y) { return {(long long)x, (long long)y}; }
+    struct Hash {
+        std::size_t operator()(const std::pair<long long, long long>& k) const {
+            return std::size_t(k.first) * 0x9E3779B97F4A7C15ull ^ std::size_t(k.second);
+        }
+    };
+    double tolerance_, cell_;
+    std::vector<List<InterPoint>::iterator> byPosition_;
+    std::unordered_map<std::pair<long long, long long>, std::vector<int>, Hash> cells_;
+    List<InterPoint>::iterator end_;
+};
+
+bool CadPolygon::walkContour(int start, List<InterPoint>::iterator& current, int step, CadPolygon& piece,
+                             List<InterPoint>& points, double tolerance) const {
+    return walkContourWith(start, current, step, piece, points, tolerance, nullptr);
+}
+
+bool CadPolygon::walkContourWith(int start, List<InterPoint>::iterator& current, int step, CadPolygon& piece,
+                                 List<InterPoint>& points, double tolerance, const CrossingLookup* lookup) const {
+    int n = getVertexCount();
+    for (int walked = 0; walked <= n; ++walked) {
+        int v = start + step;
+        PolyPoint* clone = vertexAt(v).clone();
+        if (step < 0)
+            clone->sweep = -vertexAt(start).sweep;
+        if (!piece.empty() && clone->isEqual2D(*piece.front(), tolerance)) {
+            piece.front()->sweep = clone->sweep;
+            delete clone;
+            return true;
+        }
+        piece.push_back(clone);
+        if (lookup) {
+            auto found = lookup->find(*clone);
+            if (found != points.end()) {
+                current = found;
+                return false;
+            }
+        } else {
+            for (auto it = points.begin(); it != points.end(); ++it)
+                if ((*it)->isEqual2D(*clone, tolerance)) {
+                    current = it;
+                    return false;
+                }
+        }
+        start = v;
+    }
+    // A whole turn without meeting a crossing point or the piece's start: inconsistent data.
+    current = points.end();
+    return false;
+}
+
+// ---- split by a line -------------------------------------------------------------------------
+
+bool CadPolygon::isTouchingSplitPoint(const LinearEquation& line, const InterPoint& point, double tolerance) const {
+    if (point.firstCode == position::On)
+        return false;
+    const CadPolygon& contour = *getContour(point.firstTagB);
+    int k = contour.findVertexById(point.firstTagA, nullptr);
+    if (k == kNotFound)
+        return true;
+    CadPoint before = pointBesideVertex(contour, k, -1), after = pointBesideVertex(contour, k, +1);
+    int c = line.classifyPoint(before, tolerance / 10.0), d = line.classifyPoint(after, tolerance / 10.0);
+    if (c == position::On && d == position::On)
+        return true;
+    if (c != position::On && d != position::On) {
+        if (c != d)
+            return false;
+        if (contour.getFlag())
+            return false;
+    }
+    auto turn = LinearEquation::makeFromPoints(before, point);
+    if (!turn)
+        return true;
+    int side = turn->classifyPoint(after, kTolerance);
+    return point.firstTagB == 0 ? side == position::Inside : side == position::Outside;
+}
+
+bool CadPolygon::splitByLine(const LinearEquation& line, PolyList* rightParts, PolyList* leftParts,
+                             double tolerance) const {
+    if (!rightParts && !leftParts)
+        return true;
+    ListGuard rightGuard(rightParts), leftGuard(leftParts);
+    try {
+        CadPolygon p(*this);
+        double theta = line.getAngle();
+        CadPoint foot = line.getClosestPoint(CadPoint());
+        CadPoint ahead = foot;
+        ahead.movePolar(1.0, theta);
+        Line carrier(foot, ahead);
+        p.orient(1, true, false);
+        for (int h = 0; h < p.getHoleCount(); ++h)
+            p.getHole(h)->orient(2, true, false);
+        p.renumberVertices(false);
+
+        List<InterPoint> points(IntersectionFilter(position::OnFigure, 0, 0), IntersectionFilter(0, 0, 0));
+        p.intersectLine(carrier, points, tolerance);
+        for (InterPoint* q : points)
+            q->firstTagA = p.getContour(q->firstTagB)->vertexAt(q->firstTagA).id;
+        points.removeDuplicates(kTolerance);
+        for (InterPoint* q : points) {
+            int id = p.getContour(q->firstTagB)->insertVertexAt(q->firstTagA, *q, tolerance);
+            if (id != 0)
+                q->firstTagA = id;
+        }
+        for (auto it = points.begin(); it != points.end();) {
+            if (p.isTouchingSplitPoint(line, **it, tolerance)) {
+                delete *it;
+                it = points.erase(it);
+            } else {
+                ++it;
+            }
+        }
+
+        if (points.empty()) {
+            int side = position::Inside;
+            for (const PolyPoint* v : *this) {
+                int c = line.classifyPoint(*v, kTolerance);
+                if (c == position::Outside || c == position::Inside) {
+                    side = c;
+                    break;
+                }
+            }
+            appendOrDelete(side == position::Outside ? leftParts : rightParts, clone());
+            return true;
+        }
+
+        PolyList uncrossed;
+        for (int h = 0; h < getHoleCount(); ++h) {
+            bool crossed = false;
+            for (const InterPoint* q : points)
+                crossed = crossed || q->firstTagB == h + 1;
+            if (!crossed)
+                uncrossed.append(getHole(h)->clone());
+        }
+        points.sort([tolerance](const InterPoint* a, const InterPoint* b) {
+            if (a->getX() < b->getX() - tolerance)
+                return true;
+            return std::fabs(a->getX() - b->getX()) <= tolerance && a->getY() < b->getY() - tolerance;
+        });
+        std::unique_ptr<CadPolygon> shape(makeTemplate());
+        double c = std::cos(theta), s = std::sin(theta);
+        int walkingSide = c > kTolerance    ? position::Outside
+                          : c < -kTolerance ? position::Inside
+                          : s > kTolerance  ? position::Outside
+                                            : position::Inside;
+        std::size_t bound = stepBound(p, nullptr, points);
+        CrossingLookup lookup(points, tolerance);
+        PolygonFreeze frozen(p);
+
+        for (;;) {
+            auto start = points.end();
+            for (auto it = points.begin(); it != points.end() && start == points.end(); ++it)
+                if (!isUsed(**it) &&
+                    p.getContour((*it)->firstTagB)->findVertexById((*it)->firstTagA, nullptr) != kNotFound)
+                    start = it;
+            if (start == points.end())
+                break;
+            const CadPolygon& first = *p.getContour((*start)->firstTagB);
+            int k = first.findVertexById((*start)->firstTagA, nullptr);
+            int u = line.classifyPoint(pointBesideVertex(first, k, +1), tolerance / 10.0);
+            if (u == position::On)
+                u = line.classifyPoint(pointBesideVertex(first, k, -1), tolerance / 10.0) == position::Outside
+                        ? position::Inside
+                        : position::Outside;
+
+            std::unique_ptr<CadPolygon> piece(shape->clone());
+            piece->push_back(new PolyPoint(**start, 0.0, 0));
+            auto current = start;
+            for (std::size_t steps = 0;; ++steps) {
+                if (steps > bound)
+                    throw TracingTripped{};
+                (*current)->firstTagA = kNotFound;
+                const CadPolygon& contour = *p.getContour((*current)->firstTagB);
+                int vertex = contour.findVertex(**current, nullptr, kTolerance);
+                if (vertex == kNotFound)
+                    break;
+                if (contour.walkContourWith(vertex, current, +1, *piece, points, tolerance, &lookup))
+                    break;
+                if (current == points.end())
+                    throw TracingTripped{};
+                if (u == walkingSide) {
+                    if (current == points.begin())
+                        break;
+                    --current;
+                } else {
+                    ++current;
+                    if (current == points.end())
+                        break;
+                }
+                if ((*current)->isEqual2D(*piece->front(), tolerance))
+                    break;
+                if (!piece->addVertex(new PolyPoint(**current, 0.0, 0), kNotFound))
+                    break;
+            }
+            if (!piece->isValid(false, kTolerance))
+                continue;
+            PolyList* target = u == position::Outside ? leftParts : rightParts;
+            if (target) {
+                piece->adoptHoles(uncrossed, kTolerance);
+                target->append(piece.release());
+            }
+        }
+        return true;
+    } catch (const TracingTripped&) {
+        rightGuard.restore();
+        leftGuard.restore();
+        return false;
+    }
+}
+
+// ---- clip ------------------------------------------------------------------------------------
+
+int classifyCrossing(const InterPoint& point, const CadPolygon& a, const CadPolygon& b, double tolerance) {
+    if (isUsed(point))
+        return 0;
+    const CadPolygon& contour = *a.getContour(point.firstTagB);
+    int k = contour.findVertexById(point.firstTagA, nullptr);
+    if (k == kNotFound)
+        return 0;
+    CadPoint before = CadPolygon::pointBesideVertex(contour, k, -1);
+    CadPoint after = CadPolygon::pointBesideVertex(contour, k, +1);
+    InterPoint nearBefore = b.closestBoundaryPoint2D(before, true, tolerance);
+    InterPoint nearAfter = b.closestBoundaryPoint2D(after, true, tolerance);
+    bool beforeCounts = nearBefore.firstCode != 0, afterCounts = nearAfter.firstCode != 0;
+    if (!beforeCounts && !afterCounts)
+        return 0;
+    if (afterCounts &&
+        (!beforeCounts || before.CadPoint::distance2D(nearBefore) <= after.CadPoint::distance2D(nearAfter)))
+        return b.classifyPoint(after, tolerance / 10.0);
+    return b.classifyPoint(before, tolerance / 10.0) == position::Inside ? position::Outside : position::Inside;
+}
+
+void CadPolygon::adoptHoles(PolyList& holeList, double tolerance) {
+    for (auto it = holeList.begin(); it != holeList.end();) {
+        if (containsPolygon(**it, tolerance))
+            addHole(holeList.takeAt(it));
+        else
+            ++it;
+    }
+}
+
+void CadPolygon::clipOutline(CadPolygon& b, PolyList* insideParts, PolyList* outsideParts, double tolerance) {
+    CadPolygon& a = *this;
+    a.orient(1, true, false);
+    for (int h = 0; h < a.getHoleCount(); ++h)
+        a.getHole(h)->orient(2, true, false);
+    a.renumberVertices(false);
+    b.orient(1, true, false);
+    b.setFlag(false);
+    b.setHoles(nullptr);
+    b.renumberVertices(false);
+
+    List<InterPoint> points(IntersectionFilter(position::OnFigure, 0, 0), IntersectionFilter(position::OnFigure, 0, 0));
+    bool outlinesApart = !a.insertIntersections(b, points, tolerance);
+
+    if (!points.empty()) {
+        std::unique_ptr<CadPolygon> base(a.clone());
+        base->setHoles(nullptr);
+        std::unique_ptr<CadPolygon> rest(outlinesApart ? base->clone() : nullptr);
+        base->deleteAll();
+        PolyList uncrossed;
+        for (int h = a.getHoleCount() - 1; h >= 0; --h) {
+            bool crossed = false;
+            for (const InterPoint* q : points)
+                crossed = crossed || q->firstTagB == h + 1;
+            if (crossed)
+                continue;
+            if (outlinesApart)
+                rest->addHole(a.getHole(h)->clone());
+            else
+                uncrossed.append(a.getHole(h)->clone());
+        }
+        std::size_t bound = stepBound(a, &b, points);
+        CrossingLookup lookup(points, tolerance);
+        PolygonFreeze frozenA(a), frozenB(b);
+        for (;;) {
+            auto start = points.end();
+            int e = 0;
+            for (auto it = points.begin(); it != points.end(); ++it) {
+                e = classifyCrossing(**it, a, b, tolerance);
+                if (e != 0) {
+                    start = it;
+                    break;
+                }
+            }
+            if (start == points.end())
+                break;
+            std::unique_ptr<CadPolygon> piece(base->clone());
+            piece->push_back(new PolyPoint(**start, 0.0, 0));
+            auto current = start;
+            for (std::size_t steps = 0;; ++steps) {
+                if (steps > bound)
+                    throw TracingTripped{};
+                const CadPolygon& contourA = *a.getContour((*current)->firstTagB);
+                int k = contourA.findVertexById((*current)->firstTagA, nullptr);
+                if (k == kNotFound)
+                    break;
+                (*current)->firstTagA = kNotFound;
+                if (contourA.walkContourWith(k, current, +1, *piece, points, tolerance, &lookup))
+                    break;
+                if (current == points.end())
+                    throw TracingTripped{};
+                const CadPolygon& contourB = *b.getContour((*current)->secondTagB);
+                int kb = contourB.findVertexById((*current)->secondTagA, nullptr);
+                if (kb == kNotFound)
+                    break;
+                if (contourB.walkContourWith(kb, current, e == position::Inside ? +1 : -1, *piece, points, tolerance,
+                                             &lookup))
+                    break;
+                if (current == points.end())
+                    throw TracingTripped{};
+            }
+            if (!piece->isValid(false, kTolerance))
+                continue;
+            if (outlinesApart) {
+                if (!(e == position::Inside && b.containsPolygon(*piece, kTolerance))) {
+                    rest->addHole(piece.release());
+                    continue;
+                }
+            }
+            PolyList* target = e == position::Inside ? insideParts : outsideParts;
+            if (target) {
+                piece->adoptHoles(uncrossed, kTolerance);
+                target->append(piece.release());
+            }
+        }
+        if (outlinesApart)
+            appendOrDelete(outsideParts, rest.release());
+        return;
+    }
+
+    if (b.containsPolygon(a, tolerance)) {
+        appendOrDelete(insideParts, a.clone());
+        return;
+    }
+    bool aContainsB = a.containsPolygon(b, kTolerance);
+    if (outsideParts) {
+        CadPolygon* rest = a.clone();
+        if (aContainsB) {
+            rest->addHole(b.clone());
+        } else if (rest->getHoleCount() > 0 && a.overlaps(b, kTolerance)) {
+            std::unique_ptr<PolyVector> taken(rest->takeHoles());
+            PolyList stayedOut;
+            bool inHole = false;
+            while (!taken->empty()) {
+                CadPolygon* hole = taken->take(0);
+                bool holeContainsB = hole->containsPolygon(b, kTolerance);
+                if (b.overlaps(*hole, kTolerance) && !holeContainsB) {
+                    stayedOut.append(hole);
+                } else {
+                    inHole = inHole || holeContainsB;
+                    rest->addHole(hole);
+                }
+            }
+            if (!inHole) {
+                if (!stayedOut.empty()) {
+                    rest->addHole(b.clone());
+                    CadPolygon* inner = b.clone();
+                    inner->setHoles(nullptr);
+                    while (!stayedOut.empty()) {
+                        auto it = stayedOut.begin();
+                        inner->addHole(stayedOut.takeAt(it));
+                    }
+                    appendOrDelete(insideParts, inner);
+                } else if (insideParts) {
+                    CadPolygon* inner = b.clone();
+                    inner->setHoles(nullptr);
+                    insideParts->append(inner);
+                }
+            }
+        }
+        outsideParts->append(rest);
+    }
+    if (aContainsB && insideParts)
+        insideParts->append(b.clone());
+}
+
+bool CadPolygon::clip(const CadPolygon& other, PolyList* insideParts, PolyList* outsideParts, double tolerance) const {
+    if (!insideParts && !outsideParts)
+        return true;
+    ListGuard insideGuard(insideParts), outsideGuard(outsideParts);
+    try {
+        std::unique_ptr<CadPolygon> shape(makeTemplate());
+        PolyList inner;
+        {
+            std::unique_ptr<CadPolygon> a(clone());
+            std::unique_ptr<CadPolygon> b(shape->clone());
+            *b = other;
+            a->clipOutline(*b, &inner, outsideParts, tolerance);
+        }
+        for (int h = other.getHoleCount() - 1; h >= 0; --h) {
+            std::unique_ptr<CadPolygon> hole(shape->clone());
+            *hole = *other.getHole(h);
+            PolyList rest;
+            while (!inner.empty()) {
+                auto it = inner.begin();
+                std::unique_ptr<CadPolygon> q(inner.takeAt(it));
+                q->clipOutline(*hole, outsideParts, &rest, tolerance);
+            }
+            inner = std::move(rest);
+        }
+        if (insideParts)
+            while (!inner.empty()) {
+                auto it = inner.begin();
+                insideParts->append(inner.takeAt(it));
+            }
+        return true;
+    } catch (const TracingTripped&) {
+        insideGuard.restore();
+        outsideGuard.restore();
+        return false;
+    }
+}
+
+// ---- split into simple pieces ----------------------------------------------------------------
+
+bool CadPolygon::splitAtSelfIntersection(PolyList& out, double tolerance) const {
+    std::unique_ptr<CadPolygon> p(clone());
+    p->setHoles(nullptr);
+    bool changed = p->removeRepeatedVertices2D(tolerance);
+    p->renumberVertices(false);
+    int n = p->getVertexCount();
+    std::unique_ptr<EdgeIndex> index;
+    if (n >= 32)
+        index.reset(new EdgeIndex(*p, 8.0 * tolerance + 1e-9)); // valid until the first cut below
+    for (int k = n - 1; k >= 0 && n >= 2; --k) {
+        PolyEdge edge = p->edgeEndingAt(k);
+        List<InterPoint> points(IntersectionFilter(position::OnFigure, 0, 0),
+                                IntersectionFilter(position::OnFigure, 0, 0));
+        if (edge.isArc()) {
+            CadArc arc = edge.toArc();
+            p->intersectFigure(index.get(), nullptr, &arc, points, tolerance);
+        } else {
+            Line line = edge.toLine();
+            p->intersectFigure(index.get(), &line, nullptr, points, tolerance);
+        }
+        if (points.size() <= 1)
+            continue;
+        const InterPoint* cross = nullptr;
+        for (const InterPoint* q : points) {
+            bool joint = (q->firstCode == position::End && p->wrapIndex(q->firstTagA) == p->wrapIndex(k - 1)) ||
+                         (q->firstCode == position::Start && p->wrapIndex(q->firstTagA) == p->wrapIndex(k + 1));
+            if (!joint) {
+                cross = q;
+                break;
+            }
+        }
+        if (!cross)
+            continue;
+        int testedId = p->vertexAt(k).id, crossedId = p->vertexAt(cross->firstTagA).id;
+        int fId = p->insertVertexAt(testedId, *cross, tolerance);
+        int gId = p->insertVertexAt(crossedId, *cross, tolerance);
+        int f = fId != 0 ? p->findVertexById(fId, nullptr) : kNotFound;
+        int g = gId != 0 ? p->findVertexById(gId, nullptr) : kNotFound;
+        if (f == kNotFound || g == kNotFound || f == g)
+            continue;
+        int m = p->getVertexCount();
+        int count = p->wrapIndex(g + m - f);
+        std::unique_ptr<CadPolygon> loop(p->makeTemplate());
+        std::vector<bool> moved(std::size_t(m), false);
+        for (int i = 1; i <= count; ++i) {
+            int index = p->wrapIndex(f + i);
+            moved[std::size_t(index)] = true;
+            loop->push_back((*p)[std::size_t(index)]);
+        }
+        std::vector<PolyPoint*> kept;
+        for (int i = 0; i < m; ++i)
+            if (!moved[std::size_t(i)])
+                kept.push_back((*p)[std::size_t(i)]);
+        static_cast<std::vector<PolyPoint*>&>(*p).assign(kept.begin(), kept.end());
+        if (loop->isValid(false, kTolerance))
+            out.append(loop.release());
+        if (p->isValid(false, kTolerance))
+            out.append(p.release());
+        return true;
+    }
+    if (changed && p->isValid(false, kTolerance))
+        out.append(p.release());
+    return changed;
+}
+
+int CadPolygon::splitIntoSimple(PolyList& out, double tolerance) const {
+    std::size_t before = out.size();
+    ListGuard guard(&out);
+    PolyList current;
+    if (!splitAtSelfIntersection(current, tolerance))
+        return 0;
+    PolyList finals;
+    for (int round = 0; round < getVertexCount() && !current.empty(); ++round) {
+        PolyList next;
+        while (!current.empty()) {
+            auto it = current.begin();
+            std::unique_ptr<CadPolygon> piece(current.takeAt(it));
+            if (!piece->splitAtSelfIntersection(next, tolerance))
+                finals.append(piece.release());
+        }
+        current = std::move(next);
+    }
+    // Pieces the rounds could not finish go out as they are.
+    while (!current.empty()) {
+        auto it = current.begin();
+        finals.append(current.takeAt(it));
+    }
+    double total = 0.0;
+    for (auto it = finals.begin(); it != finals.end();) {
+        double area = (*it)->getArea(true, false);
+        if (area <= 10.0 * tolerance) {
+            delete *it;
+            it = finals.erase(it);
+        } else {
+            total += area;
+            ++it;
+        }
+    }
+    if (getHoleCount() > 0) {
+        PolyList holePieces;
+        for (int h = 0; h < getHoleCount(); ++h) {
+            PolyList pieces;
+            int made = getHole(h)->splitIntoSimple(pieces, tolerance);
+            if (made < 0)
+                pieces.deleteAll();
+            if (made > 0) {
+                while (!pieces.empty()) {
+                    auto it = pieces.begin();
+                    holePieces.append(pieces.takeAt(it));
+                }
+            } else {
+                holePieces.append(getHole(h)->clone());
+            }
+        }
+        for (const CadPolygon* hole : holePieces) {
+            double area = hole->getArea(true, false);
+            if (area <= 10.0 * tolerance || area > total + kTolerance)
+                continue;
+            PolyList cut;
+            for (const CadPolygon* f : finals)
+                if (!f->clip(*hole, nullptr, &cut, tolerance)) {
+                    // Inconsistent crossing data: the polygon comes back as it was.
+                    guard.restore();
+                    out.append(clone());
+                    return -1;
+                }
+            finals = std::move(cut);
+        }
+    }
+    while (!finals.empty()) {
+        auto it = finals.begin();
+        out.append(finals.takeAt(it));
+    }
+    return int(out.size() - before);
+}
+
+} // namespace kestrova

@@ -1,0 +1,377 @@
+// Point classification against polygons and the relations between polygons: containment,
+// crossing, overlap, and the insertion of the crossing points of two polygons into both.
+#include "geometry/CadArc.h"
+#include "geometry/CadPolygon.h"
+#include "geometry/Cube.h"
+#include "geometry/Line.h"
+#include "geometry/LinearEquation.h"
+#include "geometry/PolyEdge.h"
+#include "geometry/PolygonIndex.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace kestrova {
+
+namespace {
+
+bool isArcSweep(double sweep, double tolerance = kTolerance) {
+    return std::fabs(sweep) > tolerance;
+}
+
+// Contour numbers in visiting order: the holes from the last to the first, then the outline.
+template <class Visit> void forContoursHolesFirst(const CadPolygon& polygon, bool withHoles, const Visit& visit) {
+    if (withHoles)
+        for (int h = polygon.getHoleCount() - 1; h >= 0; --h)
+            visit(*polygon.getHole(h), h + 1);
+    visit(polygon, 0);
+}
+
+// Every vertex of every contour.
+template <class Test> bool anyVertex(const CadPolygon& polygon, const Test& test) {
+    for (int c = 0; c <= polygon.getHoleCount(); ++c)
+        for (const PolyPoint* v : *polygon.getContour(c))
+            if (test(*v))
+                return true;
+    return false;
+}
+
+// Every edge of every contour, edges from vertex k-1 to vertex k for k from 0.
+template <class Test> bool anyEdge(const CadPolygon& polygon, bool withHoles, const Test& test) {
+    for (int c = 0; c <= (withHoles ? polygon.getHoleCount() : 0); ++c) {
+        const CadPolygon& contour = *polygon.getContour(c);
+        for (int k = 0; k < contour.getVertexCount(); ++k)
+            if (test(contour.edgeEndingAt(k)))
+                return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int CadPolygon::classifyPoint(const CadPoint& point, double tolerance) const {
+    if (classifiesWithIndex(tolerance))
+        if (const PolygonIndex* index = classificationIndex())
+            return index->classifyPoint(*this, point, tolerance);
+    std::unique_ptr<Cube> bounds(getBounds());
+    if (!bounds || bounds->classifyPoint2D(point, tolerance) == position::Outside)
+        return position::Outside;
+    // On the boundary? Meanwhile collect the directions of the straight edges modulo pi.
+    std::vector<double> angles;
+    bool onBoundary = false;
+    forContoursHolesFirst(*this, true, [&](const CadPolygon& contour, int) {
+        int n = contour.getVertexCount();
+        for (int k = n - 1; k >= 0 && !onBoundary; --k) {
+            PolyEdge edge = contour.edgeEndingAt(k);
+            int code = edge.classifyPoint2D(point, tolerance);
+            if (code == position::Start || code == position::On || code == position::End)
+                onBoundary = true;
+            if (!edge.isArc())
+                angles.push_back(std::fmod(edge.getAngle(), kPi));
+        }
+    });
+    if (onBoundary)
+        return position::On;
+    return classifyByRay(point, rayDirection(angles), *bounds, tolerance);
+}
+
+double CadPolygon::rayDirection(std::vector<double>& angles) {
+    // The middle of the widest gap between the straight edges' directions; a later gap wins only
+    // when it is wider by more than 1e-5.
+    if (angles.empty())
+        return 0.0;
+    angles.push_back(kPi);
+    std::sort(angles.begin(), angles.end());
+    double previous = 0.0, gap = 0.0, direction = 0.0;
+    for (double v : angles) {
+        if ((v - previous) - gap > kTolerance) {
+            gap = v - previous;
+            direction = previous + gap / 2.0;
+        }
+        previous = v;
+    }
+    return direction;
+}
+
+int CadPolygon::classifyByRay(const CadPoint& point, double direction, const Cube& bounds, double tolerance) const {
+    CadPoint far(point.getX(), point.getY(), point.getZ());
+    far.movePolar(2.0 * bounds.min.CadPoint::distance2D(bounds.max), direction);
+    Line ray(point, far);
+    List<InterPoint> points(IntersectionFilter(position::OnFigure, 0, 0), IntersectionFilter(position::OnFigure, 0, 0));
+    intersectLine(ray, points, tolerance);
+    return countRayCrossings(ray, points);
+}
+
+int CadPolygon::countRayCrossings(const Line& ray, List<InterPoint>& points) const {
+    points.removeDuplicates(kTolerance);
+    if (points.empty())
+        return position::Outside;
+    auto equation = LinearEquation::makeFromLine(ray);
+    int crossings = 0;
+    for (const InterPoint* p : points) {
+        if (p->secondCode == position::Start)
+            return position::On;
+        if (p->firstCode == position::On) {
+            ++crossings;
+        } else if (p->firstCode == position::Start || p->firstCode == position::End) {
+            int vertex = p->firstCode == position::End ? p->firstTagA : p->firstTagA - 1;
+            if (!equation || !getContour(p->firstTagB)->isTouchingVertex(vertex, *equation, kTolerance))
+                ++crossings;
+        }
+    }
+    return crossings % 2 == 1 ? position::Inside : position::Outside;
+}
+
+bool CadPolygon::containsPoint(const CadPoint& point, double tolerance) const {
+    int code = classifyPoint(point, tolerance);
+    return code == position::Inside || code == position::On;
+}
+
+bool CadPolygon::isTouchingVertex(int v, const LinearEquation& line, double tolerance) const {
+    int n = getVertexCount();
+    if (n == 0 || line.classifyPoint(vertexAt(v), tolerance) != position::On)
+        return false;
+    int b = v - 1;
+    for (int steps = 0;; ++steps) {
+        if (wrapIndex(b) == wrapIndex(v))
+            return true; // every vertex lies on the line
+        if (steps > n || isArcSweep(vertexAt(b + 1).sweep, tolerance) ||
+            line.classifyPoint(vertexAt(b), tolerance) != position::On)
+            break;
+        --b;
+    }
+    int a = v + 1;
+    for (int steps = 0; steps <= n; ++steps) {
+        if (isArcSweep(vertexAt(a).sweep, tolerance) || line.classifyPoint(vertexAt(a), tolerance) != position::On)
+            break;
+        ++a;
+    }
+    PolyPoint after, before;
+    getRunSidePoints(a, b, after, before, line, tolerance);
+    return line.classifyPoint(before, tolerance) == line.classifyPoint(after, tolerance);
+}
+
+void CadPolygon::getRunSidePoints(int a, int b, PolyPoint& afterPoint, PolyPoint& beforePoint,
+                                  const LinearEquation& line, double tolerance) const {
+    auto parallel = [&](double theta) {
+        double e = normalisedAngle(theta);
+        double f = std::fmod(line.getAngle() - e, kPi);
+        return std::fabs(f) <= tolerance || std::fabs(std::fabs(f) - kPi) <= tolerance;
+    };
+    beforePoint = vertexAt(b);
+    afterPoint = vertexAt(a);
+    if (isArcSweep(vertexAt(b + 1).sweep, tolerance)) {
+        CadArc arc(vertexAt(b), vertexAt(b + 1));
+        double theta = arc.getStartAngle() + arc.getSweep() + (arc.getSweep() > 0 ? -kHalfPi : kHalfPi);
+        if (parallel(theta)) {
+            beforePoint = PolyPoint(arc.getMidPoint(), 0.0, 0);
+        } else {
+            beforePoint = vertexAt(b + 1);
+            beforePoint.movePolar(1.0, theta);
+        }
+    }
+    if (isArcSweep(vertexAt(a).sweep, tolerance)) {
+        CadArc arc(vertexAt(a - 1), vertexAt(a));
+        double theta = arc.getStartAngle() + (arc.getSweep() > 0 ? kHalfPi : -kHalfPi);
+        if (parallel(theta)) {
+            afterPoint = PolyPoint(arc.getMidPoint(), 0.0, 0);
+        } else {
+            afterPoint = vertexAt(a - 1);
+            afterPoint.movePolar(1.0, theta);
+        }
+    }
+}
+
+CadPoint CadPolygon::pointBesideVertex(const CadPolygon& contour, int vertex, int step) {
+    if (step < 0)
+        return PolyEdge(contour.vertexAt(vertex + step), contour.vertexAt(vertex)).getMidPoint();
+    return PolyEdge(contour.vertexAt(vertex), contour.vertexAt(vertex + step)).getMidPoint();
+}
+
+InterPoint CadPolygon::closestBoundaryPoint2D(const CadPoint& point, bool withHoles, double tolerance) const {
+    InterPoint result(CadPoint(), 0, 0);
+    if (size() <= 1)
+        return result;
+    if (const PolygonIndex* index = classificationIndex())
+        return index->closestBoundaryPoint2D(*this, point, withHoles, tolerance);
+    result = InterPoint(vertexAt(0), position::Start, 0);
+    result.firstTagA = 1;
+    double best = point.CadPoint::distance2D(vertexAt(0));
+    forContoursHolesFirst(*this, withHoles, [&](const CadPolygon& contour, int number) {
+        int n = contour.getVertexCount();
+        if (n == 0)
+            return;
+        for (int k = contour.isClosed() ? n : n - 1; k >= 1; --k) {
+            PolyEdge edge = contour.edgeEndingAt(k);
+            CadPoint q = edge.getClosestPointOnEdge2D(point, tolerance);
+            double g = point.CadPoint::distance2D(q);
+            if (g < best) {
+                int code = q.isEqual2D(edge.getStart(), tolerance) ? position::Start
+                           : q.isEqual2D(edge.getEnd(), tolerance) ? position::End
+                                                                   : position::On;
+                result = InterPoint(q, code, 0);
+                result.firstTagA = k;
+                result.firstTagB = number;
+                best = g;
+            }
+        }
+    });
+    return result;
+}
+
+InterPoint CadPolygon::closestBoundaryPoint(const CadPoint& point, bool withHoles, double tolerance) const {
+    InterPoint result(CadPoint(), 0, 0);
+    if (size() <= 1)
+        return result;
+    result = InterPoint(vertexAt(0), isClosed() ? position::On : position::Start, 0);
+    result.firstTagA = 1;
+    double best = point.distance(vertexAt(0));
+    forContoursHolesFirst(*this, withHoles, [&](const CadPolygon& contour, int number) {
+        int n = contour.getVertexCount();
+        if (n == 0)
+            return;
+        for (int k = contour.isClosed() ? n : n - 1; k >= 1; --k) {
+            PolyEdge edge = contour.edgeEndingAt(k);
+            CadPoint q = edge.getClosestPointOnEdge(point, tolerance);
+            double g = point.distance(q);
+            if (g < best) {
+                int code = contour.isClosed() && k == n - 1 ? position::End : position::On;
+                result = InterPoint(q, code, 0);
+                result.firstTagA = k;
+                result.firstTagB = number;
+                best = g;
+            }
+        }
+    });
+    return result;
+}
+
+bool CadPolygon::crossesInterior(const Line& segment, double tolerance) const {
+    List<InterPoint> points(IntersectionFilter(position::OnFigure, 0, 0), IntersectionFilter(position::OnFigure, 0, 0));
+    intersectLine(segment, points, tolerance);
+    points.push_back(new InterPoint(segment.getStart(), position::On, position::Start));
+    points.push_back(new InterPoint(segment.getEnd(), position::On, position::End));
+    points.sort([tolerance](const InterPoint* a, const InterPoint* b) {
+        if (a->getX() < b->getX() - tolerance)
+            return true;
+        return std::fabs(a->getX() - b->getX()) <= tolerance && a->getY() < b->getY() - tolerance;
+    });
+    for (auto it = points.begin(); it != points.end(); ++it) {
+        auto next = std::next(it);
+        if (next == points.end())
+            break;
+        if (**it != **next && classifyPoint((**it + **next) / 2.0, kTolerance) == position::Inside)
+            return true;
+    }
+    return false;
+}
+
+bool CadPolygon::containsPolygon(const CadPolygon& other, double tolerance) const {
+    std::unique_ptr<Cube> mine(getBounds()), theirs(other.getBounds());
+    if (!mine || !theirs || !mine->containsBox2D(*theirs, kTolerance))
+        return false;
+    if (anyVertex(other, [&](const PolyPoint& v) { return !containsPoint(v, tolerance); }))
+        return false;
+    if (anyVertex(*this, [&](const PolyPoint& v) { return other.classifyPoint(v, tolerance) == position::Inside; }))
+        return false;
+    CadPolygon a(*this), b(other);
+    List<InterPoint> points(IntersectionFilter(position::OnFigure, 0, 0), IntersectionFilter(position::OnFigure, 0, 0));
+    bool touching = a.insertIntersections(b, points, tolerance);
+    bool inside = false;
+    bool outside = anyEdge(b, true, [&](const PolyEdge& edge) {
+        int code = classifyPoint(edge.getMidPoint(), tolerance);
+        inside = inside || code == position::Inside;
+        return code == position::Outside;
+    });
+    if (outside)
+        return false;
+    if (inside)
+        return true;
+    if (!touching)
+        return false;
+    return !anyEdge(a, false, [&](const PolyEdge& edge) {
+        return other.classifyPoint(edge.getMidPoint(), tolerance) == position::Outside;
+    });
+}
+
+bool CadPolygon::overlaps(const CadPolygon& other, double tolerance) const {
+    std::unique_ptr<Cube> mine(getBounds()), theirs(other.getBounds());
+    if (!mine || !theirs || !mine->overlaps2D(*theirs))
+        return false;
+    if (anyVertex(other, [&](const PolyPoint& v) { return classifyPoint(v, tolerance) == position::Inside; }) ||
+        anyVertex(*this, [&](const PolyPoint& v) { return other.classifyPoint(v, tolerance) == position::Inside; }))
+        return true;
+    CadPolygon a(*this), b(other);
+    List<InterPoint> points(IntersectionFilter(position::OnFigure, 0, 0), IntersectionFilter(position::OnFigure, 0, 0));
+    bool touching = a.insertIntersections(b, points, tolerance);
+    if (!points.empty())
+        return true;
+    bool outside = false;
+    auto inside = [&](const CadPolygon& against) {
+        return [&](const PolyEdge& edge) {
+            int code = against.classifyPoint(edge.getMidPoint(), tolerance);
+            outside = outside || code == position::Outside;
+            return code == position::Inside;
+        };
+    };
+    if (anyEdge(b, true, inside(a)) || anyEdge(a, true, inside(b)))
+        return true;
+    return !outside && touching;
+}
+
+bool CadPolygon::insertIntersections(CadPolygon& other, List<InterPoint>& points, double tolerance) {
+    intersectPolygon(other, points, tolerance);
+    bool outlinesMeet = false;
+    for (const InterPoint* p : points)
+        if (p->firstTagB == 0 && p->secondTagB == 0)
+            outlinesMeet = true;
+    for (InterPoint* p : points) {
+        p->firstTagA = getContour(p->firstTagB)->vertexAt(p->firstTagA).id;
+        p->secondTagA = other.getContour(p->secondTagB)->vertexAt(p->secondTagA).id;
+    }
+    points.removeDuplicates(kTolerance);
+    for (InterPoint* p : points) {
+        int id = getContour(p->firstTagB)->insertVertexAt(p->firstTagA, *p, tolerance);
+        if (id != 0)
+            p->firstTagA = id;
+        id = other.getContour(p->secondTagB)->insertVertexAt(p->secondTagA, *p, tolerance);
+        if (id != 0)
+            p->secondTagA = id;
+    }
+    PolygonFreeze frozenThis(*this), frozenOther(other);
+    for (auto it = points.begin(); it != points.end();) {
+        if (isTouchingIntersection(other, **it, tolerance)) {
+            delete *it;
+            it = points.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return outlinesMeet;
+}
+
+bool CadPolygon::isTouchingIntersection(const CadPolygon& other, const InterPoint& point, double tolerance) const {
+    const CadPolygon& contour = *other.getContour(point.secondTagB);
+    int k = contour.findVertexById(point.secondTagA, nullptr);
+    if (k == kNotFound)
+        return true;
+    // The sample beside the point is the midpoint of the neighbouring edge; when that edge is so short
+    // that its midpoint still lies on this polygon's boundary (a crossing next to a vertex), the
+    // sample moves on along the other contour, so that a crossing is not taken for a touch.
+    auto inside = [&](int step) {
+        int from = k, code = position::On;
+        for (int moves = 0; moves < 8; ++moves) {
+            code = classifyPoint(pointBesideVertex(contour, from, step), tolerance / 2.0);
+            const PolyPoint& a = contour.vertexAt(from);
+            const PolyPoint& b = contour.vertexAt(from + step);
+            if (code != position::On || a.CadPoint::distance2D(b) >= 1000.0 * tolerance)
+                break;
+            from += step;
+        }
+        return code == position::Inside;
+    };
+    return inside(-1) == inside(+1);
+}
+
+} // namespace kestrova

@@ -1,0 +1,180 @@
+// Cutting polygons: split by a line, clip by another polygon, split into simple pieces.
+#include "PolygonTestSupport.h"
+
+#include "geometry/Cube.h"
+#include "geometry/LinearEquation.h"
+
+#include <memory>
+
+namespace kestrova::testing {
+namespace {
+
+LinearEquation lineThrough(double x0, double y0, double x1, double y1) {
+    return *LinearEquation::makeFromPoints(CadPoint(x0, y0, 0), CadPoint(x1, y1, 0));
+}
+
+TEST(PolygonBooleanTest, ClipOfOverlappingSquares) {
+    std::unique_ptr<CadPolygon> a(rectangle(0, 0, 2, 2)), b(rectangle(1, 1, 3, 3));
+    PolyList inside, outside;
+    EXPECT_TRUE(a->clip(*b, &inside, &outside, kTolerance));
+    ASSERT_EQ(inside.size(), 1u);
+    ASSERT_EQ(outside.size(), 1u);
+    EXPECT_NEAR(inside.front()->getArea(true, false), 1.0, kExact);
+    EXPECT_NEAR(outside.front()->getArea(true, false), 3.0, kExact);
+    EXPECT_EQ(outside.front()->getVertexCount(), 6); // the L shape
+    EXPECT_EQ(a->getVertexCount(), 4);               // the polygons themselves are unchanged
+}
+
+TEST(PolygonBooleanTest, ClipCasesWithoutCrossings) {
+    std::unique_ptr<CadPolygon> a(rectangle(0, 0, 2, 2));
+    std::unique_ptr<CadPolygon> far(rectangle(5, 5, 6, 6)), around(rectangle(-1, -1, 3, 3)),
+        within(rectangle(0.5, 0.5, 1, 1));
+    PolyList in1, out1;
+    a->clip(*far, &in1, &out1, kTolerance);
+    EXPECT_TRUE(in1.empty());
+    ASSERT_EQ(out1.size(), 1u);
+    EXPECT_NEAR(out1.front()->getArea(true, false), 4.0, kExact);
+    PolyList in2, out2;
+    a->clip(*around, &in2, &out2, kTolerance);
+    ASSERT_EQ(in2.size(), 1u);
+    EXPECT_TRUE(out2.empty());
+    PolyList in3, out3;
+    a->clip(*within, &in3, &out3, kTolerance);
+    ASSERT_EQ(in3.size(), 1u);
+    EXPECT_NEAR(in3.front()->getArea(true, false), 0.25, kExact);
+    ASSERT_EQ(out3.size(), 1u);
+    EXPECT_EQ(out3.front()->getHoleCount(), 1);
+    EXPECT_NEAR(out3.front()->getArea(true, false), 3.75, kExact);
+}
+
+TEST(PolygonBooleanTest, ClipOfACoveringByAnOverlappingPolygonSumsToTheOriginal) {
+    // An outline with an arc edge and a hole, clipped by a polygon that crosses the arc and the hole.
+    std::unique_ptr<CadPolygon> p(makePolygon({{0, 0}, {10, 0}, {10, 6}, {0, 6, kHalfPi}}));
+    p->addHole(makePolygon({{2, 2}, {2, 4}, {4, 4}, {4, 2}}));
+    std::unique_ptr<CadPolygon> other(makePolygon({{3, -1}, {12, -1}, {12, 12}, {3, 12}}));
+    PolyList inside, outside;
+    ASSERT_TRUE(p->clip(*other, &inside, &outside, kTolerance));
+    EXPECT_FALSE(inside.empty());
+    EXPECT_FALSE(outside.empty());
+    EXPECT_NEAR(totalArea(inside) + totalArea(outside), p->getArea(true, false), 1e-6);
+    // The part left of x = 3 is what a split along x = 3 leaves on its left.
+    PolyList right, left;
+    ASSERT_TRUE(p->splitByLine(lineThrough(3, -1, 3, 12), &right, &left, kTolerance));
+    EXPECT_NEAR(totalArea(outside), totalArea(left), 1e-6);
+    EXPECT_NEAR(totalArea(inside), totalArea(right), 1e-6);
+    for (const CadPolygon* q : inside)
+        EXPECT_GT(q->countArcs(true), 0);
+}
+
+TEST(PolygonBooleanTest, ClipByAPolygonWithAHole) {
+    // The other polygon's hole lies inside this square: that part joins the outside.
+    std::unique_ptr<CadPolygon> a(rectangle(0, 0, 10, 10));
+    std::unique_ptr<CadPolygon> ring(squareWithHole(20, 0, 0, 1, 1));
+    *ring -= CadPoint(5, 5, 0); // outline (-5,-5)-(15,15), hole (-5,-5)-(-4,-4)
+    std::unique_ptr<CadPolygon> frame(rectangle(-5, -5, 15, 15));
+    frame->addHole(makePolygon({{4, 4}, {4, 6}, {6, 6}, {6, 4}}));
+    PolyList inside, outside;
+    a->clip(*frame, &inside, &outside, kTolerance);
+    EXPECT_NEAR(totalArea(inside), 96.0, kExact);
+    EXPECT_NEAR(totalArea(outside), 4.0, kExact);
+}
+
+TEST(PolygonBooleanTest, ClipOfAHoledPolygonByACoverOfItsHole) {
+    std::unique_ptr<CadPolygon> a(squareWithHole(10, 4, 4, 6, 6));
+    std::unique_ptr<CadPolygon> cover(rectangle(3, 3, 7, 7));
+    PolyList inside, outside, outsideOnly;
+    a->clip(*cover, &inside, &outside, kTolerance);
+    a->clip(*cover, nullptr, &outsideOnly, kTolerance);
+    ASSERT_EQ(outside.size(), 1u);
+    EXPECT_NEAR(outside.front()->getArea(true, false), 100.0 - 16.0, kExact);
+    ASSERT_EQ(inside.size(), 1u);
+    EXPECT_EQ(inside.front()->getHoleCount(), 1);
+    EXPECT_NEAR(inside.front()->getArea(true, false), 16.0 - 4.0, kExact);
+    ASSERT_EQ(outsideOnly.size(), 1u);
+    EXPECT_TRUE(outsideOnly.front()->isEqual2D(*outside.front(), kExact));
+}
+
+TEST(PolygonBooleanTest, SplitSquareByLines) {
+    std::unique_ptr<CadPolygon> square(rectangle(0, 0, 2, 2));
+    PolyList right, left;
+    EXPECT_TRUE(square->splitByLine(lineThrough(1, -1, 1, 3), &right, &left, kTolerance));
+    ASSERT_EQ(right.size(), 1u);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_NEAR(right.front()->getArea(true, false), 2.0, kExact);
+    EXPECT_EQ(right.front()->getVertexCount(), 4);
+    EXPECT_EQ(right.front()->getOrientation(), 1);
+    EXPECT_EQ(left.front()->getOrientation(), 1);
+    std::unique_ptr<Cube> box(right.front()->getBounds());
+    EXPECT_NEAR(box->min.x, 1.0, kExact); // right of an upward line is +x
+    // A line missing the square, and one along an edge: the whole square to the side of its first vertex.
+    PolyList r2, l2;
+    square->splitByLine(lineThrough(5, 0, 5, 1), &r2, &l2, kTolerance);
+    EXPECT_TRUE(r2.empty());
+    ASSERT_EQ(l2.size(), 1u);
+    PolyList r3, l3;
+    square->splitByLine(lineThrough(0, 0, 2, 0), &r3, &l3, kTolerance);
+    EXPECT_TRUE(r3.empty());
+    ASSERT_EQ(l3.size(), 1u);
+}
+
+TEST(PolygonBooleanTest, SplitThroughAHoleAndAnArc) {
+    std::unique_ptr<CadPolygon> holed(squareWithHole(10, 4, 4, 6, 6));
+    holed->addHole(makePolygon({{1, 1}, {1, 2}, {2, 2}, {2, 1}}));
+    PolyList right, left;
+    holed->splitByLine(lineThrough(5, -1, 5, 11), &right, &left, kTolerance);
+    ASSERT_EQ(right.size(), 1u);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_NEAR(right.front()->getArea(true, false), 50.0 - 2.0, kExact);
+    EXPECT_EQ(left.front()->getHoleCount(), 1); // the uncrossed hole went to its piece
+    EXPECT_NEAR(left.front()->getArea(true, false), 50.0 - 2.0 - 1.0, kExact);
+    // A half disc cut through its middle keeps an arc on each side.
+    std::unique_ptr<CadPolygon> half(makePolygon({{-1, 0, kPi}, {1, 0}}));
+    PolyList r2, l2;
+    half->splitByLine(lineThrough(0, -1, 0, 2), &r2, &l2, kTolerance);
+    ASSERT_EQ(r2.size(), 1u);
+    ASSERT_EQ(l2.size(), 1u);
+    EXPECT_NEAR(r2.front()->getArea(true, false), kPi / 4, 1e-9);
+    EXPECT_EQ(r2.front()->countArcs(true), 1);
+    EXPECT_NEAR(l2.front()->getArea(true, false), kPi / 4, 1e-9);
+}
+
+TEST(PolygonBooleanTest, SplitIntoSimplePieces) {
+    std::unique_ptr<CadPolygon> eight(makePolygon({{0, 0}, {2, 2}, {2, 0}, {0, 2}}));
+    PolyList loops;
+    EXPECT_EQ(eight->splitIntoSimple(loops, kTolerance), 2);
+    ASSERT_EQ(loops.size(), 2u);
+    for (const CadPolygon* loop : loops) {
+        EXPECT_NEAR(loop->getArea(true, false), 1.0, kExact);
+        EXPECT_TRUE(loop->isValid(true, kTolerance));
+    }
+    std::unique_ptr<CadPolygon> simple(rectangle(0, 0, 1, 1));
+    PolyList none;
+    EXPECT_EQ(simple->splitIntoSimple(none, kTolerance), 0);
+    EXPECT_TRUE(none.empty());
+    std::unique_ptr<CadPolygon> repeated(makePolygon({{0, 0}, {1, 0}, {1, 0}, {1, 1}, {0, 1}}));
+    PolyList cleaned;
+    EXPECT_EQ(repeated->splitIntoSimple(cleaned, kTolerance), 1);
+    ASSERT_EQ(cleaned.size(), 1u);
+    EXPECT_EQ(cleaned.front()->getVertexCount(), 4);
+    // A figure eight with a hole in its right loop: the hole is cut from that piece.
+    std::unique_ptr<CadPolygon> holed(makePolygon({{0, 0}, {4, 4}, {4, 0}, {0, 4}}));
+    holed->addHole(makePolygon({{3, 1.5}, {3, 2.5}, {3.5, 2.5}, {3.5, 1.5}}));
+    PolyList pieces;
+    EXPECT_EQ(holed->splitIntoSimple(pieces, kTolerance), 2);
+    EXPECT_NEAR(totalArea(pieces), 8.0 - 0.5, kExact);
+}
+
+TEST(PolygonBooleanTest, WalkContourStopsAfterAWholeTurn) {
+    // A walk that meets neither a crossing point nor the piece's start ends after one turn.
+    std::unique_ptr<CadPolygon> square(rectangle(0, 0, 2, 2));
+    CadPolygon piece;
+    piece.push_back(new PolyPoint(CadPoint(9, 9, 0), 0, 0));
+    List<InterPoint> points(IntersectionFilter(position::OnFigure, 0, 0), IntersectionFilter(position::OnFigure, 0, 0));
+    auto current = points.begin();
+    EXPECT_FALSE(square->walkContour(0, current, +1, piece, points, kTolerance));
+    EXPECT_TRUE(current == points.end());
+    EXPECT_LE(piece.getVertexCount(), 6);
+}
+
+} // namespace
+} // namespace kestrova::testing

@@ -1,0 +1,195 @@
+#pragma once
+// Interface events: what the user does in dialogs, palettes and their controls, as events of
+// category 'INTF', one class per kind. The sub-kind is the host dialog manager's message code that
+// produced the event; the value is the message's data (a number, or the address of the host's
+// message record, valid while the event is published).
+#include <cstdint>
+
+#include "Src/Environment/Event.h"
+#include "hostapi/Dialogs.h"
+#include "interface/ControlLink.h"
+#include "interface/ScreenPoint.h"
+
+namespace hostapi {
+class NativeContext;
+}
+
+namespace kestrova {
+
+class DialogControl;
+
+constexpr std::uint32_t InterfaceCategory = fourCC("INTF");
+
+class InterfaceEvent : public Event {
+public:
+    InterfaceEvent(std::uint32_t kind, std::int32_t subKind, const ControlLink& link, std::uint64_t value,
+                   Receiver* receiver);
+    InterfaceEvent(const InterfaceEvent&) = default;
+    InterfaceEvent& operator=(const InterfaceEvent&) = default;
+    ~InterfaceEvent() override = default;
+
+    virtual const ControlLink* getLink() const { return &link; }
+    virtual InterfacePanel* getPanel() const { return link.panel; }
+    virtual std::int32_t getItemId() const { return link.itemId; }
+    // The panel's control that owns the item; null without panel.
+    virtual DialogControl* getControl() const;
+    virtual std::uint64_t getValue() const { return value; }
+    bool isDoubleClick() const { return subKind == 5; }
+    std::int32_t getSubKind() const { return subKind; }
+
+    std::int32_t subKind;
+    ControlLink link;
+    std::uint64_t value;
+};
+
+// A factory: a new event of its kind for an accepted sub-kind, null otherwise. The caller owns it.
+using InterfaceEventFactory = InterfaceEvent* (*)(std::int32_t subKind, const ControlLink& link, std::uint64_t value);
+
+#define KESTROVA_INTERFACE_EVENT_BASICS(Class)                                                                         \
+    Class(const ControlLink& link, Receiver* receiver = nullptr);                                                      \
+    Class(std::int32_t subKind, const ControlLink& link, std::uint64_t value, Receiver* receiver = nullptr);           \
+    Class(const Class&) = default;                                                                                     \
+    Class& operator=(const Class&) = default;                                                                          \
+    ~Class() override = default;                                                                                       \
+    static InterfaceEvent* create(std::int32_t subKind, const ControlLink& link, std::uint64_t value)
+
+class ActionEvent : public InterfaceEvent {
+public:
+    static constexpr std::uint32_t Kind = fourCC("ACEV");
+    KESTROVA_INTERFACE_EVENT_BASICS(ActionEvent);
+};
+
+class ItemEvent : public InterfaceEvent {
+public:
+    static constexpr std::uint32_t Kind = fourCC("ITEV");
+    KESTROVA_INTERFACE_EVENT_BASICS(ItemEvent);
+};
+
+class ChangeEvent : public InterfaceEvent {
+public:
+    static constexpr std::uint32_t Kind = fourCC("CHEV");
+    KESTROVA_INTERFACE_EVENT_BASICS(ChangeEvent);
+};
+
+class MoveEvent : public InterfaceEvent {
+public:
+    static constexpr std::uint32_t Kind = fourCC("MOES");
+    KESTROVA_INTERFACE_EVENT_BASICS(MoveEvent);
+};
+
+class FocusEvent : public InterfaceEvent {
+public:
+    static constexpr std::uint32_t Kind = fourCC("FOEV");
+    KESTROVA_INTERFACE_EVENT_BASICS(FocusEvent);
+    virtual bool isSet() const { return value != 0; }
+};
+
+class KeyEvent : public InterfaceEvent {
+public:
+    static constexpr std::uint32_t Kind = fourCC("KEEV");
+    KESTROVA_INTERFACE_EVENT_BASICS(KeyEvent);
+    // A typed character as the host reports it: the full 16-bit code (sub-kind 10, value 0).
+    KeyEvent(const hostapi::CharEnterRecord& typed, const ControlLink& link, Receiver* receiver = nullptr);
+    std::int16_t getCharCode() const { return charCode; }
+
+    std::int16_t charCode = 0;
+};
+
+class DialogEvent : public InterfaceEvent {
+public:
+    static constexpr std::uint32_t Kind = fourCC("DIVE");
+    KESTROVA_INTERFACE_EVENT_BASICS(DialogEvent);
+};
+
+class ResizeEvent : public InterfaceEvent {
+public:
+    static constexpr std::uint32_t Kind = fourCC("RSEV");
+    KESTROVA_INTERFACE_EVENT_BASICS(ResizeEvent);
+    // A resize step of the host (sub-kind 13) with the given code.
+    ResizeEvent(const hostapi::ResizeRecord& resize, std::int16_t code, const ControlLink& link,
+                Receiver* receiver = nullptr);
+
+    std::int16_t code = 0;
+    std::int16_t userResize = 0;
+    std::int16_t horizontalChange = 0;
+    std::int16_t verticalChange = 0;
+};
+
+class PaintEvent : public InterfaceEvent {
+public:
+    static constexpr std::uint32_t Kind = fourCC("PAEV");
+    KESTROVA_INTERFACE_EVENT_BASICS(PaintEvent);
+    // A user-item update (sub-kind 16): names its source item when it has one.
+    PaintEvent(const hostapi::UserItemUpdate& update, Receiver* receiver = nullptr);
+    // A new native context for the update, owned by the caller; null when the event has none.
+    hostapi::NativeContext* createNativeContext() const;
+
+    const hostapi::UserItemUpdate* update = nullptr; // not owned
+};
+
+class DropEvent : public InterfaceEvent {
+public:
+    static constexpr std::uint32_t Kind = fourCC("DEVT");
+    KESTROVA_INTERFACE_EVENT_BASICS(DropEvent);
+
+    hostapi::DragRecord* getDragRecord() const { return record; }
+    // The drop position; (0, 0) without record.
+    ScreenPoint getDropPosition() const;
+    // Each setter writes into the record and does nothing without one.
+    hostapi::DragRecord* setDropEffect(std::uint16_t effect);
+    void setDropValue(std::int16_t dropValue);
+    void setDropFlag(std::uint8_t flag);
+
+    hostapi::DragRecord* record = nullptr; // not owned
+};
+
+// The list-header kinds read the host's header record that value points to.
+class ListHeaderEvent : public InterfaceEvent {
+public:
+    using InterfaceEvent::InterfaceEvent;
+    const hostapi::ListHeaderRecord* getHeaderRecord() const {
+        return reinterpret_cast<const hostapi::ListHeaderRecord*>(static_cast<std::uintptr_t>(value));
+    }
+    // The raw item value (0 without record) and the raw mode (2 without record).
+    std::int16_t getRawItem() const;
+    std::int16_t getRawMode() const;
+};
+
+class ListHeaderClickEvent : public ListHeaderEvent {
+public:
+    static constexpr std::uint32_t Kind = fourCC("LHCE");
+    KESTROVA_INTERFACE_EVENT_BASICS(ListHeaderClickEvent);
+    virtual std::int32_t getItemIndex() const; // 0-based
+};
+
+class ListHeaderDragEvent : public ListHeaderEvent {
+public:
+    static constexpr std::uint32_t Kind = fourCC("LHDE");
+    KESTROVA_INTERFACE_EVENT_BASICS(ListHeaderDragEvent);
+    virtual std::int32_t getItemIndex() const;
+    virtual std::int32_t getTargetIndex() const;
+};
+
+class ListHeaderResizeEvent : public ListHeaderEvent {
+public:
+    static constexpr std::uint32_t Kind = fourCC("LHRE");
+    KESTROVA_INTERFACE_EVENT_BASICS(ListHeaderResizeEvent);
+    virtual std::int32_t getItemIndex() const;
+    virtual ScreenPoint getSize() const;
+    virtual std::int16_t getMode() const;
+};
+
+class SplitterDragEvent : public InterfaceEvent {
+public:
+    static constexpr std::uint32_t Kind = fourCC("SDEV");
+    KESTROVA_INTERFACE_EVENT_BASICS(SplitterDragEvent);
+};
+
+#undef KESTROVA_INTERFACE_EVENT_BASICS
+
+// The event of a host message code through the registered factories (products' first, then the
+// framework's); null when none makes one.
+InterfaceEvent* makeInterfaceEvent(std::int32_t code, const ControlLink& link, std::uint64_t value);
+void registerEventFactory(std::int32_t code, InterfaceEventFactory factory);
+
+} // namespace kestrova

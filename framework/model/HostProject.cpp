@@ -1,0 +1,61 @@
+// The Host's operations that need the project model (declared with the Host in the core).
+#include "Src/Environment/Host.h"
+#include "Src/Environment/HostRequests.h"
+#include "model/ElementLink.h"
+#include "model/Project.h"
+
+namespace kestrova {
+
+Project* Host::getProject() {
+    if (!project)
+        project = new Project;
+    return static_cast<Project*>(project);
+}
+
+Drawing* Host::getCurrentDrawing() {
+    return getProject()->getCurrentDrawing();
+}
+Drawing* Host::getWindowDrawing() {
+    return getProject()->getWindowDrawing();
+}
+bool Host::activateDrawing(Drawing* drawing) {
+    return getProject()->activateDrawing(drawing);
+}
+bool Host::activateDatabase(Drawing* drawing) {
+    return getProject()->activateDatabase(drawing);
+}
+
+const User* Host::getUser() {
+    if (user)
+        return user.get();
+    getProject();
+    std::int16_t wanted = 0;
+    hostapi::ProjectInfo info;
+    if (host::environment(hostapi::code::ProjectInfo, &info) == hostapi::err::NoError && info.teamwork)
+        wanted = info.userId;
+    // The project's users come with team work; until then the user is the unnamed one.
+    (void)wanted;
+    user = std::make_unique<User>(String(), std::int16_t(0));
+    return user.get();
+}
+
+bool Host::selectTool(const ElementLink& link) {
+    return selectTool(std::int16_t(link.getTypeID().elementType), std::uint32_t(link.hostVariation));
+}
+
+bool Host::openToolSettings(const ElementLink& link) {
+    return openToolSettings(std::int16_t(link.getTypeID().elementType), std::uint32_t(link.hostVariation));
+}
+
+bool Host::setGroupsEnabled(bool enabled) {
+    Drawing* remembered = getCurrentDrawing();
+    bool suspended = false;
+    bool result = true;
+    if (host::environment(hostapi::code::IsSuspendGroup, &suspended) == hostapi::err::NoError && suspended == enabled)
+        result = host::elementTool(hostapi::code::SuspendGroups) == hostapi::err::NoError;
+    if (remembered)
+        activateDrawing(remembered);
+    return result;
+}
+
+} // namespace kestrova

@@ -1,0 +1,66 @@
+// Host::runTransaction, defined with Transaction (the Host is declared in the core).
+#include "presets/Transaction.h"
+
+#include "Src/Environment/Addon.h"
+#include "Src/Environment/Host.h"
+#include "Src/Environment/HostRequests.h"
+
+namespace kestrova {
+
+namespace {
+struct UndoContext {
+    Transaction* transaction;
+};
+
+hostapi::Result runInsideUndoStep(void* context) {
+    Transaction& t = *static_cast<UndoContext*>(context)->transaction;
+    const std::int32_t answer = t.run();
+    t.getEditManager().relockElements();
+    return answer;
+}
+} // namespace
+
+bool Host::runTransaction(Transaction& transaction) {
+    if (!canRunTransaction()) {
+        String line = addon ? addon->getProduct().name : String();
+        line += " is trying to start a transaction at the wrong time\n";
+        debugPrint(line);
+        return false;
+    }
+    if (!transaction.canRun())
+        return true;
+    if (currentTransaction == 0) {
+        ++transactionCounter;
+        currentTransaction = transactionCounter;
+        transaction.setNumber(transactionCounter);
+    }
+    bool succeeded = false;
+    bool threw = false;
+    try {
+        if (transaction.getNumber() == 0) {
+            succeeded = transaction.run() == 0;
+            transaction.getEditManager().relockElements();
+        } else {
+            UndoContext context{&transaction};
+            auto* undo = host::undo();
+            const hostapi::Result answer =
+                undo ? undo->runUndoable(transaction.getUndoName().getText(), &runInsideUndoStep, &context)
+                     : hostapi::err::General;
+            succeeded = answer == 0;
+            threw = answer == hostapi::err::UndoableThrew;
+        }
+    } catch (...) {
+        threw = true;
+    }
+    if (currentTransaction == transaction.getNumber())
+        currentTransaction = 0;
+    if (threw && addon)
+        addon->handleException();
+    transaction.getEditManager().restoreLayers();
+    transaction.getEditManager().releaseReservations();
+    const bool ok = succeeded && !threw;
+    transaction.finish(ok);
+    return ok;
+}
+
+} // namespace kestrova

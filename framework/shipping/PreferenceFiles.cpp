@@ -1,0 +1,147 @@
+// The preference files of contexts 1 (the user) and 2 (all users): where they lie, and how they are
+// read and written without ever losing the user's file.
+#include "Src/Environment/Addon.h"
+#include "Src/Environment/DataBufferIn.h"
+#include "Src/Environment/DataBufferOut.h"
+#include "Src/Environment/DataFile.h"
+#include "Src/Environment/Directory.h"
+#include "Src/Environment/HostAreas.h"
+#include "shipping/PackageSupport.h"
+#include "shipping/XMLReader.h"
+#include "shipping/XMLWriter.h"
+
+namespace kestrova {
+
+namespace {
+
+const char kFolderName[] = "Kestrova";
+
+// The user's own folder and file are the user's alone; the common ones are shared by all users.
+File::Access accessOf(int context) {
+    return context == 1 ? File::Access::PerUser : File::Access::Common;
+}
+
+// The "Kestrova" folder of the context's application-data folder; null when there is none.
+std::unique_ptr<Directory> preferenceFolder(Addon& addon, int context, bool create) {
+    Directory* base = nullptr;
+    if (context == 1)
+        base = addon.getUserDataFolder();
+    else if (context == 2)
+        base = addon.getCommonDataFolder();
+    std::unique_ptr<Directory> owned(base);
+    if (!owned)
+        return nullptr;
+    auto folder = std::make_unique<Directory>(*owned, String(kFolderName), create);
+    if (!folder->isValid())
+        return nullptr;
+    File::grantUserAccess(*folder, accessOf(context));
+    return folder;
+}
+
+String productName(Addon& addon) {
+    return addon.getProduct().name;
+}
+
+bool renameEntry(const String& location, const String& newName) {
+    hostapi::InputOutputServices* io = host::inputOutput();
+    return io && io->rename(location.getText(), newName.getText()) == 0;
+}
+
+bool removeEntry(const String& location) {
+    hostapi::InputOutputServices* io = host::inputOutput();
+    return io && io->remove(location.getText()) == 0;
+}
+
+} // namespace
+
+String preferenceFileName(const String& name) {
+    String lower = name.toLower();
+    lower.replaceEachOf(String(" \t\r\n"), String());
+    return String("com.kestrovagroup.") + lower + ".xml";
+}
+
+DataFile* getPreferenceFile(Addon& addon, int context, bool create) {
+    std::unique_ptr<Directory> folder = preferenceFolder(addon, context, create);
+    if (!folder)
+        return nullptr;
+    auto file = std::make_unique<DataFile>(*folder, preferenceFileName(productName(addon)), 3, create);
+    if (!file->isValid())
+        return nullptr;
+    File::grantUserAccess(*file, accessOf(context));
+    return file.release();
+}
+
+bool loadPreferenceFile(Addon& addon, PackageStore& store, int context) {
+    std::unique_ptr<DataFile> file(getPreferenceFile(addon, context, false));
+    if (!file)
+        return true;
+    // Read into a copy, so that a file that does not read changes no value.
+    std::unique_ptr<PackageStore> copy(store.clone());
+    bool ok;
+    {
+        DataBufferIn in(file.get(), 99);
+        XMLReader reader(&in);
+        ok = reader.read(copy.get());
+    }
+    if (ok) {
+        store.getPackages().swap(copy->getPackages());
+        return true;
+    }
+    // Keep the user's broken file beside the good one the next save writes.
+    file->close();
+    const String location = file->getLocation();
+    const String badName = file->getName() + ".bad";
+    String badLocation = location;
+    badLocation.append(".bad");
+    removeEntry(badLocation);
+    renameEntry(location, badName);
+    return false;
+}
+
+bool savePreferenceFile(Addon& addon, PackageStore& store, int context, bool empty) {
+    if (empty) {
+        std::unique_ptr<DataFile> file(getPreferenceFile(addon, context, false));
+        return file && file->remove();
+    }
+    std::unique_ptr<Directory> folder = preferenceFolder(addon, context, true);
+    if (!folder)
+        return false;
+    const String name = preferenceFileName(productName(addon));
+    const String tempName = name + ".tmp";
+    // The text goes to a temporary file beside the old one, which it replaces only once complete.
+    bool ok;
+    String tempLocation;
+    {
+        DataFile temp(*folder, tempName, 3, true);
+        if (!temp.isValid())
+            return false;
+        tempLocation = temp.getLocation();
+        temp.setPosition(0);
+        temp.setSize(0);
+        {
+            DataBufferOut out(&temp);
+            XMLWriter writer(&out);
+            ok = writer.write(&store, true, true, true, false);
+            out.flush();
+            ok = ok && !out.isBad();
+        }
+        ok = ok && temp.flush() == 0;
+        ok = temp.close() && ok;
+    }
+    if (!ok) {
+        removeEntry(tempLocation);
+        return false;
+    }
+    DataFile old(*folder, name, 3, false);
+    if (old.isValid() && !old.remove()) {
+        removeEntry(tempLocation);
+        return false;
+    }
+    if (!renameEntry(tempLocation, name))
+        return false;
+    DataFile written(*folder, name, 3, false);
+    File::grantUserAccess(written, accessOf(context));
+    return written.isValid();
+}
+
+} // namespace kestrova

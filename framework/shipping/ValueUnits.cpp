@@ -1,0 +1,363 @@
+#include "shipping/ValueUnits.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace kestrova {
+
+namespace {
+
+// Appends value with at least two digits, padded on the left with "0".
+void appendTwo(String& out, int value) {
+    if (value >= 0 && value < 100) {
+        const char digits[2] = {char('0' + value / 10), char('0' + value % 10)};
+        out.append(digits, 2);
+        return;
+    }
+    char buffer[16];
+    int n = std::snprintf(buffer, sizeof buffer, "%02d", value);
+    out.append(buffer, n);
+}
+
+inline bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Two digits at position p of s, or -1.
+int twoDigits(std::string_view s, std::size_t p) {
+    if (p + 1 >= s.size() || !isDigit(s[p]) || !isDigit(s[p + 1]))
+        return -1;
+    return (s[p] - '0') * 10 + (s[p + 1] - '0');
+}
+
+bool isLeapYear(int year) {
+    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
+
+int daysInMonth(int year, int month) {
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month == 2 && isLeapYear(year))
+        return 29;
+    return days[month - 1];
+}
+
+// The number at the start of up to count characters of s from p, read as parseUnsigned reads it.
+bool readUnsignedAt(std::string_view s, std::size_t p, std::size_t count, unsigned long long& value, bool& empty) {
+    value = 0;
+    if (p >= s.size()) {
+        empty = true;
+        return false;
+    }
+    std::string_view part = s.substr(p, count);
+    empty = part.empty();
+    return shippingtext::readUnsigned(part, value);
+}
+
+void appendFixed(String& out, double value, int precision) {
+    char buffer[400];
+    int n = std::snprintf(buffer, sizeof buffer, "%.*f", precision, value);
+    if (n < 0)
+        return;
+    if (n >= static_cast<int>(sizeof buffer)) {
+        std::string big(static_cast<std::size_t>(n) + 1, '\0');
+        std::snprintf(big.data(), big.size(), "%.*f", precision, value);
+        out.append(big.data(), n);
+        return;
+    }
+    out.append(buffer, n);
+}
+
+} // namespace
+
+// XMLDateTime
+
+XMLDateTime::XMLDateTime(DateTime* member, const char* tag, bool asAttribute, const char* prefix)
+    : XMLUnit(asAttribute), member_(member), tag_(tag), prefix_(prefix) {}
+
+XMLDateTime::XMLDateTime(const char* tag, bool asAttribute, const char* prefix)
+    : XMLUnit(asAttribute), member_(&own_), own_(true), tag_(tag), prefix_(prefix) {}
+
+bool XMLDateTime::getText(String& out) {
+    const DateTime& t = *member_;
+    if (mode_ != 2 && mode_ != 4) {
+        appendTwo(out, t.getYear() / 100);
+        appendTwo(out, t.getYear() % 100);
+        out.append("-", 1);
+        appendTwo(out, t.getMonth());
+        out.append("-", 1);
+        appendTwo(out, t.getDay());
+    }
+    if (mode_ == 0 || mode_ == 3)
+        out.append("T", 1);
+    if (mode_ != 1) {
+        appendTwo(out, t.getHour());
+        out.append(":", 1);
+        appendTwo(out, t.getMinute());
+        out.append(":", 1);
+        appendTwo(out, t.getSecond());
+    }
+    if (mode_ == 3 || mode_ == 4) {
+        int offset = t.getOffset();
+        int hours = offset / 60;
+        int minutes = std::abs(offset) - std::abs(hours) * 60;
+        if (hours == 0) {
+            out.append("Z", 1);
+        } else {
+            out.append(hours < 0 ? "-" : "+", 1);
+            appendTwo(out, std::abs(hours));
+            out.append(":", 1);
+            appendTwo(out, minutes);
+        }
+    }
+    return true;
+}
+
+void XMLDateTime::clear() {
+    member_->setToNow();
+    if (mode_ == 1)
+        member_->clearTime();
+    else if (mode_ == 2)
+        member_->clearDate();
+    wasRead_ = false;
+    valid_ = true;
+}
+
+bool XMLDateTime::setText(const String& text) {
+    wasRead_ = true;
+    valid_ = false;
+    std::string_view s = shippingtext::view(text);
+    // Every character tested here is a single byte, so byte positions are character positions for the
+    // part of the text the reading looks at.
+    const std::size_t minimum = mode_ == 1 ? 10 : (mode_ == 2 || mode_ == 4) ? 8 : 19;
+    if (static_cast<std::size_t>(text.getLength()) < minimum)
+        return false;
+
+    int year = 0, month = 0, day = 0;
+    std::size_t p = 0;
+    if (mode_ == 0 || mode_ == 1 || mode_ == 3) {
+        int century = twoDigits(s, 0), rest = twoDigits(s, 2);
+        if (century < 0 || rest < 0 || s[4] != '-')
+            return false;
+        year = century * 100 + rest;
+        month = twoDigits(s, 5);
+        if (month < 1 || month > 12 || s[7] != '-')
+            return false;
+        day = twoDigits(s, 8);
+        if (day < 1 || day > daysInMonth(year, month))
+            return false;
+        p = 10;
+    }
+
+    int hour = 0, minute = 0, second = 0;
+    if (mode_ != 1) {
+        if (mode_ == 0 || mode_ == 3) {
+            if (p >= s.size() || s[p] != 'T')
+                return false;
+            ++p;
+        }
+        hour = twoDigits(s, p);
+        if (hour < 0 || hour > 23 || p + 2 >= s.size() || s[p + 2] != ':')
+            return false;
+        minute = twoDigits(s, p + 3);
+        if (minute < 0 || minute > 59 || p + 5 >= s.size() || s[p + 5] != ':')
+            return false;
+        second = twoDigits(s, p + 6);
+        if (second < 0 || second > 59)
+            return false;
+    }
+
+    int offset = 0;
+    if (mode_ == 0 || mode_ == 2) {
+        offset = getUtcOffsetMinutes();
+    } else if (mode_ == 3 || mode_ == 4) {
+        std::size_t d = p + 8;
+        if (d < s.size() && s[d] == '.')
+            d = p + 10;
+        if (d >= s.size()) {
+            // No zone after the seconds: local time, as in the modes without a zone.
+            offset = getUtcOffsetMinutes();
+        } else if (s[d] == 'z' || s[d] == 'Z') {
+            offset = 0;
+        } else {
+            const int sign = s[d] == '-' ? -1 : 1;
+            const std::size_t q = d + 1;
+            unsigned long long hours = 0, minutes = 0;
+            bool empty = false;
+            readUnsignedAt(s, q, 2, hours, empty);
+            // "+05:30" has its minutes after the separator, "+0530" right after the hours.
+            std::size_t m = (q + 2 < s.size() && isDigit(s[q + 2])) ? q + 2 : q + 3;
+            bool minutesEmpty = false;
+            readUnsignedAt(s, m, 2, minutes, minutesEmpty);
+            long long total = sign * static_cast<long long>(hours) * 60;
+            if (!minutesEmpty)
+                total += sign * static_cast<long long>(minutes);
+            offset = static_cast<std::int16_t>(total);
+        }
+    }
+
+    member_->set(year, month, day, hour, minute, second);
+    member_->setOffset(offset);
+    valid_ = true;
+    return true;
+}
+
+// XMLNumber family
+
+bool XMLNumber::getText(String& out) {
+    out.clear();
+    appendFixed(out, *member_, getPrecision());
+    return true;
+}
+
+bool XMLNumber::setText(const String& text) {
+    double v = 0;
+    shippingtext::readDouble(shippingtext::view(text), v);
+    *member_ = v;
+    return true;
+}
+
+bool XMLCurrency::setText(const String& text) {
+    double v = 0;
+    shippingtext::readDouble(shippingtext::view(text), v);
+    *member_ = v;
+    setValue(std::floor(v / 0.01 + 0.5) * 0.01);
+    return true;
+}
+
+XMLLength::XMLLength(double* member, int unitKind, const char* tag, bool asAttribute, const char* prefix)
+    : XMLNumber(member, tag, asAttribute, prefix), precision_(lengthPrecision(unitKind, 0.0001)) {}
+
+XMLLength::XMLLength(double* member, int unitKind, double accuracy, const char* tag, bool asAttribute,
+                     const char* prefix)
+    : XMLNumber(member, tag, asAttribute, prefix), precision_(lengthPrecision(unitKind, accuracy)) {}
+
+unsigned short XMLLength::lengthPrecision(int unitKind, double accuracy) {
+    const double a = std::floor(std::log10(std::fabs(accuracy) * 10000) + 0.5);
+    int base = 4;
+    if (unitKind == 1 || unitKind == 4)
+        base = 2;
+    else if (unitKind == 2)
+        base = 1;
+    else if (unitKind == 3)
+        base = 3;
+    const double precision = base - a;
+    return precision < 0 ? 0 : static_cast<unsigned short>(precision);
+}
+
+bool XMLDecimal::getText(String& out) {
+    out.clear();
+    appendFixed(out, *member_, 6);
+    return true;
+}
+
+bool XMLDecimal::setText(const String& text) {
+    double v = 0;
+    shippingtext::readDouble(shippingtext::view(text), v);
+    *member_ = v;
+    return true;
+}
+
+// XMLPair
+
+namespace {
+
+std::uint64_t memberCount(XMLShipping* item) {
+    if (!item)
+        return 0;
+    if (auto* container = dynamic_cast<ShippingContainer*>(item))
+        return container->getCount();
+    return 1;
+}
+
+bool prefixMatches(const char* own, const String& prefix) {
+    return !own || prefix == own;
+}
+
+Shipping* lookUp(XMLShipping* item, const String& tag, const String& prefix) {
+    if (!item)
+        return nullptr;
+    if (auto* unit = dynamic_cast<XMLUnit*>(item)) {
+        const char* name = unit->getName();
+        if (name && tag == name && prefixMatches(unit->getPrefix(), prefix))
+            return new XMLUnitProxy(unit);
+        return nullptr;
+    }
+    if (auto* assembly = dynamic_cast<XMLAssembly*>(item))
+        return assembly->findMember(tag, prefix);
+    if (auto* array = dynamic_cast<XMLArray*>(item))
+        return array->makeItem(tag, prefix);
+    return nullptr;
+}
+
+Shipping* memberOf(XMLShipping* item, std::uint64_t index, bool attributePass) {
+    if (auto* container = dynamic_cast<ShippingContainer*>(item))
+        return container->makeMember(index, attributePass);
+    if (auto* unit = dynamic_cast<XMLUnit*>(item))
+        return new XMLUnitProxy(unit);
+    return nullptr;
+}
+
+} // namespace
+
+XMLPair::XMLPair(XMLShipping* key, XMLShipping* value, const char* name, const char* prefix)
+    : name_(name), prefix_(prefix), key_(key), value_(value), keyCount_(memberCount(key)),
+      valueCount_(memberCount(value)) {}
+
+XMLPair::~XMLPair() {
+    delete key_;
+    delete value_;
+}
+
+XMLShipping* XMLPair::releaseKey() {
+    XMLShipping* key = key_;
+    key_ = nullptr;
+    return key;
+}
+
+XMLShipping* XMLPair::releaseValue() {
+    XMLShipping* value = value_;
+    value_ = nullptr;
+    return value;
+}
+
+Shipping* XMLPair::findMember(const String& tag, const String& prefix) {
+    if (Shipping* member = lookUp(key_, tag, prefix))
+        return member;
+    return lookUp(value_, tag, prefix);
+}
+
+Shipping* XMLPair::makeMember(std::uint64_t index, bool attributePass) {
+    if (index < keyCount_)
+        return key_ ? memberOf(key_, index, attributePass) : nullptr;
+    if (index - keyCount_ < valueCount_ && value_)
+        return memberOf(value_, index - keyCount_, attributePass);
+    return nullptr;
+}
+
+void XMLPair::clear() {
+    if (auto* key = dynamic_cast<Shipping*>(key_))
+        key->clear();
+    if (auto* value = dynamic_cast<Shipping*>(value_))
+        value->clear();
+}
+
+bool XMLPair::validate() {
+    auto* key = dynamic_cast<Shipping*>(key_);
+    auto* value = dynamic_cast<Shipping*>(value_);
+    return (!key || key->validate()) && (!value || value->validate());
+}
+
+const char* XMLPair::getName() const {
+    if (name_)
+        return name_;
+    return value_ ? value_->getName() : nullptr;
+}
+
+const char* XMLPair::getPrefix() const {
+    if (prefix_)
+        return prefix_;
+    return value_ ? value_->getPrefix() : nullptr;
+}
+
+} // namespace kestrova

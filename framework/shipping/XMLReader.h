@@ -1,0 +1,84 @@
+#pragma once
+// XMLReader: the one XML text reader of the system. Reads XML text from a DataBufferIn into a tree of
+// shipping objects: tolerant of unknown elements (skipped whole), strict about nesting.
+#include "Src/Environment/String.h"
+#include "shipping/Shipping.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kestrova {
+
+class DataBufferIn;
+
+class XMLReader {
+public:
+    // Elements nested deeper than this fail the read.
+    static constexpr int kMaxDepth = 256;
+
+    // Reads from source, which stays the caller's (its text code is set to UTF-8); with a null source
+    // the reader reads nothing.
+    explicit XMLReader(DataBufferIn* source);
+    XMLReader(const XMLReader&) = delete;
+    XMLReader& operator=(const XMLReader&) = delete;
+    virtual ~XMLReader();
+
+    // Reads the source into target; false on the first failure (what was read so far stays).
+    virtual bool read(XMLShipping* target);
+
+    // Decodes the entity and character references of text in place; false when a "&" has no ";"
+    // after it (the rest of the text is then left as it is).
+    bool decodeEntities(String& text) const;
+
+    // The source's line and column, to locate a failed read.
+    int getLine() const;
+    int getColumn() const;
+
+    // The host character code of an encoding name of the XML declaration (0 for unknown names).
+    static int encodingCode(const String& name);
+
+private:
+    struct Attribute {
+        std::string name;
+        std::string value;
+    };
+    enum class Markup { End, Error, Instruction, Comment, CData, StartTag, EmptyTag, EndTag };
+
+    // What a target is, found once per element rather than once per child.
+    struct Kinds {
+        ShippingContainer* container = nullptr;
+        XMLArray* array = nullptr;
+        XMLAssembly* assembly = nullptr;
+        XMLMap* map = nullptr;
+        explicit Kinds(Shipping* item);
+    };
+
+    bool readInto(Shipping* target, XMLShipping* targetXML, const Kinds& kinds, int depth);
+    Markup nextMarkup();
+    bool splitAttributes(std::string& s, std::size_t nameStart);
+    bool readAttributes(Shipping* item, XMLShipping* itemXML, const Kinds& kinds);
+    bool readAttributesNested(Shipping* item, XMLShipping* itemXML);
+    bool readChild(Shipping* target, XMLShipping* targetXML, const Kinds& kinds, int depth, bool empty);
+    bool handleInstruction();
+    bool decode(std::string& text) const;
+    int readUntil(char delimiter, String& out, bool consume);
+
+    DataBufferIn* source_;
+    std::unique_ptr<DataBufferIn> ownSource_;
+    String replacement_;
+    String lessThan_;
+    String greaterThan_;
+    // The markup being handled: its text, and for tags the decoded name and prefix and the attributes.
+    String text_;
+    String scratch_;
+    String chars_;
+    std::string markup_;
+    String name_;
+    String prefix_;
+    std::vector<Attribute> attributes_;
+    int attributeCount_ = 0;
+    bool lessThanRead_ = false; // the "<" of the next markup was read with the text before it
+};
+
+} // namespace kestrova

@@ -1,0 +1,327 @@
+#include "shipping/XMLWriter.h"
+
+#include "Src/Environment/DataBufferOut.h"
+
+#include <cstring>
+
+namespace kestrova {
+
+namespace {
+
+const char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>";
+const char kTabs[] = "\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t";
+
+bool isEmptyName(const char* name) {
+    return name == nullptr || *name == '\0';
+}
+
+// The entity of a character that the writer escapes, or null.
+inline const char* entityOf(char c, int& length) {
+    switch (c) {
+    case '&':
+        length = 5;
+        return "&amp;";
+    case '\'':
+        length = 6;
+        return "&apos;";
+    case '>':
+        length = 4;
+        return "&gt;";
+    case '<':
+        length = 4;
+        return "&lt;";
+    case '"':
+        length = 6;
+        return "&quot;";
+    default:
+        return nullptr;
+    }
+}
+
+inline bool needsEscape(const char* bytes, int length) {
+    for (int i = 0; i < length; ++i) {
+        char c = bytes[i];
+        if (c == '&' || c == '\'' || c == '>' || c == '<' || c == '"')
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+XMLWriter::XMLWriter(DataBufferOut* sink) : sink_(sink) {
+    if (!sink_) {
+        ownSink_ = std::make_unique<DataBufferOut>();
+        sink_ = ownSink_.get();
+    }
+}
+
+XMLWriter::~XMLWriter() = default;
+
+// Replacing each entity's text in the entity table's name order (amp, apos, gt, lt, quot), going on
+// after every inserted text, equals one pass that maps each of the five characters to its entity:
+// "&" goes first, and no inserted entity holds any of the other four characters.
+void XMLWriter::appendEscaped(String& out, const char* bytes, int length) {
+    int runStart = 0;
+    for (int i = 0; i < length; ++i) {
+        int entityLength = 0;
+        const char* entity = entityOf(bytes[i], entityLength);
+        if (!entity)
+            continue;
+        if (i > runStart)
+            out.append(bytes + runStart, i - runStart);
+        out.append(entity, entityLength);
+        runStart = i + 1;
+    }
+    if (length > runStart)
+        out.append(bytes + runStart, length - runStart);
+}
+
+String& XMLWriter::escape(String& text) {
+    const char* bytes = text.getText();
+    int length = static_cast<int>(text.getByteLength());
+    if (!needsEscape(bytes, length))
+        return text;
+    String escaped;
+    escaped.reserve(static_cast<unsigned>(length) + 16);
+    appendEscaped(escaped, bytes, length);
+    text = escaped;
+    return text;
+}
+
+bool XMLWriter::sinkBad() const {
+    return sink_->isBad();
+}
+
+bool XMLWriter::put(const char* bytes, int length) {
+    if (length > 0)
+        sink_->write(bytes, length);
+    return true;
+}
+
+bool XMLWriter::put(const String& text) {
+    return put(text.getText(), static_cast<int>(text.getByteLength()));
+}
+
+bool XMLWriter::putTabs(int count) {
+    const int chunk = static_cast<int>(sizeof kTabs - 1);
+    while (count > 0) {
+        int n = count < chunk ? count : chunk;
+        put(kTabs, n);
+        count -= n;
+    }
+    return true;
+}
+
+bool XMLWriter::putEscaped(const String& text) {
+    const char* bytes = text.getText();
+    int length = static_cast<int>(text.getByteLength());
+    int runStart = 0;
+    for (int i = 0; i < length; ++i) {
+        int entityLength = 0;
+        const char* entity = entityOf(bytes[i], entityLength);
+        if (!entity)
+            continue;
+        put(bytes + runStart, i - runStart);
+        put(entity, entityLength);
+        runStart = i + 1;
+    }
+    put(bytes + runStart, length - runStart);
+    return true;
+}
+
+bool XMLWriter::startTag(const char* prefix, const String& tagText) {
+    if (elementOpen_ && newlines_)
+        put("\n", 1);
+    if (indent_)
+        putTabs(depth_);
+    put("<", 1);
+    if (!isEmptyName(prefix)) {
+        put(prefix, static_cast<int>(std::strlen(prefix)));
+        put(":", 1);
+    }
+    put(tagText);
+    put(">", 1);
+    ++depth_;
+    elementOpen_ = true;
+    return !sinkBad();
+}
+
+bool XMLWriter::emptyTag(const char* prefix, const String& tagText) {
+    if (elementOpen_ && newlines_)
+        put("\n", 1);
+    if (indent_)
+        putTabs(depth_);
+    put("<", 1);
+    if (!isEmptyName(prefix)) {
+        put(prefix, static_cast<int>(std::strlen(prefix)));
+        put(":", 1);
+    }
+    put(tagText);
+    put("/>", 2);
+    if (newlines_)
+        put("\n", 1);
+    elementOpen_ = false;
+    return !sinkBad();
+}
+
+bool XMLWriter::endTag(const char* prefix, const char* name) {
+    --depth_;
+    if (indent_ && !elementOpen_)
+        putTabs(depth_);
+    put("</", 2);
+    if (!isEmptyName(prefix)) {
+        put(prefix, static_cast<int>(std::strlen(prefix)));
+        put(":", 1);
+    }
+    if (name)
+        put(name, static_cast<int>(std::strlen(name)));
+    put(">", 1);
+    if (newlines_)
+        put("\n", 1);
+    elementOpen_ = false;
+    return !sinkBad();
+}
+
+String& XMLWriter::scratch(std::vector<std::unique_ptr<String>>& pool, int level) {
+    while (static_cast<int>(pool.size()) <= level)
+        pool.push_back(std::make_unique<String>());
+    String& text = *pool[static_cast<std::size_t>(level)];
+    text.clear();
+    return text;
+}
+
+bool XMLWriter::writeItem(XMLShipping* item, int level) {
+    // An XMLUnit is a value, a value unit and an XML item at once: one cast finds out all three.
+    if (auto* unit = dynamic_cast<XMLUnit*>(item))
+        return writeValue(unit, unit, level);
+    auto* shipping = dynamic_cast<Shipping*>(item);
+    if (!shipping)
+        return false;
+    if (auto* container = dynamic_cast<ShippingContainer*>(shipping))
+        return writeContainer(container, item, level);
+    return writeValue(dynamic_cast<ShippingUnit*>(shipping), item, level);
+}
+
+// A value: start tag, text, end tag; never the empty-element form.
+bool XMLWriter::writeValue(ShippingUnit* unit, XMLShipping* item, int level) {
+    const char* name = item->getName();
+    const char* prefix = withPrefixes_ ? item->getPrefix() : nullptr;
+    const bool tags = !isEmptyName(name);
+    if (tags) {
+        String& tagText = scratch(tagTexts_, level);
+        tagText.append(name, -1);
+        if (!startTag(prefix, tagText))
+            return false;
+    }
+    if (unit) {
+        String& value = scratch(valueTexts_, level);
+        if (!unit->getText(value))
+            return false;
+        putEscaped(value);
+        if (sinkBad())
+            return false;
+    }
+    return tags ? endTag(prefix, name) : true;
+}
+
+bool XMLWriter::writeContainer(ShippingContainer* container, XMLShipping* item, int level) {
+    const char* name = item->getName();
+    const char* prefix = withPrefixes_ ? item->getPrefix() : nullptr;
+    String& tagText = scratch(tagTexts_, level);
+    if (name)
+        tagText.append(name, -1);
+
+    bool elementContent = false;
+    bool hasAttributeMembers = false;
+    const std::uint64_t count = container->getCount();
+    if (container->hasAttributes(tagText, withPrefixes_)) {
+        String& value = scratch(valueTexts_, level);
+        for (std::uint64_t i = 0; i < count; ++i) {
+            Shipping* member = container->makeMember(i, true);
+            if (!member) {
+                elementContent = true;
+                continue;
+            }
+            if (!member->isEnabled()) {
+                delete member;
+                continue;
+            }
+            auto* unit = dynamic_cast<XMLUnit*>(member);
+            if (unit && unit->isAttribute()) {
+                // A false getText is ignored here: the attribute takes whatever text it gave.
+                value.clear();
+                unit->getText(value);
+                tagText.append(" ", 1);
+                const char* attributePrefix = unit->getPrefix();
+                if (withPrefixes_ && !isEmptyName(attributePrefix)) {
+                    tagText.append(attributePrefix, -1);
+                    tagText.append(":", 1);
+                }
+                if (const char* attributeName = unit->getName())
+                    tagText.append(attributeName, -1);
+                tagText.append("=\"", 2);
+                appendEscaped(tagText, value.getText(), static_cast<int>(value.getByteLength()));
+                tagText.append("\"", 1);
+                hasAttributeMembers = true;
+            } else {
+                elementContent = true;
+            }
+            delete member;
+        }
+    } else {
+        elementContent = true;
+    }
+
+    // A container without a name and without attributes writes its children at the parent's level.
+    const bool tags = !isEmptyName(name) || hasAttributeMembers;
+    if (!elementContent)
+        return tags ? emptyTag(prefix, tagText) : true;
+    if (tags && !startTag(prefix, tagText))
+        return false;
+    for (std::uint64_t i = 0; i < count; ++i) {
+        Shipping* member = container->makeMember(i, false);
+        if (!member)
+            continue;
+        std::unique_ptr<Shipping> owned(member);
+        if (!member->isEnabled())
+            continue;
+        if (auto* unit = dynamic_cast<XMLUnit*>(member)) {
+            if (unit->isAttribute())
+                continue;
+            if (!writeValue(unit, unit, level + 1))
+                return false;
+            continue;
+        }
+        auto* child = dynamic_cast<XMLShipping*>(member);
+        if (!child)
+            return false;
+        bool ok;
+        if (auto* inner = dynamic_cast<ShippingContainer*>(member))
+            ok = writeContainer(inner, child, level + 1);
+        else
+            ok = writeValue(dynamic_cast<ShippingUnit*>(member), child, level + 1);
+        if (!ok)
+            return false;
+    }
+    return tags ? endTag(prefix, name) : true;
+}
+
+bool XMLWriter::write(XMLShipping* root, bool declaration, bool indent, bool pretty, bool withPrefixes) {
+    newlines_ = pretty;
+    indent_ = pretty && indent;
+    withPrefixes_ = withPrefixes;
+    bool ok = true;
+    if (declaration) {
+        put(kDeclaration, static_cast<int>(sizeof kDeclaration - 1));
+        if (pretty)
+            put("\n", 1);
+        ok = !sinkBad();
+    }
+    if (ok)
+        ok = root && writeItem(root, 0);
+    sink_->flush();
+    return ok;
+}
+
+} // namespace kestrova

@@ -1,0 +1,22 @@
+#pragma once
+// The add-on interface proper: keep-loaded, registration, report window and debug output.
+#include "hostapi/Codes.h"
+
+namespace hostapi {
+
+class AddonServices {
+public:
+    virtual ~AddonServices() = default;
+    // Asks the host to keep the library loaded (the host keeps it anyway; counted for tests).
+    virtual Result keepLoaded(bool keep) = 0;
+    // The argument-less registration request of add-ons that register with the host.
+    virtual Result registerAddon() = 0;
+    // Appends text (UTF-8) to the report window; withDialog also brings the window up.
+    virtual Result writeReport(const char* text, bool withDialog) = 0;
+    // The debug output (DBPrintf "%s").
+    virtual void debugPrint(const char* text) = 0;
+    // The system sleep; the stand-in records it and does not wait.
+    virtual void sleep(std::int32_t milliseconds) = 0;
+};
+
+} // namespace hostapi

@@ -1,0 +1,129 @@
+#pragma once
+// Requests by four-character code: one dispatcher per host family, each taking a code and up to three
+// pointer arguments and answering a host error code (0 = success; err::NoTableEntry for a code the
+// host does not serve). The records below are what the codes of the core read and write; later areas
+// add their records in their own headers and their handlers to the stand-in's dispatch table.
+#include <cstdint>
+#include <string>
+
+#include "hostapi/Codes.h"
+#include "hostapi/Guid.h"
+
+namespace hostapi {
+
+enum class Family : std::int32_t {
+    Environment = 1,
+    Database = 2,
+    Goodies = 3,
+    Automation = 4,
+    Interface = 5,
+    ElementTool = 6,
+};
+
+class RequestServices {
+public:
+    virtual ~RequestServices() = default;
+    virtual Result request(Family family, std::uint32_t code, void* p1 = nullptr, void* p2 = nullptr,
+                           void* p3 = nullptr) = 0;
+};
+
+namespace code {
+// Environment
+constexpr std::uint32_t ProjectInfo = fourCC("PROJ");     // p1 ProjectInfo*
+constexpr std::uint32_t ApplicationInfo = fourCC("APPL"); // p1 ApplicationInfo*
+constexpr std::uint32_t SpecialFolder = fourCC("GSPF");   // p1 SpecialFolderRequest*
+constexpr std::uint32_t IsSuspendGroup = fourCC("ISSG");  // p1 bool* (suspension on)
+constexpr std::uint32_t SelectTool = fourCC("STBX");      // p1 ToolBoxItem*
+constexpr std::uint32_t GetTool = fourCC("GTBX");         // p1 ToolBoxItem* (out)
+// Element tool
+constexpr std::uint32_t SuspendGroups = fourCC("SUSP"); // toggles group suspension; no arguments
+// Interface
+constexpr std::uint32_t GetMenuItemFlags = fourCC("GMIF"); // p1 MenuItemRef*, p2 std::int32_t* (out)
+constexpr std::uint32_t SetMenuItemFlags = fourCC("SMIF"); // p1 MenuItemRef*, p2 std::int32_t*
+constexpr std::uint32_t SetMenuItemText = fourCC("SMIT");  // p1 MenuItemRef*, p2 const std::string* (UTF-8)
+constexpr std::uint32_t ToolSettings = fourCC("SETD");     // p1 ToolBoxItem*
+constexpr std::uint32_t ChooseLayer = fourCC("BADL");      // p1 LayerChoice*
+// Automation
+constexpr std::uint32_t OpenProject = fourCC("OPEN"); // p1 OpenRequest*
+constexpr std::uint32_t SaveProject = fourCC("SAVE"); // p1 SaveRequest* (may be null: save in place)
+// Database
+constexpr std::uint32_t RenovationFilter = fourCC("GARF"); // p1 Guid* (out)
+// Goodies: command parameter lists
+constexpr std::uint32_t CreateParams = fourCC("ICLP"); // p1 ParamList** (out)
+constexpr std::uint32_t AppendParam = fourCC("ACLP");  // p1 ParamList*, p2 const CommandParam*
+constexpr std::uint32_t CountParams = fourCC("NCLP");  // p1 ParamList*, p2 std::int32_t* (out)
+constexpr std::uint32_t GetParam = fourCC("GCLP");     // p1 ParamList*, p2 std::int32_t* (1-based), p3 CommandParam*
+constexpr std::uint32_t FreeParams = fourCC("FCLP");   // p1 ParamList* (frees the list with its names and texts)
+} // namespace code
+
+// 'PROJ': the open project. Answers err::NoProject when none is open.
+struct ProjectInfo {
+    bool untitled = true;
+    std::string location; // native path of the project file; empty when untitled
+    bool teamwork = false;
+    std::int16_t userId = 0; // the current user of a shared project
+};
+
+// 'APPL'
+struct ApplicationInfo {
+    std::string language; // e.g. "INT"
+    std::int32_t mainVersion = 21;
+};
+
+// 'GSPF': folder 6 (application data), 7 (user preferences), 8 (the folder that holds "Add-Ons").
+struct SpecialFolderRequest {
+    std::int32_t folderId = 0;
+    std::string path; // out: native path ending with "/"
+};
+
+// 'STBX', 'GTBX', 'SETD': an element tool by element type and variation.
+struct ToolBoxItem {
+    std::int16_t typeId = 0;
+    std::uint32_t variation = 0;
+};
+
+// 'GMIF', 'SMIF', 'SMIT': an item of one of the add-on's menus (1-based index).
+struct MenuItemRef {
+    std::int16_t menuResId = 0;
+    std::int32_t itemIndex = 0;
+};
+namespace menuflag {
+constexpr std::int32_t Disabled = 1 << 0;
+constexpr std::int32_t Checked = 1 << 1;
+} // namespace menuflag
+
+// 'BADL': the layer choice for an element type.
+struct LayerChoice {
+    std::int16_t typeId = 0;
+    std::int16_t layerIndex = 0; // in: the current layer; out: the chosen one
+    bool chosen = false;         // out: the user chose a layer
+};
+
+// 'OPEN'
+struct OpenRequest {
+    std::string location;
+    bool silent = true;
+    bool closeCurrent = true;
+};
+
+// 'SAVE'
+struct SaveRequest {
+    std::string location; // empty: the project's own file
+};
+
+// Command parameters: texts (type 1), 32-bit integers (2), reals (3).
+struct ParamList; // host-owned; made by 'ICLP', freed by 'FCLP'
+namespace paramtype {
+constexpr std::int32_t Text = 1;
+constexpr std::int32_t Integer = 2;
+constexpr std::int32_t Real = 3;
+} // namespace paramtype
+struct CommandParam {
+    std::string name;
+    std::int32_t type = paramtype::Integer;
+    std::string text;
+    std::int32_t integer = 0;
+    double real = 0;
+};
+
+} // namespace hostapi

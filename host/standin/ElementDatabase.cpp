@@ -1,0 +1,504 @@
+#include "standin/ElementDatabase.h"
+
+#include <algorithm>
+
+namespace standin {
+namespace {
+
+using hostapi::Result;
+namespace err = hostapi::err;
+
+// The first selection code of each element type (types 0 to 31; 0 where the type has none).
+constexpr std::int32_t kFirstSelectionCode[32] = {0,  1,  5,  6,  10, 12, 13, 14, 15, 17, 21, 27, 28, 29, 31, 32,
+                                                  33, 34, 38, 40, 0,  44, 46, 48, 50, 51, 53, 0,  0,  55, 0,  57};
+
+bool matchesHeader(const hostapi::ElementHeader& header, std::int16_t typeID, std::uint32_t variationID) {
+    if (typeID == 0)
+        return true;
+    return header.typeID == typeID && (variationID == 0 || header.variationID == variationID);
+}
+
+} // namespace
+
+ElementDatabase::ElementDatabase() {
+    reset();
+}
+
+void ElementDatabase::reset() {
+    elements_.clear();
+    databases_.clear();
+    hostapi::DatabaseInfo plan;
+    plan.kind = 1;
+    plan.name = "Floor Plan";
+    databases_.push_back(plan);
+    current_ = plan;
+    databaseChanges_ = 0;
+    selection_.clear();
+    selectionHandlers_.clear();
+    observers_.clear();
+    newElementWatches_.clear();
+    observed_.clear();
+    observeAll_ = false;
+    currentItem_ = nullptr;
+    depth_ = 0;
+    guidCounter_ = 0;
+    deliveries_.clear();
+}
+
+hostapi::Guid ElementDatabase::nextGuid() {
+    // Deterministic Guids in creation order: the order of their values is the order of creation.
+    ++guidCounter_;
+    return hostapi::Guid{0x454C454D00000000ull, guidCounter_}; // "ELEM", then the creation number
+}
+
+hostapi::Guid ElementDatabase::addElement(hostapi::ElementRecord element, hostapi::ElementMemo memo,
+                                          std::optional<hostapi::UserData> userData) {
+    if (element.header.guid.isNull())
+        element.header.guid = nextGuid();
+    if (element.header.homeDatabase.kind == 0)
+        element.header.homeDatabase = current_;
+    element.header.hasMemo = !memo.isEmpty();
+    const hostapi::Guid guid = element.header.guid;
+    elements_[guid] = Stored{std::move(element), std::move(memo), std::move(userData)};
+    return guid;
+}
+
+Result ElementDatabase::getElement(hostapi::ElementRecord& element) {
+    auto it = elements_.find(element.header.guid);
+    if (it == elements_.end())
+        return err::General;
+    element = it->second.record;
+    return err::NoError;
+}
+
+Result ElementDatabase::getElementHeader(hostapi::ElementHeader& header) {
+    auto it = elements_.find(header.guid);
+    if (it == elements_.end())
+        return err::General;
+    header = it->second.record.header;
+    return err::NoError;
+}
+
+void ElementDatabase::copyMemo(const hostapi::ElementMemo& from, hostapi::ElementMemo& to, std::uint64_t mask,
+                               bool keepOthers) {
+    namespace mm = hostapi::memomask;
+    if (mask == 0 || (mask & mm::All) == mm::All) {
+        to = from;
+        return;
+    }
+    if (!keepOthers)
+        to = hostapi::ElementMemo{};
+    if (mask & mm::Polygon) {
+        to.coords = from.coords;
+        to.contourEnds = from.contourEnds;
+        to.arcs = from.arcs;
+        to.vertexIds = from.vertexIds;
+    }
+    if (mask & mm::Gables)
+        to.gables = from.gables;
+    if (mask & mm::Parameters)
+        to.parameters = from.parameters;
+    if (mask & mm::EdgeTrims)
+        to.edgeTrims = from.edgeTrims;
+    if (mask & mm::Heights)
+        to.heights = from.heights;
+    if (mask & mm::MeshLevels)
+        to.meshLevels = from.meshLevels;
+    if (mask & mm::TextContent)
+        to.textContent = from.textContent;
+    if (mask & mm::LineStarts)
+        to.lineStarts = from.lineStarts;
+    if (mask & mm::Paragraphs)
+        to.paragraphs = from.paragraphs;
+    if (mask & mm::DrawingData)
+        to.drawingData = from.drawingData;
+    if (mask & mm::Picture)
+        to.picture = from.picture;
+    if (mask & mm::DimensionPoints)
+        to.dimensionPoints = from.dimensionPoints;
+    if (mask & mm::SectionSegments)
+        to.sectionSegments = from.sectionSegments;
+    if (mask & mm::CurtainWallParts)
+        to.curtainWallParts = from.curtainWallParts;
+    if (mask & mm::OpeningLists)
+        to.openings = from.openings;
+    if (mask & mm::PivotPolygon)
+        to.pivotPolygon = from.pivotPolygon;
+    if (mask & mm::EdgeKinds)
+        to.edgeKinds = from.edgeKinds;
+    if (mask & mm::SideSurfaces)
+        to.sideSurfaces = from.sideSurfaces;
+    if (mask & mm::Splines)
+        to.splines = from.splines;
+    if (mask & mm::Bodies)
+        to.bodies = from.bodies;
+}
+
+Result ElementDatabase::getMemo(const hostapi::Guid& guid, hostapi::ElementMemo& memo, std::uint64_t mask) {
+    auto it = elements_.find(guid);
+    if (it == elements_.end())
+        return err::General;
+    copyMemo(it->second.memo, memo, mask);
+    return err::NoError;
+}
+
+Result ElementDatabase::disposeMemo(hostapi::ElementMemo& memo) {
+    memo.clear();
+    return err::NoError;
+}
+
+Result ElementDatabase::getUserData(const hostapi::Guid& guid, hostapi::UserData& userData) {
+    auto it = elements_.find(guid);
+    if (it == elements_.end())
+        return err::General;
+    if (!it->second.userData)
+        return err::NoData;
+    userData = *it->second.userData;
+    return err::NoError;
+}
+
+Result ElementDatabase::setUserData(const hostapi::Guid& guid, const hostapi::UserData& userData) {
+    auto it = elements_.find(guid);
+    if (it == elements_.end())
+        return err::General;
+    if (userData.data.empty())
+        it->second.userData.reset();
+    else
+        it->second.userData = userData;
+    return err::NoError;
+}
+
+Result ElementDatabase::listElements(std::int16_t typeID, std::vector<hostapi::Guid>& guids) {
+    guids.clear();
+    for (const auto& [guid, stored] : elements_)
+        if (typeID == 0 || stored.record.header.typeID == typeID)
+            guids.push_back(guid);
+    return err::NoError;
+}
+
+Result ElementDatabase::createElement(hostapi::ElementRecord& element, const hostapi::ElementMemo* memo) {
+    if (element.header.typeID <= 0)
+        return err::General;
+    element.header.guid = nextGuid();
+    element.header.homeDatabase = current_;
+    ++element.header.modificationStamp;
+    addElement(element, memo ? *memo : hostapi::ElementMemo{});
+    NotificationItem item;
+    item.code = hostapi::elemnotify::New;
+    item.header = element.header;
+    raiseSeries({item});
+    return err::NoError;
+}
+
+Result ElementDatabase::changeElement(const hostapi::ElementRecord& element, const hostapi::ElementMemo* memo,
+                                      std::uint64_t memoMask) {
+    auto it = elements_.find(element.header.guid);
+    if (it == elements_.end())
+        return err::General;
+    NotificationItem item;
+    item.code = hostapi::elemnotify::Changed;
+    item.parent = it->second.record;
+    item.parentMemo = it->second.memo;
+    item.parentUserData = it->second.userData;
+    const std::uint64_t stamp = it->second.record.header.modificationStamp;
+    it->second.record = element;
+    it->second.record.header.modificationStamp = stamp + 1;
+    if (memo) {
+        // Parts outside the mask keep their stored content.
+        copyMemo(*memo, it->second.memo, memoMask, true);
+    }
+    it->second.record.header.hasMemo = !it->second.memo.isEmpty();
+    item.header = it->second.record.header;
+    raiseSeries({item});
+    return err::NoError;
+}
+
+Result ElementDatabase::deleteElements(const std::vector<hostapi::Guid>& guids) {
+    std::vector<NotificationItem> items;
+    for (const hostapi::Guid& guid : guids) {
+        auto it = elements_.find(guid);
+        if (it == elements_.end())
+            return err::General;
+    }
+    for (const hostapi::Guid& guid : guids) {
+        auto it = elements_.find(guid);
+        NotificationItem item;
+        item.code = hostapi::elemnotify::Deleted;
+        item.header = it->second.record.header;
+        item.parent = it->second.record;
+        item.parentMemo = it->second.memo;
+        item.parentUserData = it->second.userData;
+        items.push_back(std::move(item));
+        elements_.erase(it);
+    }
+    raiseSeries(items);
+    return err::NoError;
+}
+
+Result ElementDatabase::editElements(const std::vector<hostapi::Guid>& guids, const hostapi::EditParameters& edit) {
+    if (edit.typeID != hostapi::fourCC("DRAG"))
+        return err::General; // the stand-in applies moves and copies so far
+    for (const hostapi::Guid& guid : guids)
+        if (!elements_.count(guid))
+            return err::General;
+    const double dx = edit.end.x - edit.begin.x;
+    const double dy = edit.end.y - edit.begin.y;
+    if (edit.withDelete) {
+        dragElements(guids, dx, dy);
+        return err::NoError;
+    }
+    std::vector<NotificationItem> items;
+    for (const hostapi::Guid& guid : guids) {
+        Stored copy = elements_[guid];
+        copy.record.header.guid = nextGuid();
+        copy.record.wall.begin.x += dx;
+        copy.record.wall.begin.y += dy;
+        copy.record.wall.end.x += dx;
+        copy.record.wall.end.y += dy;
+        copy.record.object.position.x += dx;
+        copy.record.object.position.y += dy;
+        NotificationItem item;
+        item.code = hostapi::elemnotify::Copied;
+        item.header = copy.record.header;
+        item.parent = elements_[guid].record;
+        elements_[copy.record.header.guid] = std::move(copy);
+        items.push_back(std::move(item));
+    }
+    raiseSeries(items);
+    return err::NoError;
+}
+
+Result ElementDatabase::getCurrentDatabase(hostapi::DatabaseInfo& database) {
+    database = current_;
+    return err::NoError;
+}
+
+Result ElementDatabase::changeCurrentDatabase(const hostapi::DatabaseInfo& database) {
+    for (const hostapi::DatabaseInfo& known : databases_) {
+        const bool planKind = database.kind == 1 || database.kind == 4;
+        if (known.kind == database.kind && (planKind || known.databaseGuid == database.databaseGuid)) {
+            current_ = known;
+            ++databaseChanges_;
+            return err::NoError;
+        }
+    }
+    if (database.kind == 4) { // the 3D model always exists
+        current_ = database;
+        ++databaseChanges_;
+        return err::NoError;
+    }
+    return err::General;
+}
+
+void ElementDatabase::addDatabase(const hostapi::DatabaseInfo& database) {
+    databases_.push_back(database);
+}
+
+Result ElementDatabase::getSelection(std::vector<hostapi::Neighbour>& selection) {
+    selection = selection_;
+    return err::NoError;
+}
+
+Result ElementDatabase::selectElements(const std::vector<hostapi::Neighbour>& elements, bool add) {
+    if (!add) {
+        for (const hostapi::Neighbour& n : elements)
+            selection_.erase(std::remove_if(selection_.begin(), selection_.end(),
+                                            [&](const hostapi::Neighbour& s) { return s.guid == n.guid; }),
+                             selection_.end());
+        return err::NoError;
+    }
+    for (const hostapi::Neighbour& n : elements) {
+        if (!elements_.count(n.guid))
+            return err::General;
+        if (std::none_of(selection_.begin(), selection_.end(),
+                         [&](const hostapi::Neighbour& s) { return s.guid == n.guid; }))
+            selection_.push_back(n);
+    }
+    return err::NoError;
+}
+
+Result ElementDatabase::convertSelectionCode(std::int32_t selectionCode, std::int16_t& typeID) {
+    std::int16_t best = 0;
+    for (std::int16_t type = 1; type < 32; ++type)
+        if (kFirstSelectionCode[type] != 0 && kFirstSelectionCode[type] <= selectionCode &&
+            (best == 0 || kFirstSelectionCode[type] > kFirstSelectionCode[best]))
+            best = type;
+    if (best == 0 || selectionCode > 58)
+        return err::General;
+    typeID = best;
+    return err::NoError;
+}
+
+Result ElementDatabase::installSelectionHandler(hostapi::SelectionChangeHandler handler) {
+    if (!handler)
+        return err::General;
+    if (std::find(selectionHandlers_.begin(), selectionHandlers_.end(), handler) == selectionHandlers_.end())
+        selectionHandlers_.push_back(handler);
+    return err::NoError;
+}
+
+Result ElementDatabase::installElementObserver(hostapi::ElementNotificationHandler handler) {
+    if (!handler)
+        return err::General;
+    // One observer callback per add-on: installing the same one again keeps one entry.
+    if (std::find(observers_.begin(), observers_.end(), handler) == observers_.end())
+        observers_.push_back(handler);
+    return err::NoError;
+}
+
+Result ElementDatabase::installNewElementNotification(std::int16_t typeID, std::uint32_t variationID,
+                                                      hostapi::ElementNotificationHandler handler) {
+    if (!handler || typeID < 0)
+        return err::General;
+    for (const NewWatch& w : newElementWatches_)
+        if (w.typeID == typeID && w.variationID == variationID && w.handler == handler)
+            return err::NoError;
+    newElementWatches_.push_back(NewWatch{typeID, variationID, handler});
+    return err::NoError;
+}
+
+Result ElementDatabase::attachObserver(const hostapi::Guid& guid) {
+    if (!elements_.count(guid))
+        return err::General;
+    if (std::find(observed_.begin(), observed_.end(), guid) == observed_.end())
+        observed_.push_back(guid);
+    return err::NoError;
+}
+
+Result ElementDatabase::detachObserver(const hostapi::Guid& guid) {
+    observed_.erase(std::remove(observed_.begin(), observed_.end(), guid), observed_.end());
+    return err::NoError;
+}
+
+Result ElementDatabase::getParentElement(hostapi::ElementRecord& element, hostapi::ElementMemo* memo,
+                                         std::uint64_t mask, hostapi::UserData& userData) {
+    if (!currentItem_ || currentItem_->code < 0)
+        return err::General; // only while an element is being notified
+    const NotificationItem& item = *currentItem_;
+    const hostapi::ElementRecord* record = item.parent ? &*item.parent : nullptr;
+    const hostapi::ElementMemo* parentMemo = item.parentMemo ? &*item.parentMemo : nullptr;
+    const std::optional<hostapi::UserData>* data = &item.parentUserData;
+    auto stored = elements_.find(item.header.guid);
+    if (!record) {
+        if (stored == elements_.end())
+            return err::NoData;
+        record = &stored->second.record;
+        parentMemo = &stored->second.memo;
+        data = &stored->second.userData;
+    }
+    element = *record;
+    if (memo) {
+        if (parentMemo)
+            copyMemo(*parentMemo, *memo, mask);
+        else
+            *memo = hostapi::ElementMemo{};
+    }
+    if (!data->has_value()) {
+        userData = hostapi::UserData{};
+        return err::NoUserDataOnNotify;
+    }
+    userData = **data;
+    return err::NoError;
+}
+
+Result ElementDatabase::getEditRecord(hostapi::EditRecord& edit) {
+    if (!currentItem_ || currentItem_->code != hostapi::elemnotify::Edited || !currentItem_->edit)
+        return err::General;
+    edit = *currentItem_->edit;
+    return err::NoError;
+}
+
+Result ElementDatabase::schedule(const char* kind, const std::function<Result()>& call) {
+    ++depth_;
+    struct Leave {
+        int& depth;
+        ~Leave() { --depth; }
+    } leave{depth_};
+    return scheduler_ ? scheduler_(kind, call) : call();
+}
+
+void ElementDatabase::deliver(const NotificationItem& item) {
+    std::vector<hostapi::ElementNotificationHandler> targets;
+    auto addTarget = [&](hostapi::ElementNotificationHandler h) {
+        if (std::find(targets.begin(), targets.end(), h) == targets.end())
+            targets.push_back(h);
+    };
+    const bool series = item.code == hostapi::elemnotify::BeginSeries || item.code == hostapi::elemnotify::EndSeries;
+    const bool observed =
+        observeAll_ || std::find(observed_.begin(), observed_.end(), item.header.guid) != observed_.end();
+    if (series || observed)
+        for (auto h : observers_)
+            addTarget(h);
+    if (item.code == hostapi::elemnotify::New)
+        for (const NewWatch& w : newElementWatches_)
+            if (matchesHeader(item.header, w.typeID, w.variationID))
+                addTarget(w.handler);
+    if (targets.empty())
+        return;
+    hostapi::ElementNotification notification;
+    notification.code = item.code;
+    notification.header = item.header;
+    const NotificationItem* outer = currentItem_;
+    currentItem_ = &item;
+    struct Restore {
+        const NotificationItem*& slot;
+        const NotificationItem* value;
+        ~Restore() { slot = value; }
+    } restore{currentItem_, outer};
+    for (auto h : targets) {
+        NotificationDelivery d{item.code, item.header.guid, item.header.typeID, depth_ + 1, 0};
+        d.answer = schedule("element", [&] { return h(notification); });
+        deliveries_.push_back(d);
+    }
+}
+
+void ElementDatabase::raiseSeries(const std::vector<NotificationItem>& items) {
+    NotificationItem begin;
+    begin.code = hostapi::elemnotify::BeginSeries;
+    deliver(begin);
+    for (const NotificationItem& item : items)
+        deliver(item);
+    NotificationItem end;
+    end.code = hostapi::elemnotify::EndSeries;
+    deliver(end);
+}
+
+void ElementDatabase::dragElements(const std::vector<hostapi::Guid>& guids, double dx, double dy) {
+    std::vector<NotificationItem> items;
+    hostapi::EditRecord edit;
+    edit.typeID = hostapi::fourCC("DRAG");
+    edit.displacement = hostapi::Coord{dx, dy};
+    for (const hostapi::Guid& guid : guids) {
+        auto it = elements_.find(guid);
+        if (it == elements_.end())
+            continue;
+        NotificationItem item;
+        item.code = hostapi::elemnotify::Edited;
+        item.edit = edit;
+        item.parent = it->second.record;
+        item.parentMemo = it->second.memo;
+        item.parentUserData = it->second.userData;
+        hostapi::ElementRecord& r = it->second.record;
+        r.wall.begin.x += dx;
+        r.wall.begin.y += dy;
+        r.wall.end.x += dx;
+        r.wall.end.y += dy;
+        r.object.position.x += dx;
+        r.object.position.y += dy;
+        ++r.header.modificationStamp;
+        item.header = r.header;
+        items.push_back(std::move(item));
+    }
+    raiseSeries(items);
+}
+
+void ElementDatabase::raiseSelectionChange(const hostapi::Neighbour& selected) {
+    selection_.clear();
+    if (!selected.guid.isNull())
+        selection_.push_back(selected);
+    const std::vector<hostapi::SelectionChangeHandler> handlers = selectionHandlers_;
+    for (auto h : handlers)
+        schedule("selection", [&] { return h(selected); });
+}
+
+} // namespace standin

@@ -1,0 +1,141 @@
+#pragma once
+// The stand-in's element database: elements by Guid with their records, memo parts and user data,
+// the project's databases with the current one, the selection, and element notification series
+// delivered to the installed observers.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "hostapi/Elements.h"
+
+namespace standin {
+
+// One item of a scripted notification series.
+struct NotificationItem {
+    std::int32_t code = 0;
+    hostapi::ElementHeader header;
+    std::optional<hostapi::EditRecord> edit; // the edit record of code 4
+    // The element's state before the notification; when unset, the stored element is its parent.
+    std::optional<hostapi::ElementRecord> parent;
+    std::optional<hostapi::ElementMemo> parentMemo;
+    std::optional<hostapi::UserData> parentUserData;
+};
+
+// One delivery to an observer, as the log keeps it.
+struct NotificationDelivery {
+    std::int32_t code = 0;
+    hostapi::Guid guid;
+    std::int16_t typeID = 0;
+    int depth = 0;
+    hostapi::Result answer = 0;
+};
+
+class ElementDatabase : public hostapi::ElementServices {
+public:
+    ElementDatabase();
+
+    hostapi::Result getElement(hostapi::ElementRecord& element) override;
+    hostapi::Result getElementHeader(hostapi::ElementHeader& header) override;
+    hostapi::Result getMemo(const hostapi::Guid& guid, hostapi::ElementMemo& memo, std::uint64_t mask) override;
+    hostapi::Result disposeMemo(hostapi::ElementMemo& memo) override;
+    hostapi::Result getUserData(const hostapi::Guid& guid, hostapi::UserData& userData) override;
+    hostapi::Result setUserData(const hostapi::Guid& guid, const hostapi::UserData& userData) override;
+    hostapi::Result listElements(std::int16_t typeID, std::vector<hostapi::Guid>& guids) override;
+
+    hostapi::Result createElement(hostapi::ElementRecord& element, const hostapi::ElementMemo* memo) override;
+    hostapi::Result changeElement(const hostapi::ElementRecord& element, const hostapi::ElementMemo* memo,
+                                  std::uint64_t memoMask) override;
+    hostapi::Result deleteElements(const std::vector<hostapi::Guid>& guids) override;
+    hostapi::Result editElements(const std::vector<hostapi::Guid>& guids, const hostapi::EditParameters& edit) override;
+
+    hostapi::Result getCurrentDatabase(hostapi::DatabaseInfo& database) override;
+    hostapi::Result changeCurrentDatabase(const hostapi::DatabaseInfo& database) override;
+
+    hostapi::Result getSelection(std::vector<hostapi::Neighbour>& selection) override;
+    hostapi::Result selectElements(const std::vector<hostapi::Neighbour>& elements, bool add) override;
+    hostapi::Result convertSelectionCode(std::int32_t selectionCode, std::int16_t& typeID) override;
+
+    hostapi::Result installSelectionHandler(hostapi::SelectionChangeHandler handler) override;
+    hostapi::Result installElementObserver(hostapi::ElementNotificationHandler handler) override;
+    hostapi::Result installNewElementNotification(std::int16_t typeID, std::uint32_t variationID,
+                                                  hostapi::ElementNotificationHandler handler) override;
+    hostapi::Result attachObserver(const hostapi::Guid& guid) override;
+    hostapi::Result detachObserver(const hostapi::Guid& guid) override;
+    hostapi::Result getParentElement(hostapi::ElementRecord& element, hostapi::ElementMemo* memo, std::uint64_t mask,
+                                     hostapi::UserData& userData) override;
+    hostapi::Result getEditRecord(hostapi::EditRecord& edit) override;
+
+    // ---- Test control ----
+    // Puts an element into the database without notifying (its Guid is assigned when null); gives the Guid.
+    hostapi::Guid addElement(hostapi::ElementRecord element, hostapi::ElementMemo memo = {},
+                             std::optional<hostapi::UserData> userData = std::nullopt);
+    bool contains(const hostapi::Guid& guid) const { return elements_.count(guid) != 0; }
+    // The project's databases; the floor plan (kind 1) exists from the start and is current.
+    void addDatabase(const hostapi::DatabaseInfo& database);
+    const std::vector<hostapi::DatabaseInfo>& databases() const { return databases_; }
+    const hostapi::DatabaseInfo& currentDatabase() const { return current_; }
+    int databaseChanges() const { return databaseChanges_; }
+
+    // Emits one notification series: -1, the items in order, -2. Begin and end reach every observer
+    // callback; an item reaches them when its element is observed, or, for code 1, when a
+    // new-element notification matches its type and variation, or always when observeAll is set.
+    void raiseSeries(const std::vector<NotificationItem>& items);
+    // The user drags elements by a displacement: a series of code 4 items with a 'DRAG' record.
+    void dragElements(const std::vector<hostapi::Guid>& guids, double dx, double dy);
+    // The user selects an element: the selection becomes it and the selection handlers are called.
+    void raiseSelectionChange(const hostapi::Neighbour& selected);
+    void setObserveAll(bool observeAll) { observeAll_ = observeAll; }
+
+    // True while a notification or selection callback runs; its nesting depth.
+    bool insideNotification() const { return depth_ > 0; }
+    int notificationDepth() const { return depth_; }
+    const std::vector<NotificationDelivery>& deliveries() const { return deliveries_; }
+    std::size_t observerCount() const { return observers_.size(); }
+    std::size_t selectionHandlerCount() const { return selectionHandlers_.size(); }
+    std::size_t newElementNotificationCount() const { return newElementWatches_.size(); }
+
+    // Wraps every callback delivery (the host's notification scheduler plugs in here: depth and
+    // "inside a notification"); by default the call runs directly.
+    using Scheduler = std::function<hostapi::Result(const char* kind, const std::function<hostapi::Result()>&)>;
+    void setScheduler(Scheduler scheduler) { scheduler_ = std::move(scheduler); }
+
+    void reset();
+
+private:
+    struct Stored {
+        hostapi::ElementRecord record;
+        hostapi::ElementMemo memo;
+        std::optional<hostapi::UserData> userData;
+    };
+    struct NewWatch {
+        std::int16_t typeID = 0;
+        std::uint32_t variationID = 0;
+        hostapi::ElementNotificationHandler handler = nullptr;
+    };
+
+    hostapi::Guid nextGuid();
+    void deliver(const NotificationItem& item);
+    hostapi::Result schedule(const char* kind, const std::function<hostapi::Result()>& call);
+    static void copyMemo(const hostapi::ElementMemo& from, hostapi::ElementMemo& to, std::uint64_t mask,
+                         bool keepOthers = false);
+
+    std::map<hostapi::Guid, Stored> elements_;
+    std::vector<hostapi::DatabaseInfo> databases_;
+    hostapi::DatabaseInfo current_;
+    int databaseChanges_ = 0;
+    std::vector<hostapi::Neighbour> selection_;
+    std::vector<hostapi::SelectionChangeHandler> selectionHandlers_;
+    std::vector<hostapi::ElementNotificationHandler> observers_;
+    std::vector<NewWatch> newElementWatches_;
+    std::vector<hostapi::Guid> observed_;
+    bool observeAll_ = false;
+    const NotificationItem* currentItem_ = nullptr;
+    int depth_ = 0;
+    std::uint64_t guidCounter_ = 0;
+    std::vector<NotificationDelivery> deliveries_;
+    Scheduler scheduler_;
+};
+
+} // namespace standin

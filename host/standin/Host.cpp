@@ -1,0 +1,653 @@
+#include "standin/Host.h"
+
+#include <algorithm>
+#include <cstring>
+#include <dlfcn.h>
+#include <filesystem>
+#include <sstream>
+
+#include "standin/AddonPort.h"
+#include "standin/EnvironmentAreas.h"
+#include "standin/Memory.h"
+#include "standin/ParamLists.h"
+#include "standin/Unicode.h"
+
+namespace standin {
+
+using hostapi::Result;
+namespace err = hostapi::err;
+
+std::string toUtf8(const hostapi::UniString& text) {
+    std::string out;
+    const auto& u = text.units;
+    for (std::size_t i = 0; i < u.size(); ++i) {
+        char32_t c = u[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < u.size() && u[i + 1] >= 0xDC00 && u[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (u[i + 1] - 0xDC00);
+            ++i;
+        }
+        char buf[4];
+        out.append(buf, std::size_t(hostapi::utf8::encode(c, buf)));
+    }
+    return out;
+}
+
+// ---- LoadedAddon ----
+
+LoadedAddon::LoadedAddon(Host& host, std::string name) : host_(host), name_(std::move(name)) {}
+LoadedAddon::~LoadedAddon() = default;
+
+const void* LoadedAddon::findResource(std::uint32_t type, std::int32_t id, std::uint32_t* size) const {
+    if (size)
+        *size = 0;
+    if (!entry_.resources)
+        return nullptr;
+    for (std::uint32_t i = 0; i < entry_.resources->count; ++i) {
+        const auto& e = entry_.resources->entries[i];
+        if (e.type == type && e.id == id) {
+            if (size)
+                *size = e.size;
+            return e.data;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<std::string> LoadedAddon::stringList(std::int32_t listId) const {
+    std::uint32_t size = 0;
+    const auto* data = static_cast<const unsigned char*>(findResource(hostapi::fourCC("STRS"), listId, &size));
+    std::vector<std::string> items;
+    if (!data || size < 4)
+        return items;
+    std::uint32_t count = 0;
+    std::memcpy(&count, data, 4);
+    std::size_t at = 4;
+    for (std::uint32_t i = 0; i < count && at < size; ++i) {
+        const char* s = reinterpret_cast<const char*>(data + at);
+        const std::size_t n = strnlen(s, size - at);
+        items.emplace_back(s, n);
+        at += n + 1;
+    }
+    return items;
+}
+
+std::string LoadedAddon::resourceString(std::int32_t listId, std::int32_t index) const {
+    const auto items = stringList(listId);
+    if (index < 1 || std::size_t(index) > items.size())
+        return {};
+    return items[std::size_t(index) - 1];
+}
+
+std::string LoadedAddon::environmentName() const {
+    return toUtf8(environment_.name);
+}
+std::string LoadedAddon::environmentDescription() const {
+    return toUtf8(environment_.description);
+}
+
+// ---- Host::Call ----
+
+Host::Call::Call(Host& host, LoadedAddon* addon, std::string area, std::string service, std::string args)
+    : host_(host), addon_(addon), area_(std::move(area)), service_(std::move(service)), args_(std::move(args)) {
+    rule_ = host_.injector_.check(area_, service_, addon_ ? addon_->name() : std::string());
+    index_ = host_.log_.entries().size();
+    host_.logEntry(area_, service_, addon_, args_, 0);
+    if (rule_ && rule_->action == FailAction::Throw) {
+        host_.log_.complete(index_, args_ + " [injected throw]", 0);
+        logged_ = true;
+        throw InjectedFailure("injected failure of " + area_ + "/" + service_);
+    }
+}
+
+Host::Call::~Call() {
+    if (!logged_)
+        host_.log_.complete(index_, args_ + " [did not return]", 0);
+}
+
+Result Host::Call::done(Result answer) {
+    if (!logged_) {
+        host_.log_.complete(index_, rule_ ? args_ + " [injected]" : args_, answer);
+        logged_ = true;
+    }
+    return answer;
+}
+
+// ---- Host ----
+
+Host::Host() : Host(Options{}) {}
+
+Host::Host(Options options)
+    : options_(options), guids_(options.guidSeed), memory_(std::make_unique<Memory>()),
+      unicode_(std::make_unique<Unicode>()) {
+    installCoreRequests();
+    model_.project.renovationFilter = guids_.next();
+    const auto app = std::filesystem::temp_directory_path() / "kestrova-standin" / "Application";
+    model_.specialFolders[6] = (std::filesystem::temp_directory_path() / "kestrova-standin" / "Data").string() + "/";
+    model_.specialFolders[7] =
+        (std::filesystem::temp_directory_path() / "kestrova-standin" / "Preferences").string() + "/";
+    model_.specialFolders[8] = app.string() + "/";
+    environmentAreas().system.setClockSource([this] { return clock_.now(); });
+}
+
+Host::~Host() {
+    reset();
+    resetEnvironmentAreas();
+}
+
+void Host::logEntry(const std::string& area, const std::string& service, const LoadedAddon* addon,
+                    const std::string& args, Result answer) {
+    LogEntry e;
+    e.area = area;
+    e.service = service;
+    e.addon = addon ? addon->name() : std::string();
+    e.args = args;
+    e.answer = answer;
+    e.depth = depth_;
+    e.undoStep = undoName_;
+    log_.add(std::move(e));
+}
+
+LoadedAddon& Host::load(const std::string& path) {
+    void* lib = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!lib) {
+        const char* why = dlerror();
+        throw LoadError(path + ": cannot be loaded: " + (why ? why : "unknown error"));
+    }
+    for (const auto& a : addons_)
+        if (a->library_ == lib) {
+            dlclose(lib);
+            throw LoadError(path + ": is already loaded");
+        }
+    auto get = reinterpret_cast<hostapi::GetExportedFuncAddrsProc>(dlsym(lib, hostapi::ExportedFuncsName));
+    auto set = reinterpret_cast<hostapi::SetImportedFuncAddrsProc>(dlsym(lib, hostapi::ImportedFuncsName));
+    if (!get || !set) {
+        dlclose(lib);
+        throw LoadError(path + ": is not an add-on (it lacks " + hostapi::ExportedFuncsName + " or " +
+                        hostapi::ImportedFuncsName + ")");
+    }
+    auto addon = std::make_unique<LoadedAddon>(*this, std::filesystem::path(path).stem().string());
+    addon->path_ = path;
+    addon->library_ = lib;
+    try {
+        return attach(std::move(addon), get, set);
+    } catch (...) {
+        dlclose(lib);
+        throw;
+    }
+}
+
+LoadedAddon& Host::loadInProcess(hostapi::GetExportedFuncAddrsProc getExported,
+                                 hostapi::SetImportedFuncAddrsProc setImported, const std::string& name) {
+    for (const auto& a : addons_)
+        if (!a->library_ && a->setImported_ == setImported)
+            throw LoadError(name + ": is already loaded");
+    return attach(std::make_unique<LoadedAddon>(*this, name), getExported, setImported);
+}
+
+LoadedAddon& Host::attach(std::unique_ptr<LoadedAddon> addon, hostapi::GetExportedFuncAddrsProc getExported,
+                          hostapi::SetImportedFuncAddrsProc setImported) {
+    LoadedAddon& a = *addon;
+    const Result got = getExported(&a.entry_);
+    logEntry("entry", hostapi::ExportedFuncsName, &a, "", got);
+    if (got != err::NoError || a.entry_.interfaceVersion != hostapi::InterfaceVersion || !a.entry_.checkEnvironment ||
+        !a.entry_.registerInterface || !a.entry_.initialize || !a.entry_.freeData)
+        throw LoadError(a.name() + ": its entry record is not one of interface version " +
+                        std::to_string(hostapi::InterfaceVersion) + " with four callbacks");
+    std::uint32_t size = 0;
+    if (a.entry_.resources)
+        for (std::uint32_t i = 0; i < a.entry_.resources->count; ++i) {
+            const auto& e = a.entry_.resources->entries[i];
+            if (e.type == hostapi::fourCC("MDID") && e.size >= 8) {
+                std::memcpy(&a.moduleId_.developerId, e.data, 4);
+                std::memcpy(&a.moduleId_.localId, e.data + 4, 4);
+                a.hasModuleId_ = true;
+                break;
+            }
+        }
+    (void)size;
+    for (const auto& other : addons_)
+        if (a.hasModuleId_ && other->hasModuleId_ && other->moduleId_ == a.moduleId_)
+            throw LoadError(a.name() + ": has the module id of " + other->name());
+    a.setImported_ = setImported;
+    a.port_ = std::make_unique<AddonPort>(*this, a);
+    a.table_.memory = memory_.get();
+    a.table_.unicode = unicode_.get();
+    installEnvironmentAreas(a.table_);
+    a.port_->fill(a.table_);
+    addons_.push_back(std::move(addon));
+    const Result set = setImported(&a.table_);
+    logEntry("entry", hostapi::ImportedFuncsName, &a, "", set);
+    a.state_ = AddonState::Ready;
+    return a;
+}
+
+std::vector<LoadedAddon*> Host::loadFolder(const std::string& folder) {
+    std::vector<std::string> paths;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+        if (e.is_regular_file() && e.path().extension() == ".so")
+            paths.push_back(e.path().string());
+    if (ec)
+        throw LoadError(folder + ": cannot be read as a folder of add-ons");
+    std::sort(paths.begin(), paths.end());
+    std::vector<LoadedAddon*> loaded;
+    for (const auto& p : paths)
+        loaded.push_back(&load(p));
+    return loaded;
+}
+
+LoadedAddon* Host::find(const std::string& name) {
+    for (const auto& a : addons_)
+        if (a->name() == name)
+            return a.get();
+    return nullptr;
+}
+
+LoadedAddon* Host::find(hostapi::ModuleId id) {
+    for (const auto& a : addons_)
+        if (a->hasModuleId_ && a->moduleId_ == id)
+            return a.get();
+    return nullptr;
+}
+
+Result Host::callback(LoadedAddon& addon, const std::string& service, const std::string& args,
+                      const std::function<Result()>& body) {
+    ++depth_;
+    const std::size_t index = log_.entries().size();
+    logEntry("callback", service, &addon, args, 0);
+    Result r = 0;
+    try {
+        r = body();
+    } catch (const std::exception& e) {
+        log_.complete(index, args + " [threw: " + e.what() + "]", err::General);
+        --depth_;
+        return err::General;
+    } catch (...) {
+        log_.complete(index, args + " [threw]", err::General);
+        --depth_;
+        return err::General;
+    }
+    log_.complete(index, args, r);
+    --depth_;
+    return r;
+}
+
+Result Host::checkEnvironment(LoadedAddon& addon) {
+    addon.environment_ = hostapi::EnvironmentRecord{};
+    addon.environment_.hostKind = options_.hostKind;
+    const Result r = callback(addon, "CheckEnvironment", "host kind " + std::to_string(options_.hostKind),
+                              [&] { return addon.entry_.checkEnvironment(&addon.environment_); });
+    addon.checkAnswer_ = r;
+    addon.state_ = AddonState::Checked;
+    return r;
+}
+
+Result Host::registerInterface(LoadedAddon& addon) {
+    const Result r = callback(addon, "RegisterInterface", "", [&] { return addon.entry_.registerInterface(); });
+    addon.state_ = AddonState::Registered;
+    return r;
+}
+
+Result Host::initialize(LoadedAddon& addon) {
+    const Result r = callback(addon, "Initialize", "", [&] { return addon.entry_.initialize(); });
+    addon.state_ = AddonState::Initialized;
+    return r;
+}
+
+Result Host::freeData(LoadedAddon& addon) {
+    cancelTasksOf(addon);
+    const Result r = callback(addon, "FreeData", "", [&] { return addon.entry_.freeData(); });
+    // A life ends here: the host forgets what the add-on registered and installed, so that a second
+    // life registers and installs afresh and nothing points into a library about to be unloaded.
+    addon.menus_.clear();
+    addon.commands_.clear();
+    addon.commandUses_.clear();
+    addon.projectMask_ = 0;
+    addon.projectHandler_ = nullptr;
+    addon.moduleDataRegistered_ = false;
+    addon.mergeHandler_ = nullptr;
+    addon.state_ = AddonState::Freed;
+    return r;
+}
+
+void Host::startUp(LoadedAddon& addon) {
+    checkEnvironment(addon);
+    registerInterface(addon);
+    initialize(addon);
+}
+
+void Host::startUpAll() {
+    std::vector<LoadedAddon*> all;
+    for (const auto& a : addons_)
+        all.push_back(a.get());
+    for (auto* a : all)
+        checkEnvironment(*a);
+    for (auto* a : all)
+        registerInterface(*a);
+    for (auto* a : all)
+        initialize(*a);
+}
+
+void Host::unload(LoadedAddon& addon) {
+    if (addon.state_ != AddonState::Freed && addon.state_ != AddonState::Loaded && addon.state_ != AddonState::Ready)
+        freeData(addon);
+    cancelTasksOf(addon);
+    void* lib = addon.library_;
+    logEntry("entry", "unload", &addon, addon.path_, 0);
+    auto it = std::find_if(addons_.begin(), addons_.end(), [&](const auto& p) { return p.get() == &addon; });
+    if (it != addons_.end())
+        addons_.erase(it);
+    if (lib)
+        dlclose(lib);
+}
+
+void Host::quit() {
+    raiseProjectEvent(hostapi::projectevent::Quit);
+    for (auto it = addons_.rbegin(); it != addons_.rend(); ++it)
+        if ((*it)->state_ != AddonState::Freed && (*it)->state_ != AddonState::Ready)
+            freeData(**it);
+}
+
+void Host::reset() {
+    while (!addons_.empty())
+        unload(*addons_.back());
+    for (auto& t : tasks_)
+        if (t.cancel)
+            t.cancel();
+    tasks_.clear();
+    for (const auto* l : paramLists_)
+        delete l;
+    paramLists_.clear();
+    model_ = Model{};
+    guids_.reseed(options_.guidSeed);
+    model_.project.renovationFilter = guids_.next();
+    injector_.clear();
+    log_.clear();
+    clock_ = Clock{};
+    depth_ = 0;
+    undoDepth_ = 0;
+    undoName_.clear();
+}
+
+void Host::cancelTasksOf(LoadedAddon& addon) {
+    for (auto it = tasks_.begin(); it != tasks_.end();) {
+        if (it->caller == &addon || it->target == &addon) {
+            logEntry("eventloop", "cancelled", &addon, it->description, err::Cancelled);
+            if (it->cancel)
+                it->cancel();
+            it = tasks_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+int Host::runPendingTasks(int maxTasks) {
+    int n = 0;
+    while (!tasks_.empty() && (maxTasks < 0 || n < maxTasks)) {
+        PendingTask t = std::move(tasks_.front());
+        tasks_.pop_front();
+        logEntry("eventloop", "run", t.caller, t.description, 0);
+        if (t.run)
+            t.run();
+        ++n;
+    }
+    return n;
+}
+
+// ---- user actions ----
+
+Result Host::deliverMenu(LoadedAddon& addon, MenuRecord& menu, std::int32_t itemIndex) {
+    const std::string args = std::to_string(menu.menuResId) + "/" + std::to_string(itemIndex);
+    const auto state = model_.menuItems.find({addon.name(), menu.menuResId, itemIndex});
+    if (itemIndex < 1 || std::size_t(itemIndex) > menu.items.size() ||
+        (state != model_.menuItems.end() && (state->second.flags & hostapi::menuflag::Disabled))) {
+        logEntry("user", "chooseMenuItem", &addon, args + " [not available]", err::General);
+        return err::General;
+    }
+    if (!menu.handler) {
+        logEntry("user", "chooseMenuItem", &addon, args + " [no handler]", err::General);
+        return err::General;
+    }
+    logEntry("user", "chooseMenuItem", &addon, args, 0);
+    auto handler = menu.handler;
+    const hostapi::MenuParams params{menu.menuResId, itemIndex};
+    return callback(addon, "menu", args, [&] { return handler(&params); });
+}
+
+Result Host::chooseMenuItem(std::int16_t menuResId, std::int32_t itemIndex) {
+    for (const auto& a : addons_) {
+        auto it = a->menus_.find(menuResId);
+        if (it != a->menus_.end())
+            return deliverMenu(*a, it->second, itemIndex);
+    }
+    logEntry("user", "chooseMenuItem", nullptr, std::to_string(menuResId) + " [no such menu]", err::General);
+    return err::General;
+}
+
+Result Host::chooseMenuItem(LoadedAddon& addon, std::int16_t menuResId, std::int32_t itemIndex) {
+    auto it = addon.menus_.find(menuResId);
+    if (it == addon.menus_.end()) {
+        logEntry("user", "chooseMenuItem", &addon, std::to_string(menuResId) + " [no such menu]", err::General);
+        return err::General;
+    }
+    return deliverMenu(addon, it->second, itemIndex);
+}
+
+static std::string menuLabel(const std::string& text) {
+    std::string s = text.substr(0, text.find('^'));
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.pop_back();
+    return s;
+}
+
+Result Host::chooseMenuItem(const std::string& itemText) {
+    for (const auto& a : addons_)
+        for (auto& [id, menu] : a->menus_)
+            for (std::size_t i = 0; i < menu.items.size(); ++i) {
+                const auto state = model_.menuItems.find({a->name(), id, std::int32_t(i + 1)});
+                const std::string shown =
+                    state != model_.menuItems.end() && !state->second.text.empty() ? state->second.text : menu.items[i];
+                if (menuLabel(shown) == itemText)
+                    return deliverMenu(*a, menu, std::int32_t(i + 1));
+            }
+    logEntry("user", "chooseMenuItem", nullptr, "\"" + itemText + "\" [no such item]", err::General);
+    return err::General;
+}
+
+int Host::raiseProjectEvent(std::int32_t code, std::int32_t param) {
+    std::vector<LoadedAddon*> targets;
+    for (const auto& a : addons_)
+        if (a->projectHandler_ && (a->projectMask_ & std::uint32_t(code)))
+            targets.push_back(a.get());
+    std::ostringstream args;
+    args << "0x" << std::hex << code;
+    logEntry("notify", "project", nullptr, args.str(), 0);
+    int n = 0;
+    for (auto* a : targets) {
+        if (!a->projectHandler_) // freed meanwhile
+            continue;
+        auto handler = a->projectHandler_;
+        callback(*a, "project", args.str(), [&] { return handler(code, param); });
+        ++n;
+    }
+    return n;
+}
+
+void Host::newProject() {
+    if (model_.project.open)
+        raiseProjectEvent(hostapi::projectevent::Close);
+    const auto filter = model_.project.renovationFilter;
+    model_.project = ProjectModel{};
+    model_.project.renovationFilter = filter;
+    raiseProjectEvent(hostapi::projectevent::New);
+}
+
+void Host::openProject(const std::string& path) {
+    if (model_.project.open)
+        raiseProjectEvent(hostapi::projectevent::Close);
+    model_.project.open = true;
+    model_.project.untitled = false;
+    model_.project.location = path;
+    raiseProjectEvent(hostapi::projectevent::Open);
+}
+
+void Host::saveProject() {
+    raiseProjectEvent(hostapi::projectevent::PreSave);
+    if (projectWriter)
+        projectWriter(model_.project.location);
+    raiseProjectEvent(hostapi::projectevent::Save);
+}
+
+void Host::closeProject() {
+    raiseProjectEvent(hostapi::projectevent::Close);
+    model_.project.open = false;
+    model_.project.moduleData.clear();
+}
+
+Result Host::callCommand(hostapi::ModuleId target, std::uint32_t code, std::int32_t version, hostapi::ParamList* params,
+                         void* resultData, bool silent, LoadedAddon* caller) {
+    std::ostringstream args;
+    args << fourCCText(code) << " v" << version << " to " << target.developerId << "/" << target.localId;
+    Call c(*this, caller, "commands", "callCommand", args.str());
+    if (c.failed())
+        return c.done(c.injected());
+    LoadedAddon* a = find(target);
+    if (!a)
+        return c.done(err::MissingModule);
+    auto it = a->commands_.find({code, version});
+    if (it == a->commands_.end() || !it->second.handler)
+        return c.done(err::MissingCommand);
+    auto handler = it->second.handler;
+    return c.done(callback(*a, "command", args.str(), [&] { return handler(params, resultData, silent); }));
+}
+
+void Host::callbackCompletion(LoadedAddon& caller, hostapi::ParamList* params, Result answer,
+                              hostapi::CommandCompletionProc completion) {
+    callback(caller, "completion", std::to_string(answer), [&] {
+        completion(params, answer);
+        return err::NoError;
+    });
+}
+
+Result Host::mergeModuleData(LoadedAddon& addon, std::int32_t mode, const ModuleBlock* source1,
+                             const ModuleBlock* source2, bool withDestination) {
+    if (!addon.mergeHandler_) {
+        logEntry("moduleData", "merge", &addon, "[no merge handler]", err::General);
+        return err::General;
+    }
+    auto makeRecord = [&](const ModuleBlock* b, hostapi::ModuleData& r) {
+        if (!b)
+            return;
+        r.dataVersion = b->dataVersion;
+        r.platformSign = b->platformSign;
+        r.dataHandle = memory_->allocateHandle(std::int64_t(b->bytes.size()));
+        if (r.dataHandle && !b->bytes.empty())
+            std::memcpy(*r.dataHandle, b->bytes.data(), b->bytes.size());
+    };
+    hostapi::ModuleData s1, s2, dest;
+    makeRecord(source1, s1);
+    makeRecord(source2, s2);
+    auto handler = addon.mergeHandler_;
+    const Result r = callback(addon, "merge", "mode " + std::to_string(mode), [&] {
+        return handler(mode, "", source1 ? &s1 : nullptr, source2 ? &s2 : nullptr, withDestination ? &dest : nullptr);
+    });
+    if (withDestination && r == err::NoError) {
+        ModuleBlock b;
+        b.dataVersion = dest.dataVersion;
+        b.platformSign = dest.platformSign;
+        const std::int64_t n = dest.dataHandle ? memory_->getHandleSize(dest.dataHandle) : 0;
+        if (n > 0)
+            b.bytes.assign(*dest.dataHandle, *dest.dataHandle + n);
+        model_.project.moduleData[{addon.moduleId_.developerId, addon.moduleId_.localId, ""}] = std::move(b);
+    }
+    for (auto* h : {s1.dataHandle, s2.dataHandle, dest.dataHandle})
+        if (h)
+            memory_->killHandle(h);
+    return r;
+}
+
+hostapi::ParamList* Host::newParamList() {
+    auto* l = new hostapi::ParamList;
+    paramLists_.insert(l);
+    return l;
+}
+
+void Host::freeParamList(hostapi::ParamList* list) {
+    if (paramLists_.erase(list))
+        delete list;
+}
+
+Result Host::request(LoadedAddon* caller, hostapi::Family family, std::uint32_t code, void* p1, void* p2, void* p3) {
+    Call c(*this, caller, "request", fourCCText(code), familyName(family));
+    if (c.failed())
+        return c.done(c.empty() ? err::NoError : c.injected());
+    Request r;
+    r.family = family;
+    r.code = code;
+    r.p1 = p1;
+    r.p2 = p2;
+    r.p3 = p3;
+    r.caller = caller;
+    const Result answer = dispatcher_.dispatch(r);
+    if (!r.args.empty())
+        c.args() += " " + r.args;
+    if (answer == err::NoTableEntry && !dispatcher_.has(family, code))
+        c.args() += " [no table entry]";
+    return c.done(answer);
+}
+
+Result Host::runUndoable(LoadedAddon& caller, const char* name, hostapi::UndoableProc proc, void* context) {
+    const std::string undoName = name ? name : "";
+    Call c(*this, &caller, "undo", "runUndoable", "\"" + undoName + "\"");
+    if (c.failed())
+        return c.done(c.injected());
+    auto run = [&]() -> Result {
+        try {
+            return proc ? proc(context) : err::NoError;
+        } catch (...) {
+            return err::UndoableThrew;
+        }
+    };
+    if (undoDepth_ > 0) { // joins the outer step
+        c.args() += " [joins \"" + undoName_ + "\"]";
+        return c.done(run());
+    }
+    UndoStep step;
+    step.order = int(model_.undoSteps.size()) + 1;
+    step.name = undoName;
+    step.addon = caller.name();
+    model_.undoSteps.push_back(step);
+    const std::size_t index = model_.undoSteps.size() - 1;
+    ++undoDepth_;
+    undoName_ = undoName;
+    const Result r = run();
+    --undoDepth_;
+    undoName_.clear();
+    model_.undoSteps[index].answer = r;
+    return c.done(r);
+}
+
+std::int16_t Host::showAlert(LoadedAddon* caller, const AlertRecord& alert) {
+    AlertRecord rec = alert;
+    rec.addon = caller ? caller->name() : std::string();
+    const auto buttons = std::int16_t(std::max<std::size_t>(1, rec.buttons.size()));
+    std::string note;
+    if (model_.alertAnswers.empty()) {
+        rec.answer = 1;
+        rec.defaulted = true;
+        note = " [no queued answer: 1]";
+    } else {
+        rec.answer = model_.alertAnswers.front();
+        model_.alertAnswers.pop_front();
+        if (rec.answer < 1 || rec.answer > buttons) {
+            note = " [queued answer " + std::to_string(rec.answer) + " has no button]";
+            rec.answer = std::clamp<std::int16_t>(rec.answer, 1, buttons);
+        }
+    }
+    model_.alerts.push_back(rec);
+    logEntry("alerts", "alert", caller, "\"" + rec.title + "\" \"" + rec.largeText + "\"" + note, rec.answer);
+    return rec.answer;
+}
+
+} // namespace standin

@@ -1,0 +1,287 @@
+#pragma once
+// The stand-in host: loads add-ons (shared libraries through their two exports, or linked into the
+// test in process), hands each its own service table, drives the four callbacks, and serves every
+// request from one in-memory model. It is headless and deterministic, records everything in one call
+// log, and fails any service on demand. This header is also the test API: make a host, load, run the
+// life cycle, play user actions, read what happened.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "hostapi/Commands.h"
+#include "hostapi/Entry.h"
+#include "hostapi/Menus.h"
+#include "hostapi/ModuleData.h"
+#include "hostapi/Notifications.h"
+#include "hostapi/Resources.h"
+#include "hostapi/ServiceTable.h"
+#include "hostapi/Undo.h"
+#include "standin/CallLog.h"
+#include "standin/Clock.h"
+#include "standin/Dispatcher.h"
+#include "standin/FailureInjector.h"
+#include "standin/Model.h"
+
+namespace standin {
+
+class Host;
+class AddonPort;
+class Memory;
+class Unicode;
+
+// A library that is not an add-on, or one that cannot be loaded.
+struct LoadError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+enum class AddonState { Loaded, Ready, Checked, Registered, Initialized, Freed };
+
+struct MenuRecord {
+    std::int16_t menuResId = 0;
+    std::int16_t promptResId = 0;
+    std::int32_t value1 = 0, value2 = 0;
+    hostapi::MenuHandlerProc handler = nullptr;
+    std::vector<std::string> items; // texts of the items (string list items 3 ...), verbatim
+};
+
+struct CommandRecord {
+    bool registered = false;
+    hostapi::CommandHandlerProc handler = nullptr;
+};
+
+// One loaded add-on: its library, entry record, resources and identity, its own service table, and
+// everything it registered and installed.
+class LoadedAddon {
+public:
+    LoadedAddon(Host& host, std::string name);
+    ~LoadedAddon();
+    LoadedAddon(const LoadedAddon&) = delete;
+    LoadedAddon& operator=(const LoadedAddon&) = delete;
+
+    const std::string& name() const { return name_; }
+    const std::string& path() const { return path_; }
+    AddonState state() const { return state_; }
+    bool hasModuleId() const { return hasModuleId_; }
+    hostapi::ModuleId moduleId() const { return moduleId_; }
+    const hostapi::EntryRecord& entry() const { return entry_; }
+    hostapi::ServiceTable& table() { return table_; }
+
+    // Resources of the add-on's module.
+    const void* findResource(std::uint32_t type, std::int32_t id, std::uint32_t* size) const;
+    std::vector<std::string> stringList(std::int32_t listId) const; // empty when missing
+    std::string resourceString(std::int32_t listId, std::int32_t index) const;
+
+    // What the life cycle produced.
+    hostapi::Result checkAnswer() const { return checkAnswer_; } // the add-on type, or 0
+    const hostapi::EnvironmentRecord& environment() const { return environment_; }
+    std::string environmentName() const;        // UTF-8
+    std::string environmentDescription() const; // UTF-8
+    int keepLoadedCount() const { return keepLoaded_; }
+    int registrationCount() const { return registrations_; }
+
+    const std::map<std::int16_t, MenuRecord>& menus() const { return menus_; }
+    const std::map<std::pair<std::uint32_t, std::int32_t>, CommandRecord>& commands() const { return commands_; }
+    std::uint32_t projectMask() const { return projectMask_; }
+    bool hasProjectHandler() const { return projectHandler_ != nullptr; }
+    int projectHandlerInstalls() const { return projectInstalls_; }
+    bool moduleDataRegistered() const { return moduleDataRegistered_; }
+    bool hasMergeHandler() const { return mergeHandler_ != nullptr; }
+
+private:
+    friend class Host;
+    friend class AddonPort;
+
+    Host& host_;
+    std::string name_;
+    std::string path_;
+    void* library_ = nullptr;
+    hostapi::SetImportedFuncAddrsProc setImported_ = nullptr;
+    hostapi::EntryRecord entry_;
+    hostapi::ModuleId moduleId_;
+    bool hasModuleId_ = false;
+    hostapi::ServiceTable table_;
+    std::unique_ptr<AddonPort> port_;
+    AddonState state_ = AddonState::Loaded;
+    hostapi::EnvironmentRecord environment_;
+    hostapi::Result checkAnswer_ = 0;
+    int keepLoaded_ = 0;
+    int registrations_ = 0;
+    std::map<std::int16_t, MenuRecord> menus_;
+    std::map<std::pair<std::uint32_t, std::int32_t>, CommandRecord> commands_;
+    std::vector<std::tuple<hostapi::ModuleId, std::uint32_t, std::int32_t>> commandUses_;
+    std::uint32_t projectMask_ = 0;
+    hostapi::ProjectNotifyProc projectHandler_ = nullptr;
+    int projectInstalls_ = 0;
+    bool moduleDataRegistered_ = false;
+    hostapi::ModuleMergeProc mergeHandler_ = nullptr;
+};
+
+// A call from the event loop queue (deferred inter-add-on commands, later posted tasks).
+struct PendingTask {
+    std::string description;
+    LoadedAddon* caller = nullptr;
+    LoadedAddon* target = nullptr;
+    std::function<void()> run;
+    std::function<void()> cancel; // when the task is dropped (its add-on freed, the host reset)
+};
+
+class Host {
+public:
+    struct Options {
+        std::int32_t hostKind = hostapi::hostkind::Host;
+        std::uint64_t guidSeed = 1;
+    };
+    Host();
+    explicit Host(Options options);
+    ~Host(); // frees and unloads every add-on still loaded
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    // Loading. load binds the two exports of a shared library; loadInProcess takes them from an
+    // add-on linked into the test. Both hand the add-on its service table (state Ready).
+    LoadedAddon& load(const std::string& path);
+    LoadedAddon& loadInProcess(hostapi::GetExportedFuncAddrsProc getExported,
+                               hostapi::SetImportedFuncAddrsProc setImported, const std::string& name);
+    // Every "*.so" of a folder in name order; a library that is not an add-on throws LoadError.
+    std::vector<LoadedAddon*> loadFolder(const std::string& folder);
+    LoadedAddon* find(const std::string& name);
+    LoadedAddon* find(hostapi::ModuleId id);
+    const std::vector<std::unique_ptr<LoadedAddon>>& addons() const { return addons_; }
+
+    // The four callbacks, as the host calls them; each answer is logged.
+    hostapi::Result checkEnvironment(LoadedAddon& addon);
+    hostapi::Result registerInterface(LoadedAddon& addon);
+    hostapi::Result initialize(LoadedAddon& addon);
+    hostapi::Result freeData(LoadedAddon& addon);
+    void startUp(LoadedAddon& addon); // check environment, register interface, initialise
+    void startUpAll();
+    void unload(LoadedAddon& addon); // free data when needed, then unload the library
+    // The user quits: notification 64 to every add-on, then free data in reverse load order.
+    void quit();
+    // Back to a fresh host: unloads every add-on, clears the model, the log and the injector.
+    void reset();
+
+    // User actions.
+    hostapi::Result chooseMenuItem(std::int16_t menuResId, std::int32_t itemIndex); // first add-on with the menu
+    hostapi::Result chooseMenuItem(LoadedAddon& addon, std::int16_t menuResId, std::int32_t itemIndex);
+    hostapi::Result chooseMenuItem(const std::string& itemText); // by the item's text before any "^" markup
+    // Delivers a project notification to every add-on whose mask holds the code, in load order
+    // (nested when another callback runs). Gives the number of deliveries.
+    int raiseProjectEvent(std::int32_t code, std::int32_t param = 0);
+    void newProject();                         // 32 when a project is open, then 1
+    void openProject(const std::string& path); // 32 when a project is open, then 4
+    void saveProject();                        // 8, then 16
+    void closeProject();                       // 32
+    // The host calling an add-on's command directly (as another add-on would).
+    hostapi::Result callCommand(hostapi::ModuleId target, std::uint32_t code, std::int32_t version,
+                                hostapi::ParamList* params, void* resultData, bool silent = true,
+                                LoadedAddon* caller = nullptr);
+    int runPendingTasks(int maxTasks = -1); // gives the number run
+    // The module-data merge (teamwork receive): calls the add-on's merge handler with the two sources
+    // (null: none) and, with a destination, stores what the handler wrote there as its block "".
+    hostapi::Result mergeModuleData(LoadedAddon& addon, std::int32_t mode, const ModuleBlock* source1,
+                                    const ModuleBlock* source2, bool withDestination = true);
+    std::size_t pendingTaskCount() const { return tasks_.size(); }
+
+    // Answers the user gives.
+    void queueAlertAnswer(std::int16_t button) { model_.alertAnswers.push_back(button); }
+    void queueLayerChoice(std::int16_t layerIndex) { model_.layerChoices.push_back(layerIndex); }
+
+    // Parameter lists the host made (what 'ICLP' gives), for tests that call commands.
+    hostapi::ParamList* newParamList();
+    void freeParamList(hostapi::ParamList* list);
+    bool isParamList(const hostapi::ParamList* list) const { return paramLists_.count(list) > 0; }
+    std::size_t liveParamLists() const { return paramLists_.size(); }
+
+    // What happened, and the controls.
+    Model& model() { return model_; }
+    CallLog& log() { return log_; }
+    FailureInjector& injector() { return injector_; }
+    Dispatcher& dispatcher() { return dispatcher_; }
+    Clock& clock() { return clock_; }
+    GuidGenerator& guids() { return guids_; }
+    Memory& memory() { return *memory_; }
+    const std::vector<UndoStep>& undoSteps() const { return model_.undoSteps; }
+    const std::vector<std::string>& reportLines() const { return model_.report; }
+    const std::vector<std::string>& debugLines() const { return model_.debugOutput; }
+    const std::vector<AlertRecord>& alerts() const { return model_.alerts; }
+    int depth() const { return depth_; } // callbacks in progress
+    const std::string& currentUndoStep() const { return undoName_; }
+    std::int32_t hostKind() const { return options_.hostKind; }
+    void setHostKind(std::int32_t kind) { options_.hostKind = kind; }
+
+    // Hooks the runner sets: reading a project file at 'OPEN' and writing one at 'SAVE'.
+    std::function<hostapi::Result(const std::string& path)> projectReader;
+    std::function<hostapi::Result(const std::string& path)> projectWriter;
+
+    // Services the per-add-on ports call (through the log and the injector).
+    struct Call;
+    hostapi::Result request(LoadedAddon* caller, hostapi::Family family, std::uint32_t code, void* p1, void* p2,
+                            void* p3);
+    hostapi::Result runUndoable(LoadedAddon& caller, const char* name, hostapi::UndoableProc proc, void* context);
+    std::int16_t showAlert(LoadedAddon* caller, const AlertRecord& alert);
+    void post(PendingTask task) { tasks_.push_back(std::move(task)); }
+    void callbackCompletion(LoadedAddon& caller, hostapi::ParamList* params, hostapi::Result answer,
+                            hostapi::CommandCompletionProc completion);
+    void logEntry(const std::string& area, const std::string& service, const LoadedAddon* addon,
+                  const std::string& args, hostapi::Result answer);
+
+private:
+    friend class AddonPort;
+    LoadedAddon& attach(std::unique_ptr<LoadedAddon> addon, hostapi::GetExportedFuncAddrsProc getExported,
+                        hostapi::SetImportedFuncAddrsProc setImported);
+    void cancelTasksOf(LoadedAddon& addon);
+    hostapi::Result deliverMenu(LoadedAddon& addon, MenuRecord& menu, std::int32_t itemIndex);
+    // Runs one callback into an add-on at depth + 1, logging it; an exception that escapes the
+    // add-on answers err::General.
+    hostapi::Result callback(LoadedAddon& addon, const std::string& service, const std::string& args,
+                             const std::function<hostapi::Result()>& body);
+    void installCoreRequests();
+
+    Options options_;
+    Model model_;
+    CallLog log_;
+    FailureInjector injector_;
+    Dispatcher dispatcher_;
+    Clock clock_;
+    GuidGenerator guids_;
+    std::unique_ptr<Memory> memory_;
+    std::unique_ptr<Unicode> unicode_;
+    std::vector<std::unique_ptr<LoadedAddon>> addons_;
+    std::deque<PendingTask> tasks_;
+    std::set<const hostapi::ParamList*> paramLists_;
+    int depth_ = 0;
+    int undoDepth_ = 0;
+    std::string undoName_;
+};
+
+// A host service call as the ports make it: checks the injector (a Throw rule throws InjectedFailure
+// here), and logs the answer once when done.
+struct Host::Call {
+    Call(Host& host, LoadedAddon* addon, std::string area, std::string service, std::string args = {});
+    ~Call();
+    bool failed() const { return rule_.has_value(); }
+    bool empty() const { return rule_ && rule_->action == FailAction::Empty; }
+    hostapi::Result injected() const { return rule_ ? rule_->answer : 0; }
+    hostapi::Result done(hostapi::Result answer);
+    std::string& args() { return args_; }
+
+private:
+    Host& host_;
+    LoadedAddon* addon_;
+    std::string area_, service_, args_;
+    std::optional<FailureRule> rule_;
+    std::size_t index_ = 0;
+    bool logged_ = false;
+};
+
+std::string toUtf8(const hostapi::UniString& text);
+
+} // namespace standin

@@ -1,0 +1,203 @@
+// The stand-in's core as an add-on meets it: a bare add-on made of plain functions gets its service
+// table and calls the services directly.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <stdexcept>
+
+#include "hostapi/AddonServices.h"
+#include "hostapi/Alerts.h"
+#include "hostapi/Requests.h"
+#include "hostapi/Undo.h"
+#include "standin/Host.h"
+#include "standin/ParamLists.h"
+
+namespace {
+
+using hostapi::Result;
+namespace err = hostapi::err;
+
+hostapi::ServiceTable* table = nullptr;
+
+// A string list with three items, "One", "Two" (two bytes in the second character), "".
+const unsigned char list1[] = {3, 0, 0, 0, 'O', 'n', 'e', 0, 'T', 0xC3, 0xA9, 'o', 0, 0};
+const unsigned char mdid[] = {5, 0, 0, 0, 6, 0, 0, 0};
+const hostapi::ResourceEntry entries[] = {{hostapi::fourCC("STRS"), 100, list1, sizeof list1},
+                                          {hostapi::fourCC("MDID"), 32500, mdid, sizeof mdid}};
+const hostapi::ResourceModule resources{entries, 2};
+
+Result check(hostapi::EnvironmentRecord*) {
+    return 2;
+}
+Result none() {
+    return 0;
+}
+Result getExported(hostapi::EntryRecord* r) {
+    r->interfaceVersion = hostapi::InterfaceVersion;
+    r->checkEnvironment = &check;
+    r->registerInterface = &none;
+    r->initialize = &none;
+    r->freeData = &none;
+    r->resources = &resources;
+    return 0;
+}
+Result setImported(hostapi::ServiceTable* t) {
+    table = t;
+    return 0;
+}
+
+class Core : public ::testing::Test {
+protected:
+    void SetUp() override { bare = &host.loadInProcess(&getExported, &setImported, "bare"); }
+    standin::Host host;
+    standin::LoadedAddon* bare = nullptr;
+};
+
+TEST_F(Core, AnUnknownCodeAnswersNoTableEntryAndIsLogged) {
+    EXPECT_EQ(table->requests->request(hostapi::Family::Database, hostapi::fourCC("ZZZZ")), err::NoTableEntry);
+    const auto calls = host.log().find("request", "ZZZZ", "bare");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].answer, err::NoTableEntry);
+    EXPECT_NE(calls[0].args.find("no table entry"), std::string::npos);
+}
+
+TEST_F(Core, ProjectInformationAndNoProject) {
+    hostapi::ProjectInfo info;
+    EXPECT_EQ(table->requests->request(hostapi::Family::Environment, hostapi::code::ProjectInfo, &info), 0);
+    EXPECT_TRUE(info.untitled);
+    host.closeProject();
+    EXPECT_EQ(table->requests->request(hostapi::Family::Environment, hostapi::code::ProjectInfo, &info),
+              err::NoProject);
+}
+
+TEST_F(Core, TheInjectorFailsOnceOnTheNthCallOrAlways) {
+    auto proj = [&] {
+        hostapi::ProjectInfo info;
+        return table->requests->request(hostapi::Family::Environment, hostapi::code::ProjectInfo, &info);
+    };
+    host.injector().failOnce("request", "PROJ", err::General);
+    EXPECT_EQ(proj(), err::General);
+    EXPECT_EQ(proj(), 0);
+    host.injector().failNth("request", "PROJ", 2, err::NoData);
+    EXPECT_EQ(proj(), 0);
+    EXPECT_EQ(proj(), err::NoData);
+    EXPECT_EQ(proj(), 0);
+    host.injector().failAlways("request", "PROJ", err::General, "other");
+    EXPECT_EQ(proj(), 0); // the rule names another add-on
+    host.injector().failAlways("request", "PROJ", err::General, "bare");
+    EXPECT_EQ(proj(), err::General);
+    EXPECT_EQ(proj(), err::General);
+    host.injector().clear();
+    host.injector().throwOnce("addon", "keepLoaded");
+    EXPECT_THROW(table->addon->keepLoaded(true), standin::InjectedFailure);
+    EXPECT_EQ(table->addon->keepLoaded(true), 0);
+}
+
+TEST_F(Core, ResourcesByTypeAndIdWithWholeCharacters) {
+    char buffer[8];
+    EXPECT_EQ(table->resources->getIndString(100, 2, buffer, sizeof buffer), 0);
+    EXPECT_STREQ(buffer, "T\xC3\xA9o");
+    EXPECT_EQ(table->resources->getIndString(100, 2, buffer, 3), 0); // "T" and the two-byte character do not fit
+    EXPECT_STREQ(buffer, "T");
+    EXPECT_EQ(table->resources->getIndString(100, 4, buffer, sizeof buffer), err::NoData);
+    EXPECT_STREQ(buffer, "");
+    EXPECT_EQ(table->resources->getIndString(100, 0, buffer, sizeof buffer), err::NoData);
+    std::uint32_t size = 0;
+    EXPECT_EQ(table->resources->findResource(hostapi::fourCC("STRS"), 32500, &size), nullptr);
+    EXPECT_NE(table->resources->findResource(hostapi::fourCC("MDID"), 32500, &size), nullptr);
+    EXPECT_EQ(size, 8u);
+    EXPECT_TRUE(bare->hasModuleId());
+    EXPECT_EQ(bare->moduleId(), (hostapi::ModuleId{5, 6}));
+}
+
+Result stepCount = 0;
+Result innerStep(void*) {
+    ++stepCount;
+    return 0;
+}
+Result outerStep(void*) {
+    ++stepCount;
+    return table->undo->runUndoable("inner", &innerStep, nullptr);
+}
+Result throwingStep(void*) {
+    throw std::runtime_error("step");
+}
+
+TEST_F(Core, OneUndoStepPerOutermostRun) {
+    EXPECT_EQ(table->undo->runUndoable("Outer", &outerStep, nullptr), 0);
+    EXPECT_EQ(stepCount, 2);
+    ASSERT_EQ(host.undoSteps().size(), 1u);
+    EXPECT_EQ(host.undoSteps()[0].name, "Outer");
+    EXPECT_EQ(table->undo->runUndoable("Throws", &throwingStep, nullptr), err::UndoableThrew);
+    ASSERT_EQ(host.undoSteps().size(), 2u);
+    EXPECT_EQ(host.undoSteps()[1].answer, err::UndoableThrew);
+    // Writes inside a step are logged with it.
+    const auto inner = host.log().find("undo", "runUndoable");
+    ASSERT_EQ(inner.size(), 3u);
+    EXPECT_EQ(inner[1].undoStep, "Outer");
+}
+
+TEST_F(Core, AlertsTakeQueuedAnswersAndDefaultToTheFirstButton) {
+    EXPECT_EQ(table->alerts->alert(-2, "T", "Large", "", "Yes", "No", ""), 1);
+    EXPECT_TRUE(host.alerts().back().defaulted);
+    host.queueAlertAnswer(2);
+    host.queueAlertAnswer(3);
+    EXPECT_EQ(table->alerts->alert(-2, "T", "Large", "", "Yes", "No", ""), 2);
+    EXPECT_EQ(table->alerts->alert(-2, "T", "Large", "", "Yes", "No", ""), 2); // no third button
+    ASSERT_EQ(host.alerts().size(), 3u);
+    EXPECT_EQ(host.alerts()[1].buttons, (std::vector<std::string>{"Yes", "No"}));
+}
+
+TEST_F(Core, CommandParameterListsAreHostOwned) {
+    hostapi::ParamList* list = nullptr;
+    auto goodies = [&](std::uint32_t code, void* p1, void* p2 = nullptr, void* p3 = nullptr) {
+        return table->requests->request(hostapi::Family::Goodies, code, p1, p2, p3);
+    };
+    ASSERT_EQ(goodies(hostapi::code::CreateParams, &list), 0);
+    hostapi::CommandParam p{"name", hostapi::paramtype::Text, "value", 0, 0};
+    EXPECT_EQ(goodies(hostapi::code::AppendParam, list, &p), 0);
+    std::int32_t n = 0;
+    EXPECT_EQ(goodies(hostapi::code::CountParams, list, &n), 0);
+    EXPECT_EQ(n, 1);
+    std::int32_t index = 1;
+    hostapi::CommandParam out;
+    EXPECT_EQ(goodies(hostapi::code::GetParam, list, &index, &out), 0);
+    EXPECT_EQ(out.text, "value");
+    index = 2;
+    EXPECT_EQ(goodies(hostapi::code::GetParam, list, &index, &out), err::BadParameter);
+    EXPECT_EQ(goodies(hostapi::code::FreeParams, list), 0);
+    EXPECT_EQ(host.liveParamLists(), 0u);
+    EXPECT_EQ(goodies(hostapi::code::FreeParams, list), err::BadParameter); // freed already
+}
+
+TEST_F(Core, MenuItemFlagsOfRegisteredMenusOnly) {
+    hostapi::MenuItemRef ref{100, 1};
+    std::int32_t flags = 0;
+    EXPECT_NE(table->requests->request(hostapi::Family::Interface, hostapi::code::GetMenuItemFlags, &ref, &flags), 0);
+    ASSERT_EQ(table->menus->registerMenu(100, 0, 0, 0), 0);
+    EXPECT_EQ(bare->menus().at(100).items, (std::vector<std::string>{""})); // the items after the two titles
+    EXPECT_EQ(table->requests->request(hostapi::Family::Interface, hostapi::code::GetMenuItemFlags, &ref, &flags), 0);
+    flags = hostapi::menuflag::Checked;
+    EXPECT_EQ(table->requests->request(hostapi::Family::Interface, hostapi::code::SetMenuItemFlags, &ref, &flags), 0);
+    EXPECT_EQ(host.model().menuItems.at({"bare", 100, 1}).flags, hostapi::menuflag::Checked);
+}
+
+TEST(Guids, SeededTextAndOrder) {
+    standin::GuidGenerator a(7), b(7), c(8);
+    const hostapi::Guid g1 = a.next();
+    EXPECT_EQ(g1, b.next());
+    EXPECT_FALSE(g1 == c.next());
+    const std::string text = hostapi::guidToText(g1);
+    EXPECT_EQ(text.size(), 36u);
+    EXPECT_EQ(hostapi::guidFromText(text), g1);
+    EXPECT_EQ(hostapi::guidFromText("{" + text + "}"), g1);
+    EXPECT_TRUE(hostapi::guidFromText("not a guid").isNull());
+    hostapi::Guid low, high;
+    low.high = 1;
+    high.high = 2;
+    EXPECT_TRUE(low < high);
+    EXPECT_LT(hostapi::guidToText(low), hostapi::guidToText(high)); // text order is Guid order
+    EXPECT_EQ(hostapi::guidToText(low), "00000000-0000-0001-0000-000000000000");
+}
+
+} // namespace
