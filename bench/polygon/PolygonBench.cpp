@@ -2,7 +2,7 @@
 // - "PolygonClip/kestrova/N": CadPolygon::clip of two wavy rings of N vertices (inside and outside
 //   parts), against "PolygonClip/peer/N", bg::intersection and bg::difference of the same rings;
 //   "PolygonClipArcs/..." the same with every other edge an arc, flattened at 0.001 for the peer.
-//   The counter "crossings" is the number of crossing points of the two outlines.
+//   The counter "crossings" is the number of crossing points of the two outlines (n / 10).
 // - "ClassifyPoint/kestrova": classifyPoint of 100,000 points against a 10,000-vertex polygon with
 //   holes, against "ClassifyPoint/peer", bg::within of the same points.
 // - "SplitIntoSimple/kestrova/N": a self-intersecting ring of N vertices split into simple pieces.
@@ -38,13 +38,13 @@ using kestrova::kTolerance;
 using kestrova::kTwoPi;
 using kestrova::PolyPoint;
 
-// A counter-clockwise ring of n vertices about (cx, cy) whose radius waves n / 20 times; with arcs,
-// every other edge bulges outwards by a sweep of 0.5.
-CadPolygon* wavyRing(int n, double cx, double cy, double radius, double phase, bool arcs) {
+// A counter-clockwise ring of n vertices about (cx, cy) whose radius waves n / 20 times, its vertices
+// turned by a fraction of a step; with arcs, every other edge bulges outwards by a sweep of 0.5.
+CadPolygon* wavyRing(int n, double cx, double cy, double radius, double phase, bool arcs, double turn = 0.0) {
     auto* ring = new CadPolygon(n, 0, true);
     double waves = n / 20;
     for (int i = 0; i < n; ++i) {
-        double a = kTwoPi * i / n;
+        double a = kTwoPi * (i + turn) / n;
         double r = radius + 0.5 * std::sin(a * waves + phase);
         ring->push_back(
             new PolyPoint(CadPoint(cx + r * std::cos(a), cy + r * std::sin(a), 0), arcs && i % 2 ? 0.5 : 0.0, 0));
@@ -102,8 +102,9 @@ const ClipInput& clipInput(int n, bool arcs) {
     if (it != inputs.end())
         return it->second;
     ClipInput& in = inputs[{n, arcs}];
-    in.a.reset(wavyRing(n, 0, 0, 10, 0.0, arcs));
-    in.b.reset(wavyRing(n, 0.05, 0.03, 10, 1.5, arcs));
+    // Two rings about one centre whose waves are out of phase: they cross twice per wave.
+    in.a.reset(wavyRing(n, 0, 0, 10, 0.0, arcs, 0.25));
+    in.b.reset(wavyRing(n, 0, 0, 10, 1.5, arcs, 0.75));
     in.bgA = toBoost(*in.a);
     in.bgB = toBoost(*in.b);
     kestrova::List<kestrova::InterPoint> points(kestrova::IntersectionFilter(kestrova::position::OnFigure, 0, 0),

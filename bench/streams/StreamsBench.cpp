@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -52,6 +53,13 @@ struct Setting {
             line += "\r\n";
             out << line;
             written += std::int64_t(line.size());
+        }
+        out.close();
+        // On disk before any timing: the first reader would otherwise run beside the write-back of the file.
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        if (fd >= 0) {
+            ::fdatasync(fd);
+            ::close(fd);
         }
         return files[megabytes] = path;
     }

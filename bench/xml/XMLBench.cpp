@@ -103,8 +103,22 @@ private:
 
 std::int64_t liveAll();
 
+// pugixml allocates through its own functions: the same hook.
+void* peerAllocate(size_t size) {
+    void* p = std::malloc(size ? size : 1);
+    if (p)
+        noteAllocation(static_cast<std::int64_t>(malloc_usable_size(p)));
+    return p;
+}
+void peerFree(void* p) {
+    if (p)
+        gLive -= static_cast<std::int64_t>(malloc_usable_size(p));
+    std::free(p);
+}
+
 struct Setting {
     Setting() {
+        pugi::set_memory_management_functions(&peerAllocate, &peerFree);
         table.memory = &memory;
         table.unicode = &unicode;
         standin::installEnvironmentAreas(table);

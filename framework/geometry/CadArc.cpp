@@ -456,7 +456,9 @@ int CadArc::intersectLineInPlane(const Line& line, List<InterPoint>& list, doubl
             alpha = kHalfPi;
         } else {
             alpha = std::acos(b / r);
-            d = c.angleTo(f);
+            // The exact direction of the foot: angleTo snaps near-vertical directions to the
+            // tolerance, which moves both points off a line passing close to the centre.
+            d = std::atan2(f.y - c.y, f.x - c.x);
             touching = alpha == 0.0;
         }
     }

@@ -507,14 +507,20 @@ bool CadPolygon::addVertex(PolyPoint* vertex, int index) {
 }
 
 int CadPolygon::insertVertexAt(int startId, const CadPoint& point, double tolerance) {
-    int n = int(size());
-    if (n == 0)
+    if (empty())
         return 0;
     int s = 0;
     if (startId != 0) {
         int found = findVertexById(startId, nullptr);
         s = found == kNotFound ? 0 : found;
     }
+    return insertVertexFrom(s, point, tolerance);
+}
+
+int CadPolygon::insertVertexFrom(int s, const CadPoint& point, double tolerance) {
+    int n = int(size());
+    if (n == 0)
+        return 0;
     int target = kNotFound, touched = kNotFound, touchCode = 0;
     for (int k = 0; k < n; ++k) {
         int end = wrapIndex(s - k);

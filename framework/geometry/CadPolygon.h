@@ -217,6 +217,8 @@ protected:
     bool walkContourWith(int start, List<InterPoint>::iterator& current, int step, CadPolygon& piece,
                          List<InterPoint>& points, double tolerance, const CrossingLookup* lookup) const;
     friend class PolygonFreeze;
+    // insertVertexAt with the search starting at the edge ending at vertex s.
+    int insertVertexFrom(int s, const CadPoint& point, double tolerance);
     static bool classifiesWithIndex(double tolerance);
     // The ray direction of classifyPoint from the straight edges' directions modulo pi (sorted here).
     static double rayDirection(std::vector<double>& angles);

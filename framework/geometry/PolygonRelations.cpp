@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <unordered_set>
+#include <vector>
 
 namespace kestrova {
 
@@ -47,6 +49,48 @@ template <class Test> bool anyEdge(const CadPolygon& polygon, bool withHoles, co
     }
     return false;
 }
+
+// Where insertVertexAt starts its search, found faster while a contour's ids are unique and below
+// its id counter (so that every inserted id is unique too): the vertex with the id is then the
+// only one, and it is looked for outward from the last one found in that contour.
+class VertexFinder {
+public:
+    explicit VertexFinder(const CadPolygon& polygon) {
+        for (int c = 0; c <= polygon.getHoleCount(); ++c) {
+            const CadPolygon& contour = *polygon.getContour(c);
+            std::unordered_set<int> ids;
+            bool unique = true;
+            for (const PolyPoint* v : contour)
+                unique = unique && v->id <= contour.getLastVertexId() && ids.insert(v->id).second;
+            unique_.push_back(unique);
+            hints_.push_back(0);
+        }
+    }
+
+    int startOf(const CadPolygon& contour, int number, int id) {
+        if (id == 0)
+            return 0;
+        std::size_t c = std::size_t(number);
+        int n = contour.getVertexCount();
+        if (c < unique_.size() && unique_[c] && n > 0) {
+            int hint = contour.wrapIndex(hints_[c]);
+            for (int d = 0; d <= n / 2; ++d) {
+                for (int at : {hint + d, hint - d}) {
+                    int i = contour.wrapIndex(at);
+                    if (contour[std::size_t(i)]->id == id)
+                        return hints_[c] = i;
+                }
+            }
+            return 0;
+        }
+        int found = contour.findVertexById(id, nullptr);
+        return found == kNotFound ? 0 : found;
+    }
+
+private:
+    std::vector<bool> unique_;
+    std::vector<int> hints_;
+};
 
 } // namespace
 
@@ -331,11 +375,14 @@ bool CadPolygon::insertIntersections(CadPolygon& other, List<InterPoint>& points
         p->secondTagA = other.getContour(p->secondTagB)->vertexAt(p->secondTagA).id;
     }
     points.removeDuplicates(kTolerance);
+    VertexFinder mine(*this), theirs(other);
     for (InterPoint* p : points) {
-        int id = getContour(p->firstTagB)->insertVertexAt(p->firstTagA, *p, tolerance);
+        CadPolygon& contour = *getContour(p->firstTagB);
+        int id = contour.insertVertexFrom(mine.startOf(contour, p->firstTagB, p->firstTagA), *p, tolerance);
         if (id != 0)
             p->firstTagA = id;
-        id = other.getContour(p->secondTagB)->insertVertexAt(p->secondTagA, *p, tolerance);
+        CadPolygon& otherContour = *other.getContour(p->secondTagB);
+        id = otherContour.insertVertexFrom(theirs.startOf(otherContour, p->secondTagB, p->secondTagA), *p, tolerance);
         if (id != 0)
             p->secondTagA = id;
     }

@@ -1,9 +1,7 @@
 // Rotating and levelling whole polygons: the outline and every hole.
+#include "geometry/CadPolygon.h"
 #include "geometry/Leveller.h"
 #include "geometry/Rotater.h"
-
-#if __has_include("geometry/CadPolygon.h")
-#include "geometry/CadPolygon.h"
 
 namespace kestrova {
 
@@ -26,4 +24,3 @@ void Leveller::levelPolygon(CadPolygon& polygon) const {
 }
 
 } // namespace kestrova
-#endif

@@ -2,6 +2,7 @@
 
 #include "model/ElementAreas.h"
 #include "model/Project.h"
+#include "model/Transformation.h"
 
 namespace kestrova {
 
@@ -45,6 +46,18 @@ bool Drawing::select(const ElementLinkList& links, bool add) {
             records.push_back(link->toSelectionRecord(true));
     selection.reset();
     lastError = services->selectElements(records, add);
+    return lastError == hostapi::err::NoError;
+}
+
+bool Drawing::copyWithTransformation(const ElementLinkList& links, const Transformation& transformation) {
+    hostapi::ElementServices* services = host::elements();
+    if (!services || !project || !project->activateDrawing(this))
+        return false;
+    std::vector<hostapi::Guid> guids;
+    for (const ElementLink* link : links)
+        if (link && !link->getGuid().isNull())
+            guids.push_back(link->getGuid().getRecord());
+    lastError = services->editElements(guids, transformation.getRecord());
     return lastError == hostapi::err::NoError;
 }
 

@@ -13,6 +13,7 @@
 namespace kestrova {
 
 class Project;
+class Transformation;
 
 class Drawing {
 public:
@@ -35,6 +36,9 @@ public:
     ElementLinkList* getSelection();
     // Selects the links in the host (adding to the selection, or removing them with add false).
     bool select(const ElementLinkList& links, bool add);
+    // Hands the transformation's edit record to the host's element edit service for the links' elements
+    // (a move, or a copy when its flag byte is 0).
+    bool copyWithTransformation(const ElementLinkList& links, const Transformation& transformation);
     Project* getProject() const { return project; }
     std::int32_t getLastError() const { return lastError; }
 

@@ -246,9 +246,12 @@ bool CSVReader::read(CSVShipping& csv, const char* separator, bool quoted, std::
             continue;
         }
 
-        fields.clear();
-        splitRecord(text, sep, quoted, scratch,
-                    [&](const char* field, std::size_t n) { assignBytes(fields.emplace_back(), field, n, bytes); });
+        // The field texts of the last record are reused.
+        std::size_t fieldCount = 0;
+        splitRecord(text, sep, quoted, scratch, [&](const char* field, std::size_t n) {
+            assignBytes(fieldCount < fields.size() ? fields[fieldCount] : fields.emplace_back(), field, n, bytes);
+            ++fieldCount;
+        });
 
         std::unique_ptr<Shipping> item;
         if (array)
@@ -258,14 +261,14 @@ bool CSVReader::read(CSVShipping& csv, const char* separator, bool quoted, std::
         if (!item || !dynamic_cast<CSVShipping*>(item.get()))
             continue;
 
-        if (fields.size() <= 1 && (!item->setText(raw) || !item->validate()))
+        if (fieldCount <= 1 && (!item->setText(raw) || !item->validate()))
             return false;
         if (!dynamic_cast<ShippingContainer*>(item.get()))
             continue;
         item->clear();
         auto* itemArray = dynamic_cast<CSVArray*>(item.get());
         auto* itemAssembly = dynamic_cast<CSVAssembly*>(item.get());
-        for (std::size_t j = 0; j < fields.size(); ++j) {
+        for (std::size_t j = 0; j < fieldCount; ++j) {
             std::unique_ptr<Shipping> member;
             if (itemArray)
                 member.reset(itemArray->createItem());

@@ -189,10 +189,12 @@ bool PackageStore::readPackages(const char* bytes, int length, bool publish) {
         fresh->emplace(code, package->cloneCleared());
     packages_.swap(fresh);
     bool ok;
-    {
-        DataBufferIn in(bytes, length, 99);
-        XMLReader reader(&in);
+    try {
+        XMLReader reader(bytes, length);
         ok = reader.read(this);
+    } catch (...) {
+        packages_.swap(fresh);
+        throw;
     }
     if (!ok) {
         packages_.swap(fresh);

@@ -86,7 +86,7 @@ public:
     void releasePackages(Addon& addon) override;
     PackageStore* getPreferenceStore() const override { return preferenceStore_.get(); }
 
-    bool hasPackagesOfContext(const Addon& addon, PackageStore& store, int context) const;
+    bool hasPackagesOfContext(const Addon& addon, PackageStore& store, int context) const override;
     PackageStore* getLinkStore() const { return linkStore_.get(); }
     // True after this project's module data failed to read: the add-on then stores none until the
     // project is opened again, so that the stored block stays as it was.

@@ -71,7 +71,27 @@ DataFile* getPreferenceFile(Addon& addon, int context, bool create) {
     return file.release();
 }
 
+namespace {
+
+// A save that was cut off between removing the old file and renaming the new one left the new file
+// under its temporary name: it becomes the file again.
+void recoverInterruptedSave(Addon& addon, int context) {
+    std::unique_ptr<Directory> folder = preferenceFolder(addon, context, false);
+    if (!folder)
+        return;
+    const String name = preferenceFileName(productName(addon));
+    DataFile file(*folder, name, 3, false);
+    if (file.isValid())
+        return;
+    DataFile temp(*folder, name + ".tmp", 3, false);
+    if (temp.isValid())
+        renameEntry(temp.getLocation(), name);
+}
+
+} // namespace
+
 bool loadPreferenceFile(Addon& addon, PackageStore& store, int context) {
+    recoverInterruptedSave(addon, context);
     std::unique_ptr<DataFile> file(getPreferenceFile(addon, context, false));
     if (!file)
         return true;

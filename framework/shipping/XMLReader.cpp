@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
 namespace kestrova {
 
@@ -80,39 +81,45 @@ void appendUtf8(std::string& out, unsigned long c) {
     }
 }
 
-// Whether bytes are well-formed UTF-8 (no stray continuation bytes, cut sequences, overlong forms,
-// surrogates or values above U+10FFFF). The reader hands only well-formed text to the objects.
+// The width of the well-formed UTF-8 character at p (no stray continuation byte, cut sequence,
+// overlong form, surrogate or value above U+10FFFF), 0 when there is none.
+int utf8Width(const unsigned char* p, const unsigned char* end) {
+    const unsigned c = *p;
+    if (c < 0x80)
+        return 1;
+    int extra;
+    unsigned min;
+    unsigned value;
+    if ((c & 0xE0) == 0xC0) {
+        extra = 1, min = 0x80, value = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+        extra = 2, min = 0x800, value = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+        extra = 3, min = 0x10000, value = c & 0x07;
+    } else {
+        return 0;
+    }
+    if (end - p <= extra)
+        return 0;
+    for (int i = 1; i <= extra; ++i) {
+        if ((p[i] & 0xC0) != 0x80)
+            return 0;
+        value = (value << 6) | (p[i] & 0x3F);
+    }
+    if (value < min || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+        return 0;
+    return extra + 1;
+}
+
+// Whether bytes are well-formed UTF-8. The reader hands only well-formed text to the objects.
 bool isWellFormedUtf8(const char* text, std::size_t length) {
     const auto* p = reinterpret_cast<const unsigned char*>(text);
     const auto* end = p + length;
     while (p < end) {
-        const unsigned c = *p;
-        if (c < 0x80) {
-            ++p;
-            continue;
-        }
-        int extra;
-        unsigned min;
-        unsigned value;
-        if ((c & 0xE0) == 0xC0) {
-            extra = 1, min = 0x80, value = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            extra = 2, min = 0x800, value = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            extra = 3, min = 0x10000, value = c & 0x07;
-        } else {
+        const int width = utf8Width(p, end);
+        if (!width)
             return false;
-        }
-        if (end - p <= extra)
-            return false;
-        for (int i = 1; i <= extra; ++i) {
-            if ((p[i] & 0xC0) != 0x80)
-                return false;
-            value = (value << 6) | (p[i] & 0x3F);
-        }
-        if (value < min || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-            return false;
-        p += extra + 1;
+        p += width;
     }
     return true;
 }
@@ -237,11 +244,85 @@ XMLReader::XMLReader(DataBufferIn* source) : source_(source), replacement_("?"),
 
 XMLReader::~XMLReader() = default;
 
+XMLReader::XMLReader(const char* bytes, int length)
+    : source_(nullptr), replacement_("?"), lessThan_("<"), greaterThan_(">") {
+    bytes_ = std::make_unique<Bytes>();
+    bytes_->data = bytes;
+    bytes_->size = bytes && length > 0 ? static_cast<std::size_t>(length) : 0;
+}
+
 int XMLReader::getLine() const {
-    return source_->getLine();
+    return bytes_ ? bytes_->line : source_->getLine();
 }
 int XMLReader::getColumn() const {
-    return source_->getColumn();
+    return bytes_ ? bytes_->column : source_->getColumn();
+}
+
+// readUntilAny with one delimiter over the bytes, in one pass: 1 found, 2 the end, 4 a NUL byte or
+// bytes that are no UTF-8 character (which stay unread). Lines and columns count as the source's text
+// reads count them: a CR, or an LF not after a CR, starts a line (column 0), and every character read,
+// the delimiter too, then adds 1 to the column. consume moves past the delimiter.
+template <class Text> int XMLReader::readBytesUntil(char delimiter, Text& out, bool consume) {
+    Bytes& b = *bytes_;
+    const auto* start = reinterpret_cast<const unsigned char*>(b.data + b.position);
+    const auto* end = reinterpret_cast<const unsigned char*>(b.data + b.size);
+    const auto* p = start;
+    const unsigned char stopAt = static_cast<unsigned char>(delimiter);
+    int line = b.line, column = b.column;
+    bool lastWasCR = b.lastWasCR;
+    int result = 2;
+    while (p < end) {
+        const unsigned c = *p;
+        if (c == stopAt) {
+            result = 1;
+            break;
+        }
+        if (c < 0x80) {
+            if (c == 0) {
+                result = 4;
+                break;
+            }
+            if (c == '\r') {
+                ++line;
+                column = 0;
+                lastWasCR = true;
+            } else {
+                if (c == '\n' && !lastWasCR) {
+                    ++line;
+                    column = 0;
+                }
+                lastWasCR = false;
+            }
+            ++column;
+            ++p;
+            continue;
+        }
+        const int width = utf8Width(p, end);
+        if (!width) {
+            result = 4;
+            break;
+        }
+        lastWasCR = false;
+        ++column;
+        p += width;
+    }
+    if (p > start) {
+        if constexpr (std::is_same_v<Text, std::string>)
+            out.append(reinterpret_cast<const char*>(start), static_cast<std::size_t>(p - start));
+        else
+            out.append(reinterpret_cast<const char*>(start), static_cast<int>(p - start));
+    }
+    if (result == 1) {
+        lastWasCR = false;
+        ++column;
+        if (consume)
+            ++p;
+    }
+    b.line = line;
+    b.column = column;
+    b.lastWasCR = lastWasCR;
+    b.position = static_cast<std::size_t>(reinterpret_cast<const char*>(p) - b.data);
+    return result;
 }
 
 int XMLReader::encodingCode(const String& name) {
@@ -258,6 +339,8 @@ int XMLReader::encodingCode(const String& name) {
 }
 
 int XMLReader::readUntil(char delimiter, String& out, bool consume) {
+    if (bytes_)
+        return readBytesUntil(delimiter, out, consume);
     return source_->readUntilAny(delimiter == '<' ? lessThan_ : greaterThan_, out, consume);
 }
 
@@ -374,6 +457,19 @@ bool XMLReader::splitAttributes(std::string& s, std::size_t nameStart) {
     return true;
 }
 
+// Reads the markup text up to the next ">" (consumed) into markup_, replacing it or appended to it.
+bool XMLReader::readMarkupText(bool replace) {
+    if (replace)
+        markup_.clear();
+    if (bytes_)
+        return readBytesUntil('>', markup_, true) == 1; // the scan accepts only UTF-8
+    text_.clear();
+    if (readUntil('>', text_, true) != 1 || !isWellFormed(text_))
+        return false;
+    markup_.append(text_.getText(), static_cast<std::size_t>(text_.getByteLength()));
+    return true;
+}
+
 XMLReader::Markup XMLReader::nextMarkup() {
     if (!lessThanRead_) {
         scratch_.clear();
@@ -384,10 +480,8 @@ XMLReader::Markup XMLReader::nextMarkup() {
             return Markup::Error;
     }
     lessThanRead_ = false;
-    text_.clear();
-    if (readUntil('>', text_, true) != 1 || !isWellFormed(text_))
+    if (!readMarkupText(true))
         return Markup::Error;
-    markup_.assign(text_.getText(), text_.getByteLength());
     ltrim(markup_);
 
     const char* terminator = nullptr;
@@ -410,11 +504,9 @@ XMLReader::Markup XMLReader::nextMarkup() {
         const std::size_t termLength = std::strlen(terminator);
         // A ">" inside the content: read on to the next ">" until the terminator shows up.
         while (markup_.find(terminator, marker) == std::string::npos) {
-            text_.clear();
-            if (readUntil('>', text_, true) != 1 || !isWellFormed(text_))
-                return Markup::Error;
             markup_ += '>';
-            markup_.append(text_.getText(), text_.getByteLength());
+            if (!readMarkupText(false))
+                return Markup::Error;
         }
         if (markup_.size() < marker + termLength || !markup_.ends_with(terminator))
             return Markup::Error;
@@ -481,8 +573,22 @@ bool XMLReader::handleInstruction() {
         return true;
     XMLDeclaration declaration;
     if (readAttributesNested(&declaration, &declaration) && declaration.validate())
-        source_->setDataCodePage(declaration.getCode());
+        switchDataCode(declaration.getCode());
     return true;
+}
+
+// The rest of the text is decoded from code. Bytes read directly go on through a source from here
+// when the code is not UTF-8 (0 and 2 count as UTF-8).
+void XMLReader::switchDataCode(int code) {
+    if (bytes_) {
+        if (code == 99 || code == 0 || code == 2)
+            return;
+        Bytes& b = *bytes_;
+        ownSource_ = std::make_unique<DataBufferIn>(b.data + b.position, static_cast<int>(b.size - b.position), 99);
+        source_ = ownSource_.get();
+        bytes_.reset();
+    }
+    source_->setDataCodePage(code);
 }
 
 bool XMLReader::readAttributesNested(Shipping* item, XMLShipping* itemXML) {
@@ -524,11 +630,15 @@ bool XMLReader::readAttributes(Shipping* item, XMLShipping* itemXML, const Kinds
             member = kinds.assembly->findMember(name, noPrefix);
         if (member) {
             std::unique_ptr<Shipping> owned(member);
-            auto* memberXML = dynamic_cast<XMLShipping*>(member);
-            if (!memberXML)
-                return false;
-            if (dynamic_cast<ShippingContainer*>(member))
-                member->clear();
+            // Attribute members are values as a rule: one cast tells a unit, which is no container.
+            XMLShipping* memberXML = dynamic_cast<XMLUnit*>(member);
+            if (!memberXML) {
+                memberXML = dynamic_cast<XMLShipping*>(member);
+                if (!memberXML)
+                    return false;
+                if (dynamic_cast<ShippingContainer*>(member))
+                    member->clear();
+            }
             bool sawText = false;
             if (!a.value.empty()) {
                 value = a.value;

@@ -20,6 +20,9 @@ public:
     // Reads from source, which stays the caller's (its text code is set to UTF-8); with a null source
     // the reader reads nothing.
     explicit XMLReader(DataBufferIn* source);
+    // Reads UTF-8 text in memory (the bytes stay the caller's): the same reading as over a
+    // DataBufferIn on those bytes, scanning the bytes directly while they are UTF-8.
+    XMLReader(const char* bytes, int length);
     XMLReader(const XMLReader&) = delete;
     XMLReader& operator=(const XMLReader&) = delete;
     virtual ~XMLReader();
@@ -61,11 +64,25 @@ private:
     bool readAttributesNested(Shipping* item, XMLShipping* itemXML);
     bool readChild(Shipping* target, XMLShipping* targetXML, const Kinds& kinds, int depth, bool empty);
     bool handleInstruction();
+    void switchDataCode(int code);
     bool decode(std::string& text) const;
     int readUntil(char delimiter, String& out, bool consume);
 
+    // Direct reading of UTF-8 bytes, as the source's text reads count them: position, line, column.
+    struct Bytes {
+        const char* data = nullptr;
+        std::size_t size = 0;
+        std::size_t position = 0;
+        int line = 1;
+        int column = 0;
+        bool lastWasCR = false;
+    };
+    template <class Text> int readBytesUntil(char delimiter, Text& out, bool consume);
+    bool readMarkupText(bool replace);
+
     DataBufferIn* source_;
     std::unique_ptr<DataBufferIn> ownSource_;
+    std::unique_ptr<Bytes> bytes_; // set while the text is read directly
     String replacement_;
     String lessThan_;
     String greaterThan_;

@@ -38,13 +38,29 @@ inline const char* entityOf(char c, int& length) {
     }
 }
 
-inline bool needsEscape(const char* bytes, int length) {
-    for (int i = 0; i < length; ++i) {
-        char c = bytes[i];
-        if (c == '&' || c == '\'' || c == '>' || c == '<' || c == '"')
-            return true;
+// The bytes that the writer escapes.
+struct EscapeTable {
+    bool escaped[256] = {};
+    constexpr EscapeTable() {
+        for (unsigned char c : {'&', '\'', '>', '<', '"'})
+            escaped[c] = true;
     }
-    return false;
+};
+constexpr EscapeTable kEscape;
+
+inline bool isEscaped(char c) {
+    return kEscape.escaped[static_cast<unsigned char>(c)];
+}
+
+// The first byte at or after from that is escaped, or length.
+inline int nextEscaped(const char* bytes, int from, int length) {
+    while (from < length && !isEscaped(bytes[from]))
+        ++from;
+    return from;
+}
+
+inline bool needsEscape(const char* bytes, int length) {
+    return nextEscaped(bytes, 0, length) < length;
 }
 
 } // namespace
@@ -63,11 +79,9 @@ XMLWriter::~XMLWriter() = default;
 // "&" goes first, and no inserted entity holds any of the other four characters.
 void XMLWriter::appendEscaped(String& out, const char* bytes, int length) {
     int runStart = 0;
-    for (int i = 0; i < length; ++i) {
+    for (int i = nextEscaped(bytes, 0, length); i < length; i = nextEscaped(bytes, i + 1, length)) {
         int entityLength = 0;
         const char* entity = entityOf(bytes[i], entityLength);
-        if (!entity)
-            continue;
         if (i > runStart)
             out.append(bytes + runStart, i - runStart);
         out.append(entity, entityLength);
@@ -117,11 +131,9 @@ bool XMLWriter::putEscaped(const String& text) {
     const char* bytes = text.getText();
     int length = static_cast<int>(text.getByteLength());
     int runStart = 0;
-    for (int i = 0; i < length; ++i) {
+    for (int i = nextEscaped(bytes, 0, length); i < length; i = nextEscaped(bytes, i + 1, length)) {
         int entityLength = 0;
         const char* entity = entityOf(bytes[i], entityLength);
-        if (!entity)
-            continue;
         put(bytes + runStart, i - runStart);
         put(entity, entityLength);
         runStart = i + 1;

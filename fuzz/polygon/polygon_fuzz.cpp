@@ -48,8 +48,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     PolyList inside, outside;
     a->clip(*b, &inside, &outside, tolerance);
-    bool simple = a->getHoleCount() == 0 && a->isValid(true, tolerance) && b->isValid(true, tolerance) &&
-                  a->countArcs(false) == 0 && b->countArcs(false) == 0;
+    // Simple: no self-crossing, no repeated vertex (a zero-length edge), an area.
+    auto isSimple = [&](const CadPolygon& p) {
+        CadPolygon copy(p);
+        return p.isValid(true, tolerance) && !copy.removeRepeatedVertices2D(tolerance) &&
+               p.getArea(true, false) > 10.0 * tolerance;
+    };
+    bool simple = a->getHoleCount() == 0 && isSimple(*a) && isSimple(*b);
     if (simple) {
         double in = 0.0, out = 0.0;
         for (const CadPolygon* p : inside)

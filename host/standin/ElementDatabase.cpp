@@ -43,6 +43,7 @@ void ElementDatabase::reset() {
     depth_ = 0;
     guidCounter_ = 0;
     deliveries_.clear();
+    caller_ = nullptr;
 }
 
 hostapi::Guid ElementDatabase::nextGuid() {
@@ -332,8 +333,10 @@ Result ElementDatabase::convertSelectionCode(std::int32_t selectionCode, std::in
 Result ElementDatabase::installSelectionHandler(hostapi::SelectionChangeHandler handler) {
     if (!handler)
         return err::General;
-    if (std::find(selectionHandlers_.begin(), selectionHandlers_.end(), handler) == selectionHandlers_.end())
-        selectionHandlers_.push_back(handler);
+    for (const SelectionWatch& w : selectionHandlers_)
+        if (w.handler == handler && w.owner == caller_)
+            return err::NoError;
+    selectionHandlers_.push_back(SelectionWatch{handler, caller_});
     return err::NoError;
 }
 
@@ -341,8 +344,10 @@ Result ElementDatabase::installElementObserver(hostapi::ElementNotificationHandl
     if (!handler)
         return err::General;
     // One observer callback per add-on: installing the same one again keeps one entry.
-    if (std::find(observers_.begin(), observers_.end(), handler) == observers_.end())
-        observers_.push_back(handler);
+    for (const Observer& o : observers_)
+        if (o.handler == handler && o.owner == caller_)
+            return err::NoError;
+    observers_.push_back(Observer{handler, caller_});
     return err::NoError;
 }
 
@@ -351,9 +356,9 @@ Result ElementDatabase::installNewElementNotification(std::int16_t typeID, std::
     if (!handler || typeID < 0)
         return err::General;
     for (const NewWatch& w : newElementWatches_)
-        if (w.typeID == typeID && w.variationID == variationID && w.handler == handler)
+        if (w.typeID == typeID && w.variationID == variationID && w.handler == handler && w.owner == caller_)
             return err::NoError;
-    newElementWatches_.push_back(NewWatch{typeID, variationID, handler});
+    newElementWatches_.push_back(NewWatch{typeID, variationID, handler, caller_});
     return err::NoError;
 }
 
@@ -408,31 +413,45 @@ Result ElementDatabase::getEditRecord(hostapi::EditRecord& edit) {
     return err::NoError;
 }
 
-Result ElementDatabase::schedule(const char* kind, const std::function<Result()>& call) {
+Result ElementDatabase::schedule(const void* owner, const char* kind, const std::function<Result()>& call) {
     ++depth_;
     struct Leave {
         int& depth;
         ~Leave() { --depth; }
     } leave{depth_};
-    return scheduler_ ? scheduler_(kind, call) : call();
+    return scheduler_ ? scheduler_(owner, kind, call) : call();
+}
+
+void ElementDatabase::removeHandlersOf(const void* owner) {
+    selectionHandlers_.erase(std::remove_if(selectionHandlers_.begin(), selectionHandlers_.end(),
+                                            [&](const SelectionWatch& w) { return w.owner == owner; }),
+                             selectionHandlers_.end());
+    observers_.erase(
+        std::remove_if(observers_.begin(), observers_.end(), [&](const Observer& o) { return o.owner == owner; }),
+        observers_.end());
+    newElementWatches_.erase(std::remove_if(newElementWatches_.begin(), newElementWatches_.end(),
+                                            [&](const NewWatch& w) { return w.owner == owner; }),
+                             newElementWatches_.end());
 }
 
 void ElementDatabase::deliver(const NotificationItem& item) {
-    std::vector<hostapi::ElementNotificationHandler> targets;
-    auto addTarget = [&](hostapi::ElementNotificationHandler h) {
-        if (std::find(targets.begin(), targets.end(), h) == targets.end())
-            targets.push_back(h);
+    std::vector<Observer> targets;
+    auto addTarget = [&](hostapi::ElementNotificationHandler h, const void* owner) {
+        for (const Observer& t : targets)
+            if (t.handler == h && t.owner == owner)
+                return;
+        targets.push_back(Observer{h, owner});
     };
     const bool series = item.code == hostapi::elemnotify::BeginSeries || item.code == hostapi::elemnotify::EndSeries;
     const bool observed =
         observeAll_ || std::find(observed_.begin(), observed_.end(), item.header.guid) != observed_.end();
     if (series || observed)
-        for (auto h : observers_)
-            addTarget(h);
+        for (const Observer& o : observers_)
+            addTarget(o.handler, o.owner);
     if (item.code == hostapi::elemnotify::New)
         for (const NewWatch& w : newElementWatches_)
             if (matchesHeader(item.header, w.typeID, w.variationID))
-                addTarget(w.handler);
+                addTarget(w.handler, w.owner);
     if (targets.empty())
         return;
     hostapi::ElementNotification notification;
@@ -445,9 +464,9 @@ void ElementDatabase::deliver(const NotificationItem& item) {
         const NotificationItem* value;
         ~Restore() { slot = value; }
     } restore{currentItem_, outer};
-    for (auto h : targets) {
+    for (const Observer& target : targets) {
         NotificationDelivery d{item.code, item.header.guid, item.header.typeID, depth_ + 1, 0};
-        d.answer = schedule("element", [&] { return h(notification); });
+        d.answer = schedule(target.owner, "element", [&] { return target.handler(notification); });
         deliveries_.push_back(d);
     }
 }
@@ -496,9 +515,9 @@ void ElementDatabase::raiseSelectionChange(const hostapi::Neighbour& selected) {
     selection_.clear();
     if (!selected.guid.isNull())
         selection_.push_back(selected);
-    const std::vector<hostapi::SelectionChangeHandler> handlers = selectionHandlers_;
-    for (auto h : handlers)
-        schedule("selection", [&] { return h(selected); });
+    const std::vector<SelectionWatch> handlers = selectionHandlers_;
+    for (const SelectionWatch& w : handlers)
+        schedule(w.owner, "selection", [&] { return w.handler(selected); });
 }
 
 } // namespace standin

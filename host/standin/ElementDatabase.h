@@ -97,9 +97,16 @@ public:
     std::size_t newElementNotificationCount() const { return newElementWatches_.size(); }
 
     // Wraps every callback delivery (the host's notification scheduler plugs in here: depth and
-    // "inside a notification"); by default the call runs directly.
-    using Scheduler = std::function<hostapi::Result(const char* kind, const std::function<hostapi::Result()>&)>;
+    // "inside a notification"); by default the call runs directly. owner is the add-on that installed
+    // the callback (see ElementPort), null when it was installed on the database directly.
+    using Scheduler =
+        std::function<hostapi::Result(const void* owner, const char* kind, const std::function<hostapi::Result()>&)>;
     void setScheduler(Scheduler scheduler) { scheduler_ = std::move(scheduler); }
+    // The add-on on whose behalf the next calls are made (ElementPort sets it around each call).
+    void setCaller(const void* owner) { caller_ = owner; }
+    const void* caller() const { return caller_; }
+    // A life of an add-on ended: its callbacks are forgotten.
+    void removeHandlersOf(const void* owner);
 
     void reset();
 
@@ -113,11 +120,20 @@ private:
         std::int16_t typeID = 0;
         std::uint32_t variationID = 0;
         hostapi::ElementNotificationHandler handler = nullptr;
+        const void* owner = nullptr;
+    };
+    struct Observer {
+        hostapi::ElementNotificationHandler handler = nullptr;
+        const void* owner = nullptr;
+    };
+    struct SelectionWatch {
+        hostapi::SelectionChangeHandler handler = nullptr;
+        const void* owner = nullptr;
     };
 
     hostapi::Guid nextGuid();
     void deliver(const NotificationItem& item);
-    hostapi::Result schedule(const char* kind, const std::function<hostapi::Result()>& call);
+    hostapi::Result schedule(const void* owner, const char* kind, const std::function<hostapi::Result()>& call);
     static void copyMemo(const hostapi::ElementMemo& from, hostapi::ElementMemo& to, std::uint64_t mask,
                          bool keepOthers = false);
 
@@ -126,8 +142,8 @@ private:
     hostapi::DatabaseInfo current_;
     int databaseChanges_ = 0;
     std::vector<hostapi::Neighbour> selection_;
-    std::vector<hostapi::SelectionChangeHandler> selectionHandlers_;
-    std::vector<hostapi::ElementNotificationHandler> observers_;
+    std::vector<SelectionWatch> selectionHandlers_;
+    std::vector<Observer> observers_;
     std::vector<NewWatch> newElementWatches_;
     std::vector<hostapi::Guid> observed_;
     bool observeAll_ = false;
@@ -136,6 +152,7 @@ private:
     std::uint64_t guidCounter_ = 0;
     std::vector<NotificationDelivery> deliveries_;
     Scheduler scheduler_;
+    const void* caller_ = nullptr;
 };
 
 } // namespace standin

@@ -2,6 +2,9 @@
 // The stand-in's areas of elements, dialogs, drawing contexts, the 3D window and attributes: one
 // process-wide set, entered into an add-on's service table by installElementAreas and cleared by
 // resetElementAreas (tests: after loading an add-on, install them into its table).
+#include <map>
+#include <memory>
+
 #include "hostapi/ServiceTable.h"
 #include "standin/AttributeTable.h"
 #include "standin/DialogManager.h"
@@ -11,16 +14,60 @@
 
 namespace standin {
 
+// One add-on's door to the shared element database: every call is made on the add-on's behalf, so the
+// callbacks it installs are its own (scheduled as its callbacks, forgotten when its life ends).
+class ElementPort : public hostapi::ElementServices {
+public:
+    ElementPort(ElementDatabase& database, const void* owner) : db_(database), owner_(owner) {}
+
+    hostapi::Result getElement(hostapi::ElementRecord& element) override;
+    hostapi::Result getElementHeader(hostapi::ElementHeader& header) override;
+    hostapi::Result getMemo(const hostapi::Guid& guid, hostapi::ElementMemo& memo, std::uint64_t mask) override;
+    hostapi::Result disposeMemo(hostapi::ElementMemo& memo) override;
+    hostapi::Result getUserData(const hostapi::Guid& guid, hostapi::UserData& userData) override;
+    hostapi::Result setUserData(const hostapi::Guid& guid, const hostapi::UserData& userData) override;
+    hostapi::Result listElements(std::int16_t typeID, std::vector<hostapi::Guid>& guids) override;
+    hostapi::Result createElement(hostapi::ElementRecord& element, const hostapi::ElementMemo* memo) override;
+    hostapi::Result changeElement(const hostapi::ElementRecord& element, const hostapi::ElementMemo* memo,
+                                  std::uint64_t memoMask) override;
+    hostapi::Result deleteElements(const std::vector<hostapi::Guid>& guids) override;
+    hostapi::Result editElements(const std::vector<hostapi::Guid>& guids, const hostapi::EditParameters& edit) override;
+    hostapi::Result getCurrentDatabase(hostapi::DatabaseInfo& database) override;
+    hostapi::Result changeCurrentDatabase(const hostapi::DatabaseInfo& database) override;
+    hostapi::Result getSelection(std::vector<hostapi::Neighbour>& selection) override;
+    hostapi::Result selectElements(const std::vector<hostapi::Neighbour>& elements, bool add) override;
+    hostapi::Result convertSelectionCode(std::int32_t selectionCode, std::int16_t& typeID) override;
+    hostapi::Result installSelectionHandler(hostapi::SelectionChangeHandler handler) override;
+    hostapi::Result installElementObserver(hostapi::ElementNotificationHandler handler) override;
+    hostapi::Result installNewElementNotification(std::int16_t typeID, std::uint32_t variationID,
+                                                  hostapi::ElementNotificationHandler handler) override;
+    hostapi::Result attachObserver(const hostapi::Guid& guid) override;
+    hostapi::Result detachObserver(const hostapi::Guid& guid) override;
+    hostapi::Result getParentElement(hostapi::ElementRecord& element, hostapi::ElementMemo* memo, std::uint64_t mask,
+                                     hostapi::UserData& userData) override;
+    hostapi::Result getEditRecord(hostapi::EditRecord& edit) override;
+
+private:
+    template <class F> hostapi::Result onBehalf(F call);
+    ElementDatabase& db_;
+    const void* owner_;
+};
+
 struct ElementAreas {
     ElementDatabase elements;
     DialogManager dialogs;
     NativeContexts drawing;
     Projection projection;
     AttributeTable attributes;
+    std::map<const void*, std::unique_ptr<ElementPort>> ports; // by add-on
 };
 
 ElementAreas& elementAreas();
-void installElementAreas(hostapi::ServiceTable& table);
+// Enters the areas into a table. With an owner (the add-on the table belongs to, e.g. its
+// LoadedAddon), the element area is that add-on's ElementPort; without, the database itself.
+void installElementAreas(hostapi::ServiceTable& table, const void* owner = nullptr);
+// The add-on's life ended: its element callbacks are forgotten (its port stays for a next life).
+void forgetElementHandlers(const void* owner);
 void resetElementAreas();
 
 } // namespace standin

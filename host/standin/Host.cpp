@@ -7,9 +7,11 @@
 #include <sstream>
 
 #include "standin/AddonPort.h"
+#include "standin/ElementDatabaseAreas.h"
 #include "standin/EnvironmentAreas.h"
 #include "standin/Memory.h"
 #include "standin/ParamLists.h"
+#include "standin/Polygon2DLibrary.h"
 #include "standin/Unicode.h"
 
 namespace standin {
@@ -127,11 +129,25 @@ Host::Host(Options options)
         (std::filesystem::temp_directory_path() / "kestrova-standin" / "Preferences").string() + "/";
     model_.specialFolders[8] = app.string() + "/";
     environmentAreas().system.setClockSource([this] { return clock_.now(); });
+    // Units ('GPRF') and the location dialog ('SLPD') answer through the one dispatcher, and the
+    // file, code-page and system areas write into the one call log.
+    installEnvironmentRequests(dispatcher_);
+    environmentAreas().logger = [this](const std::string& area, const std::string& service, const std::string& args,
+                                       Result answer) { logEntry(area, service, nullptr, args, answer); };
+    // Element notifications reach the add-ons through the same scheduler as every other callback.
+    elementAreas().elements.setScheduler(
+        [this](const void* owner, const char* kind, const std::function<Result()>& body) -> Result {
+            for (const auto& a : addons_)
+                if (a.get() == owner)
+                    return callback(*a, kind ? kind : "element", "", body);
+            return body();
+        });
 }
 
 Host::~Host() {
     reset();
     resetEnvironmentAreas();
+    resetElementAreas();
 }
 
 void Host::logEntry(const std::string& area, const std::string& service, const LoadedAddon* addon,
@@ -213,6 +229,8 @@ LoadedAddon& Host::attach(std::unique_ptr<LoadedAddon> addon, hostapi::GetExport
     a.table_.memory = memory_.get();
     a.table_.unicode = unicode_.get();
     installEnvironmentAreas(a.table_);
+    installElementAreas(a.table_, &a);
+    a.table_.polygons = &polygonLibrary();
     a.port_->fill(a.table_);
     addons_.push_back(std::move(addon));
     const Result set = setImported(&a.table_);
@@ -250,24 +268,32 @@ LoadedAddon* Host::find(hostapi::ModuleId id) {
     return nullptr;
 }
 
+bool Host::insideNotification() const {
+    for (const auto& d : deliveries_)
+        if (d.kind == "project")
+            return true;
+    return false;
+}
+
 Result Host::callback(LoadedAddon& addon, const std::string& service, const std::string& args,
                       const std::function<Result()>& body) {
     ++depth_;
+    deliveries_.push_back({service, addon.name()});
     const std::size_t index = log_.entries().size();
     logEntry("callback", service, &addon, args, 0);
     Result r = 0;
+    std::string note;
     try {
         r = body();
     } catch (const std::exception& e) {
-        log_.complete(index, args + " [threw: " + e.what() + "]", err::General);
-        --depth_;
-        return err::General;
+        note = std::string(" [threw: ") + e.what() + "]";
+        r = err::General;
     } catch (...) {
-        log_.complete(index, args + " [threw]", err::General);
-        --depth_;
-        return err::General;
+        note = " [threw]";
+        r = err::General;
     }
-    log_.complete(index, args, r);
+    log_.complete(index, args + note, r);
+    deliveries_.pop_back();
     --depth_;
     return r;
 }
@@ -306,6 +332,7 @@ Result Host::freeData(LoadedAddon& addon) {
     addon.projectHandler_ = nullptr;
     addon.moduleDataRegistered_ = false;
     addon.mergeHandler_ = nullptr;
+    forgetElementHandlers(&addon);
     addon.state_ = AddonState::Freed;
     return r;
 }
@@ -333,6 +360,8 @@ void Host::unload(LoadedAddon& addon) {
         freeData(addon);
     cancelTasksOf(addon);
     void* lib = addon.library_;
+    forgetElementHandlers(&addon);
+    elementAreas().ports.erase(&addon);
     logEntry("entry", "unload", &addon, addon.path_, 0);
     auto it = std::find_if(addons_.begin(), addons_.end(), [&](const auto& p) { return p.get() == &addon; });
     if (it != addons_.end())
@@ -365,6 +394,7 @@ void Host::reset() {
     log_.clear();
     clock_ = Clock{};
     depth_ = 0;
+    deliveries_.clear();
     undoDepth_ = 0;
     undoName_.clear();
 }

@@ -213,6 +213,14 @@ public:
     const std::vector<std::string>& debugLines() const { return model_.debugOutput; }
     const std::vector<AlertRecord>& alerts() const { return model_.alerts; }
     int depth() const { return depth_; } // callbacks in progress
+    // The callbacks in progress, outermost first: what kind ("menu", "project", "command", ...) and to
+    // whom; insideNotification tells whether a notification is being delivered now.
+    struct Delivery {
+        std::string kind;
+        std::string addon;
+    };
+    const std::vector<Delivery>& deliveries() const { return deliveries_; }
+    bool insideNotification() const;
     const std::string& currentUndoStep() const { return undoName_; }
     std::int32_t hostKind() const { return options_.hostKind; }
     void setHostKind(std::int32_t kind) { options_.hostKind = kind; }
@@ -258,6 +266,7 @@ private:
     std::deque<PendingTask> tasks_;
     std::set<const hostapi::ParamList*> paramLists_;
     int depth_ = 0;
+    std::vector<Delivery> deliveries_;
     int undoDepth_ = 0;
     std::string undoName_;
 };

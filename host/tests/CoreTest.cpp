@@ -7,6 +7,8 @@
 
 #include "hostapi/AddonServices.h"
 #include "hostapi/Alerts.h"
+#include "hostapi/Menus.h"
+#include "hostapi/Notifications.h"
 #include "hostapi/Requests.h"
 #include "hostapi/Undo.h"
 #include "standin/Host.h"
@@ -180,6 +182,37 @@ TEST_F(Core, MenuItemFlagsOfRegisteredMenusOnly) {
     flags = hostapi::menuflag::Checked;
     EXPECT_EQ(table->requests->request(hostapi::Family::Interface, hostapi::code::SetMenuItemFlags, &ref, &flags), 0);
     EXPECT_EQ(host.model().menuItems.at({"bare", 100, 1}).flags, hostapi::menuflag::Checked);
+}
+
+standin::Host* theHost = nullptr;
+int seenDepth = 0;
+bool seenInside = false;
+Result onProject(std::int32_t, std::int32_t) {
+    seenDepth = theHost->depth();
+    seenInside = theHost->insideNotification();
+    return 0;
+}
+Result onMenu(const hostapi::MenuParams*) {
+    theHost->raiseProjectEvent(hostapi::projectevent::Open);
+    return 0;
+}
+
+TEST_F(Core, ANotificationRaisedInsideACallbackIsNested) {
+    theHost = &host;
+    ASSERT_EQ(table->menus->registerMenu(100, 0, 0, 0), 0);
+    ASSERT_EQ(table->menus->installMenuHandler(100, &onMenu), 0);
+    ASSERT_EQ(table->notifications->installProjectNotification(hostapi::projectevent::Open, &onProject), 0);
+    EXPECT_EQ(host.raiseProjectEvent(hostapi::projectevent::Close), 0); // not in the mask
+    EXPECT_EQ(host.raiseProjectEvent(hostapi::projectevent::Open), 1);
+    EXPECT_EQ(seenDepth, 1);
+    EXPECT_TRUE(seenInside);
+    EXPECT_EQ(host.chooseMenuItem(100, 1), 0);
+    EXPECT_EQ(seenDepth, 2);
+    EXPECT_FALSE(host.insideNotification());
+    ASSERT_EQ(table->notifications->installProjectNotification(hostapi::projectevent::Open, &onProject), 0);
+    EXPECT_EQ(bare->projectHandlerInstalls(), 2);
+    EXPECT_EQ(host.raiseProjectEvent(hostapi::projectevent::Open), 1); // replaced, not doubled
+    theHost = nullptr;
 }
 
 TEST(Guids, SeededTextAndOrder) {

@@ -271,6 +271,36 @@ void Addon::registerPackage(Package& package, int context) {
         packages->registerPackage(*this, package, context);
 }
 
+void Addon::putPackage(Package& package, int context, bool announce) {
+    if (!packages)
+        if (auto factory = getAddonPackagesFactory())
+            packages = factory();
+    if (packages)
+        packages->putPackage(*this, package, context, announce);
+}
+
+bool Addon::isPackageRegistered(std::uint32_t code, bool inContexts) const {
+    return packages && packages->isPackageRegistered(*this, code, inContexts);
+}
+
+Package* Addon::findPackageInContext(std::uint32_t code, int context) {
+    return packages ? packages->findPackageInContext(*this, code, context) : nullptr;
+}
+
+void Addon::distributePackages(PackageStore& store, int context) {
+    if (packages)
+        packages->distributePackages(*this, store, context);
+}
+
+void Addon::ensureAddonPrefs() {
+    if (packages)
+        packages->ensureAddonPrefs(*this);
+}
+
+bool Addon::hasPackagesOfContext(PackageStore& store, int context) const {
+    return packages && packages->hasPackagesOfContext(*this, store, context);
+}
+
 void Addon::loadPreferences(int context) {
     if (packages)
         packages->loadPreferences(*this, context);

@@ -104,6 +104,13 @@ public:
     AddonLink* getLink() const { return link; }
     bool ownsTheLink() const { return ownsLink; }
     AddonPackages* getPackages() const { return packages; }
+    // Package contexts (the package support above the core does the work; without it they do nothing).
+    void putPackage(Package& package, int context, bool announce);
+    bool isPackageRegistered(std::uint32_t code, bool inContexts) const;
+    Package* findPackageInContext(std::uint32_t code, int context);
+    void distributePackages(PackageStore& store, int context);
+    void ensureAddonPrefs();
+    bool hasPackagesOfContext(PackageStore& store, int context) const;
     bool isInNotification() const { return inNotification; }
     bool isReceivingChanges() const { return receivingChanges; }
     std::int32_t getNesting() const { return nesting; }

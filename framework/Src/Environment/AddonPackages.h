@@ -26,6 +26,8 @@ public:
     virtual void collectPackages(Addon& addon, PackageStore& store, int context, bool cleared) = 0;
     virtual void distributePackages(Addon& addon, PackageStore& store, int context) = 0;
     virtual void ensureAddonPrefs(Addon& addon) = 0;
+    // Whether a code registered with the context is in store, passes its filter and has content.
+    virtual bool hasPackagesOfContext(const Addon& addon, PackageStore& store, int context) const = 0;
     virtual void loadPreferences(Addon& addon, int context) = 0;
     virtual void savePreferences(Addon& addon, int context) = 0;
     virtual void mergeModuleData(Addon& addon, ModuleEvent& event) = 0;

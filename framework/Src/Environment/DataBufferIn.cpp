@@ -36,9 +36,18 @@ inline char32_t unit32(const unsigned char* p, bool big) {
                : char32_t(p[3]) << 24 | char32_t(p[2]) << 16 | char32_t(p[1]) << 8 | p[0];
 }
 
+// The bytes of eight that are below 0x0E (NUL, CR, LF and other controls) or above 0x7F, as their high
+// bits; the lowest one set is exact (a borrow can only mark bytes above a marked one).
+inline std::uint64_t lookMask(std::uint64_t x) {
+    constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    return (x & highs) | ((x - ones * 0x0E) & ~x & highs);
+}
+
+} // namespace
+
 // The set of delimiter characters of one text read: single bytes in a bit table, longer characters listed.
 // Lives on the stack and is cheap to make: a read allocates nothing for it.
-struct DelimiterSet {
+struct DataBufferIn::Delimiters {
     struct Wide {
         const char* bytes;
         int length;
@@ -48,7 +57,13 @@ struct DelimiterSet {
     int wideCount = 0;
     bool complete = true; // false when there were too many long characters to list
 
-    explicit DelimiterSet(const String* delimiters) {
+    Delimiters() = default;
+    // ASCII delimiters given as a NUL-terminated list.
+    explicit Delimiters(const char* ascii) {
+        for (; *ascii; ++ascii)
+            add((unsigned char)*ascii);
+    }
+    explicit Delimiters(const String* delimiters) {
         if (!delimiters)
             return;
         const char* text = delimiters->getText();
@@ -75,37 +90,6 @@ struct DelimiterSet {
         return false;
     }
 };
-
-// The bytes of eight that are below 0x0E (NUL, CR, LF and other controls) or above 0x7F, as their high
-// bits; the lowest one set is exact (a borrow can only mark bytes above a marked one).
-inline std::uint64_t lookMask(std::uint64_t x) {
-    constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
-    return (x & highs) | ((x - ones * 0x0E) & ~x & highs);
-}
-
-// Appends count bytes that end with a whole character. A text given a byte budget drops what looks like the
-// start of a character cut by the budget's end; a byte that starts no whole character (loneLead, its offset
-// in the run, -1 for none) in the last three bytes could look so, and then the bytes go through a
-// NUL-terminated copy, which the text reads as the data does.
-void appendBytes(String& out, const char* bytes, int count, int loneLead) {
-    if (count <= 0)
-        return;
-    if (loneLead < count - 3) {
-        out.append(bytes, count);
-        return;
-    }
-    char small[256];
-    if (count < int(sizeof small)) {
-        std::memcpy(small, bytes, size_t(count));
-        small[count] = 0;
-        out.append(small, count + 1);
-        return;
-    }
-    const std::string copy(bytes, size_t(count));
-    out.append(copy.c_str(), count + 1);
-}
-
-} // namespace
 
 DataBufferIn::DataBufferIn() {
     reset(99);
@@ -365,6 +349,23 @@ DataBufferIn& DataBufferIn::readByte(char& out) {
 }
 
 DataBufferIn& DataBufferIn::readCharacters(String& out, unsigned count) {
+    // One character well inside the data, as a reader going character by character asks for it.
+    if (count == 1 && position_ + 6 < size_ && state_ == 0 && isUtf8Pass()) {
+        const char* p = data_ + position_;
+        const unsigned char b = (unsigned char)*p;
+        if (b != 0) {
+            const int w = b < 0x80 ? 1 : hostapi::utf8::charBytes(p);
+            countLine(b < 0x80 ? char32_t(b) : char32_t(0x80));
+            lastResult_ = ReadOk;
+            out.appendCharacters(p, w, 1);
+            position_ += w;
+            return *this;
+        }
+    }
+    return readCharacterRuns(out, count);
+}
+
+DataBufferIn& DataBufferIn::readCharacterRuns(String& out, unsigned count) {
     if (isUtf8Pass()) {
         // UTF-8 to UTF-8: the characters are appended in runs straight from the data.
         unsigned done = 0;
@@ -376,18 +377,14 @@ DataBufferIn& DataBufferIn::readCharacters(String& out, unsigned count) {
             const int start = position_;
             int p = start;
             const int limit = remaining_ > 0 ? size_ - 6 : size_;
+            const unsigned before = done;
             lastResult_ = ReadOk;
-            int loneLead = -1;
             while (done < count && p < limit) {
                 const unsigned char b = (unsigned char)data_[p];
                 int w = 1;
-                if (b >= 0x80) {
+                if (b >= 0x80)
                     w = utf8Width(data_ + p, size_ - p);
-                    if (w == 1 && b >= 0xC0)
-                        loneLead = p - start;
-                } else if (b == 0)
-                    w = 0;
-                if (w == 0) {
+                else if (b == 0) {
                     lastResult_ = ReadNoCharacter;
                     break;
                 }
@@ -395,7 +392,7 @@ DataBufferIn& DataBufferIn::readCharacters(String& out, unsigned count) {
                 p += w;
                 ++done;
             }
-            appendBytes(out, data_ + start, p - start, loneLead);
+            out.appendCharacters(data_ + start, p - start, int(done - before));
             position_ = p;
             if (lastResult_ != ReadOk)
                 break;
@@ -422,10 +419,7 @@ bool DataBufferIn::isUtf8Pass() const {
 }
 
 // The text reads over UTF-8 data: runs of characters are found in the stage and appended at once.
-int DataBufferIn::scanUtf8(const String* delimiters, String& out, bool consume, bool lineMode, bool keepLineEnd) {
-    DelimiterSet set(delimiters);
-    if (lineMode)
-        set.add('\r'), set.add('\n');
+int DataBufferIn::scanUtf8(const Delimiters& set, String& out, bool consume, bool lineMode, bool keepLineEnd) {
     for (;;) {
         if (remaining_ > 0 && position_ >= size_ - 6 && !refill())
             return ReadRefillFailed;
@@ -437,7 +431,7 @@ int DataBufferIn::scanUtf8(const String* delimiters, String& out, bool consume, 
         const int limit = remaining_ > 0 ? size_ - 6 : size_;
         const int start = position_;
         int p = start;
-        int loneLead = -1;
+        int chars = 0; // characters in [start, p)
         int found = 0; // width of the delimiter found at p
         char32_t delimiter = 0;
         while (p < limit) {
@@ -455,6 +449,7 @@ int DataBufferIn::scanUtf8(const String* delimiters, String& out, bool consume, 
                     p += 8;
                 }
                 if (p > from) {
+                    chars += p - from;
                     column_ += p - from;
                     lastWasCR_ = false;
                     if (p >= limit)
@@ -469,7 +464,7 @@ int DataBufferIn::scanUtf8(const String* delimiters, String& out, bool consume, 
                     break;
                 }
                 if (b == 0) {
-                    appendBytes(out, d + start, p - start, loneLead);
+                    out.appendCharacters(d + start, p - start, chars);
                     position_ = p;
                     return ReadNoCharacter;
                 }
@@ -485,12 +480,11 @@ int DataBufferIn::scanUtf8(const String* delimiters, String& out, bool consume, 
                     lastWasCR_ = false;
                 }
                 ++column_;
+                ++chars;
                 ++p;
                 continue;
             }
             const int w = utf8Width(d + p, size_ - p);
-            if (w == 1 && b >= 0xC0)
-                loneLead = p - start;
             if (set.wideCount > 0 && set.hasWide(d + p, w)) {
                 found = w;
                 delimiter = hostapi::utf8::decode(d + p, w);
@@ -498,9 +492,10 @@ int DataBufferIn::scanUtf8(const String* delimiters, String& out, bool consume, 
             }
             lastWasCR_ = false;
             ++column_;
+            ++chars;
             p += w;
         }
-        appendBytes(out, d + start, p - start, loneLead);
+        out.appendCharacters(d + start, p - start, chars);
         position_ = p;
         if (!found)
             continue;
@@ -536,8 +531,11 @@ int DataBufferIn::scanUtf8(const String* delimiters, String& out, bool consume, 
 
 int DataBufferIn::readUntilAny(const String& delimiters, String& out, bool consume) {
     textMode_ = true;
-    if (isUtf8Pass() && DelimiterSet(&delimiters).complete)
-        return lastResult_ = scanUtf8(&delimiters, out, consume, false, false);
+    if (isUtf8Pass()) {
+        const Delimiters set(&delimiters);
+        if (set.complete)
+            return lastResult_ = scanUtf8(set, out, consume, false, false);
+    }
     String character;
     int cursor = position_;
     for (;;) {
@@ -562,9 +560,7 @@ int DataBufferIn::readUntil(char delimiter, String& out, bool consume) {
     const char text[2] = {delimiter, 0};
     if (isUtf8Pass() && (unsigned char)delimiter < 0x80) {
         textMode_ = true;
-        String set;
-        set.append(text, 1);
-        return lastResult_ = scanUtf8(&set, out, consume, false, false);
+        return lastResult_ = scanUtf8(Delimiters(text), out, consume, false, false);
     }
     return readUntilAny(String(text, 1), out, consume);
 }
@@ -572,7 +568,7 @@ int DataBufferIn::readUntil(char delimiter, String& out, bool consume) {
 DataBufferIn& DataBufferIn::readLine(String& out, bool keepLineEnd) {
     textMode_ = true;
     if (isUtf8Pass()) {
-        lastResult_ = scanUtf8(nullptr, out, true, true, keepLineEnd);
+        lastResult_ = scanUtf8(Delimiters("\r\n"), out, true, true, keepLineEnd);
         return *this;
     }
     String character;
@@ -609,7 +605,10 @@ DataBufferIn& DataBufferIn::readLine(String& out, bool keepLineEnd) {
 
 int DataBufferIn::readToken(String& token) {
     textMode_ = true;
-    return readUntilAny(String(" \t\r\n"), token, false);
+    static constexpr char separators[] = " \t\r\n";
+    if (isUtf8Pass())
+        return lastResult_ = scanUtf8(Delimiters(separators), token, false, false, false);
+    return readUntilAny(String(separators), token, false);
 }
 
 DataBufferIn& DataBufferIn::operator>>(double& value) {

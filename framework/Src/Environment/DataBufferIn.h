@@ -86,9 +86,11 @@ private:
     // Decodes the character at cursor: width and code point (or -1 for a code page other than Unicode).
     int decode(int cursor, char32_t& codePoint);
     void countLine(char32_t codePoint);
+    DataBufferIn& readCharacterRuns(String& out, unsigned count); // readCharacters beyond its one-character path
     int readToken(String& token);
     bool isUtf8Pass() const;
-    int scanUtf8(const String* delimiters, String& out, bool consume, bool lineMode, bool keepLineEnd);
+    struct Delimiters; // the delimiter characters of one text read, on the stack
+    int scanUtf8(const Delimiters& set, String& out, bool consume, bool lineMode, bool keepLineEnd);
 
     DataFile* file_ = nullptr;
     const char* data_ = nullptr;

@@ -103,18 +103,22 @@ String formatLong(int value, short format) {
 
 String formatTwoDecimals(double value) {
     const long long hundredths = (long long)std::floor(value * 100 + 0.5);
-    char digits[32];
-    auto end = std::to_chars(digits, digits + sizeof digits, hundredths).ptr;
-    std::string text(digits, end);
-    const bool negative = !text.empty() && text[0] == '-';
-    if (negative)
-        text.erase(0, 1);
-    while (text.size() < 3)
-        text.insert(text.begin(), '0');
-    text.insert(text.size() - 2, ".");
-    if (negative)
-        text.insert(text.begin(), '-');
-    return String(text.c_str(), int(text.size()));
+    const unsigned long long magnitude =
+        hundredths < 0 ? 0ull - (unsigned long long)hundredths : (unsigned long long)hundredths;
+    char digits[24];
+    const int n = int(std::to_chars(digits, digits + sizeof digits, magnitude).ptr - digits);
+    // The digits padded to at least three, the point before the last two.
+    const int width = n < 3 ? 3 : n;
+    char text[32];
+    int k = 0;
+    if (hundredths < 0)
+        text[k++] = '-';
+    for (int j = 0; j < width; ++j) {
+        if (j == width - 2)
+            text[k++] = '.';
+        text[k++] = j < width - n ? '0' : digits[j - (width - n)];
+    }
+    return String(text, k);
 }
 
 CodeText codeToText(int code) {

@@ -515,6 +515,33 @@ String& String::append(const char* text, int byteCount) {
     return *this;
 }
 
+void String::appendCharacters(const char* bytes, int byteCount, int charCount) {
+    if (byteCount <= 0)
+        return;
+    const int from = byteLength_;
+    if (byteCount >= blockSize_ - from) {
+        // A larger block: the general edit, which also copes with bytes out of this text.
+        replaceBytes(from, from, bytes, byteCount, 0, charCount, -1);
+        return;
+    }
+    if (capacity_ <= from + byteCount)
+        capacity_ = from + byteCount + 1;
+    if (byteCount == 1)
+        buffer_[from] = *bytes;
+    else
+        std::memmove(buffer_ + from, bytes, std::size_t(byteCount));
+    byteLength_ = from + byteCount;
+    buffer_[byteLength_] = 0;
+    if (charLength_ >= 0)
+        charLength_ += charCount;
+    // A stray continuation byte in front may join the last character of the text: count again then. The
+    // remembered position lies before from and stays right.
+    if (from > 0 && utf8::isContinuation(static_cast<unsigned char>(bytes[0]))) {
+        charLength_ = -1;
+        forget();
+    }
+}
+
 String& String::append(const String& text) {
     if (text.byteLength_ > 0)
         replaceBytes(byteLength_, byteLength_, text.buffer_, text.byteLength_, 0,

@@ -148,6 +148,12 @@ public:
     bool readNumber(double& out) const;
 
 private:
+    // The stream reader appends runs of characters it has already measured.
+    friend class DataBufferIn;
+    // Appends byteCount bytes (no NUL among them) that are charCount characters as charBytes reads them, so the
+    // bytes are not measured again; a run whose last byte would start a longer character stays whole.
+    void appendCharacters(const char* bytes, int byteCount, int charCount);
+
     // Byte offset of a character index; throws std::out_of_range for an index that names no character.
     int offsetOf(int index) const {
         if (cachedIndex_ >= 0 && cachedOffset_ < byteLength_) {

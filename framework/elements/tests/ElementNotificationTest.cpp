@@ -3,6 +3,7 @@
 // reach the subscribers filtered by element type.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -163,7 +164,7 @@ protected:
     standin::LoadedAddon& start(std::vector<Subscriber*> subscribers) {
         gSubscribers = std::move(subscribers);
         standin::LoadedAddon& addon = host_.loadInProcess(&getExported, &setImported, "elements");
-        standin::installElementAreas(addon.table());
+        standin::installElementAreas(addon.table(), &addon);
         host_.startUp(addon);
         return addon;
     }
@@ -332,15 +333,31 @@ TEST_F(ElementNotifications, SelectionCallbackIsInstalledOncePerLife) {
     SelectionCollector first, second;
     standin::LoadedAddon& addon = start({&first, &second});
     EXPECT_EQ(db().selectionHandlerCount(), 1u);
+    std::vector<const void*> owners;
+    db().setScheduler([&](const void* owner, const char*, const std::function<hostapi::Result()>& call) {
+        owners.push_back(owner);
+        return call();
+    });
     db().raiseSelectionChange(hostapi::Neighbour{1, wall, 1, 0});
     ASSERT_EQ(first.selected.size(), 1u);
     EXPECT_EQ(first.selected[0].getGuid().getRecord(), wall);
     EXPECT_EQ(first.selected[0].getTypeID().elementType, hostapi::elemtype::Wall);
     EXPECT_TRUE(first.selected[0].picked);
     EXPECT_EQ(second.selected.size(), 1u);
+    EXPECT_EQ(owners, (std::vector<const void*>{&addon})); // delivered as that add-on's callback
 
-    // A new life in a fresh host gets its selection callback again.
+    // A second life of the add-on in the same host installs its callback again.
     host_.freeData(addon);
+    standin::forgetElementHandlers(&addon);
+    EXPECT_EQ(db().selectionHandlerCount(), 0u);
+    SelectionCollector again;
+    gSubscribers = {&again};
+    host_.startUp(addon);
+    EXPECT_EQ(db().selectionHandlerCount(), 1u);
+    db().raiseSelectionChange(hostapi::Neighbour{1, wall, 1, 0});
+    EXPECT_EQ(again.selected.size(), 1u);
+
+    // So does a life in a fresh host.
     host_.reset();
     standin::resetElementAreas();
     SelectionCollector third;

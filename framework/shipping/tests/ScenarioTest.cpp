@@ -319,6 +319,14 @@ TEST_F(PersistenceScenario, MalformedDataLosesNothing) {
     }
     EXPECT_NE(readFile(userFile()).find("<count>4</count>"), std::string::npos);
     EXPECT_EQ(readFile(userFile().string() + ".bad"), broken);
+
+    // A save cut off after the old file went leaves the new one under its temporary name: it is read.
+    fs::rename(userFile(), userFile().string() + ".tmp");
+    {
+        auto host = start();
+        EXPECT_EQ(preference(kSettingsCode)->count, 4);
+        EXPECT_TRUE(fs::exists(userFile()));
+    }
 }
 
 TEST_F(PersistenceScenario, PreferenceFileNames) {
@@ -331,4 +339,36 @@ TEST_F(PersistenceScenario, PreferenceFileNames) {
     EXPECT_FALSE(fs::exists(userFile().parent_path()));
     Host::instance().addon->savePreferences(3); // other contexts neither read nor write
     Host::instance().addon->loadPreferences(3);
+}
+
+TEST_F(PersistenceScenario, PackageContexts) {
+    auto host = start();
+    Addon& addon = *Host::instance().addon;
+    EXPECT_TRUE(addon.isPackageRegistered(kRecordsCode, false));
+    EXPECT_FALSE(addon.isPackageRegistered(kRecordsCode, true));
+    EXPECT_TRUE(addon.isPackageRegistered(kSettingsCode, true));
+    EXPECT_NE(addon.findPackageInContext(kSettingsCode, 1), nullptr);
+    EXPECT_EQ(addon.findPackageInContext(kSettingsCode, 2), nullptr);
+
+    // A code never registered is recorded with context 0; a later registration overwrites that.
+    const std::uint32_t other = hostapi::fourCC("TOTH");
+    EXPECT_EQ(addon.findPackageInContext(other, 1), nullptr);
+    EXPECT_EQ(addon.contexts->at(other), 0);
+    SettingsPackage settings;
+    settings.title = "put";
+    addon.putPackage(settings, 1, false);
+    EXPECT_EQ(str(preference(kSettingsCode)->title), "put");
+
+    // The same context-0 code registered twice is listed twice.
+    const std::size_t before = addon.types->size();
+    addon.registerPackage(*records(), 0);
+    EXPECT_EQ(addon.types->size(), before + 1);
+    PackageStore store;
+    addon.collectPackages(store, 0, false);
+    EXPECT_NE(store.findPackage(kRecordsCode), nullptr);
+    EXPECT_NE(store.findPackage(AddonPrefs::kCode), nullptr);
+    addon.collectPackages(store, 1, true);
+    EXPECT_EQ(str(dynamic_cast<SettingsPackage*>(store.findPackage(kSettingsCode))->title), "default");
+    EXPECT_TRUE(addon.hasPackagesOfContext(store, 1));
+    EXPECT_FALSE(addon.hasPackagesOfContext(store, 2));
 }

@@ -145,6 +145,9 @@ TEST_F(StyledStringTest, ReplaceInsertsInTheDefaultStyle) {
     text.replace(1, 1, String("XY"));
     EXPECT_EQ(str(text), "aXYcd");
     EXPECT_EQ(styleRuns(text), (std::vector<StyleSpan>{{0, 1, 2}, {1, 2, Default}, {3, 1, 2}, {4, 1, 3}}));
+    text.erase(1, 2); // through replace: the runs behind move up
+    EXPECT_EQ(str(text), "acd");
+    EXPECT_EQ(styleRuns(text), (std::vector<StyleSpan>{{0, 1, 2}, {1, 1, 2}, {2, 1, 3}}));
 
     // The cut is made after one character, whatever its bytes.
     StyledString wide("\xE2\x82\xAC"

@@ -88,9 +88,15 @@ TEST_F(TextDatabaseTest, HeaderNamesTheColumns) {
     EXPECT_EQ(database.findColumn(String("Title"), true), 2);
     EXPECT_EQ(TextDatabase().findColumn(String("Title"), false), -1);
 
-    // A copy is deep.
+    // Copies are deep.
     TextDatabase copy(database);
+    TextDatabase assigned;
+    assigned.addLine(String("old,"), String(","));
+    assigned = database;
     database.setHeader(nullptr);
+    database.deleteAll();
+    EXPECT_EQ(assigned.findColumn(String("title"), false), 2);
+    EXPECT_EQ(recordsOf(assigned), (Rows{{"K1", "Door", "Main"}}));
     EXPECT_EQ(copy.findColumn(String("name"), true), 1);
     EXPECT_EQ(recordsOf(copy), (Rows{{"K1", "Door", "Main"}}));
 }
@@ -225,6 +231,22 @@ TEST_F(TextDatabaseTest, RefusesValuesThatWouldNotReadBack) {
         file.close();
         EXPECT_EQ(readFile(path), "old\r\n");
     }
+}
+
+TEST_F(TextDatabaseTest, ParseReadsNoFurtherThanTheBlock) {
+    const std::string text = "a,b\nc,d";
+    char* block = kestrova::allocatePointer(static_cast<int>(text.size()));
+    std::copy(text.begin(), text.end(), block);
+    TextDatabase database;
+    EXPECT_TRUE(database.parse(&block, false, 1000, String(","), String("\r\n")));
+    EXPECT_EQ(recordsOf(database), (Rows{{"a", "b"}, {"c", "d"}}));
+    TextDatabase firstLine;
+    EXPECT_TRUE(firstLine.parse(&block, false, 4, String(","), String("\r\n")));
+    EXPECT_EQ(recordsOf(firstLine), (Rows{{"a", "b"}}));
+    kestrova::freePointer(&block);
+    TextDatabase none;
+    EXPECT_TRUE(none.parse(nullptr, true, 0, String(","), String("\r\n")));
+    EXPECT_TRUE(none.empty());
 }
 
 TEST_F(TextDatabaseTest, ReadFailsForAFileThatCannotBeOpened) {

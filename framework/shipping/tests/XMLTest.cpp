@@ -340,3 +340,41 @@ TEST_F(ShippingTest, PlatformSignatureForms) {
     IndexRange range(3, 4);
     EXPECT_EQ(writeMemory(&range), "<indexRange row=\"3\" count=\"4\"/>");
 }
+
+namespace {
+enum class Finish { Matt, Gloss };
+} // namespace
+
+template <> struct kestrova::EnumNames<Finish> { static constexpr const char* names[] = {"matt", "gloss"}; };
+
+namespace {
+// A finish as an element or as an attribute.
+struct Painted : XMLAssembly {
+    Finish finish = Finish::Gloss;
+    bool asAttribute = false;
+    const char* getName() const override { return "paint"; }
+    std::uint64_t getCount() const override { return 1; }
+    Shipping* makeMember(std::uint64_t i, bool) override {
+        return i == 0 ? new XMLTypeProxy<Finish>(&finish, "finish", asAttribute) : nullptr;
+    }
+    Shipping* findMember(const String& name, const String&) override {
+        return name == "finish" ? makeMember(0, false) : nullptr;
+    }
+};
+} // namespace
+
+TEST_F(ShippingTest, EnumerationsByName) {
+    Painted p;
+    EXPECT_EQ(writeMemory(&p), "<paint><finish>gloss</finish></paint>");
+    ASSERT_TRUE(readXml("<paint><finish>matt</finish></paint>", &p));
+    EXPECT_EQ(p.finish, Finish::Matt);
+    EXPECT_FALSE(readXml("<paint><finish>Matt</finish></paint>", &p));
+    EXPECT_EQ(p.finish, Finish::Matt);
+    // A value outside the names fails as an element and gives an empty attribute.
+    p.finish = static_cast<Finish>(7);
+    bool ok = true;
+    writeXml(&p, false, false, false, &ok);
+    EXPECT_FALSE(ok);
+    p.asAttribute = true;
+    EXPECT_EQ(writeMemory(&p), "<paint finish=\"\"/>");
+}

@@ -183,6 +183,29 @@ TEST_F(AddonTest, MenuItemFlagsAreWrittenOnlyWhenTheyChange) {
     EXPECT_EQ(host.model().menuItems.at({"bare", 101, 2}).text, "Renamed");
 }
 
+TEST_F(AddonTest, TheEnvironmentTextsAreCutAtWholeCharacters) {
+    std::string name(255, 'n');
+    name += "\xC3\xA9"; // 257 bytes: the two-byte character does not fit in 256
+    std::string description;
+    while (description.size() < 2000)
+        description += "d\xE2\x82\xAC"; // "d" and a three-byte character
+    hostapi::EnvironmentRecord record;
+    EXPECT_EQ(addon().fillEnvironment(String(name.c_str()), String(description.c_str()), &record), 2);
+    EXPECT_EQ(standin::toUtf8(record.name), std::string(255, 'n'));
+    const std::string written = standin::toUtf8(record.description);
+    EXPECT_LE(written.size(), 1024u);
+    EXPECT_GT(written.size(), 1020u);
+    const std::string full = " 1.00 ( 1)\n" + description; // no list 32700 in this add-on's resources
+    EXPECT_EQ(full.compare(0, written.size(), written), 0);
+    EXPECT_NE(static_cast<unsigned char>(full[written.size()]) & 0xC0, 0x80); // cut before a character
+
+    hostapi::EnvironmentRecord other;
+    other.hostKind = 2;
+    EXPECT_EQ(addon().fillEnvironment(String(name.c_str()), String(description.c_str()), &other), 0);
+    EXPECT_TRUE(other.name.isEmpty());
+    EXPECT_EQ(addon().fillEnvironment(String(name.c_str()), String(description.c_str()), nullptr), 0);
+}
+
 TEST_F(AddonTest, SingleRequestsFailQuietly) {
     Host& h = Host::instance();
     EXPECT_EQ(h.getResourceString(100, 2), String("B"));

@@ -34,6 +34,13 @@ CadPolygon* randomStar(std::mt19937& random, int maxVertices) {
     return polygon;
 }
 
+// No self-crossing, no repeated vertex (a zero-length edge), an area.
+bool isSimple(const CadPolygon& p) {
+    CadPolygon copy(p);
+    return p.isValid(true, kTolerance) && !copy.removeRepeatedVertices2D(kTolerance) &&
+           p.getArea(true, false) > 10.0 * kTolerance;
+}
+
 TEST(PolygonRandomTest, ClipSplitAndClassifyStayWithinTheirSources) {
     std::mt19937 random(20261221);
     int checked = 0;
@@ -46,8 +53,7 @@ TEST(PolygonRandomTest, ClipSplitAndClassifyStayWithinTheirSources) {
             a->addHole(randomPolygon(random, 5, false));
         PolyList inside, outside;
         a->clip(*b, &inside, &outside, kTolerance);
-        if (a->getHoleCount() == 0 && a->isValid(true, kTolerance) && b->isValid(true, kTolerance) &&
-            (stars || !arcs)) {
+        if (a->getHoleCount() == 0 && isSimple(*a) && isSimple(*b)) {
             double areaA = a->getArea(true, false), areaB = b->getArea(true, false);
             EXPECT_LE(totalArea(inside), std::min(areaA, areaB) + 1e-6) << round;
             EXPECT_LE(totalArea(outside), areaA + 1e-6) << round;

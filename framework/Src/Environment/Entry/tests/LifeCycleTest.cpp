@@ -190,6 +190,10 @@ TEST(Notifications, ATransactionDuringAProjectEventIsRefusedWithItsDebugLine) {
     host.startUp(a);
     EXPECT_EQ(host.raiseProjectEvent(4), 1);
     EXPECT_EQ(countReport(host, "a step in notification refused"), 1) << dump(host);
+    const auto delivered = host.log().find("callback", "project", "test_peer_a");
+    ASSERT_EQ(delivered.size(), 1u);
+    EXPECT_EQ(delivered[0].depth, 1);
+    EXPECT_FALSE(host.insideNotification());
     EXPECT_TRUE(host.undoSteps().empty());
     ASSERT_EQ(host.debugLines().size(), 1u);
     EXPECT_EQ(host.debugLines()[0], "Test Peer A is trying to start a transaction at the wrong time\n");
@@ -224,6 +228,19 @@ TEST(Commands, ACommandWithoutIdentityArrivesAsEVNTVersionOne) {
     EXPECT_EQ(countReport(host, "a command PCMD v3"), 1) << dump(host);
     host.freeParamList(none);
     host.freeParamList(named);
+}
+
+TEST(ModuleData, AMergeWithoutDestinationIsRefusedAndTheHandlersAreInstalledOnce) {
+    standin::Host host;
+    LoadedAddon& a = host.load(peerA);
+    host.startUp(a);
+    EXPECT_TRUE(a.moduleDataRegistered());
+    EXPECT_TRUE(a.hasMergeHandler());
+    EXPECT_EQ(host.log().count("moduleData", "registerModuleData", "test_peer_a"), 1u);
+    EXPECT_EQ(host.log().count("notifications", "installProjectNotification", "test_peer_a"), 1u);
+    EXPECT_EQ(host.mergeModuleData(a, 1, nullptr, nullptr, false), hostapi::err::MergeNoDestination);
+    standin::ModuleBlock block;
+    EXPECT_EQ(host.mergeModuleData(a, 1, &block, &block, true), 0);
 }
 
 class SupervisorLink : public ::testing::Test {

@@ -1,0 +1,74 @@
+#include "standin/TestAddon.h"
+
+namespace standin {
+
+ResourceBuilder& ResourceBuilder::strings(std::int32_t listId, const std::vector<std::string>& list) {
+    std::vector<unsigned char> bytes(4);
+    const auto count = std::uint32_t(list.size());
+    for (int i = 0; i < 4; ++i)
+        bytes[std::size_t(i)] = (unsigned char)((count >> (8 * i)) & 0xFF);
+    for (const auto& s : list) {
+        bytes.insert(bytes.end(), s.begin(), s.end());
+        bytes.push_back(0);
+    }
+    return data(hostapi::fourCC("STRS"), listId, std::move(bytes));
+}
+
+ResourceBuilder& ResourceBuilder::moduleId(std::int32_t id, std::int32_t developerId, std::int32_t localId) {
+    std::vector<unsigned char> bytes;
+    for (std::uint32_t v : {std::uint32_t(developerId), std::uint32_t(localId)})
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back((unsigned char)((v >> (8 * i)) & 0xFF));
+    return data(hostapi::fourCC("MDID"), id, std::move(bytes));
+}
+
+ResourceBuilder& ResourceBuilder::data(std::uint32_t type, std::int32_t id, std::vector<unsigned char> bytes) {
+    items_.push_back({type, id, std::move(bytes)});
+    return *this;
+}
+
+const hostapi::ResourceModule* ResourceBuilder::module() {
+    entries_.clear();
+    for (const auto& i : items_)
+        entries_.push_back({i.type, i.id, i.bytes.data(), std::uint32_t(i.bytes.size())});
+    module_ = {entries_.data(), std::uint32_t(entries_.size())};
+    return &module_;
+}
+
+std::vector<std::string> frameworkTexts() {
+    std::vector<std::string> t(28);
+    t[0] = "Notification";
+    t[1] = "Warning";
+    t[2] = "Error";
+    t[3] = "Confirmation";
+    t[4] = "OK";
+    t[5] = "Cancel";
+    t[20] = "Version";
+    t[21] = "build";
+    return t;
+}
+
+namespace {
+const hostapi::ResourceModule* gResources = nullptr;
+hostapi::Result nothing() {
+    return 0;
+}
+hostapi::Result noCheck(hostapi::EnvironmentRecord*) {
+    return 0;
+}
+hostapi::Result bareEntry(hostapi::EntryRecord* r) {
+    r->interfaceVersion = hostapi::InterfaceVersion;
+    r->checkEnvironment = &noCheck;
+    r->registerInterface = r->initialize = r->freeData = &nothing;
+    r->resources = gResources;
+    return 0;
+}
+} // namespace
+
+LoadedAddon& loadBareAddon(Host& host, const std::string& name, const hostapi::ResourceModule* resources,
+                           hostapi::SetImportedFuncAddrsProc setImported) {
+    gResources = resources;
+    return host.loadInProcess(&bareEntry, setImported, name);
+}
+
+} // namespace standin
