@@ -223,8 +223,17 @@ protected:
     // The ray direction of classifyPoint from the straight edges' directions modulo pi (sorted here).
     static double rayDirection(std::vector<double>& angles);
     int classifyByRay(const CadPoint& point, double direction, const Cube& bounds, double tolerance) const;
-    // The parity count of classifyPoint over the ray's intersection points (duplicates removed here).
-    int countRayCrossings(const Line& ray, List<InterPoint>& points) const;
+    // The parity count of classifyPoint over the ray's intersection points (duplicates removed here):
+    // a passage of a vertex (or of a run of vertices along the ray) counts once, and only when the
+    // contour goes on to the other side; a line touching an arc's circle does not cross.
+    int countRayCrossings(const Line& ray, List<InterPoint>& points, double tolerance) const;
+    // Whether the hit on an arc edge is where the ray's line touches the arc's circle.
+    bool isTangentHit(const InterPoint& hit, const LinearEquation& line, double tolerance) const;
+    // Whether the ray's hit on an edge of the vertex is the vertex's passage: the vertex lies on the
+    // ray's line, and so does the edge between them.
+    bool isPassageOf(const InterPoint& hit, int vertex, const LinearEquation& line) const;
+    // The first vertex of the run of vertices on the line joined by straight edges that holds v.
+    int runStart(int v, const LinearEquation& line) const;
 
     // An empty clone: same class, flags and id counter, no vertices and no holes.
     CadPolygon* makeTemplate() const;

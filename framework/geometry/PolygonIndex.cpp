@@ -241,7 +241,7 @@ int PolygonIndex::classifyPoint(const CadPolygon& polygon, const CadPoint& point
     }
     own.tagA = 0;
     own.tagB = 0;
-    return polygon.countRayCrossings(ray, points);
+    return polygon.countRayCrossings(ray, points, tolerance);
 }
 
 InterPoint PolygonIndex::closestBoundaryPoint2D(const CadPolygon& polygon, const CadPoint& point, bool withHoles,

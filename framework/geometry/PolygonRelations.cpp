@@ -144,27 +144,96 @@ int CadPolygon::classifyByRay(const CadPoint& point, double direction, const Cub
     Line ray(point, far);
     List<InterPoint> points(IntersectionFilter(position::OnFigure, 0, 0), IntersectionFilter(position::OnFigure, 0, 0));
     intersectLine(ray, points, tolerance);
-    return countRayCrossings(ray, points);
+    return countRayCrossings(ray, points, tolerance);
 }
 
-int CadPolygon::countRayCrossings(const Line& ray, List<InterPoint>& points) const {
+int CadPolygon::countRayCrossings(const Line& ray, List<InterPoint>& points, double tolerance) const {
     points.removeDuplicates(kTolerance);
     if (points.empty())
         return position::Outside;
     auto equation = LinearEquation::makeFromLine(ray);
-    int crossings = 0;
-    for (const InterPoint* p : points) {
+    for (const InterPoint* p : points)
         if (p->secondCode == position::Start)
             return position::On;
-        if (p->firstCode == position::On) {
+    if (!equation) {
+        int crossings = 0;
+        for (const InterPoint* p : points)
+            crossings += p->firstCode == position::On || p->firstCode == position::Start || p->firstCode == position::End;
+        return crossings % 2 == 1 ? position::Inside : position::Outside;
+    }
+    // The passages of vertices (runs of vertices along the ray count once), and whether each one
+    // crosses.
+    std::vector<std::pair<int, int>> passages; // (contour, first vertex of the run)
+    int crossings = 0;
+    for (const InterPoint* p : points) {
+        if (p->firstCode != position::Start && p->firstCode != position::End)
+            continue;
+        const CadPolygon& contour = *getContour(p->firstTagB);
+        int vertex = p->firstCode == position::End ? p->firstTagA : p->firstTagA - 1;
+        std::pair<int, int> key(p->firstTagB, contour.runStart(vertex, *equation));
+        if (std::find(passages.begin(), passages.end(), key) != passages.end())
+            continue;
+        passages.push_back(key);
+        if (!contour.isTouchingVertex(vertex, *equation, kTolerance))
             ++crossings;
-        } else if (p->firstCode == position::Start || p->firstCode == position::End) {
-            int vertex = p->firstCode == position::End ? p->firstTagA : p->firstTagA - 1;
-            if (!equation || !getContour(p->firstTagB)->isTouchingVertex(vertex, *equation, kTolerance))
-                ++crossings;
+    }
+    // A ray passing within the tolerance of a vertex may meet one of its edges at the vertex and the
+    // other at a point further away than the tolerance: that point is the vertex's passage again.
+    // A line touching an arc's circle does not cross it.
+    for (const InterPoint* p : points) {
+        if (p->firstCode != position::On)
+            continue;
+        const CadPolygon& contour = *getContour(p->firstTagB);
+        bool again = false;
+        for (int vertex : {p->firstTagA, p->firstTagA - 1}) {
+            std::pair<int, int> key(p->firstTagB, contour.runStart(vertex, *equation));
+            again = again || (std::find(passages.begin(), passages.end(), key) != passages.end() &&
+                              contour.isPassageOf(*p, vertex, *equation));
         }
+        if (!again && !contour.isTangentHit(*p, *equation, tolerance))
+            ++crossings;
     }
     return crossings % 2 == 1 ? position::Inside : position::Outside;
+}
+
+bool CadPolygon::isPassageOf(const InterPoint& hit, int vertex, const LinearEquation& line) const {
+    const PolyPoint& v = vertexAt(vertex);
+    if (line.classifyPoint(v, kTolerance) != position::On)
+        return false;
+    // The same passage when the edge between the vertex and the hit keeps to the line.
+    CadPoint middle((v.getX() + hit.getX()) / 2.0, (v.getY() + hit.getY()) / 2.0, v.getZ());
+    const PolyPoint& end = vertexAt(hit.firstTagA);
+    if (isArcSweep(end.sweep)) {
+        CadArc edge(vertexAt(hit.firstTagA - 1), end);
+        const CadPoint& c = edge.getCentre();
+        double from = std::atan2(v.getY() - c.getY(), v.getX() - c.getX());
+        double to = std::atan2(hit.getY() - c.getY(), hit.getX() - c.getX());
+        double half = std::remainder(to - from, kTwoPi) / 2.0;
+        middle = CadPoint(c.getX() + edge.getRadius() * std::cos(from + half),
+                          c.getY() + edge.getRadius() * std::sin(from + half), v.getZ());
+    }
+    return line.classifyPoint(middle, kTolerance) == position::On;
+}
+
+bool CadPolygon::isTangentHit(const InterPoint& hit, const LinearEquation& line, double tolerance) const {
+    const PolyPoint& end = vertexAt(hit.firstTagA);
+    if (!isArcSweep(end.sweep))
+        return false;
+    // The arc's intersection with a line gives one point where the line touches its circle.
+    CadArc arc(vertexAt(hit.firstTagA - 1), end);
+    double b = std::fabs(line.getDistance(arc.getCentre())), r = arc.getRadius();
+    return std::fabs(b - r) <= tolerance / 100.0 || b >= r;
+}
+
+int CadPolygon::runStart(int v, const LinearEquation& line) const {
+    // Back over the straight edges whose start lies on the line, as isTouchingVertex walks.
+    int n = getVertexCount(), b = v;
+    for (int steps = 0; steps < n; ++steps) {
+        if (isArcSweep(vertexAt(b).sweep) || line.classifyPoint(vertexAt(b - 1), kTolerance) != position::On)
+            break;
+        --b;
+    }
+    return wrapIndex(b);
 }
 
 bool CadPolygon::containsPoint(const CadPoint& point, double tolerance) const {

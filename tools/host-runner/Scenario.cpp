@@ -37,7 +37,9 @@ Action parseAction(const json& item, const std::string& where) {
     }
     if (!item.is_object() || item.size() != 1)
         throw InputError(where + ": an action is a name or an object with one key");
-    const auto& [key, value] = *item.items().begin();
+    const auto first = item.begin();
+    const std::string key = first.key();
+    const json& value = first.value();
     if (key == "menu") {
         if (!value.is_object())
             throw InputError(where + ": \"menu\" takes an object");

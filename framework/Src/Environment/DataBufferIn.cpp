@@ -57,7 +57,6 @@ struct DataBufferIn::Delimiters {
     int wideCount = 0;
     bool complete = true; // false when there were too many long characters to list
 
-    Delimiters() = default;
     // ASCII delimiters given as a NUL-terminated list.
     explicit Delimiters(const char* ascii) {
         for (; *ascii; ++ascii)

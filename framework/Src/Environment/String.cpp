@@ -524,14 +524,9 @@ void String::appendCharacters(const char* bytes, int byteCount, int charCount) {
         replaceBytes(from, from, bytes, byteCount, 0, charCount, -1);
         return;
     }
-    if (capacity_ <= from + byteCount)
-        capacity_ = from + byteCount + 1;
-    if (byteCount == 1)
-        buffer_[from] = *bytes;
-    else
-        std::memmove(buffer_ + from, bytes, std::size_t(byteCount));
-    byteLength_ = from + byteCount;
-    buffer_[byteLength_] = 0;
+    const int length = from + byteCount;
+    if (capacity_ <= length)
+        capacity_ = length + 1;
     if (charLength_ >= 0)
         charLength_ += charCount;
     // A stray continuation byte in front may join the last character of the text: count again then. The
@@ -540,6 +535,13 @@ void String::appendCharacters(const char* bytes, int byteCount, int charCount) {
         charLength_ = -1;
         forget();
     }
+    byteLength_ = length;
+    char* at = buffer_ + from;
+    if (byteCount == 1)
+        *at = *bytes;
+    else
+        std::memmove(at, bytes, std::size_t(byteCount));
+    at[byteCount] = 0;
 }
 
 String& String::append(const String& text) {

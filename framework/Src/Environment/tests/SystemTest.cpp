@@ -23,7 +23,8 @@ TEST_F(SystemTest, FoldersUnderTheTestRoot) {
     ASSERT_TRUE(temp);
     EXPECT_EQ(bytes(temp->getPath()), root() + "tmp/");
     EXPECT_FALSE(temp->isValid()); // named by the host, not made
-    EXPECT_EQ(System::getIOSpecialFolder17() == nullptr, std::getenv("HOME") == nullptr);
+    std::unique_ptr<Directory> home(System::getIOSpecialFolder17());
+    EXPECT_EQ(home == nullptr, std::getenv("HOME") == nullptr);
     EXPECT_EQ(System::getHostSpecialFolder6(), nullptr); // no host answers 'GSPF' here
 }
 
