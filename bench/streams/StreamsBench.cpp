@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "Src/Environment/DataBufferIn.h"
 #include "Src/Environment/DataBufferOut.h"
@@ -55,10 +56,14 @@ struct Setting {
             written += std::int64_t(line.size());
         }
         out.close();
-        // On disk before any timing: the first reader would otherwise run beside the write-back of the file.
+        // On disk and read once before any timing: the first reader would otherwise run beside the write-back
+        // of the file and pay for its first reading, whichever side it is.
         const int fd = ::open(path.c_str(), O_RDONLY);
         if (fd >= 0) {
             ::fdatasync(fd);
+            std::vector<char> chunk(1 << 20);
+            while (::read(fd, chunk.data(), chunk.size()) > 0) {
+            }
             ::close(fd);
         }
         return files[megabytes] = path;

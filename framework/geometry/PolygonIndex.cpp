@@ -228,14 +228,29 @@ int PolygonIndex::classifyPoint(const CadPolygon& polygon, const CadPoint& point
     List<InterPoint> points(IntersectionFilter(position::OnFigure, 0, 0), IntersectionFilter(position::OnFigure, 0, 0));
     edges_->querySegment(point, far, candidates);
     IntersectionFilter& own = points.ownFilter();
+    double dx = far.getX() - x, dy = far.getY() - y;
+    // The side of the ray's line a corner lies on; an edge whose grown bounds (the margin is well
+    // above the tolerance) lie wholly on one side cannot meet the ray.
+    auto side = [&](double cx, double cy) { return dx * (cy - y) - dy * (cx - x); };
+    double length = std::hypot(dx, dy), slack = 4.0 * tolerance + 1e-9;
     for (const EdgeIndex::Edge* e : candidates) {
+        double s0 = side(e->x0, e->y0), s1 = side(e->x1, e->y0), s2 = side(e->x0, e->y1), s3 = side(e->x1, e->y1);
+        if ((s0 > 0 && s1 > 0 && s2 > 0 && s3 > 0) || (s0 < 0 && s1 < 0 && s2 < 0 && s3 < 0))
+            continue;
         const CadPolygon& contour = *polygon.getContour(e->contour);
         own.tagA = e->end;
         own.tagB = e->contour;
         const PolyPoint& start = contour.vertexAt(e->end - 1);
         const PolyPoint& end = contour.vertexAt(e->end);
-        if (std::fabs(end.sweep) > kTolerance)
+        if (std::fabs(end.sweep) > kTolerance) {
+            // An arc of at most a half turn keeps within its sagitta of its chord: with both ends on
+            // one side of the line and further from it than that, it cannot meet the line.
+            double d0 = side(start.getX(), start.getY()) / length, d1 = side(end.getX(), end.getY()) / length;
+            double half = start.CadPoint::distance2D(end) / 2.0, s = std::fabs(end.sweep);
+            if (s <= kPi && d0 * d1 > 0 && std::min(std::fabs(d0), std::fabs(d1)) > half * std::tan(s / 4.0) + slack)
+                continue;
             CadArc(start, end).intersectLine2D(ray, points, tolerance);
+        }
         else
             Line(start, end).intersectLine2D(ray, points, tolerance);
     }

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -50,46 +51,144 @@ template <class Test> bool anyEdge(const CadPolygon& polygon, bool withHoles, co
     return false;
 }
 
-// Where insertVertexAt starts its search, found faster while a contour's ids are unique and below
-// its id counter (so that every inserted id is unique too): the vertex with the id is then the
-// only one, and it is looked for outward from the last one found in that contour.
-class VertexFinder {
+// Whether a contour's ids are unique and within its id counter, so that every id inserted into it
+// is unique too: the vertex with an id is then the only one.
+bool hasUniqueIds(const CadPolygon& contour) {
+    std::unordered_set<int> ids;
+    for (const PolyPoint* v : contour)
+        if (v->id > contour.getLastVertexId() || !ids.insert(v->id).second)
+            return false;
+    return true;
+}
+
+// Inserts points into a contour of unique ids one after another exactly as insertVertexAt does,
+// without moving the vertex array for each point: the vertices inserted before each original vertex
+// wait in a list of their own, and the contour is rebuilt once by finish(). A position (j, p) is the
+// p-th vertex waiting before original vertex j, or original vertex j itself for p equal to the
+// number waiting; (0, 0) is the contour's index 0.
+class ContourInserter {
 public:
-    explicit VertexFinder(const CadPolygon& polygon) {
-        for (int c = 0; c <= polygon.getHoleCount(); ++c) {
-            const CadPolygon& contour = *polygon.getContour(c);
-            std::unordered_set<int> ids;
-            bool unique = true;
-            for (const PolyPoint* v : contour)
-                unique = unique && v->id <= contour.getLastVertexId() && ids.insert(v->id).second;
-            unique_.push_back(unique);
-            hints_.push_back(0);
+    explicit ContourInserter(CadPolygon& contour)
+        : contour_(contour), original_(contour.begin(), contour.end()), waiting_(original_.size()) {
+        for (std::size_t j = 0; j < original_.size(); ++j)
+            byId_.emplace(original_[j]->id, int(j));
+    }
+    ContourInserter(const ContourInserter&) = delete;
+    ContourInserter& operator=(const ContourInserter&) = delete;
+
+    int insert(int startId, const CadPoint& point, double tolerance) {
+        if (original_.empty())
+            return 0;
+        Position s{0, 0};
+        if (startId != 0) {
+            auto found = byId_.find(startId);
+            if (found != byId_.end())
+                s = Position{found->second, int(waiting_[std::size_t(found->second)].size())};
         }
+        int total = int(original_.size()) + added_;
+        Position target{-1, 0}, touched{-1, 0};
+        int touchCode = 0;
+        Position end = s;
+        for (int k = 0; k < total; ++k, end = previous(end)) {
+            if (!contour_.isClosed() && end.j == 0 && end.p == 0)
+                continue;
+            int code = PolyEdge(at(previous(end)), at(end)).classifyPoint2D(point, tolerance);
+            if (code == position::On) {
+                target = end;
+                break;
+            }
+            if (touched.j < 0 && (code == position::Start || code == position::End)) {
+                touched = end;
+                touchCode = code;
+            }
+        }
+        if (target.j < 0) {
+            if (touched.j < 0)
+                return 0;
+            return touchCode == position::Start ? at(previous(touched)).id : at(touched).id;
+        }
+        PolyPoint& endVertex = at(target);
+        PolyPoint* added = endVertex.clone();
+        added->id = contour_.makeVertexId();
+        added->x = point.getX();
+        added->y = point.getY();
+        added->z = point.getZ();
+        added->sweep = 0.0;
+        if (isArcSweep(endVertex.sweep)) {
+            const PolyPoint& startVertex = at(previous(target));
+            CadArc arc(startVertex, endVertex);
+            CadArc part(arc.getCentre(), startVertex, point, endVertex.sweep < 0.0);
+            added->sweep = part.getSweep();
+            endVertex.sweep -= added->sweep;
+        }
+        std::vector<PolyPoint*>& list = waiting_[std::size_t(target.j)];
+        list.insert(list.begin() + target.p, added);
+        ++added_;
+        return added->id;
     }
 
-    int startOf(const CadPolygon& contour, int number, int id) {
-        if (id == 0)
-            return 0;
-        std::size_t c = std::size_t(number);
-        int n = contour.getVertexCount();
-        if (c < unique_.size() && unique_[c] && n > 0) {
-            int hint = contour.wrapIndex(hints_[c]);
-            for (int d = 0; d <= n / 2; ++d) {
-                for (int at : {hint + d, hint - d}) {
-                    int i = contour.wrapIndex(at);
-                    if (contour[std::size_t(i)]->id == id)
-                        return hints_[c] = i;
-                }
-            }
-            return 0;
+    // Puts the waiting vertices into the contour.
+    void finish() {
+        if (added_ == 0)
+            return;
+        std::vector<PolyPoint*> all;
+        all.reserve(original_.size() + std::size_t(added_));
+        for (std::size_t j = 0; j < original_.size(); ++j) {
+            all.insert(all.end(), waiting_[j].begin(), waiting_[j].end());
+            all.push_back(original_[j]);
+            waiting_[j].clear();
         }
-        int found = contour.findVertexById(id, nullptr);
-        return found == kNotFound ? 0 : found;
+        static_cast<std::vector<PolyPoint*>&>(contour_).assign(all.begin(), all.end());
+        added_ = 0;
     }
 
 private:
-    std::vector<bool> unique_;
-    std::vector<int> hints_;
+    struct Position {
+        int j, p;
+    };
+    PolyPoint& at(const Position& q) const {
+        const std::vector<PolyPoint*>& list = waiting_[std::size_t(q.j)];
+        return std::size_t(q.p) < list.size() ? *list[std::size_t(q.p)] : *original_[std::size_t(q.j)];
+    }
+    Position previous(const Position& q) const {
+        if (q.p > 0)
+            return Position{q.j, q.p - 1};
+        int j = q.j == 0 ? int(original_.size()) - 1 : q.j - 1;
+        return Position{j, int(waiting_[std::size_t(j)].size())};
+    }
+
+    CadPolygon& contour_;
+    std::vector<PolyPoint*> original_;
+    std::vector<std::vector<PolyPoint*>> waiting_;
+    std::unordered_map<int, int> byId_;
+    int added_ = 0;
+};
+
+// The crossing points inserted into the contours of one polygon: through a ContourInserter for a
+// contour of unique ids, else by insertVertexAt.
+class PolygonInserter {
+public:
+    explicit PolygonInserter(CadPolygon& polygon) : polygon_(polygon) {
+        int contours = polygon.getHoleCount() + 1;
+        inserters_.resize(std::size_t(contours));
+        for (int c = 0; c < contours; ++c)
+            if (hasUniqueIds(*polygon.getContour(c)))
+                inserters_[std::size_t(c)] = std::make_unique<ContourInserter>(*polygon.getContour(c));
+    }
+    int insert(int contour, int startId, const CadPoint& point, double tolerance) {
+        if (ContourInserter* inserter = inserters_[std::size_t(contour)].get())
+            return inserter->insert(startId, point, tolerance);
+        return polygon_.getContour(contour)->insertVertexAt(startId, point, tolerance);
+    }
+    void finish() {
+        for (auto& inserter : inserters_)
+            if (inserter)
+                inserter->finish();
+    }
+
+private:
+    CadPolygon& polygon_;
+    std::vector<std::unique_ptr<ContourInserter>> inserters_;
 };
 
 } // namespace
@@ -165,11 +264,29 @@ int CadPolygon::countRayCrossings(const Line& ray, List<InterPoint>& points, dou
     // crosses.
     std::vector<std::pair<int, int>> passages; // (contour, first vertex of the run)
     int crossings = 0;
+    // A hit on an arc within the tolerance of its end vertex, that vertex on the ray, passes the
+    // vertex too: an arc tells its ends by angle, so that a small radius leaves such a hit "on" it.
+    auto vertexOf = [&](const InterPoint& p) {
+        if (p.firstCode == position::Start || p.firstCode == position::End)
+            return p.firstCode == position::End ? p.firstTagA : p.firstTagA - 1;
+        const CadPolygon& contour = *getContour(p.firstTagB);
+        if (p.firstCode == position::On && isArcSweep(contour.vertexAt(p.firstTagA).sweep))
+            for (int vertex : {p.firstTagA, p.firstTagA - 1}) {
+                const PolyPoint& v = contour.vertexAt(vertex);
+                if (p.CadPoint::isEqual2D(v, kTolerance) && equation->classifyPoint(v, kTolerance) == position::On)
+                    return vertex;
+            }
+        return kNotFound;
+    };
+    std::vector<const InterPoint*> rest;
     for (const InterPoint* p : points) {
-        if (p->firstCode != position::Start && p->firstCode != position::End)
+        int vertex = vertexOf(*p);
+        if (vertex == kNotFound) {
+            if (p->firstCode == position::On)
+                rest.push_back(p);
             continue;
+        }
         const CadPolygon& contour = *getContour(p->firstTagB);
-        int vertex = p->firstCode == position::End ? p->firstTagA : p->firstTagA - 1;
         std::pair<int, int> key(p->firstTagB, contour.runStart(vertex, *equation));
         if (std::find(passages.begin(), passages.end(), key) != passages.end())
             continue;
@@ -180,9 +297,7 @@ int CadPolygon::countRayCrossings(const Line& ray, List<InterPoint>& points, dou
     // A ray passing within the tolerance of a vertex may meet one of its edges at the vertex and the
     // other at a point further away than the tolerance: that point is the vertex's passage again.
     // A line touching an arc's circle does not cross it.
-    for (const InterPoint* p : points) {
-        if (p->firstCode != position::On)
-            continue;
+    for (const InterPoint* p : rest) {
         const CadPolygon& contour = *getContour(p->firstTagB);
         bool again = false;
         for (int vertex : {p->firstTagA, p->firstTagA - 1}) {
@@ -444,16 +559,27 @@ bool CadPolygon::insertIntersections(CadPolygon& other, List<InterPoint>& points
         p->secondTagA = other.getContour(p->secondTagB)->vertexAt(p->secondTagA).id;
     }
     points.removeDuplicates(kTolerance);
-    VertexFinder mine(*this), theirs(other);
-    for (InterPoint* p : points) {
-        CadPolygon& contour = *getContour(p->firstTagB);
-        int id = contour.insertVertexFrom(mine.startOf(contour, p->firstTagB, p->firstTagA), *p, tolerance);
-        if (id != 0)
-            p->firstTagA = id;
-        CadPolygon& otherContour = *other.getContour(p->secondTagB);
-        id = otherContour.insertVertexFrom(theirs.startOf(otherContour, p->secondTagB, p->secondTagA), *p, tolerance);
-        if (id != 0)
-            p->secondTagA = id;
+    if (&other == this) {
+        for (InterPoint* p : points) {
+            int id = getContour(p->firstTagB)->insertVertexAt(p->firstTagA, *p, tolerance);
+            if (id != 0)
+                p->firstTagA = id;
+            id = getContour(p->secondTagB)->insertVertexAt(p->secondTagA, *p, tolerance);
+            if (id != 0)
+                p->secondTagA = id;
+        }
+    } else {
+        PolygonInserter mine(*this), theirs(other);
+        for (InterPoint* p : points) {
+            int id = mine.insert(p->firstTagB, p->firstTagA, *p, tolerance);
+            if (id != 0)
+                p->firstTagA = id;
+            id = theirs.insert(p->secondTagB, p->secondTagA, *p, tolerance);
+            if (id != 0)
+                p->secondTagA = id;
+        }
+        mine.finish();
+        theirs.finish();
     }
     PolygonFreeze frozenThis(*this), frozenOther(other);
     for (auto it = points.begin(); it != points.end();) {

@@ -5,13 +5,30 @@
 #include "Src/Environment/String.h"
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 
 namespace kestrova {
 
+struct TextBytes {
+    // The String of count bytes that hold no NUL and end in an ASCII byte, so that no character is cut:
+    // the bytes are taken as they are and their characters are counted when first asked for, which gives
+    // what assign(bytes, count) gives without walking the bytes twice.
+    static void assignWhole(String& out, const char* bytes, std::size_t count) {
+        out.setBytes(bytes, static_cast<int>(count), -1);
+    }
+};
+
 inline void assignBytes(String& out, const char* bytes, std::size_t count, std::string& scratch) {
-    if (count == 0 || static_cast<unsigned char>(bytes[count - 1]) < 0x80) {
-        out.assign(bytes, static_cast<int>(count));
+    if (count == 0) {
+        out.assign(bytes, 0);
+        return;
+    }
+    if (static_cast<unsigned char>(bytes[count - 1]) < 0x80) {
+        if (!std::memchr(bytes, 0, count))
+            TextBytes::assignWhole(out, bytes, count);
+        else
+            out.assign(bytes, static_cast<int>(count)); // the text ends at its NUL
         return;
     }
     scratch.assign(bytes, count);

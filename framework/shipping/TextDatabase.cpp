@@ -104,12 +104,18 @@ private:
                 chosen = true;
             }
             if (start < end) {
-                line_.assign(buffer_, start, end - start);
-                line_.append(delimiter);
                 // Room for as many fields as the table has columns, or as the last record had.
                 auto record = std::make_unique<TextRecord>(
                     std::max(static_cast<std::size_t>(database_.columnCount_), lastWidth_));
-                record->parseBytes(line_.data(), line_.size(), delimiter.data(), delimiter.size());
+                if (delimiter.size() == 1) {
+                    record->parseLine(buffer_.data() + start, end - start, delimiter[0]);
+                } else {
+                    // The line with a delimiter after it, read as it stands: the added delimiter may join
+                    // the line's last bytes.
+                    line_.assign(buffer_, start, end - start);
+                    line_.append(delimiter);
+                    record->parseBytes(line_.data(), line_.size(), delimiter.data(), delimiter.size());
+                }
                 lastWidth_ = record->size();
                 if (!record->empty()) {
                     database_.push_back(record.get());

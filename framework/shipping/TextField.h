@@ -2,6 +2,8 @@
 // TextField: one value of a delimited text table.
 #include "Src/Environment/String.h"
 
+#include <cstddef>
+
 namespace kestrova {
 
 class TextField {
@@ -13,6 +15,11 @@ public:
     virtual ~TextField() = default;
 
     virtual TextField* clone() const { return new TextField(*this); }
+
+    // A table holds millions of fields: fields of this class are cut from shared slabs (a slab goes back
+    // when its last field goes), derived classes of another size from the general heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* field, std::size_t size) noexcept;
 
     // Numbers and booleans are read from the text as standard stream extraction reads them (leading white
     // space skipped; booleans as the digits 0 and 1); the target keeps what the extraction leaves, 0 when

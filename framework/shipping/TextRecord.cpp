@@ -8,7 +8,12 @@
 
 namespace kestrova {
 
-void TextRecord::parseBytes(const char* bytes, std::size_t length, const char* delimiter, std::size_t delimiterLength) {
+namespace {
+
+// Appends one field per piece of bytes that a delimiter ends, and with takeLast the piece after the last
+// delimiter too.
+void splitInto(TextRecord& record, const char* bytes, std::size_t length, const char* delimiter,
+               std::size_t delimiterLength, bool takeLast) {
     if (delimiterLength == 0)
         return;
     const std::string_view line(bytes, length);
@@ -23,14 +28,29 @@ void TextRecord::parseBytes(const char* bytes, std::size_t length, const char* d
         } else {
             end = line.find(delim, start);
         }
-        if (end == std::string_view::npos)
-            return;
+        if (end == std::string_view::npos) {
+            if (!takeLast)
+                return;
+            end = length;
+        }
         auto field = std::make_unique<TextField>();
         assignBytes(field->text, bytes + start, end - start, scratch);
-        push_back(field.get());
+        record.push_back(field.get());
         field.release();
+        if (end == length)
+            return;
         start = end + delimiterLength;
     }
+}
+
+} // namespace
+
+void TextRecord::parseBytes(const char* bytes, std::size_t length, const char* delimiter, std::size_t delimiterLength) {
+    splitInto(*this, bytes, length, delimiter, delimiterLength, false);
+}
+
+void TextRecord::parseLine(const char* bytes, std::size_t length, char delimiter) {
+    splitInto(*this, bytes, length, &delimiter, 1, true);
 }
 
 bool TextRecord::parse(const String& line, const String& delimiter) {

@@ -29,6 +29,9 @@ public:
 
     // Appends one field per delimiter-ended piece of bytes (the bytes are whole UTF-8 text).
     void parseBytes(const char* bytes, std::size_t length, const char* delimiter, std::size_t delimiterLength);
+    // Appends one field per piece of bytes between delimiters, the piece after the last one included (as
+    // parseBytes of the bytes with one more delimiter at their end).
+    void parseLine(const char* bytes, std::size_t length, char delimiter);
 };
 
 } // namespace kestrova

@@ -3,6 +3,7 @@
 #include "Src/Environment/Addon.h"
 #include "Src/Environment/AddonPackages.h"
 #include "Src/Environment/Host.h"
+#include "Src/Environment/HostCallback.h"
 #include "Src/Environment/HostRequests.h"
 
 namespace kestrova {
@@ -11,32 +12,14 @@ using hostapi::Result;
 
 namespace {
 
-// Every host callback: when the add-on object exists, the event goes to its host-event entry; the
-// host always gets 0. Nothing thrown leaves the callback.
-template <typename MakeEvent> Result raise(bool outermost, MakeEvent makeEvent) {
-    Addon* addon = Host::instance().addon;
-    if (!addon)
-        return hostapi::err::NoError;
-    try {
-        auto event = makeEvent();
-        addon->dispatchHostEvent(event, outermost);
-    } catch (...) {
-        try {
-            addon->handleException();
-        } catch (...) {
-        }
-    }
-    return hostapi::err::NoError;
-}
-
 Result projectCallback(std::int32_t code, std::int32_t) {
-    return raise(false, [code] { return ProjectEvent(code); });
+    return raiseHostEvent(false, [code] { return ProjectEvent(code); });
 }
 
 Result menuCallback(const hostapi::MenuParams* params) {
     if (!params)
         return hostapi::err::NoError;
-    return raise(true, [params] { return MenuEvent(params->menuResId, params->itemIndex); });
+    return raiseHostEvent(true, [params] { return MenuEvent(params->menuResId, params->itemIndex); });
 }
 
 Result mergeCallback(std::int32_t mode, const char*, const hostapi::ModuleData* source1,

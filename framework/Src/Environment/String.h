@@ -148,8 +148,10 @@ public:
     bool readNumber(double& out) const;
 
 private:
-    // The stream reader appends runs of characters it has already measured.
+    // The stream reader appends runs of characters it has already measured; the table readers hand over
+    // fields cut from whole text (TextBytes).
     friend class DataBufferIn;
+    friend struct TextBytes;
     // Appends byteCount bytes (no NUL among them) that are charCount characters as charBytes reads them, so the
     // bytes are not measured again; a run whose last byte would start a longer character stays whole.
     void appendCharacters(const char* bytes, int byteCount, int charCount);

@@ -27,7 +27,7 @@ constexpr Result NoUserDataOnNotify = Result(0x810600DCu); // notification eleme
 constexpr Result NoTableEntry = Result(0x81060387u);      // unknown request code
 constexpr Result PrimitiveCallback = Result(0x81060388u);
 constexpr Result UndoableThrew = Result(0x8106038Cu);
-// Codes of the stand-in's own choosing, where no Part gives one.
+// Codes of the stand-in's own choosing, for answers the host interface leaves open.
 constexpr Result MissingModule = Result(0x81060E01u);  // no loaded add-on has that module id
 constexpr Result MissingCommand = Result(0x81060E02u); // the add-on serves no such (code, version)
 constexpr Result BadParameter = Result(0x81060E03u);   // a record or handle the host does not know

@@ -2,6 +2,7 @@
 
 #include "Src/Environment/Addon.h"
 #include "Src/Environment/Host.h"
+#include "Src/Environment/HostCallback.h"
 #include "Src/Environment/HostRequests.h"
 
 namespace kestrova {
@@ -12,19 +13,7 @@ namespace {
 
 // One callback for every command: the code and version come from the parameters.
 Result commandCallback(hostapi::ParamList* params, void* result, bool silent) {
-    Addon* addon = Host::instance().addon;
-    if (!addon)
-        return hostapi::err::NoError;
-    try {
-        CommandEvent event(0, 0, params, result, silent ? 1 : 0);
-        addon->dispatchHostEvent(event, true);
-    } catch (...) {
-        try {
-            addon->handleException();
-        } catch (...) {
-        }
-    }
-    return hostapi::err::NoError;
+    return raiseHostEvent(true, [&] { return CommandEvent(0, 0, params, result, silent ? 1 : 0); });
 }
 
 void releaseParams(hostapi::ParamList* params, Result) {
