@@ -242,17 +242,21 @@ int PolygonIndex::classifyPoint(const CadPolygon& polygon, const CadPoint& point
         own.tagB = e->contour;
         const PolyPoint& start = contour.vertexAt(e->end - 1);
         const PolyPoint& end = contour.vertexAt(e->end);
+        // An edge with both ends on one side of the ray's line, further from it than the slack (a
+        // straight edge) or than the slack and its sagitta (an arc of at most a half turn, which
+        // keeps within its sagitta of its chord), cannot meet the ray within the tolerance.
+        double d0 = side(start.getX(), start.getY()) / length, d1 = side(end.getX(), end.getY()) / length;
+        double nearest = d0 * d1 > 0 ? std::min(std::fabs(d0), std::fabs(d1)) : 0.0;
         if (std::fabs(end.sweep) > kTolerance) {
-            // An arc of at most a half turn keeps within its sagitta of its chord: with both ends on
-            // one side of the line and further from it than that, it cannot meet the line.
-            double d0 = side(start.getX(), start.getY()) / length, d1 = side(end.getX(), end.getY()) / length;
-            double half = start.CadPoint::distance2D(end) / 2.0, s = std::fabs(end.sweep);
-            if (s <= kPi && d0 * d1 > 0 && std::min(std::fabs(d0), std::fabs(d1)) > half * std::tan(s / 4.0) + slack)
+            double half = start.CadPoint::distance2D(end) / 2.0, sweep = std::fabs(end.sweep);
+            if (sweep <= kPi && nearest > half * std::tan(sweep / 4.0) + slack)
                 continue;
             CadArc(start, end).intersectLine2D(ray, points, tolerance);
-        }
-        else
+        } else {
+            if (nearest > slack)
+                continue;
             Line(start, end).intersectLine2D(ray, points, tolerance);
+        }
     }
     own.tagA = 0;
     own.tagB = 0;

@@ -257,7 +257,8 @@ int CadPolygon::countRayCrossings(const Line& ray, List<InterPoint>& points, dou
     if (!equation) {
         int crossings = 0;
         for (const InterPoint* p : points)
-            crossings += p->firstCode == position::On || p->firstCode == position::Start || p->firstCode == position::End;
+            crossings +=
+                p->firstCode == position::On || p->firstCode == position::Start || p->firstCode == position::End;
         return crossings % 2 == 1 ? position::Inside : position::Outside;
     }
     // The passages of vertices (runs of vertices along the ray count once), and whether each one

@@ -29,7 +29,8 @@ template <class T> void insert(String& text, T value) {
 // on, it gives back the slots it did not cut and its own one, and each field deleted gives back its
 // slot (from any thread). The slab goes when the count reaches 0.
 constexpr std::size_t SlabBytes = std::size_t(1) << 15;
-constexpr std::size_t SlotBytes = (sizeof(TextField) + alignof(TextField) - 1) / alignof(TextField) * alignof(TextField);
+constexpr std::size_t SlotBytes =
+    (sizeof(TextField) + alignof(TextField) - 1) / alignof(TextField) * alignof(TextField);
 
 struct alignas(std::max_align_t) SlabHeader {
     std::atomic<std::size_t> count;
@@ -80,7 +81,7 @@ void TextField::operator delete(void* field, std::size_t size) noexcept {
     if (!field)
         return;
     if (size != sizeof(TextField)) {
-        ::operator delete(field, size);
+        ::operator delete(field);
         return;
     }
     auto address = reinterpret_cast<std::uintptr_t>(field);

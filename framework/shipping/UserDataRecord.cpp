@@ -4,6 +4,8 @@
 #include "shipping/ValueUnits.h"
 #include "shipping/XMLProxies.h"
 
+#include <string_view>
+
 namespace kestrova {
 
 const char* const UserDataRecord::kBaseTags[kBaseMembers] = {"cut", "edit", "name"};
@@ -83,8 +85,10 @@ Shipping* UserDataRecord::makeMember(std::uint64_t index, bool attributePass) {
 }
 
 Shipping* UserDataRecord::findMember(const String& tag, const String&) {
+    // Tag names compare byte for byte, as String's equality does, without a call per name to the host.
+    const std::string_view name(tag.getText(), static_cast<std::size_t>(tag.getByteLength()));
     for (std::uint64_t i = 0; i < kBaseMembers; ++i) {
-        if (tag == kBaseTags[i])
+        if (name == kBaseTags[i])
             return UserDataRecord::makeMember(i, false);
     }
     return nullptr;
@@ -120,7 +124,7 @@ Shipping* DeletedRecord::makeMember(std::uint64_t index, bool attributePass) {
 }
 
 Shipping* DeletedRecord::findMember(const String& tag, const String& prefix) {
-    if (tag == kDatabaseIdTag)
+    if (std::string_view(tag.getText(), static_cast<std::size_t>(tag.getByteLength())) == kDatabaseIdTag)
         return makeMember(3, false);
     return UserDataRecord::findMember(tag, prefix);
 }

@@ -8,18 +8,6 @@ namespace kestrova {
 
 namespace {
 
-// Appends value with at least two digits, padded on the left with "0".
-void appendTwo(String& out, int value) {
-    if (value >= 0 && value < 100) {
-        const char digits[2] = {char('0' + value / 10), char('0' + value % 10)};
-        out.append(digits, 2);
-        return;
-    }
-    char buffer[16];
-    int n = std::snprintf(buffer, sizeof buffer, "%02d", value);
-    out.append(buffer, n);
-}
-
 inline bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -79,37 +67,49 @@ XMLDateTime::XMLDateTime(const char* tag, bool asAttribute, const char* prefix)
     : XMLUnit(asAttribute), member_(&own_), own_(true), tag_(tag), prefix_(prefix) {}
 
 bool XMLDateTime::getText(String& out) {
+    // The text is put together in a local buffer and appended once.
     const DateTime& t = *member_;
+    char text[160];
+    int n = 0;
+    auto two = [&](int value) {
+        if (value >= 0 && value < 100) {
+            text[n++] = char('0' + value / 10);
+            text[n++] = char('0' + value % 10);
+        } else {
+            n += std::snprintf(text + n, 16, "%02d", value);
+        }
+    };
     if (mode_ != 2 && mode_ != 4) {
-        appendTwo(out, t.getYear() / 100);
-        appendTwo(out, t.getYear() % 100);
-        out.append("-", 1);
-        appendTwo(out, t.getMonth());
-        out.append("-", 1);
-        appendTwo(out, t.getDay());
+        two(t.getYear() / 100);
+        two(t.getYear() % 100);
+        text[n++] = '-';
+        two(t.getMonth());
+        text[n++] = '-';
+        two(t.getDay());
     }
     if (mode_ == 0 || mode_ == 3)
-        out.append("T", 1);
+        text[n++] = 'T';
     if (mode_ != 1) {
-        appendTwo(out, t.getHour());
-        out.append(":", 1);
-        appendTwo(out, t.getMinute());
-        out.append(":", 1);
-        appendTwo(out, t.getSecond());
+        two(t.getHour());
+        text[n++] = ':';
+        two(t.getMinute());
+        text[n++] = ':';
+        two(t.getSecond());
     }
     if (mode_ == 3 || mode_ == 4) {
         int offset = t.getOffset();
         int hours = offset / 60;
         int minutes = std::abs(offset) - std::abs(hours) * 60;
         if (hours == 0) {
-            out.append("Z", 1);
+            text[n++] = 'Z';
         } else {
-            out.append(hours < 0 ? "-" : "+", 1);
-            appendTwo(out, std::abs(hours));
-            out.append(":", 1);
-            appendTwo(out, minutes);
+            text[n++] = hours < 0 ? '-' : '+';
+            two(std::abs(hours));
+            text[n++] = ':';
+            two(minutes);
         }
     }
+    out.append(text, n);
     return true;
 }
 

@@ -2,8 +2,10 @@
 
 #include "Src/Environment/DataBufferIn.h"
 #include "shipping/ShippingText.h"
+#include "shipping/TextBytes.h"
 #include "shipping/XMLProxies.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <type_traits>
@@ -31,6 +33,32 @@ inline void assignText(String& out, std::string_view text) {
     out.clear();
     if (!text.empty())
         out.append(text.data(), static_cast<int>(text.size()));
+}
+
+// assignText for bytes known to be well-formed UTF-8: whole characters, so the bytes are taken as they
+// are without being measured again (a NUL, which ends a text, takes the general way).
+inline void assignWellFormed(String& out, const char* bytes, std::size_t length) {
+    if (length == 0)
+        out.clear();
+    else if (!std::memchr(bytes, 0, length))
+        TextBytes::assignWhole(out, bytes, length);
+    else
+        assignText(out, std::string_view(bytes, length));
+}
+
+inline void assignWellFormed(String& out, std::string_view text) {
+    assignWellFormed(out, text.data(), text.size());
+}
+
+// Whether any of the 8 bytes of word is a byte of 0x80 or above, below 0x20, or equal to the byte that
+// fills pattern. A word without any of them is plain ASCII text without line ends and delimiter.
+inline bool wordNeedsLook(std::uint64_t word, std::uint64_t pattern) {
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    constexpr std::uint64_t highs = 0x8080808080808080ull;
+    const std::uint64_t below = (word - 0x20 * ones) & ~word;
+    const std::uint64_t x = word ^ pattern;
+    const std::uint64_t equal = (x - ones) & ~x;
+    return ((word | below | equal) & highs) != 0;
 }
 
 void ltrim(std::string& s) {
@@ -271,7 +299,18 @@ template <class Text> int XMLReader::readBytesUntil(char delimiter, Text& out, b
     int line = b.line, column = b.column;
     bool lastWasCR = b.lastWasCR;
     int result = 2;
+    const std::uint64_t pattern = 0x0101010101010101ull * stopAt;
     while (p < end) {
+        if (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            if (!wordNeedsLook(word, pattern)) {
+                lastWasCR = false;
+                column += 8;
+                p += 8;
+                continue;
+            }
+        }
         const unsigned c = *p;
         if (c == stopAt) {
             result = 1;
@@ -307,8 +346,11 @@ template <class Text> int XMLReader::readBytesUntil(char delimiter, Text& out, b
         p += width;
     }
     if (p > start) {
+        // The scanned bytes are whole UTF-8 characters without a NUL.
         if constexpr (std::is_same_v<Text, std::string>)
             out.append(reinterpret_cast<const char*>(start), static_cast<std::size_t>(p - start));
+        else if (out.isEmpty())
+            TextBytes::assignWhole(out, reinterpret_cast<const char*>(start), static_cast<std::size_t>(p - start));
         else
             out.append(reinterpret_cast<const char*>(start), static_cast<int>(p - start));
     }
@@ -348,7 +390,8 @@ bool XMLReader::decode(std::string& text) const {
     std::size_t amp = text.find('&');
     if (amp == std::string::npos)
         return true;
-    std::string out;
+    std::string& out = decoded_; // reused: its room goes back and forth with text's
+    out.clear();
     out.reserve(text.size());
     std::size_t pos = 0;
     while (amp != std::string::npos) {
@@ -546,13 +589,13 @@ XMLReader::Markup XMLReader::nextMarkup() {
     }
     if (!decode(markup_))
         return Markup::Error;
-    assignText(name_, markup_);
+    assignWellFormed(name_, markup_);
     if (kind == Markup::EndTag) {
-        assignText(prefix_, prefix);
+        assignWellFormed(prefix_, prefix);
     } else {
         if (!decode(prefix))
             return Markup::Error;
-        assignText(prefix_, prefix);
+        assignWellFormed(prefix_, prefix);
     }
     return kind;
 }
@@ -622,7 +665,7 @@ bool XMLReader::readAttributes(Shipping* item, XMLShipping* itemXML, const Kinds
     std::string value;
     for (int i = 0; i < attributeCount_; ++i) {
         const Attribute& a = attributes_[static_cast<std::size_t>(i)];
-        assignText(name, a.name);
+        assignWellFormed(name, a.name);
         Shipping* member = nullptr;
         if (kinds.array)
             member = kinds.array->makeItem(name, noPrefix);
@@ -641,9 +684,13 @@ bool XMLReader::readAttributes(Shipping* item, XMLShipping* itemXML, const Kinds
             }
             bool sawText = false;
             if (!a.value.empty()) {
-                value = a.value;
-                decode(value);
-                assignText(scratch_, value);
+                if (a.value.find('&') == std::string::npos) {
+                    assignWellFormed(scratch_, a.value);
+                } else {
+                    value = a.value;
+                    decode(value);
+                    assignWellFormed(scratch_, value);
+                }
                 sawText = true;
                 if (!member->setText(scratch_))
                     return false;
@@ -724,12 +771,18 @@ bool XMLReader::readInto(Shipping* target, XMLShipping* targetXML, const Kinds& 
         // The text is handed over before any markup is read, so one buffer serves every level.
         // The "<" that ends the text is consumed with it (the markup read would consume it next).
         chars_.clear();
+        const bool scanned = bytes_ != nullptr; // the direct scan takes only whole UTF-8 characters
         int r = readUntil('<', chars_, true);
-        if (r == 3 || r == 4 || !isWellFormed(chars_))
+        if (r == 3 || r == 4 || (!scanned && !isWellFormed(chars_)))
             return false;
         lessThanRead_ = r == 1;
         if (!chars_.isEmpty()) {
-            decodeEntities(chars_);
+            const std::string_view text = viewOf(chars_);
+            if (text.find('&') != std::string_view::npos) {
+                work_.assign(text);
+                decode(work_);
+                assignWellFormed(chars_, work_);
+            }
             sawText = true;
             if (!target->setText(chars_))
                 return false;
@@ -746,7 +799,7 @@ bool XMLReader::readInto(Shipping* target, XMLShipping* targetXML, const Kinds& 
         case Markup::Comment:
             break;
         case Markup::CData:
-            assignText(scratch_, markup_);
+            assignWellFormed(scratch_, markup_);
             sawText = true;
             if (!target->setText(scratch_))
                 return false;

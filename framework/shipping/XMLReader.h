@@ -91,6 +91,8 @@ private:
     String scratch_;
     String chars_;
     std::string markup_;
+    std::string work_;             // character data being decoded
+    mutable std::string decoded_;  // the decoding's output, swapped with its input
     String name_;
     String prefix_;
     std::vector<Attribute> attributes_;

@@ -5,31 +5,19 @@
 #include <cstdlib>
 #include <vector>
 
+#include "FuzzHost.h"
 #include "Src/Environment/CharCodeConverter.h"
-#include "Src/Environment/HostServices.h"
-#include "standin/EnvironmentAreas.h"
-#include "standin/MemoryAndUnicode.h"
 
 using namespace kestrova;
 
 namespace {
-
-standin::BasicServices& services() {
-    static standin::BasicServices* s = [] {
-        auto* b = new standin::BasicServices;
-        standin::installEnvironmentAreas(*b->table());
-        setHostServices(b->table());
-        return b;
-    }();
-    return *s;
-}
 
 const int kCodes[] = {11, 12, 13, 14, 15, 16, 21, 22, 31, 32, 33, 34, 35, 99, 100, 101};
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    services();
+    fuzzhost::install();
     if (size < 1)
         return 0;
     const int code = kCodes[data[0] % (sizeof kCodes / sizeof kCodes[0])];

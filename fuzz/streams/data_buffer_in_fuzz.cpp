@@ -4,31 +4,19 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "FuzzHost.h"
 #include "Src/Environment/DataBufferIn.h"
-#include "Src/Environment/HostServices.h"
-#include "standin/EnvironmentAreas.h"
-#include "standin/MemoryAndUnicode.h"
 
 using namespace kestrova;
 
 namespace {
-
-standin::BasicServices& services() {
-    static standin::BasicServices* s = [] {
-        auto* b = new standin::BasicServices;
-        standin::installEnvironmentAreas(*b->table());
-        setHostServices(b->table());
-        return b;
-    }();
-    return *s;
-}
 
 const int kCodes[] = {99, 100, 101, 11, 14, 21, 32, 33, 0};
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    services();
+    fuzzhost::install();
     if (size < 2)
         return 0;
     const int code = kCodes[data[0] % (sizeof kCodes / sizeof kCodes[0])];

@@ -19,11 +19,11 @@ int countedAgain(const String& s) {
 }
 
 const std::string Inputs[] = {
-    "ab\xC3\tcd\n",             // a lone lead byte before the delimiter
-    "\xC3\n\xA9x\n",            // lead byte ends a line, its continuation starts the next
-    "\x80\x80z\xBF\n",          // stray continuation bytes
-    "t\xC3\xA9xt\xE2\x82\n",    // a whole character, then a cut three-byte one before the line end
-    "\xF0\x9F\x98\n\xF0\x9F",   // cut four-byte characters, one at the data's end
+    "ab\xC3\tcd\n",               // a lone lead byte before the delimiter
+    "\xC3\n\xA9x\n",              // lead byte ends a line, its continuation starts the next
+    "\x80\x80z\xBF\n",            // stray continuation bytes
+    "t\xC3\xA9xt\xE2\x82\n",      // a whole character, then a cut three-byte one before the line end
+    "\xF0\x9F\x98\n\xF0\x9F",     // cut four-byte characters, one at the data's end
     "caf\xC3\xA9\t\xC3\xA9t\xC3", // whole characters and a lead byte at the very end
     "\xE2\x82\xAC\xED\xA0\x80\n", // a whole character and an encoded surrogate (no character)
 };

@@ -1,0 +1,143 @@
+// Clip and classification of large rings with fine arc edges against Boost.Geometry on the same
+// rings with their arcs flattened finely: rays and crossings pass within the tolerance of vertices
+// and graze small arcs here, which a count of crossings must not take for extra crossings.
+#include "PolygonTestSupport.h"
+
+#include "geometry/CadArc.h"
+
+// Boost.Geometry's rescaling and envelope code trips GCC's flow analysis; not about this file.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+#include <boost/geometry.hpp>
+#include <boost/geometry/geometries/point_xy.hpp>
+#include <boost/geometry/geometries/polygon.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace kestrova::testing {
+namespace {
+
+namespace bg = boost::geometry;
+using BgPoint = bg::model::d2::point_xy<double>;
+using BgPolygon = bg::model::polygon<BgPoint, false, true>;
+using BgMulti = bg::model::multi_polygon<BgPolygon>;
+
+// A counter-clockwise ring of n vertices about (cx, cy) whose radius waves n / 20 times, its vertices
+// turned by a fraction of a step; every other edge bulges outwards by a sweep of 0.5.
+CadPolygon* wavyArcRing(int n, double cx, double cy, double phase, double turn) {
+    auto* ring = new CadPolygon(n, 0, true);
+    double waves = n / 20;
+    for (int i = 0; i < n; ++i) {
+        double a = kTwoPi * (i + turn) / n;
+        double r = 10.0 + 0.5 * std::sin(a * waves + phase);
+        ring->push_back(new PolyPoint(CadPoint(cx + r * std::cos(a), cy + r * std::sin(a), 0), i % 2 ? 0.5 : 0.0, 0));
+    }
+    return ring;
+}
+
+// The ring for Boost.Geometry, arcs flattened at the chord tolerance.
+BgPolygon flattened(const CadPolygon& ring, double chordTolerance) {
+    BgPolygon out;
+    int n = ring.getVertexCount();
+    for (int i = 0; i < n; ++i) {
+        const PolyPoint& start = ring.vertexAt(i);
+        const PolyPoint& end = ring.vertexAt(i + 1);
+        out.outer().push_back(BgPoint(start.x, start.y));
+        if (std::fabs(end.sweep) > kTolerance) {
+            CadArc arc(start, end);
+            double r = arc.getRadius();
+            double step = 2.0 * std::acos(r / (r + chordTolerance));
+            int steps = std::max(1, int(std::ceil(std::fabs(arc.getSweep()) / step)));
+            for (int k = 1; k < steps; ++k) {
+                double angle = arc.getStartAngle() + arc.getSweep() * k / steps;
+                out.outer().push_back(
+                    BgPoint(arc.getCentre().x + r * std::cos(angle), arc.getCentre().y + r * std::sin(angle)));
+            }
+        }
+    }
+    out.outer().push_back(out.outer().front());
+    bg::correct(out);
+    return out;
+}
+
+struct RingPair {
+    int n;
+    double cx, cy, turnA, turnB;
+};
+
+// Pairs whose clip once gave pieces with about 40 more area than the source.
+const RingPair kPairs[] = {
+    {680, 0.05, 0.03, 0.0, 0.0},
+    {2000, 0.0, 0.0, 0.0, 0.0},
+    {1000, 0.0, 0.0, 0.25, 0.75},
+};
+
+TEST(PolygonArcClipTest, ClipOfFineArcRingsMatchesTheFlattenedPeer) {
+    constexpr double kChord = 1e-5; // flattening changes the areas by about 1e-3 at this chord
+    for (const RingPair& pair : kPairs) {
+        std::unique_ptr<CadPolygon> a(wavyArcRing(pair.n, 0, 0, 0.0, pair.turnA));
+        std::unique_ptr<CadPolygon> b(wavyArcRing(pair.n, pair.cx, pair.cy, 1.5, pair.turnB));
+        PolyList inside, outside;
+        ASSERT_TRUE(a->clip(*b, &inside, &outside, kTolerance)) << pair.n;
+        double in = totalArea(inside), out = totalArea(outside), area = a->getArea(true, false);
+        EXPECT_NEAR(in + out, area, 1e-6) << pair.n;
+
+        BgPolygon peerA = flattened(*a, kChord), peerB = flattened(*b, kChord);
+        BgMulti peerIn, peerOut;
+        bg::intersection(peerA, peerB, peerIn);
+        bg::difference(peerA, peerB, peerOut);
+        EXPECT_NEAR(area, bg::area(peerA), 5e-3) << pair.n;
+        EXPECT_NEAR(in, bg::area(peerIn), 5e-3) << pair.n;
+        EXPECT_NEAR(out, bg::area(peerOut), 5e-3) << pair.n;
+        EXPECT_EQ(inside.size(), peerIn.size()) << pair.n;
+        EXPECT_EQ(outside.size(), peerOut.size()) << pair.n;
+    }
+}
+
+TEST(PolygonArcClipTest, ClassificationBesideTheCrossingsMatchesThePeer) {
+    // The midpoints of the other ring's edges next to each crossing, as clip samples them: they lie
+    // close to this ring's boundary, and the fixed ray direction grazes the waves, so that rays pass
+    // within the tolerance of vertices and touch small arcs.
+    constexpr double kChord = 1e-5;
+    for (const RingPair& pair : kPairs) {
+        std::unique_ptr<CadPolygon> a(wavyArcRing(pair.n, 0, 0, 0.0, pair.turnA));
+        std::unique_ptr<CadPolygon> b(wavyArcRing(pair.n, pair.cx, pair.cy, 1.5, pair.turnB));
+        a->orient(1, true, false);
+        b->orient(1, true, false);
+        b->renumberVertices(true);
+        List<InterPoint> points(IntersectionFilter(position::OnFigure, 0, 0),
+                                IntersectionFilter(position::OnFigure, 0, 0));
+        a->intersectPolygon(*b, points, kTolerance);
+        std::vector<int> inserted;
+        for (const InterPoint* p : points)
+            if (int id = b->insertVertexAt(b->vertexAt(p->secondTagA).id, *p, kTolerance))
+                inserted.push_back(id);
+        BgPolygon peer = flattened(*a, kChord);
+        int checked = 0;
+        for (int id : inserted) {
+            for (int step : {-1, 1}) {
+                CadPoint p = CadPolygon::pointBesideVertex(*b, b->findVertexById(id), step);
+                BgPoint q(p.x, p.y);
+                if (bg::distance(q, peer.outer()) < 1e-4)
+                    continue; // too close to tell through the flattening
+                int expected = bg::within(q, peer) ? position::Inside : position::Outside;
+                EXPECT_EQ(a->classifyPoint(p, kTolerance / 2.0), expected)
+                    << pair.n << ": (" << p.x << ", " << p.y << ")";
+                ++checked;
+            }
+        }
+        EXPECT_GT(checked, pair.n / 20);
+    }
+}
+
+} // namespace
+} // namespace kestrova::testing
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
