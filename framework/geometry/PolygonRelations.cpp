@@ -247,6 +247,30 @@ int CadPolygon::classifyByRay(const CadPoint& point, double direction, const Cub
 }
 
 int CadPolygon::countRayCrossings(const Line& ray, List<InterPoint>& points, double tolerance) const {
+    // Hits on the two edges of one vertex within the tolerance of each other, both inside their
+    // edges, are the two crossings of a sharp spike of the contour across the ray: they cancel, and
+    // the removal of duplicates below must not leave one of them to count.
+    auto adjacent = [&](const InterPoint& p, const InterPoint& q) {
+        if (p.firstCode != position::On || q.firstCode != position::On || p.firstTagB != q.firstTagB)
+            return false;
+        const CadPolygon& contour = *getContour(p.firstTagB);
+        int d = contour.wrapIndex(p.firstTagA - q.firstTagA);
+        return contour.getVertexCount() > 2 && (d == 1 || d == contour.getVertexCount() - 1) &&
+               p.CadPoint::isEqual2D(q, kTolerance);
+    };
+    for (auto it = points.begin(); it != points.end();) {
+        auto partner = std::next(it);
+        while (partner != points.end() && !adjacent(**it, **partner))
+            ++partner;
+        if (partner == points.end()) {
+            ++it;
+            continue;
+        }
+        delete *partner;
+        points.erase(partner);
+        delete *it;
+        it = points.erase(it);
+    }
     points.removeDuplicates(kTolerance);
     if (points.empty())
         return position::Outside;

@@ -195,7 +195,7 @@ bool readCSVRecord(DataBufferIn& source, const char* separator, const char* line
         return false;
     std::string scratch, bytes;
     splitRecord(view(raw), separator, quoted, scratch,
-                [&](const char* field, std::size_t n) { assignBytes(fields.emplace_back(), field, n, bytes); });
+                [&](const char* field, std::size_t n) { assignTextBytes(fields.emplace_back(), field, n, bytes); });
     return true;
 }
 
@@ -240,7 +240,7 @@ bool CSVReader::read(CSVShipping& csv, const char* separator, bool quoted, std::
             GenericCSVRow& row = table->rows.emplace_back();
             row.fields.reserve(lastWidth);
             splitRecord(text, sep, quoted, scratch, [&](const char* field, std::size_t n) {
-                assignBytes(row.fields.emplace_back(), field, n, bytes);
+                assignTextBytes(row.fields.emplace_back(), field, n, bytes);
             });
             lastWidth = row.fields.size();
             continue;
@@ -249,7 +249,7 @@ bool CSVReader::read(CSVShipping& csv, const char* separator, bool quoted, std::
         // The field texts of the last record are reused.
         std::size_t fieldCount = 0;
         splitRecord(text, sep, quoted, scratch, [&](const char* field, std::size_t n) {
-            assignBytes(fieldCount < fields.size() ? fields[fieldCount] : fields.emplace_back(), field, n, bytes);
+            assignTextBytes(fieldCount < fields.size() ? fields[fieldCount] : fields.emplace_back(), field, n, bytes);
             ++fieldCount;
         });
 

@@ -95,8 +95,26 @@ template <> struct ShippingText<String> {
 
 // The host's Guid text; a text that is no Guid reads as the null Guid.
 template <> struct ShippingText<Guid> {
+    // The host's text form (8-4-4-4-12 upper-case hexadecimal digits), put together without a format call.
     static bool write(const Guid& value, String& out) {
-        out.append(value.toText());
+        static const char digits[] = "0123456789ABCDEF";
+        const hostapi::Guid& g = value.getRecord();
+        char text[36];
+        int n = 0;
+        auto hex = [&](std::uint64_t bits, int count) {
+            for (int shift = 4 * (count - 1); shift >= 0; shift -= 4)
+                text[n++] = digits[(bits >> shift) & 0xF];
+        };
+        hex(g.high >> 32, 8);
+        text[n++] = '-';
+        hex((g.high >> 16) & 0xFFFF, 4);
+        text[n++] = '-';
+        hex(g.high & 0xFFFF, 4);
+        text[n++] = '-';
+        hex(g.low >> 48, 4);
+        text[n++] = '-';
+        hex(g.low & 0xFFFFFFFFFFFFull, 12);
+        out.append(text, n);
         return true;
     }
     static bool read(const String& text, Guid& value) {

@@ -35,4 +35,12 @@ inline void assignBytes(String& out, const char* bytes, std::size_t count, std::
     out.assign(scratch.c_str(), -1);
 }
 
+// As assignBytes, for bytes cut from a String's text, which holds no NUL.
+inline void assignTextBytes(String& out, const char* bytes, std::size_t count, std::string& scratch) {
+    if (count != 0 && static_cast<unsigned char>(bytes[count - 1]) < 0x80)
+        TextBytes::assignWhole(out, bytes, count);
+    else
+        assignBytes(out, bytes, count, scratch);
+}
+
 } // namespace kestrova

@@ -155,7 +155,14 @@ bool isWellFormedUtf8(const char* text, std::size_t length) {
 inline bool isWellFormed(const String& text) {
     const char* bytes = text.getText();
     const std::size_t length = static_cast<std::size_t>(text.getByteLength());
-    for (std::size_t i = 0; i < length; ++i) {
+    std::size_t i = 0;
+    for (; i + 8 <= length; i += 8) { // ASCII eight bytes at a time
+        std::uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        if (word & 0x8080808080808080ull)
+            break;
+    }
+    for (; i < length; ++i) {
         if (static_cast<unsigned char>(bytes[i]) >= 0x80)
             return isWellFormedUtf8(bytes + i, length - i);
     }
@@ -262,6 +269,45 @@ XMLReader::Kinds::Kinds(Shipping* item) {
     }
 }
 
+XMLReader::Kinds::Kinds(Shipping* item, const Casts& casts) {
+    container = castAt<ShippingContainer>(item, casts.container);
+    if (!container)
+        return;
+    if (container->isArray()) {
+        array = castAt<XMLArray>(item, casts.array);
+        map = array ? castAt<XMLMap>(item, casts.arrayMap) : nullptr;
+    } else {
+        assembly = castAt<XMLAssembly>(item, casts.assembly);
+        if (!assembly)
+            map = castAt<XMLMap>(item, casts.map);
+    }
+}
+
+const XMLReader::Casts& XMLReader::castsOf(Shipping* item) {
+    const std::type_info& type = typeid(*item);
+    for (std::size_t i = 0; i < castCount_; ++i) {
+        if (*casts_[i].type == type)
+            return casts_[i];
+    }
+    // A new type takes a free entry, or the oldest one.
+    Casts& c = castCount_ < casts_.size() ? casts_[castCount_++] : casts_[castNext_++ % casts_.size()];
+    c = Casts();
+    c.type = &type;
+    auto offset = [item](const void* cast) {
+        return cast ? static_cast<const char*>(cast) - reinterpret_cast<const char*>(item) : kNoCast;
+    };
+    c.unit = offset(dynamic_cast<XMLUnit*>(item));
+    c.xml = offset(dynamic_cast<XMLShipping*>(item));
+    c.container = offset(dynamic_cast<ShippingContainer*>(item));
+    auto* array = dynamic_cast<XMLArray*>(item);
+    c.array = offset(array);
+    c.arrayMap = offset(array ? dynamic_cast<XMLMap*>(array) : nullptr);
+    c.assembly = offset(dynamic_cast<XMLAssembly*>(item));
+    c.map = offset(dynamic_cast<XMLMap*>(item));
+    c.emptyTaker = offset(dynamic_cast<EmptyTextTaker*>(item));
+    return c;
+}
+
 XMLReader::XMLReader(DataBufferIn* source) : source_(source), replacement_("?"), lessThan_("<"), greaterThan_(">") {
     if (!source_) {
         ownSource_ = std::make_unique<DataBufferIn>();
@@ -300,8 +346,9 @@ template <class Text> int XMLReader::readBytesUntil(char delimiter, Text& out, b
     bool lastWasCR = b.lastWasCR;
     int result = 2;
     const std::uint64_t pattern = 0x0101010101010101ull * stopAt;
+    const unsigned char* lookUntil = p; // the bytes before it go one by one
     while (p < end) {
-        if (end - p >= 8) {
+        if (p >= lookUntil && end - p >= 8) {
             std::uint64_t word;
             std::memcpy(&word, p, 8);
             if (!wordNeedsLook(word, pattern)) {
@@ -310,6 +357,7 @@ template <class Text> int XMLReader::readBytesUntil(char delimiter, Text& out, b
                 p += 8;
                 continue;
             }
+            lookUntil = p + 8;
         }
         const unsigned c = *p;
         if (c == stopAt) {
@@ -553,8 +601,7 @@ XMLReader::Markup XMLReader::nextMarkup() {
         }
         if (markup_.size() < marker + termLength || !markup_.ends_with(terminator))
             return Markup::Error;
-        markup_.resize(markup_.size() - termLength);
-        markup_.erase(0, marker);
+        markup_ = markup_.substr(marker, markup_.size() - termLength - marker);
         return kind;
     }
 
@@ -673,13 +720,13 @@ bool XMLReader::readAttributes(Shipping* item, XMLShipping* itemXML, const Kinds
             member = kinds.assembly->findMember(name, noPrefix);
         if (member) {
             std::unique_ptr<Shipping> owned(member);
-            // Attribute members are values as a rule: one cast tells a unit, which is no container.
-            XMLShipping* memberXML = dynamic_cast<XMLUnit*>(member);
+            const Casts& casts = castsOf(member);
+            XMLShipping* memberXML = castAt<XMLUnit>(member, casts.unit);
             if (!memberXML) {
-                memberXML = dynamic_cast<XMLShipping*>(member);
+                memberXML = castAt<XMLShipping>(member, casts.xml);
                 if (!memberXML)
                     return false;
-                if (dynamic_cast<ShippingContainer*>(member))
+                if (casts.container != kNoCast)
                     member->clear();
             }
             bool sawText = false;
@@ -698,7 +745,7 @@ bool XMLReader::readAttributes(Shipping* item, XMLShipping* itemXML, const Kinds
             const char* memberPrefix = memberXML->getPrefix();
             if (!equalsName(name, memberXML->getName()) || (memberPrefix && *memberPrefix))
                 return false;
-            if (!sawText && dynamic_cast<EmptyTextTaker*>(member))
+            if (!sawText && casts.emptyTaker != kNoCast)
                 member->setText(String());
             if (!member->validate())
                 return false;
@@ -739,20 +786,22 @@ bool XMLReader::readChild(Shipping* target, XMLShipping* targetXML, const Kinds&
     }
     std::unique_ptr<Shipping> guard(owned ? child : nullptr);
     // Most children are values: one cast tells a unit, which is no container.
-    XMLShipping* childXML = dynamic_cast<XMLUnit*>(child);
+    const Casts& casts = castsOf(child);
+    XMLShipping* childXML = castAt<XMLUnit>(child, casts.unit);
     const bool isUnit = childXML != nullptr;
     if (!childXML)
-        childXML = dynamic_cast<XMLShipping*>(child);
+        childXML = castAt<XMLShipping>(child, casts.xml);
     if (!childXML)
         return false;
-    const Kinds childKinds(isUnit ? nullptr : child);
+    const bool emptyTaker = casts.emptyTaker != kNoCast;
+    const Kinds childKinds = isUnit ? Kinds(nullptr) : Kinds(child, casts);
     if (childKinds.container)
         child->clear();
     if (attributeCount_ > 0 && !readAttributes(child, childXML, childKinds))
         return false;
     bool ok;
     if (empty) {
-        if (dynamic_cast<EmptyTextTaker*>(child))
+        if (emptyTaker)
             child->setText(String());
         ok = child->validate();
     } else {
@@ -810,7 +859,7 @@ bool XMLReader::readInto(Shipping* target, XMLShipping* targetXML, const Kinds& 
             const char* targetPrefix = targetXML->getPrefix();
             if (targetPrefix && *targetPrefix && !equalsName(prefix_, targetPrefix))
                 return false;
-            if (!sawText && dynamic_cast<EmptyTextTaker*>(target))
+            if (!sawText && castsOf(target).emptyTaker != kNoCast)
                 target->setText(String());
             return target->validate();
         }

@@ -4,8 +4,11 @@
 #include "Src/Environment/String.h"
 #include "shipping/Shipping.h"
 
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace kestrova {
@@ -48,6 +51,19 @@ private:
     };
     enum class Markup { End, Error, Instruction, Comment, CData, StartTag, EmptyTag, EndTag };
 
+    // The casts of a dynamic type, as offsets from its Shipping base (kNoCast: the cast gives null). They
+    // depend on the type alone, so each type's are found once by dynamic_cast and then reused.
+    static constexpr std::ptrdiff_t kNoCast = PTRDIFF_MIN;
+    struct Casts {
+        const std::type_info* type = nullptr;
+        std::ptrdiff_t unit = kNoCast, xml = kNoCast, container = kNoCast, array = kNoCast, arrayMap = kNoCast,
+                       assembly = kNoCast, map = kNoCast, emptyTaker = kNoCast;
+    };
+    const Casts& castsOf(Shipping* item);
+    template <class T> static T* castAt(Shipping* item, std::ptrdiff_t offset) {
+        return offset == kNoCast ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(item) + offset);
+    }
+
     // What a target is, found once per element rather than once per child.
     struct Kinds {
         ShippingContainer* container = nullptr;
@@ -55,6 +71,7 @@ private:
         XMLAssembly* assembly = nullptr;
         XMLMap* map = nullptr;
         explicit Kinds(Shipping* item);
+        Kinds(Shipping* item, const Casts& casts);
     };
 
     bool readInto(Shipping* target, XMLShipping* targetXML, const Kinds& kinds, int depth);
@@ -91,12 +108,15 @@ private:
     String scratch_;
     String chars_;
     std::string markup_;
-    std::string work_;             // character data being decoded
-    mutable std::string decoded_;  // the decoding's output, swapped with its input
+    std::string work_;            // character data being decoded
+    mutable std::string decoded_; // the decoding's output, swapped with its input
     String name_;
     String prefix_;
     std::vector<Attribute> attributes_;
     int attributeCount_ = 0;
+    std::array<Casts, 8> casts_{};
+    std::size_t castCount_ = 0;
+    std::size_t castNext_ = 0;
     bool lessThanRead_ = false; // the "<" of the next markup was read with the text before it
 };
 

@@ -63,6 +63,55 @@ inline bool needsEscape(const char* bytes, int length) {
     return nextEscaped(bytes, 0, length) < length;
 }
 
+// Whether bytes are well-formed UTF-8 without a NUL: then a text takes them as they are, and appending
+// them in pieces or at once gives the same bytes.
+bool isWholeText(const char* text, int length) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    const auto* end = p + length;
+    while (p < end) {
+        const unsigned c = *p;
+        if (c >= 0x01 && c < 0x80) {
+            ++p;
+            continue;
+        }
+        int extra;
+        unsigned min;
+        unsigned value;
+        if ((c & 0xE0) == 0xC0)
+            extra = 1, min = 0x80, value = c & 0x1F;
+        else if ((c & 0xF0) == 0xE0)
+            extra = 2, min = 0x800, value = c & 0x0F;
+        else if ((c & 0xF8) == 0xF0)
+            extra = 3, min = 0x10000, value = c & 0x07;
+        else
+            return false;
+        if (end - p <= extra)
+            return false;
+        for (int i = 1; i <= extra; ++i) {
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+            value = (value << 6) | (p[i] & 0x3F);
+        }
+        if (value < min || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+            return false;
+        p += extra + 1;
+    }
+    return true;
+}
+
+// appendEscaped into a byte string.
+void appendEscapedBytes(std::string& out, const char* bytes, int length) {
+    int runStart = 0;
+    for (int i = nextEscaped(bytes, 0, length); i < length; i = nextEscaped(bytes, i + 1, length)) {
+        int entityLength = 0;
+        const char* entity = entityOf(bytes[i], entityLength);
+        out.append(bytes + runStart, static_cast<std::size_t>(i - runStart));
+        out.append(entity, static_cast<std::size_t>(entityLength));
+        runStart = i + 1;
+    }
+    out.append(bytes + runStart, static_cast<std::size_t>(length - runStart));
+}
+
 } // namespace
 
 XMLWriter::XMLWriter(DataBufferOut* sink) : sink_(sink) {
@@ -142,7 +191,7 @@ bool XMLWriter::putEscaped(const String& text) {
     return true;
 }
 
-bool XMLWriter::startTag(const char* prefix, const String& tagText) {
+bool XMLWriter::startTag(const char* prefix, const char* tagText, int tagLength, const std::string* attributes) {
     if (elementOpen_ && newlines_)
         put("\n", 1);
     if (indent_)
@@ -152,14 +201,16 @@ bool XMLWriter::startTag(const char* prefix, const String& tagText) {
         put(prefix, static_cast<int>(std::strlen(prefix)));
         put(":", 1);
     }
-    put(tagText);
+    put(tagText, tagLength);
+    if (attributes)
+        put(attributes->data(), static_cast<int>(attributes->size()));
     put(">", 1);
     ++depth_;
     elementOpen_ = true;
     return !sinkBad();
 }
 
-bool XMLWriter::emptyTag(const char* prefix, const String& tagText) {
+bool XMLWriter::emptyTag(const char* prefix, const String& tagText, const std::string& attributes) {
     if (elementOpen_ && newlines_)
         put("\n", 1);
     if (indent_)
@@ -170,6 +221,7 @@ bool XMLWriter::emptyTag(const char* prefix, const String& tagText) {
         put(":", 1);
     }
     put(tagText);
+    put(attributes.data(), static_cast<int>(attributes.size()));
     put("/>", 2);
     if (newlines_)
         put("\n", 1);
@@ -203,6 +255,26 @@ String& XMLWriter::scratch(std::vector<std::unique_ptr<String>>& pool, int level
     return text;
 }
 
+const XMLWriter::Casts& XMLWriter::castsOf(Shipping* member) {
+    const std::type_info& type = typeid(*member);
+    for (std::size_t i = 0; i < castCount_; ++i) {
+        if (*casts_[i].type == type)
+            return casts_[i];
+    }
+    // A new type takes a free entry, or the oldest one.
+    Casts& c = castCount_ < casts_.size() ? casts_[castCount_++] : casts_[castNext_++ % casts_.size()];
+    c = Casts();
+    c.type = &type;
+    auto offset = [member](const void* cast) {
+        return cast ? static_cast<const char*>(cast) - reinterpret_cast<const char*>(member) : kNoCast;
+    };
+    c.unit = offset(dynamic_cast<XMLUnit*>(member));
+    c.xml = offset(dynamic_cast<XMLShipping*>(member));
+    c.container = offset(dynamic_cast<ShippingContainer*>(member));
+    c.value = offset(dynamic_cast<ShippingUnit*>(member));
+    return c;
+}
+
 bool XMLWriter::writeItem(XMLShipping* item, int level) {
     // An XMLUnit is a value, a value unit and an XML item at once: one cast finds out all three.
     if (auto* unit = dynamic_cast<XMLUnit*>(item))
@@ -220,12 +292,8 @@ bool XMLWriter::writeValue(ShippingUnit* unit, XMLShipping* item, int level) {
     const char* name = item->getName();
     const char* prefix = withPrefixes_ ? item->getPrefix() : nullptr;
     const bool tags = !isEmptyName(name);
-    if (tags) {
-        String& tagText = scratch(tagTexts_, level);
-        tagText.append(name, -1);
-        if (!startTag(prefix, tagText))
-            return false;
-    }
+    if (tags && !startTag(prefix, name, static_cast<int>(std::strlen(name)), nullptr))
+        return false;
     if (unit) {
         String& value = scratch(valueTexts_, level);
         if (!unit->getText(value))
@@ -247,6 +315,11 @@ bool XMLWriter::writeContainer(ShippingContainer* container, XMLShipping* item, 
     bool elementContent = false;
     bool hasAttributeMembers = false;
     const std::uint64_t count = container->getCount();
+    // The attributes follow the tag text: " name=\"value\"" each, the value escaped.
+    while (static_cast<int>(attributeTexts_.size()) <= level)
+        attributeTexts_.emplace_back();
+    std::string& attributes = attributeTexts_[static_cast<std::size_t>(level)];
+    attributes.clear();
     if (container->hasAttributes(tagText, withPrefixes_)) {
         String& value = scratch(valueTexts_, level);
         for (std::uint64_t i = 0; i < count; ++i) {
@@ -259,22 +332,30 @@ bool XMLWriter::writeContainer(ShippingContainer* container, XMLShipping* item, 
                 delete member;
                 continue;
             }
-            auto* unit = dynamic_cast<XMLUnit*>(member);
+            auto* unit = castAt<XMLUnit>(member, castsOf(member).unit);
             if (unit && unit->isAttribute()) {
                 // A false getText is ignored here: the attribute takes whatever text it gave.
                 value.clear();
                 unit->getText(value);
-                tagText.append(" ", 1);
+                attributes += ' ';
                 const char* attributePrefix = unit->getPrefix();
                 if (withPrefixes_ && !isEmptyName(attributePrefix)) {
-                    tagText.append(attributePrefix, -1);
-                    tagText.append(":", 1);
+                    attributes += attributePrefix;
+                    attributes += ':';
                 }
                 if (const char* attributeName = unit->getName())
-                    tagText.append(attributeName, -1);
-                tagText.append("=\"", 2);
-                appendEscaped(tagText, value.getText(), static_cast<int>(value.getByteLength()));
-                tagText.append("\"", 1);
+                    attributes += attributeName;
+                attributes += "=\"";
+                const int valueLength = static_cast<int>(value.getByteLength());
+                if (isWholeText(value.getText(), valueLength)) {
+                    appendEscapedBytes(attributes, value.getText(), valueLength);
+                } else {
+                    // Bytes that are no whole characters go as a text's appends take them.
+                    String escaped;
+                    appendEscaped(escaped, value.getText(), valueLength);
+                    attributes.append(escaped.getText(), static_cast<std::size_t>(escaped.getByteLength()));
+                }
+                attributes += '"';
                 hasAttributeMembers = true;
             } else {
                 elementContent = true;
@@ -288,8 +369,8 @@ bool XMLWriter::writeContainer(ShippingContainer* container, XMLShipping* item, 
     // A container without a name and without attributes writes its children at the parent's level.
     const bool tags = !isEmptyName(name) || hasAttributeMembers;
     if (!elementContent)
-        return tags ? emptyTag(prefix, tagText) : true;
-    if (tags && !startTag(prefix, tagText))
+        return tags ? emptyTag(prefix, tagText, attributes) : true;
+    if (tags && !startTag(prefix, tagText.getText(), static_cast<int>(tagText.getByteLength()), &attributes))
         return false;
     for (std::uint64_t i = 0; i < count; ++i) {
         Shipping* member = container->makeMember(i, false);
@@ -298,21 +379,23 @@ bool XMLWriter::writeContainer(ShippingContainer* container, XMLShipping* item, 
         std::unique_ptr<Shipping> owned(member);
         if (!member->isEnabled())
             continue;
-        if (auto* unit = dynamic_cast<XMLUnit*>(member)) {
+        // Copied out: the walk below may take the cache entry for other types.
+        const Casts casts = castsOf(member);
+        if (auto* unit = castAt<XMLUnit>(member, casts.unit)) {
             if (unit->isAttribute())
                 continue;
             if (!writeValue(unit, unit, level + 1))
                 return false;
             continue;
         }
-        auto* child = dynamic_cast<XMLShipping*>(member);
+        auto* child = castAt<XMLShipping>(member, casts.xml);
         if (!child)
             return false;
         bool ok;
-        if (auto* inner = dynamic_cast<ShippingContainer*>(member))
+        if (auto* inner = castAt<ShippingContainer>(member, casts.container))
             ok = writeContainer(inner, child, level + 1);
         else
-            ok = writeValue(dynamic_cast<ShippingUnit*>(member), child, level + 1);
+            ok = writeValue(castAt<ShippingUnit>(member, casts.value), child, level + 1);
         if (!ok)
             return false;
     }

@@ -5,7 +5,11 @@
 #include "Src/Environment/String.h"
 #include "shipping/Shipping.h"
 
+#include <array>
+#include <cstddef>
 #include <memory>
+#include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace kestrova {
@@ -38,10 +42,25 @@ private:
     bool putTabs(int count);
     bool putEscaped(const String& text);
     bool sinkBad() const;
-    bool startTag(const char* prefix, const String& tagText);
-    bool emptyTag(const char* prefix, const String& tagText);
+    bool startTag(const char* prefix, const char* tagText, int tagLength, const std::string* attributes);
+    bool emptyTag(const char* prefix, const String& tagText, const std::string& attributes);
     bool endTag(const char* prefix, const char* name);
     String& scratch(std::vector<std::unique_ptr<String>>& pool, int level);
+
+    // The casts of a member's dynamic type, as offsets from its Shipping base (kNoCast: null), found
+    // once per type by dynamic_cast.
+    static constexpr std::ptrdiff_t kNoCast = PTRDIFF_MIN;
+    struct Casts {
+        const std::type_info* type = nullptr;
+        std::ptrdiff_t unit = kNoCast, xml = kNoCast, container = kNoCast, value = kNoCast;
+    };
+    const Casts& castsOf(Shipping* member);
+    template <class T> static T* castAt(Shipping* member, std::ptrdiff_t offset) {
+        return offset == kNoCast ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(member) + offset);
+    }
+    std::array<Casts, 8> casts_{};
+    std::size_t castCount_ = 0;
+    std::size_t castNext_ = 0;
 
     DataBufferOut* sink_;
     std::unique_ptr<DataBufferOut> ownSink_;
@@ -53,6 +72,7 @@ private:
     // Reused texts, one per nesting level, so that a walk allocates no text per member.
     std::vector<std::unique_ptr<String>> tagTexts_;
     std::vector<std::unique_ptr<String>> valueTexts_;
+    std::vector<std::string> attributeTexts_;
 };
 
 } // namespace kestrova

@@ -76,11 +76,14 @@ char* Memory::allocatePtr(std::int64_t byteCount) {
     }
     if (!admit(byteCount))
         return nullptr;
-    auto* h = static_cast<PointerHeader*>(std::calloc(1, sizeof(PointerHeader) + std::size_t(byteCount)));
+    // malloc and a clear rather than calloc: the C library's calloc passes by its cache of small freed
+    // blocks, which makes the many small blocks of texts several times dearer.
+    auto* h = static_cast<PointerHeader*>(std::malloc(sizeof(PointerHeader) + std::size_t(byteCount)));
     if (!h) {
         fail(memerr::NotEnoughMemory);
         return nullptr;
     }
+    std::memset(bytesOf(h), 0, std::size_t(byteCount));
     *h = PointerHeader{PointerMagic, byteCount, byteCount, this};
     ++livePointers_;
     liveBytes_ += byteCount;

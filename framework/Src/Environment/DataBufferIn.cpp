@@ -81,6 +81,8 @@ struct DataBufferIn::Delimiters {
         }
     }
     void add(unsigned char b) { bits[b >> 6] |= std::uint64_t(1) << (b & 63); }
+    // Whether every single-byte delimiter is a byte below 0x0E, which lookMask marks.
+    bool onlyLow() const { return (bits[0] >> 0x0E) == 0 && bits[1] == 0; }
     bool has(unsigned char b) const { return (bits[b >> 6] >> (b & 63)) & 1; }
     bool hasWide(const char* p, int w) const {
         for (int k = 0; k < wideCount; ++k)
@@ -419,6 +421,8 @@ bool DataBufferIn::isUtf8Pass() const {
 
 // The text reads over UTF-8 data: runs of characters are found in the stage and appended at once.
 int DataBufferIn::scanUtf8(const Delimiters& set, String& out, bool consume, bool lineMode, bool keepLineEnd) {
+    // Eight bytes at a time where no byte that lookMask leaves unmarked can be a delimiter.
+    const bool wordScan = lineMode || set.onlyLow();
     for (;;) {
         if (remaining_ > 0 && position_ >= size_ - 6 && !refill())
             return ReadRefillFailed;
@@ -434,7 +438,7 @@ int DataBufferIn::scanUtf8(const Delimiters& set, String& out, bool consume, boo
         int found = 0; // width of the delimiter found at p
         char32_t delimiter = 0;
         while (p < limit) {
-            if (lineMode && p + 8 <= limit) {
+            if (wordScan && p + 8 <= limit) {
                 // Plain ASCII text goes eight bytes at a time: no line end, no NUL, no long character.
                 const int from = p;
                 while (p + 8 <= limit) {

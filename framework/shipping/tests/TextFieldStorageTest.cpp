@@ -64,7 +64,8 @@ TEST_F(TextFieldStorageTest, FieldsOfAnyClassLiveAndGoInAnyOrderOnAnyThread) {
 TEST_F(TextFieldStorageTest, FieldTextsKeepWhatAssignKeeps) {
     // A NUL ends a field's text; a lead byte at a field's end stays; characters are counted when asked.
     TextRecord record;
-    const std::string line("a\0b\tcaf\xC3\xA9\tx\xC3\t\xE2\x82\xAC!", 19);
+    static const char bytes[] = "a\0b\tcaf\xC3\xA9\tx\xC3\t\xE2\x82\xAC!";
+    const std::string line(bytes, sizeof bytes - 1);
     record.parseLine(line.data(), line.size(), '\t');
     ASSERT_EQ(record.size(), 4u);
     EXPECT_EQ(str(record[0]->getText()), "a");

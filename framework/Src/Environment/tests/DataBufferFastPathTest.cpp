@@ -77,5 +77,39 @@ TEST_F(DataBufferFastPathTest, CharacterReadsCountAsTheStringDoes) {
     }
 }
 
+// Reads with only control characters as delimiters skip plain ASCII eight bytes at a time; adding a
+// delimiter that never occurs (DEL) makes the same read go byte by byte, and both must agree on the text,
+// the results and the line and column counters.
+TEST_F(DataBufferFastPathTest, WordScanAgreesWithByteScan) {
+    const std::string text = "first line of plain text\r\nsecond\tline with caf\xC3\xA9 and more text\n\n"
+                             "\rthird\xE2\x82line ends\r\x80 stray and \xC3 lone bytes in a longer run\n"
+                             "a last line without its end, long enough for several words";
+    for (const char* delimiters : {"\r\n", "\t", "\n", "\t\r"}) {
+        SCOPED_TRACE(delimiters);
+        for (bool consume : {true, false}) {
+            DataBufferIn fast(text.data(), int(text.size()), 99);
+            DataBufferIn slow(text.data(), int(text.size()), 99);
+            const String fastSet(delimiters), slowSet((std::string(delimiters) + "\x7F").c_str());
+            for (int guard = 0; !fast.isAtEnd() && guard < 40; ++guard) {
+                String a, b;
+                const int ra = fast.readUntilAny(fastSet, a, consume);
+                const int rb = slow.readUntilAny(slowSet, b, consume);
+                ASSERT_EQ(ra, rb);
+                ASSERT_EQ(bytes(a), bytes(b));
+                EXPECT_EQ(a.getLength(), countedAgain(a));
+                ASSERT_EQ(fast.getLine(), slow.getLine());
+                ASSERT_EQ(fast.getColumn(), slow.getColumn());
+                ASSERT_EQ(fast.getPosition(), slow.getPosition());
+                if (!consume && ra == DataBufferIn::ReadDelimiter) {
+                    char skipped;
+                    fast.readByte(skipped);
+                    slow.readByte(skipped);
+                }
+            }
+            EXPECT_TRUE(slow.isAtEnd());
+        }
+    }
+}
+
 } // namespace
 } // namespace kestrova::testing
