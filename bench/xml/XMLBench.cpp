@@ -129,7 +129,7 @@ struct Setting {
         char key[40];
         for (int n = 0; n < kRecords; ++n) {
             NoteRecord& note = records.add(("Note " + std::to_string(n)).c_str());
-            note.text = ("The specification text of note " + std::to_string(n) +
+            note.text = ("The reference text of note " + std::to_string(n) +
                          ", with an ampersand & and a quote \" in it, long enough to look real.")
                             .c_str();
             note.size = n * 0.37 + 1.0 / 3;

@@ -3,7 +3,7 @@
 #include "Src/Environment/MemoryBlock.h"
 #include "Src/Environment/String.h"
 #include "model/Pen.h"
-#include "model/Specification.h"
+#include "model/AttributeDatabase.h"
 
 namespace kestrova {
 

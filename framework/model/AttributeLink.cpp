@@ -1,7 +1,7 @@
 #include "model/AttributeLink.h"
 
 #include "Src/Environment/String.h"
-#include "model/Specification.h"
+#include "model/AttributeDatabase.h"
 
 namespace kestrova {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "model/Specification.h"
+#include "model/AttributeDatabase.h"
 
 namespace kestrova {
 namespace {

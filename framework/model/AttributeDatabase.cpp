@@ -1,4 +1,4 @@
-#include "model/Specification.h"
+#include "model/AttributeDatabase.h"
 
 #include <map>
 #include <memory>

@@ -1,7 +1,6 @@
 #pragma once
 // Specification: the project's attribute database. It makes attribute objects from host records
-// through creators registered per attribute type; the specification keeps no cache, so every query
-// goes to the host.
+// through creators registered per attribute type; it keeps no cache, so every query goes to the host.
 #include <cstdint>
 #include <string>
 
