@@ -16,7 +16,7 @@ class String;
 
 class Attribute {
 public:
-    // A link (index and specification copied) forced to the given type code.
+    // A link (index and attribute database copied) forced to the given type code.
     Attribute(const AttributeLink& link, std::uint8_t typeCode);
     Attribute(const Attribute& other);
     Attribute& operator=(const Attribute& other);

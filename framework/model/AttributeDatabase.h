@@ -27,7 +27,7 @@ public:
     explicit Specification(std::int32_t tag = 0) : tag_(tag) {}
     virtual ~Specification() = default;
 
-    // The current project's specification.
+    // The current project's attribute database.
     static Specification* ofCurrentProject();
 
     // The attribute of a link, made from the host record by the creators; null when the host has no

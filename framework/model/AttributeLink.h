@@ -26,7 +26,7 @@ struct AttributeIndex {
 class AttributeLink {
 public:
     AttributeLink() = default;
-    // Without a specification, a link with an index takes the current project's.
+    // Without an attribute database, a link with an index takes the current project's.
     AttributeLink(std::int16_t index, std::uint8_t type, Specification* specification = nullptr);
     AttributeLink(const AttributeIndex& index, std::uint8_t type, Specification* specification = nullptr);
     AttributeLink(const hostapi::AttributeRecord& record, Specification* specification);

@@ -106,13 +106,12 @@ private:
     XMLUnit* bound_;
 };
 
-// A member that is itself an XMLAssembly object.
-class XMLAssemblyProxy : public XMLAssembly {
+// What the proxies of members that are themselves composites share: every operation goes to the bound
+// object, but for the tag and prefix the proxy may name in its place.
+template <typename Composite> class CompositeProxy : public Composite {
 public:
-    XMLAssemblyProxy(XMLAssembly* bound, const char* tag = nullptr, const char* prefix = nullptr)
-        : bound_(bound), tag_(tag), prefix_(prefix) {}
+    CompositeProxy(Composite* bound, const char* tag, const char* prefix) : bound_(bound), tag_(tag), prefix_(prefix) {}
 
-    Shipping* findMember(const String& name, const String& prefix) override { return bound_->findMember(name, prefix); }
     std::uint64_t getCount() const override { return bound_->getCount(); }
     Shipping* makeMember(std::uint64_t index, bool attributePass) override {
         return bound_->makeMember(index, attributePass);
@@ -126,69 +125,40 @@ public:
     const char* getPrefix() const override { return prefix_ ? prefix_ : bound_->getPrefix(); }
     void setName(const char* name) override { tag_ = name; }
 
-    XMLAssembly* getBound() const { return bound_; }
+    Composite* getBound() const { return bound_; }
 
-private:
-    XMLAssembly* bound_;
+protected:
+    Composite* bound_;
     const char* tag_;
     const char* prefix_;
+};
+
+// A member that is itself an XMLAssembly object.
+class XMLAssemblyProxy : public CompositeProxy<XMLAssembly> {
+public:
+    XMLAssemblyProxy(XMLAssembly* bound, const char* tag = nullptr, const char* prefix = nullptr)
+        : CompositeProxy(bound, tag, prefix) {}
+
+    Shipping* findMember(const String& name, const String& prefix) override { return bound_->findMember(name, prefix); }
 };
 
 // A member that is itself an XMLArray object.
-class XMLArrayProxy : public XMLArray {
+class XMLArrayProxy : public CompositeProxy<XMLArray> {
 public:
     XMLArrayProxy(XMLArray* bound, const char* tag = nullptr, const char* prefix = nullptr)
-        : bound_(bound), tag_(tag), prefix_(prefix) {}
+        : CompositeProxy(bound, tag, prefix) {}
 
     Shipping* makeItem(const String& name, const String& prefix) override { return bound_->makeItem(name, prefix); }
-    std::uint64_t getCount() const override { return bound_->getCount(); }
-    Shipping* makeMember(std::uint64_t index, bool attributePass) override {
-        return bound_->makeMember(index, attributePass);
-    }
-    void reset() override { bound_->clear(); }
-    void clear() override { bound_->clear(); }
-    bool validate() override { return bound_->validate(); }
-    bool setText(const String& text) override { return bound_->setText(text); }
-    bool hasAttributes(String&, bool) override { return true; }
-    const char* getName() const override { return tag_ ? tag_ : bound_->getName(); }
-    const char* getPrefix() const override { return prefix_ ? prefix_ : bound_->getPrefix(); }
-    void setName(const char* name) override { tag_ = name; }
-
-    XMLArray* getBound() const { return bound_; }
-
-private:
-    XMLArray* bound_;
-    const char* tag_;
-    const char* prefix_;
 };
 
 // A member that is itself an XMLMap object.
-class XMLMapProxy : public XMLMap {
+class XMLMapProxy : public CompositeProxy<XMLMap> {
 public:
     XMLMapProxy(XMLMap* bound, const char* tag = nullptr, const char* prefix = nullptr)
-        : bound_(bound), tag_(tag), prefix_(prefix) {}
+        : CompositeProxy(bound, tag, prefix) {}
 
     Shipping* makeItem(const String& name, const String& prefix) override { return bound_->makeItem(name, prefix); }
     bool insertItem(Shipping* item) override { return bound_->insertItem(item); }
-    std::uint64_t getCount() const override { return bound_->getCount(); }
-    Shipping* makeMember(std::uint64_t index, bool attributePass) override {
-        return bound_->makeMember(index, attributePass);
-    }
-    void reset() override { bound_->clear(); }
-    void clear() override { bound_->clear(); }
-    bool validate() override { return bound_->validate(); }
-    bool setText(const String& text) override { return bound_->setText(text); }
-    bool hasAttributes(String&, bool) override { return true; }
-    const char* getName() const override { return tag_ ? tag_ : bound_->getName(); }
-    const char* getPrefix() const override { return prefix_ ? prefix_ : bound_->getPrefix(); }
-    void setName(const char* name) override { tag_ = name; }
-
-    XMLMap* getBound() const { return bound_; }
-
-private:
-    XMLMap* bound_;
-    const char* tag_;
-    const char* prefix_;
 };
 
 // A shipped value naming a host application: 0 "All", 1 "ArchiCAD", 2 "Vectorworks", 3 "Revit".
