@@ -6,7 +6,9 @@
 #include "geometry/PolyEdge.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 namespace kestrova {
@@ -64,6 +66,8 @@ EdgeIndex::EdgeIndex(const CadPolygon& polygon, double margin) : margin_(margin)
     cell_ = std::max(std::sqrt(width * height / cells), std::max(width, height) / 4096.0);
     originX_ = x0;
     originY_ = y0;
+    extentX_ = x1;
+    extentY_ = y1;
     columns_ = std::max(1, std::min(4096, int(std::ceil(width / cell_))));
     rows_ = std::max(1, std::min(4096, int(std::ceil(height / cell_))));
     std::vector<int> counts(std::size_t(columns_) * std::size_t(rows_) + 1, 0);
@@ -127,14 +131,27 @@ void EdgeIndex::query(double x0, double y0, double x1, double y1, std::vector<co
     finish(out, x0, y0, x1, y1);
 }
 
-void EdgeIndex::querySegment(const CadPoint& p, const CadPoint& q, std::vector<const Edge*>& out) const {
-    out.clear();
-    if (edges_.empty())
-        return;
-    ++epoch_;
-    found_.clear();
+template <class Visit> void EdgeIndex::walkSegment(const CadPoint& p, const CadPoint& q, const Visit& visit) const {
     double px = p.getX(), py = p.getY(), dx = q.getX() - px, dy = q.getY() - py;
     double slack = cell_ * 1e-6;
+    // Only the part of the segment over the grid (grown by the slack) meets cells of edges.
+    double t0 = 0.0, t1 = 1.0;
+    auto clip = [&](double start, double delta, double low, double high) {
+        if (delta == 0.0)
+            return start >= low && start <= high;
+        double a = (low - start) / delta, b = (high - start) / delta;
+        if (a > b)
+            std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+        return t0 <= t1;
+    };
+    if (!clip(px, dx, originX_ - slack, extentX_ + slack) || !clip(py, dy, originY_ - slack, extentY_ + slack))
+        return;
+    px += t0 * dx;
+    py += t0 * dy;
+    dx *= t1 - t0;
+    dy *= t1 - t0;
     // Walk the cells the segment passes through, column by column or row by row.
     if (std::fabs(dx) >= std::fabs(dy)) {
         double xa = std::min(px, px + dx), xb = std::max(px, px + dx);
@@ -142,7 +159,8 @@ void EdgeIndex::querySegment(const CadPoint& p, const CadPoint& q, std::vector<c
             double c0 = std::max(xa, originX_ + cx * cell_) - slack,
                    c1 = std::min(xb, originX_ + (cx + 1) * cell_) + slack;
             double ya = dx == 0 ? py : py + (c0 - px) / dx * dy, yb = dx == 0 ? py + dy : py + (c1 - px) / dx * dy;
-            collect(cx, cellY(std::min(ya, yb) - slack), cx, cellY(std::max(ya, yb) + slack));
+            if (!visit(cx, cellY(std::min(ya, yb) - slack), cx, cellY(std::max(ya, yb) + slack)))
+                return;
         }
     } else {
         double ya = std::min(py, py + dy), yb = std::max(py, py + dy);
@@ -150,10 +168,24 @@ void EdgeIndex::querySegment(const CadPoint& p, const CadPoint& q, std::vector<c
             double r0 = std::max(ya, originY_ + cy * cell_) - slack,
                    r1 = std::min(yb, originY_ + (cy + 1) * cell_) + slack;
             double xa = px + (r0 - py) / dy * dx, xb = px + (r1 - py) / dy * dx;
-            collect(cellX(std::min(xa, xb) - slack), cy, cellX(std::max(xa, xb) + slack), cy);
+            if (!visit(cellX(std::min(xa, xb) - slack), cy, cellX(std::max(xa, xb) + slack), cy))
+                return;
         }
     }
-    finish(out, std::min(px, px + dx), std::min(py, py + dy), std::max(px, px + dx), std::max(py, py + dy));
+}
+
+void EdgeIndex::querySegment(const CadPoint& p, const CadPoint& q, std::vector<const Edge*>& out) const {
+    out.clear();
+    if (edges_.empty())
+        return;
+    ++epoch_;
+    found_.clear();
+    walkSegment(p, q, [&](int cx0, int cy0, int cx1, int cy1) {
+        collect(cx0, cy0, cx1, cy1);
+        return true;
+    });
+    finish(out, std::min(p.getX(), q.getX()), std::min(p.getY(), q.getY()), std::max(p.getX(), q.getX()),
+           std::max(p.getY(), q.getY()));
 }
 
 // ---- the classification cache ----------------------------------------------------------------
@@ -162,16 +194,22 @@ namespace {
 
 constexpr double kClassifyMargin = 1e-3;
 
-void takeSnapshot(const CadPolygon& polygon, std::vector<double>& out) {
+// Vertex values are kept and compared as bit patterns: equal bits are equal values, and a loop of
+// loads, exclusive ors and ors compares the most vertices in a call.
+std::uint64_t bitsOf(double value) {
+    return std::bit_cast<std::uint64_t>(value);
+}
+
+void takeSnapshot(const CadPolygon& polygon, std::vector<std::uint64_t>& out) {
     out.clear();
     for (int c = 0; c <= polygon.getHoleCount(); ++c) {
         const CadPolygon& contour = *polygon.getContour(c);
-        out.push_back(double(contour.size()));
-        out.push_back(contour.isClosed() ? 1.0 : 0.0);
+        out.push_back(contour.size());
+        out.push_back(contour.isClosed() ? 1 : 0);
         for (const PolyPoint* v : contour) {
-            out.push_back(v->getX());
-            out.push_back(v->getY());
-            out.push_back(v->sweep);
+            out.push_back(bitsOf(v->x));
+            out.push_back(bitsOf(v->y));
+            out.push_back(bitsOf(v->sweep));
         }
     }
 }
@@ -187,17 +225,21 @@ bool PolygonIndex::matches(const CadPolygon& polygon) const {
     const std::size_t size = snapshot_.size();
     for (int c = 0; c <= polygon.getHoleCount(); ++c) {
         const CadPolygon& contour = *polygon.getContour(c);
-        if (at + 2 > size || snapshot_[at] != double(contour.size()) ||
-            snapshot_[at + 1] != (contour.isClosed() ? 1.0 : 0.0))
+        if (at + 2 > size || snapshot_[at] != contour.size() || snapshot_[at + 1] != (contour.isClosed() ? 1u : 0u))
             return false;
         at += 2;
         if (at + 3 * contour.size() > size)
             return false;
+        // Every vertex is compared on every call, without a branch inside a contour.
+        const std::uint64_t* kept = snapshot_.data() + at;
+        std::uint64_t differs = 0;
         for (const PolyPoint* v : contour) {
-            if (snapshot_[at] != v->getX() || snapshot_[at + 1] != v->getY() || snapshot_[at + 2] != v->sweep)
-                return false;
-            at += 3;
+            differs |= (kept[0] ^ bitsOf(v->x)) | (kept[1] ^ bitsOf(v->y)) | (kept[2] ^ bitsOf(v->sweep));
+            kept += 3;
         }
+        if (differs != 0)
+            return false;
+        at += 3 * contour.size();
     }
     return at == size;
 }
@@ -222,45 +264,78 @@ int PolygonIndex::classifyPoint(const CadPolygon& polygon, const CadPoint& point
         if (n >= 1 && (!contour.isClosed() || n == 1) && onEdge(contour, 0))
             return position::On;
     }
-    CadPoint far(x, y, point.getZ());
-    far.movePolar(2.0 * bounds_->min.CadPoint::distance2D(bounds_->max), rayDirection_);
-    Line ray(point, far);
-    List<InterPoint> points(IntersectionFilter(position::OnFigure, 0, 0), IntersectionFilter(position::OnFigure, 0, 0));
-    edges_->querySegment(point, far, candidates);
-    IntersectionFilter& own = points.ownFilter();
-    double dx = far.getX() - x, dy = far.getY() - y;
-    // The side of the ray's line a corner lies on; an edge whose grown bounds (the margin is well
-    // above the tolerance) lie wholly on one side cannot meet the ray.
-    auto side = [&](double cx, double cy) { return dx * (cy - y) - dy * (cx - x); };
-    double length = std::hypot(dx, dy), slack = 4.0 * tolerance + 1e-9;
-    for (const EdgeIndex::Edge* e : candidates) {
-        double s0 = side(e->x0, e->y0), s1 = side(e->x1, e->y0), s2 = side(e->x0, e->y1), s3 = side(e->x1, e->y1);
-        if ((s0 > 0 && s1 > 0 && s2 > 0 && s3 > 0) || (s0 < 0 && s1 < 0 && s2 < 0 && s3 < 0))
-            continue;
-        const CadPolygon& contour = *polygon.getContour(e->contour);
-        own.tagA = e->end;
-        own.tagB = e->contour;
-        const PolyPoint& start = contour.vertexAt(e->end - 1);
-        const PolyPoint& end = contour.vertexAt(e->end);
-        // An edge with both ends on one side of the ray's line, further from it than the slack (a
-        // straight edge) or than the slack and its sagitta (an arc of at most a half turn, which
-        // keeps within its sagitta of its chord), cannot meet the ray within the tolerance.
-        double d0 = side(start.getX(), start.getY()) / length, d1 = side(end.getX(), end.getY()) / length;
-        double nearest = d0 * d1 > 0 ? std::min(std::fabs(d0), std::fabs(d1)) : 0.0;
-        if (std::fabs(end.sweep) > kTolerance) {
-            double half = start.CadPoint::distance2D(end) / 2.0, sweep = std::fabs(end.sweep);
-            if (sweep <= kPi && nearest > half * std::tan(sweep / 4.0) + slack)
-                continue;
-            CadArc(start, end).intersectLine2D(ray, points, tolerance);
-        } else {
-            if (nearest > slack)
-                continue;
-            Line(start, end).intersectLine2D(ray, points, tolerance);
+    // Every ray from a point off the boundary gives its parity. A ray running along a wavy stretch of
+    // the boundary meets many edges, one leaving it across meets few: take the direction that leaves
+    // the bounds soonest (the first of equals), which for a point near the boundary is one across it.
+    double reach = 2.0 * bounds_->min.CadPoint::distance2D(bounds_->max), direction = rayDirection_;
+    if (rayDirections_.size() > 2) {
+        double x0 = std::min(bounds_->min.getX(), bounds_->max.getX()),
+               x1 = std::max(bounds_->min.getX(), bounds_->max.getX());
+        double y0 = std::min(bounds_->min.getY(), bounds_->max.getY()),
+               y1 = std::max(bounds_->min.getY(), bounds_->max.getY());
+        auto exit = [&](double candidate) {
+            double ux = std::cos(candidate), uy = std::sin(candidate), t = reach;
+            if (ux > 1e-12)
+                t = std::min(t, (x1 - x) / ux);
+            else if (ux < -1e-12)
+                t = std::min(t, (x0 - x) / ux);
+            if (uy > 1e-12)
+                t = std::min(t, (y1 - y) / uy);
+            else if (uy < -1e-12)
+                t = std::min(t, (y0 - y) / uy);
+            return t;
+        };
+        double soonest = exit(direction);
+        for (double candidate : rayDirections_) {
+            double t = exit(candidate);
+            if (t < soonest) {
+                soonest = t;
+                direction = candidate;
+            }
         }
     }
-    own.tagA = 0;
-    own.tagB = 0;
-    return polygon.countRayCrossings(ray, points, tolerance);
+    return CadPolygon::castRays(direction, [&](double towards, bool* delicate) {
+        CadPoint far(x, y, point.getZ());
+        far.movePolar(reach, towards);
+        Line ray(point, far);
+        List<InterPoint> points(IntersectionFilter(position::OnFigure, 0, 0),
+                                IntersectionFilter(position::OnFigure, 0, 0));
+        edges_->querySegment(point, far, candidates);
+        IntersectionFilter& own = points.ownFilter();
+        double dx = far.getX() - x, dy = far.getY() - y;
+        // The side of the ray's line a corner lies on; an edge whose grown bounds (the margin is well
+        // above the tolerance) lie wholly on one side cannot meet the ray.
+        auto side = [&](double cx, double cy) { return dx * (cy - y) - dy * (cx - x); };
+        double length = std::hypot(dx, dy), slack = 4.0 * tolerance + 1e-9;
+        for (const EdgeIndex::Edge* e : candidates) {
+            double s0 = side(e->x0, e->y0), s1 = side(e->x1, e->y0), s2 = side(e->x0, e->y1), s3 = side(e->x1, e->y1);
+            if ((s0 > 0 && s1 > 0 && s2 > 0 && s3 > 0) || (s0 < 0 && s1 < 0 && s2 < 0 && s3 < 0))
+                continue;
+            const CadPolygon& contour = *polygon.getContour(e->contour);
+            own.tagA = e->end;
+            own.tagB = e->contour;
+            const PolyPoint& start = contour.vertexAt(e->end - 1);
+            const PolyPoint& end = contour.vertexAt(e->end);
+            // An edge with both ends on one side of the ray's line, further from it than the slack (a
+            // straight edge) or than the slack and its sagitta (an arc of at most a half turn, which
+            // keeps within its sagitta of its chord), cannot meet the ray within the tolerance.
+            double d0 = side(start.getX(), start.getY()) / length, d1 = side(end.getX(), end.getY()) / length;
+            double nearest = d0 * d1 > 0 ? std::min(std::fabs(d0), std::fabs(d1)) : 0.0;
+            if (std::fabs(end.sweep) > kTolerance) {
+                double half = start.CadPoint::distance2D(end) / 2.0, sweep = std::fabs(end.sweep);
+                if (sweep <= kPi && nearest > half * std::tan(sweep / 4.0) + slack)
+                    continue;
+                CadArc(start, end).intersectLine2D(ray, points, tolerance);
+            } else {
+                if (nearest > slack)
+                    continue;
+                Line(start, end).intersectLine2D(ray, points, tolerance);
+            }
+        }
+        own.tagA = 0;
+        own.tagB = 0;
+        return polygon.countRayCrossings(ray, points, tolerance, delicate);
+    });
 }
 
 InterPoint PolygonIndex::closestBoundaryPoint2D(const CadPolygon& polygon, const CadPoint& point, bool withHoles,
@@ -347,6 +422,21 @@ const PolygonIndex* CadPolygon::classificationIndex() const {
             }
         }
         index_->rayDirection_ = rayDirection(angles);
+        index_->rayDirections_ = {index_->rayDirection_, index_->rayDirection_ + kPi};
+        if (angles.size() > 1)
+            for (int k = 1; k < 4; ++k) {
+                // angles is sorted now and ends with pi; gaps start from 0.
+                double target = std::fmod(index_->rayDirection_ + k * kPi / 4.0, kPi);
+                auto upper = std::upper_bound(angles.begin(), angles.end(), target);
+                if (upper == angles.end())
+                    continue;
+                double low = upper == angles.begin() ? 0.0 : *(upper - 1);
+                if (*upper - low <= 1e-6)
+                    continue; // too narrow to keep a ray clear of the edges' directions
+                double middle = (low + *upper) / 2.0;
+                index_->rayDirections_.push_back(middle);
+                index_->rayDirections_.push_back(middle + kPi);
+            }
         index_->edges_.reset(new EdgeIndex(*this, kClassifyMargin));
     }
     return index_.get();

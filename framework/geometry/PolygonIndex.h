@@ -7,6 +7,7 @@
 #include "geometry/Cube.h"
 #include "geometry/InterPoint.h"
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -35,6 +36,9 @@ public:
     void querySegment(const CadPoint& p, const CadPoint& q, std::vector<const Edge*>& out) const;
 
 private:
+    // Calls visit(cx0, cy0, cx1, cy1) for the cell ranges the segment passes through, until it
+    // returns false.
+    template <class Visit> void walkSegment(const CadPoint& p, const CadPoint& q, const Visit& visit) const;
     void collect(int cx0, int cy0, int cx1, int cy1) const;
     void finish(std::vector<const Edge*>& out, double x0, double y0, double x1, double y1) const;
     int cellX(double x) const;
@@ -43,6 +47,7 @@ private:
     double margin_;
     std::vector<Edge> edges_; // in visiting order
     double originX_ = 0, originY_ = 0, cell_ = 1;
+    double extentX_ = 0, extentY_ = 0; // the far corner of the edges' grown bounds
     int columns_ = 1, rows_ = 1;
     std::vector<int> cellStart_; // CSR: edges of cell c are items_[cellStart_[c] .. cellStart_[c+1])
     std::vector<int> items_;
@@ -68,9 +73,13 @@ private:
     explicit PolygonIndex(const CadPolygon& polygon);
     bool matches(const CadPolygon& polygon) const;
 
-    std::vector<double> snapshot_;
+    std::vector<std::uint64_t> snapshot_; // per contour: size, closed, then x, y, sweep of each vertex
     std::unique_ptr<Cube> bounds_;
     double rayDirection_ = 0.0;
+    // The ray directions to choose from: the ray direction, then the middles of the gaps between
+    // the straight edges' directions nearest to it turned by a quarter, a half and three quarters of
+    // a half turn; each also reversed.
+    std::vector<double> rayDirections_;
     std::unique_ptr<EdgeIndex> edges_;
     std::unordered_map<int, int> ids_; // vertex id -> the last outline index carrying it
     friend class CadPolygon;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -191,6 +192,46 @@ private:
     std::vector<std::unique_ptr<ContourInserter>> inserters_;
 };
 
+std::uint64_t contourVertexKey(int contour, int id) {
+    return std::uint64_t(std::uint32_t(contour)) << 32 | std::uint32_t(id);
+}
+
+// Whether the other boundary only touches this polygon at the point: its samples on both sides of
+// the point's vertex classify alike. The sample beside the vertex is the midpoint of the
+// neighbouring edge; when that edge is so short that its midpoint still lies on this polygon's
+// boundary (a crossing next to a vertex), the sample moves on along the other contour, so that a
+// crossing is not taken for a touch; it moves on past an edge of a few tolerances whatever its
+// midpoint shows, as that is too close to both ends to tell a side. Crossing vertices joined by
+// such short edges (the boundaries running within the tolerance of each other) are one passage:
+// the first of them along the other contour decides it from the samples beyond them all, and the
+// others count as touches.
+bool touchesAt(const CadPolygon& polygon, const CadPolygon& other, const InterPoint& point,
+               const std::unordered_set<std::uint64_t>* crossingVertices, double tolerance) {
+    const CadPolygon& contour = *other.getContour(point.secondTagB);
+    int k = contour.findVertexById(point.secondTagA, nullptr);
+    if (k == kNotFound)
+        return true;
+    bool followsCrossing = false;
+    auto inside = [&](int step) {
+        int from = k, code = position::On;
+        for (int moves = 0; moves < 8; ++moves) {
+            code = polygon.classifyPoint(CadPolygon::pointBesideVertex(contour, from, step), tolerance / 2.0);
+            const PolyPoint& a = contour.vertexAt(from);
+            const PolyPoint& b = contour.vertexAt(from + step);
+            double length = a.CadPoint::distance2D(b);
+            if ((code != position::On && length >= 4.0 * tolerance) || length >= 1000.0 * tolerance)
+                break;
+            if (step < 0 && crossingVertices && b.id != point.secondTagA &&
+                crossingVertices->count(contourVertexKey(point.secondTagB, b.id)))
+                followsCrossing = true;
+            from += step;
+        }
+        return code == position::Inside;
+    };
+    bool before = inside(-1);
+    return followsCrossing || before == inside(+1);
+}
+
 } // namespace
 
 int CadPolygon::classifyPoint(const CadPoint& point, double tolerance) const {
@@ -238,15 +279,18 @@ double CadPolygon::rayDirection(std::vector<double>& angles) {
 }
 
 int CadPolygon::classifyByRay(const CadPoint& point, double direction, const Cube& bounds, double tolerance) const {
-    CadPoint far(point.getX(), point.getY(), point.getZ());
-    far.movePolar(2.0 * bounds.min.CadPoint::distance2D(bounds.max), direction);
-    Line ray(point, far);
-    List<InterPoint> points(IntersectionFilter(position::OnFigure, 0, 0), IntersectionFilter(position::OnFigure, 0, 0));
-    intersectLine(ray, points, tolerance);
-    return countRayCrossings(ray, points, tolerance);
+    return castRays(direction, [&](double towards, bool* delicate) {
+        CadPoint far(point.getX(), point.getY(), point.getZ());
+        far.movePolar(2.0 * bounds.min.CadPoint::distance2D(bounds.max), towards);
+        Line ray(point, far);
+        List<InterPoint> points(IntersectionFilter(position::OnFigure, 0, 0),
+                                IntersectionFilter(position::OnFigure, 0, 0));
+        intersectLine(ray, points, tolerance);
+        return countRayCrossings(ray, points, tolerance, delicate);
+    });
 }
 
-int CadPolygon::countRayCrossings(const Line& ray, List<InterPoint>& points, double tolerance) const {
+int CadPolygon::countRayCrossings(const Line& ray, List<InterPoint>& points, double tolerance, bool* delicate) const {
     // Hits on the two edges of one vertex within the tolerance of each other, both inside their
     // edges, are the two crossings of a sharp spike of the contour across the ray: they cancel, and
     // the removal of duplicates below must not leave one of them to count.
@@ -271,6 +315,35 @@ int CadPolygon::countRayCrossings(const Line& ray, List<InterPoint>& points, dou
         delete *it;
         it = points.erase(it);
     }
+    // A ray passing within the tolerance of a vertex may meet one of its edges at the vertex and the
+    // other inside, a little further on. Should the two repeat each other, the hit inside the edge
+    // goes and the vertex hit stays, so that the vertex's passage decides (a touch or a crossing)
+    // whichever of the two comes last in the list.
+    std::vector<const InterPoint*> vertexHits;
+    for (const InterPoint* p : points)
+        if (p->firstCode == position::Start || p->firstCode == position::End)
+            vertexHits.push_back(p);
+    if (!vertexHits.empty())
+        for (auto it = points.begin(); it != points.end();) {
+            const InterPoint& q = **it;
+            bool repeats = false;
+            if (q.firstCode == position::On) {
+                const CadPolygon& contour = *getContour(q.firstTagB);
+                int from = contour.wrapIndex(q.firstTagA - 1), to = contour.wrapIndex(q.firstTagA);
+                for (const InterPoint* p : vertexHits) {
+                    if (p->firstTagB != q.firstTagB || !p->CadPoint::isEqual2D(q, kTolerance))
+                        continue;
+                    int vertex = contour.wrapIndex(p->firstCode == position::End ? p->firstTagA : p->firstTagA - 1);
+                    repeats = repeats || vertex == from || vertex == to;
+                }
+            }
+            if (repeats) {
+                delete *it;
+                it = points.erase(it);
+            } else {
+                ++it;
+            }
+        }
     points.removeDuplicates(kTolerance);
     if (points.empty())
         return position::Outside;
@@ -316,6 +389,9 @@ int CadPolygon::countRayCrossings(const Line& ray, List<InterPoint>& points, dou
         if (std::find(passages.begin(), passages.end(), key) != passages.end())
             continue;
         passages.push_back(key);
+        if (delicate &&
+            (isArcSweep(contour.vertexAt(key.second).sweep) || isArcSweep(contour.vertexAt(vertex + 1).sweep)))
+            *delicate = true;
         if (!contour.isTouchingVertex(vertex, *equation, kTolerance))
             ++crossings;
     }
@@ -330,6 +406,8 @@ int CadPolygon::countRayCrossings(const Line& ray, List<InterPoint>& points, dou
             again = again || (std::find(passages.begin(), passages.end(), key) != passages.end() &&
                               contour.isPassageOf(*p, vertex, *equation));
         }
+        if (delicate && again && isArcSweep(contour.vertexAt(p->firstTagA).sweep))
+            *delicate = true;
         if (!again && !contour.isTangentHit(*p, *equation, tolerance))
             ++crossings;
     }
@@ -607,8 +685,35 @@ bool CadPolygon::insertIntersections(CadPolygon& other, List<InterPoint>& points
         theirs.finish();
     }
     PolygonFreeze frozenThis(*this), frozenOther(other);
+    // The other figure's vertices at crossing points, taken before any point is dropped.
+    std::unordered_set<std::uint64_t> crossingVertices;
+    for (const InterPoint* p : points)
+        crossingVertices.insert(contourVertexKey(p->secondTagB, p->secondTagA));
     for (auto it = points.begin(); it != points.end();) {
-        if (isTouchingIntersection(other, **it, tolerance)) {
+        if (touchesAt(*this, other, **it, &crossingVertices, tolerance)) {
+            delete *it;
+            it = points.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // A vertex of the other figure within the tolerance of two neighbouring vertices of this one
+    // (its two edges meeting an edge of this one a little apart) is one crossing: the first point
+    // stays.
+    std::unordered_map<std::uint64_t, const InterPoint*> passed;
+    auto neighbours = [&](const InterPoint& p, const InterPoint& q) {
+        if (p.firstTagB != q.firstTagB)
+            return false;
+        const CadPolygon& contour = *getContour(p.firstTagB);
+        int i = contour.findVertexById(p.firstTagA, nullptr), j = contour.findVertexById(q.firstTagA, nullptr);
+        if (i == kNotFound || j == kNotFound)
+            return false;
+        int d = contour.wrapIndex(i - j);
+        return d <= 1 || d == contour.getVertexCount() - 1;
+    };
+    for (auto it = points.begin(); it != points.end();) {
+        auto [at, first] = passed.emplace(contourVertexKey((*it)->secondTagB, (*it)->secondTagA), *it);
+        if (!first && neighbours(*at->second, **it)) {
             delete *it;
             it = points.erase(it);
         } else {
@@ -619,26 +724,7 @@ bool CadPolygon::insertIntersections(CadPolygon& other, List<InterPoint>& points
 }
 
 bool CadPolygon::isTouchingIntersection(const CadPolygon& other, const InterPoint& point, double tolerance) const {
-    const CadPolygon& contour = *other.getContour(point.secondTagB);
-    int k = contour.findVertexById(point.secondTagA, nullptr);
-    if (k == kNotFound)
-        return true;
-    // The sample beside the point is the midpoint of the neighbouring edge; when that edge is so short
-    // that its midpoint still lies on this polygon's boundary (a crossing next to a vertex), the
-    // sample moves on along the other contour, so that a crossing is not taken for a touch.
-    auto inside = [&](int step) {
-        int from = k, code = position::On;
-        for (int moves = 0; moves < 8; ++moves) {
-            code = classifyPoint(pointBesideVertex(contour, from, step), tolerance / 2.0);
-            const PolyPoint& a = contour.vertexAt(from);
-            const PolyPoint& b = contour.vertexAt(from + step);
-            if (code != position::On || a.CadPoint::distance2D(b) >= 1000.0 * tolerance)
-                break;
-            from += step;
-        }
-        return code == position::Inside;
-    };
-    return inside(-1) == inside(+1);
+    return touchesAt(*this, other, point, nullptr, tolerance);
 }
 
 } // namespace kestrova

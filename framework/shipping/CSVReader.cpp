@@ -5,6 +5,7 @@
 #include "Src/Environment/DataFile.h"
 #include "shipping/GenericCSV.h"
 #include "shipping/TextBytes.h"
+#include "shipping/TextRecordScan.h"
 
 #include <cstring>
 #include <memory>
@@ -33,15 +34,31 @@ std::string_view view(const String& text) {
     return std::string_view(text.getText(), static_cast<std::size_t>(text.getByteLength()));
 }
 
-std::size_t countQuotes(const char* p, std::size_t n) {
-    std::size_t count = 0;
-    const char* end = p + n;
-    while ((p = static_cast<const char*>(std::memchr(p, '"', static_cast<std::size_t>(end - p)))) != nullptr) {
-        ++count;
-        ++p;
-    }
-    return count;
+// Finds and counts quotation marks.
+const ByteFinder& quoteMarks() {
+    static const ByteFinder marks = [] {
+        ByteFinder finder;
+        finder.add('"');
+        return finder;
+    }();
+    return marks;
 }
+
+// Text without marks is passed over by the library's search; marks are counted from the first one on.
+std::size_t countQuotes(const char* p, std::size_t n) {
+    const auto* first = static_cast<const char*>(std::memchr(p, '"', n));
+    return first ? quoteMarks().count(first, p + n) : 0;
+}
+
+// The separator of one read; a separator of one byte is looked for with a finder.
+struct Separator {
+    explicit Separator(const char* separator) : text(separator) {
+        if (text.size() == 1)
+            byte.add(static_cast<unsigned char>(text[0]));
+    }
+    std::string_view text;
+    ByteFinder byte;
+};
 
 // Splits one record into its fields and hands each to emit (bytes, byte count). The record is cut at
 // every occurrence of the separator, empty pieces included; each piece is stripped of spaces, tabs, CRs
@@ -50,15 +67,17 @@ std::size_t countQuotes(const char* p, std::size_t n) {
 // mark; then only the enclosing pair goes and every doubled mark inside becomes one. A field left open
 // at the record's end keeps everything after its opening mark.
 template <class Emit>
-void splitRecord(std::string_view record, std::string_view separator, bool quoted, std::string& scratch, Emit&& emit) {
+void splitRecord(std::string_view record, const Separator& separatorOf, bool quoted, std::string& scratch,
+                 Emit&& emit) {
+    const std::string_view separator = separatorOf.text;
     const char* data = record.data();
     const std::size_t size = record.size();
     auto findSeparator = [&](std::size_t from) -> std::size_t {
         if (separator.empty() || from >= size)
             return npos;
         if (separator.size() == 1) {
-            const void* hit = std::memchr(data + from, separator[0], size - from);
-            return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - data) : npos;
+            const char* hit = separatorOf.byte.find(data + from, data + size);
+            return hit == data + size ? npos : static_cast<std::size_t>(hit - data);
         }
         return record.find(separator, from);
     };
@@ -103,15 +122,23 @@ void splitRecord(std::string_view record, std::string_view separator, bool quote
             // An open field keeps everything after its opening mark but the blanks at its end.
             const std::size_t contentEnd = closeAt != npos ? closeAt - 1 : solid;
             const char* content = data + first + 1;
-            std::size_t length = contentEnd - (first + 1);
-            if (!std::memchr(content, '"', length)) {
+            const std::size_t length = contentEnd - (first + 1);
+            const char* end = content + length;
+            const char* mark = quoteMarks().find(content, end);
+            if (mark == end) {
                 emit(content, length);
             } else {
+                // Runs up to and with each mark are copied whole; a doubled mark reads as one.
                 scratch.clear();
-                for (std::size_t i = 0; i < length; ++i) {
-                    scratch += content[i];
-                    if (content[i] == '"' && i + 1 < length && content[i + 1] == '"')
-                        ++i;
+                for (const char* p = content; p < end; mark = quoteMarks().find(p, end)) {
+                    if (mark == end) {
+                        scratch.append(p, static_cast<std::size_t>(end - p));
+                        break;
+                    }
+                    scratch.append(p, static_cast<std::size_t>(mark - p + 1));
+                    p = mark + 1;
+                    if (p < end && *p == '"')
+                        ++p;
                 }
                 emit(scratch.data(), scratch.size());
             }
@@ -128,14 +155,29 @@ void splitRecord(std::string_view record, std::string_view separator, bool quote
     }
 }
 
+// The line-end set of one read. Over UTF-8 data its one-byte characters are known by a table, so the line
+// ends between records can be taken a byte at a time instead of by a text read each.
+struct LineEnds {
+    LineEnds(DataBufferIn& source, const char* lineEnd)
+        : text(lineEnd), utf8(CharCodeConverter::normalise(source.getDataCodePage()) == 99 &&
+                              CharCodeConverter::normalise(source.getTextCodePage()) == 99) {
+        for (const char* p = lineEnd; *p; ++p) {
+            if (static_cast<unsigned char>(*p) < 0x80)
+                bytes.add(static_cast<unsigned char>(*p));
+        }
+    }
+    String text;
+    ByteFinder bytes;
+    bool utf8;
+};
+
 } // namespace
 
 // Consumes the line-end character that a text read stopped at and appends its text to record. UTF-8
 // data gives its bytes as they are (the read has counted the line already); other data goes through
 // the character reader.
-static bool takeLineEnd(DataBufferIn& source, String* record) {
-    if (CharCodeConverter::normalise(source.getDataCodePage()) == 99 &&
-        CharCodeConverter::normalise(source.getTextCodePage()) == 99) {
+static bool takeLineEnd(DataBufferIn& source, const LineEnds& ends, String* record) {
+    if (ends.utf8) {
         char bytes[5] = {};
         source.readByte(bytes[0]);
         const auto b = static_cast<unsigned char>(bytes[0]);
@@ -156,16 +198,35 @@ static bool takeLineEnd(DataBufferIn& source, String* record) {
     return true;
 }
 
+// Takes the one-byte line ends at the source's position, as far as the staged data reaches without a
+// refill, and stops before any other byte. Each is what a text read would stop at at once, and taking it
+// changes no counter, so the result is the same as reading them one by one.
+static void skipLineEnds(DataBufferIn& source, const LineEnds& ends) {
+    if (!ends.utf8)
+        return;
+    // Bytes kept back for the text read's own look-ahead and refill.
+    constexpr int Margin = 8;
+    char byte = 0;
+    while (source.getState() == 0 && source.available() > Margin) {
+        source.readByte(byte);
+        if (!ends.bytes.has(static_cast<unsigned char>(byte))) {
+            source.setPosition(source.getPosition() - 1);
+            return;
+        }
+    }
+}
+
 // Reads the physical lines of one record into record, with their characters as they stand in the data.
 // Lines end at any character of the line-end set and empty lines before the record are skipped; while a
 // quotation mark is open, a line end and the lines after it belong to the record. False when a line
 // cannot be read.
-static bool readRecordText(DataBufferIn& source, const String& lineEnds, String& record) {
+static bool readRecordText(DataBufferIn& source, const LineEnds& ends, String& record) {
     record.clear();
     bool open = false;
+    skipLineEnds(source, ends);
     while (source.getState() == 0) {
         const int before = record.getByteLength();
-        const int result = source.readUntilAny(lineEnds, record, false);
+        const int result = source.readUntilAny(ends.text, record, false);
         if (result == DataBufferIn::ReadRefillFailed || result == DataBufferIn::ReadNoCharacter)
             return false;
         const int after = record.getByteLength();
@@ -174,14 +235,15 @@ static bool readRecordText(DataBufferIn& source, const String& lineEnds, String&
         if (result != DataBufferIn::ReadDelimiter)
             break; // the data ended
         if (open) {
-            if (!takeLineEnd(source, &record))
+            if (!takeLineEnd(source, ends, &record))
                 return false;
             continue;
         }
-        if (!takeLineEnd(source, nullptr))
+        if (!takeLineEnd(source, ends, nullptr))
             return false;
         if (after > 0)
             break;
+        skipLineEnds(source, ends);
     }
     return true;
 }
@@ -191,10 +253,10 @@ bool readCSVRecord(DataBufferIn& source, const char* separator, const char* line
     if (!separator || !lineEnd)
         return false;
     fields.clear();
-    if (!readRecordText(source, String(lineEnd), raw))
+    if (!readRecordText(source, LineEnds(source, lineEnd), raw))
         return false;
     std::string scratch, bytes;
-    splitRecord(view(raw), separator, quoted, scratch,
+    splitRecord(view(raw), Separator(separator), quoted, scratch,
                 [&](const char* field, std::size_t n) { assignTextBytes(fields.emplace_back(), field, n, bytes); });
     return true;
 }
@@ -218,8 +280,8 @@ bool CSVReader::read(CSVShipping& csv, const char* separator, bool quoted, std::
         return false;
     source_->setTextCodePage(99);
 
-    const String lineEnds(lineEnd);
-    const std::string_view sep(separator);
+    const LineEnds lineEnds(*source_, lineEnd);
+    const Separator sep(separator);
     String raw;
     std::string scratch, bytes;
     std::vector<String> fields;

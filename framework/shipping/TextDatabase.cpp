@@ -2,6 +2,7 @@
 
 #include "Src/Environment/DataFile.h"
 #include "Src/Environment/Memory.h"
+#include "shipping/TextRecordScan.h"
 
 #include <algorithm>
 #include <cstring>
@@ -29,8 +30,14 @@ public:
                 wide_.emplace_back(p, static_cast<std::size_t>(std::min<std::ptrdiff_t>(width, end - p)));
                 longest_ = std::max(longest_, wide_.back().size() - 1);
             }
+            // A line end starts with one of these bytes.
+            lineStarts_.add(static_cast<unsigned char>(*p));
             p += width;
         }
+        // The same search notes a NUL, so that the fields of a line without one are taken without looking.
+        lineStarts_.add(0);
+        if (delimiter_.size() == 1)
+            fieldEnds_.add(static_cast<unsigned char>(delimiter_[0]));
     }
 
     std::size_t buffered() const { return buffer_.size(); }
@@ -56,21 +63,20 @@ private:
         return 0;
     }
 
-    std::size_t findLineEnd(std::size_t from) const {
-        const std::size_t n = buffer_.size();
-        if (wide_.empty()) {
-            const char* data = buffer_.data();
-            for (std::size_t i = from; i < n; ++i) {
-                if (ascii_[static_cast<unsigned char>(data[i])])
-                    return i;
-            }
-            return std::string::npos;
+    // The first line end at or after from; nul is set when a NUL lies before it.
+    std::size_t findLineEnd(std::size_t from, bool& nul) const {
+        const char* data = buffer_.data();
+        const char* end = data + buffer_.size();
+        for (const char* p = data + from;; ++p) {
+            p = lineStarts_.find(p, end);
+            if (p == end)
+                return std::string::npos;
+            const auto at = static_cast<std::size_t>(p - data);
+            if (lineEndAt(at))
+                return at;
+            if (*p == 0)
+                nul = true;
         }
-        for (std::size_t i = from; i < n; ++i) {
-            if (lineEndAt(i))
-                return i;
-        }
-        return std::string::npos;
     }
 
     std::size_t skipLineEnds(std::size_t from) const {
@@ -87,20 +93,28 @@ private:
     void split() {
         std::string_view delimiter = delimiter_;
         bool chosen = !delimiter.empty();
+        ByteFinder guessed;
+        const ByteFinder* fieldEnds = &fieldEnds_;
         std::size_t start = skipLineEnds(0);
         while (start != std::string::npos) {
-            const std::size_t end = findLineEnd(std::max(start, scanned_));
+            // A NUL seen in the part of the line scanned before counts as well.
+            bool nul = pendingNul_ && start < scanned_;
+            const std::size_t end = findLineEnd(std::max(start, scanned_), nul);
             if (end == std::string::npos) {
                 buffer_.erase(0, start);
                 // A line-end character of several bytes may be cut by the buffer's end: look at it again.
                 scanned_ = buffer_.size() > longest_ ? buffer_.size() - longest_ : 0;
+                pendingNul_ = nul;
                 return;
             }
             scanned_ = 0;
+            pendingNul_ = false;
             if (!chosen) {
                 // The choice of this call: tabs when the buffer holds one anywhere, else commas.
                 delimiter =
                     std::memchr(buffer_.data(), '\t', buffer_.size()) ? std::string_view("\t") : std::string_view(",");
+                guessed.add(static_cast<unsigned char>(delimiter[0]));
+                fieldEnds = &guessed;
                 chosen = true;
             }
             if (start < end) {
@@ -108,7 +122,7 @@ private:
                 auto record = std::make_unique<TextRecord>(
                     std::max(static_cast<std::size_t>(database_.columnCount_), lastWidth_));
                 if (delimiter.size() == 1) {
-                    record->parseLine(buffer_.data() + start, end - start, delimiter[0]);
+                    appendDelimitedFields(*record, buffer_.data() + start, end - start, *fieldEnds, nul);
                 } else {
                     // The line with a delimiter after it, read as it stands: the added delimiter may join
                     // the line's last bytes.
@@ -126,6 +140,7 @@ private:
         }
         buffer_.clear();
         scanned_ = 0;
+        pendingNul_ = false;
     }
 
     TextDatabase& database_;
@@ -133,11 +148,14 @@ private:
     std::string lineEnd_;
     bool ascii_[256] = {};
     std::vector<std::string> wide_;
+    ByteFinder lineStarts_; // first bytes of the line-end characters, and NUL
+    ByteFinder fieldEnds_;  // the delimiter, when it is one byte
     std::string buffer_;
     std::string line_;
     std::size_t lastWidth_ = 0;
     std::size_t longest_ = 0; // bytes of the longest line-end character but one
     std::size_t scanned_ = 0; // bytes at the buffer's start known to hold no line end
+    bool pendingNul_ = false; // whether those bytes hold a NUL
 };
 
 TextDatabase::TextDatabase(TextRecord* header) : header_(header), columnCount_(header ? header->size() : 0) {}
@@ -197,17 +215,29 @@ bool TextDatabase::read(DataFile& file, bool hasHeader, const String& delimiter,
         return false;
     Splitter splitter(*this, delimiter, lineEnd);
     const unsigned size = file.getSize();
-    std::vector<char> chunk(ChunkSize);
-    unsigned done = 0;
+    // The file is read in large blocks, and the splitter takes them in chunks as it would from single reads.
+    std::vector<char> block(std::min<std::size_t>(size, std::size_t(ReadBlockSize)));
+    std::size_t held = 0, used = 0; // bytes in the block, and of them handed to the splitter
+    unsigned fetched = 0, done = 0; // bytes read from the file, and handed to the splitter
     while (done < size) {
         // A line longer than the buffer makes the buffer grow by whole chunks.
         const std::size_t room = splitter.buffered() < ChunkSize ? ChunkSize - splitter.buffered() : ChunkSize;
-        const unsigned wanted = static_cast<unsigned>(std::min<std::size_t>(size - done, room));
-        unsigned got = 0;
-        if (!file.readBytes(chunk.data(), wanted, &got) || got == 0)
-            return false;
-        done += got;
-        splitter.feed(chunk.data(), got, done >= size);
+        const std::size_t wanted = std::min<std::size_t>(size - done, room);
+        if (held - used < wanted && fetched < size) {
+            std::memmove(block.data(), block.data() + used, held - used);
+            held -= used;
+            used = 0;
+            const auto ask = static_cast<unsigned>(std::min<std::size_t>(size - fetched, block.size() - held));
+            unsigned got = 0;
+            if (!file.readBytes(block.data() + held, ask, &got) || got == 0)
+                return false;
+            held += got;
+            fetched += got;
+        }
+        const std::size_t n = std::min(wanted, held - used);
+        done += static_cast<unsigned>(n);
+        splitter.feed(block.data() + used, n, done >= size);
+        used += n;
     }
     file.close();
     return takeHeader(hasHeader);

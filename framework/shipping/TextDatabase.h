@@ -16,6 +16,8 @@ class DataFile;
 class TextDatabase : public List<TextRecord> {
 public:
     static constexpr unsigned ChunkSize = 16384;
+    // Bytes read from a file at a time; they are split in chunks of ChunkSize all the same.
+    static constexpr unsigned ReadBlockSize = 16 * ChunkSize;
 
     // Takes ownership of header (may be null).
     explicit TextDatabase(TextRecord* header = nullptr);

@@ -19,6 +19,11 @@ public:
 
     virtual TextRecord* clone() const { return new TextRecord(*this); }
 
+    // A table holds a record per line: records of this class are cut from shared slabs, as fields are;
+    // derived classes of another size come from the general heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* record, std::size_t size) noexcept;
+
     // Deletes all fields, then takes every piece of line that a delimiter ends as a field; text after the
     // last delimiter is not taken. True when the record has at least one field.
     virtual bool parse(const String& line, const String& delimiter);

@@ -8,7 +8,7 @@ namespace kestrova {
 
 // A packed date-time in one of the text modes:
 //   0 date "T" time, 1 date, 2 time, 3 date "T" time zone, 4 time zone.
-class XMLDateTime : public XMLUnit {
+class XMLDateTime : public XMLUnit, public ProxyMemory {
 public:
     XMLDateTime(DateTime* member, const char* tag, bool asAttribute = false, const char* prefix = nullptr);
     // Bound to its own value, which is set to now.

@@ -5,8 +5,106 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
+
+// Under the address sanitizer every proxy takes its own heap block, so that a use after delete shows.
+#if defined(__SANITIZE_ADDRESS__)
+#define KESTROVA_PROXY_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KESTROVA_PROXY_HEAP 1
+#endif
+#endif
 
 namespace kestrova {
+
+#ifndef KESTROVA_PROXY_HEAP
+namespace {
+
+// Set once the thread's store is gone (a proxy deleted while the thread ends then goes to the heap).
+thread_local bool blocksGone = false;
+
+// Freed proxy blocks by size class (16-byte steps up to 256 bytes), kept per thread.
+class ProxyBlocks {
+public:
+    static constexpr std::size_t kStep = 16;
+    static constexpr std::size_t kClasses = 16;
+    static constexpr int kKept = 32;
+
+    ~ProxyBlocks() {
+        for (Class& c : classes_) {
+            while (c.first) {
+                Free* next = c.first->next;
+                ::operator delete(c.first);
+                c.first = next;
+            }
+        }
+        blocksGone = true;
+    }
+    static std::size_t classOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kStep; }
+    void* take(std::size_t size) {
+        const std::size_t k = classOf(size);
+        if (k >= kClasses)
+            return ::operator new(size);
+        Class& c = classes_[k];
+        if (Free* block = c.first) {
+            c.first = block->next;
+            --c.count;
+            return block;
+        }
+        return ::operator new((k + 1) * kStep);
+    }
+    void give(void* block, std::size_t size) noexcept {
+        const std::size_t k = classOf(size);
+        if (k >= kClasses || classes_[k].count >= kKept) {
+            ::operator delete(block);
+            return;
+        }
+        Class& c = classes_[k];
+        c.first = new (block) Free{c.first};
+        ++c.count;
+    }
+
+private:
+    struct Free {
+        Free* next;
+    };
+    struct Class {
+        Free* first = nullptr;
+        int count = 0;
+    };
+    Class classes_[kClasses];
+};
+
+ProxyBlocks& proxyBlocks() {
+    thread_local ProxyBlocks blocks;
+    return blocks;
+}
+
+} // namespace
+#endif
+
+void* ProxyMemory::operator new(std::size_t size) {
+#ifdef KESTROVA_PROXY_HEAP
+    return ::operator new(size);
+#else
+    return blocksGone ? ::operator new(size) : proxyBlocks().take(size);
+#endif
+}
+
+void ProxyMemory::operator delete(void* block, std::size_t size) noexcept {
+    if (!block)
+        return;
+#ifdef KESTROVA_PROXY_HEAP
+    (void)size;
+    ::operator delete(block);
+#else
+    if (blocksGone)
+        ::operator delete(block);
+    else
+        proxyBlocks().give(block, size);
+#endif
+}
 
 namespace shippingtext {
 

@@ -5,7 +5,20 @@
 #include "shipping/Shipping.h"
 #include "shipping/ShippingText.h"
 
+#include <cstddef>
+
 namespace kestrova {
+
+// Proxies live for one step of a walk and are made by the hundred thousand, so they take their memory
+// from a small per-thread store of freed blocks (a few dozen of each size at most) rather than from the
+// general heap for each one.
+class ProxyMemory {
+public:
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
+    static void* operator new(std::size_t, void* place) noexcept { return place; }
+    static void operator delete(void*, void*) noexcept {}
+};
 
 // A unit that takes the empty text when its element is empty (<x></x> or <x/>), so that a cleared
 // text survives a write and a read. Other value kinds keep their value for an empty element.
@@ -15,7 +28,7 @@ public:
 };
 
 // A value member of type T.
-template <class T> class XMLTypeProxy : public XMLUnit {
+template <class T> class XMLTypeProxy : public XMLUnit, public ProxyMemory {
 public:
     XMLTypeProxy(T* member, const char* tag, bool asAttribute = false, const char* prefix = nullptr)
         : XMLUnit(asAttribute), member_(member), tag_(tag), prefix_(prefix) {}
@@ -38,7 +51,7 @@ protected:
     const char* prefix_;
 };
 
-template <> class XMLTypeProxy<String> : public XMLUnit, public EmptyTextTaker {
+template <> class XMLTypeProxy<String> : public XMLUnit, public EmptyTextTaker, public ProxyMemory {
 public:
     XMLTypeProxy(String* member, const char* tag, bool asAttribute = false, const char* prefix = nullptr)
         : XMLUnit(asAttribute), member_(member), tag_(tag), prefix_(prefix) {}
@@ -83,7 +96,7 @@ private:
 };
 
 // A value member that is itself an XMLUnit object: every operation goes to the bound unit.
-class XMLUnitProxy : public XMLUnit {
+class XMLUnitProxy : public XMLUnit, public ProxyMemory {
 public:
     explicit XMLUnitProxy(XMLUnit* bound) : bound_(bound) {}
 
@@ -108,7 +121,7 @@ private:
 
 // What the proxies of members that are themselves composites share: every operation goes to the bound
 // object, but for the tag and prefix the proxy may name in its place.
-template <typename Composite> class CompositeProxy : public Composite {
+template <typename Composite> class CompositeProxy : public Composite, public ProxyMemory {
 public:
     CompositeProxy(Composite* bound, const char* tag, const char* prefix) : bound_(bound), tag_(tag), prefix_(prefix) {}
 

@@ -1,10 +1,12 @@
 #include "shipping/XMLReader.h"
 
+#include "Src/Environment/CharCodeConverter.h"
 #include "Src/Environment/DataBufferIn.h"
 #include "shipping/ShippingText.h"
 #include "shipping/TextBytes.h"
 #include "shipping/XMLProxies.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -22,11 +24,14 @@ inline std::string_view viewOf(const String& text) {
     return std::string_view(text.getText(), static_cast<std::size_t>(text.getByteLength()));
 }
 
-inline bool equalsName(const String& text, const char* name) {
-    std::string_view v = viewOf(text);
+inline bool equalsName(std::string_view text, const char* name) {
     if (!name)
-        return v.empty();
-    return v == std::string_view(name);
+        return text.empty();
+    return text == std::string_view(name);
+}
+
+inline bool equalsName(const String& text, const char* name) {
+    return equalsName(viewOf(text), name);
 }
 
 inline void assignText(String& out, std::string_view text) {
@@ -35,45 +40,13 @@ inline void assignText(String& out, std::string_view text) {
         out.append(text.data(), static_cast<int>(text.size()));
 }
 
-// assignText for bytes known to be well-formed UTF-8: whole characters, so the bytes are taken as they
-// are without being measured again (a NUL, which ends a text, takes the general way).
-inline void assignWellFormed(String& out, const char* bytes, std::size_t length) {
-    if (length == 0)
+// Text the reader scanned or decoded: whole UTF-8 characters without a NUL (the scans stop at one and a
+// reference never decodes to one), so the bytes are taken as they are without being measured again.
+inline void assignScanned(String& out, std::string_view text) {
+    if (text.empty())
         out.clear();
-    else if (!std::memchr(bytes, 0, length))
-        TextBytes::assignWhole(out, bytes, length);
     else
-        assignText(out, std::string_view(bytes, length));
-}
-
-inline void assignWellFormed(String& out, std::string_view text) {
-    assignWellFormed(out, text.data(), text.size());
-}
-
-// Whether any of the 8 bytes of word is a byte of 0x80 or above, below 0x20, or equal to the byte that
-// fills pattern. A word without any of them is plain ASCII text without line ends and delimiter.
-inline bool wordNeedsLook(std::uint64_t word, std::uint64_t pattern) {
-    constexpr std::uint64_t ones = 0x0101010101010101ull;
-    constexpr std::uint64_t highs = 0x8080808080808080ull;
-    const std::uint64_t below = (word - 0x20 * ones) & ~word;
-    const std::uint64_t x = word ^ pattern;
-    const std::uint64_t equal = (x - ones) & ~x;
-    return ((word | below | equal) & highs) != 0;
-}
-
-void ltrim(std::string& s) {
-    std::size_t i = 0;
-    while (i < s.size() && isSpace(s[i]))
-        ++i;
-    if (i)
-        s.erase(0, i);
-}
-
-void rtrim(std::string& s) {
-    std::size_t n = s.size();
-    while (n > 0 && isSpace(s[n - 1]))
-        --n;
-    s.resize(n);
+        TextBytes::assignWhole(out, text.data(), text.size());
 }
 
 std::string_view trimmed(std::string_view s) {
@@ -247,10 +220,29 @@ const EncodingName kEncodings[] = {
 
 // Whether an attribute can be read straight into its member: the same result as reading the text
 // "<name>value</name>" through a nested reader, without making one.
-bool isPlainAttribute(const std::string& name, const std::string& value) {
-    if (name.find_first_of(" \t\r\n<>/:&?!=\"'") != std::string::npos)
-        return false;
-    return value.find('<') == std::string::npos;
+bool isPlainAttribute(std::string_view name, std::string_view value) {
+    for (const char c : name) {
+        switch (c) {
+        case ' ':
+        case '\t':
+        case '\r':
+        case '\n':
+        case '<':
+        case '>':
+        case '/':
+        case ':':
+        case '&':
+        case '?':
+        case '!':
+        case '=':
+        case '"':
+        case '\'':
+            return false;
+        default:
+            break;
+        }
+    }
+    return value.find('<') == std::string_view::npos;
 }
 
 } // namespace
@@ -285,12 +277,27 @@ XMLReader::Kinds::Kinds(Shipping* item, const Casts& casts) {
 
 const XMLReader::Casts& XMLReader::castsOf(Shipping* item) {
     const std::type_info& type = typeid(*item);
+    // The same type mostly has the same type_info object: a slot by its address names the entry last
+    // found for it; then the entries are compared by address, then by name.
+    unsigned char& slot = castSlots_[(reinterpret_cast<std::uintptr_t>(&type) >> 4) % castSlots_.size()];
+    if (slot && casts_[slot - 1u].type == &type)
+        return casts_[slot - 1u];
     for (std::size_t i = 0; i < castCount_; ++i) {
-        if (*casts_[i].type == type)
+        if (casts_[i].type == &type) {
+            slot = static_cast<unsigned char>(i + 1);
             return casts_[i];
+        }
+    }
+    for (std::size_t i = 0; i < castCount_; ++i) {
+        if (*casts_[i].type == type) {
+            slot = static_cast<unsigned char>(i + 1);
+            return casts_[i];
+        }
     }
     // A new type takes a free entry, or the oldest one.
-    Casts& c = castCount_ < casts_.size() ? casts_[castCount_++] : casts_[castNext_++ % casts_.size()];
+    const std::size_t entry = castCount_ < casts_.size() ? castCount_++ : castNext_++ % casts_.size();
+    slot = static_cast<unsigned char>(entry + 1);
+    Casts& c = casts_[entry];
     c = Casts();
     c.type = &type;
     auto offset = [item](const void* cast) {
@@ -326,93 +333,289 @@ XMLReader::XMLReader(const char* bytes, int length)
 }
 
 int XMLReader::getLine() const {
-    return bytes_ ? bytes_->line : source_->getLine();
+    if (!bytes_)
+        return source_->getLine();
+    countRead();
+    return bytes_->line;
 }
 int XMLReader::getColumn() const {
-    return bytes_ ? bytes_->column : source_->getColumn();
+    if (!bytes_)
+        return source_->getColumn();
+    countRead();
+    return bytes_->column;
 }
 
-// readUntilAny with one delimiter over the bytes, in one pass: 1 found, 2 the end, 4 a NUL byte or
-// bytes that are no UTF-8 character (which stay unread). Lines and columns count as the source's text
-// reads count them: a CR, or an LF not after a CR, starts a line (column 0), and every character read,
-// the delimiter too, then adds 1 to the column. consume moves past the delimiter.
-template <class Text> int XMLReader::readBytesUntil(char delimiter, Text& out, bool consume) {
+void XMLReader::attach() {
+    if (bytes_ || !source_ || CharCodeConverter::normalise(source_->getDataCodePage()) != 99 ||
+        CharCodeConverter::normalise(source_->getTextCodePage()) != 99)
+        return;
+    auto b = std::make_unique<Bytes>();
+    const char* data = nullptr;
+    int count = 0;
+    // Loads nothing: the first scan loads what it needs, as a text read would.
+    source_->unreadBytes(0, data, count, b->more);
+    b->data = data;
+    b->size = static_cast<std::size_t>(count);
+    b->line = source_->getLine();
+    b->column = source_->getColumn();
+    b->lastWasCR = source_->getLastWasCR();
+    b->lastResult = source_->getLastResult();
+    b->feed = source_;
+    bytes_ = std::move(b);
+}
+
+// Hands the bytes read so far to the feed; the window then starts at the feed's position.
+void XMLReader::commit() {
+    countRead();
     Bytes& b = *bytes_;
-    const auto* start = reinterpret_cast<const unsigned char*>(b.data + b.position);
-    const auto* end = reinterpret_cast<const unsigned char*>(b.data + b.size);
-    const auto* p = start;
-    const unsigned char stopAt = static_cast<unsigned char>(delimiter);
-    int line = b.line, column = b.column;
-    bool lastWasCR = b.lastWasCR;
-    int result = 2;
-    const std::uint64_t pattern = 0x0101010101010101ull * stopAt;
-    const unsigned char* lookUntil = p; // the bytes before it go one by one
-    while (p < end) {
-        if (p >= lookUntil && end - p >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p, 8);
-            if (!wordNeedsLook(word, pattern)) {
-                lastWasCR = false;
-                column += 8;
-                p += 8;
-                continue;
-            }
-            lookUntil = p + 8;
+    b.feed->takeBytes(static_cast<int>(b.position), b.line, b.column, b.lastWasCR, b.lastResult);
+    b.data += b.position;
+    b.size -= b.position;
+    b.counted = 0;
+    b.position = 0;
+}
+
+void XMLReader::detach() {
+    if (!bytes_ || !bytes_->feed)
+        return;
+    commit();
+    bytes_.reset();
+}
+
+// Moves the window on: the feed keeps a character cut at the end of the old one and loads more.
+// 0 when there are more bytes, 2 at the end of the data, 3 when loading fails.
+int XMLReader::nextWindow() {
+    Bytes& b = *bytes_;
+    if (!b.feed)
+        return 2;
+    commit();
+    const std::size_t kept = b.size;
+    const char* data = nullptr;
+    int count = 0;
+    const bool loaded = b.feed->unreadBytes(4, data, count, b.more);
+    b.data = data;
+    b.size = static_cast<std::size_t>(count);
+    if (!loaded || (b.size <= kept && b.more))
+        return 3; // a load that fails, or that brings nothing while the file says there is more
+    return b.size == 0 ? 2 : 0;
+}
+
+// The characters of bytes that are whole UTF-8 characters: every byte but a continuation byte.
+std::size_t XMLReader::characters(const unsigned char* p, const unsigned char* end) {
+    constexpr std::uint64_t highs = 0x8080808080808080ull;
+    std::size_t count = static_cast<std::size_t>(end - p);
+    for (; end - p >= 8; p += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        if (word & highs) {
+            // One flag a continuation byte (10xxxxxx), summed into the top byte.
+            const std::uint64_t continuation = (word & ~(word << 1) & highs) >> 7;
+            count -= static_cast<std::size_t>((continuation * 0x0101010101010101ull) >> 56);
         }
-        const unsigned c = *p;
-        if (c == stopAt) {
-            result = 1;
-            break;
+    }
+    for (; p < end; ++p)
+        count -= (*p & 0xC0) == 0x80 ? 1 : 0;
+    return count;
+}
+
+// Brings the line, column and CR state up to the position: a CR, or an LF not after a CR, starts a line
+// (column 0), and every character read then adds 1 to the column.
+void XMLReader::countRead() const {
+    Bytes& b = *bytes_;
+    if (b.counted >= b.position)
+        return;
+    const auto* p = reinterpret_cast<const unsigned char*>(b.data + b.counted);
+    const auto* const end = reinterpret_cast<const unsigned char*>(b.data + b.position);
+    b.counted = b.position;
+    const std::size_t length = static_cast<std::size_t>(end - p);
+    if (!std::memchr(p, '\r', length)) {
+        // Line feeds alone: each starts a line, but one right after a CR read before.
+        const unsigned char* lineStart = nullptr;
+        const unsigned char* q = p;
+        if (b.lastWasCR && *q == '\n') {
+            ++b.column;
+            ++q;
         }
-        if (c < 0x80) {
-            if (c == 0) {
-                result = 4;
+        while (q < end) {
+            const void* lf = std::memchr(q, '\n', static_cast<std::size_t>(end - q));
+            if (!lf)
                 break;
-            }
-            if (c == '\r') {
-                ++line;
-                column = 0;
-                lastWasCR = true;
-            } else {
-                if (c == '\n' && !lastWasCR) {
-                    ++line;
-                    column = 0;
-                }
-                lastWasCR = false;
-            }
-            ++column;
-            ++p;
+            ++b.line;
+            q = static_cast<const unsigned char*>(lf) + 1;
+            lineStart = q;
+        }
+        if (lineStart)
+            b.column = 1 + static_cast<int>(characters(lineStart, end));
+        else
+            b.column += static_cast<int>(characters(q, end));
+        b.lastWasCR = false;
+        return;
+    }
+    for (; p < end; ++p) {
+        const unsigned c = *p;
+        if (c == '\r') {
+            ++b.line;
+            b.column = 1;
+            b.lastWasCR = true;
             continue;
         }
-        const int width = utf8Width(p, end);
-        if (!width) {
-            result = 4;
-            break;
+        if (c == '\n' && !b.lastWasCR) {
+            ++b.line;
+            b.column = 1;
+        } else if ((c & 0xC0) != 0x80) {
+            ++b.column;
         }
-        lastWasCR = false;
-        ++column;
-        p += width;
+        b.lastWasCR = false;
     }
-    if (p > start) {
-        // The scanned bytes are whole UTF-8 characters without a NUL.
-        if constexpr (std::is_same_v<Text, std::string>)
-            out.append(reinterpret_cast<const char*>(start), static_cast<std::size_t>(p - start));
-        else if (out.isEmpty())
-            TextBytes::assignWhole(out, reinterpret_cast<const char*>(start), static_cast<std::size_t>(p - start));
-        else
-            out.append(reinterpret_cast<const char*>(start), static_cast<int>(p - start));
+}
+
+// Reads the bytes up to delimiter, which is consumed: 1 found, 2 the end, 3 a failed load, 4 a NUL byte
+// or bytes that are no UTF-8 character (which stay unread). The runs of whole characters passed go to
+// out.take(bytes, count, moving), moving telling that the bytes are about to be reloaded.
+template <class Sink> int XMLReader::scan(char delimiter, Sink& out) {
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    constexpr std::uint64_t highs = 0x8080808080808080ull;
+    const unsigned char stopAt = static_cast<unsigned char>(delimiter);
+    const std::uint64_t pattern = ones * stopAt;
+    for (;;) {
+        Bytes& b = *bytes_;
+        const auto* const start = reinterpret_cast<const unsigned char*>(b.data + b.position);
+        const auto* const end = reinterpret_cast<const unsigned char*>(b.data + b.size);
+        const auto* p = start;
+        int result = 0; // 0: the end of the bytes at hand, or a character they cut
+        while (p < end) {
+            if (end - p >= 8) {
+                // Eight bytes at a time; only bytes of 0x80 or above, NUL and the delimiter are looked at.
+                // The marks are a superset of them (a borrow can only mark bytes above a marked one).
+                std::uint64_t word;
+                std::memcpy(&word, p, 8);
+                const std::uint64_t x = word ^ pattern;
+                std::uint64_t look = (word | ((word - ones) & ~word) | ((x - ones) & ~x)) & highs;
+                if (!look) {
+                    p += 8;
+                    continue;
+                }
+                const unsigned char* const wordStart = p;
+                const unsigned char* const wordEnd = p + 8;
+                do {
+                    const unsigned char* const q = wordStart + (__builtin_ctzll(look) >> 3);
+                    look &= look - 1;
+                    if (q < p)
+                        continue; // inside a long character already read
+                    p = q;
+                    const unsigned c = *p;
+                    if (c == stopAt) {
+                        result = 1;
+                        break;
+                    }
+                    if (c < 0x80) {
+                        if (c == 0) {
+                            result = 4;
+                            break;
+                        }
+                        ++p; // marked in error
+                        continue;
+                    }
+                    const int width = utf8Width(p, end);
+                    if (!width) {
+                        result = b.more && end - p < 4 ? -1 : 4;
+                        break;
+                    }
+                    p += width;
+                } while (look);
+                if (result != 0)
+                    break;
+                if (p < wordEnd)
+                    p = wordEnd; // the rest of the word is plain
+                continue;
+            }
+            const unsigned c = *p;
+            if (c == stopAt) {
+                result = 1;
+                break;
+            }
+            if (c < 0x80) {
+                if (c == 0) {
+                    result = 4;
+                    break;
+                }
+                ++p;
+                continue;
+            }
+            const int width = utf8Width(p, end);
+            if (!width) {
+                if (!(b.more && end - p < 4))
+                    result = 4;
+                break;
+            }
+            p += width;
+        }
+        if (result < 0)
+            result = 0; // a character cut by the end of the bytes at hand: read once more are loaded
+        const std::size_t passed = static_cast<std::size_t>(p - start);
+        b.position += passed;
+        if (result != 0) {
+            if (passed)
+                out.take(reinterpret_cast<const char*>(start), passed, false);
+            if (result == 1)
+                ++b.position;
+            return b.lastResult = result;
+        }
+        if (passed)
+            out.take(reinterpret_cast<const char*>(start), passed, b.feed != nullptr);
+        if (const int next = nextWindow())
+            return b.lastResult = next;
     }
-    if (result == 1) {
-        lastWasCR = false;
-        ++column;
-        if (consume)
-            ++p;
+}
+
+namespace {
+
+// A run of scanned bytes viewed where it lies, or copied into a buffer once the bytes are reloaded.
+struct ViewSink {
+    explicit ViewSink(std::string& buffer) : copy(buffer) {}
+    void take(const char* bytes, std::size_t count, bool moving) {
+        if (!copied && !first && !moving) {
+            first = bytes;
+            length = count;
+            return;
+        }
+        if (!copied) {
+            copy.assign(first ? first : "", length);
+            copied = true;
+        }
+        copy.append(bytes, count);
     }
-    b.line = line;
-    b.column = column;
-    b.lastWasCR = lastWasCR;
-    b.position = static_cast<std::size_t>(reinterpret_cast<const char*>(p) - b.data);
-    return result;
+    std::string_view view() const {
+        return copied ? std::string_view(copy) : std::string_view(first ? first : "", length);
+    }
+
+    std::string& copy;
+    const char* first = nullptr;
+    std::size_t length = 0;
+    bool copied = false;
+};
+
+// Scanned bytes appended to a buffer.
+struct AppendSink {
+    void take(const char* bytes, std::size_t count, bool) { out.append(bytes, count); }
+    std::string& out;
+};
+
+} // namespace
+
+int XMLReader::readText(std::string_view& text) {
+    if (bytes_) {
+        ViewSink sink(work_);
+        const int r = scan('<', sink);
+        text = sink.view();
+        return r;
+    }
+    chars_.clear();
+    const int r = source_->readUntilAny(lessThan_, chars_, true);
+    if (r != 3 && r != 4 && !isWellFormed(chars_))
+        return 4;
+    text = viewOf(chars_);
+    return r;
 }
 
 int XMLReader::encodingCode(const String& name) {
@@ -426,12 +629,6 @@ int XMLReader::encodingCode(const String& name) {
             return e.code;
     }
     return 0;
-}
-
-int XMLReader::readUntil(char delimiter, String& out, bool consume) {
-    if (bytes_)
-        return readBytesUntil(delimiter, out, consume);
-    return source_->readUntilAny(delimiter == '<' ? lessThan_ : greaterThan_, out, consume);
 }
 
 bool XMLReader::decode(std::string& text) const {
@@ -511,11 +708,11 @@ bool XMLReader::decodeEntities(String& text) const {
     return ok;
 }
 
-// Splits the attributes off a tag or instruction text whose name starts at nameStart; the text is cut
-// after the name. False for a malformed attribute.
-bool XMLReader::splitAttributes(std::string& s, std::size_t nameStart) {
+// Splits the attributes off a tag or instruction text; s is cut after the name. False for a malformed
+// attribute.
+bool XMLReader::splitAttributes(std::string_view& s) {
     attributeCount_ = 0;
-    std::size_t nameEnd = nameStart;
+    std::size_t nameEnd = 0;
     while (nameEnd < s.size() && !isSpace(s[nameEnd]))
         ++nameEnd;
     std::size_t pos = nameEnd;
@@ -525,46 +722,55 @@ bool XMLReader::splitAttributes(std::string& s, std::size_t nameStart) {
         if (pos >= s.size())
             break;
         std::size_t eq = s.find('=', pos);
-        if (eq == std::string::npos)
+        if (eq == std::string_view::npos)
             return false;
-        std::string_view name = trimmed(std::string_view(s).substr(pos, eq - pos));
+        std::string_view name = trimmed(s.substr(pos, eq - pos));
         if (name.empty())
             return false;
         std::size_t open = s.find_first_of("\"'", eq + 1);
-        if (open == std::string::npos)
+        if (open == std::string_view::npos)
             return false;
         std::size_t close = s.find(s[open], open + 1);
-        if (close == std::string::npos)
+        if (close == std::string_view::npos)
             return false;
         if (static_cast<std::size_t>(attributeCount_) == attributes_.size())
             attributes_.emplace_back();
         Attribute& a = attributes_[static_cast<std::size_t>(attributeCount_++)];
-        a.name.assign(name);
-        a.value.assign(s, open + 1, close - open - 1);
+        a.name = name;
+        a.value = s.substr(open + 1, close - open - 1);
         pos = close + 1;
     }
-    s.resize(nameEnd);
-    s.erase(0, nameStart);
+    s = s.substr(0, nameEnd);
     return true;
 }
 
-// Reads the markup text up to the next ">" (consumed) into markup_, replacing it or appended to it.
 bool XMLReader::readMarkupText(bool replace) {
+    if (bytes_) {
+        if (replace) {
+            ViewSink sink(markupCopy_);
+            const int r = scan('>', sink);
+            markup_ = sink.view();
+            return r == 1; // the scan accepts only UTF-8
+        }
+        AppendSink sink{markupCopy_};
+        const int r = scan('>', sink);
+        markup_ = markupCopy_;
+        return r == 1;
+    }
     if (replace)
-        markup_.clear();
-    if (bytes_)
-        return readBytesUntil('>', markup_, true) == 1; // the scan accepts only UTF-8
+        markupCopy_.clear();
     text_.clear();
-    if (readUntil('>', text_, true) != 1 || !isWellFormed(text_))
+    if (source_->readUntilAny(greaterThan_, text_, true) != 1 || !isWellFormed(text_))
         return false;
-    markup_.append(text_.getText(), static_cast<std::size_t>(text_.getByteLength()));
+    markupCopy_.append(text_.getText(), static_cast<std::size_t>(text_.getByteLength()));
+    markup_ = markupCopy_;
     return true;
 }
 
 XMLReader::Markup XMLReader::nextMarkup() {
     if (!lessThanRead_) {
-        scratch_.clear();
-        int r = readUntil('<', scratch_, true);
+        std::string_view text;
+        int r = readText(text);
         if (r == 2)
             return Markup::End;
         if (r != 1)
@@ -573,91 +779,111 @@ XMLReader::Markup XMLReader::nextMarkup() {
     lessThanRead_ = false;
     if (!readMarkupText(true))
         return Markup::Error;
-    ltrim(markup_);
+    std::string_view m = markup_;
+    while (!m.empty() && isSpace(m.front()))
+        m.remove_prefix(1);
 
     const char* terminator = nullptr;
     std::size_t marker = 0;
     Markup kind = Markup::Error;
-    if (markup_.starts_with("?")) {
+    if (m.starts_with("?")) {
         terminator = "?";
         marker = 1;
         kind = Markup::Instruction;
-    } else if (markup_.starts_with("!--")) {
+    } else if (m.starts_with("!--")) {
         terminator = "--";
         marker = 3;
         kind = Markup::Comment;
-    } else if (markup_.starts_with("![CDATA[")) {
+    } else if (m.starts_with("![CDATA[")) {
         terminator = "]]";
         marker = 8;
         kind = Markup::CData;
     }
-    if (terminator) {
-        const std::size_t termLength = std::strlen(terminator);
-        // A ">" inside the content: read on to the next ">" until the terminator shows up.
-        while (markup_.find(terminator, marker) == std::string::npos) {
-            markup_ += '>';
+    if (!terminator)
+        return parseTag(m);
+    const std::size_t termLength = std::strlen(terminator);
+    // A ">" inside the content: read on to the next ">" until the terminator shows up.
+    if (m.find(terminator, marker) == std::string_view::npos) {
+        std::string content(m);
+        markupCopy_.swap(content);
+        while (markupCopy_.find(terminator, marker) == std::string::npos) {
+            markupCopy_ += '>';
             if (!readMarkupText(false))
                 return Markup::Error;
         }
-        if (markup_.size() < marker + termLength || !markup_.ends_with(terminator))
-            return Markup::Error;
-        markup_ = markup_.substr(marker, markup_.size() - termLength - marker);
-        return kind;
+        m = markupCopy_;
     }
-
-    rtrim(markup_);
-    if (markup_.empty())
+    if (m.size() < marker + termLength || !m.ends_with(terminator))
         return Markup::Error;
-    if (markup_.back() == '/') {
-        markup_.pop_back();
-        if (markup_.empty())
+    markup_ = m.substr(marker, m.size() - termLength - marker);
+    return kind;
+}
+
+// The tag of markup text m (white space before it removed): its kind, its decoded name and prefix, and
+// its attributes.
+XMLReader::Markup XMLReader::parseTag(std::string_view m) {
+    while (!m.empty() && isSpace(m.back()))
+        m.remove_suffix(1);
+    if (m.empty())
+        return Markup::Error;
+    Markup kind;
+    if (m.back() == '/') {
+        m.remove_suffix(1);
+        if (m.empty())
             return Markup::Error;
         kind = Markup::EmptyTag;
-    } else if (markup_.front() == '/') {
-        markup_.erase(0, 1);
+    } else if (m.front() == '/') {
+        m.remove_prefix(1);
         kind = Markup::EndTag;
     } else {
         kind = Markup::StartTag;
     }
 
     // Prefix: the text before a ":" that comes before the first white space.
-    std::string prefix;
-    std::size_t firstSpace = markup_.find_first_of(" \t\r\n");
-    std::size_t colon = markup_.find(':');
-    if (colon != std::string::npos && (firstSpace == std::string::npos || colon < firstSpace)) {
-        prefix.assign(markup_, 0, colon);
-        markup_.erase(0, colon + 1);
+    std::string_view prefix;
+    std::size_t nameEnd = 0;
+    while (nameEnd < m.size() && !isSpace(m[nameEnd]) && m[nameEnd] != ':')
+        ++nameEnd;
+    if (nameEnd < m.size() && m[nameEnd] == ':') {
+        prefix = m.substr(0, nameEnd);
+        m.remove_prefix(nameEnd + 1);
     }
     attributeCount_ = 0;
     if (kind != Markup::EndTag) {
-        ltrim(markup_);
-        if (!splitAttributes(markup_, 0))
+        while (!m.empty() && isSpace(m.front()))
+            m.remove_prefix(1);
+        if (!splitAttributes(m))
             return Markup::Error;
     }
-    if (!decode(markup_))
-        return Markup::Error;
-    assignWellFormed(name_, markup_);
-    if (kind == Markup::EndTag) {
-        assignWellFormed(prefix_, prefix);
-    } else {
-        if (!decode(prefix))
+    // The name and prefix, decoded; an end tag's are only compared, so they stay views.
+    tagName_ = m;
+    if (m.find('&') != std::string_view::npos) {
+        nameBuffer_.assign(m);
+        if (!decode(nameBuffer_))
             return Markup::Error;
-        assignWellFormed(prefix_, prefix);
+        tagName_ = nameBuffer_;
+    }
+    tagPrefix_ = prefix;
+    if (kind != Markup::EndTag) {
+        if (prefix.find('&') != std::string_view::npos) {
+            prefixBuffer_.assign(prefix);
+            if (!decode(prefixBuffer_))
+                return Markup::Error;
+            tagPrefix_ = prefixBuffer_;
+        }
+        assignScanned(name_, tagName_);
+        assignScanned(prefix_, tagPrefix_);
     }
     return kind;
 }
 
 bool XMLReader::handleInstruction() {
     // markup_ holds the instruction without its markers; only the XML declaration is handled.
-    std::size_t wordEnd = markup_.find_first_of(" \t\r\n");
-    std::string word = markup_.substr(0, wordEnd);
-    for (char& c : word) {
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    }
-    if (word != "xml")
+    std::string_view m = markup_;
+    std::string_view word = m.substr(0, m.find_first_of(" \t\r\n"));
+    if (word.size() != 3 || (word[0] | 0x20) != 'x' || (word[1] | 0x20) != 'm' || (word[2] | 0x20) != 'l')
         return true;
-    if (!splitAttributes(markup_, 0))
+    if (!splitAttributes(m))
         return false;
     if (attributeCount_ == 0)
         return true;
@@ -670,13 +896,16 @@ bool XMLReader::handleInstruction() {
 // The rest of the text is decoded from code. Bytes read directly go on through a source from here
 // when the code is not UTF-8 (0 and 2 count as UTF-8).
 void XMLReader::switchDataCode(int code) {
-    if (bytes_) {
-        if (code == 99 || code == 0 || code == 2)
+    const bool utf8 = CharCodeConverter::normalise(code) == 99;
+    if (bytes_ && !bytes_->feed) {
+        if (utf8)
             return;
         Bytes& b = *bytes_;
         ownSource_ = std::make_unique<DataBufferIn>(b.data + b.position, static_cast<int>(b.size - b.position), 99);
         source_ = ownSource_.get();
         bytes_.reset();
+    } else if (!utf8) {
+        detach();
     }
     source_->setDataCodePage(code);
 }
@@ -695,6 +924,7 @@ bool XMLReader::readAttributesNested(Shipping* item, XMLShipping* itemXML) {
     }
     DataBufferIn buffer(text, 99);
     XMLReader nested(&buffer);
+    nested.attach();
     return nested.readInto(item, itemXML, Kinds(item), 0);
 }
 
@@ -706,13 +936,13 @@ bool XMLReader::readAttributes(Shipping* item, XMLShipping* itemXML, const Kinds
             return readAttributesNested(item, itemXML);
     }
     // Each attribute reads as the child element <name>value</name> followed by a line feed, at depth 0.
-    String name;
+    String& name = attributeName_;
     const String noPrefix;
-    String lineFeed("\n");
-    std::string value;
+    if (lineFeed_.isEmpty())
+        lineFeed_ = "\n";
     for (int i = 0; i < attributeCount_; ++i) {
         const Attribute& a = attributes_[static_cast<std::size_t>(i)];
-        assignWellFormed(name, a.name);
+        assignScanned(name, a.name);
         Shipping* member = nullptr;
         if (kinds.array)
             member = kinds.array->makeItem(name, noPrefix);
@@ -731,12 +961,12 @@ bool XMLReader::readAttributes(Shipping* item, XMLShipping* itemXML, const Kinds
             }
             bool sawText = false;
             if (!a.value.empty()) {
-                if (a.value.find('&') == std::string::npos) {
-                    assignWellFormed(scratch_, a.value);
+                if (a.value.find('&') == std::string_view::npos) {
+                    assignScanned(scratch_, a.value);
                 } else {
-                    value = a.value;
-                    decode(value);
-                    assignWellFormed(scratch_, value);
+                    work_.assign(a.value);
+                    decode(work_);
+                    assignScanned(scratch_, work_);
                 }
                 sawText = true;
                 if (!member->setText(scratch_))
@@ -752,7 +982,7 @@ bool XMLReader::readAttributes(Shipping* item, XMLShipping* itemXML, const Kinds
             if (kinds.map && !kinds.map->insertItem(member))
                 return false;
         }
-        if (!item->setText(lineFeed))
+        if (!item->setText(lineFeed_))
             return false;
     }
     return true;
@@ -819,18 +1049,19 @@ bool XMLReader::readInto(Shipping* target, XMLShipping* targetXML, const Kinds& 
     while (true) {
         // The text is handed over before any markup is read, so one buffer serves every level.
         // The "<" that ends the text is consumed with it (the markup read would consume it next).
-        chars_.clear();
-        const bool scanned = bytes_ != nullptr; // the direct scan takes only whole UTF-8 characters
-        int r = readUntil('<', chars_, true);
-        if (r == 3 || r == 4 || (!scanned && !isWellFormed(chars_)))
+        std::string_view text;
+        int r = readText(text);
+        if (r == 3 || r == 4)
             return false;
         lessThanRead_ = r == 1;
-        if (!chars_.isEmpty()) {
-            const std::string_view text = viewOf(chars_);
-            if (text.find('&') != std::string_view::npos) {
+        if (!text.empty()) {
+            if (text.find('&') == std::string_view::npos) {
+                if (text.data() != chars_.getText())
+                    assignScanned(chars_, text);
+            } else {
                 work_.assign(text);
                 decode(work_);
-                assignWellFormed(chars_, work_);
+                assignScanned(chars_, work_);
             }
             sawText = true;
             if (!target->setText(chars_))
@@ -848,16 +1079,16 @@ bool XMLReader::readInto(Shipping* target, XMLShipping* targetXML, const Kinds& 
         case Markup::Comment:
             break;
         case Markup::CData:
-            assignWellFormed(scratch_, markup_);
+            assignScanned(scratch_, markup_);
             sawText = true;
             if (!target->setText(scratch_))
                 return false;
             break;
         case Markup::EndTag: {
-            if (!equalsName(name_, targetXML->getName()))
+            if (!equalsName(tagName_, targetXML->getName()))
                 return false;
             const char* targetPrefix = targetXML->getPrefix();
-            if (targetPrefix && *targetPrefix && !equalsName(prefix_, targetPrefix))
+            if (targetPrefix && *targetPrefix && !equalsName(tagPrefix_, targetPrefix))
                 return false;
             if (!sawText && castsOf(target).emptyTaker != kNoCast)
                 target->setText(String());
@@ -879,7 +1110,10 @@ bool XMLReader::read(XMLShipping* target) {
     auto* shipping = dynamic_cast<Shipping*>(target);
     if (!shipping)
         return false;
-    return readInto(shipping, target, Kinds(shipping), 0);
+    attach();
+    const bool ok = readInto(shipping, target, Kinds(shipping), 0);
+    detach();
+    return ok;
 }
 
 } // namespace kestrova

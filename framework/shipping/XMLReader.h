@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <vector>
 
@@ -45,9 +46,10 @@ public:
     static int encodingCode(const String& name);
 
 private:
+    // An attribute of the markup at hand: views of its text, valid until the next read.
     struct Attribute {
-        std::string name;
-        std::string value;
+        std::string_view name;
+        std::string_view value;
     };
     enum class Markup { End, Error, Instruction, Comment, CData, StartTag, EmptyTag, EndTag };
 
@@ -76,26 +78,44 @@ private:
 
     bool readInto(Shipping* target, XMLShipping* targetXML, const Kinds& kinds, int depth);
     Markup nextMarkup();
-    bool splitAttributes(std::string& s, std::size_t nameStart);
+    Markup parseTag(std::string_view m);
+    bool splitAttributes(std::string_view& s);
     bool readAttributes(Shipping* item, XMLShipping* itemXML, const Kinds& kinds);
     bool readAttributesNested(Shipping* item, XMLShipping* itemXML);
     bool readChild(Shipping* target, XMLShipping* targetXML, const Kinds& kinds, int depth, bool empty);
     bool handleInstruction();
     void switchDataCode(int code);
     bool decode(std::string& text) const;
-    int readUntil(char delimiter, String& out, bool consume);
+    // The character data before the next "<" (consumed): 1 found, 2 the end, 3 a failed load, 4 bytes that
+    // are no UTF-8 character; text views it until the next read.
+    int readText(std::string_view& text);
+    // The markup text up to the next ">" (consumed), viewed by markup_ (replace) or appended to markupCopy_.
+    bool readMarkupText(bool replace);
 
-    // Direct reading of UTF-8 bytes, as the source's text reads count them: position, line, column.
+    // Direct reading of UTF-8 bytes. The bytes are the caller's block, or the unread bytes at hand in the
+    // source (feed), which loads more of a file as the reading goes on. The line and column of the
+    // position are counted when asked for (or handed to the feed), folding the bytes read as the source's
+    // text reads count them.
     struct Bytes {
         const char* data = nullptr;
         std::size_t size = 0;
         std::size_t position = 0;
+        std::size_t counted = 0; // line, column and lastWasCR hold for the bytes before counted
         int line = 1;
         int column = 0;
         bool lastWasCR = false;
+        DataBufferIn* feed = nullptr;
+        bool more = false; // the feed holds bytes beyond these
+        int lastResult = 0;
     };
-    template <class Text> int readBytesUntil(char delimiter, Text& out, bool consume);
-    bool readMarkupText(bool replace);
+    template <class Sink> int scan(char delimiter, Sink& out);
+    static std::size_t characters(const unsigned char* p, const unsigned char* end);
+    void countRead() const;
+    int nextWindow();
+    // Reads the source's bytes directly while it passes UTF-8 text through, and hands the position back.
+    void attach();
+    void detach();
+    void commit();
 
     DataBufferIn* source_;
     std::unique_ptr<DataBufferIn> ownSource_;
@@ -107,14 +127,22 @@ private:
     String text_;
     String scratch_;
     String chars_;
-    std::string markup_;
+    std::string_view markup_;
+    std::string markupCopy_;      // the markup's text where it is not a view of the bytes
     std::string work_;            // character data being decoded
     mutable std::string decoded_; // the decoding's output, swapped with its input
+    std::string_view tagName_;
+    std::string_view tagPrefix_;
+    std::string nameBuffer_; // a name or prefix with references, decoded
+    std::string prefixBuffer_;
     String name_;
     String prefix_;
+    String attributeName_;
+    String lineFeed_;
     std::vector<Attribute> attributes_;
     int attributeCount_ = 0;
-    std::array<Casts, 8> casts_{};
+    std::array<Casts, 16> casts_{};
+    std::array<unsigned char, 32> castSlots_{}; // entry + 1 by type_info address, 0 for none
     std::size_t castCount_ = 0;
     std::size_t castNext_ = 0;
     bool lessThanRead_ = false; // the "<" of the next markup was read with the text before it

@@ -685,6 +685,27 @@ DataBufferIn& DataBufferIn::operator>>(bool& value) {
     return *this;
 }
 
+bool DataBufferIn::unreadBytes(int least, const char*& bytes, int& count, bool& more) {
+    bool ok = true;
+    if (remaining_ > 0 && size_ - position_ < least)
+        ok = refill();
+    if (ok && remaining_ == 0 && position_ >= size_)
+        refill(); // the end state, as a text read at the end sets it
+    bytes = data_ ? data_ + position_ : nullptr;
+    count = available();
+    more = remaining_ > 0;
+    return ok;
+}
+
+void DataBufferIn::takeBytes(int count, int line, int column, bool lastWasCR, int result) {
+    textMode_ = true;
+    position_ = std::min(size_, position_ + std::max(count, 0));
+    line_ = line;
+    column_ = column;
+    lastWasCR_ = lastWasCR;
+    lastResult_ = result;
+}
+
 DataBufferIn& DataBufferIn::skip(int count) {
     while (state_ == 0 && count > 0) {
         const int avail = available();

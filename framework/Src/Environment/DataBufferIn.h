@@ -78,6 +78,15 @@ public:
     // The result of the last text read (readLine and the typed reads give none of their own).
     int getLastResult() const { return lastResult_; }
 
+    // Straight reading for scanners of UTF-8 data that count lines and columns as the text reads do.
+    // unreadBytes gives the unread bytes at hand, loading more of a file first when fewer than least are
+    // there (false when that load fails); more tells whether the file holds bytes beyond them. Asked at
+    // the end of the data, it puts the stream at its end, as a text read there does. takeBytes marks
+    // count of those bytes read and leaves the counts and the result of the scan as a text read would.
+    bool unreadBytes(int least, const char*& bytes, int& count, bool& more);
+    void takeBytes(int count, int line, int column, bool lastWasCR, int result);
+    bool getLastWasCR() const { return lastWasCR_; }
+
 private:
     void reset(int textCodePage);
     void release();

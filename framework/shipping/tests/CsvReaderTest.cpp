@@ -102,6 +102,41 @@ TEST_F(TablesTest, CsvReaderStopsAtMaxRecordsAndKeepsWhatWasRead) {
     EXPECT_EQ(rowsOf(partial), (Rows{{"a", "b"}, {"c", "d"}}));
 }
 
+// A file is read in staged blocks: records, runs of blank lines and quoted line breaks that straddle the
+// block borders read as they do from memory.
+TEST_F(TablesTest, CsvReaderReadsFilesAcrossStagedBlocks) {
+    std::string text;
+    Rows expected;
+    for (int i = 0; text.size() < 4 * std::size_t(kestrova::DataBufferIn::StageSize); ++i) {
+        const std::string quoted = "q" + std::to_string(i) + "\r\n" + std::string(i % 7, '\n') + "end";
+        text += std::to_string(i) + ",\"" + quoted + "\"," + std::string(i % 50, 'x');
+        for (int n = 0; n < i % 40; ++n)
+            text += n % 3 ? "\r\n" : "\n";
+        text += "\r";
+        expected.push_back({std::to_string(i), quoted, std::string(i % 50, 'x')});
+    }
+    const std::string path = writeFile("staged.csv", text);
+    {
+        kestrova::DataFile file(String(path.c_str()), 3, false);
+        kestrova::DataBufferIn in(&file, 99);
+        GenericCSV table;
+        ASSERT_TRUE(kestrova::CSVReader(&in).read(table, ",", true, 0, "\r\n"));
+        EXPECT_EQ(rowsOf(table), expected);
+    }
+    // Record by record, the raw texts are those of memory.
+    kestrova::DataFile file(String(path.c_str()), 3, false);
+    kestrova::DataBufferIn fromFile(&file, 99);
+    kestrova::DataBufferIn fromMemory(text.data(), static_cast<int>(text.size()), 99);
+    String raw, rawFromMemory;
+    std::vector<String> fields;
+    for (std::size_t i = 0; i <= expected.size(); ++i) {
+        ASSERT_TRUE(kestrova::readCSVRecord(fromFile, ",", "\r\n", true, raw, fields));
+        ASSERT_TRUE(kestrova::readCSVRecord(fromMemory, ",", "\r\n", true, rawFromMemory, fields));
+        ASSERT_EQ(str(raw), str(rawFromMemory)) << i;
+    }
+    EXPECT_TRUE(raw.isEmpty());
+}
+
 // A table of single texts: a unit item takes a record of one field as its whole text.
 class LinesTable : public CSVArray {
 public:

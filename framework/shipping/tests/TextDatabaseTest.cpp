@@ -133,7 +133,8 @@ TEST_F(TextDatabaseTest, FieldsReadAndWriteNumbers) {
     EXPECT_EQ(str(field.getText()), "-7");
 }
 
-// Lines that straddle chunk borders, a character cut by a border and a line longer than the buffer.
+// Lines that straddle chunk borders, a character cut by a border, a line longer than the buffer and a NUL
+// in a line that the next chunk completes (the NUL still ends its field).
 TEST_F(TextDatabaseTest, ChunkBordersChangeNothing) {
     std::string text;
     Rows expected;
@@ -141,6 +142,10 @@ TEST_F(TextDatabaseTest, ChunkBordersChangeNothing) {
         const std::string value = "v\xC3\xA9" + std::to_string(i);
         text += std::to_string(i) + "," + value + "\r\n";
         expected.push_back({std::to_string(i), value});
+        if (i == 2000) {
+            text += "nul,a" + std::string(1, '\0') + std::string(20000, 'b') + ",c\r\n";
+            expected.push_back({"nul", "a", "c"});
+        }
     }
     const std::string longValue(100000, 'x');
     text += "long," + longValue + "," + "\xE2\x82\xAC" + "\n";

@@ -1,8 +1,12 @@
 // The XML dialect: the writer's exact layout and escaping, the reader's lexical steps, entities,
 // declarations, and the lattice walks behind both.
 #include "ShippingFixture.h"
+#include "Src/Environment/DataFile.h"
+#include "standin/EnvironmentAreas.h"
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 using namespace kestrova;
 using namespace shippingtest;
@@ -377,4 +381,117 @@ TEST_F(ShippingTest, EnumerationsByName) {
     EXPECT_FALSE(ok);
     p.asAttribute = true;
     EXPECT_EQ(writeMemory(&p), "<paint finish=\"\"/>");
+}
+
+namespace {
+// The shipping host with the stand-in's file areas, and a folder for the files of a test.
+class XMLFileTest : public ShippingTest {
+protected:
+    void SetUp() override {
+        ShippingTest::SetUp();
+        standin::installEnvironmentAreas(*services_.table());
+        kestrova::setHostServices(services_.table());
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("kestrova-xmlfile-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override {
+        ShippingTest::TearDown();
+        standin::resetEnvironmentAreas();
+        std::filesystem::remove_all(folder_);
+    }
+    std::string writeBytes(const std::string& name, const std::string& bytes) const {
+        const std::string path = (folder_ / name).string();
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+
+    std::filesystem::path folder_;
+};
+} // namespace
+
+TEST_F(XMLFileTest, AFileReadsAsItsBytesDoAcrossStages) {
+    // Long characters, references and line ends fall on the stage boundaries of files several stages long:
+    // a file gives the items that its bytes in memory give, and both end at the line and column where the
+    // source's own text reads, from one "<" and ">" to the next, end.
+    const std::string emoji = "\xF0\x9F\x98\x80";
+    auto items = [](const char* lineEnd, bool mixed) {
+        std::string text;
+        for (int i = 0; i < 6000; ++i)
+            text += "<v>a\xC3\xA9 &amp; \xE2\x82\xAC" + std::to_string(i) + "</v>" +
+                    (!mixed || i % 3 == 2 ? lineEnd
+                     : i % 3              ? "\n\r"
+                                          : "\r\n");
+        return text;
+    };
+    std::string longCharacters = "<list><v>";
+    for (int i = 0; i < 20000; ++i)
+        longCharacters += emoji;
+    std::string crAtStageEnd = "<list><v>" + std::string(DataBufferIn::StageSize - 10, 'x');
+    const std::string texts[] = {
+        longCharacters + "</v>\r\n" + items("\n", true) + "<!-- \r > \xC3\xA9 --></list>\r<!-- " + emoji + emoji +
+            " -->",
+        longCharacters + "</v>\n" + items("\n", false) + "</list>\n<!-- " + emoji + emoji + emoji + " -->",
+        crAtStageEnd + "\r\n</v>\n" + items("\n", false) + "</list>" + emoji + emoji,
+    };
+    int n = 0;
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(n);
+        ASSERT_GT(text.size(), 3u * DataBufferIn::StageSize);
+        Texts fromMemory;
+        XMLReader direct(text.data(), static_cast<int>(text.size()));
+        ASSERT_TRUE(direct.read(&fromMemory));
+        ASSERT_EQ(fromMemory.items.size(), 6001u);
+        EXPECT_EQ(str(fromMemory.items[7]), "a\xC3\xA9 & \xE2\x82\xAC"
+                                            "6");
+        DataBufferIn reads(text.data(), static_cast<int>(text.size()), 99);
+        String skipped;
+        for (int k = 0; reads.readUntil(k++ % 2 ? '>' : '<', skipped, true) == DataBufferIn::ReadDelimiter;)
+            skipped.clear();
+        EXPECT_GT(reads.getLine(), 6000);
+        EXPECT_EQ(direct.getLine(), reads.getLine());
+        EXPECT_EQ(direct.getColumn(), reads.getColumn());
+
+        DataFile file(String(writeBytes("stages" + std::to_string(n++) + ".xml", text).c_str()), 3, false);
+        DataBufferIn in(&file, 99);
+        XMLReader reader(&in);
+        Texts fromFile;
+        ASSERT_TRUE(reader.read(&fromFile));
+        ASSERT_EQ(fromFile.items.size(), fromMemory.items.size());
+        for (std::size_t i = 0; i < fromFile.items.size(); ++i)
+            ASSERT_EQ(str(fromFile.items[i]), str(fromMemory.items[i])) << i;
+        EXPECT_EQ(reader.getLine(), reads.getLine());
+        EXPECT_EQ(reader.getColumn(), reads.getColumn());
+        EXPECT_EQ(in.getLine(), reads.getLine());
+        EXPECT_EQ(in.getColumn(), reads.getColumn());
+        EXPECT_TRUE(in.isAtEnd());
+    }
+
+    // A character cut by the end of the file fails the read.
+    const std::string cut = "<list><v>" + std::string(70000, 'x') + "</v><v>\xE2\x82";
+    DataFile cutFile(String(writeBytes("cut.xml", cut).c_str()), 3, false);
+    DataBufferIn cutIn(&cutFile, 99);
+    Texts cutList;
+    EXPECT_FALSE(XMLReader(&cutIn).read(&cutList));
+}
+
+TEST_F(XMLFileTest, TheDeclaredCodeDecodesTheRestOfAFile) {
+    const std::string text =
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<list><v>caf\xE9</v><v>&#233;t\xE9</v></list>";
+    DataFile file(String(writeBytes("latin.xml", text).c_str()), 3, false);
+    DataBufferIn in(&file, 99);
+    Texts list;
+    ASSERT_TRUE(XMLReader(&in).read(&list));
+    EXPECT_EQ(in.getDataCodePage(), 11);
+    ASSERT_EQ(list.items.size(), 2u);
+    EXPECT_EQ(str(list.items[0]), "caf\xC3\xA9");
+    EXPECT_EQ(str(list.items[1]), "\xC3\xA9t\xC3\xA9");
+    // The bytes in memory read the same.
+    Texts direct;
+    ASSERT_TRUE(XMLReader(text.data(), static_cast<int>(text.size())).read(&direct));
+    ASSERT_EQ(direct.items.size(), 2u);
+    EXPECT_EQ(str(direct.items[0]), str(list.items[0]));
+    EXPECT_EQ(str(direct.items[1]), str(list.items[1]));
 }
