@@ -3,7 +3,8 @@
 
 A pair is two runs whose names differ only in the side element: "kestrova" for ours and "peer"
 for the reference, e.g. "StringAppend/kestrova/1048576" and "StringAppend/peer/1048576".
-Unpaired runs are printed alone.
+Unpaired runs are printed alone. With --benchmark_repetitions, each figure is the median of the
+repetitions.
 """
 import json
 import sys
@@ -26,11 +27,20 @@ def main(files):
     for f in files:
         with open(f) as fh:
             data = json.load(fh)
+        medians = {}
         for b in data.get("benchmarks", []):
             if b.get("run_type") == "aggregate":
+                if b.get("aggregate_name") == "median":
+                    medians[b["run_name"]] = b
                 continue
-            runs[b["name"]] = b
-            order.append(b["name"])
+            name = b.get("run_name", b["name"])
+            if name not in runs:
+                order.append(name)
+            runs[name] = b
+        for name, b in medians.items():
+            if name not in runs:
+                order.append(name)
+            runs[name] = b
     seen = set()
     print(f"{'benchmark':60} {'ours':>14} {'peer':>14} {'ratio':>7}")
     for name in order:

@@ -21,6 +21,7 @@
 #include <limits>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -163,36 +164,36 @@ void TextDatabasePeer(benchmark::State& state) {
 
 // Several iterations per figure: single runs of a second are at the mercy of the machine's other work.
 constexpr double MinSeconds = 3.0;
-BENCHMARK(CsvRowsOurs)
-    ->Name("CsvRows/kestrova")
-    ->Arg(200000)
-    ->Arg(400000)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(MinSeconds);
-BENCHMARK(CsvRowsPeer)
-    ->Name("CsvRows/peer")
-    ->Arg(200000)
-    ->Arg(400000)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(MinSeconds);
-BENCHMARK(CsvTabsOurs)->Name("CsvTabs/kestrova")->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)->MinTime(MinSeconds);
-BENCHMARK(CsvTabsPeer)->Name("CsvTabs/peer")->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)->MinTime(MinSeconds);
-BENCHMARK(TextDatabaseOurs)
-    ->Name("TextDatabase/kestrova")
-    ->Arg(50)
-    ->Arg(100)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(MinSeconds);
-BENCHMARK(TextDatabasePeer)
-    ->Name("TextDatabase/peer")
-    ->Arg(50)
-    ->Arg(100)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(MinSeconds);
+
+// Each figure of ours is taken right before its peer's at the same size, so that both meet the same load.
+void registerPairs() {
+    struct Pair {
+        const char* name;
+        void (*ours)(benchmark::State&);
+        void (*peer)(benchmark::State&);
+        long sizes[2];
+    };
+    static const Pair pairs[] = {
+        {"CsvRows", CsvRowsOurs, CsvRowsPeer, {200000, 400000}},
+        {"CsvTabs", CsvTabsOurs, CsvTabsPeer, {50, 100}},
+        {"TextDatabase", TextDatabaseOurs, TextDatabasePeer, {50, 100}},
+    };
+    for (const Pair& pair : pairs) {
+        for (long size : pair.sizes) {
+            for (const auto& [side, run] : {std::pair{"/kestrova", pair.ours}, std::pair{"/peer", pair.peer}}) {
+                benchmark::RegisterBenchmark((std::string(pair.name) + side).c_str(), run)
+                    ->Arg(size)
+                    ->Unit(benchmark::kMillisecond)
+                    ->MinTime(MinSeconds);
+            }
+        }
+    }
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
+    registerPairs();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -2,8 +2,8 @@
 
 #include "Src/Environment/MemoryBlock.h"
 #include "Src/Environment/String.h"
-#include "model/Pen.h"
 #include "model/AttributeDatabase.h"
+#include "model/Pen.h"
 
 namespace kestrova {
 

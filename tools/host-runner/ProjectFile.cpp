@@ -118,10 +118,8 @@ std::string projectToJson(const standin::Model& model) {
     json doc;
     doc["format"] = Format;
     doc["version"] = FormatVersion;
-    doc["project"] = {{"untitled", p.untitled},
-                      {"location", p.location},
-                      {"teamwork", p.teamwork},
-                      {"userId", p.userId}};
+    doc["project"] = {
+        {"untitled", p.untitled}, {"location", p.location}, {"teamwork", p.teamwork}, {"userId", p.userId}};
     doc["language"] = model.language;
     json blocks = json::array();
     for (const auto& [key, block] : p.moduleData) {
@@ -184,9 +182,9 @@ void projectFromJson(const std::string& text, const std::string& origin, standin
         } else {
             block.bytes = fromBase64(field<std::string>(b, "base64", "", where), where);
         }
-        auto key = std::make_tuple(field<std::int32_t>(b, "developerId", 0, where),
-                                   field<std::int32_t>(b, "localId", 0, where),
-                                   field<std::string>(b, "name", "", where));
+        auto key =
+            std::make_tuple(field<std::int32_t>(b, "developerId", 0, where),
+                            field<std::int32_t>(b, "localId", 0, where), field<std::string>(b, "name", "", where));
         project.moduleData[key] = std::move(block);
     }
     model.project = std::move(project);

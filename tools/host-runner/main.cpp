@@ -16,8 +16,7 @@ struct Options {
     std::string addons, project, scenario, save;
 };
 
-constexpr const char* Usage =
-    "usage: kestrova-host --addons DIR [--project FILE] [--scenario FILE] [--save FILE]";
+constexpr const char* Usage = "usage: kestrova-host --addons DIR [--project FILE] [--scenario FILE] [--save FILE]";
 
 bool parseArguments(int argc, char** argv, Options& o, std::string& error) {
     for (int i = 1; i < argc; ++i) {

@@ -5,7 +5,11 @@ namespace {
 hostapi::ServiceTable* gServices = nullptr;
 }
 
-hostapi::ServiceTable* hostServices() { return gServices; }
-void setHostServices(hostapi::ServiceTable* table) { gServices = table; }
+hostapi::ServiceTable* hostServices() {
+    return gServices;
+}
+void setHostServices(hostapi::ServiceTable* table) {
+    gServices = table;
+}
 
 } // namespace kestrova

@@ -4,6 +4,7 @@
 #include "Src/Environment/Memory.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <climits>
 #include <cstdlib>
@@ -34,6 +35,26 @@ inline bool asciiWord(const char* p) {
     std::uint64_t w;
     std::memcpy(&w, p, 8);
     return (w & 0x8080808080808080ull) == 0;
+}
+
+// True when every byte of text belongs to a well-formed character (text is NUL-terminated after byteCount).
+bool wellFormed(const char* text, int byteCount) {
+    for (int i = 0; i < byteCount;) {
+        if (i + 8 <= byteCount && asciiWord(text + i)) {
+            i += 8;
+            continue;
+        }
+        const unsigned char b = static_cast<unsigned char>(text[i]);
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        const int w = utf8::charBytes(text + i);
+        if (w == 1)
+            return false;
+        i += w;
+    }
+    return true;
 }
 
 // Offset after up to chars characters from offset, never past limit (a character start or the end); chars is
@@ -274,12 +295,18 @@ String::String(const String& other, unsigned startChar, int maxBytes) {
 }
 
 String::String(String&& other) noexcept
-    : buffer_(std::exchange(other.buffer_, nullptr)), capacity_(std::exchange(other.capacity_, 0)),
-      blockSize_(std::exchange(other.blockSize_, 0)), byteLength_(std::exchange(other.byteLength_, 0)),
+    : buffer_(other.isLocal() ? storage_.local : std::exchange(other.buffer_, nullptr)),
+      capacity_(std::exchange(other.capacity_, 0)), byteLength_(std::exchange(other.byteLength_, 0)),
       charLength_(std::exchange(other.charLength_, 0)), cachedIndex_(std::exchange(other.cachedIndex_, -1)),
-      cachedOffset_(std::exchange(other.cachedOffset_, 0)) {}
+      cachedOffset_(std::exchange(other.cachedOffset_, 0)), storage_(other.storage_) {
+    // The moved-from string owns nothing, as a default-constructed one.
+    other.buffer_ = nullptr;
+    other.storage_.blockSize = 0;
+}
 
 String::~String() {
+    if (isLocal())
+        return;
     try {
         freePointer(&buffer_);
     } catch (...) {
@@ -376,9 +403,15 @@ String& String::operator=(const String& other) {
 
 String& String::operator=(String&& other) noexcept {
     if (this != &other) {
+        // A buffer inside an object changes its address with the object.
+        const bool local = isLocal(), otherLocal = other.isLocal();
         std::swap(buffer_, other.buffer_);
+        std::swap(storage_, other.storage_);
+        if (otherLocal)
+            buffer_ = storage_.local;
+        if (local)
+            other.buffer_ = other.storage_.local;
         std::swap(capacity_, other.capacity_);
-        std::swap(blockSize_, other.blockSize_);
         std::swap(byteLength_, other.byteLength_);
         std::swap(charLength_, other.charLength_);
         std::swap(cachedIndex_, other.cachedIndex_);
@@ -510,8 +543,7 @@ String& String::append(const char* text, int byteCount) {
         return *this;
     int chars = -1;
     const int n = wholeBytes(text, byteCount, charLength_ >= 0 ? &chars : nullptr);
-    if (n > 0)
-        replaceBytes(byteLength_, byteLength_, text, n, 0, chars, -1);
+    appendCharacters(text, n, chars);
     return *this;
 }
 
@@ -519,7 +551,7 @@ void String::appendCharacters(const char* bytes, int byteCount, int charCount) {
     if (byteCount <= 0)
         return;
     const int from = byteLength_;
-    if (byteCount >= blockSize_ - from) {
+    if (byteCount >= blockSize() - from) {
         // A larger block: the general edit, which also copes with bytes out of this text.
         replaceBytes(from, from, bytes, byteCount, 0, charCount, -1);
         return;
@@ -546,14 +578,13 @@ void String::appendCharacters(const char* bytes, int byteCount, int charCount) {
 
 String& String::append(const String& text) {
     if (text.byteLength_ > 0)
-        replaceBytes(byteLength_, byteLength_, text.buffer_, text.byteLength_, 0,
-                     charLength_ >= 0 ? text.getLength() : -1, -1);
+        appendCharacters(text.buffer_, text.byteLength_, charLength_ >= 0 ? text.getLength() : -1);
     return *this;
 }
 
 String& String::append(char c) {
     if (c != 0)
-        replaceBytes(byteLength_, byteLength_, &c, 1, 0, 1, -1);
+        appendCharacters(&c, 1, 1);
     return *this;
 }
 
@@ -870,17 +901,75 @@ bool String::isLettersAndDigits(unsigned start, int count) const {
 
 // Comparison.
 
+namespace {
+
+// Offset of the first byte where a and b differ within their first n bytes; n when there is none.
+int firstDifference(const char* a, const char* b, int n) {
+    int i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t x, y;
+            std::memcpy(&x, a + i, 8);
+            std::memcpy(&y, b + i, 8);
+            if (x != y)
+                return i + std::countr_zero(x ^ y) / 8;
+        }
+    }
+    while (i < n && a[i] == b[i])
+        ++i;
+    return i;
+}
+
+// The order that the host's comparison (case type 1) gives two different non-empty texts (each NUL-terminated
+// after its bytes; bBytes -1: up to the NUL) that first differ at byte at, where the bytes alone decide it: -1 or
+// 1; 0 when only the host can tell. The bytes before at are the same, so where both bytes at at are ASCII (or
+// a text's end) both texts have the same characters before at and these two order by their code points. Texts
+// of well-formed characters only order as their bytes do; a byte that is no character is the host's to place.
+[[gnu::noinline]] bool bothWellFormed(const char* a, int aBytes, const char* b, int bBytes) {
+    return wellFormed(a, aBytes) && wellFormed(b, bBytes < 0 ? int(std::strlen(b)) : bBytes);
+}
+
+inline int orderByBytes(const char* a, int aBytes, const char* b, int bBytes, int at) {
+    const unsigned char x = static_cast<unsigned char>(a[at]), y = static_cast<unsigned char>(b[at]);
+    if ((x | y) < 0x80 || bothWellFormed(a, aBytes, b, bBytes))
+        return x < y ? -1 : 1;
+    return 0;
+}
+
+} // namespace
+
 int String::compare(const String& other) const {
     if (byteLength_ == 0 || other.byteLength_ == 0)
         return (byteLength_ == 0) == (other.byteLength_ == 0) ? 0 : byteLength_ == 0 ? -1 : 1;
+    const int at = firstDifference(buffer_, other.buffer_, std::min(byteLength_, other.byteLength_));
+    if (at == byteLength_ && at == other.byteLength_)
+        return 0;
+    if (const int order = orderByBytes(buffer_, byteLength_, other.buffer_, other.byteLength_, at))
+        return order;
     const int c = unicode().compareTexts(buffer_, byteLength_, other.buffer_, other.byteLength_, 1, Utf8);
     return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
+bool String::equalsUncommon(const char* text, int byteCount) const {
+    const int at = firstDifference(buffer_, text, std::min(byteLength_, byteCount));
+    if (orderByBytes(buffer_, byteLength_, text, byteCount, at) != 0)
+        return false;
+    return unicode().compareTexts(buffer_, byteLength_, text, byteCount, 1, Utf8) == 0;
+}
+
 bool String::operator==(const char* text) const {
-    const bool otherEmpty = !text || !*text;
-    if (byteLength_ == 0 || otherEmpty)
-        return (byteLength_ == 0) == otherEmpty;
+    if (!text || !*text)
+        return byteLength_ == 0;
+    if (byteLength_ == 0)
+        return false;
+    // The text is read no further than its first byte that differs (this text has no NUL before its end).
+    int at = 0;
+    while (at < byteLength_ && buffer_[at] == text[at])
+        ++at;
+    if (at == byteLength_ && text[at] == 0)
+        return true;
+    if (orderByBytes(buffer_, byteLength_, text, -1, at) != 0)
+        return false;
     return unicode().compareTexts(buffer_, byteLength_, text, -1, 1, Utf8) == 0;
 }
 
@@ -1330,21 +1419,34 @@ int String::wholeBytes(const char* text, int byteCount, int* charCount) {
     return offset;
 }
 
-void String::ensureRoom(int byteLength) {
+// A first text that fits goes into the object; anything larger into a host block.
+void String::grow(int byteLength) {
     if (byteLength < 0 || byteLength >= INT_MAX)
         throwMemoryError();
     const int needed = byteLength + 1;
-    if (needed > blockSize_) {
-        // The host block grows geometrically behind the capacity the text asks for, so appends stay linear.
-        const int block =
-            buffer_
-                ? int(std::min<std::int64_t>(INT_MAX, std::max<std::int64_t>(needed, std::int64_t(blockSize_) * 3 / 2)))
-                : needed;
-        const bool fresh = buffer_ == nullptr;
-        resizePointer(&buffer_, block);
-        blockSize_ = block;
-        if (fresh)
+    const int size = blockSize();
+    if (needed > size) {
+        if (!buffer_ && needed <= LocalBytes) {
+            buffer_ = storage_.local;
             buffer_[0] = 0;
+        } else {
+            // The host block grows geometrically behind the capacity the text asks for, so appends stay linear.
+            const int block =
+                buffer_
+                    ? int(std::min<std::int64_t>(INT_MAX, std::max<std::int64_t>(needed, std::int64_t(size) * 3 / 2)))
+                    : needed;
+            if (isLocal()) {
+                char* moved = allocatePointer(block);
+                std::memcpy(moved, storage_.local, std::size_t(LocalBytes));
+                buffer_ = moved;
+            } else {
+                const bool fresh = buffer_ == nullptr;
+                resizePointer(&buffer_, block);
+                if (fresh)
+                    buffer_[0] = 0;
+            }
+            storage_.blockSize = block;
+        }
     }
     capacity_ = std::max(capacity_, needed);
 }
@@ -1354,7 +1456,7 @@ void String::setBytes(const char* bytes, int byteCount, int charCount) {
         String::clear();
         return;
     }
-    const bool own = buffer_ && bytes >= buffer_ && bytes < buffer_ + blockSize_;
+    const bool own = buffer_ && bytes >= buffer_ && bytes < buffer_ + blockSize();
     if (!own)
         ensureRoom(byteCount);
     std::memmove(buffer_, bytes, std::size_t(byteCount));
@@ -1367,7 +1469,7 @@ void String::setBytes(const char* bytes, int byteCount, int charCount) {
 void String::replaceBytes(int from, int to, const char* bytes, int byteCount, int charsRemoved, int charsInserted,
                           int fromIndex) {
     std::string own;
-    if (byteCount > 0 && buffer_ && bytes >= buffer_ && bytes < buffer_ + blockSize_) {
+    if (byteCount > 0 && buffer_ && bytes >= buffer_ && bytes < buffer_ + blockSize()) {
         own.assign(bytes, std::size_t(byteCount)); // the source is part of this text, which is about to move
         bytes = own.data();
     }

@@ -1,17 +1,21 @@
 #pragma once
-// String: the framework's text. UTF-8 in one NUL-terminated buffer owned through the host's memory manager;
-// positions and counts are characters unless a name says bytes; -1 means none, to the end or all.
+// String: the framework's text. UTF-8 in one NUL-terminated buffer: a short text lives inside the object, a longer
+// one in a block of the host's memory manager; positions and counts are characters unless a name says bytes; -1
+// means none, to the end or all.
 //
 // A String remembers its byte length, its length in characters and the last character index it turned into a byte
 // offset, so that walking a text by index, searching from successive positions and appending stay linear. Bytes
 // written through the pointer of operator[] must keep the characters as they are (same byte length per character,
 // no NUL); any other change goes through the editing operations.
 //
-// The buffer comes from the host, so a String with text needs the host's service table: keep String constants out
-// of static initialisation (a default-constructed String owns nothing and is always fine).
+// The bytes of a short text move with the object: a pointer from getText or operator[] stays valid across a move or
+// a swap only for a text in a host block. A String whose text outgrows the object needs the host's service table:
+// keep String constants out of static initialisation (a default-constructed String owns nothing and is always fine).
 #include "hostapi/Unicode.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace kestrova {
@@ -105,10 +109,11 @@ public:
     bool isDigits(unsigned start = 0, int count = -1) const;
     bool isLettersAndDigits(unsigned start = 0, int count = -1) const;
 
-    // Comparison: the host's comparison (case type 1); an empty text sorts before any other.
+    // Comparison: the host's comparison (case type 1); an empty text sorts before any other. Texts of the same bytes
+    // are equal, and texts of well-formed characters compare as their bytes do (code point order), without the host.
     int compare(const String& other) const;
-    bool operator==(const String& other) const { return compare(other) == 0; }
-    bool operator!=(const String& other) const { return compare(other) != 0; }
+    bool operator==(const String& other) const { return equals(other.buffer_, other.byteLength_); }
+    bool operator!=(const String& other) const { return !equals(other.buffer_, other.byteLength_); }
     bool operator==(const char* text) const;
     bool operator!=(const char* text) const { return !(*this == text); }
     bool operator<(const String& other) const { return compare(other) < 0; }
@@ -187,7 +192,28 @@ private:
     template <typename Test> int classify(unsigned start, int count, Test test) const;
     String convertCase(bool upper) const;
 
-    void ensureRoom(int byteLength);
+    // Equality with byteCount bytes of text, decided as compare() decides it.
+    bool equals(const char* text, int byteCount) const {
+        if (byteCount != byteLength_)
+            return byteCount != 0 && byteLength_ != 0 && equalsUncommon(text, byteCount);
+        return byteCount == 0 || std::memcmp(buffer_, text, std::size_t(byteCount)) == 0 ||
+               equalsUncommon(text, byteCount);
+    }
+    // Texts of different bytes: equal only where the host says so for bytes that are no character.
+    bool equalsUncommon(const char* text, int byteCount) const;
+
+    bool isLocal() const { return buffer_ == storage_.local; }
+    int blockSize() const { return isLocal() ? LocalBytes : storage_.blockSize; }
+    // Room for byteLength bytes and the NUL: the buffer as it is when it is large enough, else grow.
+    void ensureRoom(int byteLength) {
+        if (byteLength >= 0 && byteLength < blockSize()) {
+            if (capacity_ <= byteLength)
+                capacity_ = byteLength + 1;
+            return;
+        }
+        grow(byteLength);
+    }
+    void grow(int byteLength);
     void setBytes(const char* bytes, int byteCount, int charCount);
     // Replaces the bytes [from, to) by bytes (which may lie in this string's own buffer); the character counts
     // are -1 when not known, fromIndex is the character index of from (-1: not known).
@@ -196,13 +222,20 @@ private:
     void forget() const { cachedIndex_ = -1, cachedOffset_ = 0; }
     void remember(int index, int offset) const { cachedIndex_ = index, cachedOffset_ = offset; }
 
-    char* buffer_ = nullptr;
+    // Bytes of the buffer inside the object: texts up to LocalBytes - 1 bytes take no host block.
+    static constexpr int LocalBytes = 20;
+    union Storage {
+        int blockSize;          // bytes of the host block behind buffer_ (0 without buffer), grown geometrically
+        char local[LocalBytes]; // the buffer when buffer_ points here
+    };
+
+    char* buffer_ = nullptr;       // the text: storage_.local, a host block, or null before any text was stored
     int capacity_ = 0;             // allocated bytes as the text's growth asks for them (capacity + 1)
-    int blockSize_ = 0;            // bytes of the host block behind them, grown geometrically
     int byteLength_ = 0;           // bytes of the text without the NUL
     mutable int charLength_ = 0;   // characters, -1 when not yet counted
     mutable int cachedIndex_ = -1; // a character index and its byte offset
     mutable int cachedOffset_ = 0;
+    Storage storage_{};
 };
 
 String operator+(const String& a, const String& b);

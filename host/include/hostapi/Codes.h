@@ -14,17 +14,17 @@ constexpr std::uint32_t fourCC(const char (&s)[5]) {
 
 namespace err {
 constexpr Result NoError = 0;
-constexpr Result General = Result(0x81060001u);           // also "not ready" before the service table
-constexpr Result Cancelled = Result(0x81060003u);         // progress cancelled
-constexpr Result BadFileName = Result(0x81060067u);       // also a navigator answer
+constexpr Result General = Result(0x81060001u);     // also "not ready" before the service table
+constexpr Result Cancelled = Result(0x81060003u);   // progress cancelled
+constexpr Result BadFileName = Result(0x81060067u); // also a navigator answer
 constexpr Result MergeNoDestination = Result(0x81060068u);
-constexpr Result NoData = Result(0x8106006Du);            // no such data or user data
+constexpr Result NoData = Result(0x8106006Du); // no such data or user data
 constexpr Result NoProject = Result(0x810600CBu);
-constexpr Result NoSection = Result(0x810600CDu);         // no such library-part section
+constexpr Result NoSection = Result(0x810600CDu); // no such library-part section
 constexpr Result FamilyDifferent = Result(0x810600D1u);
 constexpr Result FamilyDescendant = Result(0x810600D2u);
 constexpr Result NoUserDataOnNotify = Result(0x810600DCu); // notification element without user data
-constexpr Result NoTableEntry = Result(0x81060387u);      // unknown request code
+constexpr Result NoTableEntry = Result(0x81060387u);       // unknown request code
 constexpr Result PrimitiveCallback = Result(0x81060388u);
 constexpr Result UndoableThrew = Result(0x8106038Cu);
 // Codes of the stand-in's own choosing, for answers the host interface leaves open.

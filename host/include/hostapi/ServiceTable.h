@@ -7,8 +7,8 @@
 
 namespace hostapi {
 
-struct MemoryServices;  // hostapi/Memory.h: pointers, handles, failure injection
-struct UnicodeServices; // hostapi/Unicode.h: the host's Unicode string and UTF-8 character services
+struct MemoryServices;        // hostapi/Memory.h: pointers, handles, failure injection
+struct UnicodeServices;       // hostapi/Unicode.h: the host's Unicode string and UTF-8 character services
 class InputOutputServices;    // hostapi/InputOutput.h: files, folders, tree enumerator, file types
 class CharConversionServices; // hostapi/CharConversion.h: code pages to and from UTF-16
 class NumberFormatServices;   // hostapi/NumberFormats.h: the dialog manager's number texts

@@ -206,9 +206,11 @@ TEST(MemoryWithoutHostTest, AllocationWithoutAHostIsTheMemoryException) {
     hostapi::ServiceTable* previous = hostServices();
     setHostServices(nullptr);
     EXPECT_EQ(badAllocMessage([] { allocatePointer(1); }), "bad allocation");
-    EXPECT_EQ(badAllocMessage([] { String s("text"); }), "bad allocation");
+    EXPECT_EQ(badAllocMessage([] { String s("a text too long to live inside the object"); }), "bad allocation");
     String empty; // owns nothing, needs no host
     EXPECT_TRUE(empty.isEmpty());
+    String word("text"); // a short text lives inside the object
+    EXPECT_EQ(word, "text");
     setHostServices(previous);
 }
 

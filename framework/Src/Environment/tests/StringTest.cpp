@@ -419,6 +419,50 @@ TEST_F(StringTest, ComparisonIsByCodePointWithEmptyFirst) {
     EXPECT_TRUE(String() == nullptr);
 }
 
+// Equality and order decided without the host must be what the host decides, also for bytes that are no
+// character and texts that differ only in length.
+TEST_F(StringTest, ComparisonsAgreeWithTheHost) {
+    const std::string k(10, 'k');
+    const std::vector<std::string> texts = {"a",
+                                            "b",
+                                            "ab",
+                                            "abc",
+                                            "Ab",
+                                            "z",
+                                            kE,
+                                            kEuro,
+                                            kSmile,
+                                            std::string("a") + kE,
+                                            std::string("a") + kEuro,
+                                            "\xE9",
+                                            "\xC3",
+                                            "\xC3\xA9\xA9",
+                                            "\xA9",
+                                            "\x80x",
+                                            "x\x80",
+                                            "\xED\xA0\x80",
+                                            k + k + k,
+                                            k + k + k + "l",
+                                            k + k + "kkkkkkkkk\xFF",
+                                            k + kE,
+                                            k + "\xC3\xA8",
+                                            k + "\xE9",
+                                            k + "\xC3"};
+    hostapi::UnicodeServices& host = *hostServices()->unicode;
+    auto sign = [](int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; };
+    for (const std::string& x : texts)
+        for (const std::string& y : texts) {
+            const String a(x.c_str()), b(y.c_str());
+            ASSERT_EQ(str(a), x);
+            const int expected = sign(host.compareTexts(x.c_str(), -1, y.c_str(), -1, 1, hostapi::CodeUtf8));
+            EXPECT_EQ(a.compare(b), expected) << x << " " << y;
+            EXPECT_EQ(a == b, expected == 0) << x << " " << y;
+            EXPECT_EQ(a != b, expected != 0) << x << " " << y;
+            EXPECT_EQ(a == y.c_str(), expected == 0) << x << " " << y;
+            EXPECT_EQ(a < b, expected < 0) << x << " " << y;
+        }
+}
+
 TEST_F(StringTest, CaseConversions) {
     EXPECT_EQ(str(String("h\xC3\xA9llo \xCE\xB1\xCF\x89 \xD0\xB4").toUpper()),
               "H\xC3\x89LLO \xCE\x91\xCE\xA9 \xD0\x94");
@@ -539,12 +583,93 @@ TEST_F(StringTest, MemoryFailuresLeaveTheTextAsItWas) {
     }
     EXPECT_EQ(str(s), "abc");
     EXPECT_EQ(s.getLength(), 3);
+    // A short text takes no host block; a long one does, and its copy fails with it.
     memory().failAllocation(1);
-    EXPECT_EQ(s.clone(), nullptr);
-    String* copy = s.clone();
+    String* small = s.clone();
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(*small, s);
+    delete small;
+    memory().clearFailures();
+    const String long_(std::string(100, 'y').c_str());
+    memory().failAllocation(1);
+    EXPECT_EQ(long_.clone(), nullptr);
+    String* copy = long_.clone();
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(*copy, s);
+    EXPECT_EQ(*copy, long_);
     delete copy;
+}
+
+// Texts of every length up to well past the buffer inside the object, in ASCII and in two-byte characters:
+// building, growing by appends, copying and indexing give the same text whichever buffer holds it.
+TEST_F(StringTest, ShortAndLongTextsBehaveAlike) {
+    for (const std::string& unit : {std::string("x"), std::string(kE)}) {
+        String grown;
+        std::string model;
+        for (int n = 0; n <= 40; ++n) {
+            const String built(model.c_str());
+            ASSERT_EQ(str(built), model) << n;
+            ASSERT_EQ(built.getLength(), n);
+            ASSERT_EQ(str(grown), model) << n;
+            ASSERT_EQ(grown.getLength(), n);
+            EXPECT_EQ(built.getCapacity(), int(model.size()));
+            if (n > 0) {
+                EXPECT_EQ(grown[n - 1] - grown.getText(), int(model.size() - unit.size()));
+            }
+            const String copy(grown);
+            EXPECT_EQ(copy, built);
+            grown += unit.c_str();
+            model += unit;
+        }
+    }
+    const std::int64_t blocks = memory().livePointers();
+    const String word("word");
+    String copy(word);
+    copy = word;
+    EXPECT_EQ(memory().livePointers(), blocks);
+    const String sentence(std::string(200, 's').c_str());
+    EXPECT_EQ(memory().livePointers(), blocks + 1);
+}
+
+// Moves and swaps between short and long texts: each text goes with its string, which works on (index, edit) with
+// the new address; the strings moved from are empty and usable. Changing a source after the move must not show
+// in the target.
+TEST_F(StringTest, MovesAndSwapsCarryShortAndLongTexts) {
+    const std::string shortText = std::string("ab") + kEuro + "c";
+    const std::string longText = shortText + std::string(60, 'L') + kE + "z";
+    for (const std::string& from : {shortText, longText}) {
+        for (const std::string& into : {shortText + "!", longText + "!"}) {
+            String source(from.c_str());
+            EXPECT_EQ(source[3] - source.getText(), 5); // remembered before the move
+            String target(into.c_str());
+            target = std::move(source);
+            EXPECT_TRUE(source.isEmpty());
+            source = "changed";
+            source.append(std::string(50, '-').c_str());
+            EXPECT_EQ(str(target), from);
+            EXPECT_EQ(target[3] - target.getText(), 5);
+            target.insert(1, String("+"));
+            EXPECT_EQ(target[4] - target.getText(), 6);
+
+            String built(std::move(target));
+            EXPECT_TRUE(target.isEmpty());
+            EXPECT_EQ(target.getCapacity(), 0); // owns nothing, as a default-constructed string
+            target = "reused";
+            EXPECT_EQ(str(built).erase(1, 1), from);
+
+            String other(into.c_str());
+            std::swap(built, other);
+            EXPECT_EQ(str(built), into);
+            EXPECT_EQ(str(other).erase(1, 1), from);
+            other.erase(1, 1);
+            EXPECT_EQ(str(other), from);
+        }
+    }
+    // A growing vector moves its strings.
+    std::vector<String> fields;
+    for (int i = 0; i < 100; ++i)
+        fields.emplace_back(std::string(std::size_t(i % 30), char('a' + i % 26)).c_str());
+    for (int i = 0; i < 100; ++i)
+        ASSERT_EQ(str(fields[std::size_t(i)]), std::string(std::size_t(i % 30), char('a' + i % 26))) << i;
 }
 
 } // namespace

@@ -1,69 +1,13 @@
 // Clip and classification of large rings with fine arc edges against Boost.Geometry on the same
 // rings with their arcs flattened finely: rays and crossings pass within the tolerance of vertices
 // and graze small arcs here, which a count of crossings must not take for extra crossings.
-#include "PolygonTestSupport.h"
+#include "PolygonPeer.h"
 
-#include "geometry/CadArc.h"
-
-// Boost.Geometry's rescaling and envelope code trips GCC's flow analysis; not about this file.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-#include <boost/geometry.hpp>
-#include <boost/geometry/geometries/point_xy.hpp>
-#include <boost/geometry/geometries/polygon.hpp>
-
-#include <algorithm>
-#include <cmath>
 #include <memory>
 #include <vector>
 
 namespace kestrova::testing {
 namespace {
-
-namespace bg = boost::geometry;
-using BgPoint = bg::model::d2::point_xy<double>;
-using BgPolygon = bg::model::polygon<BgPoint, false, true>;
-using BgMulti = bg::model::multi_polygon<BgPolygon>;
-
-// A counter-clockwise ring of n vertices about (cx, cy) whose radius waves n / 20 times, its vertices
-// turned by a fraction of a step; every other edge bulges outwards by a sweep of 0.5.
-CadPolygon* wavyArcRing(int n, double cx, double cy, double phase, double turn) {
-    auto* ring = new CadPolygon(n, 0, true);
-    double waves = n / 20;
-    for (int i = 0; i < n; ++i) {
-        double a = kTwoPi * (i + turn) / n;
-        double r = 10.0 + 0.5 * std::sin(a * waves + phase);
-        ring->push_back(new PolyPoint(CadPoint(cx + r * std::cos(a), cy + r * std::sin(a), 0), i % 2 ? 0.5 : 0.0, 0));
-    }
-    return ring;
-}
-
-// The ring for Boost.Geometry, arcs flattened at the chord tolerance.
-BgPolygon flattened(const CadPolygon& ring, double chordTolerance) {
-    BgPolygon out;
-    int n = ring.getVertexCount();
-    for (int i = 0; i < n; ++i) {
-        const PolyPoint& start = ring.vertexAt(i);
-        const PolyPoint& end = ring.vertexAt(i + 1);
-        out.outer().push_back(BgPoint(start.x, start.y));
-        if (std::fabs(end.sweep) > kTolerance) {
-            CadArc arc(start, end);
-            double r = arc.getRadius();
-            double step = 2.0 * std::acos(r / (r + chordTolerance));
-            int steps = std::max(1, int(std::ceil(std::fabs(arc.getSweep()) / step)));
-            for (int k = 1; k < steps; ++k) {
-                double angle = arc.getStartAngle() + arc.getSweep() * k / steps;
-                out.outer().push_back(
-                    BgPoint(arc.getCentre().x + r * std::cos(angle), arc.getCentre().y + r * std::sin(angle)));
-            }
-        }
-    }
-    out.outer().push_back(out.outer().front());
-    bg::correct(out);
-    return out;
-}
 
 struct RingPair {
     int n;
@@ -80,8 +24,8 @@ const RingPair kPairs[] = {
 TEST(PolygonArcClipTest, ClipOfFineArcRingsMatchesTheFlattenedPeer) {
     constexpr double kChord = 1e-5; // flattening changes the areas by about 1e-3 at this chord
     for (const RingPair& pair : kPairs) {
-        std::unique_ptr<CadPolygon> a(wavyArcRing(pair.n, 0, 0, 0.0, pair.turnA));
-        std::unique_ptr<CadPolygon> b(wavyArcRing(pair.n, pair.cx, pair.cy, 1.5, pair.turnB));
+        std::unique_ptr<CadPolygon> a(wavyRing(pair.n, 0, 0, 0.0, pair.turnA, true));
+        std::unique_ptr<CadPolygon> b(wavyRing(pair.n, pair.cx, pair.cy, 1.5, pair.turnB, true));
         PolyList inside, outside;
         ASSERT_TRUE(a->clip(*b, &inside, &outside, kTolerance)) << pair.n;
         double in = totalArea(inside), out = totalArea(outside), area = a->getArea(true, false);
@@ -105,8 +49,8 @@ TEST(PolygonArcClipTest, ClassificationBesideTheCrossingsMatchesThePeer) {
     // within the tolerance of vertices and touch small arcs.
     constexpr double kChord = 1e-5;
     for (const RingPair& pair : kPairs) {
-        std::unique_ptr<CadPolygon> a(wavyArcRing(pair.n, 0, 0, 0.0, pair.turnA));
-        std::unique_ptr<CadPolygon> b(wavyArcRing(pair.n, pair.cx, pair.cy, 1.5, pair.turnB));
+        std::unique_ptr<CadPolygon> a(wavyRing(pair.n, 0, 0, 0.0, pair.turnA, true));
+        std::unique_ptr<CadPolygon> b(wavyRing(pair.n, pair.cx, pair.cy, 1.5, pair.turnB, true));
         a->orient(1, true, false);
         b->orient(1, true, false);
         b->renumberVertices(true);
@@ -138,6 +82,4 @@ TEST(PolygonArcClipTest, ClassificationBesideTheCrossingsMatchesThePeer) {
 } // namespace
 } // namespace kestrova::testing
 
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
+#include "PolygonPeerEnd.h"

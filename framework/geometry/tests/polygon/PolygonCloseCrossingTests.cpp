@@ -2,21 +2,8 @@
 // of the other's edge (so that both of its edges report the crossing), or a crossing next to such a
 // vertex. Each such cluster is one crossing or one touch, never two crossings; and rays grazing
 // vertices on the way must still count right. Checked against Boost.Geometry on the same polygons.
-#include "PolygonTestSupport.h"
+#include "PolygonPeer.h"
 
-#include "geometry/CadArc.h"
-
-// Boost.Geometry's rescaling and envelope code trips GCC's flow analysis; not about this file.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-#include <boost/geometry.hpp>
-#include <boost/geometry/geometries/point_xy.hpp>
-#include <boost/geometry/geometries/polygon.hpp>
-
-#include <algorithm>
-#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,38 +11,8 @@
 namespace kestrova::testing {
 namespace {
 
-namespace bg = boost::geometry;
-using BgPoint = bg::model::d2::point_xy<double>;
-using BgPolygon = bg::model::polygon<BgPoint, false, true>;
-using BgMulti = bg::model::multi_polygon<BgPolygon>;
-
-// The polygon for Boost.Geometry, arcs flattened at a chord tolerance of 1e-5.
-BgPolygon toPeer(const CadPolygon& polygon) {
-    BgPolygon out;
-    int n = polygon.getVertexCount();
-    for (int i = 0; i < n; ++i) {
-        const PolyPoint& start = polygon.vertexAt(i);
-        const PolyPoint& end = polygon.vertexAt(i + 1);
-        out.outer().push_back(BgPoint(start.x, start.y));
-        if (std::fabs(end.sweep) > kTolerance) {
-            CadArc arc(start, end);
-            double r = arc.getRadius();
-            double step = 2.0 * std::acos(r / (r + 1e-5));
-            int steps = std::max(1, int(std::ceil(std::fabs(arc.getSweep()) / step)));
-            for (int k = 1; k < steps; ++k) {
-                double angle = arc.getStartAngle() + arc.getSweep() * k / steps;
-                out.outer().push_back(
-                    BgPoint(arc.getCentre().x + r * std::cos(angle), arc.getCentre().y + r * std::sin(angle)));
-            }
-        }
-    }
-    out.outer().push_back(out.outer().front());
-    bg::correct(out);
-    return out;
-}
-
 // The areas within the margin of the peer's (the crossing points are vertices shared within the
-// tolerance, and arcs are flattened for the peer); the number of pieces within the slack: a piece
+// tolerance, and arcs are flattened for the peer at a chord of 1e-5); the number of pieces within the slack: a piece
 // of the width of the tolerance may be found on one side only.
 void expectClipMatchesPeer(const CadPolygon& a, const CadPolygon& b, double margin, std::size_t slack,
                            const std::string& label) {
@@ -63,7 +20,7 @@ void expectClipMatchesPeer(const CadPolygon& a, const CadPolygon& b, double marg
     ASSERT_TRUE(a.clip(b, &inside, &outside, kTolerance)) << label;
     double in = totalArea(inside), out = totalArea(outside), area = a.getArea(true, false);
     EXPECT_NEAR(in + out, area, margin) << label;
-    BgPolygon peerA = toPeer(a), peerB = toPeer(b);
+    BgPolygon peerA = flattened(a, 1e-5), peerB = flattened(b, 1e-5);
     BgMulti peerIn, peerOut;
     bg::intersection(peerA, peerB, peerIn);
     bg::difference(peerA, peerB, peerOut);
@@ -127,20 +84,6 @@ TEST(PolygonCloseCrossingTest, ClipOfCloseCrossingsMatchesThePeer) {
     }
 }
 
-// A counter-clockwise ring of n vertices about (cx, cy) whose radius waves n / 20 times; with arcs,
-// every other edge bulges outwards by a sweep of 0.5.
-CadPolygon* wavyRing(int n, double cx, double cy, double phase, double turn, bool arcs) {
-    auto* ring = new CadPolygon(n, 0, true);
-    double waves = n / 20;
-    for (int i = 0; i < n; ++i) {
-        double a = kTwoPi * (i + turn) / n;
-        double r = 10.0 + 0.5 * std::sin(a * waves + phase);
-        ring->push_back(
-            new PolyPoint(CadPoint(cx + r * std::cos(a), cy + r * std::sin(a), 0), arcs && i % 2 ? 0.5 : 0.0, 0));
-    }
-    return ring;
-}
-
 struct RingPair {
     int n;
     double cx, cy;
@@ -170,6 +113,4 @@ TEST(PolygonCloseCrossingTest, ClipOfWavyRingsMatchesThePeer) {
 } // namespace
 } // namespace kestrova::testing
 
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
+#include "PolygonPeerEnd.h"
