@@ -483,6 +483,24 @@ template <class Sink> int XMLReader::scan(char delimiter, Sink& out) {
         const auto* const end = reinterpret_cast<const unsigned char*>(b.data + b.size);
         const auto* p = start;
         int result = 0; // 0: the end of the bytes at hand, or a character they cut
+        // The character at p: 1 the delimiter, 4 a NUL or no character, -1 a character the bytes at hand cut;
+        // else 0, with p past it.
+        auto step = [&]() {
+            const unsigned c = *p;
+            if (c == stopAt)
+                return 1;
+            if (c < 0x80) {
+                if (c == 0)
+                    return 4;
+                ++p;
+                return 0;
+            }
+            const int width = utf8Width(p, end);
+            if (!width)
+                return b.more && end - p < 4 ? -1 : 4;
+            p += width;
+            return 0;
+        };
         while (p < end) {
             if (end - p >= 8) {
                 // Eight bytes at a time; only bytes of 0x80 or above, NUL and the delimiter are looked at.
@@ -503,52 +521,16 @@ template <class Sink> int XMLReader::scan(char delimiter, Sink& out) {
                     if (q < p)
                         continue; // inside a long character already read
                     p = q;
-                    const unsigned c = *p;
-                    if (c == stopAt) {
-                        result = 1;
-                        break;
-                    }
-                    if (c < 0x80) {
-                        if (c == 0) {
-                            result = 4;
-                            break;
-                        }
-                        ++p; // marked in error
-                        continue;
-                    }
-                    const int width = utf8Width(p, end);
-                    if (!width) {
-                        result = b.more && end - p < 4 ? -1 : 4;
-                        break;
-                    }
-                    p += width;
-                } while (look);
+                    result = step();
+                } while (look && result == 0);
                 if (result != 0)
                     break;
                 if (p < wordEnd)
                     p = wordEnd; // the rest of the word is plain
                 continue;
             }
-            const unsigned c = *p;
-            if (c == stopAt) {
-                result = 1;
+            if ((result = step()) != 0)
                 break;
-            }
-            if (c < 0x80) {
-                if (c == 0) {
-                    result = 4;
-                    break;
-                }
-                ++p;
-                continue;
-            }
-            const int width = utf8Width(p, end);
-            if (!width) {
-                if (!(b.more && end - p < 4))
-                    result = 4;
-                break;
-            }
-            p += width;
         }
         if (result < 0)
             result = 0; // a character cut by the end of the bytes at hand: read once more are loaded
