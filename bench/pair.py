@@ -27,17 +27,11 @@ def main(files):
     for f in files:
         with open(f) as fh:
             data = json.load(fh)
-        medians = {}
         for b in data.get("benchmarks", []):
-            if b.get("run_type") == "aggregate":
-                if b.get("aggregate_name") == "median":
-                    medians[b["run_name"]] = b
+            # A run's median follows its repetitions and replaces them.
+            if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
                 continue
             name = b.get("run_name", b["name"])
-            if name not in runs:
-                order.append(name)
-            runs[name] = b
-        for name, b in medians.items():
             if name not in runs:
                 order.append(name)
             runs[name] = b

@@ -533,7 +533,7 @@ template <class Sink> int XMLReader::scan(char delimiter, Sink& out) {
                 break;
         }
         if (result < 0)
-            result = 0; // a character cut by the end of the bytes at hand: read once more are loaded
+            result = 0; // a character cut by the end of the bytes at hand: read again once more bytes are loaded
         const std::size_t passed = static_cast<std::size_t>(p - start);
         b.position += passed;
         if (result != 0) {

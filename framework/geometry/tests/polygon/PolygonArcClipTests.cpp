@@ -81,5 +81,3 @@ TEST(PolygonArcClipTest, ClassificationBesideTheCrossingsMatchesThePeer) {
 
 } // namespace
 } // namespace kestrova::testing
-
-#include "PolygonPeerEnd.h"

@@ -112,5 +112,3 @@ TEST(PolygonCloseCrossingTest, ClipOfWavyRingsMatchesThePeer) {
 
 } // namespace
 } // namespace kestrova::testing
-
-#include "PolygonPeerEnd.h"

@@ -1,14 +1,13 @@
 #pragma once
 // Boost.Geometry as the peer of the polygon tests: rings of fine waves, and polygons handed over with
-// their arcs flattened. Include this header last among the test's own, and close with
-// PolygonPeerEnd.h (it restores the warnings the Boost headers need off).
+// their arcs flattened. The warning the Boost headers trip stays off in the including test file, where
+// their templates are instantiated.
 #include "PolygonTestSupport.h"
 
 #include "geometry/CadArc.h"
 
 // Boost.Geometry's rescaling and envelope code trips GCC's flow analysis; not about the tests.
 #if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 #include <boost/geometry.hpp>
