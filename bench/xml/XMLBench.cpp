@@ -257,7 +257,7 @@ void peerBuild(pugi::xml_document& doc, const RecordPackage& records, bool docum
         text.clear();
         unit.getText(text);
         n.append_attribute("edit") = text.getText();
-        n.append_attribute("key") = note->key.toText().getText();
+        n.append_attribute("key") = note->key.toString().getText();
         n.append_child("name").text() = note->getRecordName().getText();
         n.append_child("text").text() = note->text.getText();
         text.clear();

@@ -1,5 +1,7 @@
 #include "model/AttributeDatabase.h"
 
+#include "Src/Environment/Host.h"
+
 #include <map>
 #include <memory>
 
@@ -45,9 +47,7 @@ std::string limitedName(const String& name) {
 }
 
 Specification* Specification::ofCurrentProject() {
-    // One project is open at a time; its attribute database keeps no state of its own.
-    static Specification specification;
-    return &specification;
+    return Host::instance().getSpecification();
 }
 
 void Specification::registerAttributeCreators() {

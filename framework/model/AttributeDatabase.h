@@ -26,8 +26,10 @@ public:
 
     explicit Specification(std::int32_t tag = 0) : tag_(tag) {}
     virtual ~Specification() = default;
+    // Drops what it built from the host's state (nothing yet: it keeps no cache).
+    virtual void reset() {}
 
-    // The current project's attribute database.
+    // The current project's attribute database (Host::getSpecification).
     static Specification* ofCurrentProject();
 
     // The attribute of a link, made from the host record by the creators; null when the host has no

@@ -1,9 +1,15 @@
 #include "model/AttributeLink.h"
 
+#include "Src/Environment/Host.h"
+#include "Src/Environment/NumberText.h"
 #include "Src/Environment/String.h"
 #include "model/AttributeDatabase.h"
 
 namespace kestrova {
+
+String toString(const AttributeIndex& index) {
+    return toString(index.index);
+}
 
 AttributeLink::AttributeLink(std::int16_t index, std::uint8_t type, Specification* specification)
     : index(index), specification(specification), type(type) {
@@ -33,7 +39,7 @@ AttributeLink::AttributeLink(const String& name, std::uint8_t type, Specificatio
 
 void AttributeLink::takeCurrentSpecification() {
     if (!specification && index.index != 0)
-        specification = Specification::ofCurrentProject();
+        specification = Host::instance().getSpecification();
 }
 
 AttributeLink& AttributeLink::operator=(const AttributeLink& other) {

@@ -23,6 +23,9 @@ struct AttributeIndex {
     }
 };
 
+// The decimal text of the 16-bit index.
+String toString(const AttributeIndex& index);
+
 class AttributeLink {
 public:
     AttributeLink() = default;

@@ -1,9 +1,12 @@
 #include "model/ElementLink.h"
 
+#include <new>
+
 #include "Src/Environment/Host.h"
+#include "Src/Environment/HostRequests.h"
 #include "model/Drawing.h"
-#include "model/ElementAreas.h"
 #include "model/Project.h"
+#include "model/Views.h"
 
 namespace kestrova {
 namespace {
@@ -38,6 +41,17 @@ bool DrawingLink::operator<(const DrawingLink& other) const {
     if (kind != 0 && kind != 1 && kind != 4 && !databaseGuid.isNull())
         return databaseGuid < other.databaseGuid;
     return storey.index < other.storey.index;
+}
+
+Storey* DrawingLink::getStorey() const {
+    if (!isPlanLink())
+        return nullptr;
+    Plan* plan = Host::instance().getPlan();
+    return plan ? plan->getStorey(storey.index) : nullptr;
+}
+
+void DrawingLink::setStorey(const Storey& value) {
+    storey = value.getIndex();
 }
 
 void DrawingLink::reset(bool clearStorey) {
@@ -122,12 +136,46 @@ void ElementLink::setFromHostHeader(const hostapi::ElementHeader& header) {
     elementGuid = Guid(header.guid);
 }
 
+ElementLink& ElementLink::operator=(const hostapi::ElementHeader& header) {
+    picked = false;
+    elementID = element_id(std::uint8_t(header.typeID));
+    linkedType = element_id();
+    selectionCode = 0;
+    elementGuid = Guid(header.guid);
+    pickPart = 0;
+    pickSubPart = 0;
+    linkedGuid = Guid();
+    homeDrawing.reset(false);
+    linkedDrawing.reset(false);
+    homeDrawing.storey = AttributeIndex(header.floorIndex);
+    return *this;
+}
+
+ElementLink& ElementLink::operator=(const hostapi::Neighbour& selected) {
+    picked = true;
+    elementID = element_id();
+    linkedType = element_id();
+    selectionCode = selected.selectionCode;
+    elementGuid = Guid(selected.guid);
+    pickPart = selected.part;
+    pickSubPart = selected.subPart;
+    linkedGuid = Guid();
+    homeDrawing.reset(false);
+    linkedDrawing.reset(false);
+    return *this;
+}
+
+ElementLink* ElementLink::clone() const {
+    return new (std::nothrow) ElementLink(*this);
+}
+
 void ElementLink::resolveType() const {
+    // Once per link: the host's answer (or its failure, a null type) stays.
     if (!elementID.isNull() || selectionCode == 0)
         return;
-    hostapi::ElementServices* services = host::elements();
+    std::int32_t code = selectionCode;
     std::int16_t type = 0;
-    if (services && services->convertSelectionCode(selectionCode, type) == hostapi::err::NoError)
+    if (host::goodies(hostapi::code::SelectionCodeToType, &code, &type) == hostapi::err::NoError)
         elementID = element_id(std::uint8_t(type));
 }
 
@@ -171,8 +219,26 @@ bool ElementLink::operator<(const ElementLink& other) const {
     return elementGuid < other.elementGuid;
 }
 
+bool ElementLink::operator>(const ElementLink& other) const {
+    const element_id& a = getTypeID();
+    const element_id& b = other.getTypeID();
+    if (a.elementType != b.elementType)
+        return a.elementType > b.elementType;
+    if (a.variation != 0 && b.variation != 0 && a.variation != b.variation)
+        return a.variation > b.variation;
+    return other.elementGuid < elementGuid;
+}
+
 Project* ElementLink::getProject() const {
     return Host::instance().getProject();
+}
+
+Library* ElementLink::getLibrary() const {
+    return getProject() ? Host::instance().getLibrary() : nullptr;
+}
+
+Specification* ElementLink::getSpecification() const {
+    return getProject() ? Host::instance().getSpecification() : nullptr;
 }
 
 Drawing* ElementLink::getDrawing() const {
@@ -190,7 +256,8 @@ void ElementLink::setGuid(const Guid& guid, Drawing* drawing) {
     if (drawing)
         setDrawing(drawing);
     else if (homeDrawing.kind == 0)
-        homeDrawing.kind = 1; // the floor plan
+        if (Plan* plan = Host::instance().getPlan())
+            setDrawing(plan);
 }
 
 void ElementLink::setDrawing(Drawing* drawing) {
@@ -214,13 +281,20 @@ hostapi::ElementHeader ElementLink::makeHostHeader(bool useLinked) const {
         header.typeID = 29;
         header.guid = linkedGuid.getRecord();
     } else {
-        header.typeID = getTypeID().elementType;
-        header.variationID = std::uint32_t(hostVariation);
-        header.guid = elementGuid.getRecord();
+        writeHostHeader(header, false);
     }
-    header.floorIndex = homeDrawing.storey.index;
-    header.homeDatabase = homeDrawing.toHost();
+    if (Storey* storey = homeDrawing.getStorey())
+        header.floorIndex = storey->getIndex().index;
     return header;
+}
+
+void ElementLink::writeHostHeader(hostapi::ElementHeader& header, bool withStorey) const {
+    header.typeID = getTypeID().elementType;
+    header.variationID = std::uint32_t(hostVariation);
+    header.guid = elementGuid.getRecord();
+    if (withStorey)
+        if (Storey* storey = homeDrawing.getStorey())
+            header.floorIndex = storey->getIndex().index;
 }
 
 hostapi::Neighbour ElementLink::toSelectionRecord(bool useLinked) {

@@ -13,7 +13,11 @@ namespace kestrova {
 class Drawing;
 class Element;
 class ElementMemoStore;
+class Library;
+class ModelProxy;
 class Project;
+class Specification;
+class Storey;
 
 // An element type: the host type byte and a framework variation (0 = any).
 struct element_id {
@@ -44,6 +48,9 @@ public:
     bool isSameDatabase(const DrawingLink& other) const;
     bool isPlanLink() const { return kind == 0 || kind == 1 || kind == 4 || databaseGuid.isNull(); }
     bool isValid() const { return kind == 1 || kind == 4 || (kind != 0 && !databaseGuid.isNull()); }
+    // A plan link's storey on the floor plan; null for other links and when the plan has none.
+    Storey* getStorey() const;
+    void setStorey(const Storey& storey);
     void reset(bool clearStorey);
     Guid getGuid() const { return databaseGuid; }
     hostapi::DatabaseInfo toHost() const;
@@ -62,10 +69,18 @@ public:
     // the element's header is read.
     ElementLink(const hostapi::Neighbour& selected, Drawing* drawing);
     ElementLink(const Guid& guid, Drawing* drawing);
+    ElementLink(const ElementLink&) = default;
+    ElementLink& operator=(const ElementLink&) = default;
+    // From host records; both keep hostVariation.
+    ElementLink& operator=(const hostapi::ElementHeader& header);
+    ElementLink& operator=(const hostapi::Neighbour& selected);
 
+    // Equality and order as the framework's lists use them. Neither order is a strict weak order in
+    // general (variation 0 matches any, a null Guid): sort links only with a stable merge.
     bool operator==(const ElementLink& other) const;
     bool operator!=(const ElementLink& other) const { return !(*this == other); }
     bool operator<(const ElementLink& other) const;
+    bool operator>(const ElementLink& other) const;
 
     // The type, resolved from the selection code through the host ('NTOE') when not yet known.
     const element_id& getTypeID() const;
@@ -75,15 +90,21 @@ public:
     Drawing* getDrawing() const;
     Drawing* getLinkedDrawing() const;
     Project* getProject() const;
+    Library* getLibrary() const;
+    Specification* getSpecification() const;
     void setGuid(const Guid& guid, Drawing* drawing = nullptr);
     void setDrawing(Drawing* drawing);
     void setLinkedDrawing(Drawing* drawing);
     void setFromHostHeader(const hostapi::ElementHeader& header);
     hostapi::ElementHeader makeHostHeader(bool useLinked = false) const;
     hostapi::ElementHeader getHostHeader() const { return makeHostHeader(false); }
+    // Type, variation and Guid into an existing header (and the storey with withStorey).
+    void writeHostHeader(hostapi::ElementHeader& header, bool withStorey) const;
     hostapi::Neighbour toSelectionRecord(bool useLinked = false);
+    hostapi::Neighbour makeSelectionRecord() { return toSelectionRecord(true); }
     void copyPickData(const ElementLink& other);
-    ElementLink* clone() const { return new ElementLink(*this); }
+    // A heap copy; null when the allocation fails.
+    ElementLink* clone() const;
 
     // The element object for the link, made by the registered element creators from the host's record
     // (the memo parts loaded from the store); null when no creator takes the type. The caller owns it.
@@ -107,6 +128,27 @@ public:
 
 private:
     void resolveType() const;
+};
+
+// An element link bound to a body of the 3D model (the proxy is not owned and never compared).
+class Element3DLink {
+public:
+    Element3DLink(std::int32_t bodyIndex, ModelProxy* proxy) : proxy(proxy), bodyIndex(bodyIndex) {}
+    Element3DLink(const ElementLink& link, ModelProxy* proxy, std::int32_t bodyIndex)
+        : link(link), proxy(proxy), bodyIndex(bodyIndex) {}
+    Element3DLink(const Element3DLink&) = default;
+    // Copies the link and the body index; the proxy stays.
+    Element3DLink& operator=(const Element3DLink& other) {
+        link = other.link;
+        bodyIndex = other.bodyIndex;
+        return *this;
+    }
+    bool operator==(const Element3DLink& other) const { return link == other.link && bodyIndex == other.bodyIndex; }
+    Element3DLink* clone() const { return new Element3DLink(*this); }
+
+    ElementLink link;
+    ModelProxy* proxy = nullptr;
+    std::int32_t bodyIndex = 0;
 };
 
 } // namespace kestrova

@@ -1,7 +1,9 @@
 #pragma once
-// ElementLinkList: an owning list of element links (every copy clones them).
+// The owning link lists: ElementLinkList (element links, every copy clones them) and AttrRefList
+// (attribute links, copied through their virtual clone).
 #include <cstddef>
 
+#include "model/AttributeLink.h"
 #include "model/ElementLink.h"
 #include "shipping/Vector.h"
 
@@ -9,21 +11,37 @@ namespace kestrova {
 
 class ElementLinkList : public Vector<ElementLink> {
 public:
-    ElementLinkList() : Vector<ElementLink>(50) {}
-    explicit ElementLinkList(std::size_t capacity) : Vector<ElementLink>(capacity) {}
-    ElementLinkList(const ElementLinkList&) = default;
-    ElementLinkList& operator=(const ElementLinkList&) = default;
-    ~ElementLinkList() override = default;
-    virtual ElementLinkList* clone() const { return new ElementLinkList(*this); }
+    static constexpr std::size_t DefaultCapacity = 50;
 
-    bool contains(const ElementLink& link) const {
-        for (const ElementLink* held : *this)
-            if (held && *held == link)
-                return true;
-        return false;
-    }
+    ElementLinkList() : Vector<ElementLink>(DefaultCapacity) {}
+    explicit ElementLinkList(std::size_t capacity) : Vector<ElementLink>(capacity) {}
+    // A clone of every link in order (a null entry stays null); the copy is not sorted.
+    ElementLinkList(const ElementLinkList& other);
+    ElementLinkList& operator=(const ElementLinkList& other);
+    ~ElementLinkList() override = default;
+    // The same on the heap, keeping sorted.
+    virtual ElementLinkList* clone() const;
+
+    // Some link of the list, as the left operand, equals the link.
+    bool contains(const ElementLink& link) const;
+    // A clone of every non-null link of the other list; the number appended.
+    int appendCopies(const Vector<ElementLink>& other);
+    // Once: by ElementLink::operator<, a stable merge (the order is no strict weak order).
+    void sort();
+    // A new host handle of one host header (or selection record) per link, in list order; the caller
+    // owns it.
+    char** makeHeaderHandle(bool useLinked) const;
+    char** makeSelectionHandle(bool useLinked) const;
 
     bool sorted = false;
+};
+
+class AttrRefList : public Vector<AttributeLink> {
+public:
+    AttrRefList() = default;
+    AttrRefList(const AttrRefList&) = default;
+    ~AttrRefList() override = default;
+    virtual AttrRefList* clone() const { return new AttrRefList(*this); }
 };
 
 } // namespace kestrova

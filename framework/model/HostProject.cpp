@@ -1,4 +1,6 @@
 // The Host's operations that need the project model (declared with the Host in the core).
+#include <new>
+
 #include "Src/Environment/Host.h"
 #include "Src/Environment/HostRequests.h"
 #include "model/ElementLink.h"
@@ -8,8 +10,25 @@ namespace kestrova {
 
 Project* Host::getProject() {
     if (!project)
-        project = new Project;
+        project = new (std::nothrow) Project;
     return static_cast<Project*>(project);
+}
+
+Plan* Host::getPlan() {
+    Project* p = getProject();
+    return p ? p->getPlan() : nullptr;
+}
+Specification* Host::getSpecification() {
+    Project* p = getProject();
+    return p ? p->getSpecification() : nullptr;
+}
+Library* Host::getLibrary() {
+    Project* p = getProject();
+    return p ? p->getLibrary() : nullptr;
+}
+Navigator* Host::getNavigator() {
+    Project* p = getProject();
+    return p ? p->getNavigator() : nullptr;
 }
 
 Drawing* Host::getCurrentDrawing() {

@@ -1,116 +1,380 @@
 #include "model/Project.h"
 
-#include "model/Drawing.h"
-#include "model/ElementAreas.h"
-#include "model/Model.h"
+#include "Src/Environment/Host.h"
+#include "Src/Environment/HostRequests.h"
+#include "Src/Environment/Memory.h"
+#include "model/ProjectPackageStore.h"
 
 namespace kestrova {
 
-Project::Project() = default;
-Project::~Project() = default;
+namespace code = hostapi::code;
+namespace dbkind = hostapi::dbkind;
+using hostapi::err::NoError;
 
-void Project::reset() {
-    clearDrawingCaches();
+namespace {
+
+ProjectPackageStore*& installedPackageStore() {
+    static ProjectPackageStore* store = nullptr;
+    return store;
 }
 
-void Project::resetPackages() {}
+// One Guid list of the host ('GDDI', 'GLDI', ...): each Guid in the block's order made into a view.
+template <class T, class Make> void fillFromHost(DatabaseList<T>& list, std::uint32_t listCode, Make make) {
+    hostapi::Guid* block = nullptr;
+    const hostapi::Result answer = host::database(listCode, &block);
+    char* bytes = reinterpret_cast<char*>(block);
+    if (answer == NoError && block) {
+        const int count = getPointerSize(bytes) / int(sizeof(hostapi::Guid));
+        for (int i = 0; i < count; ++i)
+            list.put(make(Guid(block[i])));
+    }
+    freePointer(&bytes);
+}
+
+} // namespace
+
+void setProjectPackageStore(ProjectPackageStore* store) {
+    installedPackageStore() = store;
+}
+
+ProjectPackageStore* getProjectPackageStore() {
+    return installedPackageStore();
+}
+
+Project::Hooks& Project::hooks() {
+    static Hooks installed;
+    return installed;
+}
+
+Project::Project() {
+    library = hooks().makeLibrary ? hooks().makeLibrary(*this) : nullptr;
+    model = std::make_unique<Model>(this, Guid());
+    plan = std::make_unique<Plan>(this, Guid());
+    specification = std::make_unique<Specification>();
+}
+
+Project::~Project() {
+    if (library && hooks().deleteLibrary)
+        hooks().deleteLibrary(library);
+    library = nullptr;
+    model.reset();
+    plan.reset();
+    users.reset();
+    details.reset();
+    documents3D.reset();
+    elevations.reset();
+    interiorElevations.reset();
+    layouts.reset();
+    navigator.reset();
+    sections.reset();
+    worksheets.reset();
+    deletedLayouts.clear();
+    specification.reset();
+    preferenceCache.reset();
+}
+
+void Project::reset() {
+    if (library && hooks().resetLibrary)
+        hooks().resetLibrary(library);
+    model->reset();
+    plan->reset();
+    users.reset();
+    details.reset();
+    documents3D.reset();
+    elevations.reset();
+    interiorElevations.reset();
+    layouts.reset();
+    sections.reset();
+    worksheets.reset();
+    deletedLayouts.clear();
+    navigator.reset();
+    specification->reset();
+    currentDrawing = nullptr;
+    windowDrawing = nullptr;
+    if (hooks().releaseIfcData)
+        hooks().releaseIfcData();
+    preferenceCache.reset();
+}
 
 void Project::clearDrawingCaches() {
     currentDrawing = nullptr;
     windowDrawing = nullptr;
-    for (auto& [link, drawing] : drawings)
-        drawing->reset();
+}
+
+Navigator* Project::getNavigator() {
+    if (!navigator)
+        navigator = std::make_unique<Navigator>(this);
+    return navigator.get();
+}
+
+// ---- Views ----
+
+Drawing* Project::resolve(std::int32_t kind, const hostapi::Guid& guid) {
+    return getDrawing(DrawingLink(kind, Guid(guid)));
 }
 
 Drawing* Project::getDrawing(const DrawingLink& link) {
-    // One drawing per database: the storey takes no part, and the plan kinds have no Guid.
-    const bool planKind = link.kind == 1 || link.kind == 4;
-    const DrawingLink key(link.kind, planKind ? Guid() : link.databaseGuid);
-    if (key.kind == 0 || (!planKind && key.databaseGuid.isNull()))
-        return nullptr;
-    auto it = drawings.find(key);
-    if (it != drawings.end())
-        return it->second.get();
-    std::unique_ptr<Drawing> made;
-    switch (key.kind) {
-    case 1:
-        made = std::make_unique<Plan>(this, Guid());
-        break;
-    case 2:
-        made = std::make_unique<Section>(this, key.databaseGuid);
-        break;
-    case 3:
-        made = std::make_unique<Detail>(this, key.databaseGuid);
-        break;
-    case 4:
-        made = std::make_unique<Model>(this, Guid());
-        break;
-    case 5:
-    case 9:
-        made = std::make_unique<Layout>(this, key.databaseGuid);
-        break;
-    case 10:
-        made = std::make_unique<Elevation>(this, key.databaseGuid);
-        break;
-    case 11:
-        made = std::make_unique<InteriorElevation>(this, key.databaseGuid);
-        break;
-    case 12:
-        made = std::make_unique<Worksheet>(this, key.databaseGuid);
-        break;
-    case 13:
-        made = std::make_unique<Document3D>(this, key.databaseGuid);
-        break;
+    switch (link.kind) {
+    case dbkind::FloorPlan:
+        return plan.get();
+    case dbkind::Section:
+        return getSection(link.databaseGuid);
+    case dbkind::Detail:
+        return getDetail(link.databaseGuid);
+    case dbkind::Model3D:
+        return model.get();
+    case dbkind::Layout:
+    case dbkind::MasterLayout:
+        return getLayout(link.databaseGuid);
+    case dbkind::Elevation:
+        return getElevation(link.databaseGuid);
+    case dbkind::InteriorElevation:
+        return getInteriorElevation(link.databaseGuid);
+    case dbkind::Worksheet:
+        return getWorksheet(link.databaseGuid);
+    case dbkind::Document3D:
+        return getDocument3D(link.databaseGuid);
     default:
         return nullptr;
     }
-    Drawing* drawing = made.get();
-    drawings.emplace(key, std::move(made));
-    return drawing;
 }
 
-Plan* Project::getPlan() {
-    return static_cast<Plan*>(getDrawing(DrawingLink(1, Guid())));
+// A list is made empty first, so a failing host call leaves an empty list until the next reset.
+template <class L, class T> L& Project::build(std::unique_ptr<L>& list, std::uint32_t listCode) {
+    if (!list) {
+        list = std::make_unique<L>();
+        fillFromHost(*list, listCode, [&](const Guid& guid) { return std::make_unique<T>(this, guid); });
+    }
+    return *list;
 }
 
-Model* Project::getModel() {
-    return static_cast<Model*>(getDrawing(DrawingLink(4, Guid())));
+DetailList& Project::detailList() {
+    return build<DetailList, Detail>(details, code::DetailList);
+}
+Document3DList& Project::document3DList() {
+    return build<Document3DList, Document3D>(documents3D, code::Document3DList);
+}
+ElevationList& Project::elevationList() {
+    return build<ElevationList, Elevation>(elevations, code::ElevationList);
+}
+InteriorElevationList& Project::interiorElevationList() {
+    return build<InteriorElevationList, InteriorElevation>(interiorElevations, code::InteriorElevationList);
+}
+SectionList& Project::sectionList() {
+    return build<SectionList, Section>(sections, code::SectionList);
+}
+WorksheetList& Project::worksheetList() {
+    return build<WorksheetList, Worksheet>(worksheets, code::WorksheetList);
 }
 
-// The host's current database, read from the host each time (the user may have switched).
+// Layouts and master layouts in one map: a failure of one pass does not stop the other.
+LayoutList& Project::layoutList() {
+    if (!layouts) {
+        layouts = std::make_unique<LayoutList>();
+        fillFromHost(*layouts, code::LayoutList,
+                     [&](const Guid& guid) { return std::make_unique<Layout>(this, guid, false); });
+        fillFromHost(*layouts, code::MasterLayoutList,
+                     [&](const Guid& guid) { return std::make_unique<Layout>(this, guid, true); });
+    }
+    return *layouts;
+}
+
+int Project::getDetailCount() {
+    return detailList().getCount();
+}
+Detail* Project::getDetailAt(int index) {
+    return detailList().getAt(index);
+}
+Detail* Project::getDetail(const Guid& guid) {
+    return detailList().find(guid);
+}
+int Project::getDocument3DCount() {
+    return document3DList().getCount();
+}
+Document3D* Project::getDocument3DAt(int index) {
+    return document3DList().getAt(index);
+}
+Document3D* Project::getDocument3D(const Guid& guid) {
+    return document3DList().find(guid);
+}
+int Project::getElevationCount() {
+    return elevationList().getCount();
+}
+Elevation* Project::getElevationAt(int index) {
+    return elevationList().getAt(index);
+}
+Elevation* Project::getElevation(const Guid& guid) {
+    return elevationList().find(guid);
+}
+int Project::getInteriorElevationCount() {
+    return interiorElevationList().getCount();
+}
+InteriorElevation* Project::getInteriorElevationAt(int index) {
+    return interiorElevationList().getAt(index);
+}
+InteriorElevation* Project::getInteriorElevation(const Guid& guid) {
+    return interiorElevationList().find(guid);
+}
+int Project::getLayoutCount() {
+    return layoutList().getCount();
+}
+Layout* Project::getLayoutAt(int index) {
+    return layoutList().getAt(index);
+}
+Layout* Project::getLayout(const Guid& guid) {
+    return layoutList().find(guid);
+}
+int Project::getSectionCount() {
+    return sectionList().getCount();
+}
+Section* Project::getSectionAt(int index) {
+    return sectionList().getAt(index);
+}
+Section* Project::getSection(const Guid& guid) {
+    return sectionList().find(guid);
+}
+int Project::getWorksheetCount() {
+    return worksheetList().getCount();
+}
+Worksheet* Project::getWorksheetAt(int index) {
+    return worksheetList().getAt(index);
+}
+Worksheet* Project::getWorksheet(const Guid& guid) {
+    return worksheetList().find(guid);
+}
+
+// ---- Current database ----
+
 Drawing* Project::getCurrentDrawing() {
-    hostapi::ElementServices* services = host::elements();
-    hostapi::DatabaseInfo current;
-    if (services && services->getCurrentDatabase(current) == hostapi::err::NoError)
-        if (Drawing* drawing = getDrawing(DrawingLink(current)))
-            currentDrawing = drawing;
+    if (currentDrawing)
+        return currentDrawing;
+    auto info = std::make_unique<hostapi::DatabaseInfo>();
+    if (host::database(code::CurrentDatabase, info.get()) == NoError)
+        currentDrawing = resolve(info->kind, info->databaseGuid);
     return currentDrawing;
 }
 
 Drawing* Project::getWindowDrawing() {
-    return windowDrawing ? windowDrawing : getCurrentDrawing();
+    if (windowDrawing)
+        return windowDrawing;
+    auto info = std::make_unique<hostapi::DatabaseInfo>();
+    if (host::database(code::WindowDatabase, info.get()) == NoError)
+        windowDrawing = resolve(info->kind, info->databaseGuid);
+    return windowDrawing;
 }
+
+namespace {
+
+std::unique_ptr<hostapi::DatabaseInfo> databaseRecord(const Drawing& drawing) {
+    auto info = std::make_unique<hostapi::DatabaseInfo>();
+    info->kind = drawing.getKind();
+    info->databaseGuid = drawing.getGuid().getRecord();
+    return info;
+}
+
+} // namespace
 
 bool Project::activateDrawing(Drawing* drawing) {
     if (!drawing)
         return false;
-    hostapi::ElementServices* services = host::elements();
-    if (!services)
-        return drawing == currentDrawing;
-    hostapi::DatabaseInfo current;
-    if (services->getCurrentDatabase(current) == hostapi::err::NoError &&
-        DrawingLink(current).isSameDatabase(drawing->getLink()) && current.kind == drawing->getKind()) {
-        currentDrawing = drawing;
+    if (drawing == currentDrawing)
         return true;
-    }
-    if (services->changeCurrentDatabase(drawing->getLink().toHost()) != hostapi::err::NoError)
+    clearDrawingCaches();
+    if (host::database(code::ChangeCurrentDatabase, databaseRecord(*drawing).get()) != NoError)
         return false;
     currentDrawing = drawing;
     return true;
 }
 
 bool Project::activateDatabase(Drawing* drawing) {
-    return activateDrawing(drawing);
+    if (!drawing)
+        return false;
+    if (drawing == windowDrawing)
+        return true;
+    clearDrawingCaches();
+    if (host::automation(code::ChangeWindow, databaseRecord(*drawing).get()) != NoError)
+        return false;
+    windowDrawing = drawing;
+    return true;
+}
+
+// ---- Creating and deleting views ----
+
+bool Project::mayCreateDatabase() const {
+    return Host::instance().transactionCounter == 0;
+}
+
+Layout* Project::createLayout(const String& databaseName, const DrawingLink& masterLayout, const String& layoutName) {
+    if (!mayCreateDatabase())
+        return nullptr;
+    auto info = std::make_unique<hostapi::DatabaseInfo>();
+    info->kind = dbkind::Layout;
+    info->masterGuid = masterLayout.getGuid().getRecord();
+    copyToDatabaseText(databaseName, info->text1);
+    if (host::database(code::NewDatabase, info.get()) != NoError)
+        return nullptr;
+    LayoutList& list = layoutList();
+    auto layout = std::make_unique<Layout>(this, Guid(info->databaseGuid), false);
+    if (!layoutName.isEmpty())
+        layout->setLayoutName(layoutName, true);
+    if (Layout* listed = list.find(layout->getGuid()); listed && (listed == currentDrawing || listed == windowDrawing))
+        clearDrawingCaches();
+    return list.put(std::move(layout));
+}
+
+Worksheet* Project::createWorksheet(const String& name, const String& secondText) {
+    if (!mayCreateDatabase())
+        return nullptr;
+    auto info = std::make_unique<hostapi::DatabaseInfo>();
+    info->kind = dbkind::Worksheet;
+    copyToDatabaseText(name, info->text1);
+    copyToDatabaseText(secondText, info->text2);
+    if (host::database(code::NewDatabase, info.get()) != NoError)
+        return nullptr;
+    WorksheetList& list = worksheetList();
+    if (Worksheet* listed = list.find(Guid(info->databaseGuid));
+        listed && (listed == currentDrawing || listed == windowDrawing))
+        clearDrawingCaches();
+    return list.put(std::make_unique<Worksheet>(this, Guid(info->databaseGuid)));
+}
+
+bool Project::deleteLayout(const Guid& guid) {
+    Layout* layout = getLayout(guid);
+    if (!layout)
+        return false;
+    if (host::database(code::DeleteDatabase, databaseRecord(*layout).get()) != NoError)
+        return false;
+    // The host's current or front database may have been this one.
+    if (layout == currentDrawing || layout == windowDrawing)
+        clearDrawingCaches();
+    deletedLayouts.push_back(layoutList().take(guid));
+    return true;
+}
+
+// ---- Packages ----
+
+ProjectPackageStore* Project::packageStore() const {
+    return getProjectPackageStore();
+}
+
+Package* Project::findPackage(std::uint32_t code) {
+    ProjectPackageStore* store = packageStore();
+    return store ? store->findPackage(code) : nullptr;
+}
+
+bool Project::storePackageCopy(const Package& package, bool publish) {
+    ProjectPackageStore* store = packageStore();
+    return store && store->storePackageCopy(package, publish);
+}
+
+bool Project::storePackage(Package* package, bool publish) {
+    ProjectPackageStore* store = packageStore();
+    return store && store->storePackage(package, publish);
+}
+
+void Project::resetPackages() {
+    if (ProjectPackageStore* store = packageStore())
+        store->resetPackages();
 }
 
 } // namespace kestrova

@@ -1,21 +1,93 @@
 #pragma once
 // Project: the framework's object for the open host project, one per add-on, made by the Host on
-// first use and kept until unload. Its databases, lists, navigator and package store grow here.
+// first use and kept until unload. It owns the objects of the project's databases (the floor plan,
+// the 3D model and the lists of the other views), the attribute database, the navigator and the door
+// to the project's package store; it resolves DrawingLinks to drawings and keeps which database is
+// current in the host. View objects live until the next reset (every outermost host callback):
+// framework code keeps links across callbacks, never pointers to views (only plan and model stay).
 #include <cstdint>
 #include <map>
 #include <memory>
 
 #include "Src/Environment/HostProject.h"
+#include "model/AttributeDatabase.h"
 #include "model/ElementLink.h"
+#include "model/Model.h"
+#include "model/Navigator.h"
+#include "model/Views.h"
 
 namespace kestrova {
 
-class Drawing;
-class Model;
-class Plan;
+class Library;
+class Package;
+class ProjectPackageStore;
+
+// The views of one kind by database Guid, in the host's Guid order (the order of the positional
+// getters). The list owns its objects.
+template <class T> class DatabaseList {
+public:
+    DatabaseList() = default;
+    DatabaseList(const DatabaseList&) = delete;
+    DatabaseList& operator=(const DatabaseList&) = delete;
+    virtual ~DatabaseList() = default;
+
+    int getCount() const { return int(views.size()); }
+    T* getAt(int index) const {
+        if (index < 0 || index >= getCount())
+            return nullptr;
+        auto it = views.begin();
+        std::advance(it, index);
+        return it->second.get();
+    }
+    T* find(const Guid& guid) const {
+        auto it = views.find(guid);
+        return it == views.end() ? nullptr : it->second.get();
+    }
+    // Stores the object under its Guid, deleting one stored there before.
+    T* put(std::unique_ptr<T> view) {
+        T* stored = view.get();
+        views[view->getGuid()] = std::move(view);
+        return stored;
+    }
+    // Takes the object out (the caller owns it); null when none.
+    std::unique_ptr<T> take(const Guid& guid) {
+        auto it = views.find(guid);
+        if (it == views.end())
+            return nullptr;
+        std::unique_ptr<T> view = std::move(it->second);
+        views.erase(it);
+        return view;
+    }
+    void clear() { views.clear(); }
+
+private:
+    std::map<Guid, std::unique_ptr<T>> views;
+};
+
+class DetailList : public DatabaseList<Detail> {};
+class Document3DList : public DatabaseList<Document3D> {};
+class ElevationList : public DatabaseList<Elevation> {};
+class InteriorElevationList : public DatabaseList<InteriorElevation> {};
+class LayoutList : public DatabaseList<Layout> {};
+class SectionList : public DatabaseList<Section> {};
+class WorksheetList : public DatabaseList<Worksheet> {};
 
 class Project : public HostProject {
 public:
+    // The users of a shared project and the preference cache come with the project's host services.
+    class UserList {};
+    class PreferenceCache {};
+
+    // What the subsystems above the model plug in: the library of library parts and the release of
+    // the IFC data caches at every reset. Unset, there is no library and nothing to release.
+    struct Hooks {
+        Library* (*makeLibrary)(Project& project) = nullptr;
+        void (*resetLibrary)(Library* library) = nullptr;
+        void (*deleteLibrary)(Library* library) = nullptr;
+        void (*releaseIfcData)() = nullptr;
+    };
+    static Hooks& hooks();
+
     Project();
     ~Project() override;
 
@@ -25,22 +97,91 @@ public:
     void resetPackages() override;
     void clearDrawingCaches();
 
+    // The drawing a link names: the plan and the 3D model by kind, the other views by Guid from their
+    // lists (kinds 5 and 9 both from the layouts); null for every other kind and a missing database.
+    Drawing* getDrawing(const DrawingLink& link);
+    Plan* getPlan() const { return plan.get(); }
+    Model* getModel() const { return model.get(); }
+    Library* getLibrary() const { return library; }
+    Specification* getSpecification() const { return specification.get(); }
+    Navigator* getNavigator();
+
+    // Each list is built on first use; a failed host call leaves it empty until the next reset.
+    int getDetailCount();
+    Detail* getDetailAt(int index);
+    Detail* getDetail(const Guid& guid);
+    int getDocument3DCount();
+    Document3D* getDocument3DAt(int index);
+    Document3D* getDocument3D(const Guid& guid);
+    int getElevationCount();
+    Elevation* getElevationAt(int index);
+    Elevation* getElevation(const Guid& guid);
+    int getInteriorElevationCount();
+    InteriorElevation* getInteriorElevationAt(int index);
+    InteriorElevation* getInteriorElevation(const Guid& guid);
+    int getLayoutCount();
+    Layout* getLayoutAt(int index);
+    Layout* getLayout(const Guid& guid);
+    int getSectionCount();
+    Section* getSectionAt(int index);
+    Section* getSection(const Guid& guid);
+    int getWorksheetCount();
+    Worksheet* getWorksheetAt(int index);
+    Worksheet* getWorksheet(const Guid& guid);
+
+    // The host's current database and the database of its front window, as last read or set.
     Drawing* getCurrentDrawing();
     Drawing* getWindowDrawing();
+    // Makes the drawing the host's current database ('CDAT'; no call when it is current already).
     bool activateDrawing(Drawing* drawing);
+    // Brings the drawing's window to the front ('CHWD'; no call when it is in front already).
     bool activateDatabase(Drawing* drawing);
 
-    // The Drawing of a database, made on first use and owned by the project; null for kind 0 and
-    // for the kinds without a drawing class.
-    Drawing* getDrawing(const DrawingLink& link);
-    Plan* getPlan();
-    Model* getModel();
+    // New layouts and worksheets are refused once a transaction ran in this host callback (the Host's
+    // transaction counter is not 0): a command creates them before it starts its transaction.
+    Layout* createLayout(const String& databaseName, const DrawingLink& masterLayout, const String& layoutName);
+    Worksheet* createWorksheet(const String& name, const String& secondText);
+    // Deletes the layout's database; on success it leaves the layout list at once (the object itself
+    // stays until the next reset, so a pointer still held stays valid).
+    bool deleteLayout(const Guid& guid);
 
-    Drawing* currentDrawing = nullptr; // not owned; the host's current database as last read or set
-    Drawing* windowDrawing = nullptr;  // not owned; the database of the host's front window
+    // The project's package store.
+    Package* findPackage(std::uint32_t code);
+    bool storePackageCopy(const Package& package, bool publish);
+    bool storePackage(Package* package, bool publish);
 
 private:
-    std::map<DrawingLink, std::unique_ptr<Drawing>> drawings; // one per database
+    bool mayCreateDatabase() const;
+    // The project's package store (the shipping library's, reached through its door).
+    ProjectPackageStore* packageStore() const;
+    Drawing* resolve(std::int32_t kind, const hostapi::Guid& guid);
+    template <class L, class T> L& build(std::unique_ptr<L>& list, std::uint32_t code);
+    DetailList& detailList();
+    Document3DList& document3DList();
+    ElevationList& elevationList();
+    InteriorElevationList& interiorElevationList();
+    LayoutList& layoutList();
+    SectionList& sectionList();
+    WorksheetList& worksheetList();
+
+    Library* library = nullptr;
+    std::unique_ptr<Model> model;
+    std::unique_ptr<Plan> plan;
+    std::unique_ptr<UserList> users;
+    std::unique_ptr<DetailList> details;
+    std::unique_ptr<Document3DList> documents3D;
+    std::unique_ptr<ElevationList> elevations;
+    std::unique_ptr<InteriorElevationList> interiorElevations;
+    std::unique_ptr<LayoutList> layouts;
+    std::unique_ptr<Navigator> navigator;
+    std::unique_ptr<SectionList> sections;
+    std::unique_ptr<WorksheetList> worksheets;
+    std::unique_ptr<Specification> specification;
+    Drawing* currentDrawing = nullptr; // not owned
+    Drawing* windowDrawing = nullptr;  // not owned
+    std::unique_ptr<PreferenceCache> preferenceCache;
+    // Deleted layouts, kept until the next reset.
+    std::vector<std::unique_ptr<Layout>> deletedLayouts;
 };
 
 } // namespace kestrova

@@ -30,6 +30,7 @@ constexpr int kUnreadableProjectDataItem = 40;
 void installPackageSupport() {
     if (!getAddonPackagesFactory())
         setAddonPackagesFactory(&makeRegistry);
+    installProjectPackageStore();
 }
 
 AddonPackageRegistry* addonPackages() {

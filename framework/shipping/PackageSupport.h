@@ -35,6 +35,8 @@ bool storeProjectPackageCopy(const Package& package, bool announce);
 Package* findProjectPackage(std::uint32_t code);
 // Drops the project's store (the stand-in's reset between tests and the add-on's unload).
 void releaseProjectPackageStore();
+// Makes this store the one Project::findPackage and its kin reach (done with installPackageSupport).
+void installProjectPackageStore();
 
 // A store filter that shows the packages of one context.
 class ContextFilter : public PackageStore::Filter {

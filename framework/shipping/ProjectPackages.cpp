@@ -1,6 +1,7 @@
 // The project's package store: the add-on's packages of context 0. It holds every registered package
 // from its registration on, and is reached as the project's store while the host has a project.
 #include "Src/Environment/Host.h"
+#include "model/ProjectPackageStore.h"
 #include "shipping/PackageSupport.h"
 
 namespace kestrova {
@@ -54,6 +55,29 @@ Package* findProjectPackage(std::uint32_t code) {
 
 void releaseProjectPackageStore() {
     projectStoreHolder().reset();
+}
+
+namespace {
+
+// The door through which Project reaches this store.
+class ProjectStoreDoor : public ProjectPackageStore {
+public:
+    Package* findPackage(std::uint32_t code) override { return findProjectPackage(code); }
+    bool storePackageCopy(const Package& package, bool publish) override {
+        return storeProjectPackageCopy(package, publish);
+    }
+    bool storePackage(Package* package, bool publish) override { return storeProjectPackage(package, publish); }
+    void resetPackages() override {
+        if (PackageStore* store = projectPackageStore())
+            store->resetPackages(true);
+    }
+};
+
+} // namespace
+
+void installProjectPackageStore() {
+    static ProjectStoreDoor door;
+    setProjectPackageStore(&door);
 }
 
 } // namespace kestrova

@@ -4,6 +4,7 @@
 // value). Numbers that do not read are stored as 0 and never rejected.
 #include "Src/Environment/Guid.h"
 #include "Src/Environment/String.h"
+#include "model/AttributeLink.h"
 
 #include <cstdint>
 #include <string_view>
@@ -79,6 +80,20 @@ template <> struct ShippingText<bool> {
     }
     static bool read(const String& text, bool& value);
     static bool empty() { return false; }
+};
+
+// An attribute index reads and writes like a short: its 16-bit index (the flag byte is not kept).
+template <> struct ShippingText<AttributeIndex> {
+    static bool write(const AttributeIndex& value, String& out) {
+        return ShippingText<std::int16_t>::write(value.index, out);
+    }
+    static bool read(const String& text, AttributeIndex& value) {
+        std::int16_t index = 0;
+        ShippingText<std::int16_t>::read(text, index);
+        value = AttributeIndex(index);
+        return true;
+    }
+    static AttributeIndex empty() { return AttributeIndex(); }
 };
 
 template <> struct ShippingText<String> {

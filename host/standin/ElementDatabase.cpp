@@ -26,13 +26,7 @@ ElementDatabase::ElementDatabase() {
 
 void ElementDatabase::reset() {
     elements_.clear();
-    databases_.clear();
-    hostapi::DatabaseInfo plan;
-    plan.kind = 1;
-    plan.name = "Floor Plan";
-    databases_.push_back(plan);
-    current_ = plan;
-    databaseChanges_ = 0;
+    *registry_ = DatabaseRegistry();
     selection_.clear();
     selectionHandlers_.clear();
     observers_.clear();
@@ -57,7 +51,7 @@ hostapi::Guid ElementDatabase::addElement(hostapi::ElementRecord element, hostap
     if (element.header.guid.isNull())
         element.header.guid = nextGuid();
     if (element.header.homeDatabase.kind == 0)
-        element.header.homeDatabase = current_;
+        element.header.homeDatabase = currentDatabase();
     element.header.hasMemo = !memo.isEmpty();
     const hostapi::Guid guid = element.header.guid;
     elements_[guid] = Stored{std::move(element), std::move(memo), std::move(userData)};
@@ -181,7 +175,7 @@ Result ElementDatabase::createElement(hostapi::ElementRecord& element, const hos
     if (element.header.typeID <= 0)
         return err::General;
     element.header.guid = nextGuid();
-    element.header.homeDatabase = current_;
+    element.header.homeDatabase = currentDatabase();
     ++element.header.modificationStamp;
     addElement(element, memo ? *memo : hostapi::ElementMemo{});
     NotificationItem item;
@@ -269,30 +263,14 @@ Result ElementDatabase::editElements(const std::vector<hostapi::Guid>& guids, co
     return err::NoError;
 }
 
-Result ElementDatabase::getCurrentDatabase(hostapi::DatabaseInfo& database) {
-    database = current_;
-    return err::NoError;
-}
-
-Result ElementDatabase::changeCurrentDatabase(const hostapi::DatabaseInfo& database) {
-    for (const hostapi::DatabaseInfo& known : databases_) {
-        const bool planKind = database.kind == 1 || database.kind == 4;
-        if (known.kind == database.kind && (planKind || known.databaseGuid == database.databaseGuid)) {
-            current_ = known;
-            ++databaseChanges_;
-            return err::NoError;
-        }
-    }
-    if (database.kind == 4) { // the 3D model always exists
-        current_ = database;
-        ++databaseChanges_;
-        return err::NoError;
-    }
-    return err::General;
-}
-
-void ElementDatabase::addDatabase(const hostapi::DatabaseInfo& database) {
-    databases_.push_back(database);
+hostapi::DatabaseInfo ElementDatabase::currentDatabase() const {
+    const DatabaseRef& ref = registry_->current;
+    if (const DatabaseEntry* entry = registry_->find(ref.kind, ref.guid))
+        return entry->info;
+    hostapi::DatabaseInfo info;
+    info.kind = ref.kind;
+    info.databaseGuid = ref.guid;
+    return info;
 }
 
 Result ElementDatabase::getSelection(std::vector<hostapi::Neighbour>& selection) {
@@ -318,7 +296,7 @@ Result ElementDatabase::selectElements(const std::vector<hostapi::Neighbour>& el
     return err::NoError;
 }
 
-Result ElementDatabase::convertSelectionCode(std::int32_t selectionCode, std::int16_t& typeID) {
+Result ElementDatabase::convertSelectionCode(std::int32_t selectionCode, std::int16_t& typeID) const {
     std::int16_t best = 0;
     for (std::int16_t type = 1; type < 32; ++type)
         if (kFirstSelectionCode[type] != 0 && kFirstSelectionCode[type] <= selectionCode &&

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "hostapi/Elements.h"
+#include "standin/DatabaseRegistry.h"
 
 namespace standin {
 
@@ -50,12 +51,8 @@ public:
     hostapi::Result deleteElements(const std::vector<hostapi::Guid>& guids) override;
     hostapi::Result editElements(const std::vector<hostapi::Guid>& guids, const hostapi::EditParameters& edit) override;
 
-    hostapi::Result getCurrentDatabase(hostapi::DatabaseInfo& database) override;
-    hostapi::Result changeCurrentDatabase(const hostapi::DatabaseInfo& database) override;
-
     hostapi::Result getSelection(std::vector<hostapi::Neighbour>& selection) override;
     hostapi::Result selectElements(const std::vector<hostapi::Neighbour>& elements, bool add) override;
-    hostapi::Result convertSelectionCode(std::int32_t selectionCode, std::int16_t& typeID) override;
 
     hostapi::Result installSelectionHandler(hostapi::SelectionChangeHandler handler) override;
     hostapi::Result installElementObserver(hostapi::ElementNotificationHandler handler) override;
@@ -72,11 +69,17 @@ public:
     hostapi::Guid addElement(hostapi::ElementRecord element, hostapi::ElementMemo memo = {},
                              std::optional<hostapi::UserData> userData = std::nullopt);
     bool contains(const hostapi::Guid& guid) const { return elements_.count(guid) != 0; }
-    // The project's databases; the floor plan (kind 1) exists from the start and is current.
-    void addDatabase(const hostapi::DatabaseInfo& database);
-    const std::vector<hostapi::DatabaseInfo>& databases() const { return databases_; }
-    const hostapi::DatabaseInfo& currentDatabase() const { return current_; }
-    int databaseChanges() const { return databaseChanges_; }
+    // The project's databases (standin/DatabaseRegistry.h): the floor plan (kind 1) and the 3D model
+    // exist from the start, the plan current. The registry is the element database's own until a host
+    // attaches the one of its project model (null: the own one again).
+    void addDatabase(const hostapi::DatabaseInfo& database) { registry_->add(database); }
+    DatabaseRegistry& registry() { return *registry_; }
+    const DatabaseRegistry& registry() const { return *registry_; }
+    void attachRegistry(DatabaseRegistry* registry) { registry_ = registry ? registry : &ownRegistry_; }
+    hostapi::DatabaseInfo currentDatabase() const;
+    int databaseChanges() const { return registry_->currentChanges; }
+    // 'NTOE': the type whose first selection code is the greatest not above the code.
+    hostapi::Result convertSelectionCode(std::int32_t selectionCode, std::int16_t& typeID) const;
 
     // Emits one notification series: -1, the items in order, -2. Begin and end reach every observer
     // callback; an item reaches them when its element is observed, or, for code 1, when a
@@ -138,9 +141,8 @@ private:
                          bool keepOthers = false);
 
     std::map<hostapi::Guid, Stored> elements_;
-    std::vector<hostapi::DatabaseInfo> databases_;
-    hostapi::DatabaseInfo current_;
-    int databaseChanges_ = 0;
+    DatabaseRegistry ownRegistry_;
+    DatabaseRegistry* registry_ = &ownRegistry_;
     std::vector<hostapi::Neighbour> selection_;
     std::vector<SelectionWatch> selectionHandlers_;
     std::vector<Observer> observers_;

@@ -38,89 +38,84 @@ void resetElementAreas() {
     a.ports.clear();
 }
 
-template <class F> hostapi::Result ElementPort::onBehalf(F call) {
-    const void* previous = db_.caller();
-    db_.setCaller(owner_);
-    struct Restore {
-        ElementDatabase& db;
-        const void* previous;
-        ~Restore() { db.setCaller(previous); }
-    } restore{db_, previous};
-    return call();
+template <class F> hostapi::Result ElementPort::onBehalf(const char* service, F call) {
+    auto run = [&]() -> hostapi::Result {
+        const void* previous = db_.caller();
+        db_.setCaller(owner_);
+        struct Restore {
+            ElementDatabase& db;
+            const void* previous;
+            ~Restore() { db.setCaller(previous); }
+        } restore{db_, previous};
+        return call();
+    };
+    const ElementAreas::Gate& gate = elementAreas().gate;
+    return gate ? gate(owner_, service, run) : run();
 }
 
 using hostapi::Result;
 
 Result ElementPort::getElement(hostapi::ElementRecord& e) {
-    return onBehalf([&] { return db_.getElement(e); });
+    return onBehalf("getElement", [&] { return db_.getElement(e); });
 }
 Result ElementPort::getElementHeader(hostapi::ElementHeader& h) {
-    return onBehalf([&] { return db_.getElementHeader(h); });
+    return onBehalf("getElementHeader", [&] { return db_.getElementHeader(h); });
 }
 Result ElementPort::getMemo(const hostapi::Guid& g, hostapi::ElementMemo& m, std::uint64_t mask) {
-    return onBehalf([&] { return db_.getMemo(g, m, mask); });
+    return onBehalf("getMemo", [&] { return db_.getMemo(g, m, mask); });
 }
 Result ElementPort::disposeMemo(hostapi::ElementMemo& m) {
-    return onBehalf([&] { return db_.disposeMemo(m); });
+    return onBehalf("disposeMemo", [&] { return db_.disposeMemo(m); });
 }
 Result ElementPort::getUserData(const hostapi::Guid& g, hostapi::UserData& u) {
-    return onBehalf([&] { return db_.getUserData(g, u); });
+    return onBehalf("getUserData", [&] { return db_.getUserData(g, u); });
 }
 Result ElementPort::setUserData(const hostapi::Guid& g, const hostapi::UserData& u) {
-    return onBehalf([&] { return db_.setUserData(g, u); });
+    return onBehalf("setUserData", [&] { return db_.setUserData(g, u); });
 }
 Result ElementPort::listElements(std::int16_t t, std::vector<hostapi::Guid>& g) {
-    return onBehalf([&] { return db_.listElements(t, g); });
+    return onBehalf("listElements", [&] { return db_.listElements(t, g); });
 }
 Result ElementPort::createElement(hostapi::ElementRecord& e, const hostapi::ElementMemo* m) {
-    return onBehalf([&] { return db_.createElement(e, m); });
+    return onBehalf("createElement", [&] { return db_.createElement(e, m); });
 }
 Result ElementPort::changeElement(const hostapi::ElementRecord& e, const hostapi::ElementMemo* m, std::uint64_t mask) {
-    return onBehalf([&] { return db_.changeElement(e, m, mask); });
+    return onBehalf("changeElement", [&] { return db_.changeElement(e, m, mask); });
 }
 Result ElementPort::deleteElements(const std::vector<hostapi::Guid>& g) {
-    return onBehalf([&] { return db_.deleteElements(g); });
+    return onBehalf("deleteElements", [&] { return db_.deleteElements(g); });
 }
 Result ElementPort::editElements(const std::vector<hostapi::Guid>& g, const hostapi::EditParameters& e) {
-    return onBehalf([&] { return db_.editElements(g, e); });
-}
-Result ElementPort::getCurrentDatabase(hostapi::DatabaseInfo& d) {
-    return onBehalf([&] { return db_.getCurrentDatabase(d); });
-}
-Result ElementPort::changeCurrentDatabase(const hostapi::DatabaseInfo& d) {
-    return onBehalf([&] { return db_.changeCurrentDatabase(d); });
+    return onBehalf("editElements", [&] { return db_.editElements(g, e); });
 }
 Result ElementPort::getSelection(std::vector<hostapi::Neighbour>& s) {
-    return onBehalf([&] { return db_.getSelection(s); });
+    return onBehalf("getSelection", [&] { return db_.getSelection(s); });
 }
 Result ElementPort::selectElements(const std::vector<hostapi::Neighbour>& e, bool add) {
-    return onBehalf([&] { return db_.selectElements(e, add); });
-}
-Result ElementPort::convertSelectionCode(std::int32_t c, std::int16_t& t) {
-    return onBehalf([&] { return db_.convertSelectionCode(c, t); });
+    return onBehalf("selectElements", [&] { return db_.selectElements(e, add); });
 }
 Result ElementPort::installSelectionHandler(hostapi::SelectionChangeHandler h) {
-    return onBehalf([&] { return db_.installSelectionHandler(h); });
+    return onBehalf("installSelectionHandler", [&] { return db_.installSelectionHandler(h); });
 }
 Result ElementPort::installElementObserver(hostapi::ElementNotificationHandler h) {
-    return onBehalf([&] { return db_.installElementObserver(h); });
+    return onBehalf("installElementObserver", [&] { return db_.installElementObserver(h); });
 }
 Result ElementPort::installNewElementNotification(std::int16_t t, std::uint32_t v,
                                                   hostapi::ElementNotificationHandler h) {
-    return onBehalf([&] { return db_.installNewElementNotification(t, v, h); });
+    return onBehalf("installNewElementNotification", [&] { return db_.installNewElementNotification(t, v, h); });
 }
 Result ElementPort::attachObserver(const hostapi::Guid& g) {
-    return onBehalf([&] { return db_.attachObserver(g); });
+    return onBehalf("attachObserver", [&] { return db_.attachObserver(g); });
 }
 Result ElementPort::detachObserver(const hostapi::Guid& g) {
-    return onBehalf([&] { return db_.detachObserver(g); });
+    return onBehalf("detachObserver", [&] { return db_.detachObserver(g); });
 }
 Result ElementPort::getParentElement(hostapi::ElementRecord& e, hostapi::ElementMemo* m, std::uint64_t mask,
                                      hostapi::UserData& u) {
-    return onBehalf([&] { return db_.getParentElement(e, m, mask, u); });
+    return onBehalf("getParentElement", [&] { return db_.getParentElement(e, m, mask, u); });
 }
 Result ElementPort::getEditRecord(hostapi::EditRecord& e) {
-    return onBehalf([&] { return db_.getEditRecord(e); });
+    return onBehalf("getEditRecord", [&] { return db_.getEditRecord(e); });
 }
 
 } // namespace standin

@@ -2,6 +2,7 @@
 // The stand-in's areas of elements, dialogs, drawing contexts, the 3D window and attributes: one
 // process-wide set, entered into an add-on's service table by installElementAreas and cleared by
 // resetElementAreas (tests: after loading an add-on, install them into its table).
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -32,11 +33,8 @@ public:
                                   std::uint64_t memoMask) override;
     hostapi::Result deleteElements(const std::vector<hostapi::Guid>& guids) override;
     hostapi::Result editElements(const std::vector<hostapi::Guid>& guids, const hostapi::EditParameters& edit) override;
-    hostapi::Result getCurrentDatabase(hostapi::DatabaseInfo& database) override;
-    hostapi::Result changeCurrentDatabase(const hostapi::DatabaseInfo& database) override;
     hostapi::Result getSelection(std::vector<hostapi::Neighbour>& selection) override;
     hostapi::Result selectElements(const std::vector<hostapi::Neighbour>& elements, bool add) override;
-    hostapi::Result convertSelectionCode(std::int32_t selectionCode, std::int16_t& typeID) override;
     hostapi::Result installSelectionHandler(hostapi::SelectionChangeHandler handler) override;
     hostapi::Result installElementObserver(hostapi::ElementNotificationHandler handler) override;
     hostapi::Result installNewElementNotification(std::int16_t typeID, std::uint32_t variationID,
@@ -48,7 +46,7 @@ public:
     hostapi::Result getEditRecord(hostapi::EditRecord& edit) override;
 
 private:
-    template <class F> hostapi::Result onBehalf(F call);
+    template <class F> hostapi::Result onBehalf(const char* service, F call);
     ElementDatabase& db_;
     const void* owner_;
 };
@@ -60,6 +58,11 @@ struct ElementAreas {
     Projection projection;
     AttributeTable attributes;
     std::map<const void*, std::unique_ptr<ElementPort>> ports; // by add-on
+    // Every call through an add-on's ElementPort passes here with the add-on and the service's name:
+    // the host plugs in its call log and failure injector (area "elements"). Unset: the call runs.
+    using Gate = std::function<hostapi::Result(const void* owner, const char* service,
+                                               const std::function<hostapi::Result()>& call)>;
+    Gate gate;
 };
 
 ElementAreas& elementAreas();

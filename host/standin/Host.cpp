@@ -142,11 +142,29 @@ Host::Host(Options options)
                     return callback(*a, kind ? kind : "element", "", body);
             return body();
         });
+    // The element areas' calls go through the one call log and failure injector (area "elements"),
+    // and the element database serves the views of this host's project.
+    elementAreas().gate = [this](const void* owner, const char* service,
+                                 const std::function<Result()>& body) -> Result {
+        LoadedAddon* caller = nullptr;
+        for (const auto& a : addons_)
+            if (a.get() == owner)
+                caller = a.get();
+        Call c(*this, caller, "elements", service);
+        if (c.failed())
+            return c.done(c.empty() ? err::NoError : c.injected());
+        return c.done(body());
+    };
+    elementAreas().elements.attachRegistry(&model_.project.views);
+    installDatabaseRequests(*this);
 }
 
 Host::~Host() {
     reset();
     resetEnvironmentAreas();
+    elementAreas().gate = nullptr;
+    if (&elementAreas().elements.registry() == &model_.project.views)
+        elementAreas().elements.attachRegistry(nullptr);
     resetElementAreas();
 }
 

@@ -293,4 +293,8 @@ private:
 
 std::string toUtf8(const hostapi::UniString& text);
 
+// The request codes of the project's databases (standin/DatabaseRequests.cpp), served from the
+// element database's registry.
+void installDatabaseRequests(Host& host);
+
 } // namespace standin

@@ -12,6 +12,7 @@
 #include "hostapi/Guid.h"
 #include "hostapi/Requests.h"
 #include "hostapi/Resources.h"
+#include "standin/DatabaseRegistry.h"
 
 namespace standin {
 
@@ -30,6 +31,8 @@ struct ProjectModel {
     hostapi::Guid renovationFilter;
     // Module data blocks of each add-on (by its module id) under their names.
     std::map<std::tuple<std::int32_t, std::int32_t, std::string>, ModuleBlock> moduleData;
+    // The project's databases (views), storeys and layouts.
+    DatabaseRegistry views;
 };
 
 struct UndoStep {

@@ -1,5 +1,5 @@
 // The stand-in's element database on its own: series shape, the previous state during a delivery,
-// memo masks, user data, databases and 'NTOE'.
+// memo masks, user data and 'NTOE' (the databases: DatabaseRequestsTest).
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -116,15 +116,7 @@ TEST_F(ElementDatabaseTest, MemoMasksUserDataAndUnobservedElements) {
     ASSERT_EQ(gDelivered.size(), 2u); // not observed: begin and end only
 }
 
-TEST_F(ElementDatabaseTest, DatabasesAndSelectionCodes) {
-    EXPECT_EQ(db.currentDatabase().kind, 1);
-    hostapi::DatabaseInfo layout;
-    layout.kind = 5;
-    layout.databaseGuid = Guid{1, 2};
-    EXPECT_EQ(db.changeCurrentDatabase(layout), hostapi::err::General);
-    db.addDatabase(layout);
-    EXPECT_EQ(db.changeCurrentDatabase(layout), 0);
-    EXPECT_EQ(db.currentDatabase().kind, 5);
+TEST_F(ElementDatabaseTest, SelectionCodes) {
 
     struct Case {
         std::int32_t code;

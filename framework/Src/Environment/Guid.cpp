@@ -1,17 +1,35 @@
 #include "Src/Environment/Guid.h"
 
+#include <cstring>
+
 #include "Src/Environment/HostServices.h"
 
 namespace kestrova {
 
-void Guid::getText(const Guid& guid, String& out) {
-    const std::string text = hostapi::guidToText(guid.record_);
-    out.assign(text.c_str(), int(text.size()));
+std::uint16_t Guid::hash() const {
+    // The halves folded together, then cut to the low 16 bits.
+    std::uint64_t h = record_.high ^ (record_.low * 0x9E3779B97F4A7C15ull);
+    h ^= h >> 32;
+    h ^= h >> 16;
+    return std::uint16_t(h & 0xFFFF);
 }
 
-String Guid::toText() const {
+char* Guid::toChars(char* buffer) const {
+    if (!buffer)
+        return buffer;
+    const std::string text = hostapi::guidToText(record_);
+    std::memcpy(buffer, text.c_str(), text.size() + 1);
+    return buffer;
+}
+
+void Guid::getText(String& out) const {
+    char buffer[256];
+    out = String(toChars(buffer));
+}
+
+String Guid::toString() const {
     String text;
-    getText(*this, text);
+    getText(text);
     return text;
 }
 

@@ -26,6 +26,7 @@ class File;
 class HostProject;
 class Library;
 class Navigator;
+class Plan;
 class Project;
 class Specification;
 class Transaction;
@@ -41,6 +42,12 @@ public:
 
     // Project access (model/HostProject.cpp); each makes the project first when there is none.
     Project* getProject();
+    // The project's floor plan, attribute database, library and navigator; null without a project
+    // (the library also until the library-part subsystem installs one).
+    Plan* getPlan();
+    Specification* getSpecification();
+    Library* getLibrary();
+    Navigator* getNavigator();
     Drawing* getCurrentDrawing();
     Drawing* getWindowDrawing();
     bool activateDrawing(Drawing* drawing);

@@ -72,9 +72,7 @@ String toString(double value, double step) {
 }
 
 String toString(const Guid& guid) {
-    String text;
-    Guid::getText(guid, text);
-    return text;
+    return guid.toString();
 }
 
 String formatAreaOrVolume(double value, bool volume, double step) {

@@ -65,8 +65,8 @@ public:
             transformation.reset(edit->getTransformation());
         if (event.getCode() == hostapi::elemnotify::Changed)
             parents.emplace_back(event.getParentElement(true));
-        if (switchTo)
-            Host::instance().activateDrawing(switchTo);
+        if (switchTo.kind != 0)
+            Host::instance().activateDrawing(Host::instance().getProject()->getDrawing(switchTo));
         if (throwInside)
             throw std::runtime_error("handler failed");
         return false;
@@ -74,7 +74,7 @@ public:
     std::vector<Seen> seen;
     std::unique_ptr<Transformation> transformation;
     std::vector<std::unique_ptr<Element>> parents;
-    Drawing* switchTo = nullptr;
+    DrawingLink switchTo; // a link: view objects live within one host callback
     bool throwInside = false;
 };
 
@@ -150,7 +150,6 @@ protected:
         hostapi::DatabaseInfo section;
         section.kind = 2;
         section.databaseGuid = hostapi::Guid{0x5EC7, 1};
-        section.name = "Section A";
         db().addDatabase(section);
         sectionInfo_ = section;
     }
@@ -195,9 +194,8 @@ TEST_F(ElementNotifications, WallSubscriberGetsTheWallsEventsAndThoseOfTheDefaul
     EXPECT_EQ(db().observerCount(), 1u); // one element callback per add-on
 
     Project* project = Host::instance().getProject();
-    Drawing* section = project->getDrawing(DrawingLink(sectionInfo_));
-    ASSERT_NE(section, nullptr);
-    walls.switchTo = section;
+    ASSERT_NE(project->getDrawing(DrawingLink(sectionInfo_)), nullptr);
+    walls.switchTo = DrawingLink(sectionInfo_);
 
     hostapi::ElementHeader wallHeader;
     wallHeader.guid = wall;
@@ -274,7 +272,8 @@ TEST_F(ElementNotifications, FiltersByVariationAndSwallowsHandlerExceptions) {
     throwing.throwInside = true;
     start({&anyObject, &poles, &throwing});
     Project* project = Host::instance().getProject();
-    throwing.switchTo = project->getDrawing(DrawingLink(sectionInfo_));
+    ASSERT_NE(project->getDrawing(DrawingLink(sectionInfo_)), nullptr);
+    throwing.switchTo = DrawingLink(sectionInfo_);
 
     hostapi::ElementHeader a, b;
     a.guid = pole;

@@ -31,6 +31,7 @@ constexpr Result UndoableThrew = Result(0x8106038Cu);
 constexpr Result MissingModule = Result(0x81060E01u);  // no loaded add-on has that module id
 constexpr Result MissingCommand = Result(0x81060E02u); // the add-on serves no such (code, version)
 constexpr Result BadParameter = Result(0x81060E03u);   // a record or handle the host does not know
+constexpr Result Refused = Result(0x81060E04u);        // not now: e.g. a new database during a notification
 } // namespace err
 
 } // namespace hostapi

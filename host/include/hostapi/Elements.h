@@ -118,12 +118,16 @@ constexpr std::uint64_t Bodies = 1ull << 19;
 
 // A database (view) of the project: kind 1 floor plan, 2 section, 3 detail, 4 3D model, 5 layout,
 // 9 master layout, 10 elevation, 11 interior elevation, 12 worksheet, 13 3D document.
+// Its three texts are UTF-16, 0-terminated, 256 units each: text 1 the database's name, text 2 its
+// reference id, text 3 a free third text; a layout also names its master layout.
 struct DatabaseInfo {
     std::int32_t kind = 0;
     Guid databaseGuid; // null for the floor plan and the 3D model
     std::int32_t index = 0;
-    std::string name;
-    std::string reference;
+    std::uint16_t text1[256] = {};
+    std::uint16_t text2[256] = {};
+    std::uint16_t text3[256] = {};
+    Guid masterGuid; // layouts: the master layout; null otherwise
 };
 
 // The header every element record starts with.
@@ -419,14 +423,12 @@ public:
     virtual Result deleteElements(const std::vector<Guid>& guids) = 0;
     virtual Result editElements(const std::vector<Guid>& guids, const EditParameters& edit) = 0;
 
-    // Databases.
-    virtual Result getCurrentDatabase(DatabaseInfo& database) = 0;
-    virtual Result changeCurrentDatabase(const DatabaseInfo& database) = 0;
+    // Databases are served by request codes ('GDAT', 'CDAT', ...: hostapi/Databases.h).
 
     // Selection.
     virtual Result getSelection(std::vector<Neighbour>& selection) = 0;
     virtual Result selectElements(const std::vector<Neighbour>& elements, bool add) = 0;
-    virtual Result convertSelectionCode(std::int32_t selectionCode, std::int16_t& typeID) = 0; // 'NTOE'
+    // A selection code's element type is the goodies request 'NTOE' (hostapi/Databases.h).
 
     // Notifications.
     virtual Result installSelectionHandler(SelectionChangeHandler handler) = 0;

@@ -54,6 +54,93 @@ constexpr std::uint32_t AppendParam = fourCC("ACLP");  // p1 ParamList*, p2 cons
 constexpr std::uint32_t CountParams = fourCC("NCLP");  // p1 ParamList*, p2 std::int32_t* (out)
 constexpr std::uint32_t GetParam = fourCC("GCLP");     // p1 ParamList*, p2 std::int32_t* (1-based), p3 CommandParam*
 constexpr std::uint32_t FreeParams = fourCC("FCLP");   // p1 ParamList* (frees the list with its names and texts)
+
+// The codes of the project and element model, by family (records: hostapi/Databases.h; 'GPRF' is
+// code::Preferences of hostapi/Preferences.h).
+// Database: current database and front window, switching, creating and deleting.
+constexpr std::uint32_t CurrentDatabase = fourCC("GDAT");       // p1 DatabaseInfo* (out)
+constexpr std::uint32_t WindowDatabase = fourCC("GWIN");        // p1 DatabaseInfo* (out)
+constexpr std::uint32_t ChangeCurrentDatabase = fourCC("CDAT"); // p1 DatabaseInfo* (kind, Guid)
+constexpr std::uint32_t NewDatabase = fourCC("NDAT");           // p1 DatabaseInfo* (in; out: the Guid)
+constexpr std::uint32_t DeleteDatabase = fourCC("DDAT");        // p1 DatabaseInfo* (kind, Guid)
+// Database: the Guid lists by kind; p1 Guid** (out: a host pointer block in ascending Guid order).
+constexpr std::uint32_t DetailList = fourCC("GDDI");
+constexpr std::uint32_t Document3DList = fourCC("GD3D");
+constexpr std::uint32_t ElevationList = fourCC("GEDI");
+constexpr std::uint32_t InteriorElevationList = fourCC("GIED");
+constexpr std::uint32_t LayoutList = fourCC("GLDI");
+constexpr std::uint32_t MasterLayoutList = fourCC("GMDI");
+constexpr std::uint32_t SectionList = fourCC("GSDI");
+constexpr std::uint32_t WorksheetList = fourCC("GWDI");
+// Database: elements, database information and view requests.
+constexpr std::uint32_t ElementByGuid = fourCC("GEFA");
+constexpr std::uint32_t GetDatabaseInfo = fourCC("GDBI");    // p1 DatabaseInfo* (in: kind, Guid; out: all)
+constexpr std::uint32_t ModifyDatabaseInfo = fourCC("MDAT"); // p1 DatabaseInfo*
+constexpr std::uint32_t WholeExtent = fourCC("GEX2");
+constexpr std::uint32_t ZoomExtent = fourCC("GZOM");
+constexpr std::uint32_t GetDrawingScale = fourCC("GSCL");
+constexpr std::uint32_t ChangeDrawingScale = fourCC("CDRS");
+constexpr std::uint32_t PointToCoord = fourCC("PTOC");
+constexpr std::uint32_t DrawElement = fourCC("DRWE");
+constexpr std::uint32_t RedrawDatabase = fourCC("DRDB");
+constexpr std::uint32_t RebuildDatabase = fourCC("RBDB");
+constexpr std::uint32_t ChangeElementIdText = fourCC("GCIS");
+constexpr std::uint32_t ElementIdText = fourCC("GEIS");
+constexpr std::uint32_t ElementBox3D = fourCC("CABO");
+constexpr std::uint32_t Refresh = fourCC("RFSH");
+constexpr std::uint32_t DrawingLinkInfo = fourCC("GDLN");
+constexpr std::uint32_t CreateSubset = fourCC("CRSS");
+constexpr std::uint32_t SubsetDefinition = fourCC("GSSD");
+// Environment: users, notes, location, layer combinations, layouts, storeys, projections, navigator.
+constexpr std::uint32_t SharedUsers = fourCC("SHAR");
+constexpr std::uint32_t ProjectNotes = fourCC("GPRN");
+constexpr std::uint32_t GetLocation = fourCC("GPLA");
+constexpr std::uint32_t ChangeLocation = fourCC("CPLA");
+constexpr std::uint32_t LayerCombination = fourCC("GCLC");
+constexpr std::uint32_t GetLayoutInfo = fourCC("GLAY");    // p1 LayoutInfo* (out), p2 Guid* (the layout)
+constexpr std::uint32_t ChangeLayoutInfo = fourCC("CLAY"); // p1 LayoutInfo*, p2 Guid* (the layout)
+constexpr std::uint32_t GetStoreys = fourCC("GSTO");       // p1 StoreyInfo* (out), p2 the flags (storeyinfo)
+constexpr std::uint32_t ChangeStorey = fourCC("CSTO");     // p1 StoreyCommand*
+constexpr std::uint32_t GetProjection3D = fourCC("GP3D");
+constexpr std::uint32_t ChangeProjection3D = fourCC("CP3D");
+constexpr std::uint32_t NavigatorSet = fourCC("GNSE");
+constexpr std::uint32_t NavigatorSetCount = fourCC("GNSN");
+constexpr std::uint32_t NavigatorChildren = fourCC("GNCI");
+constexpr std::uint32_t NavigatorParent = fourCC("GNPI");
+constexpr std::uint32_t NavigatorItem = fourCC("GNIT");
+constexpr std::uint32_t SearchNavigatorItem = fourCC("SNVI");
+constexpr std::uint32_t NavigatorView = fourCC("GNVI");
+constexpr std::uint32_t NewNavigatorItem = fourCC("NHNV");
+constexpr std::uint32_t ChangeNavigatorItem = fourCC("CHNV");
+constexpr std::uint32_t MoveNavigatorItem = fourCC("SNIP");
+// Goodies.
+constexpr std::uint32_t SelectionCodeToType = fourCC("NTOE"); // p1 const int32_t* (code), p2 int16_t* (out: type)
+constexpr std::uint32_t TextLineLength = fourCC("GTLL");
+constexpr std::uint32_t ParameterScript = fourCC("RPAS");
+constexpr std::uint32_t LibraryPartName = fourCC("GULN");
+constexpr std::uint32_t LibraryPartSubtype = fourCC("CLPS");
+constexpr std::uint32_t CompareFamilies = fourCC("COMP");
+constexpr std::uint32_t GuidToHostGuid = fourCC("AGIG");
+constexpr std::uint32_t HostGuidToGuid = fourCC("IGAG");
+// Automation.
+constexpr std::uint32_t ChangeWindow = fourCC("CHWD"); // p1 DatabaseInfo* (kind, Guid)
+constexpr std::uint32_t Doom = fourCC("DOOM");
+constexpr std::uint32_t Zoom = fourCC("ZOOM");
+constexpr std::uint32_t Rebuild = fourCC("RBLD");
+constexpr std::uint32_t OpenNavigatorView = fourCC("GOVW");
+constexpr std::uint32_t Publish = fourCC("PUBL");
+// Interface.
+constexpr std::uint32_t HighlightElements = fourCC("HGEL");
+constexpr std::uint32_t ObjectSettings = fourCC("OBJS");
+// Element tool.
+constexpr std::uint32_t Group = fourCC("GRUP");
+constexpr std::uint32_t Ungroup = fourCC("UGRP");
+constexpr std::uint32_t BringToFront = fourCC("OFR1");
+constexpr std::uint32_t BringForward = fourCC("OFR0");
+constexpr std::uint32_t SendToBack = fourCC("OBA1");
+constexpr std::uint32_t SendBackward = fourCC("OBA0");
+constexpr std::uint32_t Lock = fourCC("LOCK");
+constexpr std::uint32_t Unlock = fourCC("ULCK");
 } // namespace code
 
 // 'PROJ': the open project. Answers err::NoProject when none is open.

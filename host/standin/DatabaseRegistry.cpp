@@ -1,0 +1,160 @@
+#include "standin/DatabaseRegistry.h"
+
+#include <algorithm>
+
+namespace standin {
+
+namespace dbkind = hostapi::dbkind;
+
+DatabaseRegistry::DatabaseRegistry() {
+    DatabaseEntry plan;
+    plan.info.kind = dbkind::FloorPlan;
+    setFieldText(plan.info.text1, "Floor Plan");
+    entries.push_back(plan);
+    DatabaseEntry model;
+    model.info.kind = dbkind::Model3D;
+    setFieldText(model.info.text1, "3D Window");
+    entries.push_back(model);
+    current = DatabaseRef{dbkind::FloorPlan, {}};
+    window = current;
+}
+
+DatabaseEntry* DatabaseRegistry::find(std::int32_t kind, const hostapi::Guid& guid) {
+    for (DatabaseEntry& e : entries) {
+        if (isPlanKind(kind)) {
+            if (e.info.kind == kind)
+                return &e;
+        } else if (!guid.isNull() && e.info.databaseGuid == guid && (kind == 0 || e.info.kind == kind)) {
+            return &e;
+        }
+    }
+    return nullptr;
+}
+
+const DatabaseEntry* DatabaseRegistry::find(std::int32_t kind, const hostapi::Guid& guid) const {
+    return const_cast<DatabaseRegistry*>(this)->find(kind, guid);
+}
+
+DatabaseEntry& DatabaseRegistry::add(const hostapi::DatabaseInfo& info) {
+    if (DatabaseEntry* existing = find(info.kind, info.databaseGuid)) {
+        existing->info = info;
+        return *existing;
+    }
+    DatabaseEntry entry;
+    entry.info = info;
+    entries.push_back(entry);
+    return entries.back();
+}
+
+bool DatabaseRegistry::remove(std::int32_t kind, const hostapi::Guid& guid) {
+    if (isPlanKind(kind))
+        return false;
+    auto it = std::find_if(entries.begin(), entries.end(), [&](const DatabaseEntry& e) {
+        return e.info.kind == kind && !guid.isNull() && e.info.databaseGuid == guid;
+    });
+    if (it == entries.end())
+        return false;
+    entries.erase(it);
+    // A deleted database is no longer current nor in front: the floor plan takes its place.
+    const DatabaseRef gone{kind, guid};
+    if (current == gone)
+        current = DatabaseRef{dbkind::FloorPlan, {}};
+    if (window == gone)
+        window = DatabaseRef{dbkind::FloorPlan, {}};
+    return true;
+}
+
+std::vector<hostapi::Guid> DatabaseRegistry::guidsOf(std::int32_t kind) const {
+    std::vector<hostapi::Guid> guids;
+    for (const DatabaseEntry& e : entries)
+        if (e.info.kind == kind && !e.info.databaseGuid.isNull())
+            guids.push_back(e.info.databaseGuid);
+    std::sort(guids.begin(), guids.end());
+    return guids;
+}
+
+bool DatabaseRegistry::isMasterInUse(const hostapi::Guid& master) const {
+    return std::any_of(entries.begin(), entries.end(), [&](const DatabaseEntry& e) {
+        return e.info.kind == dbkind::Layout && e.info.masterGuid == master;
+    });
+}
+
+std::vector<hostapi::StoreyRecord> DatabaseRegistry::storeyRecords() const {
+    std::vector<hostapi::StoreyRecord> records;
+    for (const StoreyEntry& s : storeys) {
+        hostapi::StoreyRecord r;
+        r.index = s.index;
+        r.number = s.number;
+        r.level = s.level;
+        setFieldText(r.name, s.name);
+        r.flag = s.flag;
+        records.push_back(r);
+    }
+    hostapi::StoreyRecord top;
+    top.index = storeys.empty() ? 0 : std::int16_t(storeys.back().index + 1);
+    top.level = topLevel;
+    records.push_back(top);
+    return records;
+}
+
+std::string utf16FieldToUtf8(const std::uint16_t* field, std::size_t units) {
+    std::string out;
+    for (std::size_t i = 0; i < units && field[i] != 0; ++i) {
+        char32_t c = field[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < units && field[i + 1] >= 0xDC00 && field[i + 1] < 0xE000) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (field[i + 1] - 0xDC00);
+            ++i;
+        } else if (c >= 0xD800 && c < 0xE000) {
+            c = 0xFFFD; // a lone surrogate
+        }
+        if (c < 0x80) {
+            out += char(c);
+        } else if (c < 0x800) {
+            out += char(0xC0 | (c >> 6));
+            out += char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += char(0xE0 | (c >> 12));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        } else {
+            out += char(0xF0 | (c >> 18));
+            out += char(0x80 | ((c >> 12) & 0x3F));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+void utf8ToUtf16Field(const std::string& text, std::uint16_t* field, std::size_t units) {
+    std::size_t n = 0;
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    for (std::size_t i = 0; i < size;) {
+        char32_t c = s[i];
+        std::size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+        if (i + len > size)
+            len = 1;
+        if (len > 1) {
+            c &= 0x3F >> (len - 1);
+            for (std::size_t k = 1; k < len; ++k)
+                c = (c << 6) | (s[i + k] & 0x3F);
+        } else if (c >= 0x80) {
+            c = 0xFFFD;
+        }
+        i += len;
+        const std::size_t need = c >= 0x10000 ? 2 : 1;
+        if (n + need >= units)
+            break; // room for the terminating 0 stays
+        if (need == 2) {
+            field[n++] = std::uint16_t(0xD800 + ((c - 0x10000) >> 10));
+            field[n++] = std::uint16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            field[n++] = std::uint16_t(c);
+        }
+    }
+    for (std::size_t k = n; k < units; ++k)
+        field[k] = 0;
+}
+
+} // namespace standin
