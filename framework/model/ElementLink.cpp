@@ -275,6 +275,12 @@ void ElementLink::setLinkedDrawing(Drawing* drawing) {
     linkedDrawing = drawing ? drawing->getLink() : DrawingLink();
 }
 
+void ElementLink::linkToDrawing(Drawing* drawing) {
+    if (!getProject() || !getLinkedDrawing())
+        linkedType = element_id(hostapi::elemtype::SectionElem, 0);
+    setLinkedDrawing(drawing);
+}
+
 hostapi::ElementHeader ElementLink::makeHostHeader(bool useLinked) const {
     hostapi::ElementHeader header;
     if (useLinked && linkedType.elementType == 29 && getLinkedDrawing()) {

@@ -95,6 +95,9 @@ public:
     void setGuid(const Guid& guid, Drawing* drawing = nullptr);
     void setDrawing(Drawing* drawing);
     void setLinkedDrawing(Drawing* drawing);
+    // Links the element's image in the drawing: the linked type becomes (29, 0) when the link had no
+    // linked drawing yet, then the drawing becomes the linked one.
+    void linkToDrawing(Drawing* drawing);
     void setFromHostHeader(const hostapi::ElementHeader& header);
     hostapi::ElementHeader makeHostHeader(bool useLinked = false) const;
     hostapi::ElementHeader getHostHeader() const { return makeHostHeader(false); }

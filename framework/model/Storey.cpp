@@ -1,7 +1,5 @@
 #include "model/Storey.h"
 
-#include <cmath>
-
 #include "Src/Environment/Host.h"
 
 namespace kestrova {
@@ -17,13 +15,15 @@ Storey::Storey(Plan* plan, const hostapi::StoreyRecord& record, double height)
 Storey::Storey(const AttributeLink& link) : Attribute(link, 0), plan(Host::instance().getPlan()), index(link.index) {}
 
 int Storey::classifyLevel(double z, double tolerance) const {
-    if (std::fabs(z - level) <= tolerance)
+    // Bounds computed as level ± tolerance, so that z given as level + tolerance is on the level.
+    const double top = level + height;
+    if (z >= level - tolerance && z <= level + tolerance)
         return OnLevel;
-    if (std::fabs(z - (level + height)) <= tolerance)
+    if (z >= top - tolerance && z <= top + tolerance)
         return OnNextLevel;
-    if (level - z > tolerance)
+    if (z < level - tolerance)
         return Below;
-    if (z - (level + height) > tolerance)
+    if (z > top + tolerance)
         return Above;
     return Between;
 }

@@ -35,6 +35,10 @@ TEST(CubeTest, Anchors) {
                  {13, CadPoint(2, 1, 1)}, {2, CadPoint(4, 0, 1)}, {6, CadPoint(0, 2, 1)}};
     for (const Case& c : cases)
         EXPECT_POINT(box.getAnchor(c.index), c.anchor.x, c.anchor.y, c.anchor.z) << c.index;
+    const Cube tall(CadPoint(0, 0, 0), CadPoint(2, 4, 1));
+    EXPECT_POINT(tall.getAnchor(0), 0, 0, 0);
+    EXPECT_POINT(tall.getAnchor(4), 1, 2, 0);
+    EXPECT_POINT(tall.getAnchor(8), 2, 4, 0);
     box.moveTo(CadPoint(10, 10, 10));
     EXPECT_POINT(box.getAnchor(0), 10, 10, 10);
     box.centreAt(CadPoint(0, 0, 0));
@@ -92,6 +96,13 @@ TEST(CubeTest, GrowingShrinkingAndTurning) {
     turned.rotatePlan(kHalfPi);
     EXPECT_POINT(turned.getMin(), 1, -1, 3);
     EXPECT_POINT(turned.getMax(), 3, 3, 3);
+
+    // A 2 by 1 box turned by a quarter of a half turn: both sides 3 / sqrt(2), the centre kept.
+    Cube slanted(CadPoint(1, 1, 2), CadPoint(3, 2, 2));
+    slanted.rotatePlan(kHalfPi / 2);
+    EXPECT_NEAR(slanted.getWidth(), 2.1213203, 1e-6);
+    EXPECT_NEAR(slanted.getDepth(), 2.1213203, 1e-6);
+    EXPECT_POINT(slanted.getCentre(), 2, 1.5, 2);
 
     Cube scaled(CadPoint(0, 0, 0), CadPoint(2, 2, 2));
     scaled.scaleAboutCentre(2.0);
