@@ -6,6 +6,16 @@ namespace standin {
 
 namespace dbkind = hostapi::dbkind;
 
+namespace {
+
+// Layouts and master layouts are found by either kind (the framework names both with kind 5).
+bool kindMatches(std::int32_t asked, std::int32_t stored) {
+    auto family = [](std::int32_t k) { return k == dbkind::MasterLayout ? dbkind::Layout : k; };
+    return asked == 0 || family(asked) == family(stored);
+}
+
+} // namespace
+
 DatabaseRegistry::DatabaseRegistry() {
     DatabaseEntry plan;
     plan.info.kind = dbkind::FloorPlan;
@@ -24,7 +34,7 @@ DatabaseEntry* DatabaseRegistry::find(std::int32_t kind, const hostapi::Guid& gu
         if (isPlanKind(kind)) {
             if (e.info.kind == kind)
                 return &e;
-        } else if (!guid.isNull() && e.info.databaseGuid == guid && (kind == 0 || e.info.kind == kind)) {
+        } else if (!guid.isNull() && e.info.databaseGuid == guid && kindMatches(kind, e.info.kind)) {
             return &e;
         }
     }
@@ -49,17 +59,14 @@ DatabaseEntry& DatabaseRegistry::add(const hostapi::DatabaseInfo& info) {
 bool DatabaseRegistry::remove(std::int32_t kind, const hostapi::Guid& guid) {
     if (isPlanKind(kind))
         return false;
-    auto it = std::find_if(entries.begin(), entries.end(), [&](const DatabaseEntry& e) {
-        return e.info.kind == kind && !guid.isNull() && e.info.databaseGuid == guid;
-    });
-    if (it == entries.end())
+    DatabaseEntry* entry = find(kind, guid);
+    if (!entry || kind == 0)
         return false;
-    entries.erase(it);
+    entries.erase(entries.begin() + (entry - entries.data()));
     // A deleted database is no longer current nor in front: the floor plan takes its place.
-    const DatabaseRef gone{kind, guid};
-    if (current == gone)
+    if (current.guid == guid)
         current = DatabaseRef{dbkind::FloorPlan, {}};
-    if (window == gone)
+    if (window.guid == guid)
         window = DatabaseRef{dbkind::FloorPlan, {}};
     return true;
 }

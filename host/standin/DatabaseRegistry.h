@@ -43,7 +43,8 @@ public:
     // The floor plan and the 3D model, the plan current and in front, no storeys.
     DatabaseRegistry();
 
-    // Kinds 1 and 4 by kind alone; the others by Guid, and by kind unless kind is 0.
+    // Kinds 1 and 4 by kind alone; the others by Guid, and by kind unless kind is 0 (kinds 5 and 9
+    // name layouts and master layouts alike).
     DatabaseEntry* find(std::int32_t kind, const hostapi::Guid& guid);
     const DatabaseEntry* find(std::int32_t kind, const hostapi::Guid& guid) const;
     // Adds a database (replacing one with the same kind and Guid); gives the stored entry.

@@ -130,7 +130,8 @@ void installDatabaseRequests(Host& host) {
             return err::BadParameter;
         r.args = refText(info->kind, info->databaseGuid);
         // A master layout that layouts still use stays.
-        if (info->kind == dbkind::MasterLayout && views().isMasterInUse(info->databaseGuid))
+        const DatabaseEntry* entry = views().find(info->kind, info->databaseGuid);
+        if (entry && entry->info.kind == dbkind::MasterLayout && views().isMasterInUse(info->databaseGuid))
             return err::General;
         return views().remove(info->kind, info->databaseGuid) ? err::NoError : err::General;
     });

@@ -129,6 +129,11 @@ TEST_F(ProjectTest, ActivationCachesTheCurrentAndTheWindowDrawing) {
     EXPECT_EQ(views().current.guid, DetailGuid);
     EXPECT_EQ(p.getCurrentDrawing(), detail);
     EXPECT_FALSE(p.activateDrawing(nullptr));
+
+    // A master layout is named with the layouts' kind and found by its Guid.
+    Drawing* master = p.getLayout(Guid(MasterGuid));
+    ASSERT_TRUE(p.activateDrawing(master));
+    EXPECT_EQ(views().current.kind, hostapi::dbkind::MasterLayout);
 }
 
 TEST_F(ProjectTest, ASwitchMadeInTheHostIsSeenAfterTheReset) {
