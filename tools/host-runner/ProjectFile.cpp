@@ -1,5 +1,6 @@
 #include "ProjectFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "hostapi/Codes.h"
+#include "hostapi/Guid.h"
 
 namespace runner {
 namespace {
@@ -111,6 +113,227 @@ template <typename T> T field(const json& object, const char* name, T fallback, 
     }
 }
 
+// ---- Views: the project's databases, storeys and layouts ----
+
+const std::pair<std::int32_t, const char*> KindNames[] = {
+    {hostapi::dbkind::FloorPlan, "floorPlan"}, {hostapi::dbkind::Section, "section"},
+    {hostapi::dbkind::Detail, "detail"},       {hostapi::dbkind::Model3D, "model3D"},
+    {hostapi::dbkind::Layout, "layout"},       {hostapi::dbkind::MasterLayout, "masterLayout"},
+    {hostapi::dbkind::Elevation, "elevation"}, {hostapi::dbkind::InteriorElevation, "interiorElevation"},
+    {hostapi::dbkind::Worksheet, "worksheet"}, {hostapi::dbkind::Document3D, "document3D"}};
+
+const char* kindName(std::int32_t kind) {
+    for (const auto& [k, name] : KindNames)
+        if (k == kind)
+            return name;
+    return "";
+}
+
+std::int32_t kindValue(const std::string& name, const std::string& where) {
+    for (const auto& [k, n] : KindNames)
+        if (name == n)
+            return k;
+    throw InputError(where + ": unknown kind \"" + name + "\"");
+}
+
+hostapi::Guid guidValue(const std::string& text, const std::string& where) {
+    const hostapi::Guid guid = hostapi::guidFromText(text);
+    if (guid.isNull())
+        throw InputError(where + ": \"" + text + "\" is not a Guid");
+    return guid;
+}
+
+// A text of a 256-unit UTF-16 field: at most 255 units.
+void setText(std::uint16_t (&field)[256], const std::string& text, const char* name, const std::string& where) {
+    standin::setFieldText(field, text);
+    if (standin::fieldText(field) != text)
+        throw InputError(where + ": \"" + name + "\" is longer than 255 characters");
+}
+
+json refToJson(const standin::DatabaseRef& ref) {
+    json j = {{"kind", kindName(ref.kind)}};
+    if (!ref.guid.isNull())
+        j["guid"] = hostapi::guidToText(ref.guid);
+    return j;
+}
+
+standin::DatabaseRef refFromJson(const json& j, const std::string& where, const standin::DatabaseRegistry& views) {
+    if (!j.is_object())
+        throw InputError(where + " must be an object");
+    standin::DatabaseRef ref;
+    ref.kind = kindValue(field<std::string>(j, "kind", "floorPlan", where), where);
+    if (!standin::DatabaseRegistry::isPlanKind(ref.kind))
+        ref.guid = guidValue(field<std::string>(j, "guid", "", where), where);
+    if (!views.find(ref.kind, ref.guid))
+        throw InputError(where + ": names no database of the project");
+    return ref;
+}
+
+json layoutToJson(const standin::LayoutSheet& sheet) {
+    const hostapi::LayoutInfo& i = sheet.info;
+    json custom = json::object();
+    for (const auto& [name, value] : sheet.customData)
+        custom[name] = value;
+    return {{"width", i.width},
+            {"height", i.height},
+            {"margins", {i.leftMargin, i.topMargin, i.rightMargin, i.bottomMargin}},
+            {"name", std::string(i.name)},
+            {"nameFlag", i.nameFlag},
+            {"customNumbering", i.customNumbering},
+            {"includeInNumbering", i.includeInNumbering},
+            {"numberingStart", i.numberingStart},
+            {"text1", standin::fieldText(i.text1)},
+            {"text2", standin::fieldText(i.text2)},
+            {"showMasterBelow", i.showMasterBelow},
+            {"locked", i.locked},
+            {"customData", custom}};
+}
+
+standin::LayoutSheet layoutFromJson(const json& j, const std::string& where) {
+    if (!j.is_object())
+        throw InputError(where + ": \"layout\" must be an object");
+    standin::LayoutSheet sheet;
+    hostapi::LayoutInfo& i = sheet.info;
+    i.width = field<double>(j, "width", 0.0, where);
+    i.height = field<double>(j, "height", 0.0, where);
+    const auto margins = field<std::vector<double>>(j, "margins", {0, 0, 0, 0}, where);
+    if (margins.size() != 4)
+        throw InputError(where + ": \"margins\" must hold four numbers (left, top, right, bottom)");
+    i.leftMargin = margins[0];
+    i.topMargin = margins[1];
+    i.rightMargin = margins[2];
+    i.bottomMargin = margins[3];
+    if (i.width < 0 || i.height < 0 || i.leftMargin + i.rightMargin > i.width ||
+        i.topMargin + i.bottomMargin > i.height)
+        throw InputError(where + ": the margins do not fit the paper");
+    const std::string name = field<std::string>(j, "name", "", where);
+    if (name.size() > 255)
+        throw InputError(where + ": the layout \"name\" is longer than 255 bytes");
+    std::memcpy(i.name, name.data(), name.size());
+    i.nameFlag = field<bool>(j, "nameFlag", false, where);
+    i.customNumbering = field<bool>(j, "customNumbering", false, where);
+    i.includeInNumbering = field<bool>(j, "includeInNumbering", true, where);
+    i.numberingStart = field<std::int32_t>(j, "numberingStart", 0, where);
+    setText(i.text1, field<std::string>(j, "text1", "", where), "text1", where);
+    setText(i.text2, field<std::string>(j, "text2", "", where), "text2", where);
+    i.showMasterBelow = field<bool>(j, "showMasterBelow", false, where);
+    i.locked = field<bool>(j, "locked", false, where);
+    const json custom = j.value("customData", json::object());
+    if (!custom.is_object())
+        throw InputError(where + ": \"customData\" must be an object of texts");
+    for (const auto& [key, value] : custom.items()) {
+        if (!value.is_string() || key.size() >= sizeof(hostapi::LayoutCustomData::name) ||
+            value.get<std::string>().size() >= sizeof(hostapi::LayoutCustomData::value))
+            throw InputError(where + ": custom data \"" + key + "\" must be a text of at most 255 bytes");
+        sheet.customData.emplace_back(key, value.get<std::string>());
+    }
+    return sheet;
+}
+
+json viewsToJson(const standin::DatabaseRegistry& views) {
+    json databases = json::array();
+    for (const standin::DatabaseEntry& e : views.entries) {
+        if (standin::DatabaseRegistry::isPlanKind(e.info.kind))
+            continue;
+        json d = {{"kind", kindName(e.info.kind)},
+                  {"guid", hostapi::guidToText(e.info.databaseGuid)},
+                  {"name", standin::fieldText(e.info.text1)},
+                  {"reference", standin::fieldText(e.info.text2)},
+                  {"text3", standin::fieldText(e.info.text3)}};
+        if (e.info.kind == hostapi::dbkind::Layout && !e.info.masterGuid.isNull())
+            d["master"] = hostapi::guidToText(e.info.masterGuid);
+        if (e.info.kind == hostapi::dbkind::Layout || e.info.kind == hostapi::dbkind::MasterLayout)
+            d["layout"] = layoutToJson(e.layout);
+        databases.push_back(std::move(d));
+    }
+    json storeys = json::array();
+    for (const standin::StoreyEntry& s : views.storeys)
+        storeys.push_back(
+            {{"index", s.index}, {"number", s.number}, {"name", s.name}, {"level", s.level}, {"flag", s.flag}});
+    return {{"databases", std::move(databases)}, {"current", refToJson(views.current)},
+            {"window", refToJson(views.window)}, {"storeys", std::move(storeys)},
+            {"topLevel", views.topLevel},        {"currentStorey", views.currentStorey}};
+}
+
+void viewsFromJson(const json& doc, const std::string& origin, standin::DatabaseRegistry& out) {
+    standin::DatabaseRegistry views;
+    const json v = doc.value("views", json::object());
+    if (!v.is_object())
+        throw InputError(origin + ": \"views\" must be an object");
+    const json databases = v.value("databases", json::array());
+    if (!databases.is_array())
+        throw InputError(origin + ": \"databases\" must be a list");
+    std::vector<std::pair<std::string, hostapi::Guid>> masters; // (where, master) of each layout
+    int index = 0;
+    for (const json& d : databases) {
+        const std::string where = origin + ": database " + std::to_string(++index);
+        if (!d.is_object())
+            throw InputError(where + " must be an object");
+        hostapi::DatabaseInfo info;
+        info.kind = kindValue(field<std::string>(d, "kind", "", where), where);
+        if (standin::DatabaseRegistry::isPlanKind(info.kind))
+            throw InputError(where + ": the floor plan and the 3D model are not listed");
+        info.databaseGuid = guidValue(field<std::string>(d, "guid", "", where), where);
+        if (views.find(0, info.databaseGuid))
+            throw InputError(where + ": Guid " + hostapi::guidToText(info.databaseGuid) + " is used twice");
+        setText(info.text1, field<std::string>(d, "name", "", where), "name", where);
+        setText(info.text2, field<std::string>(d, "reference", "", where), "reference", where);
+        setText(info.text3, field<std::string>(d, "text3", "", where), "text3", where);
+        const bool isLayout = info.kind == hostapi::dbkind::Layout;
+        if (d.contains("master")) {
+            if (!isLayout)
+                throw InputError(where + ": only a layout has a \"master\"");
+            info.masterGuid = guidValue(field<std::string>(d, "master", "", where), where);
+            masters.emplace_back(where, info.masterGuid);
+        }
+        standin::DatabaseEntry& entry = views.add(info);
+        if (d.contains("layout")) {
+            if (!isLayout && info.kind != hostapi::dbkind::MasterLayout)
+                throw InputError(where + ": only a layout or a master layout has \"layout\" information");
+            entry.layout = layoutFromJson(d["layout"], where);
+        }
+    }
+    for (const auto& [where, master] : masters)
+        if (!views.find(hostapi::dbkind::MasterLayout, master) ||
+            views.find(0, master)->info.kind != hostapi::dbkind::MasterLayout)
+            throw InputError(where + ": \"master\" names no master layout of the project");
+
+    const json storeys = v.value("storeys", json::array());
+    if (!storeys.is_array())
+        throw InputError(origin + ": \"storeys\" must be a list");
+    index = 0;
+    for (const json& s : storeys) {
+        const std::string where = origin + ": storey " + std::to_string(++index);
+        if (!s.is_object())
+            throw InputError(where + " must be an object");
+        standin::StoreyEntry storey;
+        storey.index = field<std::int16_t>(s, "index", 0, where);
+        storey.number = field<std::int16_t>(s, "number", 0, where);
+        storey.name = field<std::string>(s, "name", "", where);
+        storey.level = field<double>(s, "level", 0.0, where);
+        storey.flag = field<std::uint8_t>(s, "flag", 0, where);
+        if (!views.storeys.empty() &&
+            (storey.index <= views.storeys.back().index || storey.level <= views.storeys.back().level))
+            throw InputError(where + ": storeys must be listed by rising index and level");
+        views.storeys.push_back(std::move(storey));
+    }
+    if (!views.storeys.empty() && !v.contains("topLevel"))
+        throw InputError(origin + ": \"topLevel\" (the level above the top storey) is missing");
+    views.topLevel = field<double>(v, "topLevel", 0.0, origin);
+    if (!views.storeys.empty() && views.topLevel <= views.storeys.back().level)
+        throw InputError(origin + ": \"topLevel\" must lie above the top storey's level");
+    views.currentStorey =
+        field<std::int16_t>(v, "currentStorey", views.storeys.empty() ? 0 : views.storeys.front().index, origin);
+    if (!views.storeys.empty() &&
+        std::none_of(views.storeys.begin(), views.storeys.end(),
+                     [&](const standin::StoreyEntry& s) { return s.index == views.currentStorey; }))
+        throw InputError(origin + ": \"currentStorey\" names no storey");
+    if (v.contains("current"))
+        views.current = refFromJson(v["current"], origin + ": \"current\"", views);
+    views.window = v.contains("window") ? refFromJson(v["window"], origin + ": \"window\"", views) : views.current;
+    out = std::move(views);
+}
+
 } // namespace
 
 std::string projectToJson(const standin::Model& model) {
@@ -137,6 +360,7 @@ std::string projectToJson(const standin::Model& model) {
         blocks.push_back(std::move(b));
     }
     doc["moduleData"] = std::move(blocks);
+    doc["views"] = viewsToJson(p.views);
     return doc.dump(1, '\t') + "\n";
 }
 
@@ -187,6 +411,7 @@ void projectFromJson(const std::string& text, const std::string& origin, standin
                             field<std::int32_t>(b, "localId", 0, where), field<std::string>(b, "name", "", where));
         project.moduleData[key] = std::move(block);
     }
+    viewsFromJson(doc, origin, project.views);
     model.project = std::move(project);
     model.language = std::move(language);
 }
