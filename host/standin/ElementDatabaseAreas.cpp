@@ -14,9 +14,16 @@ void installElementAreas(hostapi::ServiceTable& table, const void* owner) {
         if (!port)
             port = std::make_unique<ElementPort>(a.elements, owner);
         table.elements = port.get();
-    } else {
-        table.elements = &a.elements;
+        std::unique_ptr<AreaPorts>& doors = a.areaPorts[owner];
+        if (!doors)
+            doors = std::make_unique<AreaPorts>(a, owner);
+        table.dialogs = doors.get();
+        table.drawing = doors.get();
+        table.projection = doors.get();
+        table.attributes = doors.get();
+        return;
     }
+    table.elements = &a.elements;
     table.dialogs = &a.dialogs;
     table.drawing = &a.drawing;
     table.projection = &a.projection;
@@ -36,6 +43,7 @@ void resetElementAreas() {
     a.projection.reset();
     a.attributes.reset();
     a.ports.clear();
+    a.areaPorts.clear();
 }
 
 template <class F> hostapi::Result ElementPort::onBehalf(const char* service, F call) {
@@ -50,7 +58,7 @@ template <class F> hostapi::Result ElementPort::onBehalf(const char* service, F 
         return call();
     };
     const ElementAreas::Gate& gate = elementAreas().gate;
-    return gate ? gate(owner_, service, run) : run();
+    return gate ? gate(owner_, "elements", service, run) : run();
 }
 
 using hostapi::Result;
@@ -116,6 +124,74 @@ Result ElementPort::getParentElement(hostapi::ElementRecord& e, hostapi::Element
 }
 Result ElementPort::getEditRecord(hostapi::EditRecord& e) {
     return onBehalf("getEditRecord", [&] { return db_.getEditRecord(e); });
+}
+
+// ---- AreaPorts ----
+
+template <class F> hostapi::Result AreaPorts::pass(const char* area, const char* service, F call) {
+    const ElementAreas::Gate& gate = areas_.gate;
+    return gate ? gate(owner_, area, service, call) : call();
+}
+
+Result AreaPorts::openPanel(std::int16_t r, hostapi::PanelObserver* o, std::int16_t& id) {
+    return pass("dialogs", "openPanel", [&] { return areas_.dialogs.openPanel(r, o, id); });
+}
+Result AreaPorts::closePanel(std::int16_t id) {
+    return pass("dialogs", "closePanel", [&] { return areas_.dialogs.closePanel(id); });
+}
+Result AreaPorts::attachObserver(std::int16_t id, hostapi::PanelObserver* o) {
+    return pass("dialogs", "attachPanelObserver", [&] { return areas_.dialogs.attachObserver(id, o); });
+}
+Result AreaPorts::getItem(std::int16_t id, std::int16_t item, hostapi::DialogItem& out) {
+    return pass("dialogs", "getItem", [&] { return areas_.dialogs.getItem(id, item, out); });
+}
+Result AreaPorts::setItemText(std::int16_t id, std::int16_t item, const std::string& text) {
+    return pass("dialogs", "setItemText", [&] { return areas_.dialogs.setItemText(id, item, text); });
+}
+Result AreaPorts::setItemValue(std::int16_t id, std::int16_t item, double value) {
+    return pass("dialogs", "setItemValue", [&] { return areas_.dialogs.setItemValue(id, item, value); });
+}
+std::int32_t AreaPorts::getItemCount(std::int16_t id) {
+    std::int32_t count = 0;
+    pass("dialogs", "getItemCount", [&] {
+        count = areas_.dialogs.getItemCount(id);
+        return Result(0);
+    });
+    return count;
+}
+hostapi::NativeContext* AreaPorts::createUserItemContext(const hostapi::UserItemUpdate& update) {
+    hostapi::NativeContext* made = nullptr;
+    pass("drawing", "createUserItemContext", [&] {
+        made = areas_.drawing.createUserItemContext(update);
+        return Result(made ? 0 : hostapi::err::General);
+    });
+    return made;
+}
+hostapi::NativeContext* AreaPorts::createImageContext(std::int32_t width, std::int32_t height) {
+    hostapi::NativeContext* made = nullptr;
+    pass("drawing", "createImageContext", [&] {
+        made = areas_.drawing.createImageContext(width, height);
+        return Result(made ? 0 : hostapi::err::General);
+    });
+    return made;
+}
+Result AreaPorts::getProjection(hostapi::ProjectionRecord& p) {
+    return pass("projection", "getProjection", [&] { return areas_.projection.getProjection(p); });
+}
+Result AreaPorts::setProjection(const hostapi::ProjectionRecord& p) {
+    return pass("projection", "setProjection", [&] { return areas_.projection.setProjection(p); });
+}
+Result AreaPorts::getModelBounds(hostapi::Box3D& b) {
+    return pass("projection", "getModelBounds", [&] { return areas_.projection.getModelBounds(b); });
+}
+Result AreaPorts::getAttribute(hostapi::AttributeRecord& r) {
+    return pass("attributes", "getAttribute", [&] { return areas_.attributes.getAttribute(r); });
+}
+Result AreaPorts::getAttributeCount(std::uint8_t type, std::int16_t& count) {
+    return pass("attributes", "getAttributeCount", [&] { return areas_.attributes.getAttributeCount(type, count); });
+}
+Result AreaPorts::searchAttribute(hostapi::AttributeHeader& h) {
+    return pass("attributes", "searchAttribute", [&] { return areas_.attributes.searchAttribute(h); });
 }
 
 } // namespace standin

@@ -51,23 +51,57 @@ private:
     const void* owner_;
 };
 
+// One add-on's doors to the shared dialog, drawing, 3D-window and attribute areas: each call passes
+// the areas' gate (the call log and failure injector) on the add-on's behalf, then reaches the area.
+class AreaPorts : public hostapi::DialogServices,
+                  public hostapi::DrawingServices,
+                  public hostapi::ProjectionServices,
+                  public hostapi::AttributeServices {
+public:
+    AreaPorts(struct ElementAreas& areas, const void* owner) : areas_(areas), owner_(owner) {}
+
+    hostapi::Result openPanel(std::int16_t resourceId, hostapi::PanelObserver* observer,
+                              std::int16_t& panelId) override;
+    hostapi::Result closePanel(std::int16_t panelId) override;
+    hostapi::Result attachObserver(std::int16_t panelId, hostapi::PanelObserver* observer) override;
+    hostapi::Result getItem(std::int16_t panelId, std::int16_t itemId, hostapi::DialogItem& item) override;
+    hostapi::Result setItemText(std::int16_t panelId, std::int16_t itemId, const std::string& text) override;
+    hostapi::Result setItemValue(std::int16_t panelId, std::int16_t itemId, double value) override;
+    std::int32_t getItemCount(std::int16_t panelId) override;
+    hostapi::NativeContext* createUserItemContext(const hostapi::UserItemUpdate& update) override;
+    hostapi::NativeContext* createImageContext(std::int32_t width, std::int32_t height) override;
+    hostapi::Result getProjection(hostapi::ProjectionRecord& projection) override;
+    hostapi::Result setProjection(const hostapi::ProjectionRecord& projection) override;
+    hostapi::Result getModelBounds(hostapi::Box3D& bounds) override;
+    hostapi::Result getAttribute(hostapi::AttributeRecord& record) override;
+    hostapi::Result getAttributeCount(std::uint8_t typeID, std::int16_t& count) override;
+    hostapi::Result searchAttribute(hostapi::AttributeHeader& header) override;
+
+private:
+    template <class F> hostapi::Result pass(const char* area, const char* service, F call);
+    struct ElementAreas& areas_;
+    const void* owner_;
+};
+
 struct ElementAreas {
     ElementDatabase elements;
     DialogManager dialogs;
     NativeContexts drawing;
     Projection projection;
     AttributeTable attributes;
-    std::map<const void*, std::unique_ptr<ElementPort>> ports; // by add-on
-    // Every call through an add-on's ElementPort passes here with the add-on and the service's name:
-    // the host plugs in its call log and failure injector (area "elements"). Unset: the call runs.
-    using Gate = std::function<hostapi::Result(const void* owner, const char* service,
+    std::map<const void*, std::unique_ptr<ElementPort>> ports;   // by add-on
+    std::map<const void*, std::unique_ptr<AreaPorts>> areaPorts; // by add-on
+    // Every call through an add-on's ports passes here with the add-on, the area ("elements",
+    // "dialogs", "drawing", "projection", "attributes") and the service's name: the host plugs in its
+    // call log and failure injector. Unset: the call runs.
+    using Gate = std::function<hostapi::Result(const void* owner, const char* area, const char* service,
                                                const std::function<hostapi::Result()>& call)>;
     Gate gate;
 };
 
 ElementAreas& elementAreas();
 // Enters the areas into a table. With an owner (the add-on the table belongs to, e.g. its
-// LoadedAddon), the element area is that add-on's ElementPort; without, the database itself.
+// LoadedAddon), the areas are that add-on's ports (ElementPort, AreaPorts); without, the areas.
 void installElementAreas(hostapi::ServiceTable& table, const void* owner = nullptr);
 // The add-on's life ended: its element callbacks are forgotten (its port stays for a next life).
 void forgetElementHandlers(const void* owner);

@@ -142,15 +142,15 @@ Host::Host(Options options)
                     return callback(*a, kind ? kind : "element", "", body);
             return body();
         });
-    // The element areas' calls go through the one call log and failure injector (area "elements"),
-    // and the element database serves the views of this host's project.
-    elementAreas().gate = [this](const void* owner, const char* service,
+    // The element areas' calls go through the one call log and failure injector, and the element
+    // database serves the views of this host's project.
+    elementAreas().gate = [this](const void* owner, const char* area, const char* service,
                                  const std::function<Result()>& body) -> Result {
         LoadedAddon* caller = nullptr;
         for (const auto& a : addons_)
             if (a.get() == owner)
                 caller = a.get();
-        Call c(*this, caller, "elements", service);
+        Call c(*this, caller, area, service);
         if (c.failed())
             return c.done(c.empty() ? err::NoError : c.injected());
         return c.done(body());
@@ -380,6 +380,7 @@ void Host::unload(LoadedAddon& addon) {
     void* lib = addon.library_;
     forgetElementHandlers(&addon);
     elementAreas().ports.erase(&addon);
+    elementAreas().areaPorts.erase(&addon);
     logEntry("entry", "unload", &addon, addon.path_, 0);
     auto it = std::find_if(addons_.begin(), addons_.end(), [&](const auto& p) { return p.get() == &addon; });
     if (it != addons_.end())

@@ -5,9 +5,13 @@
 
 #include <cstring>
 
+#include "hostapi/Attributes.h"
 #include "hostapi/Databases.h"
+#include "hostapi/Dialogs.h"
+#include "hostapi/Drawing.h"
 #include "hostapi/Memory.h"
 #include "hostapi/Notifications.h"
+#include "hostapi/Projection.h"
 #include "standin/ElementDatabaseAreas.h"
 #include "standin/TestAddon.h"
 
@@ -234,6 +238,19 @@ TEST_F(DatabaseRequests, SelectionCodesAndElementCallsGoThroughTheLog) {
     EXPECT_EQ(host.log().count("elements", "listElements", "bare"), 1u);
     host.injector().failOnce("elements", "listElements", err::NoData);
     EXPECT_EQ(table->elements->listElements(0, guids), err::NoData);
+
+    // The other shared areas answer through the log and the injector too.
+    std::int16_t count = 0;
+    table->attributes->getAttributeCount(1, count);
+    EXPECT_EQ(host.log().count("attributes", "getAttributeCount", "bare"), 1u);
+    host.injector().failOnce("projection", "getModelBounds", err::NoData);
+    hostapi::Box3D bounds;
+    EXPECT_EQ(table->projection->getModelBounds(bounds), err::NoData);
+    host.injector().failOnce("drawing", "createImageContext");
+    EXPECT_EQ(table->drawing->createImageContext(4, 4), nullptr);
+    const Result closed = table->dialogs->closePanel(99);
+    ASSERT_EQ(host.log().count("dialogs", "closePanel"), 1u);
+    EXPECT_EQ(host.log().find("dialogs", "closePanel").back().answer, closed);
 }
 
 } // namespace
