@@ -179,69 +179,27 @@ LayoutList& Project::layoutList() {
     return *layouts;
 }
 
-int Project::getDetailCount() {
-    return detailList().getCount();
-}
-Detail* Project::getDetailAt(int index) {
-    return detailList().getAt(index);
-}
-Detail* Project::getDetail(const Guid& guid) {
-    return detailList().find(guid);
-}
-int Project::getDocument3DCount() {
-    return document3DList().getCount();
-}
-Document3D* Project::getDocument3DAt(int index) {
-    return document3DList().getAt(index);
-}
-Document3D* Project::getDocument3D(const Guid& guid) {
-    return document3DList().find(guid);
-}
-int Project::getElevationCount() {
-    return elevationList().getCount();
-}
-Elevation* Project::getElevationAt(int index) {
-    return elevationList().getAt(index);
-}
-Elevation* Project::getElevation(const Guid& guid) {
-    return elevationList().find(guid);
-}
-int Project::getInteriorElevationCount() {
-    return interiorElevationList().getCount();
-}
-InteriorElevation* Project::getInteriorElevationAt(int index) {
-    return interiorElevationList().getAt(index);
-}
-InteriorElevation* Project::getInteriorElevation(const Guid& guid) {
-    return interiorElevationList().find(guid);
-}
-int Project::getLayoutCount() {
-    return layoutList().getCount();
-}
-Layout* Project::getLayoutAt(int index) {
-    return layoutList().getAt(index);
-}
-Layout* Project::getLayout(const Guid& guid) {
-    return layoutList().find(guid);
-}
-int Project::getSectionCount() {
-    return sectionList().getCount();
-}
-Section* Project::getSectionAt(int index) {
-    return sectionList().getAt(index);
-}
-Section* Project::getSection(const Guid& guid) {
-    return sectionList().find(guid);
-}
-int Project::getWorksheetCount() {
-    return worksheetList().getCount();
-}
-Worksheet* Project::getWorksheetAt(int index) {
-    return worksheetList().getAt(index);
-}
-Worksheet* Project::getWorksheet(const Guid& guid) {
-    return worksheetList().find(guid);
-}
+// The count, positional and Guid getters of one view list.
+#define KESTROVA_VIEW_LIST_GETTERS(Type, list)                                                                         \
+    int Project::get##Type##Count() {                                                                                  \
+        return list().getCount();                                                                                      \
+    }                                                                                                                  \
+    Type* Project::get##Type##At(int index) {                                                                          \
+        return list().getAt(index);                                                                                    \
+    }                                                                                                                  \
+    Type* Project::get##Type(const Guid& guid) {                                                                       \
+        return list().find(guid);                                                                                      \
+    }
+
+KESTROVA_VIEW_LIST_GETTERS(Detail, detailList)
+KESTROVA_VIEW_LIST_GETTERS(Document3D, document3DList)
+KESTROVA_VIEW_LIST_GETTERS(Elevation, elevationList)
+KESTROVA_VIEW_LIST_GETTERS(InteriorElevation, interiorElevationList)
+KESTROVA_VIEW_LIST_GETTERS(Layout, layoutList)
+KESTROVA_VIEW_LIST_GETTERS(Section, sectionList)
+KESTROVA_VIEW_LIST_GETTERS(Worksheet, worksheetList)
+
+#undef KESTROVA_VIEW_LIST_GETTERS
 
 // ---- Current database ----
 
