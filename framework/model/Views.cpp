@@ -44,7 +44,7 @@ std::int32_t Worksheet::setWorksheetName(const String& text) {
     auto info = std::make_unique<hostapi::DatabaseInfo>();
     info->databaseGuid = getLink().databaseGuid.getRecord(); // the kind stays 0: found by its Guid
     if (!activate())
-        return lastError;
+        return hostapi::err::General; // the worksheet could not be made current
     lastError = host::database(code::GetDatabaseInfo, info.get());
     if (lastError != NoError)
         return lastError;
