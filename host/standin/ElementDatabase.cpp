@@ -51,7 +51,7 @@ hostapi::Guid ElementDatabase::addElement(hostapi::ElementRecord element, hostap
     if (element.header.guid.isNull())
         element.header.guid = nextGuid();
     if (element.header.homeDatabase.kind == 0)
-        element.header.homeDatabase = currentDatabase();
+        element.header.homeDatabase = currentDatabaseId();
     element.header.hasMemo = !memo.isEmpty();
     const hostapi::Guid guid = element.header.guid;
     elements_[guid] = Stored{std::move(element), std::move(memo), std::move(userData)};
@@ -175,7 +175,7 @@ Result ElementDatabase::createElement(hostapi::ElementRecord& element, const hos
     if (element.header.typeID <= 0)
         return err::General;
     element.header.guid = nextGuid();
-    element.header.homeDatabase = currentDatabase();
+    element.header.homeDatabase = currentDatabaseId();
     ++element.header.modificationStamp;
     addElement(element, memo ? *memo : hostapi::ElementMemo{});
     NotificationItem item;
@@ -261,6 +261,10 @@ Result ElementDatabase::editElements(const std::vector<hostapi::Guid>& guids, co
     }
     raiseSeries(items);
     return err::NoError;
+}
+
+hostapi::DatabaseId ElementDatabase::currentDatabaseId() const {
+    return hostapi::DatabaseId{registry_->current.kind, registry_->current.guid};
 }
 
 hostapi::DatabaseInfo ElementDatabase::currentDatabase() const {

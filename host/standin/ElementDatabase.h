@@ -77,6 +77,7 @@ public:
     const DatabaseRegistry& registry() const { return *registry_; }
     void attachRegistry(DatabaseRegistry* registry) { registry_ = registry ? registry : &ownRegistry_; }
     hostapi::DatabaseInfo currentDatabase() const;
+    hostapi::DatabaseId currentDatabaseId() const;
     int databaseChanges() const { return registry_->currentChanges; }
     // 'NTOE': the type whose first selection code is the greatest not above the code.
     hostapi::Result convertSelectionCode(std::int32_t selectionCode, std::int16_t& typeID) const;

@@ -130,6 +130,12 @@ struct DatabaseInfo {
     Guid masterGuid; // layouts: the master layout; null otherwise
 };
 
+// A database named by its kind and Guid, as element records refer to one.
+struct DatabaseId {
+    std::int32_t kind = 0;
+    Guid databaseGuid;
+};
+
 // The header every element record starts with.
 struct ElementHeader {
     std::int16_t typeID = 0;
@@ -145,7 +151,7 @@ struct ElementHeader {
     bool lockedByOther = false;
     std::int8_t drawIndex = 0; // display order, 1 to 14
     bool hasMemo = false;
-    DatabaseInfo homeDatabase; // the database that holds the element
+    DatabaseId homeDatabase; // the database that holds the element
 };
 
 // The arrow (or marker) of dimension lines, labels and splines.
@@ -253,7 +259,7 @@ struct DimensionRecord {
 };
 
 struct PlacedDrawingRecord {
-    DatabaseInfo source;
+    DatabaseId source;
     double scale = 0.0;
     std::vector<Coord> boundary;
 };
