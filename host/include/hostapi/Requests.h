@@ -54,6 +54,9 @@ constexpr std::uint32_t AppendParam = fourCC("ACLP");  // p1 ParamList*, p2 cons
 constexpr std::uint32_t CountParams = fourCC("NCLP");  // p1 ParamList*, p2 std::int32_t* (out)
 constexpr std::uint32_t GetParam = fourCC("GCLP");     // p1 ParamList*, p2 std::int32_t* (1-based), p3 CommandParam*
 constexpr std::uint32_t FreeParams = fourCC("FCLP");   // p1 ParamList* (frees the list with its names and texts)
+// Goodies: a Guid to and from its 22-character compact text (host/README.md gives the encoding)
+constexpr std::uint32_t GuidToCompactText = fourCC("AGIG"); // p1 const Guid*, p2 std::string* (out)
+constexpr std::uint32_t CompactTextToGuid = fourCC("IGAG"); // p1 const std::string*, p2 Guid* (out)
 } // namespace code
 
 // 'PROJ': the open project. Answers err::NoProject when none is open.
