@@ -127,6 +127,8 @@ struct CommandParam {
     std::string text;
     std::int32_t integer = 0;
     double real = 0;
+    std::int32_t index = 0;    // 1-based position in the list; 'GCLP' sets it
+    std::int32_t modified = 0; // 1 when the parameter's flags are not 0
 };
 
 } // namespace hostapi
