@@ -42,17 +42,28 @@ Parameter::Parameter(const hostapi::CommandParam& record)
 
 Parameter::Parameter(std::uint64_t columns, bool isArray) : arrayColumns(arrayColumnsOf(columns, isArray)) {}
 
+Parameter& Parameter::operator=(const Parameter& other) {
+    if (this != &other) {
+        name = other.name;
+        description = other.description;
+        arrayColumns = other.arrayColumns;
+        flags = other.flags;
+        index = other.index;
+        folded = false;
+        ++nameEpoch_;
+    }
+    return *this;
+}
+
 void Parameter::setName(const String& text) {
     name = text;
     folded = false;
+    ++nameEpoch_;
 }
 
-const String& Parameter::getFoldedName() const {
-    if (!folded) {
-        foldedName = name.toLower();
-        folded = true;
-    }
-    return foldedName;
+void Parameter::foldName() const {
+    foldedName = parametertext::foldName(name, foldedWellFormed);
+    folded = true;
 }
 
 Setting* Parameter::makeSetting(std::uint64_t, std::uint64_t) {

@@ -27,8 +27,8 @@ public:
     explicit Parameter(const hostapi::CommandParam& record);
     Parameter(std::uint64_t columns, bool isArray);
     Parameter(const Parameter& other) = default;
-    Parameter& operator=(const Parameter& other) = default;
-    virtual ~Parameter() = default;
+    Parameter& operator=(const Parameter& other);
+    virtual ~Parameter() { ++nameEpoch_; }
 
     virtual Parameter* clone() const = 0;
     // The text of the value at (row, column); reading past the last row of an array grows it.
@@ -78,7 +78,17 @@ public:
     const String& getName() const { return name; }
     void setName(const String& text);
     // The name in lower case, kept beside it for the list's lookups.
-    const String& getFoldedName() const;
+    const String& getFoldedName() const {
+        if (!folded)
+            foldName();
+        return foldedName;
+    }
+    // Whether the folded name is well-formed UTF-8 (its String equality is then byte equality).
+    bool isFoldedNameWellFormed() const {
+        if (!folded)
+            foldName();
+        return foldedWellFormed;
+    }
     const String& getDescription() const { return description; }
     void setDescription(const String& text) { description = text; }
     std::int16_t getFlags() const { return flags; }
@@ -86,6 +96,9 @@ public:
     std::int16_t getIndex() const { return index; }
     void setIndex(std::int16_t value) { index = value; }
     std::uint64_t getArrayColumns() const { return arrayColumns; }
+    // Moves on whenever a parameter anywhere is renamed, assigned or destroyed, so that what a list keeps
+    // of its parameters' names knows when to look again.
+    static std::uint64_t nameEpoch() { return nameEpoch_; }
     bool isArray() const { return arrayColumns != 0; }
 
 protected:
@@ -96,8 +109,12 @@ protected:
     std::int16_t index = 0;
 
 private:
+    void foldName() const;
+
+    static inline std::uint64_t nameEpoch_ = 0;
     mutable String foldedName;
     mutable bool folded = false;
+    mutable bool foldedWellFormed = false;
 };
 
 // Throws "vector<T> too long" when a grid of rows x columns would hold more than MaxCells cells.

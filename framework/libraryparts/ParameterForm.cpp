@@ -50,6 +50,13 @@ template <> struct ValueRules<String> {
     static bool accepts(const String&) { return true; }
 };
 
+// A new host handle of that many bytes.
+char** newHandle(std::size_t bytes) {
+    if (bytes > std::size_t(INT_MAX))
+        throwMemoryError();
+    return allocateHandle(int(bytes));
+}
+
 // The text of the last text change record, shared by every parameter.
 unsigned short changeText[256];
 
@@ -269,33 +276,27 @@ template <class T> bool ParameterForm<T>::writeHostValues(hostapi::ParameterReco
             record.value.real = ValueRules<T>::toDouble(first);
         return true;
     }
-    std::size_t bytes = 0;
+    char** handle = nullptr;
     if constexpr (std::is_same_v<T, String>) {
-        for (const String& text : values)
-            bytes += (parametertext::toUnits(text, nullptr) + 1) * 2;
-    } else {
-        bytes = values.size() * sizeof(double);
-    }
-    if (bytes > std::size_t(INT_MAX))
-        throwMemoryError();
-    char** handle = allocateHandle(int(bytes));
-    char* out = *handle;
-    if constexpr (std::is_same_v<T, String>) {
+        // Every text's units and a 0 unit, gathered first so that the handle is made at its size.
         std::vector<unsigned short> units;
         for (const String& text : values) {
-            units.resize(parametertext::toUnits(text, nullptr) + 1);
-            parametertext::toUnits(text, units.data());
-            units.back() = 0;
-            std::memcpy(out, units.data(), units.size() * 2);
-            out += units.size() * 2;
+            parametertext::appendUnits(text, units);
+            units.push_back(0);
         }
-    } else if constexpr (std::is_same_v<T, double>) {
-        if (!values.empty())
-            std::memcpy(out, values.data(), bytes);
+        handle = newHandle(units.size() * 2);
+        if (!units.empty())
+            std::memcpy(*handle, units.data(), units.size() * 2);
     } else {
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            const double d = ValueRules<T>::toDouble(values[i]);
-            std::memcpy(out + i * sizeof d, &d, sizeof d);
+        handle = newHandle(values.size() * sizeof(double));
+        if constexpr (std::is_same_v<T, double>) {
+            if (!values.empty())
+                std::memcpy(*handle, values.data(), values.size() * sizeof(double));
+        } else {
+            for (std::size_t i = 0; i < values.size(); ++i) {
+                const double d = ValueRules<T>::toDouble(values[i]);
+                std::memcpy(*handle + i * sizeof d, &d, sizeof d);
+            }
         }
     }
     record.value.array = handle;
@@ -333,12 +334,19 @@ template <class T> bool ParameterForm<T>::readHostValues(const hostapi::Paramete
             values.assign(std::size_t(count), String());
     } else {
         // Cells past the handle's data keep the default value.
-        values.assign(std::size_t(count), T());
         const std::size_t present = size / sizeof(double) < count ? size / sizeof(double) : std::size_t(count);
         if constexpr (std::is_same_v<T, double>) {
-            if (present > 0)
-                std::memcpy(values.data(), data, present * sizeof(double));
+            if (reinterpret_cast<std::uintptr_t>(data) % alignof(double) == 0) {
+                const auto* first = reinterpret_cast<const double*>(data);
+                values.assign(first, first + present);
+                values.resize(std::size_t(count), 0.0);
+            } else {
+                values.assign(std::size_t(count), 0.0);
+                if (present > 0)
+                    std::memcpy(values.data(), data, present * sizeof(double));
+            }
         } else {
+            values.assign(std::size_t(count), T());
             for (std::size_t i = 0; i < present; ++i) {
                 double d;
                 std::memcpy(&d, data + i * sizeof d, sizeof d);

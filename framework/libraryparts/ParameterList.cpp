@@ -8,6 +8,7 @@
 #include "Src/Environment/ContainerErrors.h"
 #include "Src/Environment/HostRequests.h"
 #include "Src/Environment/Memory.h"
+#include "libraryparts/ParameterText.h"
 #include "presets/settings/Setting.h"
 
 namespace kestrova {
@@ -34,6 +35,12 @@ ParameterList::ParameterList(std::uint64_t capacity) : parameters(std::size_t(ca
 
 ParameterList::ParameterList(const ParameterList& other) : parameters(other.parameters) {}
 
+ParameterList::NameKey ParameterList::keyOf(const Parameter& parameter) {
+    const String& folded = parameter.getFoldedName();
+    return NameKey{&parameter, parametertext::hashOf(folded), std::uint32_t(folded.getByteLength()),
+                   parameter.isFoldedNameWellFormed()};
+}
+
 ParameterList& ParameterList::operator=(const ParameterList& other) {
     if (this != &other)
         parameters = other.parameters;
@@ -47,10 +54,28 @@ std::uint64_t ParameterList::getCount() const {
 std::uint64_t ParameterList::findIndex(const String& name) const {
     if (parameters.empty())
         return NoPosition;
-    const String wanted = name.toLower();
-    for (std::size_t i = 0; i < parameters.size(); ++i)
-        if (parameters[i]->getFoldedName() == wanted)
+    bool wellFormed = false;
+    const String wanted = parametertext::foldName(name, wellFormed);
+    const std::uint64_t hash = parametertext::hashOf(wanted);
+    const std::uint32_t bytes = std::uint32_t(wanted.getByteLength());
+    if (nameKeysEpoch != Parameter::nameEpoch()) {
+        nameKeys.clear();
+        nameKeysEpoch = Parameter::nameEpoch();
+    }
+    nameKeys.resize(parameters.size());
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+        const Parameter* p = parameters[i];
+        NameKey& key = nameKeys[i];
+        if (key.parameter != p)
+            key = keyOf(*p);
+        if (key.wellFormed && wellFormed) {
+            if (key.hash == hash && key.bytes == bytes &&
+                std::memcmp(p->getFoldedName().getText(), wanted.getText(), bytes) == 0)
+                return i;
+        } else if (p->getFoldedName() == wanted) {
             return i;
+        }
+    }
     return NoPosition;
 }
 

@@ -6,6 +6,7 @@
 // edited list. The operations are virtual so that a memo can load itself first; positions are
 // 0-based, NoPosition (0xFFFFFFFF) when a lookup fails and Every for every row or column.
 #include <cstdint>
+#include <vector>
 
 #include "Src/Environment/String.h"
 #include "hostapi/Requests.h"
@@ -86,6 +87,20 @@ public:
 
 protected:
     ParameterVector parameters;
+
+private:
+    // What the name lookup keeps of each parameter's folded name, position by position: the parameter it
+    // was taken from, the name's hash and byte count. Taken again for a position that holds another
+    // parameter, and for all when a parameter anywhere was renamed or destroyed.
+    struct NameKey {
+        const Parameter* parameter = nullptr;
+        std::uint64_t hash = 0;
+        std::uint32_t bytes = 0;
+        bool wellFormed = false;
+    };
+    static NameKey keyOf(const Parameter& parameter);
+    mutable std::vector<NameKey> nameKeys;
+    mutable std::uint64_t nameKeysEpoch = ~std::uint64_t(0);
 };
 
 } // namespace kestrova

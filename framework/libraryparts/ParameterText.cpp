@@ -8,7 +8,14 @@ namespace kestrova::parametertext {
 
 namespace {
 bool isAscii(const char* bytes, int count) {
-    for (int i = 0; i < count; ++i)
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        if (word & 0x8080808080808080ull)
+            return false;
+    }
+    for (; i < count; ++i)
         if (static_cast<unsigned char>(bytes[i]) >= 0x80)
             return false;
     return true;
@@ -37,6 +44,14 @@ String readName(const char (&field)[hostapi::ParameterNameBytes]) {
 }
 
 void writeUnits(const String& text, unsigned short (&field)[hostapi::ParameterTextUnits]) {
+    const char* bytes = text.getText();
+    const int count = text.getByteLength();
+    if (count < hostapi::ParameterTextUnits && isAscii(bytes, count)) {
+        for (int i = 0; i < count; ++i)
+            field[i] = static_cast<unsigned char>(bytes[i]);
+        field[count] = 0;
+        return;
+    }
     text.copyToUnicode(field, sizeof field);
 }
 
@@ -62,6 +77,20 @@ std::size_t toUnits(const String& text, unsigned short* out) {
     return units.units.size();
 }
 
+void appendUnits(const String& text, std::vector<unsigned short>& out) {
+    const char* bytes = text.getText();
+    const int count = text.getByteLength();
+    if (isAscii(bytes, count)) {
+        const std::size_t at = out.size();
+        out.resize(at + std::size_t(count));
+        for (int i = 0; i < count; ++i)
+            out[at + std::size_t(i)] = static_cast<unsigned char>(bytes[i]);
+        return;
+    }
+    const hostapi::UniString units = text.toUniString();
+    out.insert(out.end(), units.units.begin(), units.units.end());
+}
+
 String fromUnits(const unsigned char* units, std::size_t count) {
     if (count == 0)
         return String();
@@ -82,6 +111,29 @@ String fromUnits(const unsigned char* units, std::size_t count) {
     text.units.resize(count);
     std::memcpy(text.units.data(), units, count * 2);
     return String(text);
+}
+
+String foldName(const String& name, bool& wellFormed) {
+    const char* bytes = name.getText();
+    const int count = name.getByteLength();
+    if (isAscii(bytes, count)) {
+        wellFormed = true;
+        char small[64];
+        if (count <= int(sizeof small)) {
+            for (int i = 0; i < count; ++i)
+                small[i] = bytes[i] >= 'A' && bytes[i] <= 'Z' ? char(bytes[i] - 'A' + 'a') : bytes[i];
+            return String(small, count);
+        }
+    }
+    String folded = name.toLower();
+    wellFormed = true;
+    const char* f = folded.getText();
+    for (int i = 0, n = folded.getByteLength(); i < n && wellFormed;) {
+        const int width = hostapi::utf8::charBytes(f + i);
+        wellFormed = width > 1 || static_cast<unsigned char>(f[i]) < 0x80;
+        i += width > 0 ? width : 1;
+    }
+    return folded;
 }
 
 } // namespace kestrova::parametertext
