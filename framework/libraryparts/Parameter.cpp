@@ -1,53 +1,206 @@
 #include "libraryparts/Parameter.h"
 
-#include <cstdio>
-#include <string>
+#include <cstring>
+
+#include "Src/Environment/ContainerErrors.h"
+#include "Src/Environment/Memory.h"
+#include "libraryparts/ParameterText.h"
+#include "libraryparts/TypedParameters.h"
+#include "presets/settings/Setting.h"
 
 namespace kestrova {
 
-Parameter* Parameter::fromCommandRecord(const hostapi::CommandParam& record) {
-    const String name(record.name.c_str());
-    switch (record.type) {
-    case hostapi::paramtype::Text:
-        return new StringParameter(name, String(record.text.c_str()));
-    case hostapi::paramtype::Integer:
-        return new LongParameter(name, record.integer);
-    case hostapi::paramtype::Real:
-        return new RealParameter(name, record.real);
+namespace {
+std::uint64_t arrayColumnsOf(std::uint64_t columns, bool isArray) {
+    return columns > 1 ? columns : isArray ? 1 : 0;
+}
+
+// The text of a change record that carries none.
+const unsigned short emptyChangeText[1] = {0};
+} // namespace
+
+std::uint64_t checkedCellCount(std::uint64_t rows, std::uint64_t columns) {
+    if (columns != 0 && rows > Parameter::MaxCells / columns)
+        throwVectorTooLong();
+    return rows * columns;
+}
+
+Parameter::Parameter(const String& name, const String& description, std::int16_t flags, std::uint64_t columns,
+                     std::int16_t index, bool isArray)
+    : name(name), description(description), arrayColumns(arrayColumnsOf(columns, isArray)), flags(flags), index(index) {
+}
+
+// An array record's second dimension below 1 counts as 1 column, as its values are counted.
+Parameter::Parameter(const hostapi::ParameterRecord& record)
+    : name(parametertext::readName(record.name)), description(parametertext::readUnits(record.description)),
+      arrayColumns(record.kind == hostapi::paramkind::Array ? (record.dim2 > 1 ? std::uint64_t(record.dim2) : 1) : 0),
+      flags(record.flags), index(record.index) {}
+
+Parameter::Parameter(const hostapi::CommandParam& record)
+    : name(record.name.c_str(), int(record.name.size())), flags(std::int16_t(record.modified)),
+      index(std::int16_t(record.index)) {}
+
+Parameter::Parameter(std::uint64_t columns, bool isArray) : arrayColumns(arrayColumnsOf(columns, isArray)) {}
+
+Parameter& Parameter::operator=(const Parameter& other) {
+    if (this != &other) {
+        name = other.name;
+        description = other.description;
+        arrayColumns = other.arrayColumns;
+        flags = other.flags;
+        index = other.index;
+        folded = false;
+        ++nameEpoch_;
+    }
+    return *this;
+}
+
+void Parameter::setName(const String& text) {
+    name = text;
+    folded = false;
+    ++nameEpoch_;
+}
+
+void Parameter::foldName() const {
+    foldedName = parametertext::foldName(name, foldedWellFormed);
+    folded = true;
+}
+
+Setting* Parameter::makeSetting(std::uint64_t, std::uint64_t) {
+    return nullptr;
+}
+
+std::uint64_t Parameter::getDim1() const {
+    return 1;
+}
+
+std::uint64_t Parameter::getDim2() const {
+    return arrayColumns != 0 ? arrayColumns : 1;
+}
+
+bool Parameter::setDim2(std::uint64_t columns) {
+    arrayColumns = columns;
+    return true;
+}
+
+void Parameter::setValue(const Setting&, std::uint64_t, std::uint64_t) {}
+
+bool Parameter::checkIndex(std::uint64_t row, std::uint64_t column) {
+    if (column >= getDim2())
+        return false;
+    const std::uint64_t rows = getDim1();
+    if (row < rows)
+        return true;
+    if (!isArray())
+        return false;
+    return addRows(row - rows + 1);
+}
+
+std::uint64_t Parameter::positionOf(std::uint64_t row, std::uint64_t column) {
+    if (!checkIndex(row, column))
+        throwOutOfRange();
+    return column + row * getDim2();
+}
+
+bool Parameter::writeChangeRecord(hostapi::ParameterChange& record, std::uint64_t row, std::uint64_t column) {
+    record = hostapi::ParameterChange{};
+    record.text = emptyChangeText;
+    parametertext::writeName(name, record.name);
+    record.index = index;
+    record.ind1 = std::int32_t(row);
+    record.ind2 = std::int32_t(column);
+    const bool written = writeChangeValue(record);
+    if (isArray()) {
+        ++record.ind1;
+        ++record.ind2;
+    }
+    return written;
+}
+
+bool Parameter::writeCommandRecord(hostapi::CommandParam& record) const {
+    record = hostapi::CommandParam{};
+    record.type = getCommandType();
+    record.index = index;
+    record.name.assign(name.getText(), std::size_t(name.getByteLength()));
+    record.modified = flags != 0 ? 1 : 0;
+    return writeCommandValue(record);
+}
+
+bool Parameter::writeHostRecord(hostapi::ParameterRecord& record) const {
+    std::memset(static_cast<void*>(&record), 0, sizeof record); // every byte, the whole value union too
+    record.typeID = getType();
+    record.kind = isArray() ? hostapi::paramkind::Array : hostapi::paramkind::Single;
+    record.index = index;
+    parametertext::writeName(name, record.name);
+    parametertext::writeUnits(description, record.description);
+    record.dim1 = std::int32_t(getDim1());
+    record.dim2 = std::int32_t(getDim2());
+    record.flags = flags;
+    return writeHostValues(record);
+}
+
+Parameter* Parameter::fromHostRecord(const hostapi::ParameterRecord& record) {
+    namespace id = hostapi::paramtypeid;
+    switch (record.typeID) {
+    case id::Integer:
+        return new IntegerParameter(record);
+    case id::Length:
+        return new LengthParameter(record);
+    case id::Angle:
+        return new AngleParameter(record);
+    case id::Real:
+        return new RealParameter(record);
+    case id::LightSwitch:
+        return new SwitchParameter(record);
+    case id::Colour:
+        return new ColourParameter(record);
+    case id::Intensity:
+        return new IntensityParameter(record);
+    case id::LineType:
+        return new LineStyleParameter(record);
+    case id::Material:
+        return new MaterialParameter(record);
+    case id::FillPattern:
+        return new FillParameter(record);
+    case id::Pen:
+        return new PenParameter(record);
+    case id::Text:
+        return new StringParameter(record);
+    case id::Boolean:
+        return new BooleanParameter(record);
+    case id::Separator:
+        return new SeparatorParameter(record);
+    case id::Title:
+        return new TitleParameter(record);
     default:
         return nullptr;
     }
 }
 
-void LongParameter::getValueText(String& out, int, int) const {
-    out = std::to_string(value).c_str();
+Parameter* Parameter::fromCommandRecord(const hostapi::CommandParam& record) {
+    switch (record.type) {
+    case hostapi::paramtype::Text:
+        return new StringParameter(record);
+    case hostapi::paramtype::Integer:
+        return new LongParameter(record);
+    case hostapi::paramtype::Real:
+        return new RealParameter(record);
+    default:
+        return nullptr;
+    }
 }
 
-bool LongParameter::toCommandRecord(hostapi::CommandParam& record) const {
-    record.name = name.getText();
-    record.type = hostapi::paramtype::Integer;
-    record.integer = value;
-    return true;
-}
-
-void RealParameter::getValueText(String& out, int, int) const {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.15g", value);
-    out = buf;
-}
-
-bool RealParameter::toCommandRecord(hostapi::CommandParam& record) const {
-    record.name = name.getText();
-    record.type = hostapi::paramtype::Real;
-    record.real = value;
-    return true;
-}
-
-bool StringParameter::toCommandRecord(hostapi::CommandParam& record) const {
-    record.name = name.getText();
-    record.type = hostapi::paramtype::Text;
-    record.text = value.getText();
-    return true;
+void freeParameterHandle(char*** handle) {
+    if (!handle || !*handle)
+        return;
+    const std::size_t count = std::size_t(getHandleSize(*handle)) / sizeof(hostapi::ParameterRecord);
+    for (std::size_t i = 0; i < count; ++i) {
+        hostapi::ParameterRecord record;
+        std::memcpy(&record, **handle + i * sizeof record, sizeof record);
+        if (record.kind == hostapi::paramkind::Array && record.value.array)
+            freeHandle(&record.value.array);
+    }
+    freeHandle(handle);
 }
 
 } // namespace kestrova

@@ -1,75 +1,126 @@
 #pragma once
-// Parameter: one library-part parameter (name, index, type and values). The command-parameter kinds
-// are here: every text travels as a StringParameter, every integer as a LongParameter, every real
-// as a RealParameter.
+// Parameter: one library-part parameter: its name, description, the host's index and flag bits, and a
+// grid of values (rows and columns, addressed from 0, row-major) held by a ParameterForm. A parameter
+// is single-valued (one row, one column) or an array; arrays grow by rows when a cell past their last
+// row is read. It travels to and from the host in three records: the parameter record of a library
+// part's parameter handle, the command-parameter record of an inter-add-on command and the
+// parameter-change record of one cell.
 #include <cstdint>
 
 #include "Src/Environment/String.h"
+#include "hostapi/Parameters.h"
 #include "hostapi/Requests.h"
 
 namespace kestrova {
 
+class Setting;
+
 class Parameter {
 public:
-    Parameter() = default;
-    explicit Parameter(const String& name) : name(name) {}
-    Parameter(const Parameter&) = default;
-    Parameter& operator=(const Parameter&) = default;
-    virtual ~Parameter() = default;
+    // The most cells a grid holds (the host's dimensions are 32-bit).
+    static constexpr std::uint64_t MaxCells = 0x7FFFFFFF;
+
+    // Array columns: columns when above 1, else 1 when isArray, else 0 (single-valued).
+    Parameter(const String& name, const String& description, std::int16_t flags, std::uint64_t columns,
+              std::int16_t index, bool isArray);
+    explicit Parameter(const hostapi::ParameterRecord& record);
+    explicit Parameter(const hostapi::CommandParam& record);
+    Parameter(std::uint64_t columns, bool isArray);
+    Parameter(const Parameter& other) = default;
+    Parameter& operator=(const Parameter& other);
+    virtual ~Parameter() { ++nameEpoch_; }
 
     virtual Parameter* clone() const = 0;
-    virtual int getType() const = 0; // the host's library-part parameter type
-    virtual void getValueText(String& out, int row = 0, int column = 0) const = 0;
-    // The host's command-parameter record (type 1 text, 2 integer, 3 real); false for other kinds.
-    virtual bool toCommandRecord(hostapi::CommandParam& record) const = 0;
+    // The text of the value at (row, column); reading past the last row of an array grows it.
+    virtual String getText(std::uint64_t row, std::uint64_t column) = 0;
+    // A new setting (the caller owns it) holding the value, or the default value for a cell outside the
+    // grid; null for parameters without values.
+    virtual Setting* makeSetting(std::uint64_t row, std::uint64_t column);
+    virtual std::uint64_t getDim1() const; // rows
+    virtual std::uint64_t getDim2() const; // columns: the array columns, or 1
+    virtual std::int32_t getType() const = 0;
+    virtual std::int32_t getCommandType() const = 0; // 1 text, 2 integer, 3 real
+    virtual bool setDim1(std::uint64_t rows) = 0;
+    virtual bool setDim2(std::uint64_t columns);
+    virtual void setText(const String& text, std::uint64_t row, std::uint64_t column) = 0;
+    // Widens to the column and grows to the row first; a row other than 0 of a parameter that stays
+    // single-valued throws std::out_of_range.
+    virtual void setValue(const Setting& value, std::uint64_t row, std::uint64_t column);
+    virtual bool copyFrom(const Parameter& other, bool allowRowChange, bool allowColumnChange) = 0;
+    virtual void resetValues() = 0;
+    // The three-way merge: takes every cell the user changed from edited to unedited into this one.
+    virtual void mergeChanges(const Parameter& edited, const Parameter& unedited) = 0;
+    virtual bool isEqual(const Parameter& other) const = 0;
+    virtual bool isDifferent(const Parameter& other) const { return !isEqual(other); }
+    // The change record's text stays valid until the next text parameter writes its change record.
+    virtual bool writeChangeRecord(hostapi::ParameterChange& record, std::uint64_t row, std::uint64_t column);
+    virtual bool writeCommandRecord(hostapi::CommandParam& record) const;
+    // An array's values go into a new host handle that the record then holds.
+    virtual bool writeHostRecord(hostapi::ParameterRecord& record) const;
+    virtual bool writeCommandValue(hostapi::CommandParam& record) const = 0;
+    virtual bool writeChangeValue(hostapi::ParameterChange& record) = 0;
+    virtual bool writeHostValues(hostapi::ParameterRecord& record) const = 0;
+    virtual bool readCommandValue(const hostapi::CommandParam& record) = 0;
+    virtual bool readHostValues(const hostapi::ParameterRecord& record) = 0;
+    virtual bool addRows(std::uint64_t count) = 0;
+    virtual void setArrayColumns(std::uint64_t value) { arrayColumns = value; }
 
-    const String& getName() const { return name; }
-    int getDim1() const { return 1; }
-    int getDim2() const { return 1; }
-
-    // A new parameter from a host command record: type 1 a StringParameter, 2 a LongParameter,
-    // 3 a RealParameter; null for any other type.
+    // A new parameter of the class of the record's type code (1 to 15), or null.
+    static Parameter* fromHostRecord(const hostapi::ParameterRecord& record);
+    // Type 1 a StringParameter, 2 a LongParameter, 3 a RealParameter; null for any other type.
     static Parameter* fromCommandRecord(const hostapi::CommandParam& record);
 
+    // A column inside the grid and a row inside it, or past the last row of an array (which grows).
+    bool checkIndex(std::uint64_t row, std::uint64_t column);
+    // The position of (row, column) in the values; std::out_of_range when checkIndex fails.
+    std::uint64_t positionOf(std::uint64_t row, std::uint64_t column);
+
+    const String& getName() const { return name; }
+    void setName(const String& text);
+    // The name in lower case, kept beside it for the list's lookups.
+    const String& getFoldedName() const {
+        if (!folded)
+            foldName();
+        return foldedName;
+    }
+    // Whether the folded name is well-formed UTF-8 (its String equality is then byte equality).
+    bool isFoldedNameWellFormed() const {
+        if (!folded)
+            foldName();
+        return foldedWellFormed;
+    }
+    const String& getDescription() const { return description; }
+    void setDescription(const String& text) { description = text; }
+    std::int16_t getFlags() const { return flags; }
+    void setFlags(std::int16_t value) { flags = value; }
+    std::int16_t getIndex() const { return index; }
+    void setIndex(std::int16_t value) { index = value; }
+    std::uint64_t getArrayColumns() const { return arrayColumns; }
+    // Moves on whenever a parameter anywhere is renamed, assigned or destroyed, so that what a list keeps
+    // of its parameters' names knows when to look again.
+    static std::uint64_t nameEpoch() { return nameEpoch_; }
+    bool isArray() const { return arrayColumns != 0; }
+
+protected:
     String name;
+    String description;
+    std::uint64_t arrayColumns = 0;
+    std::int16_t flags = 0;
     std::int16_t index = 0;
+
+private:
+    void foldName() const;
+
+    static inline std::uint64_t nameEpoch_ = 0;
+    mutable String foldedName;
+    mutable bool folded = false;
+    mutable bool foldedWellFormed = false;
 };
 
-class LongParameter : public Parameter {
-public:
-    LongParameter(const String& name, std::int32_t value) : Parameter(name), value(value) {}
-    Parameter* clone() const override { return new LongParameter(*this); }
-    int getType() const override { return 1; }
-    void getValueText(String& out, int, int) const override;
-    bool toCommandRecord(hostapi::CommandParam& record) const override;
-    std::int32_t getValue() const { return value; }
-    void setValue(std::int32_t v) { value = v; }
+// Throws "vector<T> too long" when a grid of rows x columns would hold more than MaxCells cells.
+std::uint64_t checkedCellCount(std::uint64_t rows, std::uint64_t columns);
 
-    std::int32_t value;
-};
-
-class RealParameter : public Parameter {
-public:
-    RealParameter(const String& name, double value) : Parameter(name), value(value) {}
-    Parameter* clone() const override { return new RealParameter(*this); }
-    int getType() const override { return 4; }
-    void getValueText(String& out, int, int) const override;
-    bool toCommandRecord(hostapi::CommandParam& record) const override;
-    double getValue() const { return value; }
-
-    double value;
-};
-
-class StringParameter : public Parameter {
-public:
-    StringParameter(const String& name, const String& value) : Parameter(name), value(value) {}
-    Parameter* clone() const override { return new StringParameter(*this); }
-    int getType() const override { return 12; }
-    void getValueText(String& out, int, int) const override { out = value; }
-    bool toCommandRecord(hostapi::CommandParam& record) const override;
-    const String& getValue() const { return value; }
-
-    String value;
-};
+// Frees a parameter handle with the value handles of its array records, and sets it to null.
+void freeParameterHandle(char*** handle);
 
 } // namespace kestrova

@@ -1,62 +1,323 @@
 #include "libraryparts/ParameterList.h"
 
+#include <climits>
+#include <cstring>
+#include <map>
+#include <memory>
+
+#include "Src/Environment/ContainerErrors.h"
 #include "Src/Environment/HostRequests.h"
+#include "Src/Environment/Memory.h"
+#include "libraryparts/ParameterText.h"
+#include "presets/settings/Setting.h"
 
 namespace kestrova {
 
-ParameterList::ParameterList(const ParameterList& other) {
-    parameters.reserve(other.parameters.size());
-    for (const Parameter* p : other.parameters)
-        parameters.push_back(p->clone());
+namespace {
+
+// Name to the first position of that name, ordered by String comparison without case folding.
+using NameMap = std::map<String, std::uint64_t>;
+
+NameMap mapNames(const ParameterList& list) {
+    NameMap names;
+    for (std::uint64_t i = 0, n = list.getCount(); i < n; ++i)
+        names.emplace(list.getParameter(i)->getName(), i);
+    return names;
+}
+
+bool isSizeParameter(const String& name) {
+    return name == "A" || name == "B" || name == "ZZYZX";
+}
+
+} // namespace
+
+ParameterList::ParameterList(std::uint64_t capacity) : parameters(std::size_t(capacity)) {}
+
+ParameterList::ParameterList(const ParameterList& other) : parameters(other.parameters) {}
+
+ParameterList::NameKey ParameterList::keyOf(const Parameter& parameter) {
+    const String& folded = parameter.getFoldedName();
+    return NameKey{&parameter, parametertext::hashOf(folded), std::uint32_t(folded.getByteLength()),
+                   parameter.isFoldedNameWellFormed()};
 }
 
 ParameterList& ParameterList::operator=(const ParameterList& other) {
-    if (this != &other) {
-        ParameterList copy(other);
-        clear();
-        parameters.swap(copy.parameters);
-    }
+    if (this != &other)
+        parameters = other.parameters;
     return *this;
 }
 
-ParameterList::~ParameterList() {
-    clear();
+std::uint64_t ParameterList::getCount() const {
+    return parameters.size();
+}
+
+std::uint64_t ParameterList::findIndex(const String& name) const {
+    if (parameters.empty())
+        return NoPosition;
+    bool wellFormed = false;
+    const String wanted = parametertext::foldName(name, wellFormed);
+    const std::uint64_t hash = parametertext::hashOf(wanted);
+    const std::uint32_t bytes = std::uint32_t(wanted.getByteLength());
+    if (nameKeysEpoch != Parameter::nameEpoch()) {
+        nameKeys.clear();
+        nameKeysEpoch = Parameter::nameEpoch();
+    }
+    nameKeys.resize(parameters.size());
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+        const Parameter* p = parameters[i];
+        NameKey& key = nameKeys[i];
+        if (key.parameter != p)
+            key = keyOf(*p);
+        if (key.wellFormed && wellFormed) {
+            if (key.hash == hash && key.bytes == bytes &&
+                std::memcmp(p->getFoldedName().getText(), wanted.getText(), bytes) == 0)
+                return i;
+        } else if (p->getFoldedName() == wanted) {
+            return i;
+        }
+    }
+    return NoPosition;
+}
+
+const Parameter* ParameterList::getParameter(std::uint64_t position) const {
+    return position < parameters.size() ? parameters[std::size_t(position)] : nullptr;
+}
+
+Parameter* ParameterList::getParameter(std::uint64_t position) {
+    return position < parameters.size() ? parameters[std::size_t(position)] : nullptr;
+}
+
+Parameter* ParameterList::findParameter(const String& name) {
+    return getParameter(findIndex(name));
+}
+
+const Parameter* ParameterList::findParameter(const String& name) const {
+    return getParameter(findIndex(name));
+}
+
+Setting* ParameterList::makeSetting(const String& name, std::uint64_t row, std::uint64_t column) {
+    Parameter* p = findParameter(name);
+    return p ? p->makeSetting(row, column) : nullptr;
+}
+
+void ParameterList::removeParameter(std::uint64_t position) {
+    if (position < parameters.size())
+        delete parameters.takeAt(std::size_t(position));
 }
 
 void ParameterList::clear() {
-    for (Parameter* p : parameters)
-        delete p;
-    parameters.clear();
+    parameters.deleteAll();
+}
+
+void ParameterList::setParameter(Parameter* parameter, std::uint64_t position) {
+    if (!parameter)
+        return;
+    if (position < parameters.size()) {
+        delete parameters[std::size_t(position)];
+        parameters[std::size_t(position)] = parameter;
+    } else {
+        addParameter(parameter);
+    }
+}
+
+void ParameterList::insertParameter(Parameter* parameter, std::uint64_t position) {
+    if (!parameter)
+        return;
+    if (position < parameters.size()) {
+        try {
+            parameters.insert(parameters.begin() + std::ptrdiff_t(position), parameter);
+        } catch (...) {
+            delete parameter;
+            throw;
+        }
+    } else {
+        addParameter(parameter);
+    }
 }
 
 void ParameterList::addParameter(Parameter* parameter) {
-    if (parameter)
+    if (!parameter)
+        return;
+    try {
         parameters.push_back(parameter);
+    } catch (...) {
+        delete parameter;
+        throw;
+    }
 }
 
-Parameter* ParameterList::findParameter(const String& name) const {
-    const String wanted = name.toLower();
+bool ParameterList::setValue(const Setting& value, const String& name, std::uint64_t row, std::uint64_t column) {
+    Parameter* p = findParameter(name);
+    if (!p)
+        return false;
+    p->setValue(value, row, column);
+    return true;
+}
+
+void ParameterList::copyParameterFrom(ParameterList& other, const String& name, std::uint64_t rows,
+                                      std::uint64_t columnSelector, bool allowRowChange, bool allowColumnChange) {
+    Parameter* target = const_cast<Parameter*>(static_cast<const ParameterList&>(*this).findParameter(name));
+    Parameter* source = other.findParameter(name);
+    if (!target || !source || !allowRowChange || !allowColumnChange)
+        return;
+    target->setDim2(source->getDim2());
+    target->setDim1(source->getDim1());
+    if (columnSelector != Every)
+        return;
+    if (rows == Every) {
+        target->copyFrom(*source, allowRowChange, allowColumnChange);
+        return;
+    }
+    for (std::uint64_t r = 0; r < rows; ++r)
+        for (std::uint64_t c = 0; c < source->getDim2(); ++c)
+            if (std::unique_ptr<Setting> e(source->makeSetting(r, c)); e)
+                target->setValue(*e, r, c);
+}
+
+void ParameterList::copyValuesFrom(const ParameterList& other, bool skipSizeParameters, bool allowRowChange,
+                                   bool allowColumnChange) {
+    const NameMap names = mapNames(other);
+    for (std::uint64_t i = getCount(); i-- > 0;) {
+        Parameter* p = getParameter(i);
+        if (!p || (skipSizeParameters && isSizeParameter(p->getName())))
+            continue;
+        const auto found = names.find(p->getName());
+        if (found != names.end())
+            p->copyFrom(*other.getParameter(found->second), allowRowChange, allowColumnChange);
+    }
+}
+
+void ParameterList::resetValues() {
     for (Parameter* p : parameters)
-        if (p->getName().toLower() == wanted)
-            return p;
-    return nullptr;
+        p->resetValues();
 }
 
-Parameter* ParameterList::getParameter(int index) const {
-    return index >= 0 && index < getCount() ? parameters[std::size_t(index)] : nullptr;
+void ParameterList::clearValues() {
+    resetValues();
+}
+
+void ParameterList::mergeChanges(const ParameterList& edited, const ParameterList& unedited) {
+    const NameMap editedNames = mapNames(edited);
+    for (std::uint64_t k = unedited.getCount(); k-- > 0;) {
+        const Parameter* u = unedited.getParameter(k);
+        const std::uint64_t i = findIndex(u->getName());
+        const auto found = editedNames.find(u->getName());
+        if (found == editedNames.end()) {
+            if (i != NoPosition)
+                removeParameter(i);
+            continue;
+        }
+        const Parameter* e = edited.getParameter(found->second);
+        Parameter* t = getParameter(i);
+        if (!t)
+            addParameter(e->clone());
+        else if (t->getType() == e->getType())
+            t->mergeChanges(*e, *u);
+        else
+            setParameter(e->clone(), i);
+    }
+    const NameMap uneditedNames = mapNames(unedited);
+    for (std::uint64_t k = edited.getCount(); k-- > 0;) {
+        const Parameter* e = edited.getParameter(k);
+        if (uneditedNames.find(e->getName()) == uneditedNames.end())
+            addParameter(e->clone());
+    }
+}
+
+const Parameter& ParameterList::at(std::uint64_t position) const {
+    const Parameter* p = getParameter(position);
+    if (!p)
+        throwSubscriptError();
+    return *p;
+}
+
+Parameter& ParameterList::at(std::uint64_t position) {
+    Parameter* p = getParameter(position);
+    if (!p)
+        throwSubscriptError();
+    return *p;
+}
+
+const Parameter* ParameterList::findParameter(const ParameterLink& link) const {
+    if (!link.name.isEmpty())
+        return findParameter(link.name);
+    return link.index != 0 ? getParameter(std::uint64_t(std::uint16_t(link.index))) : nullptr;
+}
+
+Parameter* ParameterList::findParameter(const ParameterLink& link) {
+    if (!link.name.isEmpty())
+        return findParameter(link.name);
+    return link.index != 0 ? getParameter(std::uint64_t(std::uint16_t(link.index))) : nullptr;
+}
+
+bool ParameterList::readFromHandle(char** handle) {
+    clear();
+    if (!handle)
+        return true;
+    const std::size_t count = std::size_t(getHandleSize(handle)) / sizeof(hostapi::ParameterRecord);
+    try {
+        for (std::size_t i = 0; i < count; ++i) {
+            // Copied out: the handle's bytes need not be aligned for the record.
+            hostapi::ParameterRecord record;
+            std::memcpy(&record, *handle + i * sizeof record, sizeof record);
+            Parameter* p = Parameter::fromHostRecord(record);
+            if (!p) {
+                clear();
+                return false;
+            }
+            addParameter(p);
+        }
+    } catch (...) {
+        clear();
+        throw;
+    }
+    return true;
+}
+
+bool ParameterList::writeToHandle(char*** out) const {
+    const std::size_t count = parameters.size();
+    if (count > std::size_t(INT_MAX) / sizeof(hostapi::ParameterRecord))
+        throwMemoryError();
+    char** handle = allocateHandle(int(count * sizeof(hostapi::ParameterRecord)));
+    bool written = true;
+    try {
+        for (std::size_t i = 0; i < count && written; ++i) {
+            hostapi::ParameterRecord record;
+            written = parameters[i]->writeHostRecord(record);
+            std::memcpy(*handle + i * sizeof record, &record, sizeof record);
+        }
+    } catch (...) {
+        freeParameterHandle(&handle);
+        throw;
+    }
+    if (!written) {
+        freeParameterHandle(&handle);
+        *out = nullptr;
+        return false;
+    }
+    *out = handle;
+    return true;
 }
 
 bool ParameterList::readCommandParameters(hostapi::ParamList* list) {
+    clear();
     if (!list)
-        return true; // no parameters
+        return true;
     std::int32_t count = 0;
     if (host::goodies(hostapi::code::CountParams, list, &count) != hostapi::err::NoError)
         return false;
-    for (std::int32_t i = 1; i <= count; ++i) {
+    for (std::int32_t i = count; i >= 1; --i) {
         hostapi::CommandParam record;
-        if (host::goodies(hostapi::code::GetParam, list, &i, &record) != hostapi::err::NoError)
+        record.index = i;
+        std::int32_t index = i;
+        if (host::goodies(hostapi::code::GetParam, list, &index, &record) != hostapi::err::NoError)
+            continue;
+        Parameter* p = Parameter::fromCommandRecord(record);
+        if (!p) {
+            clear();
             return false;
-        addParameter(Parameter::fromCommandRecord(record));
+        }
+        addParameter(p);
     }
     return true;
 }
@@ -64,28 +325,27 @@ bool ParameterList::readCommandParameters(hostapi::ParamList* list) {
 bool ParameterList::writeCommandParameters(hostapi::ParamList*& list, bool create, std::uint32_t commandId,
                                            std::int32_t commandVersion) const {
     if (create) {
-        list = nullptr;
-        if (host::goodies(hostapi::code::CreateParams, &list) != hostapi::err::NoError || !list)
+        hostapi::ParamList* made = nullptr;
+        if (host::goodies(hostapi::code::CreateParams, &made) != hostapi::err::NoError || !made)
             return false;
+        list = made;
     }
-    for (const Parameter* p : parameters) {
+    auto append = [&list](const Parameter& p) {
         hostapi::CommandParam record;
-        if (!p->toCommandRecord(record))
-            continue;
-        if (host::goodies(hostapi::code::AppendParam, list, &record) != hostapi::err::NoError)
-            return false;
+        return p.writeCommandRecord(record) &&
+               host::goodies(hostapi::code::AppendParam, list, &record) == hostapi::err::NoError;
+    };
+    bool written = true;
+    for (std::size_t i = 0; i < parameters.size() && written; ++i)
+        written = append(*parameters[i]);
+    if (written && commandId != 0)
+        written = append(LongParameter(String("command_id"), std::int32_t(commandId))) &&
+                  append(LongParameter(String("command_version"), commandVersion));
+    if (!written) {
+        host::goodies(hostapi::code::FreeParams, list);
+        list = nullptr;
     }
-    if (commandId != 0) {
-        const LongParameter id(String("command_id"), std::int32_t(commandId));
-        const LongParameter version(String("command_version"), commandVersion);
-        for (const LongParameter* p : {&id, &version}) {
-            hostapi::CommandParam record;
-            p->toCommandRecord(record);
-            if (host::goodies(hostapi::code::AppendParam, list, &record) != hostapi::err::NoError)
-                return false;
-        }
-    }
-    return true;
+    return written;
 }
 
 } // namespace kestrova

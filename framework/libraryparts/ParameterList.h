@@ -1,37 +1,106 @@
 #pragma once
-// ParameterList: library-part parameters in order, found by name; it owns them. Also the form of a
-// command's parameters between add-ons (read from and written to a host parameter list).
+// ParameterList: the ordered parameters of one library part, placed element or inter-add-on command.
+// It owns its parameters (never null), finds them by name with letter case folded, reads and writes
+// them as a whole to a library part's parameter handle and to a host command-parameter list, and does
+// the list-wide edits: copying values by name, copying one parameter and the three-way merge of an
+// edited list. The operations are virtual so that a memo can load itself first; positions are
+// 0-based, NoPosition (0xFFFFFFFF) when a lookup fails and Every for every row or column.
 #include <cstdint>
 #include <vector>
 
 #include "Src/Environment/String.h"
 #include "hostapi/Requests.h"
-#include "libraryparts/Parameter.h"
+#include "libraryparts/ParameterLink.h"
+#include "libraryparts/TypedParameters.h"
+#include "shipping/Vector.h"
 
 namespace kestrova {
 
+class Setting;
+
+// An owning vector of parameters whose clone clones every parameter.
+class ParameterVector : public Vector<Parameter> {
+public:
+    ParameterVector() = default;
+    explicit ParameterVector(std::size_t capacity) : Vector<Parameter>(capacity) {}
+    virtual ParameterVector* clone() const { return new ParameterVector(*this); }
+};
+
 class ParameterList {
 public:
-    ParameterList() = default;
+    static constexpr std::uint64_t NoPosition = 0xFFFFFFFF;
+    static constexpr std::uint64_t Every = 0xFFFFFFFF;
+
+    explicit ParameterList(std::uint64_t capacity = 0);
     ParameterList(const ParameterList& other);
     ParameterList& operator=(const ParameterList& other);
-    virtual ~ParameterList();
+    virtual ~ParameterList() = default;
 
-    void addParameter(Parameter* parameter);            // takes ownership
-    Parameter* findParameter(const String& name) const; // the first with that name (any case), or null
-    int getCount() const { return int(parameters.size()); }
-    Parameter* getParameter(int index) const;
-    void clear();
+    virtual std::uint64_t getCount() const;
+    virtual std::uint64_t findIndex(const String& name) const;
+    virtual const Parameter* getParameter(std::uint64_t position) const;
+    virtual Parameter* getParameter(std::uint64_t position);
+    virtual Parameter* findParameter(const String& name);
+    virtual const Parameter* findParameter(const String& name) const;
+    // The named parameter's setting of the cell (the caller owns it), or null.
+    virtual Setting* makeSetting(const String& name, std::uint64_t row, std::uint64_t column);
+    virtual void removeParameter(std::uint64_t position);
+    virtual void clear();
+    // The list takes ownership; a position at or past the end appends.
+    virtual void setParameter(Parameter* parameter, std::uint64_t position);
+    virtual void insertParameter(Parameter* parameter, std::uint64_t position);
+    virtual void addParameter(Parameter* parameter);
+    virtual bool setValue(const Setting& value, const String& name, std::uint64_t row, std::uint64_t column);
+    // The other list's parameter of that name into this one's: whole (rows Every) or row by row; nothing
+    // unless both exist and both flags are set, and nothing past the dimensions for a column selector.
+    virtual void copyParameterFrom(ParameterList& other, const String& name, std::uint64_t rows,
+                                   std::uint64_t columnSelector, bool allowRowChange, bool allowColumnChange);
+    // Values by name from the other list; with skipSizeParameters "A", "B" and "ZZYZX" stay.
+    virtual void copyValuesFrom(const ParameterList& other, bool skipSizeParameters, bool allowRowChange,
+                                bool allowColumnChange);
+    virtual void resetValues();
+    virtual void clearValues();
+    // Brings the user's changes (edited against unedited) into this list: removed parameters go,
+    // added ones are appended, the others merge cell by cell.
+    virtual void mergeChanges(const ParameterList& edited, const ParameterList& unedited);
 
-    // Appends the parameters of a host command list (texts, integers, reals); false on a bad list.
+    // std::out_of_range for a position at or past the end.
+    const Parameter& at(std::uint64_t position) const;
+    Parameter& at(std::uint64_t position);
+    // By the link's name, else by its index used as the list position (0: none).
+    const Parameter* findParameter(const ParameterLink& link) const;
+    Parameter* findParameter(const ParameterLink& link);
+
+    // Replaces the list with the records of a parameter handle; false (and an empty list) when a record
+    // has a type code the list cannot hold.
+    bool readFromHandle(char** handle);
+    // A new parameter handle holding every parameter's record; false (and a null handle) when one cannot
+    // write its record. Free it with freeParameterHandle.
+    bool writeToHandle(char*** handle) const;
+    // Replaces the list with a host command-parameter list, read from its last record to its first.
     bool readCommandParameters(hostapi::ParamList* list);
-    // Writes the parameters into a host list (a new one with create), then, for a command id other
-    // than 0, "command_id" and "command_version"; false when the host refuses a record.
+    // Appends the parameters (into a new host list with create), then "command_id" and
+    // "command_version" when the command id is not 0. On a failure after the list was made it is
+    // freed and the handle set to null.
     bool writeCommandParameters(hostapi::ParamList*& list, bool create, std::uint32_t commandId,
                                 std::int32_t commandVersion) const;
 
 protected:
-    std::vector<Parameter*> parameters;
+    ParameterVector parameters;
+
+private:
+    // What the name lookup keeps of each parameter's folded name, position by position: the parameter it
+    // was taken from, the name's hash and byte count. Taken again for a position that holds another
+    // parameter, and for all when a parameter anywhere was renamed or destroyed.
+    struct NameKey {
+        const Parameter* parameter = nullptr;
+        std::uint64_t hash = 0;
+        std::uint32_t bytes = 0;
+        bool wellFormed = false;
+    };
+    static NameKey keyOf(const Parameter& parameter);
+    mutable std::vector<NameKey> nameKeys;
+    mutable std::uint64_t nameKeysEpoch = ~std::uint64_t(0);
 };
 
 } // namespace kestrova

@@ -211,6 +211,7 @@ void Host::installCoreRequests() {
         if (!isParamList(list) || !index || !out || *index < 1 || std::size_t(*index) > list->params.size())
             return err::BadParameter;
         *out = list->params[std::size_t(*index) - 1];
+        out->index = *index;
         return err::NoError;
     });
     d.add(Family::Goodies, code::FreeParams, [this](Request& r) -> Result {

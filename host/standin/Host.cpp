@@ -10,6 +10,7 @@
 #include "standin/ElementDatabaseAreas.h"
 #include "standin/EnvironmentAreas.h"
 #include "standin/Memory.h"
+#include "standin/CompactGuid.h"
 #include "standin/ParamLists.h"
 #include "standin/Polygon2DLibrary.h"
 #include "standin/Unicode.h"
@@ -132,6 +133,7 @@ Host::Host(Options options)
     // Units ('GPRF') and the location dialog ('SLPD') answer through the one dispatcher, and the
     // file, code-page and system areas write into the one call log.
     installEnvironmentRequests(dispatcher_);
+    installCompactGuidRequests(dispatcher_);
     environmentAreas().logger = [this](const std::string& area, const std::string& service, const std::string& args,
                                        Result answer) { logEntry(area, service, nullptr, args, answer); };
     // Element notifications reach the add-ons through the same scheduler as every other callback.

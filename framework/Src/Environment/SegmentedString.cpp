@@ -1,7 +1,6 @@
 #include "Src/Environment/SegmentedString.h"
 
-#include <stdexcept>
-
+#include "Src/Environment/ContainerErrors.h"
 #include "Src/Environment/DataBufferIn.h"
 
 namespace kestrova {
@@ -37,7 +36,7 @@ SegmentedString::~SegmentedString() = default;
 
 const SegmentedString::Segment& SegmentedString::at(int index) const {
     if (index < 0 || size_t(index) >= segments_->size())
-        throw std::out_of_range("invalid vector<T> subscript");
+        throwSubscriptError();
     return (*segments_)[size_t(index)];
 }
 

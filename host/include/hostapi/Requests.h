@@ -141,6 +141,9 @@ constexpr std::uint32_t SendToBack = fourCC("OBA1");
 constexpr std::uint32_t SendBackward = fourCC("OBA0");
 constexpr std::uint32_t Lock = fourCC("LOCK");
 constexpr std::uint32_t Unlock = fourCC("ULCK");
+// Goodies: a Guid to and from its 22-character compact text (host/README.md gives the encoding)
+constexpr std::uint32_t GuidToCompactText = fourCC("AGIG"); // p1 const Guid*, p2 std::string* (out)
+constexpr std::uint32_t CompactTextToGuid = fourCC("IGAG"); // p1 const std::string*, p2 Guid* (out)
 } // namespace code
 
 // 'PROJ': the open project. Answers err::NoProject when none is open.
@@ -211,6 +214,8 @@ struct CommandParam {
     std::string text;
     std::int32_t integer = 0;
     double real = 0;
+    std::int32_t index = 0;    // 1-based position in the list; 'GCLP' sets it
+    std::int32_t modified = 0; // 1 when the parameter's flags are not 0
 };
 
 } // namespace hostapi

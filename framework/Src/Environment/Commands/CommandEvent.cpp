@@ -4,10 +4,10 @@ namespace kestrova {
 
 namespace {
 bool longValue(const ParameterList& list, const char* name, std::int32_t& out) {
-    auto* p = dynamic_cast<LongParameter*>(list.findParameter(String(name)));
-    if (!p)
+    auto* p = dynamic_cast<const LongParameter*>(list.findParameter(String(name)));
+    if (!p || p->getValues().empty())
         return false;
-    out = p->getValue();
+    out = p->getValues().front();
     return true;
 }
 } // namespace

@@ -132,7 +132,7 @@ public:
         const char text[5] = {char(c >> 24), char(c >> 16), char(c >> 8), char(c), 0};
         std::string line = std::string("command ") + text + " v" + std::to_string(event.getVersion());
         if (auto* note = dynamic_cast<StringParameter*>(event.findParameter(String("note"))))
-            line += std::string(" note ") + note->getValue().getText();
+            line += std::string(" note ") + note->getValue(0, 0).getText();
         report(line);
         return true;
     }

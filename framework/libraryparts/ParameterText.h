@@ -1,0 +1,40 @@
+#pragma once
+// The text fields of the host's parameter records: names in a fixed field of 32 bytes of UTF-8 (whole
+// characters only; a full field has no terminating 0), and UTF-16 texts in fixed fields of 128 units
+// (whole characters within 127 units, then a 0; a surrogate pair is never split). Also the UTF-16
+// texts of array value handles, converted with a fast path for ASCII.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "Src/Environment/String.h"
+#include "hostapi/Parameters.h"
+
+namespace kestrova::parametertext {
+
+void writeName(const String& name, char (&field)[hostapi::ParameterNameBytes]);
+String readName(const char (&field)[hostapi::ParameterNameBytes]);
+void writeUnits(const String& text, unsigned short (&field)[hostapi::ParameterTextUnits]);
+String readUnits(const unsigned short (&field)[hostapi::ParameterTextUnits]);
+
+// The UTF-16 units of a text; with out null only counted.
+std::size_t toUnits(const String& text, unsigned short* out);
+// Appends the UTF-16 units of a text.
+void appendUnits(const String& text, std::vector<unsigned short>& out);
+// A text of count UTF-16 units (which need not be aligned in memory).
+String fromUnits(const unsigned char* units, std::size_t count);
+
+// The name in lower case as String::toLower gives it (ASCII without the host), and whether the result
+// is well-formed UTF-8, whose String equality is then byte equality.
+String foldName(const String& name, bool& wellFormed);
+// FNV-1a over the bytes of a text.
+inline std::uint64_t hashOf(const String& text) {
+    std::uint64_t h = 0xCBF29CE484222325ull;
+    const char* bytes = text.getText();
+    for (int i = 0, n = text.getByteLength(); i < n; ++i)
+        h = (h ^ static_cast<unsigned char>(bytes[i])) * 0x100000001B3ull;
+    return h;
+}
+
+} // namespace kestrova::parametertext

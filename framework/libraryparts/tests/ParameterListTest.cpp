@@ -1,0 +1,300 @@
+// Parameter lists: lookups, positional edits, copying and merging by name, parameter handles and host
+// command-parameter lists.
+#include <cstring>
+#include <stdexcept>
+#include <typeinfo>
+
+#include "Src/Environment/Memory.h"
+#include "libraryparts/tests/ParameterFixture.h"
+#include "model/AttributeDatabase.h"
+#include "presets/settings/Settings.h"
+#include "standin/ParamLists.h"
+
+using namespace kestrova;
+using kestrova::testing::text;
+
+namespace {
+
+class List : public kestrova::testing::ParameterTest {
+protected:
+    static ParameterList named(std::initializer_list<const char*> names, double value = 1.0) {
+        ParameterList list;
+        for (const char* n : names)
+            list.addParameter(new RealParameter(String(n), value));
+        return list;
+    }
+    static std::vector<std::string> names(const ParameterList& list) {
+        std::vector<std::string> out;
+        for (std::uint64_t i = 0; i < list.getCount(); ++i)
+            out.push_back(text(list.getParameter(i)->getName()));
+        return out;
+    }
+    static double value(ParameterList& list, const char* name, std::uint64_t row = 0) {
+        return dynamic_cast<RealParameter&>(*list.findParameter(String(name))).getValue(row, 0);
+    }
+};
+
+TEST_F(List, LookupsFoldCaseAndPositionsPastTheEndMeanNoneOrAppend) {
+    ParameterList empty;
+    EXPECT_EQ(empty.findIndex(String("zzyzx")), ParameterList::NoPosition);
+
+    ParameterList list = named({"A", "ZZYZX", "Width"});
+    EXPECT_EQ(list.findIndex(String("zzyzx")), 1u);
+    EXPECT_EQ(list.findParameter(String("WIDTH")), list.getParameter(2));
+    EXPECT_EQ(list.findParameter(String("height")), nullptr);
+    EXPECT_EQ(list.getParameter(3), nullptr);
+    EXPECT_THROW(list.at(3), std::out_of_range);
+    EXPECT_EQ(&list.at(0), list.getParameter(0));
+
+    list.getParameter(2)->setName(String("Depth")); // the folded name follows a rename
+    EXPECT_EQ(list.findIndex(String("depth")), 2u);
+    EXPECT_EQ(list.findIndex(String("width")), ParameterList::NoPosition);
+
+    list.setParameter(new RealParameter(String("p"), 2.0), 7);
+    EXPECT_EQ(names(list), (std::vector<std::string>{"A", "ZZYZX", "Depth", "p"}));
+    list.removeParameter(7);
+    EXPECT_EQ(list.getCount(), 4u);
+    list.insertParameter(new RealParameter(String("first"), 0.0), 0);
+    list.setParameter(new LengthParameter(String("A"), 3.0), 1);
+    list.removeParameter(2);
+    EXPECT_EQ(names(list), (std::vector<std::string>{"first", "A", "Depth", "p"}));
+    EXPECT_EQ(typeid(*list.getParameter(1)), typeid(LengthParameter));
+
+    std::unique_ptr<Setting> s(list.makeSetting(String("a"), 0, 0));
+    ASSERT_TRUE(s);
+    EXPECT_EQ(typeid(*s), typeid(LengthSetting));
+    EXPECT_EQ(list.makeSetting(String("none"), 0, 0), nullptr);
+    EXPECT_TRUE(list.setValue(RealSetting(4.5), String("P"), 0, 0));
+    EXPECT_EQ(value(list, "p"), 4.5);
+    EXPECT_FALSE(list.setValue(RealSetting(4.5), String("none"), 0, 0));
+
+    // By link: the name, else the index used as the list position (0: none).
+    EXPECT_EQ(list.findParameter(ParameterLink(String("DEPTH"))), list.getParameter(2));
+    EXPECT_EQ(list.findParameter(ParameterLink(std::int16_t(3))), list.getParameter(3));
+    EXPECT_EQ(list.findParameter(ParameterLink(std::int16_t(0))), nullptr);
+
+    // Copies and assignments clone.
+    ParameterList copy(list);
+    EXPECT_NE(copy.getParameter(0), list.getParameter(0));
+    EXPECT_EQ(names(copy), names(list));
+    copy = copy;
+    copy = empty;
+    EXPECT_EQ(copy.getCount(), 0u);
+}
+
+TEST_F(List, LinksAreEqualByNameOrByANonZeroIndex) {
+    EXPECT_EQ(ParameterLink(String("a"), 1, 2), ParameterLink(String("a"), 3, 4));
+    EXPECT_NE(ParameterLink(String("a")), ParameterLink(String("A")));
+    EXPECT_EQ(ParameterLink(std::int16_t(4)), ParameterLink(std::int16_t(4)));
+    EXPECT_NE(ParameterLink(std::int16_t(0)), ParameterLink(std::int16_t(0)));
+    EXPECT_NE(ParameterLink(String("a")), ParameterLink(std::int16_t(4)));
+    RealParameter p(String("a"), 1.0);
+    p.setIndex(4);
+    EXPECT_TRUE(ParameterLink(std::int16_t(4)).matches(p));
+    EXPECT_TRUE(ParameterLink(String("a")).matches(p));
+    EXPECT_FALSE(ParameterLink(std::int16_t(0)).matches(p));
+    std::unique_ptr<ParameterLink> clone(ParameterLink(String("a"), 1, 2).clone());
+    EXPECT_EQ(clone->row, 1u);
+    EXPECT_EQ(clone->column, 2u);
+}
+
+TEST_F(List, CopyValuesTakesMatchingNamesAndCanSkipTheSizes) {
+    ParameterList list = named({"A", "B", "ZZYZX", "zzyzx", "w", "l"}, 1.0);
+    list.setParameter(new LengthParameter(String("l"), 1.0), 5);
+    ParameterList other = named({"A", "B", "ZZYZX", "zzyzx", "w", "l", "extra"}, 2.0);
+    list.copyValuesFrom(other, true, false, false);
+    EXPECT_EQ(value(list, "A"), 1.0);
+    EXPECT_EQ(value(list, "ZZYZX"), 1.0);
+    EXPECT_EQ(dynamic_cast<RealParameter&>(*list.getParameter(3)).getValue(0, 0), 2.0); // "zzyzx" is no size
+    EXPECT_EQ(value(list, "w"), 2.0);
+    EXPECT_EQ(dynamic_cast<RealParameter&>(*list.getParameter(5)).getValue(0, 0), 1.0); // another type
+    EXPECT_EQ(list.getCount(), 6u);
+    list.copyValuesFrom(other, false, false, false);
+    EXPECT_EQ(value(list, "A"), 2.0);
+
+    // One parameter, whole or by rows; the other list's array grows as it is read.
+    ParameterList target;
+    target.addParameter(new RealParameter(String("t"), String(), 0.0, 0, 1, 1, true));
+    ParameterList source;
+    source.addParameter(new RealParameter(String("T"), String(), 5.0, 0, 2, 1, true));
+    target.copyParameterFrom(source, String("t"), ParameterList::Every, ParameterList::Every, true, false);
+    EXPECT_EQ(target.getParameter(0)->getDim1(), 1u); // both flags are needed
+    target.copyParameterFrom(source, String("t"), 3, ParameterList::Every, true, true);
+    EXPECT_EQ(dynamic_cast<RealParameter&>(*target.getParameter(0)).getValues(), (std::vector<double>{5, 5, 0}));
+    EXPECT_EQ(source.getParameter(0)->getDim1(), 3u);
+}
+
+TEST_F(List, MergeRemovesWhatTheUserRemovedAndAppendsWhatTheUserAdded) {
+    ParameterList unedited = named({"a", "b"}, 1.0);
+    ParameterList edited = named({"a", "c"}, 1.0);
+    dynamic_cast<RealParameter&>(*edited.getParameter(0)).putValue(3.0, 0, 0);
+    ParameterList current = named({"a", "b", "d"}, 2.0);
+    current.mergeChanges(edited, unedited);
+    EXPECT_EQ(names(current), (std::vector<std::string>{"a", "d", "c"}));
+    EXPECT_EQ(value(current, "a"), 3.0);
+
+    // A parameter whose type changed is replaced by a clone of the edited one.
+    ParameterList before = named({"x"}, 1.0);
+    ParameterList after;
+    after.addParameter(new LengthParameter(String("x"), 4.0));
+    ParameterList now = named({"x", "y"}, 2.0);
+    now.mergeChanges(after, before);
+    EXPECT_EQ(typeid(*now.getParameter(0)), typeid(LengthParameter));
+    EXPECT_EQ(names(now), (std::vector<std::string>{"x", "y"}));
+
+    // Added parameters arrive in the reverse of their order in edited.
+    ParameterList added = named({"p", "q", "r"});
+    ParameterList base = named({"p"});
+    ParameterList mine = named({"p"});
+    mine.mergeChanges(added, base);
+    EXPECT_EQ(names(mine), (std::vector<std::string>{"p", "r", "q"}));
+}
+
+TEST_F(List, AHandleReadsBackEqualParameterByParameter) {
+    Specification attributes;
+    ParameterList list;
+    auto* length = new LengthParameter(String("A"), String("Width"), 1.0, 0, 1, 1, false);
+    length->setIndex(1);
+    list.addParameter(length);
+    auto* pens = new PenParameter(String("pens"), String("Pens"), Pen(AttributeLink(3, 1, &attributes)), 2, 3, 2, true);
+    pens->putValue(7, 2, 1);
+    list.addParameter(pens);
+    auto* texts = new StringParameter(String("texts"), String(), String("t"), 0, 2, 3, true);
+    texts->putValue(String("\xC3\xA9t\xC3\xA9"), 1, 2);
+    list.addParameter(texts);
+    list.addParameter(new BooleanParameter(String("on"), String(), true, 1, 1, 1, false));
+    list.addParameter(new TitleParameter(String("Title"), String("Group"), 0, 0, 5, false));
+
+    char** handle = nullptr;
+    ASSERT_TRUE(list.writeToHandle(&handle));
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(std::size_t(getHandleSize(handle)), 5 * sizeof(hostapi::ParameterRecord));
+    ParameterList back;
+    ASSERT_TRUE(back.readFromHandle(handle));
+    ASSERT_EQ(back.getCount(), 5u);
+    for (std::uint64_t i = 0; i < 5; ++i) {
+        const Parameter& a = *list.getParameter(i);
+        const Parameter& b = *back.getParameter(i);
+        EXPECT_EQ(typeid(a), typeid(b)) << i;
+        EXPECT_TRUE(a.isEqual(b)) << i;
+        EXPECT_EQ(a.getDim1(), b.getDim1()) << i;
+        EXPECT_EQ(a.getDim2(), b.getDim2()) << i;
+        EXPECT_EQ(a.isArray(), b.isArray()) << i;
+        EXPECT_EQ(a.getFlags(), b.getFlags()) << i;
+        EXPECT_EQ(a.getIndex(), b.getIndex()) << i;
+        EXPECT_EQ(text(a.getName()), text(b.getName())) << i;
+        EXPECT_EQ(text(a.getDescription()), text(b.getDescription())) << i;
+    }
+    EXPECT_EQ(dynamic_cast<PenParameter&>(*back.getParameter(1)).getValue(0, 0), 3);
+    EXPECT_EQ(dynamic_cast<PenParameter&>(*back.getParameter(1)).getValue(2, 1), 7);
+    EXPECT_EQ(text(back.getParameter(2)->getText(1, 2)), "\xC3\xA9t\xC3\xA9");
+
+    // A second record of type code 16 fails the whole read.
+    hostapi::ParameterRecord second;
+    std::memcpy(&second, *handle + sizeof second, sizeof second);
+    const std::int32_t pen = second.typeID;
+    second.typeID = 16;
+    std::memcpy(*handle + sizeof second, &second, sizeof second);
+    EXPECT_FALSE(back.readFromHandle(handle));
+    EXPECT_EQ(back.getCount(), 0u);
+    second.typeID = pen;
+    std::memcpy(*handle + sizeof second, &second, sizeof second);
+
+    // A size that is not a whole number of records: the whole records only.
+    char** cut = nullptr;
+    copyHandle(handle, &cut);
+    resizeHandle(&cut, int(3 * sizeof(hostapi::ParameterRecord) - 1));
+    ASSERT_TRUE(back.readFromHandle(cut));
+    EXPECT_EQ(back.getCount(), 2u);
+    freeHandle(&cut);
+    freeParameterHandle(&handle);
+    EXPECT_EQ(handle, nullptr);
+
+    EXPECT_TRUE(back.readFromHandle(nullptr));
+    EXPECT_EQ(back.getCount(), 0u);
+}
+
+TEST_F(List, AFailedAllocationWhileWritingAHandleLeavesNothingBehind) {
+    ParameterList list;
+    list.addParameter(new RealParameter(String("a"), String(), 1.0, 0, 2, 2, true));
+    list.addParameter(new RealParameter(String("b"), String(), 1.0, 0, 3, 3, true));
+    host.memory().failAllocationsOfSize(9 * sizeof(double));
+    char** handle = nullptr;
+    EXPECT_THROW(list.writeToHandle(&handle), MemoryError);
+    host.memory().clearFailures();
+    EXPECT_EQ(handle, nullptr);
+}
+
+TEST_F(List, CommandListsTravelInReverseAndCarryTheCommandsIdentity) {
+    ParameterList list;
+    list.addParameter(new LengthParameter(String("p"), String("with a description"), 1.5, 0, 1, 1, false));
+    list.addParameter(new StringParameter(String("q"), String("door")));
+    hostapi::ParamList* params = nullptr;
+    ASSERT_TRUE(list.writeCommandParameters(params, true, 5, 0));
+    ASSERT_EQ(params->params.size(), 4u);
+    EXPECT_EQ(params->params[2].name, "command_id");
+    EXPECT_EQ(params->params[2].integer, 5);
+    EXPECT_EQ(params->params[3].name, "command_version");
+    EXPECT_EQ(params->params[3].integer, 0);
+
+    ParameterList back;
+    back.addParameter(new RealParameter(String("stale"), 0.0));
+    ASSERT_TRUE(back.readCommandParameters(params));
+    EXPECT_EQ(names(back), (std::vector<std::string>{"command_version", "command_id", "q", "p"}));
+    EXPECT_EQ(typeid(*back.getParameter(0)), typeid(LongParameter));
+    EXPECT_EQ(typeid(*back.getParameter(2)), typeid(StringParameter));
+    EXPECT_EQ(typeid(*back.getParameter(3)), typeid(RealParameter));
+    EXPECT_TRUE(back.getParameter(3)->getDescription().isEmpty());
+    EXPECT_EQ(back.getParameter(3)->getIndex(), 1); // its place in the host list
+    host.freeParamList(params);
+
+    params = nullptr;
+    ASSERT_TRUE(list.writeCommandParameters(params, true, 0, 3));
+    EXPECT_EQ(params->params.size(), 2u);
+
+    // A failed fetch skips its index; a record of another type clears the list and fails.
+    host.injector().failOnce("request", "GCLP");
+    ASSERT_TRUE(back.readCommandParameters(params));
+    EXPECT_EQ(names(back), (std::vector<std::string>{"p"}));
+    params->params.push_back({"bad", 4, "", 0, 0});
+    EXPECT_FALSE(back.readCommandParameters(params));
+    EXPECT_EQ(back.getCount(), 0u);
+    host.freeParamList(params);
+
+    host.injector().failOnce("request", "NCLP");
+    hostapi::ParamList* none = host.newParamList();
+    EXPECT_FALSE(back.readCommandParameters(none));
+    host.freeParamList(none);
+    EXPECT_TRUE(back.readCommandParameters(nullptr));
+}
+
+TEST_F(List, AFailedAppendFreesTheHostListAndGivesNoHandle) {
+    ParameterList list = named({"a", "b"});
+    hostapi::ParamList* params = nullptr;
+    host.injector().failNth("request", "ACLP", 2);
+    EXPECT_FALSE(list.writeCommandParameters(params, true, 5, 0));
+    EXPECT_EQ(params, nullptr);
+    EXPECT_EQ(host.liveParamLists(), 0u);
+
+    // A parameter that cannot fill its record stops the loop the same way.
+    ParameterList bad;
+    auto* b = new BooleanParameter(String("b"), String(), true, 0, 1, 1, false);
+    bad.addParameter(b);
+    struct TextBool : BooleanParameter {
+        using BooleanParameter::BooleanParameter;
+        std::int32_t getCommandType() const override { return hostapi::paramtype::Text; }
+    };
+    bad.setParameter(new TextBool(String("t"), String(), true, 0, 1, 1, false), 0);
+    EXPECT_FALSE(bad.writeCommandParameters(params, true, 0, 0));
+    EXPECT_EQ(params, nullptr);
+
+    // A failed 'ICLP' leaves the handle as it was.
+    hostapi::ParamList* kept = host.newParamList();
+    params = kept;
+    host.injector().failOnce("request", "ICLP");
+    EXPECT_FALSE(list.writeCommandParameters(params, true, 0, 0));
+    EXPECT_EQ(params, kept);
+    host.freeParamList(kept);
+}
+
+} // namespace
