@@ -25,7 +25,7 @@ Setting& IDSetting::assign(const Setting& other) {
 void IDSetting::getText(String& out) const {
     out.clear();
     if (!compact_) {
-        Guid::getText(value_, out);
+        value_.getText(out);
         return;
     }
     std::string text;
