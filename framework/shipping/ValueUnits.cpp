@@ -233,7 +233,6 @@ XMLLength::XMLLength(double* member, int unitKind, double accuracy, const char* 
     : XMLNumber(member, tag, asAttribute, prefix), precision_(lengthPrecision(unitKind, accuracy)) {}
 
 unsigned short XMLLength::lengthPrecision(int unitKind, double accuracy) {
-    const double a = std::floor(std::log10(std::fabs(accuracy) * 10000) + 0.5);
     int base = 4;
     if (unitKind == 1 || unitKind == 4)
         base = 2;
@@ -241,6 +240,12 @@ unsigned short XMLLength::lengthPrecision(int unitKind, double accuracy) {
         base = 1;
     else if (unitKind == 3)
         base = 3;
+    // An accuracy that gives no finite logarithm (0, -0, NaN, an infinity) keeps the kind's default.
+    if (!std::isfinite(accuracy) || accuracy == 0)
+        return static_cast<unsigned short>(base);
+    const double a = std::floor(std::log10(std::fabs(accuracy) * 10000) + 0.5);
+    if (!std::isfinite(a))
+        return static_cast<unsigned short>(base);
     const double precision = base - a;
     return precision < 0 ? 0 : static_cast<unsigned short>(precision);
 }

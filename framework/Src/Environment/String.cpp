@@ -678,9 +678,15 @@ int String::findChar(char c, unsigned from) const {
         int end = 0;
         index += countStarts(buffer_, offset, target, &end);
         offset = end;
-        if (offset == target && utf8::charBytes(buffer_ + offset) == 1) {
-            remember(index, offset);
-            return index;
+        if (offset == target) {
+            const int width = utf8::charBytes(buffer_ + offset);
+            if (width == 1) {
+                remember(index, offset);
+                return index;
+            }
+            // c is the lead byte of a longer character: the search goes on after it.
+            offset += width;
+            ++index;
         }
     }
     return -1;
