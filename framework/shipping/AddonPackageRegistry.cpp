@@ -250,11 +250,14 @@ namespace {
 bool readSource(PackageStore& store, const hostapi::ModuleData* source) {
     if (!source || !source->dataHandle)
         return true;
-    MemoryBlock view;
+    // The handle stays the host's: the view gives it back on every path, a throw from the read included.
+    struct Lent {
+        MemoryBlock view;
+        ~Lent() { view.releaseHandle(); }
+    } lent;
+    MemoryBlock& view = lent.view;
     view.adopt(source->dataHandle);
-    const bool ok = view.getSize() <= 0 || view.getData()[0] == '<' ? store.readPackages(view, false) : false;
-    view.releaseHandle();
-    return ok;
+    return view.getSize() <= 0 || view.getData()[0] == '<' ? store.readPackages(view, false) : false;
 }
 
 void deleteStore(PackageStore* store) {

@@ -1,6 +1,7 @@
 #include "shipping/XMLWriter.h"
 
 #include "Src/Environment/DataBufferOut.h"
+#include "Src/Environment/Windows1252.h"
 
 #include <cstring>
 
@@ -61,42 +62,6 @@ inline int nextEscaped(const char* bytes, int from, int length) {
 
 inline bool needsEscape(const char* bytes, int length) {
     return nextEscaped(bytes, 0, length) < length;
-}
-
-// Whether bytes are well-formed UTF-8 without a NUL: then a text takes them as they are, and appending
-// them in pieces or at once gives the same bytes.
-bool isWholeText(const char* text, int length) {
-    const auto* p = reinterpret_cast<const unsigned char*>(text);
-    const auto* end = p + length;
-    while (p < end) {
-        const unsigned c = *p;
-        if (c >= 0x01 && c < 0x80) {
-            ++p;
-            continue;
-        }
-        int extra;
-        unsigned min;
-        unsigned value;
-        if ((c & 0xE0) == 0xC0)
-            extra = 1, min = 0x80, value = c & 0x1F;
-        else if ((c & 0xF0) == 0xE0)
-            extra = 2, min = 0x800, value = c & 0x0F;
-        else if ((c & 0xF8) == 0xF0)
-            extra = 3, min = 0x10000, value = c & 0x07;
-        else
-            return false;
-        if (end - p <= extra)
-            return false;
-        for (int i = 1; i <= extra; ++i) {
-            if ((p[i] & 0xC0) != 0x80)
-                return false;
-            value = (value << 6) | (p[i] & 0x3F);
-        }
-        if (value < min || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-            return false;
-        p += extra + 1;
-    }
-    return true;
 }
 
 // appendEscaped into a byte string.
@@ -176,9 +141,22 @@ bool XMLWriter::putTabs(int count) {
     return true;
 }
 
-bool XMLWriter::putEscaped(const String& text) {
+const char* XMLWriter::wellFormed(const String& text, int& length) {
     const char* bytes = text.getText();
-    int length = static_cast<int>(text.getByteLength());
+    length = static_cast<int>(text.getByteLength());
+    if (String::isWellFormed(bytes, length))
+        return bytes;
+    // Bytes that are no UTF-8 character (a table read in Windows-1252, say) would make the document one
+    // that no reader takes: they go as the Windows-1252 characters they stand for.
+    converted_.clear();
+    appendAsUtf8(converted_, bytes, length);
+    length = static_cast<int>(converted_.size());
+    return converted_.data();
+}
+
+bool XMLWriter::putEscaped(const String& text) {
+    int length = 0;
+    const char* bytes = wellFormed(text, length);
     int runStart = 0;
     for (int i = nextEscaped(bytes, 0, length); i < length; i = nextEscaped(bytes, i + 1, length)) {
         int entityLength = 0;
@@ -346,15 +324,9 @@ bool XMLWriter::writeContainer(ShippingContainer* container, XMLShipping* item, 
                 if (const char* attributeName = unit->getName())
                     attributes += attributeName;
                 attributes += "=\"";
-                const int valueLength = static_cast<int>(value.getByteLength());
-                if (isWholeText(value.getText(), valueLength)) {
-                    appendEscapedBytes(attributes, value.getText(), valueLength);
-                } else {
-                    // Bytes that are no whole characters go as a text's appends take them.
-                    String escaped;
-                    appendEscaped(escaped, value.getText(), valueLength);
-                    attributes.append(escaped.getText(), static_cast<std::size_t>(escaped.getByteLength()));
-                }
+                int valueLength = 0;
+                const char* valueBytes = wellFormed(value, valueLength);
+                appendEscapedBytes(attributes, valueBytes, valueLength);
                 attributes += '"';
                 hasAttributeMembers = true;
             } else {
@@ -415,8 +387,9 @@ bool XMLWriter::write(XMLShipping* root, bool declaration, bool indent, bool pre
     }
     if (ok)
         ok = root && writeItem(root, 0);
+    // A write or flush the sink could not make (a full disk) is no written document.
     sink_->flush();
-    return ok;
+    return ok && !sinkBad();
 }
 
 } // namespace kestrova

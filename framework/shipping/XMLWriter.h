@@ -25,7 +25,9 @@ public:
     virtual ~XMLWriter();
 
     // Writes root (whatever its own enabled flag); declaration adds the XML declaration line, pretty
-    // gives line feeds and, with indent, tabs. The sink is flushed either way; false on the first failure.
+    // gives line feeds and, with indent, tabs. Text and attribute values are written as well-formed
+    // UTF-8: a byte that begins no UTF-8 character is written as its Windows-1252 character. The sink
+    // is flushed either way; false on the first failure, including a write or flush the sink refused.
     virtual bool write(XMLShipping* root, bool declaration, bool indent, bool pretty, bool withPrefixes);
 
     // Replaces &, ', >, < and " by their entities, in place; gives text.
@@ -41,6 +43,9 @@ private:
     bool put(const String& text);
     bool putTabs(int count);
     bool putEscaped(const String& text);
+    // The text's bytes, or a well-formed UTF-8 copy of them (valid until the next call); length receives
+    // its byte count.
+    const char* wellFormed(const String& text, int& length);
     bool sinkBad() const;
     bool startTag(const char* prefix, const char* tagText, int tagLength, const std::string* attributes);
     bool emptyTag(const char* prefix, const String& tagText, const std::string& attributes);
@@ -73,6 +78,7 @@ private:
     std::vector<std::unique_ptr<String>> tagTexts_;
     std::vector<std::unique_ptr<String>> valueTexts_;
     std::vector<std::string> attributeTexts_;
+    std::string converted_;
 };
 
 } // namespace kestrova

@@ -944,6 +944,10 @@ inline int orderByBytes(const char* a, int aBytes, const char* b, int bBytes, in
 
 } // namespace
 
+bool String::isWellFormed(const char* text, int byteCount) {
+    return text && wellFormed(text, byteCount);
+}
+
 int String::compare(const String& other) const {
     if (byteLength_ == 0 || other.byteLength_ == 0)
         return (byteLength_ == 0) == (other.byteLength_ == 0) ? 0 : byteLength_ == 0 ? -1 : 1;

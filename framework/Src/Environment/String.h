@@ -64,6 +64,10 @@ public:
     void copyToHandle(char*** holder) const; // frees the handle held, puts the text and its NUL in a new one
     void toHandle(char*** holder) const { copyToHandle(holder); }
 
+    // Whether every byte of text belongs to a well-formed UTF-8 character; the byte after byteCount must be
+    // readable (a NUL-terminated text).
+    static bool isWellFormed(const char* text, int byteCount);
+
     // Access and sizes.
     const char* getText() const { return buffer_ ? buffer_ : ""; }
     bool isEmpty() const { return byteLength_ == 0; }
