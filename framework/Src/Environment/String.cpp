@@ -945,7 +945,24 @@ inline int orderByBytes(const char* a, int aBytes, const char* b, int bBytes, in
 } // namespace
 
 bool String::isWellFormed(const char* text, int byteCount) {
-    return text && wellFormed(text, byteCount);
+    if (!text)
+        return false;
+    for (int i = 0; i < byteCount;) {
+        if (i + 8 <= byteCount && asciiWord(text + i)) {
+            i += 8;
+            continue;
+        }
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        // Looks at no byte past byteCount: a character cut there is no whole character.
+        const int w = utf8::charBytesWithin(text + i, byteCount - i);
+        if (w <= 1)
+            return false;
+        i += w;
+    }
+    return true;
 }
 
 int String::compare(const String& other) const {

@@ -64,8 +64,7 @@ public:
     void copyToHandle(char*** holder) const; // frees the handle held, puts the text and its NUL in a new one
     void toHandle(char*** holder) const { copyToHandle(holder); }
 
-    // Whether every byte of text belongs to a well-formed UTF-8 character; the byte after byteCount must be
-    // readable (a NUL-terminated text).
+    // Whether every one of the byteCount bytes of text belongs to a well-formed UTF-8 character.
     static bool isWellFormed(const char* text, int byteCount);
 
     // Access and sizes.
