@@ -329,6 +329,34 @@ TEST_F(PersistenceScenario, MalformedDataLosesNothing) {
     }
 }
 
+TEST_F(PersistenceScenario, PreferenceSaveReplacesTheOldFileInOneStep) {
+    auto host = start();
+    Addon& addon = *Host::instance().addon;
+    preference(kSettingsCode)->title = "First";
+    addon.savePreferences(1);
+    preference(kSettingsCode)->title = "Second";
+    addon.savePreferences(1);
+    EXPECT_NE(readFile(userFile()).find("<title>Second</title>"), std::string::npos);
+    const std::string tempFile = userFile().string() + ".tmp";
+    EXPECT_FALSE(fs::exists(tempFile));
+    // The old file is never removed first: the temporary one is renamed over it.
+    EXPECT_EQ(host->log().count("files", "renameReplacing"), 2u);
+    EXPECT_EQ(host->log().count("files", "remove"), 0u);
+
+    // A write or a rename that fails leaves the old file whole and answers false.
+    for (const char* operation : {"write", "rename"}) {
+        SCOPED_TRACE(operation);
+        standin::environmentAreas().inputOutput.injectFailure({operation, hostapi::ioerr::WriteFailed, 0, 1});
+        preference(kSettingsCode)->title = "Lost";
+        PackageStore store("frameworkPreferenceStore");
+        addon.collectPackages(store, 1, false);
+        store.setFilter(new ContextFilter(1, addon.contexts));
+        EXPECT_FALSE(savePreferenceFile(addon, store, 1, false));
+        EXPECT_NE(readFile(userFile()).find("<title>Second</title>"), std::string::npos);
+        EXPECT_FALSE(fs::exists(tempFile));
+    }
+}
+
 TEST_F(PersistenceScenario, PreferenceFileNames) {
     auto host = start();
     EXPECT_EQ(str(preferenceFileName(String("Kestrova Vurovuza"))), kFileName);
