@@ -1,6 +1,6 @@
 #include "libraryparts/Parameter.h"
 
-#include <cstdio>
+#include <charconv>
 #include <string>
 
 namespace kestrova {
@@ -32,8 +32,8 @@ bool LongParameter::toCommandRecord(hostapi::CommandParam& record) const {
 
 void RealParameter::getValueText(String& out, int, int) const {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.15g", value);
-    out = buf;
+    const auto end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15).ptr;
+    out = String(buf, int(end - buf));
 }
 
 bool RealParameter::toCommandRecord(hostapi::CommandParam& record) const {

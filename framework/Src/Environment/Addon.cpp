@@ -231,6 +231,10 @@ bool Addon::registerInterface() {
 
 bool Addon::initialize() {
     host::keepLoaded();
+    // An add-on that keeps its AddonPrefs in the project needs its package support before the first
+    // project event, even when it registers no package of its own.
+    if (storesAddonPrefs())
+        makePackageSupport();
     AddonProjectSub projectSub;
     projectSub.initialize();
     AddonModuleSub moduleSub;
@@ -263,19 +267,20 @@ Directory* Addon::getCommonDataFolder() const {
     return appDataFolder(hostapi::sysfolder::CommonAppData);
 }
 
-void Addon::registerPackage(Package& package, int context) {
+AddonPackages* Addon::makePackageSupport() {
     if (!packages)
         if (auto factory = getAddonPackagesFactory())
             packages = factory();
-    if (packages)
+    return packages;
+}
+
+void Addon::registerPackage(Package& package, int context) {
+    if (makePackageSupport())
         packages->registerPackage(*this, package, context);
 }
 
 void Addon::putPackage(Package& package, int context, bool announce) {
-    if (!packages)
-        if (auto factory = getAddonPackagesFactory())
-            packages = factory();
-    if (packages)
+    if (makePackageSupport())
         packages->putPackage(*this, package, context, announce);
 }
 
@@ -293,6 +298,8 @@ void Addon::distributePackages(PackageStore& store, int context) {
 }
 
 void Addon::ensureAddonPrefs() {
+    if (storesAddonPrefs())
+        makePackageSupport();
     if (packages)
         packages->ensureAddonPrefs(*this);
 }

@@ -136,6 +136,8 @@ protected:
     void reloadLibrary() {}
 
 private:
+    // The package support, made on first need when the shipping library installed its factory.
+    AddonPackages* makePackageSupport();
     void leaveLink(); // detaches from the link; an owner detaches every member first
     void makeOwnLink();
     AddonPackages* packages = nullptr; // owned, made when the first package is registered

@@ -2,6 +2,8 @@
 #include "ShippingFixture.h"
 #include "TestRecords.h"
 
+#include "Src/Environment/tests/CommaLocale.h"
+
 #include <cmath>
 
 using namespace kestrova;
@@ -132,6 +134,25 @@ TEST_F(ShippingTest, FixedPointNumbers) {
     XMLLength length(&v, 1, "l");
     length.getText(out);
     EXPECT_EQ(str(out), "7.00");
+}
+
+// Number texts keep their point in a process whose locale writes a decimal comma.
+TEST_F(ShippingTest, NumberTextsIgnoreTheProcessLocale) {
+    kestrova::testing::CommaLocale comma;
+    ASSERT_TRUE(comma.active());
+    double v = 2.5;
+    String out;
+    XMLLength(&v, 0, "l").getText(out);
+    EXPECT_EQ(str(out), "2.5000");
+    XMLDecimal(&v, "d").getText(out);
+    EXPECT_EQ(str(out), "2.500000");
+    XMLCurrency(&v, "m").getText(out);
+    EXPECT_EQ(str(out), "2.50");
+    out.clear();
+    XMLTypeProxy<double>(&v, "x").getText(out);
+    EXPECT_EQ(str(out), "2.5");
+    ASSERT_TRUE(XMLTypeProxy<double>(&v, "x").setText(String("6.06")));
+    EXPECT_DOUBLE_EQ(v, 6.06);
 }
 
 TEST_F(ShippingTest, PairOfKeyAndRecord) {
