@@ -329,6 +329,30 @@ TEST_F(PersistenceScenario, MalformedDataLosesNothing) {
     }
 }
 
+// An allocation that fails anywhere in a merge (while the sources are read, say) is the add-on's
+// exception: the source handles stay the host's, which frees them once, and the project keeps its data.
+TEST_F(PersistenceScenario, AllocationFailuresInAMergeLeaveTheHostsHandles) {
+    gVersion = "6.06";
+    auto host = start();
+    host->openProject(root_.string() + "/one.pln");
+    records()->add("Kept");
+    host->saveProject();
+    const standin::ModuleBlock saved = host->model().project.moduleData.at(kBlockKey);
+    const standin::ModuleBlock second = blockOf("<testRecords><notes><note><name>Roof</name></note></notes></testRecords>");
+    const auto handlesBefore = host->memory().liveHandles();
+    for (int n = 1; n <= 60; ++n) {
+        SCOPED_TRACE(n);
+        host->memory().failAllocation(n);
+        host->mergeModuleData(product(*host), 1, &saved, &second);
+        host->memory().clearFailures();
+        EXPECT_EQ(host->memory().liveHandles(), handlesBefore);
+        ASSERT_NE(records(), nullptr);
+        EXPECT_GE(records()->list.notes.size(), 1u);
+    }
+    ASSERT_EQ(host->mergeModuleData(product(*host), 1, &saved, &second), 0);
+    EXPECT_EQ(records()->list.notes.size(), 2u);
+}
+
 TEST_F(PersistenceScenario, PreferenceSaveReplacesTheOldFileInOneStep) {
     auto host = start();
     Addon& addon = *Host::instance().addon;
