@@ -157,8 +157,13 @@ bool Addon::enterHostCallback(bool outermost) {
 }
 
 void Addon::dispatchHostEvent(HostEvent& event, bool outermost) {
+    // A callback may arrive while another is still running (the host notifies again from inside it):
+    // each keeps the nesting and the notification flag of the one it interrupts and gives them back
+    // when it ends, so the outer callback goes on as it was.
+    const std::int32_t outerNesting = nesting;
+    const bool outerInNotification = inNotification;
     if (!enterHostCallback(outermost)) {
-        --nesting;
+        nesting = outerNesting;
         return;
     }
     if (event.type == EventType(hostevent::Category, hostevent::Database)) // an element notification
@@ -179,8 +184,8 @@ void Addon::dispatchHostEvent(HostEvent& event, bool outermost) {
         } catch (...) {
         }
     }
-    inNotification = false;
-    --nesting;
+    inNotification = outerInNotification;
+    nesting = outerNesting;
 }
 
 bool Addon::publish(Event& event) {

@@ -112,7 +112,10 @@ DataBufferIn::DataBufferIn(const String& text, int textCodePage) {
 }
 
 DataBufferIn::~DataBufferIn() {
-    release();
+    try {
+        release();
+    } catch (...) { // a destructor lets no memory failure out
+    }
 }
 
 void DataBufferIn::release() {
