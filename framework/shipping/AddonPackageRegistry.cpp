@@ -264,6 +264,10 @@ void deleteStore(PackageStore* store) {
     delete store;
 }
 
+PackageStore* copyStore(const PackageStore* store) {
+    return new PackageStore(*store);
+}
+
 } // namespace
 
 hostapi::Result AddonPackageRegistry::mergeCallback(Addon& addon, std::int32_t mode, const hostapi::ModuleData* source1,
@@ -278,7 +282,7 @@ hostapi::Result AddonPackageRegistry::mergeCallback(Addon& addon, std::int32_t m
     addon.collectPackages(*second, 0, true);
     if (!readSource(*second, source2))
         second->getPackages().deleteAll(); // a second source that does not read adds nothing
-    ModuleEvent event(first.release(), second.release(), mode, destination, &deleteStore);
+    ModuleEvent event(first.release(), second.release(), mode, destination, &deleteStore, nullptr, &copyStore);
     addon.dispatchHostEvent(event, true);
     return hostapi::err::NoError;
 }

@@ -52,12 +52,16 @@ void AddonLink::removeMember(Addon* member) {
     members.erase(std::remove(members.begin(), members.end(), member), members.end());
 }
 
+bool AddonLink::isForwarding(const Event& event) const {
+    return std::find(forwarding.begin(), forwarding.end(), &event) != forwarding.end();
+}
+
 bool AddonLink::forward(Event& event, Addon* sender) {
     struct Guard {
-        int& n;
-        explicit Guard(int& count) : n(count) { ++n; }
-        ~Guard() { --n; }
-    } guard(forwarding);
+        std::vector<const Event*>& events;
+        Guard(std::vector<const Event*>& list, const Event* e) : events(list) { events.push_back(e); }
+        ~Guard() { events.pop_back(); }
+    } guard(forwarding, &event);
     const std::vector<Addon*> asked = members; // a member may leave while it is asked
     bool consumed = false;
     for (Addon* member : asked)
@@ -198,7 +202,7 @@ bool Addon::publish(Event& event) {
     if (Publisher::publish(event))
         return true;
     // An event the link is forwarding is not forwarded again by the member that receives it.
-    if (!link || link->isForwarding())
+    if (!link || link->isForwarding(event))
         return false;
     return link->forward(event, this);
 }

@@ -443,6 +443,24 @@ TEST_F(ElementNotifications, NestedCallbacksKeepTheOuterProjectEventsState) {
     EXPECT_EQ(Host::instance().addon->getNesting(), 0);
 }
 
+// Group suspension is toggled with the floor plan current; the drawing current before comes back.
+TEST_F(ElementNotifications, GroupSuspensionIsToggledOnTheFloorPlan) {
+    start({});
+    Project* project = Host::instance().getProject();
+    ASSERT_TRUE(project->activateDrawing(project->getDrawing(DrawingLink(sectionInfo_))));
+    std::vector<int> kindAtToggle;
+    host_.dispatcher().add(hostapi::Family::ElementTool, hostapi::code::SuspendGroups, [&](standin::Request&) {
+        kindAtToggle.push_back(db().currentDatabase().kind);
+        host_.model().groupsSuspended = !host_.model().groupsSuspended;
+        return hostapi::Result(0);
+    });
+    EXPECT_TRUE(Host::instance().setGroupsEnabled(false));
+    EXPECT_FALSE(Host::instance().areGroupsEnabled());
+    EXPECT_TRUE(Host::instance().setGroupsEnabled(false)); // already so: no toggle
+    EXPECT_EQ(kindAtToggle, (std::vector<int>{1}));
+    EXPECT_EQ(db().currentDatabase().kind, 2);
+}
+
 TEST(DatabaseEvent, ClonesKeepTheirKind) {
     ElementLink link(element_id(1), 0);
     ElementEditEvent edit(4, link, 7);

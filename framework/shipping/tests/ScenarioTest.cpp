@@ -8,6 +8,7 @@
 #include "Src/Environment/Entry/ProductHooks.h"
 #include "Src/Environment/Host.h"
 #include "Src/Environment/HostServices.h"
+#include "Src/Environment/HostSubscribers.h"
 #include "hostapi/Entry.h"
 #include "shipping/AddonPrefs.h"
 #include "shipping/PackageSupport.h"
@@ -39,6 +40,34 @@ public:
     int count = 0;
 };
 
+// Copies every merge event it receives and looks at what the copies hold.
+class MergeCopier : public ModuleSubscriber {
+public:
+    bool handleModuleEvent(ModuleEvent& event) override {
+        if (!active)
+            return false;
+        ModuleEvent copy(event);
+        ModuleEvent assigned(0, 0);
+        assigned = copy;
+        for (const ModuleEvent* made : {&copy, &assigned}) {
+            ownStores = ownStores && made->firstStore && made->secondStore && made->firstStore != event.firstStore &&
+                        made->secondStore != event.secondStore;
+            if (!ownStores)
+                return false;
+            auto* records = dynamic_cast<RecordPackage*>(made->firstStore->findPackage(kRecordsCode));
+            auto* original = dynamic_cast<RecordPackage*>(event.firstStore->findPackage(kRecordsCode));
+            sameContent = sameContent && records && original && records != original &&
+                          records->list.notes.size() == original->list.notes.size();
+        }
+        ++copies;
+        return false;
+    }
+    bool active = false;
+    bool ownStores = true;
+    bool sameContent = true;
+    int copies = 0;
+};
+
 // The test product: a record database in the project, user settings and common settings.
 class TestAddon : public Addon {
 public:
@@ -50,6 +79,7 @@ public:
 
     void initialiseProduct() {
         subscribe(&changes);
+        subscribe(&merges);
         RecordPackage records;
         records.keptOnReset = false;
         registerPackage(records, 0);
@@ -62,6 +92,7 @@ public:
     }
 
     ChangeCounter changes;
+    MergeCopier merges;
 
 private:
     static String host_text() { return Host::instance().getResourceString(32527, 1); }
@@ -351,6 +382,22 @@ TEST_F(PersistenceScenario, AllocationFailuresInAMergeLeaveTheHostsHandles) {
     }
     ASSERT_EQ(host->mergeModuleData(product(*host), 1, &saved, &second), 0);
     EXPECT_EQ(records()->list.notes.size(), 2u);
+}
+
+TEST_F(PersistenceScenario, ACopiedMergeEventOwnsCopiesOfBothStores) {
+    auto host = start();
+    host->openProject(root_.string() + "/one.pln");
+    records()->add("Kept");
+    host->saveProject();
+    const standin::ModuleBlock saved = host->model().project.moduleData.at(kBlockKey);
+    auto& merges = dynamic_cast<TestAddon*>(Host::instance().addon)->merges;
+    merges.active = true;
+    ASSERT_EQ(host->mergeModuleData(product(*host), 1, &saved, &saved), 0);
+    merges.active = false;
+    EXPECT_EQ(merges.copies, 1);
+    EXPECT_TRUE(merges.ownStores);
+    EXPECT_TRUE(merges.sameContent);
+    EXPECT_EQ(records()->list.notes.size(), 1u); // the merge itself as without the copies
 }
 
 TEST_F(PersistenceScenario, PreferenceSaveReplacesTheOldFileInOneStep) {
