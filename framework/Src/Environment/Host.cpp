@@ -40,6 +40,12 @@ void Host::resetLife() {
     installed = Installed{};
 }
 
+void Host::releaseProject() {
+    delete project;
+    project = nullptr;
+    user.reset();
+}
+
 String Host::getResourceString(int listId, int index) const {
     auto* r = host::resources();
     if (!r)
