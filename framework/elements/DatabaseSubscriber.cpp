@@ -95,8 +95,10 @@ ElementLink notifiedElement(const hostapi::ElementHeader& header) {
 // callback.
 hostapi::Result elementNotificationCallback(const hostapi::ElementNotification& notification) {
     if (notification.code == hostapi::elemnotify::Edited)
-        return raiseHostEvent(true, [&] { return ElementEditEvent(notification.code, notifiedElement(notification.header), 0); });
-    return raiseHostEvent(true, [&] { return DatabaseEvent(notification.code, notifiedElement(notification.header), 0); });
+        return raiseHostEvent(
+            true, [&] { return ElementEditEvent(notification.code, notifiedElement(notification.header), 0); });
+    return raiseHostEvent(true,
+                          [&] { return DatabaseEvent(notification.code, notifiedElement(notification.header), 0); });
 }
 
 } // namespace kestrova

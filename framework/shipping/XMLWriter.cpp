@@ -301,16 +301,15 @@ bool XMLWriter::writeContainer(ShippingContainer* container, XMLShipping* item, 
     if (container->hasAttributes(tagText, withPrefixes_)) {
         String& value = scratch(valueTexts_, level);
         for (std::uint64_t i = 0; i < count; ++i) {
-            Shipping* member = container->makeMember(i, true);
+            // Owned at once: a text that cannot be made (memory) must not leak the member.
+            std::unique_ptr<Shipping> member(container->makeMember(i, true));
             if (!member) {
                 elementContent = true;
                 continue;
             }
-            if (!member->isEnabled()) {
-                delete member;
+            if (!member->isEnabled())
                 continue;
-            }
-            auto* unit = castAt<XMLUnit>(member, castsOf(member).unit);
+            auto* unit = castAt<XMLUnit>(member.get(), castsOf(member.get()).unit);
             if (unit && unit->isAttribute()) {
                 // A false getText is ignored here: the attribute takes whatever text it gave.
                 value.clear();
@@ -332,7 +331,6 @@ bool XMLWriter::writeContainer(ShippingContainer* container, XMLShipping* item, 
             } else {
                 elementContent = true;
             }
-            delete member;
         }
     } else {
         elementContent = true;

@@ -56,7 +56,7 @@ public:
     PackageStore* store = nullptr; // the members' project packages; kept by the package support
 
 private:
-    std::vector<Addon*> members;            // not owned, in joining order
+    std::vector<Addon*> members;          // not owned, in joining order
     std::vector<const Event*> forwarding; // the events being forwarded, innermost last
 };
 

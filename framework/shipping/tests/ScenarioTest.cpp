@@ -360,6 +360,23 @@ TEST_F(PersistenceScenario, MalformedDataLosesNothing) {
     }
 }
 
+// A note imported from a Windows-1252 table holds bytes that are no UTF-8: the project is saved with them
+// as their characters and reopens without the alert.
+TEST_F(PersistenceScenario, TextThatIsNoUtf8IsSavedAsItsCharacters) {
+    gVersion = "6.06";
+    auto host = start();
+    host->openProject(root_.string() + "/one.pln");
+    records()->add("caf\xE9 x");
+    host->saveProject();
+    const standin::ModuleBlock saved = host->model().project.moduleData.at(kBlockKey);
+    host->closeProject();
+    host->model().project.moduleData[kBlockKey] = saved;
+    host->openProject(root_.string() + "/one.pln");
+    EXPECT_TRUE(host->alerts().empty());
+    ASSERT_EQ(records()->list.notes.size(), 1u);
+    EXPECT_EQ(str(records()->list.notes[0]->getRecordName()), "caf\xC3\xA9 x");
+}
+
 // An allocation that fails anywhere in a merge (while the sources are read, say) is the add-on's
 // exception: the source handles stay the host's, which frees them once, and the project keeps its data.
 TEST_F(PersistenceScenario, AllocationFailuresInAMergeLeaveTheHostsHandles) {
@@ -369,7 +386,8 @@ TEST_F(PersistenceScenario, AllocationFailuresInAMergeLeaveTheHostsHandles) {
     records()->add("Kept");
     host->saveProject();
     const standin::ModuleBlock saved = host->model().project.moduleData.at(kBlockKey);
-    const standin::ModuleBlock second = blockOf("<testRecords><notes><note><name>Roof</name></note></notes></testRecords>");
+    const standin::ModuleBlock second =
+        blockOf("<testRecords><notes><note><name>Roof</name></note></notes></testRecords>");
     const auto handlesBefore = host->memory().liveHandles();
     for (int n = 1; n <= 60; ++n) {
         SCOPED_TRACE(n);

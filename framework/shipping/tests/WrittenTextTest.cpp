@@ -16,36 +16,11 @@ namespace tablestest {
 namespace {
 
 using namespace kestrova;
+using shippingtest::LabelPackage;
 using shippingtest::SettingsPackage;
 
-// A package with one text as element text and one as an attribute.
-class LabelPackage : public Package {
-public:
-    LabelPackage() = default;
-    LabelPackage(const LabelPackage& other)
-        : Shipping(other), XMLShipping(other), Package(other), text(other.text), label(other.label) {}
-    Package* clone() const override { return new LabelPackage(*this); }
-    std::uint32_t getCode() const override { return 0x544C424C; }
-    const char* getName() const override { return "testLabel"; }
-    std::uint64_t getCount() const override { return 2; }
-    Shipping* makeMember(std::uint64_t index, bool) override {
-        if (index == 0)
-            return new XMLTypeProxy<String>(&label, "label", true);
-        return index == 1 ? new XMLTypeProxy<String>(&text, "text") : nullptr;
-    }
-    Shipping* findMember(const String& name, const String&) override {
-        return name == "label" ? makeMember(0, false) : name == "text" ? makeMember(1, false) : nullptr;
-    }
-    void clear() override {
-        text.clear();
-        label.clear();
-    }
-    String text;
-    String label;
-};
-
 LabelPackage* labelIn(PackageStore& store) {
-    return dynamic_cast<LabelPackage*>(store.findPackage(0x544C424C));
+    return dynamic_cast<LabelPackage*>(store.findPackage(shippingtest::kLabelCode));
 }
 
 TEST_F(TablesTest, BytesThatAreNoUtf8AreWrittenAsWindows1252AndReadBack) {
@@ -54,10 +29,10 @@ TEST_F(TablesTest, BytesThatAreNoUtf8AreWrittenAsWindows1252AndReadBack) {
         const char* text;
     } cases[] = {
         {"caf\xE9 x", "caf\xC3\xA9 x"},
-        {"\x80 \x9F", "\xE2\x82\xAC \xC5\xB8"},                     // € Ÿ
+        {"\x80 \x9F", "\xE2\x82\xAC \xC5\xB8"},                               // € Ÿ
         {"\x81\x8D\x8F\x90\x9D", "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"}, // left undefined by 1252: C1
-        {"a\xE2\x82", "a\xC3\xA2\xE2\x80\x9A"},                      // a cut character: its bytes one by one
-        {"\xC3\xA9 & \xE2\x82\xAC", "\xC3\xA9 & \xE2\x82\xAC"},     // well-formed text as it is
+        {"a\xE2\x82", "a\xC3\xA2\xE2\x80\x9A"},                               // a cut character: its bytes one by one
+        {"\xC3\xA9 & \xE2\x82\xAC", "\xC3\xA9 & \xE2\x82\xAC"},               // well-formed text as it is
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -99,7 +74,9 @@ TEST_F(TablesTest, WritersAnswerFalseWhenTheFileRefusesTheirBytes) {
     auto refuseWrites = [] {
         standin::environmentAreas().inputOutput.injectFailure({"write", hostapi::ioerr::WriteFailed, 0, -1});
     };
-    auto fileAt = [this](const char* name) { return std::make_unique<DataFile>(String(pathOf(name).c_str()), 3, true); };
+    auto fileAt = [this](const char* name) {
+        return std::make_unique<DataFile>(String(pathOf(name).c_str()), 3, true);
+    };
 
     {
         auto file = fileAt("table.csv");

@@ -104,9 +104,7 @@ private:
 
 TEST_F(CharCodeConverterTest, CountsOutsideTheRoomGivenFailTheConversion) {
     hostapi::CharConversionServices* real = hostServices()->charConversion;
-    const struct {
-        int toUnicode, fromUnicode;
-    } cases[] = {{-1, 0}, {-1000, 0}, {1000, 0}, {0, -1}, {0, 1000}};
+    const struct { int toUnicode, fromUnicode; } cases[] = {{-1, 0}, {-1000, 0}, {1000, 0}, {0, -1}, {0, 1000}};
     for (const auto& c : cases) {
         WrongCounts wrong(*real, c.toUnicode, c.fromUnicode);
         hostServices()->charConversion = &wrong;

@@ -1,7 +1,7 @@
 #include "Src/Environment/Memory.h"
+#include "Src/Environment/HostServices.h"
 #include "Src/Environment/MemoryBlock.h"
 #include "Src/Environment/String.h"
-#include "Src/Environment/HostServices.h"
 #include "Src/Environment/tests/MemoryTestServices.h"
 
 #include <cstdint>
