@@ -2,6 +2,7 @@
 
 #include "Src/Environment/DataBufferOut.h"
 #include "Src/Environment/Windows1252.h"
+#include "hostapi/Unicode.h"
 
 #include <cstring>
 
@@ -39,12 +40,16 @@ inline const char* entityOf(char c, int& length) {
     }
 }
 
-// The bytes that the writer escapes.
+// The bytes that the writer escapes, and those a value's text is looked at for: the escaped ones and every
+// byte beyond ASCII.
 struct EscapeTable {
     bool escaped[256] = {};
+    bool special[256] = {};
     constexpr EscapeTable() {
         for (unsigned char c : {'&', '\'', '>', '<', '"'})
-            escaped[c] = true;
+            escaped[c] = special[c] = true;
+        for (int c = 0x80; c < 0x100; ++c)
+            special[c] = true;
     }
 };
 constexpr EscapeTable kEscape;
@@ -64,17 +69,39 @@ inline bool needsEscape(const char* bytes, int length) {
     return nextEscaped(bytes, 0, length) < length;
 }
 
-// appendEscaped into a byte string.
-void appendEscapedBytes(std::string& out, const char* bytes, int length) {
+inline int nextSpecial(const char* bytes, int from, int length) {
+    while (from < length && !kEscape.special[static_cast<unsigned char>(bytes[from])])
+        ++from;
+    return from;
+}
+
+// Puts the length bytes of a value's text (a String's, so a NUL follows them) escaped and as well-formed
+// UTF-8: bytes that begin no UTF-8 character (a table read in Windows-1252, say) would make a document no
+// reader takes, so each goes as the Windows-1252 character of that byte. put(bytes, count) takes the text.
+template <class Put> void putValueText(const char* bytes, int length, Put&& put) {
     int runStart = 0;
-    for (int i = nextEscaped(bytes, 0, length); i < length; i = nextEscaped(bytes, i + 1, length)) {
-        int entityLength = 0;
-        const char* entity = entityOf(bytes[i], entityLength);
-        out.append(bytes + runStart, static_cast<std::size_t>(i - runStart));
-        out.append(entity, static_cast<std::size_t>(entityLength));
+    int i = nextSpecial(bytes, 0, length);
+    while (i < length) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b >= 0x80) {
+            const int width = hostapi::utf8::charBytes(bytes + i);
+            if (width > 1) {
+                i = nextSpecial(bytes, i + width, length);
+                continue;
+            }
+            char encoded[4];
+            put(bytes + runStart, i - runStart);
+            put(encoded, hostapi::utf8::encode(windows1252CodePoint(b), encoded));
+        } else {
+            int entityLength = 0;
+            const char* entity = entityOf(bytes[i], entityLength);
+            put(bytes + runStart, i - runStart);
+            put(entity, entityLength);
+        }
         runStart = i + 1;
+        i = nextSpecial(bytes, runStart, length);
     }
-    out.append(bytes + runStart, static_cast<std::size_t>(length - runStart));
+    put(bytes + runStart, length - runStart);
 }
 
 } // namespace
@@ -141,31 +168,9 @@ bool XMLWriter::putTabs(int count) {
     return true;
 }
 
-const char* XMLWriter::wellFormed(const String& text, int& length) {
-    const char* bytes = text.getText();
-    length = static_cast<int>(text.getByteLength());
-    if (String::isWellFormed(bytes, length))
-        return bytes;
-    // Bytes that are no UTF-8 character (a table read in Windows-1252, say) would make the document one
-    // that no reader takes: they go as the Windows-1252 characters they stand for.
-    converted_.clear();
-    appendAsUtf8(converted_, bytes, length);
-    length = static_cast<int>(converted_.size());
-    return converted_.data();
-}
-
 bool XMLWriter::putEscaped(const String& text) {
-    int length = 0;
-    const char* bytes = wellFormed(text, length);
-    int runStart = 0;
-    for (int i = nextEscaped(bytes, 0, length); i < length; i = nextEscaped(bytes, i + 1, length)) {
-        int entityLength = 0;
-        const char* entity = entityOf(bytes[i], entityLength);
-        put(bytes + runStart, i - runStart);
-        put(entity, entityLength);
-        runStart = i + 1;
-    }
-    put(bytes + runStart, length - runStart);
+    putValueText(text.getText(), static_cast<int>(text.getByteLength()),
+                 [this](const char* bytes, int count) { put(bytes, count); });
     return true;
 }
 
@@ -323,9 +328,10 @@ bool XMLWriter::writeContainer(ShippingContainer* container, XMLShipping* item, 
                 if (const char* attributeName = unit->getName())
                     attributes += attributeName;
                 attributes += "=\"";
-                int valueLength = 0;
-                const char* valueBytes = wellFormed(value, valueLength);
-                appendEscapedBytes(attributes, valueBytes, valueLength);
+                putValueText(value.getText(), static_cast<int>(value.getByteLength()),
+                             [&attributes](const char* bytes, int count) {
+                                 attributes.append(bytes, static_cast<std::size_t>(count));
+                             });
                 attributes += '"';
                 hasAttributeMembers = true;
             } else {

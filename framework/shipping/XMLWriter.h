@@ -43,9 +43,6 @@ private:
     bool put(const String& text);
     bool putTabs(int count);
     bool putEscaped(const String& text);
-    // The text's bytes, or a well-formed UTF-8 copy of them (valid until the next call); length receives
-    // its byte count.
-    const char* wellFormed(const String& text, int& length);
     bool sinkBad() const;
     bool startTag(const char* prefix, const char* tagText, int tagLength, const std::string* attributes);
     bool emptyTag(const char* prefix, const String& tagText, const std::string& attributes);
@@ -78,7 +75,6 @@ private:
     std::vector<std::unique_ptr<String>> tagTexts_;
     std::vector<std::unique_ptr<String>> valueTexts_;
     std::vector<std::string> attributeTexts_;
-    std::string converted_;
 };
 
 } // namespace kestrova
