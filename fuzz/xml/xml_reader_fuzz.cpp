@@ -7,6 +7,7 @@
 #include "Src/Environment/DataBufferIn.h"
 #include "Src/Environment/MemoryBlock.h"
 #include "Src/Environment/Windows1252.h"
+#include "hostapi/Unicode.h"
 #include "shipping/Package.h"
 #include "shipping/XMLReader.h"
 #include "shipping/tests/TestRecords.h"
@@ -31,6 +32,25 @@ std::string textOf(kestrova::PackageStore& store) {
     return block->getSize() > 0 ? std::string(block->getData(), static_cast<std::size_t>(block->getSize())) : "";
 }
 
+// What the writer is to make of a text: whole UTF-8 characters as they are, every other byte as the
+// Windows-1252 character of that byte.
+std::string asUtf8(const char* bytes, int length) {
+    std::string out;
+    char encoded[4];
+    for (int i = 0; i < length;) {
+        const int width = hostapi::utf8::charBytesWithin(bytes + i, length - i);
+        if (width > 1) {
+            out.append(bytes + i, static_cast<std::size_t>(width));
+            i += width;
+            continue;
+        }
+        const auto b = static_cast<unsigned char>(bytes[i++]);
+        out.append(encoded,
+                   static_cast<std::size_t>(hostapi::utf8::encode(kestrova::windows1252CodePoint(b), encoded)));
+    }
+    return out;
+}
+
 [[noreturn]] void fail(const char* what, const std::string& text) {
     std::fprintf(stderr, "%s (%zu): %s\n", what, text.size(), text.c_str());
     std::abort();
@@ -53,9 +73,8 @@ void checkMemberTexts(const char* data, std::size_t size) {
     label.text = first.c_str();
     label.label = second.c_str();
     store.setPackage(label, false);
-    std::string expectedText, expectedLabel;
-    kestrova::appendAsUtf8(expectedText, label.text.getText(), label.text.getByteLength());
-    kestrova::appendAsUtf8(expectedLabel, label.label.getText(), label.label.getByteLength());
+    const std::string expectedText = asUtf8(label.text.getText(), label.text.getByteLength());
+    const std::string expectedLabel = asUtf8(label.label.getText(), label.label.getByteLength());
 
     const std::string written = textOf(store);
     auto check = [&](kestrova::PackageStore& back, const char* path) {

@@ -1,7 +1,5 @@
 #include "Src/Environment/Windows1252.h"
 
-#include "hostapi/Unicode.h"
-
 namespace kestrova {
 
 namespace {
@@ -15,28 +13,6 @@ constexpr char16_t High[32] = {
 
 char32_t windows1252CodePoint(unsigned char byte) {
     return byte >= 0x80 && byte < 0xA0 ? char32_t(High[byte - 0x80]) : char32_t(byte);
-}
-
-void appendAsUtf8(std::string& out, const char* bytes, int length) {
-    char encoded[4];
-    for (int i = 0; i < length;) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        if (b < 0x80) {
-            out += static_cast<char>(b);
-            ++i;
-            continue;
-        }
-        // A character cut by the end of the bytes is no whole character: its bytes go one by one.
-        const int width = hostapi::utf8::charBytesWithin(bytes + i, length - i);
-        if (width > 1) {
-            out.append(bytes + i, static_cast<std::size_t>(width));
-            i += width;
-            continue;
-        }
-        const int n = hostapi::utf8::encode(windows1252CodePoint(b), encoded);
-        out.append(encoded, static_cast<std::size_t>(n));
-        ++i;
-    }
 }
 
 } // namespace kestrova
