@@ -398,6 +398,8 @@ bool TextDatabase::write(DataFile& file, const String& delimiter) {
     }
     if (ok)
         ok = flush();
+    // Lines the file system still holds back count as written only once they are out.
+    ok = ok && file.flush() == 0;
     file.close();
     return ok;
 }
