@@ -1,11 +1,11 @@
 #include "ZevoreroRedez.h"
 
-#include <cstdio>
-
 #include "Src/Environment/Entry/FrameworkFactories.h"
 #include "Src/Environment/Entry/ProductHooks.h"
 #include "Src/Environment/Host.h"
+#include "Src/Environment/NumberText.h"
 #include "interface/Alert.h"
+#include "shipping/PackageSupport.h"
 
 namespace keynotes {
 
@@ -15,12 +15,13 @@ ZevoreroRedez::ZevoreroRedez() {
 
 ZevoreroRedez::~ZevoreroRedez() = default;
 
-void ZevoreroRedez::initialise() {}
+void ZevoreroRedez::initialise() {
+    // Vurovuza keeps its AddonPrefs (the version that last saved the project) in every project.
+    kestrova::installPackageSupport();
+}
 
 kestrova::String ZevoreroRedez::getVersionText() const {
-    char text[16];
-    std::snprintf(text, sizeof text, "%.2f", 6.06);
-    return kestrova::String(text);
+    return kestrova::formatTwoDecimals(6.06);
 }
 
 void ZevoreroRedez::handleException() {

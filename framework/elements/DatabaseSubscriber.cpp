@@ -2,6 +2,7 @@
 
 #include "Src/Environment/Addon.h"
 #include "Src/Environment/Host.h"
+#include "Src/Environment/HostCallback.h"
 #include "elements/DatabaseEvent.h"
 #include "model/ElementAreas.h"
 
@@ -17,13 +18,19 @@ bool isDefaultType(const element_id& type) {
            (kDefaultType.variation == 0 || type.variation == 0 || type.variation == kDefaultType.variation);
 }
 
-// Makes the remembered drawing current again however the handler leaves.
+// Makes the remembered drawing current again however the handler leaves; a failure to do so stays
+// inside (a destructor lets nothing out).
 class DrawingGuard {
 public:
     DrawingGuard() : remembered_(Host::instance().getCurrentDrawing()) {}
+    DrawingGuard(const DrawingGuard&) = delete;
+    DrawingGuard& operator=(const DrawingGuard&) = delete;
     ~DrawingGuard() {
-        if (remembered_)
-            Host::instance().activateDrawing(remembered_);
+        try {
+            if (remembered_)
+                Host::instance().activateDrawing(remembered_);
+        } catch (...) {
+        }
     }
 
 private:
@@ -43,8 +50,8 @@ bool DatabaseSubscriber::handleEvent(Event& event) {
     auto* database = dynamic_cast<DatabaseEvent*>(&event);
     if (!database)
         return false;
-    DrawingGuard guard;
     try {
+        DrawingGuard guard;
         if (!anyType) {
             const element_id type = database->element.getTypeID();
             if (!isDefaultType(type)) {
@@ -76,20 +83,22 @@ bool DatabaseSubscriber::initialize() {
     return services->installElementObserver(&elementNotificationCallback) == hostapi::err::NoError;
 }
 
+namespace {
+// The element of a notification in the current drawing, after the host's caches are dropped.
+ElementLink notifiedElement(const hostapi::ElementHeader& header) {
+    Host::instance().addon->resetHostCaches();
+    return ElementLink(header, Host::instance().getCurrentDrawing());
+}
+} // namespace
+
+// Everything from the first step on runs inside the one guarded entry, so nothing thrown leaves the
+// callback.
 hostapi::Result elementNotificationCallback(const hostapi::ElementNotification& notification) {
-    Addon* addon = Host::instance().addon;
-    if (!addon)
-        return 0;
-    addon->resetHostCaches();
-    const ElementLink link(notification.header, Host::instance().getCurrentDrawing());
-    if (notification.code == hostapi::elemnotify::Edited) {
-        ElementEditEvent event(notification.code, link, 0);
-        addon->dispatchHostEvent(event, true);
-    } else {
-        DatabaseEvent event(notification.code, link, 0);
-        addon->dispatchHostEvent(event, true);
-    }
-    return 0;
+    if (notification.code == hostapi::elemnotify::Edited)
+        return raiseHostEvent(
+            true, [&] { return ElementEditEvent(notification.code, notifiedElement(notification.header), 0); });
+    return raiseHostEvent(true,
+                          [&] { return DatabaseEvent(notification.code, notifiedElement(notification.header), 0); });
 }
 
 } // namespace kestrova

@@ -10,8 +10,11 @@ ElementMemoStore::ElementMemoStore(hostapi::ElementMemo* record, const hostapi::
 ElementMemoStore::~ElementMemoStore() {
     if (released)
         return;
-    if (hostapi::ElementServices* services = host::elements())
-        services->disposeMemo(*target);
+    try {
+        if (hostapi::ElementServices* services = host::elements())
+            services->disposeMemo(*target);
+    } catch (...) { // a destructor lets nothing out
+    }
     delete target;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Src/Environment/Addon.h"
 #include "Src/Environment/Host.h"
+#include "Src/Environment/HostCallback.h"
 #include "elements/DatabaseEvent.h"
 #include "model/ElementAreas.h"
 
@@ -27,15 +28,13 @@ bool SelectionSubscriber::initialize() {
     return services && services->installSelectionHandler(&selectionChangeCallback) == hostapi::err::NoError;
 }
 
+// Everything from the first step on runs inside the one guarded entry, so nothing thrown leaves the
+// callback.
 hostapi::Result selectionChangeCallback(const hostapi::Neighbour& selected) {
-    Addon* addon = Host::instance().addon;
-    if (!addon)
-        return 0;
-    addon->resetHostCaches();
-    const ElementLink link(selected, Host::instance().getCurrentDrawing());
-    SelectionEvent event(link);
-    addon->dispatchHostEvent(event, true);
-    return 0;
+    return raiseHostEvent(true, [&] {
+        Host::instance().addon->resetHostCaches();
+        return SelectionEvent(ElementLink(selected, Host::instance().getCurrentDrawing()));
+    });
 }
 
 } // namespace kestrova

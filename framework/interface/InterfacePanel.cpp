@@ -109,9 +109,12 @@ InterfacePanel::InterfacePanel(std::int16_t resource) : panelNumber(++gPanelCoun
 InterfacePanel::~InterfacePanel() {
     if (registry)
         registry->erase(panelNumber);
-    if (panelId != 0)
-        if (hostapi::DialogServices* dialogs = host::dialogs())
-            dialogs->closePanel(panelId);
+    try {
+        if (panelId != 0)
+            if (hostapi::DialogServices* dialogs = host::dialogs())
+                dialogs->closePanel(panelId);
+    } catch (...) { // a destructor lets nothing out
+    }
     for (DialogControl* c : controls)
         delete c;
 }

@@ -3,6 +3,7 @@
 
 #include "Src/Environment/Host.h"
 #include "Src/Environment/HostRequests.h"
+#include "model/Drawing.h"
 #include "model/ElementLink.h"
 #include "model/Project.h"
 
@@ -66,8 +67,11 @@ bool Host::openToolSettings(const ElementLink& link) {
     return openToolSettings(std::int16_t(link.getTypeID().elementType), std::uint32_t(link.hostVariation));
 }
 
+// Group suspension is the floor plan's: the plan is made current for the toggle, and the drawing that
+// was current comes back after it.
 bool Host::setGroupsEnabled(bool enabled) {
     Drawing* remembered = getCurrentDrawing();
+    activateDrawing(getProject()->getPlan());
     bool suspended = false;
     bool result = true;
     if (host::environment(hostapi::code::IsSuspendGroup, &suspended) == hostapi::err::NoError && suspended == enabled)

@@ -251,15 +251,22 @@ namespace {
 bool readSource(PackageStore& store, const hostapi::ModuleData* source) {
     if (!source || !source->dataHandle)
         return true;
-    MemoryBlock view;
+    // The handle stays the host's: the view gives it back on every path, a throw from the read included.
+    struct Lent {
+        MemoryBlock view;
+        ~Lent() { view.releaseHandle(); }
+    } lent;
+    MemoryBlock& view = lent.view;
     view.adopt(source->dataHandle);
-    const bool ok = view.getSize() <= 0 || view.getData()[0] == '<' ? store.readPackages(view, false) : false;
-    view.releaseHandle();
-    return ok;
+    return view.getSize() <= 0 || view.getData()[0] == '<' ? store.readPackages(view, false) : false;
 }
 
 void deleteStore(PackageStore* store) {
     delete store;
+}
+
+PackageStore* copyStore(const PackageStore* store) {
+    return new PackageStore(*store);
 }
 
 } // namespace
@@ -276,7 +283,7 @@ hostapi::Result AddonPackageRegistry::mergeCallback(Addon& addon, std::int32_t m
     addon.collectPackages(*second, 0, true);
     if (!readSource(*second, source2))
         second->getPackages().deleteAll(); // a second source that does not read adds nothing
-    ModuleEvent event(first.release(), second.release(), mode, destination, &deleteStore);
+    ModuleEvent event(first.release(), second.release(), mode, destination, &deleteStore, nullptr, &copyStore);
     addon.dispatchHostEvent(event, true);
     return hostapi::err::NoError;
 }

@@ -50,6 +50,14 @@ void AddonPrefs::merge(const Package& other, PackageList&) {
     }
 }
 
+bool AddonPrefs::assign(const Package& other) {
+    auto* prefs = dynamic_cast<const AddonPrefs*>(&other);
+    if (!prefs)
+        return false;
+    version_ = prefs->version_;
+    return true;
+}
+
 bool AddonPrefs::checkVersion() {
     const double running = runningVersion();
     if (version_ - running > kVersionTolerance) {

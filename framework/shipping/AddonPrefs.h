@@ -16,6 +16,7 @@ public:
     Package* clone() const override { return new AddonPrefs(*this); }
     std::uint32_t getCode() const override { return kCode; }
     void merge(const Package& other, PackageList& list) override;
+    bool assign(const Package& other) override;
 
     std::uint64_t getCount() const override { return 1; }
     Shipping* makeMember(std::uint64_t index, bool attributePass) override;

@@ -67,7 +67,7 @@ bool CSVWriter::write(const CSVShipping& csv, const char* separator, const char*
             writeLine(*sink_, line);
         }
         sink_->flush();
-        return true;
+        return !sink_->isBad();
     }
 
     String text;
@@ -100,8 +100,9 @@ bool CSVWriter::write(const CSVShipping& csv, const char* separator, const char*
         line += lineEnd;
         writeLine(*sink_, line);
     }
+    // The lines count as written only when the sink took them all (a full disk refuses the rest).
     sink_->flush();
-    return true;
+    return !sink_->isBad();
 }
 
 } // namespace kestrova

@@ -24,6 +24,33 @@ Package* Package::cloneCleared() const {
     return copy;
 }
 
+namespace {
+
+// The package as the root of a read that restores values it held before: they were checked then.
+class UncheckedPackage : public XMLAssemblyProxy {
+public:
+    explicit UncheckedPackage(Package* package) : XMLAssemblyProxy(package) {}
+    bool validate() override { return true; }
+};
+
+} // namespace
+
+bool Package::assign(const Package& other) {
+    if (&other == this)
+        return true;
+    String text;
+    {
+        DataBufferOut out(&text);
+        XMLWriter writer(&out);
+        if (!writer.write(const_cast<Package*>(&other), false, false, false, false))
+            return false;
+    }
+    reset();
+    UncheckedPackage root(this);
+    XMLReader reader(text.getText(), static_cast<int>(text.getByteLength()));
+    return reader.read(&root);
+}
+
 // PackageStore
 
 PackageStore::PackageStore(const char* name) : name_(name), stamp_(true), packages_(std::make_unique<PackageList>()) {}
@@ -182,22 +209,21 @@ bool PackageStore::readPackages(const char* bytes, int length, bool publish) {
         clear();
         return true;
     }
-    // The block is read into reset copies of the packages, which replace the packages only when the
-    // whole block reads: a block that does not read must not cost the data the store holds.
-    auto fresh = std::make_unique<PackageList>();
+    // The packages are read in place, so that pointers to them stay good. A block that does not read
+    // must not cost the data the store holds: the copies taken first give the values back.
+    PackageList saved(*packages_);
     for (const auto& [code, package] : *packages_)
-        fresh->emplace(code, package->cloneCleared());
-    packages_.swap(fresh);
+        package->reset();
     bool ok;
     try {
         XMLReader reader(bytes, length);
         ok = reader.read(this);
     } catch (...) {
-        packages_.swap(fresh);
+        restorePackages(saved);
         throw;
     }
     if (!ok) {
-        packages_.swap(fresh);
+        restorePackages(saved);
         return false;
     }
     if (publish) {
@@ -205,6 +231,20 @@ bool PackageStore::readPackages(const char* bytes, int length, bool publish) {
             publishPackageChange(entry.first);
     }
     return true;
+}
+
+void PackageStore::restorePackages(PackageList& saved) {
+    for (auto& [code, copy] : saved) {
+        auto it = packages_->find(code);
+        if (it == packages_->end() || !copy)
+            continue;
+        if (it->second->assign(*copy))
+            continue;
+        // Values that cannot be taken over: the copy itself stands in for the package.
+        delete it->second;
+        it->second = copy;
+        copy = nullptr;
+    }
 }
 
 void PackageStore::resetPackages(bool keepFlagged) {
@@ -250,8 +290,9 @@ void PackageStore::touch() {
 UserDatabaseCollection::UserDatabaseCollection(void* owner) : owner_(owner) {}
 
 UserDatabaseCollection::~UserDatabaseCollection() {
-    // The store's packages belong to the items: the last holder empties the list before it goes.
-    if (store_ && store_.use_count() == 1)
+    // The store's packages belong to the items, which go now: the list is emptied whoever else still
+    // holds the store, so that it never lists a freed package.
+    if (store_)
         store_->removeAll();
 }
 

@@ -38,6 +38,10 @@ public:
     virtual void merge(const Package& other, PackageList& list) {}
     // Called for every package of the preference store just before the add-on object goes.
     virtual void release() {}
+    // Takes the values of other, a package of the same class; false when they could not be taken. The
+    // base copies them through their memory form, without the after-read check of the package itself;
+    // a class whose values do not all read back from their text gives its own.
+    virtual bool assign(const Package& other);
 };
 
 // An ordered map from K to owned V*; copies clone every value.
@@ -117,8 +121,9 @@ public:
     // skipped, a repeated code written again); with null, every package in code order.
     MemoryBlock* writePackages(const PackageCodes* codes = nullptr) const;
     // Reads a memory block: an empty block clears the store. Otherwise the packages are reset and the
-    // block is read into them; a block that does not read leaves every package as it was and gives
-    // false. With publish, a change event goes out for every package after a successful read.
+    // block is read into them, the same objects, so pointers to them stay good; a block that does not
+    // read leaves every package as it was and gives false. With publish, a change event goes out for
+    // every package after a successful read.
     bool readPackages(MemoryBlock& block, bool publish);
     // Reads XML text into the store the same way (the packages as they were when it fails).
     bool readPackages(const char* bytes, int length, bool publish);
@@ -137,6 +142,8 @@ public:
 
 private:
     bool accepts(const Package& package) const { return !filter_ || filter_->accept(package); }
+    // Gives every package the values of its copy in saved (a read that failed half way).
+    void restorePackages(PackageList& saved);
 
     const char* name_;
     DateTime stamp_;

@@ -47,6 +47,12 @@ bool renameEntry(const String& location, const String& newName) {
     return io && io->rename(location.getText(), newName.getText()) == 0;
 }
 
+// Renames over an existing file in one step: at every moment the old file or the new one is there.
+bool replaceEntry(const String& location, const String& newName) {
+    hostapi::InputOutputServices* io = host::inputOutput();
+    return io && io->renameReplacing(location.getText(), newName.getText()) == 0;
+}
+
 bool removeEntry(const String& location) {
     hostapi::InputOutputServices* io = host::inputOutput();
     return io && io->remove(location.getText()) == 0;
@@ -73,8 +79,8 @@ DataFile* getPreferenceFile(Addon& addon, int context, bool create) {
 
 namespace {
 
-// A save that was cut off between removing the old file and renaming the new one left the new file
-// under its temporary name: it becomes the file again.
+// A save stopped before its rename leaves a temporary file; when the main file is missing (a save by an
+// older version removed it first), the temporary one becomes the file again.
 void recoverInterruptedSave(Addon& addon, int context) {
     std::unique_ptr<Directory> folder = preferenceFolder(addon, context, false);
     if (!folder)
@@ -152,13 +158,11 @@ bool savePreferenceFile(Addon& addon, PackageStore& store, int context, bool emp
         removeEntry(tempLocation);
         return false;
     }
-    DataFile old(*folder, name, 3, false);
-    if (old.isValid() && !old.remove()) {
+    // The complete text replaces the old file in one step; a rename that fails leaves the old file whole.
+    if (!replaceEntry(tempLocation, name)) {
         removeEntry(tempLocation);
         return false;
     }
-    if (!renameEntry(tempLocation, name))
-        return false;
     DataFile written(*folder, name, 3, false);
     File::grantUserAccess(written, accessOf(context));
     return written.isValid();

@@ -275,6 +275,9 @@ bool holdsLineBreak(std::string_view text) {
 bool recordReadsBack(const TextRecord& record, std::string_view delimiter) {
     if (record.empty())
         return true;
+    // One empty field makes an empty line, which reads back as no record at all.
+    if (record.size() == 1 && (!record[0] || record[0]->getText().isEmpty()))
+        return false;
     if (delimiter.empty())
         return record.size() == 1 && !holdsLineBreak(std::string_view(record[0] ? record[0]->getText().getText() : ""));
     std::string line;
@@ -395,6 +398,8 @@ bool TextDatabase::write(DataFile& file, const String& delimiter) {
     }
     if (ok)
         ok = flush();
+    // Lines the file system still holds back count as written only once they are out.
+    ok = ok && file.flush() == 0;
     file.close();
     return ok;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // TextDatabase: a small in-memory table of text read from or written to delimited text: one TextRecord
 // per line, with an optional header record that names the columns. Lines are written ended by CR LF;
-// values are not quoted, so a value may hold neither the delimiter nor a line break (such a table is
-// refused whole when written).
+// values are not quoted, so a value may hold neither the delimiter nor a line break, and a record may
+// not be one empty field (such a table is refused whole when written).
 #include "shipping/List.h"
 #include "shipping/TextRecord.h"
 
@@ -56,8 +56,8 @@ public:
     void addLine(const String& line, const String& delimiter);
 
     // True when every value of the header and the records can be written with delimiter and read back
-    // as the same fields: no value holds the delimiter, a CR or an LF, and an empty delimiter joins no
-    // two fields.
+    // as the same fields: no value holds the delimiter, a CR or an LF, an empty delimiter joins no two
+    // fields, and no record is one empty field (an empty line, which reads back as no record).
     bool canWrite(const String& delimiter) const;
 
 private:

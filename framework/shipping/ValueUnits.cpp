@@ -1,5 +1,6 @@
 #include "shipping/ValueUnits.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -42,18 +43,20 @@ bool readUnsignedAt(std::string_view s, std::size_t p, std::size_t count, unsign
     return shippingtext::readUnsigned(part, value);
 }
 
+// The fixed form with precision decimals, whatever the process locale (a host with a comma locale
+// must not write "2,50").
 void appendFixed(String& out, double value, int precision) {
     char buffer[400];
-    int n = std::snprintf(buffer, sizeof buffer, "%.*f", precision, value);
-    if (n < 0)
-        return;
-    if (n >= static_cast<int>(sizeof buffer)) {
-        std::string big(static_cast<std::size_t>(n) + 1, '\0');
-        std::snprintf(big.data(), big.size(), "%.*f", precision, value);
-        out.append(big.data(), n);
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, precision);
+    if (result.ec == std::errc()) {
+        out.append(buffer, static_cast<int>(result.ptr - buffer));
         return;
     }
-    out.append(buffer, n);
+    // At most 309 digits before the point.
+    std::string big(static_cast<std::size_t>(precision) + 320, '\0');
+    result = std::to_chars(big.data(), big.data() + big.size(), value, std::chars_format::fixed, precision);
+    if (result.ec == std::errc())
+        out.append(big.data(), static_cast<int>(result.ptr - big.data()));
 }
 
 } // namespace
@@ -233,7 +236,6 @@ XMLLength::XMLLength(double* member, int unitKind, double accuracy, const char* 
     : XMLNumber(member, tag, asAttribute, prefix), precision_(lengthPrecision(unitKind, accuracy)) {}
 
 unsigned short XMLLength::lengthPrecision(int unitKind, double accuracy) {
-    const double a = std::floor(std::log10(std::fabs(accuracy) * 10000) + 0.5);
     int base = 4;
     if (unitKind == 1 || unitKind == 4)
         base = 2;
@@ -241,6 +243,12 @@ unsigned short XMLLength::lengthPrecision(int unitKind, double accuracy) {
         base = 1;
     else if (unitKind == 3)
         base = 3;
+    // An accuracy that gives no finite logarithm (0, -0, NaN, an infinity) keeps the kind's default.
+    if (!std::isfinite(accuracy) || accuracy == 0)
+        return static_cast<unsigned short>(base);
+    const double a = std::floor(std::log10(std::fabs(accuracy) * 10000) + 0.5);
+    if (!std::isfinite(a))
+        return static_cast<unsigned short>(base);
     const double precision = base - a;
     return precision < 0 ? 0 : static_cast<unsigned short>(precision);
 }

@@ -63,9 +63,10 @@ public:
     Vector() = default;
     explicit Vector(std::size_t reserve) { Base::reserve(reserve); }
 
-    // Detaches the element at a position (the caller owns it) and erases the position.
+    // Detaches the element at a position (the caller owns it) and erases the position; std::out_of_range
+    // past the end.
     T* takeAt(std::size_t index) {
-        T* element = (*this)[index];
+        T* element = Base::at(index);
         Base::erase(Base::begin() + static_cast<std::ptrdiff_t>(index));
         return element;
     }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -123,9 +122,9 @@ void appendUnsigned(String& out, unsigned long long value) {
 void appendDouble(String& out, double value) {
     char buffer[64];
     if (!std::isfinite(value)) {
-        // The stream's texts for values that are not numbers.
-        const int length = std::snprintf(buffer, sizeof buffer, "%g", value);
-        out.append(buffer, length);
+        // The stream's texts for values that are not numbers ("inf", "-inf", "nan", "-nan").
+        auto text = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general);
+        out.append(buffer, static_cast<int>(text.ptr - buffer));
         return;
     }
     // The shortest text that reads back has as many significant digits as the shortest scientific form;

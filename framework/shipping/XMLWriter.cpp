@@ -1,6 +1,8 @@
 #include "shipping/XMLWriter.h"
 
 #include "Src/Environment/DataBufferOut.h"
+#include "Src/Environment/Windows1252.h"
+#include "hostapi/Unicode.h"
 
 #include <cstring>
 
@@ -38,12 +40,16 @@ inline const char* entityOf(char c, int& length) {
     }
 }
 
-// The bytes that the writer escapes.
+// The bytes that the writer escapes, and those a value's text is looked at for: the escaped ones and every
+// byte beyond ASCII.
 struct EscapeTable {
     bool escaped[256] = {};
+    bool special[256] = {};
     constexpr EscapeTable() {
         for (unsigned char c : {'&', '\'', '>', '<', '"'})
-            escaped[c] = true;
+            escaped[c] = special[c] = true;
+        for (int c = 0x80; c < 0x100; ++c)
+            special[c] = true;
     }
 };
 constexpr EscapeTable kEscape;
@@ -63,53 +69,39 @@ inline bool needsEscape(const char* bytes, int length) {
     return nextEscaped(bytes, 0, length) < length;
 }
 
-// Whether bytes are well-formed UTF-8 without a NUL: then a text takes them as they are, and appending
-// them in pieces or at once gives the same bytes.
-bool isWholeText(const char* text, int length) {
-    const auto* p = reinterpret_cast<const unsigned char*>(text);
-    const auto* end = p + length;
-    while (p < end) {
-        const unsigned c = *p;
-        if (c >= 0x01 && c < 0x80) {
-            ++p;
-            continue;
-        }
-        int extra;
-        unsigned min;
-        unsigned value;
-        if ((c & 0xE0) == 0xC0)
-            extra = 1, min = 0x80, value = c & 0x1F;
-        else if ((c & 0xF0) == 0xE0)
-            extra = 2, min = 0x800, value = c & 0x0F;
-        else if ((c & 0xF8) == 0xF0)
-            extra = 3, min = 0x10000, value = c & 0x07;
-        else
-            return false;
-        if (end - p <= extra)
-            return false;
-        for (int i = 1; i <= extra; ++i) {
-            if ((p[i] & 0xC0) != 0x80)
-                return false;
-            value = (value << 6) | (p[i] & 0x3F);
-        }
-        if (value < min || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-            return false;
-        p += extra + 1;
-    }
-    return true;
+inline int nextSpecial(const char* bytes, int from, int length) {
+    while (from < length && !kEscape.special[static_cast<unsigned char>(bytes[from])])
+        ++from;
+    return from;
 }
 
-// appendEscaped into a byte string.
-void appendEscapedBytes(std::string& out, const char* bytes, int length) {
+// Puts the length bytes of a value's text (a String's, so a NUL follows them) escaped and as well-formed
+// UTF-8: bytes that begin no UTF-8 character (a table read in Windows-1252, say) would make a document no
+// reader takes, so each goes as the Windows-1252 character of that byte. put(bytes, count) takes the text.
+template <class Put> void putValueText(const char* bytes, int length, Put&& put) {
     int runStart = 0;
-    for (int i = nextEscaped(bytes, 0, length); i < length; i = nextEscaped(bytes, i + 1, length)) {
-        int entityLength = 0;
-        const char* entity = entityOf(bytes[i], entityLength);
-        out.append(bytes + runStart, static_cast<std::size_t>(i - runStart));
-        out.append(entity, static_cast<std::size_t>(entityLength));
+    int i = nextSpecial(bytes, 0, length);
+    while (i < length) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b >= 0x80) {
+            const int width = hostapi::utf8::charBytes(bytes + i);
+            if (width > 1) {
+                i = nextSpecial(bytes, i + width, length);
+                continue;
+            }
+            char encoded[4];
+            put(bytes + runStart, i - runStart);
+            put(encoded, hostapi::utf8::encode(windows1252CodePoint(b), encoded));
+        } else {
+            int entityLength = 0;
+            const char* entity = entityOf(bytes[i], entityLength);
+            put(bytes + runStart, i - runStart);
+            put(entity, entityLength);
+        }
         runStart = i + 1;
+        i = nextSpecial(bytes, runStart, length);
     }
-    out.append(bytes + runStart, static_cast<std::size_t>(length - runStart));
+    put(bytes + runStart, length - runStart);
 }
 
 } // namespace
@@ -177,17 +169,8 @@ bool XMLWriter::putTabs(int count) {
 }
 
 bool XMLWriter::putEscaped(const String& text) {
-    const char* bytes = text.getText();
-    int length = static_cast<int>(text.getByteLength());
-    int runStart = 0;
-    for (int i = nextEscaped(bytes, 0, length); i < length; i = nextEscaped(bytes, i + 1, length)) {
-        int entityLength = 0;
-        const char* entity = entityOf(bytes[i], entityLength);
-        put(bytes + runStart, i - runStart);
-        put(entity, entityLength);
-        runStart = i + 1;
-    }
-    put(bytes + runStart, length - runStart);
+    putValueText(text.getText(), static_cast<int>(text.getByteLength()),
+                 [this](const char* bytes, int count) { put(bytes, count); });
     return true;
 }
 
@@ -323,16 +306,15 @@ bool XMLWriter::writeContainer(ShippingContainer* container, XMLShipping* item, 
     if (container->hasAttributes(tagText, withPrefixes_)) {
         String& value = scratch(valueTexts_, level);
         for (std::uint64_t i = 0; i < count; ++i) {
-            Shipping* member = container->makeMember(i, true);
+            // Owned at once: a text that cannot be made (memory) must not leak the member.
+            std::unique_ptr<Shipping> member(container->makeMember(i, true));
             if (!member) {
                 elementContent = true;
                 continue;
             }
-            if (!member->isEnabled()) {
-                delete member;
+            if (!member->isEnabled())
                 continue;
-            }
-            auto* unit = castAt<XMLUnit>(member, castsOf(member).unit);
+            auto* unit = castAt<XMLUnit>(member.get(), castsOf(member.get()).unit);
             if (unit && unit->isAttribute()) {
                 // A false getText is ignored here: the attribute takes whatever text it gave.
                 value.clear();
@@ -346,21 +328,15 @@ bool XMLWriter::writeContainer(ShippingContainer* container, XMLShipping* item, 
                 if (const char* attributeName = unit->getName())
                     attributes += attributeName;
                 attributes += "=\"";
-                const int valueLength = static_cast<int>(value.getByteLength());
-                if (isWholeText(value.getText(), valueLength)) {
-                    appendEscapedBytes(attributes, value.getText(), valueLength);
-                } else {
-                    // Bytes that are no whole characters go as a text's appends take them.
-                    String escaped;
-                    appendEscaped(escaped, value.getText(), valueLength);
-                    attributes.append(escaped.getText(), static_cast<std::size_t>(escaped.getByteLength()));
-                }
+                putValueText(value.getText(), static_cast<int>(value.getByteLength()),
+                             [&attributes](const char* bytes, int count) {
+                                 attributes.append(bytes, static_cast<std::size_t>(count));
+                             });
                 attributes += '"';
                 hasAttributeMembers = true;
             } else {
                 elementContent = true;
             }
-            delete member;
         }
     } else {
         elementContent = true;
@@ -415,8 +391,9 @@ bool XMLWriter::write(XMLShipping* root, bool declaration, bool indent, bool pre
     }
     if (ok)
         ok = root && writeItem(root, 0);
+    // A write or flush the sink could not make (a full disk) is no written document.
     sink_->flush();
-    return ok;
+    return ok && !sinkBad();
 }
 
 } // namespace kestrova

@@ -25,7 +25,9 @@ public:
     virtual ~XMLWriter();
 
     // Writes root (whatever its own enabled flag); declaration adds the XML declaration line, pretty
-    // gives line feeds and, with indent, tabs. The sink is flushed either way; false on the first failure.
+    // gives line feeds and, with indent, tabs. Text and attribute values are written as well-formed
+    // UTF-8: a byte that begins no UTF-8 character is written as its Windows-1252 character. The sink
+    // is flushed either way; false on the first failure, including a write or flush the sink refused.
     virtual bool write(XMLShipping* root, bool declaration, bool indent, bool pretty, bool withPrefixes);
 
     // Replaces &, ', >, < and " by their entities, in place; gives text.

@@ -387,10 +387,14 @@ Result InputOutput::removeEntry(const std::string& path) {
 }
 
 Result InputOutput::rename(const std::string& path, const std::string& newName) {
-    return logEnvironmentCall("files", "rename", path + " " + newName, renameEntry(path, newName));
+    return logEnvironmentCall("files", "rename", path + " " + newName, renameEntry(path, newName, false));
 }
 
-Result InputOutput::renameEntry(const std::string& path, const std::string& newName) {
+Result InputOutput::renameReplacing(const std::string& path, const std::string& newName) {
+    return logEnvironmentCall("files", "renameReplacing", path + " " + newName, renameEntry(path, newName, true));
+}
+
+Result InputOutput::renameEntry(const std::string& path, const std::string& newName, bool replace) {
     if (!isPlainName(newName))
         return hostapi::err::BadFileName;
     if (Result r = takeFailure("rename"))
@@ -400,11 +404,16 @@ Result InputOutput::renameEntry(const std::string& path, const std::string& newN
         p.pop_back();
     std::string target = fs::path(p).parent_path().string() + "/" + newName;
     struct stat st {};
-    if (::lstat(target.c_str(), &st) == 0)
-        return hostapi::ioerr::Exists;
+    if (::lstat(target.c_str(), &st) == 0) {
+        if (!replace)
+            return hostapi::ioerr::Exists;
+        if (S_ISDIR(st.st_mode))
+            return hostapi::ioerr::WrongKind;
+    }
+    // POSIX rename replaces an existing file in one step.
     if (::rename(p.c_str(), target.c_str()) != 0)
         return fromErrno(errno, hostapi::ioerr::AccessDenied);
-    record_.push_back("rename " + path + " " + newName);
+    record_.push_back((replace ? "rename replacing " : "rename ") + path + " " + newName);
     return 0;
 }
 

@@ -34,6 +34,7 @@ public:
     hostapi::Result enumerate(const std::string& folder, hostapi::TreeVisitor& visitor, bool restrictLinks) override;
     bool searchForType(const hostapi::FileTypeRecord& type) override;
     hostapi::Result addType(const std::string& manager, const hostapi::FileTypeRecord& type) override;
+    hostapi::Result renameReplacing(const std::string& path, const std::string& newName) override;
 
     // Test control
     void injectFailure(const Failure& failure) { failures_.push_back(failure); }
@@ -47,7 +48,7 @@ public:
 private:
     hostapi::Result makeFolder(const std::string& path, int notFoundTreatment, std::string& folderPath);
     hostapi::Result removeEntry(const std::string& path);
-    hostapi::Result renameEntry(const std::string& path, const std::string& newName);
+    hostapi::Result renameEntry(const std::string& path, const std::string& newName, bool replace);
 
     std::vector<Failure> failures_;
     std::map<int, std::string> special_;

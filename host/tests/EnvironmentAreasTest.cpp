@@ -92,10 +92,24 @@ TEST(InputOutput, FilesFoldersAndTheRecord) {
     EXPECT_EQ(file->readBin(buffer, 1, read), hostapi::ioerr::NotOpen);
     EXPECT_EQ(io.rename(folder + "a.txt", "../b.txt"), hostapi::err::BadFileName);
     EXPECT_EQ(io.rename(folder + "a.txt", "b.txt"), 0);
+    // The plain rename refuses an existing target; the replacing one replaces a file, never a folder.
+    std::unique_ptr<hostapi::HostFile> other(io.newFileIn(folder, "c.txt", hostapi::notfound::Create));
+    EXPECT_EQ(io.rename(folder + "c.txt", "b.txt"), hostapi::ioerr::Exists);
+    EXPECT_EQ(io.newFolderIn(folder, "sub", hostapi::notfound::Create, folder), 0);
+    folder = root + "data/";
+    EXPECT_EQ(io.renameReplacing(folder + "c.txt", "sub"), hostapi::ioerr::WrongKind);
+    EXPECT_EQ(io.renameReplacing(folder + "b.txt", "c.txt"), 0);
+    EXPECT_FALSE(std::filesystem::exists(folder + "b.txt"));
+    EXPECT_EQ(std::filesystem::file_size(folder + "c.txt"), 5u);
     EXPECT_EQ(io.remove(folder), 0);
     EXPECT_EQ(io.remove(folder), hostapi::ioerr::NotFound);
-    const std::vector<std::string> expected = {"create " + folder, "create " + folder + "a.txt",
-                                               "rename " + folder + "a.txt b.txt", "delete " + folder};
+    const std::vector<std::string> expected = {"create " + folder,
+                                               "create " + folder + "a.txt",
+                                               "rename " + folder + "a.txt b.txt",
+                                               "create " + folder + "c.txt",
+                                               "create " + folder + "sub/",
+                                               "rename replacing " + folder + "b.txt c.txt",
+                                               "delete " + folder};
     EXPECT_EQ(io.record(), expected);
     EXPECT_EQ(io.toURL("/a b/é"), "file:///a%20b/%C3%A9");
     std::filesystem::remove_all(root);

@@ -52,12 +52,16 @@ void AddonLink::removeMember(Addon* member) {
     members.erase(std::remove(members.begin(), members.end(), member), members.end());
 }
 
+bool AddonLink::isForwarding(const Event& event) const {
+    return std::find(forwarding.begin(), forwarding.end(), &event) != forwarding.end();
+}
+
 bool AddonLink::forward(Event& event, Addon* sender) {
     struct Guard {
-        int& n;
-        explicit Guard(int& count) : n(count) { ++n; }
-        ~Guard() { --n; }
-    } guard(forwarding);
+        std::vector<const Event*>& events;
+        Guard(std::vector<const Event*>& list, const Event* e) : events(list) { events.push_back(e); }
+        ~Guard() { events.pop_back(); }
+    } guard(forwarding, &event);
     const std::vector<Addon*> asked = members; // a member may leave while it is asked
     bool consumed = false;
     for (Addon* member : asked)
@@ -157,8 +161,13 @@ bool Addon::enterHostCallback(bool outermost) {
 }
 
 void Addon::dispatchHostEvent(HostEvent& event, bool outermost) {
+    // A callback may arrive while another is still running (the host notifies again from inside it):
+    // each keeps the nesting and the notification flag of the one it interrupts and gives them back
+    // when it ends, so the outer callback goes on as it was.
+    const std::int32_t outerNesting = nesting;
+    const bool outerInNotification = inNotification;
     if (!enterHostCallback(outermost)) {
-        --nesting;
+        nesting = outerNesting;
         return;
     }
     if (event.type == EventType(hostevent::Category, hostevent::Database)) // an element notification
@@ -179,8 +188,8 @@ void Addon::dispatchHostEvent(HostEvent& event, bool outermost) {
         } catch (...) {
         }
     }
-    inNotification = false;
-    --nesting;
+    inNotification = outerInNotification;
+    nesting = outerNesting;
 }
 
 bool Addon::publish(Event& event) {
@@ -193,7 +202,7 @@ bool Addon::publish(Event& event) {
     if (Publisher::publish(event))
         return true;
     // An event the link is forwarding is not forwarded again by the member that receives it.
-    if (!link || link->isForwarding())
+    if (!link || link->isForwarding(event))
         return false;
     return link->forward(event, this);
 }
@@ -231,6 +240,10 @@ bool Addon::registerInterface() {
 
 bool Addon::initialize() {
     host::keepLoaded();
+    // An add-on that keeps its AddonPrefs in the project needs its package support before the first
+    // project event, even when it registers no package of its own.
+    if (storesAddonPrefs())
+        makePackageSupport();
     AddonProjectSub projectSub;
     projectSub.initialize();
     AddonModuleSub moduleSub;
@@ -263,19 +276,20 @@ Directory* Addon::getCommonDataFolder() const {
     return appDataFolder(hostapi::sysfolder::CommonAppData);
 }
 
-void Addon::registerPackage(Package& package, int context) {
+AddonPackages* Addon::makePackageSupport() {
     if (!packages)
         if (auto factory = getAddonPackagesFactory())
             packages = factory();
-    if (packages)
+    return packages;
+}
+
+void Addon::registerPackage(Package& package, int context) {
+    if (makePackageSupport())
         packages->registerPackage(*this, package, context);
 }
 
 void Addon::putPackage(Package& package, int context, bool announce) {
-    if (!packages)
-        if (auto factory = getAddonPackagesFactory())
-            packages = factory();
-    if (packages)
+    if (makePackageSupport())
         packages->putPackage(*this, package, context, announce);
 }
 
@@ -293,6 +307,8 @@ void Addon::distributePackages(PackageStore& store, int context) {
 }
 
 void Addon::ensureAddonPrefs() {
+    if (storesAddonPrefs())
+        makePackageSupport();
     if (packages)
         packages->ensureAddonPrefs(*this);
 }

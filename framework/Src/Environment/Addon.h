@@ -48,15 +48,16 @@ public:
     void removeMember(Addon* member);
     const std::vector<Addon*>& getMembers() const { return members; }
     // Offers the event to every member but the sender (all are asked); true when one consumed it.
-    // While it runs, members do not forward again, so two add-ons on one link never bounce an event.
+    // While it runs, no member forwards that event again, so two add-ons on one link never bounce it;
+    // other events a member publishes meanwhile are forwarded as usual.
     bool forward(Event& event, Addon* sender);
-    bool isForwarding() const { return forwarding > 0; }
+    bool isForwarding(const Event& event) const;
 
     PackageStore* store = nullptr; // the members' project packages; kept by the package support
 
 private:
-    std::vector<Addon*> members; // not owned, in joining order
-    int forwarding = 0;
+    std::vector<Addon*> members;          // not owned, in joining order
+    std::vector<const Event*> forwarding; // the events being forwarded, innermost last
 };
 
 class Addon : public Publisher {
@@ -136,6 +137,8 @@ protected:
     void reloadLibrary() {}
 
 private:
+    // The package support, made on first need when the shipping library installed its factory.
+    AddonPackages* makePackageSupport();
     void leaveLink(); // detaches from the link; an owner detaches every member first
     void makeOwnLink();
     AddonPackages* packages = nullptr; // owned, made when the first package is registered

@@ -30,24 +30,33 @@ bool CharCodeConverter::convert(String& out, const char* bytes, int byteCount, i
     hostapi::ConversionCache* toUnicode = nullptr;
     hostapi::ConversionCache* fromUnicode = nullptr;
     try {
+        // A count the host gives back outside what was asked for (negative, or beyond the room given)
+        // is a failed conversion.
+        bool failed = false;
         std::vector<char16_t> units;
         if (from == 100) {
             units.resize(size_t(byteCount / 2));
             for (size_t i = 0; i < units.size(); ++i)
                 units[i] = char16_t((unsigned char)bytes[2 * i] | ((unsigned char)bytes[2 * i + 1] << 8));
         } else {
-            int count = host->ansiToUnicode(bytes, byteCount, nullptr, 0, from, &toUnicode);
+            const int count = host->ansiToUnicode(bytes, byteCount, nullptr, 0, from, &toUnicode);
             if (count > 0) {
                 units.resize(size_t(count));
-                units.resize(size_t(host->ansiToUnicode(bytes, byteCount, units.data(), count, from, &toUnicode)));
+                const int written = host->ansiToUnicode(bytes, byteCount, units.data(), count, from, &toUnicode);
+                failed = written < 0 || written > count;
+                units.resize(failed ? 0 : size_t(written));
             }
         }
-        if (!units.empty()) {
-            int n = host->unicodeToAnsi(units.data(), int(units.size()), nullptr, 0, target_, true, &fromUnicode);
+        if (!failed && !units.empty()) {
+            const int n = host->unicodeToAnsi(units.data(), int(units.size()), nullptr, 0, target_, true, &fromUnicode);
             if (n > 0) {
                 std::vector<char> result(static_cast<size_t>(n) + 1, 0); // NUL-terminated for String::assign
-                n = host->unicodeToAnsi(units.data(), int(units.size()), result.data(), n, target_, true, &fromUnicode);
-                out.assign(result.data(), n + 1);
+                const int written =
+                    host->unicodeToAnsi(units.data(), int(units.size()), result.data(), n, target_, true, &fromUnicode);
+                if (written >= 0 && written <= n) {
+                    result[size_t(written)] = 0;
+                    out.assign(result.data(), written + 1);
+                }
             }
         }
     } catch (const std::bad_alloc&) {

@@ -112,7 +112,10 @@ DataBufferIn::DataBufferIn(const String& text, int textCodePage) {
 }
 
 DataBufferIn::~DataBufferIn() {
-    release();
+    try {
+        release();
+    } catch (...) { // a destructor lets no memory failure out
+    }
 }
 
 void DataBufferIn::release() {
@@ -503,12 +506,13 @@ int DataBufferIn::scanUtf8(const Delimiters& set, String& out, bool consume, boo
         if (!found)
             continue;
         if (!lineMode) {
-            // A delimiter left unread is counted when it is read.
+            // The delimiter counts one column either way; a delimiter left unread counts its line
+            // break only when it is read.
             if (consume) {
                 countLine(delimiter);
-                ++column_;
                 position_ += found;
             }
+            ++column_;
             return ReadDelimiter;
         }
         countLine(delimiter);
@@ -550,8 +554,8 @@ int DataBufferIn::readUntilAny(const String& delimiters, String& out, bool consu
         if (delimiters.find(character, 0) >= 0) {
             if (consume)
                 position_ = cursor;
-            else
-                line_ = line, column_ = column, lastWasCR_ = lastWasCR; // counted when it is read
+            else // its column stays counted; its line break is counted when it is read
+                line_ = line, column_ = column + 1, lastWasCR_ = lastWasCR;
             return lastResult_ = ReadDelimiter;
         }
         out.append(character);

@@ -31,10 +31,10 @@ DataBufferOut::DataBufferOut(char** pointerHolder) {
 DataBufferOut::~DataBufferOut() {
     try {
         flush();
+        if (stage_)
+            freePointer(&stage_);
     } catch (...) { // a destructor lets no memory failure out; what was staged is lost
     }
-    if (stage_)
-        freePointer(&stage_);
 }
 
 void DataBufferOut::open(MemoryBlock* block, DataFile* file, String* text, char** pointerHolder, bool allocateStage) {

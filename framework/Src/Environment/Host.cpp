@@ -23,8 +23,10 @@ Host::~Host() {
 }
 
 void Host::resetCaches() {
-    transactionCounter = 0;
-    currentTransaction = 0;
+    // A callback that arrives while a transaction runs must not renumber it: the numbers start again
+    // only when no transaction is running.
+    if (currentTransaction == 0)
+        transactionCounter = 0;
     user.reset();
     if (project)
         project->reset();
@@ -36,6 +38,12 @@ bool Host::canRunTransaction() const {
 
 void Host::resetLife() {
     installed = Installed{};
+}
+
+void Host::releaseProject() {
+    delete project;
+    project = nullptr;
+    user.reset();
 }
 
 String Host::getResourceString(int listId, int index) const {

@@ -62,6 +62,8 @@ public:
     // A life of the add-on in one host ends (free data) or a new host hands over its service table:
     // the install-once flags go back to false, so the next life installs its notifications again.
     void resetLife();
+    // Deletes the project and the cached user (free data).
+    void releaseProject();
 
     // Resources.
     String getResourceString(int listId, int index) const;

@@ -60,24 +60,41 @@ public:
 
 // The module-data merge: the add-on's data of both sources and the host's destination record. The
 // stores belong to the event and are freed with it through the deleter of whoever made them (the
-// package stores lie above the core).
+// package stores lie above the core); a copy of the event holds deep copies of both stores, made by the
+// copier that came with them (without one, the copy holds no stores).
 class ModuleEvent : public HostEvent {
 public:
     using StoreDeleter = void (*)(PackageStore*);
+    using StoreCopier = PackageStore* (*)(const PackageStore*);
     ModuleEvent(PackageStore* first, PackageStore* second, std::int32_t mode, hostapi::ModuleData* destination,
-                StoreDeleter deleter, Receiver* receiver = nullptr)
+                StoreDeleter deleter, Receiver* receiver = nullptr, StoreCopier copier = nullptr)
         : HostEvent(hostevent::Module, 1, receiver), firstStore(first), secondStore(second), mode(mode),
-          destination(destination), deleter(deleter) {}
+          destination(destination), deleter(deleter), copier(copier) {}
     ModuleEvent(std::int32_t mode, std::int16_t extra, Receiver* receiver = nullptr)
         : HostEvent(hostevent::Module, 1, receiver), mode(mode), extra(extra) {}
-    ModuleEvent(const ModuleEvent&) = delete;
-    ModuleEvent& operator=(const ModuleEvent&) = delete;
-    ~ModuleEvent() override {
-        if (deleter) {
-            deleter(firstStore);
-            deleter(secondStore);
-        }
+    ModuleEvent(const ModuleEvent& other)
+        : HostEvent(other), mode(other.mode), destination(other.destination), extra(other.extra),
+          deleter(other.deleter), copier(other.copier) {
+        copyStoresOf(other, firstStore, secondStore);
     }
+    ModuleEvent& operator=(const ModuleEvent& other) {
+        if (this == &other)
+            return *this;
+        PackageStore* first = nullptr;
+        PackageStore* second = nullptr;
+        copyStoresOf(other, first, second); // before anything of this event goes
+        deleteStores();
+        HostEvent::operator=(other);
+        firstStore = first;
+        secondStore = second;
+        mode = other.mode;
+        destination = other.destination;
+        extra = other.extra;
+        deleter = other.deleter;
+        copier = other.copier;
+        return *this;
+    }
+    ~ModuleEvent() override { deleteStores(); }
 
     PackageStore* firstStore = nullptr;
     PackageStore* secondStore = nullptr;
@@ -85,6 +102,28 @@ public:
     hostapi::ModuleData* destination = nullptr;
     std::int16_t extra = 0;
     StoreDeleter deleter = nullptr;
+    StoreCopier copier = nullptr;
+
+private:
+    static void copyStoresOf(const ModuleEvent& other, PackageStore*& first, PackageStore*& second) {
+        if (!other.copier || !other.deleter)
+            return;
+        first = other.firstStore ? other.copier(other.firstStore) : nullptr;
+        try {
+            second = other.secondStore ? other.copier(other.secondStore) : nullptr;
+        } catch (...) {
+            other.deleter(first);
+            first = nullptr;
+            throw;
+        }
+    }
+    void deleteStores() {
+        if (deleter) {
+            deleter(firstStore);
+            deleter(secondStore);
+        }
+        firstStore = secondStore = nullptr;
+    }
 };
 
 } // namespace kestrova

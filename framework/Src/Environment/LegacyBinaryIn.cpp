@@ -4,6 +4,7 @@
 #include "Src/Environment/DataBufferIn.h"
 #include "Src/Environment/DateTime.h"
 #include "Src/Environment/NumberText.h"
+#include "Src/Environment/Windows1252.h"
 
 #include <bit>
 #include <cstring>
@@ -29,18 +30,6 @@ constexpr char16_t MacRomanHigh[128] = {
     0x0131, 0x02C6, 0x02DC, 0x00AF, 0x02D8, 0x02D9, 0x02DA, 0x00B8, 0x02DD, 0x02DB, 0x02C7,
 };
 
-bool isUtf8(const char* bytes, int length) {
-    for (int i = 0; i < length;) {
-        const int width = hostapi::utf8::charBytes(bytes + i);
-        if (width == 1 && static_cast<unsigned char>(bytes[i]) >= 0x80)
-            return false;
-        if (width == 0 || i + width > length)
-            return false;
-        i += width;
-    }
-    return true;
-}
-
 std::string macRomanToUtf8(const char* bytes, int length) {
     std::string out;
     out.reserve(static_cast<std::size_t>(length) * 2);
@@ -61,13 +50,13 @@ std::string macRomanToUtf8(const char* bytes, int length) {
 std::string windows1252ToUtf8(const char* bytes, int length) {
     String converted;
     if (CharCodeConverter(99).convert(converted, bytes, length, CodeWindows1252) && !converted.isEmpty() &&
-        isUtf8(converted.getText(), converted.getByteLength()))
+        String::isWellFormed(converted.getText(), converted.getByteLength()))
         return std::string(converted.getText(), static_cast<std::size_t>(converted.getByteLength()));
-    // Without the host's conversion: Latin-1 for every byte, which Windows-1252 agrees with outside 0x80-0x9F.
+    // Without the host's conversion: the same mapping, from the framework's own table.
     std::string out;
     char encoded[4];
     for (int i = 0; i < length; ++i) {
-        const int n = hostapi::utf8::encode(static_cast<unsigned char>(bytes[i]), encoded);
+        const int n = hostapi::utf8::encode(windows1252CodePoint(static_cast<unsigned char>(bytes[i])), encoded);
         out.append(encoded, static_cast<std::size_t>(n));
     }
     return out;
@@ -88,6 +77,15 @@ void LegacyBinaryIn::open(DataBufferIn* source, int byteOrderMode) {
         state_ = source_->getState();
     else
         setState(StateFail);
+}
+
+LegacyBinaryIn::LegacyBinaryIn(DataBufferIn* source, const String& platform) {
+    open(source, platform);
+}
+
+void LegacyBinaryIn::open(DataBufferIn* source, const String& platform) {
+    open(source, byteOrderModeFor(platform));
+    encoding_ = textEncodingFor(platform);
 }
 
 int LegacyBinaryIn::byteOrderModeFor(const String& platform) {
@@ -176,7 +174,7 @@ LegacyBinaryIn& LegacyBinaryIn::operator>>(char& value) {
 String LegacyBinaryIn::decodeText(const char* bytes, int length, TextEncoding encoding) {
     if (length <= 0)
         return String();
-    if (isUtf8(bytes, length))
+    if (String::isWellFormed(bytes, length))
         return String(bytes, length);
     const std::string text =
         encoding == TextEncoding::Windows1252 ? windows1252ToUtf8(bytes, length) : macRomanToUtf8(bytes, length);

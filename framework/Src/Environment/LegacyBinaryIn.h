@@ -25,12 +25,17 @@ public:
     };
 
     // byteOrderMode 2: little-endian data ('mm'); any other value: big-endian ('MM'). The texts' code
-    // page follows the mode (Windows-1252 for 2, Mac Roman otherwise) until setTextEncoding changes it.
+    // page follows the mode (Windows-1252 for 2, Mac Roman otherwise) until setTextEncoding changes it;
+    // for data with texts, give the platform text instead.
     explicit LegacyBinaryIn(DataBufferIn* source = nullptr, int byteOrderMode = 1);
+    // The platform text of the file's header ("Win", "Mac" or "Mtl") sets both the byte order and the
+    // texts' code page: "Mtl" data are little-endian with Mac Roman texts.
+    LegacyBinaryIn(DataBufferIn* source, const String& platform);
     ~LegacyBinaryIn() override = default;
 
-    // Re-aims the reader; the state is cleared first.
+    // Re-aim the reader; the state is cleared first.
     void open(DataBufferIn* source, int byteOrderMode);
+    void open(DataBufferIn* source, const String& platform);
 
     std::uint16_t getPlatformSign() const { return byteOrderMode_ == 2 ? SignLittleEndian : SignBigEndian; }
     int getByteOrderMode() const { return byteOrderMode_; }

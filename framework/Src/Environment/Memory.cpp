@@ -5,6 +5,7 @@
 #include "hostapi/Memory.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace kestrova {
 namespace {
@@ -71,13 +72,22 @@ char* duplicatePointer(const void* block) {
     return copy;
 }
 
+namespace {
+// A host size as the framework's int sizes: a block the framework cannot address whole is a memory failure.
+int sizeOf(std::int64_t size) {
+    if (size < 0 || size > std::numeric_limits<int>::max())
+        throwMemoryError();
+    return int(size);
+}
+} // namespace
+
 int getPointerSize(const void* block) {
     if (!block)
         return 0;
     hostapi::MemoryServices& m = host();
     const std::int64_t size = m.getPtrSize(block);
     check(m);
-    return int(size);
+    return sizeOf(size);
 }
 
 void freePointer(char** holder) {
@@ -130,7 +140,7 @@ int getHandleSize(char** handle) {
     hostapi::MemoryServices& m = host();
     const std::int64_t size = m.getHandleSize(handle);
     check(m);
-    return int(size);
+    return sizeOf(size);
 }
 
 void freeHandle(char*** holder) {

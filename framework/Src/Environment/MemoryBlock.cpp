@@ -2,6 +2,7 @@
 
 #include "Src/Environment/Memory.h"
 
+#include <limits>
 #include <utility>
 
 namespace kestrova {
@@ -80,6 +81,8 @@ void MemoryBlock::append(const char* bytes, int length) {
     if (!bytes)
         throwMemoryError();
     const int old = getSize();
+    if (length > std::numeric_limits<int>::max() - old)
+        throwMemoryError();
     // Bytes of this block itself are found again after the growth, which may move them.
     const bool own = old > 0 && bytes >= *handle_ && bytes < *handle_ + old;
     const long offset = own ? long(bytes - *handle_) : 0;

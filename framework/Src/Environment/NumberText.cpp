@@ -100,6 +100,12 @@ String formatLong(int value, short format) {
 }
 
 String formatTwoDecimals(double value) {
+    // Beyond the range of exact hundredths (and for values that are not numbers) the fixed form does.
+    if (!(std::fabs(value) < 1e15)) {
+        char text[400];
+        const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2).ptr;
+        return String(text, int(end - text));
+    }
     const long long hundredths = (long long)std::floor(value * 100 + 0.5);
     const unsigned long long magnitude =
         hundredths < 0 ? 0ull - (unsigned long long)hundredths : (unsigned long long)hundredths;

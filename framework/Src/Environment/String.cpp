@@ -678,9 +678,15 @@ int String::findChar(char c, unsigned from) const {
         int end = 0;
         index += countStarts(buffer_, offset, target, &end);
         offset = end;
-        if (offset == target && utf8::charBytes(buffer_ + offset) == 1) {
-            remember(index, offset);
-            return index;
+        if (offset == target) {
+            const int width = utf8::charBytes(buffer_ + offset);
+            if (width == 1) {
+                remember(index, offset);
+                return index;
+            }
+            // c is the lead byte of a longer character: the search goes on after it.
+            offset += width;
+            ++index;
         }
     }
     return -1;
@@ -937,6 +943,27 @@ inline int orderByBytes(const char* a, int aBytes, const char* b, int bBytes, in
 }
 
 } // namespace
+
+bool String::isWellFormed(const char* text, int byteCount) {
+    if (!text)
+        return false;
+    for (int i = 0; i < byteCount;) {
+        if (i + 8 <= byteCount && asciiWord(text + i)) {
+            i += 8;
+            continue;
+        }
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        // Looks at no byte past byteCount: a character cut there is no whole character.
+        const int w = utf8::charBytesWithin(text + i, byteCount - i);
+        if (w <= 1)
+            return false;
+        i += w;
+    }
+    return true;
+}
 
 int String::compare(const String& other) const {
     if (byteLength_ == 0 || other.byteLength_ == 0)

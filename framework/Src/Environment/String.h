@@ -64,6 +64,9 @@ public:
     void copyToHandle(char*** holder) const; // frees the handle held, puts the text and its NUL in a new one
     void toHandle(char*** holder) const { copyToHandle(holder); }
 
+    // Whether every one of the byteCount bytes of text belongs to a well-formed UTF-8 character.
+    static bool isWellFormed(const char* text, int byteCount);
+
     // Access and sizes.
     const char* getText() const { return buffer_ ? buffer_ : ""; }
     bool isEmpty() const { return byteLength_ == 0; }

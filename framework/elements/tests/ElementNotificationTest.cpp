@@ -10,6 +10,7 @@
 #include "Src/Environment/Addon.h"
 #include "Src/Environment/Host.h"
 #include "Src/Environment/HostServices.h"
+#include "Src/Environment/HostSubscribers.h"
 #include "Src/Environment/MemoryBlock.h"
 #include "elements/DatabaseEvent.h"
 #include "elements/DatabaseSubscriber.h"
@@ -93,9 +94,30 @@ public:
     const Product& getProduct() const override { return product_; }
     String getVersionText() const override { return String("1.0"); }
     String getBuildText() const override { return String("1"); }
+    // The first step of every outermost callback; throws on demand.
+    void resetHostCaches() override {
+        if (throwOnReset)
+            throw std::runtime_error("caches");
+        Addon::resetHostCaches();
+    }
+    void handleException() override { ++exceptions; }
+    bool throwOnReset = false;
+    int exceptions = 0;
 
 private:
     Product product_;
+};
+
+// Runs a step inside every project event it receives.
+class DuringProjectEvent : public ProjectSubscriber {
+public:
+    bool handleProjectEvent(ProjectEvent& event) override {
+        if (step && event.getCode() == code)
+            step();
+        return false;
+    }
+    std::int32_t code = 0;
+    std::function<void()> step;
 };
 
 // The subscribers of the current life; made by the test before the host starts the add-on.
@@ -366,6 +388,76 @@ TEST_F(ElementNotifications, SelectionCallbackIsInstalledOncePerLife) {
     db().raiseSelectionChange(hostapi::Neighbour{15, other, 1, 0});
     ASSERT_EQ(third.selected.size(), 1u);
     EXPECT_EQ(third.selected[0].getTypeID().elementType, hostapi::elemtype::Slab);
+}
+
+TEST_F(ElementNotifications, NothingThrownInTheFirstStepsLeavesTheCallback) {
+    const hostapi::Guid wall = db().addElement(record(hostapi::elemtype::Wall));
+    db().attachObserver(wall);
+    SelectionCollector selection;
+    Collector walls(ElementLink(), false);
+    start({&selection, &walls});
+    auto& addon = *static_cast<TestAddon*>(Host::instance().addon);
+    addon.throwOnReset = true;
+    db().raiseSelectionChange(hostapi::Neighbour{1, wall, 1, 0});
+    hostapi::ElementHeader header;
+    header.guid = wall;
+    db().getElementHeader(header);
+    db().raiseSeries({{hostapi::elemnotify::Changed, header, std::nullopt, {}, {}, {}}});
+    addon.throwOnReset = false;
+    EXPECT_TRUE(selection.selected.empty());
+    EXPECT_TRUE(walls.seen.empty());
+    EXPECT_GE(addon.exceptions, 2); // the add-on's own handler saw each one
+    for (const standin::LogEntry& e : host_.log().find("callback"))
+        EXPECT_EQ(e.args.find("threw"), std::string::npos) << e.service << " " << e.args;
+    EXPECT_EQ(addon.getNesting(), 0);
+}
+
+// A callback that arrives while a project event is being published (the host notifies again from inside
+// it) gives the outer event its state back: transactions stay refused until the outer event ends.
+TEST_F(ElementNotifications, NestedCallbacksKeepTheOuterProjectEventsState) {
+    const hostapi::Guid wall = db().addElement(record(hostapi::elemtype::Wall));
+    SelectionCollector selection;
+    DuringProjectEvent outer, inner;
+    outer.code = 0x80000;
+    inner.code = 0x200000;
+    std::vector<bool> refused;
+    std::vector<std::int32_t> nesting;
+    outer.step = [&] {
+        Addon& addon = *Host::instance().addon;
+        nesting.push_back(addon.getNesting());
+        host_.raiseProjectEvent(0x200000); // a nested project event
+        refused.push_back(!Host::instance().canRunTransaction());
+        nesting.push_back(addon.getNesting());
+        db().raiseSelectionChange(hostapi::Neighbour{1, wall, 1, 0}); // an outermost callback, nested
+        refused.push_back(!Host::instance().canRunTransaction());
+        nesting.push_back(addon.getNesting());
+    };
+    inner.step = [&] { nesting.push_back(Host::instance().addon->getNesting()); };
+    start({&outer, &inner, &selection});
+    host_.raiseProjectEvent(0x80000);
+    EXPECT_EQ(refused, (std::vector<bool>{true, true}));
+    EXPECT_EQ(nesting, (std::vector<std::int32_t>{1, 2, 1, 1}));
+    EXPECT_EQ(selection.selected.size(), 1u);
+    EXPECT_TRUE(Host::instance().canRunTransaction());
+    EXPECT_EQ(Host::instance().addon->getNesting(), 0);
+}
+
+// Group suspension is toggled with the floor plan current; the drawing current before comes back.
+TEST_F(ElementNotifications, GroupSuspensionIsToggledOnTheFloorPlan) {
+    start({});
+    Project* project = Host::instance().getProject();
+    ASSERT_TRUE(project->activateDrawing(project->getDrawing(DrawingLink(sectionInfo_))));
+    std::vector<int> kindAtToggle;
+    host_.dispatcher().add(hostapi::Family::ElementTool, hostapi::code::SuspendGroups, [&](standin::Request&) {
+        kindAtToggle.push_back(db().currentDatabase().kind);
+        host_.model().groupsSuspended = !host_.model().groupsSuspended;
+        return hostapi::Result(0);
+    });
+    EXPECT_TRUE(Host::instance().setGroupsEnabled(false));
+    EXPECT_FALSE(Host::instance().areGroupsEnabled());
+    EXPECT_TRUE(Host::instance().setGroupsEnabled(false)); // already so: no toggle
+    EXPECT_EQ(kindAtToggle, (std::vector<int>{1}));
+    EXPECT_EQ(db().currentDatabase().kind, 2);
 }
 
 TEST(DatabaseEvent, ClonesKeepTheirKind) {

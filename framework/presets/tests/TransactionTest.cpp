@@ -2,11 +2,13 @@
 // host's answers.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
 #include "Src/Environment/Addon.h"
 #include "Src/Environment/Host.h"
+#include "Src/Environment/HostEvents.h"
 #include "Src/Environment/HostServices.h"
 #include "presets/Transaction.h"
 #include "standin/TestAddon.h"
@@ -37,6 +39,8 @@ public:
     std::int32_t run() override {
         ++runs;
         seenNumber = getNumber();
+        if (during)
+            during();
         if (inner)
             innerOk = Host::instance().runTransaction(*inner);
         if (throws)
@@ -48,6 +52,7 @@ public:
     bool runnable = true;
     bool throws = false;
     Step* inner = nullptr;
+    std::function<void()> during;
     bool innerOk = false;
     int runs = 0;
     std::int32_t seenNumber = -1;
@@ -140,6 +145,28 @@ TEST_F(TransactionTest, RefusedInsideAProjectNotification) {
     ASSERT_EQ(host.debugLines().size(), 1u);
     EXPECT_EQ(host.debugLines()[0], "Product One is trying to start a transaction at the wrong time\n");
     addon->inNotification = false;
+}
+
+// A host callback that arrives while a transaction runs (an outermost one, which drops the host's caches)
+// leaves the transaction as it was: its number stays, and a transaction started after it is still nested.
+TEST_F(TransactionTest, ACallbackDuringATransactionLeavesItRunning) {
+    Step outer("Outer"), inner("Inner");
+    outer.inner = &inner;
+    std::int32_t current = -1;
+    outer.during = [&] {
+        MenuEvent menu(32500, 1);
+        addon->dispatchHostEvent(menu, true);
+        current = Host::instance().currentTransaction;
+    };
+    EXPECT_TRUE(Host::instance().runTransaction(outer));
+    EXPECT_EQ(current, 1);
+    EXPECT_EQ(inner.seenNumber, 0);
+    ASSERT_EQ(host.undoSteps().size(), 1u);
+    EXPECT_EQ(Host::instance().currentTransaction, 0);
+    Host::instance().resetCaches(); // with none running, the numbers start again
+    Step next("Next");
+    Host::instance().runTransaction(next);
+    EXPECT_EQ(next.seenNumber, 1);
 }
 
 } // namespace

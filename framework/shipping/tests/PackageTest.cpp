@@ -25,6 +25,16 @@ DateTime at(int y, int mo, int d, int h, int mi, int s, int offset) {
     return t;
 }
 
+// An item of a user-database collection that owns its package.
+class RecordHolder : public XMLAssemblyProxy {
+public:
+    explicit RecordHolder(RecordPackage* package) : XMLAssemblyProxy(package), package_(package) {}
+    ~RecordHolder() override { delete package_; }
+
+private:
+    RecordPackage* package_;
+};
+
 class AcceptNothing : public PackageStore::Filter {
 public:
     bool accept(const Package&) const override { return false; }
@@ -115,6 +125,20 @@ TEST_F(ShippingTest, ReadingBlocks) {
         EXPECT_EQ(current()->count, 6) << bad;
         EXPECT_EQ(str(current()->title), "mine") << bad;
     }
+
+    // The store keeps its package objects: a pointer taken before a read sees what the read gave, and
+    // after a failed read still the values it held.
+    SettingsPackage* held = current();
+    MemoryBlock good = blockOf("<testSettings><title>new</title><count>8</count></testSettings>");
+    ASSERT_TRUE(store.readPackages(good, false));
+    EXPECT_EQ(current(), held);
+    EXPECT_EQ(held->count, 8);
+    EXPECT_EQ(str(held->title), "new");
+    MemoryBlock bad = blockOf("<testSettings><count>3</count><title>x</testSettings>");
+    EXPECT_FALSE(store.readPackages(bad, false));
+    EXPECT_EQ(current(), held);
+    EXPECT_EQ(held->count, 8);
+    EXPECT_EQ(str(held->title), "new");
 
     // An empty block clears the store.
     MemoryBlock empty;
@@ -219,4 +243,16 @@ TEST_F(ShippingTest, UserDatabaseCollectionWalksItsItems) {
         EXPECT_EQ(collection.takePackage(kRecordsCode), records);
     }
     delete records;
+
+    // The items own the packages: when the collection goes, its store lists none of them any more,
+    // even while someone else still holds the store.
+    std::shared_ptr<PackageStore> kept;
+    {
+        UserDatabaseCollection collection;
+        auto* owned = new RecordPackage();
+        collection.addDatabase(new RecordHolder(owned), owned);
+        kept = collection.getStore();
+        EXPECT_EQ(kept->findPackage(kRecordsCode), owned);
+    }
+    EXPECT_EQ(kept->getPackages().size(), 0u);
 }

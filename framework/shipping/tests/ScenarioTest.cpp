@@ -8,6 +8,7 @@
 #include "Src/Environment/Entry/ProductHooks.h"
 #include "Src/Environment/Host.h"
 #include "Src/Environment/HostServices.h"
+#include "Src/Environment/HostSubscribers.h"
 #include "hostapi/Entry.h"
 #include "shipping/AddonPrefs.h"
 #include "shipping/PackageSupport.h"
@@ -39,6 +40,34 @@ public:
     int count = 0;
 };
 
+// Copies every merge event it receives and looks at what the copies hold.
+class MergeCopier : public ModuleSubscriber {
+public:
+    bool handleModuleEvent(ModuleEvent& event) override {
+        if (!active)
+            return false;
+        ModuleEvent copy(event);
+        ModuleEvent assigned(0, 0);
+        assigned = copy;
+        for (const ModuleEvent* made : {&copy, &assigned}) {
+            ownStores = ownStores && made->firstStore && made->secondStore && made->firstStore != event.firstStore &&
+                        made->secondStore != event.secondStore;
+            if (!ownStores)
+                return false;
+            auto* records = dynamic_cast<RecordPackage*>(made->firstStore->findPackage(kRecordsCode));
+            auto* original = dynamic_cast<RecordPackage*>(event.firstStore->findPackage(kRecordsCode));
+            sameContent = sameContent && records && original && records != original &&
+                          records->list.notes.size() == original->list.notes.size();
+        }
+        ++copies;
+        return false;
+    }
+    bool active = false;
+    bool ownStores = true;
+    bool sameContent = true;
+    int copies = 0;
+};
+
 // The test product: a record database in the project, user settings and common settings.
 class TestAddon : public Addon {
 public:
@@ -50,6 +79,7 @@ public:
 
     void initialiseProduct() {
         subscribe(&changes);
+        subscribe(&merges);
         RecordPackage records;
         records.keptOnReset = false;
         registerPackage(records, 0);
@@ -62,6 +92,7 @@ public:
     }
 
     ChangeCounter changes;
+    MergeCopier merges;
 
 private:
     static String host_text() { return Host::instance().getResourceString(32527, 1); }
@@ -326,6 +357,92 @@ TEST_F(PersistenceScenario, MalformedDataLosesNothing) {
         auto host = start();
         EXPECT_EQ(preference(kSettingsCode)->count, 4);
         EXPECT_TRUE(fs::exists(userFile()));
+    }
+}
+
+// A note imported from a Windows-1252 table holds bytes that are no UTF-8: the project is saved with them
+// as their characters and reopens without the alert.
+TEST_F(PersistenceScenario, TextThatIsNoUtf8IsSavedAsItsCharacters) {
+    gVersion = "6.06";
+    auto host = start();
+    host->openProject(root_.string() + "/one.pln");
+    records()->add("caf\xE9 x");
+    host->saveProject();
+    const standin::ModuleBlock saved = host->model().project.moduleData.at(kBlockKey);
+    host->closeProject();
+    host->model().project.moduleData[kBlockKey] = saved;
+    host->openProject(root_.string() + "/one.pln");
+    EXPECT_TRUE(host->alerts().empty());
+    ASSERT_EQ(records()->list.notes.size(), 1u);
+    EXPECT_EQ(str(records()->list.notes[0]->getRecordName()), "caf\xC3\xA9 x");
+}
+
+// An allocation that fails anywhere in a merge (while the sources are read, say) is the add-on's
+// exception: the source handles stay the host's, which frees them once, and the project keeps its data.
+TEST_F(PersistenceScenario, AllocationFailuresInAMergeLeaveTheHostsHandles) {
+    gVersion = "6.06";
+    auto host = start();
+    host->openProject(root_.string() + "/one.pln");
+    records()->add("Kept");
+    host->saveProject();
+    const standin::ModuleBlock saved = host->model().project.moduleData.at(kBlockKey);
+    const standin::ModuleBlock second =
+        blockOf("<testRecords><notes><note><name>Roof</name></note></notes></testRecords>");
+    const auto handlesBefore = host->memory().liveHandles();
+    for (int n = 1; n <= 60; ++n) {
+        SCOPED_TRACE(n);
+        host->memory().failAllocation(n);
+        host->mergeModuleData(product(*host), 1, &saved, &second);
+        host->memory().clearFailures();
+        EXPECT_EQ(host->memory().liveHandles(), handlesBefore);
+        ASSERT_NE(records(), nullptr);
+        EXPECT_GE(records()->list.notes.size(), 1u);
+    }
+    ASSERT_EQ(host->mergeModuleData(product(*host), 1, &saved, &second), 0);
+    EXPECT_EQ(records()->list.notes.size(), 2u);
+}
+
+TEST_F(PersistenceScenario, ACopiedMergeEventOwnsCopiesOfBothStores) {
+    auto host = start();
+    host->openProject(root_.string() + "/one.pln");
+    records()->add("Kept");
+    host->saveProject();
+    const standin::ModuleBlock saved = host->model().project.moduleData.at(kBlockKey);
+    auto& merges = dynamic_cast<TestAddon*>(Host::instance().addon)->merges;
+    merges.active = true;
+    ASSERT_EQ(host->mergeModuleData(product(*host), 1, &saved, &saved), 0);
+    merges.active = false;
+    EXPECT_EQ(merges.copies, 1);
+    EXPECT_TRUE(merges.ownStores);
+    EXPECT_TRUE(merges.sameContent);
+    EXPECT_EQ(records()->list.notes.size(), 1u); // the merge itself as without the copies
+}
+
+TEST_F(PersistenceScenario, PreferenceSaveReplacesTheOldFileInOneStep) {
+    auto host = start();
+    Addon& addon = *Host::instance().addon;
+    preference(kSettingsCode)->title = "First";
+    addon.savePreferences(1);
+    preference(kSettingsCode)->title = "Second";
+    addon.savePreferences(1);
+    EXPECT_NE(readFile(userFile()).find("<title>Second</title>"), std::string::npos);
+    const std::string tempFile = userFile().string() + ".tmp";
+    EXPECT_FALSE(fs::exists(tempFile));
+    // The old file is never removed first: the temporary one is renamed over it.
+    EXPECT_EQ(host->log().count("files", "renameReplacing"), 2u);
+    EXPECT_EQ(host->log().count("files", "remove"), 0u);
+
+    // A write or a rename that fails leaves the old file whole and answers false.
+    for (const char* operation : {"write", "rename"}) {
+        SCOPED_TRACE(operation);
+        standin::environmentAreas().inputOutput.injectFailure({operation, hostapi::ioerr::WriteFailed, 0, 1});
+        preference(kSettingsCode)->title = "Lost";
+        PackageStore store("frameworkPreferenceStore");
+        addon.collectPackages(store, 1, false);
+        store.setFilter(new ContextFilter(1, addon.contexts));
+        EXPECT_FALSE(savePreferenceFile(addon, store, 1, false));
+        EXPECT_NE(readFile(userFile()).find("<title>Second</title>"), std::string::npos);
+        EXPECT_FALSE(fs::exists(tempFile));
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The tests' record database: a package ('TRDB', element "testRecords") holding a list of note records,
-// and a small settings package ('TSET') with a few plain values.
+// a small settings package ('TSET') with a few plain values, and a label ('TLBL') with one text as
+// element text and one as an attribute.
 #include "Src/Environment/Guid.h"
 #include "shipping/Package.h"
 #include "shipping/UserDataRecord.h"
@@ -15,6 +16,7 @@ using namespace kestrova;
 
 constexpr std::uint32_t kRecordsCode = hostapi::fourCC("TRDB");
 constexpr std::uint32_t kSettingsCode = hostapi::fourCC("TSET");
+constexpr std::uint32_t kLabelCode = hostapi::fourCC("TLBL");
 
 // A note: the record base, then its text, a size, a key (attribute) and a flag.
 class NoteRecord : public UserDataRecord {
@@ -185,6 +187,31 @@ public:
     Package* clone() const override { return new CommonPackage(*this); }
     std::uint32_t getCode() const override { return kCommonCode; }
     const char* getName() const override { return "testCommon"; }
+};
+
+class LabelPackage : public Package {
+public:
+    LabelPackage() = default;
+    LabelPackage(const LabelPackage& other)
+        : Shipping(other), XMLShipping(other), Package(other), text(other.text), label(other.label) {}
+    Package* clone() const override { return new LabelPackage(*this); }
+    std::uint32_t getCode() const override { return kLabelCode; }
+    const char* getName() const override { return "testLabel"; }
+    std::uint64_t getCount() const override { return 2; }
+    Shipping* makeMember(std::uint64_t index, bool) override {
+        if (index == 0)
+            return new XMLTypeProxy<String>(&label, "label", true);
+        return index == 1 ? new XMLTypeProxy<String>(&text, "text") : nullptr;
+    }
+    Shipping* findMember(const String& name, const String&) override {
+        return name == "label" ? makeMember(0, false) : name == "text" ? makeMember(1, false) : nullptr;
+    }
+    void clear() override {
+        text.clear();
+        label.clear();
+    }
+    String text;
+    String label;
 };
 
 } // namespace shippingtest

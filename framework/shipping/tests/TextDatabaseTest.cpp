@@ -209,6 +209,8 @@ TEST_F(TextDatabaseTest, RefusesValuesThatWouldNotReadBack) {
         {"carriage return in a value", {"a\r", "b"}, ","},
         {"two-character delimiter made across values", {"xa", "ay"}, "aa"},
         {"no delimiter between two values", {"a", "b"}, ""},
+        {"one empty field", {""}, ","},
+        {"one empty field without delimiter", {""}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

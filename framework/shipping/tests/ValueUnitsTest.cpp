@@ -2,6 +2,10 @@
 #include "ShippingFixture.h"
 #include "TestRecords.h"
 
+#include "Src/Environment/tests/CommaLocale.h"
+
+#include <cmath>
+
 using namespace kestrova;
 using namespace shippingtest;
 
@@ -115,10 +119,40 @@ TEST_F(ShippingTest, FixedPointNumbers) {
     EXPECT_EQ(XMLLength::lengthPrecision(4, 0.0001), 2);
     EXPECT_EQ(XMLLength::lengthPrecision(0, 0.001), 3);
     EXPECT_EQ(XMLLength::lengthPrecision(2, 0.001), 0);
+    // An accuracy without a finite logarithm gives the kind's default precision.
+    const double unusable[] = {0.0, -0.0, std::nan(""), HUGE_VAL, -HUGE_VAL};
+    for (double accuracy : unusable) {
+        const unsigned short defaults[] = {4, 2, 1, 3, 2};
+        for (int kind = 0; kind < 5; ++kind)
+            EXPECT_EQ(XMLLength::lengthPrecision(kind, accuracy), defaults[kind]) << kind << " " << accuracy;
+    }
+    v = 2.5;
+    XMLLength zeroAccuracy(&v, 0, 0.0, "l");
+    zeroAccuracy.getText(out);
+    EXPECT_EQ(str(out), "2.5000");
     v = 7;
     XMLLength length(&v, 1, "l");
     length.getText(out);
     EXPECT_EQ(str(out), "7.00");
+}
+
+// Number texts keep their point in a process whose locale writes a decimal comma.
+TEST_F(ShippingTest, NumberTextsIgnoreTheProcessLocale) {
+    kestrova::testing::CommaLocale comma;
+    ASSERT_TRUE(comma.active());
+    double v = 2.5;
+    String out;
+    XMLLength(&v, 0, "l").getText(out);
+    EXPECT_EQ(str(out), "2.5000");
+    XMLDecimal(&v, "d").getText(out);
+    EXPECT_EQ(str(out), "2.500000");
+    XMLCurrency(&v, "m").getText(out);
+    EXPECT_EQ(str(out), "2.50");
+    out.clear();
+    XMLTypeProxy<double>(&v, "x").getText(out);
+    EXPECT_EQ(str(out), "2.5");
+    ASSERT_TRUE(XMLTypeProxy<double>(&v, "x").setText(String("6.06")));
+    EXPECT_DOUBLE_EQ(v, 6.06);
 }
 
 TEST_F(ShippingTest, PairOfKeyAndRecord) {

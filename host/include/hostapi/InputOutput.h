@@ -105,6 +105,10 @@ public:
     // The file-type manager
     virtual bool searchForType(const FileTypeRecord& type) = 0; // known to the host's root group
     virtual Result addType(const std::string& manager, const FileTypeRecord& type) = 0;
+
+    // The file system's replacing rename: as rename, but an existing file of the new name is replaced in
+    // one step (never a moment without either file); a folder of that name answers WrongKind.
+    virtual Result renameReplacing(const std::string& path, const std::string& newName) = 0;
 };
 
 } // namespace hostapi

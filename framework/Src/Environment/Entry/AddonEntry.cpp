@@ -84,6 +84,9 @@ hostapi::Result FreeData() {
     if (!host.addon)
         return 0;
     const hostapi::Result r = destroyAddon();
+    // The project goes with this life, while the host still answers (not at unloading, when the host
+    // has taken back the add-on's services).
+    host.releaseProject();
     gCheckAnswer = 0;
     host.resetLife();
     return r;

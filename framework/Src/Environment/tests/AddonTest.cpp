@@ -155,6 +155,47 @@ TEST_F(AddonTest, AnUnconsumedEventOfAnAddonAloneGivesFalse) {
     EXPECT_FALSE(addon().publish(e));
 }
 
+// Takes events of one product kind; while it handles one it may publish another of its add-on's own.
+struct Relay : Subscriber {
+    explicit Relay(std::uint32_t kind) : kind(kind) {}
+    void getEventTypes(EventTypeList& types) override { types.emplace_back(fourCC("PROD"), kind); }
+    bool handleEvent(Event&) override {
+        ++seen;
+        if (publishFrom) {
+            Event own(EventType(fourCC("PROD"), fourCC("OWN ")));
+            publishFrom->publish(own);
+        }
+        return false;
+    }
+    std::uint32_t kind;
+    Addon* publishFrom = nullptr;
+    int seen = 0;
+};
+
+// Two add-ons on one link: an event is never bounced back, but an event a member publishes of its own
+// while a forward runs still reaches the other members.
+TEST_F(AddonTest, AForwardStopsOnlyThatEventFromGoingRoundAgain) {
+    TestAddon other;
+    delete other.link; // other joins this add-on's link, as the 'GSUP' call does
+    other.link = addon().getLink();
+    other.ownsLink = false;
+    addon().getLink()->addMember(&other);
+
+    Relay firstHere(fourCC("FRST")), ownHere(fourCC("OWN ")), firstThere(fourCC("FRST"));
+    firstThere.publishFrom = &other;
+    addon().subscribe(&firstHere);
+    addon().subscribe(&ownHere);
+    other.subscribe(&firstThere);
+    Event first(EventType(fourCC("PROD"), fourCC("FRST")));
+    EXPECT_FALSE(addon().publish(first));
+    EXPECT_EQ(firstHere.seen, 1); // not bounced back from the other add-on
+    EXPECT_EQ(firstThere.seen, 1);
+    EXPECT_EQ(ownHere.seen, 1); // the other add-on's own event came through
+    addon().unsubscribe(&firstHere);
+    addon().unsubscribe(&ownHere);
+    other.unsubscribe(&firstThere);
+}
+
 TEST_F(AddonTest, QuittingGivesTheAddonANewLinkOfItsOwn) {
     AddonLink* before = addon().getLink();
     ASSERT_TRUE(addon().ownsTheLink());

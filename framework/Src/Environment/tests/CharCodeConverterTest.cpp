@@ -78,6 +78,46 @@ TEST_F(CharCodeConverterTest, ConversionCachesAreReleased) {
     EXPECT_EQ(areas().charConversion.liveCaches(), 0);
 }
 
+// The stand-in's code pages, whose convert passes (not the size passes) answer a count of its choosing.
+class WrongCounts : public hostapi::CharConversionServices {
+public:
+    WrongCounts(hostapi::CharConversionServices& real, int toUnicode, int fromUnicode)
+        : real_(real), toUnicode_(toUnicode), fromUnicode_(fromUnicode) {}
+    int charBytes(const char* text, int available, int code) override { return real_.charBytes(text, available, code); }
+    int ansiToUnicode(const char* text, int byteCount, char16_t* units, int capacity, int code,
+                      hostapi::ConversionCache** cache) override {
+        const int n = real_.ansiToUnicode(text, byteCount, units, capacity, code, cache);
+        return units && toUnicode_ != 0 ? toUnicode_ : n;
+    }
+    int unicodeToAnsi(const char16_t* units, int count, char* bytes, int capacity, int code, bool replace,
+                      hostapi::ConversionCache** cache) override {
+        const int n = real_.unicodeToAnsi(units, count, bytes, capacity, code, replace, cache);
+        return bytes && fromUnicode_ != 0 ? fromUnicode_ : n;
+    }
+    void freeCache(hostapi::ConversionCache* cache) override { real_.freeCache(cache); }
+    bool isKnownCode(int code) override { return real_.isKnownCode(code); }
+
+private:
+    hostapi::CharConversionServices& real_;
+    int toUnicode_, fromUnicode_;
+};
+
+TEST_F(CharCodeConverterTest, CountsOutsideTheRoomGivenFailTheConversion) {
+    hostapi::CharConversionServices* real = hostServices()->charConversion;
+    const struct { int toUnicode, fromUnicode; } cases[] = {{-1, 0}, {-1000, 0}, {1000, 0}, {0, -1}, {0, 1000}};
+    for (const auto& c : cases) {
+        WrongCounts wrong(*real, c.toUnicode, c.fromUnicode);
+        hostServices()->charConversion = &wrong;
+        String out("old");
+        bool ok = true;
+        EXPECT_NO_THROW(ok = CharCodeConverter(99).convert(out, "caf\xE9", 4, 11));
+        EXPECT_FALSE(ok) << c.toUnicode << " " << c.fromUnicode;
+        EXPECT_TRUE(out.isEmpty());
+        hostServices()->charConversion = real;
+    }
+    EXPECT_EQ(areas().charConversion.liveCaches(), 0);
+}
+
 TEST_F(SegmentedStringTest, Runs) {
     SegmentedString all(String("AB-12 cd"), String("-"), 0);
     ASSERT_EQ(all.getSegmentCount(), 5);

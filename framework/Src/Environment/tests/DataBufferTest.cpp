@@ -127,7 +127,23 @@ TEST_F(DataBufferTest, LineAndColumnCounting) {
     EXPECT_EQ(c.getLine(), 2);
     line.clear();
     EXPECT_EQ(c.readUntil('d', line, false), DataBufferIn::ReadDelimiter);
-    EXPECT_EQ(c.getColumn(), 2); // the LF counts 1, "c" 2; the delimiter left unread is not counted yet
+    EXPECT_EQ(c.getColumn(), 3); // the LF counts 1, "c" 2, the delimiter read (even left unread) 3
+    EXPECT_EQ(c.getLine(), 2);
+
+    // The same through the character-by-character path of a code page, and for an unread line break,
+    // which counts its column at once but its line only when it is read.
+    const char bytes[] = "ab\ncd\nx";
+    DataBufferIn d(bytes, 7, 11);
+    line.clear();
+    d.readLine(line, false);
+    EXPECT_EQ(d.readUntil('d', line, false), DataBufferIn::ReadDelimiter);
+    EXPECT_EQ(d.getColumn(), 3);
+    Text eText("cd\nx");
+    DataBufferIn e(eText.text);
+    line.clear();
+    EXPECT_EQ(e.readUntil('\n', line, false), DataBufferIn::ReadDelimiter);
+    EXPECT_EQ(e.getLine(), 1);
+    EXPECT_EQ(e.getColumn(), 3);
 }
 
 TEST_F(DataBufferTest, TypedReads) {

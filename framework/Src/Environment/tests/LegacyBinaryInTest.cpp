@@ -181,5 +181,35 @@ TEST_F(LegacyBinaryInTest, ReadsALegacyFile) {
     EXPECT_EQ(reader.getState(), 0);
 }
 
+// The platform text of the header sets the byte order and the texts' code page: "Mtl" data are
+// little-endian like "Win" ones, but their texts are Mac Roman.
+TEST_F(LegacyBinaryInTest, ThePlatformTextSetsByteOrderAndCodePage) {
+    const struct {
+        const char* platform;
+        std::string number; // 258 in the platform's byte order
+        std::string text;   // "Café" in the platform's code page
+    } cases[] = {
+        {"Win", std::string("\x02\x01\x00\x00", 4), "Caf\xE9"},
+        {"Mtl", std::string("\x02\x01\x00\x00", 4), "Caf\x8E"},
+        {"Mac", std::string("\x00\x00\x01\x02", 4), "Caf\x8E"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.platform);
+        feed(z(c.platform) + c.number + z(c.text));
+        LegacyBinaryIn reader(&in_, 1);
+        String platform;
+        reader >> platform;
+        reader.open(&in_, platform);
+        int number = 0;
+        String text;
+        reader >> number >> text;
+        EXPECT_EQ(number, 258);
+        EXPECT_EQ(bytes(text), "Caf\xC3\xA9");
+        LegacyBinaryIn made(&in_, platform);
+        EXPECT_EQ(made.getByteOrderMode(), reader.getByteOrderMode());
+        EXPECT_EQ(made.getTextEncoding(), reader.getTextEncoding());
+    }
+}
+
 } // namespace
 } // namespace kestrova::testing

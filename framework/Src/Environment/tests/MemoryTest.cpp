@@ -1,9 +1,12 @@
 #include "Src/Environment/Memory.h"
+#include "Src/Environment/HostServices.h"
 #include "Src/Environment/MemoryBlock.h"
 #include "Src/Environment/String.h"
 #include "Src/Environment/tests/MemoryTestServices.h"
 
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace kestrova {
@@ -200,6 +203,49 @@ TEST_F(MemoryTest, EveryHostFailureIsTheOneMemoryExceptionAndLeavesTheHolder) {
     EXPECT_EQ(badAllocMessage([&] { duplicateHandle(h); }), "bad allocation");
     freeHandle(&first);
     freeHandle(&h);
+}
+
+// The stand-in's memory, reporting one block or handle to be of a size of its choosing.
+class ReportedSize : public standin::Memory {
+public:
+    std::int64_t getPtrSize(const void* block) override {
+        return block && block == pointer ? size : Memory::getPtrSize(block);
+    }
+    std::int64_t getHandleSize(char** h) override { return h && h == handle ? size : Memory::getHandleSize(h); }
+    const void* pointer = nullptr;
+    char** handle = nullptr;
+    std::int64_t size = 0;
+};
+
+TEST_F(MemoryTest, SizesBeyondTheFrameworksRangeAreMemoryFailures) {
+    ReportedSize reported;
+    hostapi::MemoryServices* real = hostServices()->memory;
+    hostServices()->memory = &reported;
+    char* p = allocatePointer(4);
+    char** h = allocateHandle(4);
+    reported.pointer = p;
+    reported.handle = h;
+    for (std::int64_t size : {std::int64_t(1) << 31, std::int64_t(3) << 30, std::int64_t(1) << 40}) {
+        reported.size = size;
+        EXPECT_EQ(badAllocMessage([&] { getPointerSize(p); }), "bad allocation") << size;
+        EXPECT_EQ(badAllocMessage([&] { getHandleSize(h); }), "bad allocation") << size;
+    }
+    // A block whose new length would not fit the framework's sizes is refused before anything changes.
+    reported.size = std::numeric_limits<int>::max() - 2;
+    MemoryBlock block;
+    block.adopt(h);
+    EXPECT_EQ(badAllocMessage([&] { block.append("12345", 5); }), "bad allocation");
+    EXPECT_EQ(block.getHandle(), h);
+    reported.size = 0;
+    reported.handle = nullptr;
+    EXPECT_EQ(block.getSize(), 4);
+    block.append("ab", 2);
+    EXPECT_EQ(block.getSize(), 6);
+    reported.pointer = nullptr;
+    freePointer(&p);
+    char** own = block.releaseHandle();
+    freeHandle(&own);
+    hostServices()->memory = real;
 }
 
 TEST(MemoryWithoutHostTest, AllocationWithoutAHostIsTheMemoryException) {

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <clocale>
+#include <cmath>
 
+#include "CommaLocale.h"
 #include "EnvironmentFixture.h"
 #include "Src/Environment/Guid.h"
 #include "Src/Environment/NumberText.h"
@@ -12,9 +13,8 @@ namespace {
 using NumberTextTest = EnvironmentTest;
 
 TEST_F(NumberTextTest, GeneralAndDecimalTextsIgnoreTheLocale) {
-    const char* old = std::setlocale(LC_NUMERIC, nullptr);
-    std::string saved = old ? old : "C";
-    std::setlocale(LC_NUMERIC, "de_DE.UTF-8"); // a decimal comma where the locale exists
+    CommaLocale comma;
+    ASSERT_TRUE(comma.active());
     EXPECT_EQ(bytes(toString(1234567.0)), "1.23457e+06");
     EXPECT_EQ(bytes(toString(0.123456789, 0.01)), "0.12");
     EXPECT_EQ(bytes(toString(0.1)), "0.1");
@@ -24,7 +24,8 @@ TEST_F(NumberTextTest, GeneralAndDecimalTextsIgnoreTheLocale) {
     EXPECT_EQ(bytes(toString(18446744073709551615ull)), "18446744073709551615");
     char buffer[32];
     EXPECT_EQ(std::string(buffer, size_t(writeGeneral(2.5, buffer))), "2.5");
-    std::setlocale(LC_NUMERIC, saved.c_str());
+    EXPECT_EQ(bytes(formatTwoDecimals(6.06)), "6.06");
+    EXPECT_EQ(parseDouble(String("6.06")).value, 6.06);
 }
 
 TEST_F(NumberTextTest, TwoDecimals) {
@@ -32,6 +33,10 @@ TEST_F(NumberTextTest, TwoDecimals) {
     EXPECT_EQ(bytes(formatTwoDecimals(0.5)), "0.50");
     EXPECT_EQ(bytes(formatTwoDecimals(9.999)), "10.00");
     EXPECT_EQ(bytes(formatTwoDecimals(0)), "0.00");
+    // Beyond exact hundredths the fixed form (no conversion out of the integer range).
+    EXPECT_EQ(bytes(formatTwoDecimals(1e20)), "100000000000000000000.00");
+    EXPECT_EQ(bytes(formatTwoDecimals(std::nan(""))), "nan");
+    EXPECT_EQ(bytes(formatTwoDecimals(-HUGE_VAL)), "-inf");
 }
 
 TEST_F(NumberTextTest, Parsers) {

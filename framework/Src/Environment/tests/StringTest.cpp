@@ -268,6 +268,15 @@ TEST_F(StringTest, SearchesGiveCharacterIndices) {
     EXPECT_EQ(stray.find("\xA9", 0), 1);
     EXPECT_EQ(stray.findLast("\xA9"), 1);
     EXPECT_EQ(stray.findChar('\xA9'), 1);
+    // The lead byte of a longer character is no match either; a lone one after it is.
+    EXPECT_EQ(String("a\xE2\x82\xAC"
+                     "b")
+                  .findChar('\xE2'),
+              -1);
+    EXPECT_EQ(String("\xE2\x82\xAC"
+                     "b\xE2")
+                  .findChar('\xE2'),
+              2);
 
     EXPECT_EQ(String("concat cat_1 cat.").findWord("cat", 0), 13);
     EXPECT_EQ(String((std::string(kE) + "cat cat").c_str()).findWord("cat", 0), 5); // é is a letter

@@ -104,6 +104,16 @@ TEST(LifeCycle, CallingCheckEnvironmentAgainMakesNoSecondObject) {
     EXPECT_EQ(inprocess::created, before + 2);
 }
 
+TEST(LifeCycle, TheProjectGoesAtFreeData) {
+    standin::Host host;
+    LoadedAddon& a = host.loadInProcess(&GetExportedFuncAddrs, &SetImportedFuncAddrs, "inprocess");
+    host.startUp(a);
+    ASSERT_NE(kestrova::Host::instance().getProject(), nullptr);
+    host.freeData(a);
+    EXPECT_EQ(kestrova::Host::instance().project, nullptr);
+    EXPECT_EQ(kestrova::Host::instance().user, nullptr);
+}
+
 TEST(LifeCycle, WithoutAnAddonObjectTheLaterCallbacksDoNothing) {
     standin::Host host;
     LoadedAddon& a = host.loadInProcess(&GetExportedFuncAddrs, &SetImportedFuncAddrs, "inprocess");
