@@ -59,7 +59,13 @@ class Figure:
         return f"{self.median() / NANOSECONDS[self.unit]:10.1f}{self.unit:>2} ±{self.spread():4.1f}%"
 
 
+def natural(name):
+    """A sort key that orders sizes as numbers: "X/*/2500" before "X/*/5000" before "X/*/10000"."""
+    return [(0, int(part), "") if part.isdigit() else (1, 0, part) for part in name.split("/")]
+
+
 def read(files):
+    """The figures of each file, by name (programs in file order, benchmarks sorted within each)."""
     figures = {}
     for path in files:
         with open(path) as f:
@@ -67,9 +73,10 @@ def read(files):
         if not text.strip():
             continue  # a program none of whose benchmarks matched the filter
         data = json.loads(text)
-        for run in data.get("benchmarks", []):
-            if run.get("run_type") == "aggregate":
-                continue  # the medians are taken here from the repetitions themselves
+        runs = [r for r in data.get("benchmarks", []) if r.get("run_type") != "aggregate"]
+        # The medians are taken here from the repetitions themselves, which random interleaving runs in
+        # any order.
+        for run in sorted(runs, key=lambda r: natural(r.get("run_name", r["name"]).replace(OURS, "*").replace(PEER, "*"))):
             name = run.get("run_name", run["name"])
             figures.setdefault(name, Figure(name)).add(run)
     return figures

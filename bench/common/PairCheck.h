@@ -26,6 +26,11 @@ inline bool agreed(benchmark::State& state, const std::string& key, const std::f
     return false;
 }
 
+// agreed() for a pair whose input is chosen by the benchmark's argument: the key is the pair and the argument.
+inline bool agreedAtSize(benchmark::State& state, const char* pair, const std::function<std::string()>& compare) {
+    return agreed(state, std::string(pair) + "/" + std::to_string(state.range(0)), compare);
+}
+
 // "" for equal byte strings, else their sizes and the first byte where they differ.
 inline std::string difference(std::string_view ours, std::string_view peer, const char* what = "texts") {
     if (ours == peer)

@@ -91,10 +91,6 @@ Setting& setting() {
     return s;
 }
 
-bool agreed(benchmark::State& state, const char* pair, const std::function<std::string()>& compare) {
-    return paircheck::agreed(state, std::string(pair) + "/" + std::to_string(state.range(0)), compare);
-}
-
 // Each side's work as a function: run once for the comparison before timing, then in the timed loop.
 template <typename Line> std::int64_t readLinesOurs(const String& location, Line&& line) {
     DataFile file(location, 1, false);
@@ -135,7 +131,7 @@ std::string compareLines(const std::string& path) {
 
 void ReadLines_kestrova(benchmark::State& state) {
     const std::string& path = setting().file(state.range(0));
-    if (!agreed(state, "ReadLines", [&] { return compareLines(path); }))
+    if (!paircheck::agreedAtSize(state, "ReadLines", [&] { return compareLines(path); }))
         return;
     const String location(path.c_str());
     std::int64_t lines = 0;
@@ -147,7 +143,7 @@ void ReadLines_kestrova(benchmark::State& state) {
 
 void ReadLines_peer(benchmark::State& state) {
     const std::string& path = setting().file(state.range(0));
-    if (!agreed(state, "ReadLines", [&] { return compareLines(path); }))
+    if (!paircheck::agreedAtSize(state, "ReadLines", [&] { return compareLines(path); }))
         return;
     std::int64_t lines = 0;
     for (auto _ : state)
@@ -183,7 +179,7 @@ std::string compareCharacters(const std::string& path) {
 
 void ReadCharacters_kestrova(benchmark::State& state) {
     const std::string& path = setting().file(state.range(0));
-    if (!agreed(state, "ReadCharacters", [&] { return compareCharacters(path); }))
+    if (!paircheck::agreedAtSize(state, "ReadCharacters", [&] { return compareCharacters(path); }))
         return;
     const String location(path.c_str());
     for (auto _ : state)
@@ -193,7 +189,7 @@ void ReadCharacters_kestrova(benchmark::State& state) {
 
 void ReadCharacters_peer(benchmark::State& state) {
     const std::string& path = setting().file(state.range(0));
-    if (!agreed(state, "ReadCharacters", [&] { return compareCharacters(path); }))
+    if (!paircheck::agreedAtSize(state, "ReadCharacters", [&] { return compareCharacters(path); }))
         return;
     for (auto _ : state)
         benchmark::DoNotOptimize(readCharactersPeer(path));
@@ -237,31 +233,37 @@ void writeFilePeer(const std::string& path, const std::string& payload, std::vec
 enum class Target { Block, Text, Pointer };
 
 // The bytes one write into a memory target gives.
-std::string writeMemoryOurs(const std::string& payload, Target target) {
+// One write into a memory target; bytes, when given, receives what the target holds.
+void writeMemoryOurs(const std::string& payload, Target target, std::string* bytes) {
     if (target == Target::Block) {
         MemoryBlock block;
         {
             DataBufferOut out(&block);
             writeLines(payload, [&](const char* p, int n) { out.write(p, n); });
         }
-        return std::string(block.getData(), std::size_t(block.getSize()));
-    }
-    if (target == Target::Text) {
+        benchmark::DoNotOptimize(block.getSize());
+        if (bytes)
+            bytes->assign(block.getData(), std::size_t(block.getSize()));
+    } else if (target == Target::Text) {
         String text;
         {
             DataBufferOut out(&text);
             writeLines(payload, [&](const char* p, int n) { out.write(p, n); });
         }
-        return std::string(text.getText(), std::size_t(text.getByteLength()));
+        benchmark::DoNotOptimize(text.getByteLength());
+        if (bytes)
+            bytes->assign(text.getText(), std::size_t(text.getByteLength()));
+    } else {
+        char* block = nullptr;
+        {
+            DataBufferOut out(&block);
+            writeLines(payload, [&](const char* p, int n) { out.write(p, n); });
+        }
+        benchmark::DoNotOptimize(getPointerSize(block));
+        if (bytes)
+            bytes->assign(block, std::size_t(getPointerSize(block)));
+        freePointer(&block);
     }
-    char* block = nullptr;
-    {
-        DataBufferOut out(&block);
-        writeLines(payload, [&](const char* p, int n) { out.write(p, n); });
-    }
-    std::string bytes(block, std::size_t(getPointerSize(block)));
-    freePointer(&block);
-    return bytes;
 }
 
 std::string writeMemoryPeer(const std::string& payload) {
@@ -273,7 +275,7 @@ std::string writeMemoryPeer(const std::string& payload) {
 void WriteFile_kestrova(benchmark::State& state) {
     const std::string payload = setting().payload(state.range(0));
     const std::string path = setting().folder + "ours.bin";
-    if (!agreed(state, "WriteFile", [&] {
+    if (!paircheck::agreedAtSize(state, "WriteFile", [&] {
             std::vector<char> buffer(DataBufferOut::StageSize);
             writeFileOurs(path, payload);
             writeFilePeer(setting().folder + "peer.bin", payload, buffer);
@@ -292,7 +294,7 @@ void WriteFile_peer(benchmark::State& state) {
     const std::string payload = setting().payload(state.range(0));
     const std::string path = setting().folder + "peer.bin";
     std::vector<char> buffer(DataBufferOut::StageSize);
-    if (!agreed(state, "WriteFile", [&] {
+    if (!paircheck::agreedAtSize(state, "WriteFile", [&] {
             writeFilePeer(path, payload, buffer);
             return paircheck::difference(fileText(path), payload, "the peer's file and the payload");
         }))
@@ -303,53 +305,28 @@ void WriteFile_peer(benchmark::State& state) {
 }
 
 // Each memory target beside the peer's std::string: ours and the peer's bytes are the payload.
+bool memoryAgreed(benchmark::State& state, const std::string& payload, Target target) {
+    const char* names[] = {"WriteMemoryBlock", "WriteString", "WritePointer"};
+    return paircheck::agreedAtSize(state, names[int(target)], [&] {
+        std::string ours;
+        writeMemoryOurs(payload, target, &ours);
+        const std::string d = paircheck::difference(ours, payload, "ours and the payload");
+        return d.empty() ? paircheck::difference(writeMemoryPeer(payload), payload, "the peer's and the payload") : d;
+    });
+}
+
 void writeMemory(benchmark::State& state, Target target) {
     const std::string payload = setting().payload(state.range(0));
-    const char* names[] = {"WriteMemoryBlock", "WriteString", "WritePointer"};
-    if (!agreed(state, names[int(target)], [&] {
-            const std::string d =
-                paircheck::difference(writeMemoryOurs(payload, target), payload, "ours and the payload");
-            return d.empty() ? paircheck::difference(writeMemoryPeer(payload), payload, "the peer's and the payload")
-                             : d;
-        }))
+    if (!memoryAgreed(state, payload, target))
         return;
-    for (auto _ : state) {
-        if (target == Target::Block) {
-            MemoryBlock block;
-            {
-                DataBufferOut out(&block);
-                writeLines(payload, [&](const char* p, int n) { out.write(p, n); });
-            }
-            benchmark::DoNotOptimize(block.getSize());
-        } else if (target == Target::Text) {
-            String text;
-            {
-                DataBufferOut out(&text);
-                writeLines(payload, [&](const char* p, int n) { out.write(p, n); });
-            }
-            benchmark::DoNotOptimize(text.getByteLength());
-        } else {
-            char* block = nullptr;
-            {
-                DataBufferOut out(&block);
-                writeLines(payload, [&](const char* p, int n) { out.write(p, n); });
-            }
-            benchmark::DoNotOptimize(getPointerSize(block));
-            freePointer(&block);
-        }
-    }
+    for (auto _ : state)
+        writeMemoryOurs(payload, target, nullptr);
     state.SetBytesProcessed(state.iterations() * std::int64_t(payload.size()));
 }
 
 void writeMemoryPeerBench(benchmark::State& state, Target target) {
     const std::string payload = setting().payload(state.range(0));
-    const char* names[] = {"WriteMemoryBlock", "WriteString", "WritePointer"};
-    if (!agreed(state, names[int(target)], [&] {
-            const std::string d =
-                paircheck::difference(writeMemoryOurs(payload, target), payload, "ours and the payload");
-            return d.empty() ? paircheck::difference(writeMemoryPeer(payload), payload, "the peer's and the payload")
-                             : d;
-        }))
+    if (!memoryAgreed(state, payload, target))
         return;
     for (auto _ : state)
         benchmark::DoNotOptimize(writeMemoryPeer(payload).size());

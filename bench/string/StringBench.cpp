@@ -111,14 +111,11 @@ long findAllPeer(const std::string& t) {
     return sum;
 }
 
-bool agreed(benchmark::State& state, const char* pair, const std::function<std::string()>& compare) {
-    return paircheck::agreed(state, std::string(pair) + "/" + std::to_string(state.range(0)), compare);
-}
-
 void IndexLoopOurs(benchmark::State& state) {
     const std::string& t = sampleText(std::size_t(state.range(0)));
     const String s(t.c_str());
-    if (!agreed(state, "IndexLoop", [&] { return paircheck::difference(indexLoopOurs(s), indexLoopPeer(t), "sums"); }))
+    if (!paircheck::agreedAtSize(state, "IndexLoop",
+                                 [&] { return paircheck::difference(indexLoopOurs(s), indexLoopPeer(t), "sums"); }))
         return;
     for (auto _ : state)
         benchmark::DoNotOptimize(indexLoopOurs(s));
@@ -126,8 +123,9 @@ void IndexLoopOurs(benchmark::State& state) {
 
 void IndexLoopPeer(benchmark::State& state) {
     const std::string t = sampleText(std::size_t(state.range(0)));
-    if (!agreed(state, "IndexLoop",
-                [&] { return paircheck::difference(indexLoopOurs(String(t.c_str())), indexLoopPeer(t), "sums"); }))
+    if (!paircheck::agreedAtSize(state, "IndexLoop", [&] {
+            return paircheck::difference(indexLoopOurs(String(t.c_str())), indexLoopPeer(t), "sums");
+        }))
         return;
     for (auto _ : state)
         benchmark::DoNotOptimize(indexLoopPeer(t));
@@ -136,7 +134,8 @@ void IndexLoopPeer(benchmark::State& state) {
 void FindAllOurs(benchmark::State& state) {
     const std::string& t = sampleText(std::size_t(state.range(0)));
     const String s(t.c_str());
-    if (!agreed(state, "FindAll", [&] { return paircheck::difference(findAllOurs(s), findAllPeer(t), "index sums"); }))
+    if (!paircheck::agreedAtSize(state, "FindAll",
+                                 [&] { return paircheck::difference(findAllOurs(s), findAllPeer(t), "index sums"); }))
         return;
     for (auto _ : state)
         benchmark::DoNotOptimize(findAllOurs(s));
@@ -144,8 +143,9 @@ void FindAllOurs(benchmark::State& state) {
 
 void FindAllPeer(benchmark::State& state) {
     const std::string t = sampleText(std::size_t(state.range(0)));
-    if (!agreed(state, "FindAll",
-                [&] { return paircheck::difference(findAllOurs(String(t.c_str())), findAllPeer(t), "index sums"); }))
+    if (!paircheck::agreedAtSize(state, "FindAll", [&] {
+            return paircheck::difference(findAllOurs(String(t.c_str())), findAllPeer(t), "index sums");
+        }))
         return;
     for (auto _ : state)
         benchmark::DoNotOptimize(findAllPeer(t));
@@ -214,7 +214,7 @@ void InsertReplaceOurs(benchmark::State& state) {
     const std::string& t = sampleText(std::size_t(state.range(0)));
     const String s(t.c_str());
     const String chunk(Chunk);
-    if (!agreed(state, "InsertReplace", [&] { return compareInsertReplace(t); }))
+    if (!paircheck::agreedAtSize(state, "InsertReplace", [&] { return compareInsertReplace(t); }))
         return;
     for (auto _ : state) {
         String copy = insertReplaceOurs(s, chunk);
@@ -226,7 +226,7 @@ void InsertReplacePeer(benchmark::State& state) {
     const std::string t = sampleText(std::size_t(state.range(0)));
     const std::string chunk = Chunk;
     const int length = charCount(t), chunkChars = charCount(chunk);
-    if (!agreed(state, "InsertReplace", [&] { return compareInsertReplace(t); }))
+    if (!paircheck::agreedAtSize(state, "InsertReplace", [&] { return compareInsertReplace(t); }))
         return;
     for (auto _ : state) {
         std::string copy;
@@ -276,7 +276,7 @@ std::string compareAppend(const std::vector<std::string>& parts) {
 
 void AppendOurs(benchmark::State& state) {
     const std::vector<std::string> parts = chunks(std::size_t(state.range(0)));
-    if (!agreed(state, "Append", [&] { return compareAppend(parts); }))
+    if (!paircheck::agreedAtSize(state, "Append", [&] { return compareAppend(parts); }))
         return;
     for (auto _ : state)
         benchmark::DoNotOptimize(appendOurs(parts).getLength());
@@ -284,7 +284,7 @@ void AppendOurs(benchmark::State& state) {
 
 void AppendPeer(benchmark::State& state) {
     const std::vector<std::string> parts = chunks(std::size_t(state.range(0)));
-    if (!agreed(state, "Append", [&] { return compareAppend(parts); }))
+    if (!paircheck::agreedAtSize(state, "Append", [&] { return compareAppend(parts); }))
         return;
     for (auto _ : state) {
         int length = 0;

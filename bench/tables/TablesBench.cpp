@@ -250,34 +250,30 @@ std::string compareTextDatabase(const std::string& path) {
     return a.differenceFrom(b, "fields and rows");
 }
 
-bool agreed(benchmark::State& state, const char* pair, const std::function<std::string()>& compare) {
-    return paircheck::agreed(state, std::string(pair) + "/" + std::to_string(state.range(0)), compare);
-}
-
 void CsvRowsOurs(benchmark::State& state) {
     const std::string& path = csvFile(state.range(0));
-    if (agreed(state, "CsvRows", [&] { return compareCsv(path, ","); }))
+    if (paircheck::agreedAtSize(state, "CsvRows", [&] { return compareCsv(path, ","); }))
         csvReaderBench(path, ",", state);
 }
 void CsvRowsPeer(benchmark::State& state) {
     const std::string& path = csvFile(state.range(0));
-    if (agreed(state, "CsvRows", [&] { return compareCsv(path, ","); }))
+    if (paircheck::agreedAtSize(state, "CsvRows", [&] { return compareCsv(path, ","); }))
         peerBench(path, ',', true, state);
 }
 void CsvTabsOurs(benchmark::State& state) {
     const std::string& path = tabFile(state.range(0));
-    if (agreed(state, "CsvTabs", [&] { return compareCsv(path, "\t"); }))
+    if (paircheck::agreedAtSize(state, "CsvTabs", [&] { return compareCsv(path, "\t"); }))
         csvReaderBench(path, "\t", state);
 }
 void CsvTabsPeer(benchmark::State& state) {
     const std::string& path = tabFile(state.range(0));
-    if (agreed(state, "CsvTabs", [&] { return compareCsv(path, "\t"); }))
+    if (paircheck::agreedAtSize(state, "CsvTabs", [&] { return compareCsv(path, "\t"); }))
         peerBench(path, '\t', true, state);
 }
 
 void TextDatabaseOurs(benchmark::State& state) {
     const std::string& path = tabFile(state.range(0));
-    if (!agreed(state, "TextDatabase", [&] { return compareTextDatabase(path); }))
+    if (!paircheck::agreedAtSize(state, "TextDatabase", [&] { return compareTextDatabase(path); }))
         return;
     for (auto _ : state) {
         kestrova::DataFile file(String(path.c_str()), 3, false);
@@ -290,7 +286,7 @@ void TextDatabaseOurs(benchmark::State& state) {
 }
 void TextDatabasePeer(benchmark::State& state) {
     const std::string& path = tabFile(state.range(0));
-    if (agreed(state, "TextDatabase", [&] { return compareTextDatabase(path); }))
+    if (paircheck::agreedAtSize(state, "TextDatabase", [&] { return compareTextDatabase(path); }))
         peerBench(path, '\t', false, state);
 }
 
