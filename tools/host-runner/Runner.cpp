@@ -24,9 +24,9 @@ options:
   --addons DIR      the folder of add-ons to load (required)
   --project FILE    the project to open (a project file, below); without it no project is open
   --scenario FILE   the user actions to play (a scenario file, below)
-  --save FILE       where to save the project: written once, when the run ends without a failed
-                    action (FILE may be the --project file; an existing file keeps its permissions,
-                    a write-protected one is refused)
+  --save FILE       where to save the project: written once, at the end of a run in which no action
+                    failed (or "continueOnError" is set); FILE may be the --project file; an existing
+                    file keeps its permissions, a write-protected one is refused
   --help, -h        this text
 
 scenario file: {"actions": [ACTION, ...]} with, optionally, "continueOnError": true (play on after a
