@@ -11,8 +11,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "hostapi/Codes.h"
-
 namespace runner {
 namespace {
 
@@ -148,6 +146,7 @@ void projectFromJson(const std::string& text, const std::string& origin, standin
     // Read everything into a copy first: the model changes only when the whole file is good.
     standin::ProjectModel project;
     project.open = true;
+    project.location = origin;
     if (top.has("project")) {
         const Fields p = top.object("project");
         p.allow({"untitled", "location", "teamwork", "userId"});
