@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <type_traits>
 
 namespace runner {
 namespace {
@@ -100,6 +101,30 @@ bool isValidUtf8Text(const std::vector<unsigned char>& bytes) {
         i += n;
     }
     return true;
+}
+
+// A field read in the "<file>: <place>" style of the readers not yet written with Fields, as strictly:
+// absent gives fallback; an integer must be a whole number in T's range, a floating-point value a
+// number, a flag true or false, a text a text. (Fields also refuses unknown keys and names key paths.)
+template <typename T> T field(const json& object, const char* name, T fallback, const std::string& where) {
+    auto it = object.find(name);
+    if (it == object.end())
+        return fallback;
+    const std::string key = std::string("\"") + name + "\"";
+    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+        return wholeNumber<T>(*it, where, key);
+    } else {
+        const bool typed = std::is_same_v<T, bool>          ? it->is_boolean()
+                           : std::is_floating_point_v<T>    ? it->is_number()
+                           : std::is_same_v<T, std::string> ? it->is_string()
+                                                            : true;
+        try {
+            if (typed)
+                return it->template get<T>();
+        } catch (const json::exception&) {
+        }
+        refuse(where, key, "has the wrong type: " + shortText(*it));
+    }
 }
 
 } // namespace
