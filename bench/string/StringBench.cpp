@@ -1,14 +1,21 @@
 // String against std::string doing the same UTF-8 walks: a character-index loop, find-all from successive
 // positions, one insert and one replace far into the text, and 100,000 small appends, over 1 MB and 2 MB of
-// mixed UTF-8 text. Each figure is "<name>/kestrova/<bytes>" beside "<name>/peer/<bytes>".
+// mixed UTF-8 text. Each figure is "<name>/kestrova/<bytes>" beside "<name>/peer/<bytes>"; both sides'
+// results (sums, texts) are compared once before timing.
 #include "Src/Environment/HostServices.h"
 #include "Src/Environment/String.h"
 #include "hostapi/Unicode.h"
 #include "standin/MemoryAndUnicode.h"
 
+#include "PairCheck.h"
+
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <functional>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -70,75 +77,160 @@ int charCount(const std::string& t) {
     return charsBetween(t, 0, int(t.size()));
 }
 
-void IndexLoopOurs(benchmark::State& state) {
-    const String s(sampleText(std::size_t(state.range(0))).c_str());
-    for (auto _ : state) {
-        unsigned sum = 0;
-        for (int i = 0; i < s.getLength(); ++i)
-            sum += static_cast<unsigned char>(*s[i]);
-        benchmark::DoNotOptimize(sum);
+// Each side's work as a function: run once for the comparison before timing, then in the timed loop.
+unsigned indexLoopOurs(const String& s) {
+    unsigned sum = 0;
+    for (int i = 0; i < s.getLength(); ++i)
+        sum += static_cast<unsigned char>(*s[i]);
+    return sum;
+}
+
+unsigned indexLoopPeer(const std::string& t) {
+    unsigned sum = 0;
+    for (int offset = 0; offset < int(t.size()); offset = next(t, offset))
+        sum += static_cast<unsigned char>(t[std::size_t(offset)]);
+    return sum;
+}
+
+long findAllOurs(const String& s) {
+    long sum = 0;
+    for (int at = s.find(Needle, 0); at >= 0; at = s.find(Needle, unsigned(at + 1)))
+        sum += at;
+    return sum;
+}
+
+long findAllPeer(const std::string& t) {
+    long sum = 0;
+    int index = 0, offset = 0;
+    for (std::size_t at = t.find(Needle, 0); at != std::string::npos;
+         at = t.find(Needle, std::size_t(next(t, offset)))) {
+        index += charsBetween(t, offset, int(at)); // the character index of each hit
+        offset = int(at);
+        sum += index;
     }
+    return sum;
+}
+
+void IndexLoopOurs(benchmark::State& state) {
+    const std::string& t = sampleText(std::size_t(state.range(0)));
+    const String s(t.c_str());
+    if (!paircheck::agreedAtSize(state, "IndexLoop",
+                                 [&] { return paircheck::difference(indexLoopOurs(s), indexLoopPeer(t), "sums"); }))
+        return;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(indexLoopOurs(s));
 }
 
 void IndexLoopPeer(benchmark::State& state) {
     const std::string t = sampleText(std::size_t(state.range(0)));
-    for (auto _ : state) {
-        unsigned sum = 0;
-        for (int offset = 0; offset < int(t.size()); offset = next(t, offset))
-            sum += static_cast<unsigned char>(t[std::size_t(offset)]);
-        benchmark::DoNotOptimize(sum);
-    }
+    if (!paircheck::agreedAtSize(state, "IndexLoop", [&] {
+            return paircheck::difference(indexLoopOurs(String(t.c_str())), indexLoopPeer(t), "sums");
+        }))
+        return;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(indexLoopPeer(t));
 }
 
 void FindAllOurs(benchmark::State& state) {
-    const String s(sampleText(std::size_t(state.range(0))).c_str());
-    for (auto _ : state) {
-        long sum = 0;
-        for (int at = s.find(Needle, 0); at >= 0; at = s.find(Needle, unsigned(at + 1)))
-            sum += at;
-        benchmark::DoNotOptimize(sum);
-    }
+    const std::string& t = sampleText(std::size_t(state.range(0)));
+    const String s(t.c_str());
+    if (!paircheck::agreedAtSize(state, "FindAll",
+                                 [&] { return paircheck::difference(findAllOurs(s), findAllPeer(t), "index sums"); }))
+        return;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(findAllOurs(s));
 }
 
 void FindAllPeer(benchmark::State& state) {
     const std::string t = sampleText(std::size_t(state.range(0)));
-    for (auto _ : state) {
-        long sum = 0;
-        int index = 0, offset = 0;
-        for (std::size_t at = t.find(Needle, 0); at != std::string::npos;
-             at = t.find(Needle, std::size_t(next(t, offset)))) {
-            index += charsBetween(t, offset, int(at)); // the character index of each hit
-            offset = int(at);
-            sum += index;
-        }
-        benchmark::DoNotOptimize(sum);
-    }
+    if (!paircheck::agreedAtSize(state, "FindAll", [&] {
+            return paircheck::difference(findAllOurs(String(t.c_str())), findAllPeer(t), "index sums");
+        }))
+        return;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(findAllPeer(t));
+}
+
+// The insert at three quarters of the text and the replace of 5 characters at nine tenths of the result.
+const char* const Chunk = "\xC3\xA9t\xC3\xA9 "; // 4 characters, 6 bytes
+int insertIndex(int length) {
+    return length / 4 * 3;
+}
+int replaceIndex(int length) {
+    return length / 10 * 9;
+}
+
+String insertReplaceOurs(const String& s, const String& chunk) {
+    String copy(s);
+    const int length = s.getLength();
+    copy.insert(unsigned(insertIndex(length)), chunk);
+    copy.replace(unsigned(replaceIndex(length)), 5, chunk);
+    return copy;
+}
+
+// A place in a text whose character index is known.
+struct Place {
+    int index, offset;
+};
+
+// The offset of character target, walked from the nearest of the known places, forwards or backwards.
+int offsetFromNearest(const std::string& t, std::initializer_list<Place> places, int target) {
+    Place from = *places.begin();
+    for (const Place& p : places)
+        if (std::abs(p.index - target) < std::abs(from.index - target))
+            from = p;
+    if (target >= from.index)
+        return offsetOfIndex(t, from.offset, target - from.index);
+    int offset = from.offset;
+    for (int i = from.index; i > target; --i)
+        offset = int(utf8::previous(t.data(), t.data() + offset) - t.data());
+    return offset;
+}
+
+// The peer as a capable std::string user writes it: the character count known, each walk from the
+// nearest known place (the start, the end, the insertion).
+void insertReplacePeer(const std::string& t, int length, const std::string& chunk, int chunkChars, std::string& copy) {
+    copy = t;
+    const int first = insertIndex(length);
+    const int at = offsetFromNearest(copy, {{0, 0}, {length, int(copy.size())}}, first);
+    copy.insert(std::size_t(at), chunk);
+    const int second = replaceIndex(length);
+    const int from = offsetFromNearest(
+        copy,
+        {{0, 0}, {first, at}, {first + chunkChars, at + int(chunk.size())}, {length + chunkChars, int(copy.size())}},
+        second);
+    const int to = offsetOfIndex(copy, from, 5);
+    copy.replace(std::size_t(from), std::size_t(to - from), chunk);
+}
+
+std::string compareInsertReplace(const std::string& t) {
+    const String ours = insertReplaceOurs(String(t.c_str()), String(Chunk));
+    std::string peer;
+    insertReplacePeer(t, charCount(t), Chunk, charCount(Chunk), peer);
+    return paircheck::difference(std::string_view(ours.getText(), std::size_t(ours.getByteLength())), peer);
 }
 
 void InsertReplaceOurs(benchmark::State& state) {
-    const String s(sampleText(std::size_t(state.range(0))).c_str());
-    const String chunk("\xC3\xA9t\xC3\xA9 ");
-    const int length = s.getLength();
+    const std::string& t = sampleText(std::size_t(state.range(0)));
+    const String s(t.c_str());
+    const String chunk(Chunk);
+    if (!paircheck::agreedAtSize(state, "InsertReplace", [&] { return compareInsertReplace(t); }))
+        return;
     for (auto _ : state) {
-        String copy(s);
-        copy.insert(unsigned(length / 4 * 3), chunk);
-        copy.replace(unsigned(length / 10 * 9), 5, chunk);
+        String copy = insertReplaceOurs(s, chunk);
         benchmark::DoNotOptimize(copy.getText());
     }
 }
 
 void InsertReplacePeer(benchmark::State& state) {
     const std::string t = sampleText(std::size_t(state.range(0)));
-    const std::string chunk = "\xC3\xA9t\xC3\xA9 ";
-    const int length = charCount(t);
+    const std::string chunk = Chunk;
+    const int length = charCount(t), chunkChars = charCount(chunk);
+    if (!paircheck::agreedAtSize(state, "InsertReplace", [&] { return compareInsertReplace(t); }))
+        return;
     for (auto _ : state) {
-        std::string copy(t);
-        const int at = offsetOfIndex(copy, 0, length / 4 * 3);
-        copy.insert(std::size_t(at), chunk);
-        // The replace lies further on: walk on from the insertion (5 characters inserted).
-        const int from = offsetOfIndex(copy, at, length / 10 * 9 + 5 - length / 4 * 3);
-        const int to = offsetOfIndex(copy, from, 5);
-        copy.replace(std::size_t(from), std::size_t(to - from), chunk);
+        std::string copy;
+        insertReplacePeer(t, length, chunk, chunkChars, copy);
         benchmark::DoNotOptimize(copy.data());
     }
 }
@@ -159,23 +251,45 @@ std::vector<std::string> chunks(std::size_t bytes) {
     return out;
 }
 
+String appendOurs(const std::vector<std::string>& parts) {
+    String s;
+    for (const std::string& p : parts)
+        s += p.c_str();
+    return s;
+}
+
+std::string appendPeer(const std::vector<std::string>& parts, int& length) {
+    std::string s;
+    for (const std::string& p : parts)
+        s += p.c_str();
+    length = charCount(s); // String keeps its length in characters
+    return s;
+}
+
+std::string compareAppend(const std::vector<std::string>& parts) {
+    const String ours = appendOurs(parts);
+    int length = 0;
+    const std::string peer = appendPeer(parts, length);
+    std::string d = paircheck::difference(std::string_view(ours.getText(), std::size_t(ours.getByteLength())), peer);
+    return d.empty() ? paircheck::difference(ours.getLength(), length, "character counts") : d;
+}
+
 void AppendOurs(benchmark::State& state) {
     const std::vector<std::string> parts = chunks(std::size_t(state.range(0)));
-    for (auto _ : state) {
-        String s;
-        for (const std::string& p : parts)
-            s += p.c_str();
-        benchmark::DoNotOptimize(s.getLength());
-    }
+    if (!paircheck::agreedAtSize(state, "Append", [&] { return compareAppend(parts); }))
+        return;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(appendOurs(parts).getLength());
 }
 
 void AppendPeer(benchmark::State& state) {
     const std::vector<std::string> parts = chunks(std::size_t(state.range(0)));
+    if (!paircheck::agreedAtSize(state, "Append", [&] { return compareAppend(parts); }))
+        return;
     for (auto _ : state) {
-        std::string s;
-        for (const std::string& p : parts)
-            s += p.c_str();
-        benchmark::DoNotOptimize(charCount(s)); // String keeps its length in characters
+        int length = 0;
+        benchmark::DoNotOptimize(appendPeer(parts, length).size());
+        benchmark::DoNotOptimize(length);
     }
 }
 

@@ -1,7 +1,9 @@
 // Reading tables: CSVReader into a GenericCSV (200,000 and 400,000 rows of 8 columns, quoted and unquoted
 // fields, and a 50 MB and 100 MB tab-delimited file) and TextDatabase::read of the tab-delimited files,
-// each beside reading the same file with std::getline and splitting the lines with the standard library.
-// Figures are "<name>/kestrova/<size>" beside "<name>/peer/<size>", with bytes per second.
+// each beside reading the same file with std::getline and splitting the lines with the standard library by
+// the same rules (quoting for the CSV reader, plain fields for the text database). Figures are
+// "<name>/kestrova/<size>" beside "<name>/peer/<size>", with bytes per second; both sides' tables are
+// compared field by field once before timing.
 #include "Src/Environment/DataBufferIn.h"
 #include "Src/Environment/DataFile.h"
 #include "Src/Environment/HostServices.h"
@@ -11,13 +13,17 @@
 #include "standin/EnvironmentAreas.h"
 #include "standin/MemoryAndUnicode.h"
 
+#include "PairCheck.h"
+
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <map>
 #include <string>
@@ -96,59 +102,179 @@ std::size_t fileSize(const std::string& path) {
     return std::filesystem::file_size(path);
 }
 
-// The peer: std::getline and a split at the separator into a table of std::string.
-void readWithGetline(const std::string& path, char separator, benchmark::State& state) {
-    for (auto _ : state) {
-        std::ifstream in(path, std::ios::binary);
-        std::vector<std::vector<std::string>> table;
-        std::string line;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            if (line.empty())
-                continue;
-            auto& row = table.emplace_back();
-            std::size_t start = 0;
-            for (;;) {
-                const std::size_t end = line.find(separator, start);
-                row.emplace_back(line, start, end == std::string::npos ? std::string::npos : end - start);
-                if (end == std::string::npos)
-                    break;
-                start = end + 1;
+using Table = std::vector<std::vector<std::string>>;
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// One field of a record from start, as CSV is read with quoting: spaces, tabs and line ends around it
+// dropped; a field that opens with a quotation mark runs to its closing mark, loses the pair and reads a
+// doubled mark as one. Gives the offset of the separator after it (or the record's end).
+std::size_t quotedField(const std::string& record, std::size_t start, char separator, std::string& field) {
+    const std::size_t n = record.size();
+    std::size_t i = start;
+    while (i < n && record[i] != separator && isBlank(record[i]))
+        ++i;
+    if (i < n && record[i] == '"') {
+        for (++i; i < n; ++i) {
+            if (record[i] != '"') {
+                field += record[i];
+            } else if (i + 1 < n && record[i + 1] == '"') {
+                field += '"';
+                ++i;
+            } else {
+                ++i;
+                break;
             }
         }
+    }
+    const std::size_t end = std::min(record.find(separator, i), n);
+    field.append(record, i, end - i);
+    while (!field.empty() && isBlank(field.back()))
+        field.pop_back();
+    return end;
+}
+
+// Whether a quotation mark is left open at the end of the text (from open, the state before it).
+bool quoteOpenAfter(const std::string& text, bool open) {
+    for (char c : text)
+        open ^= c == '"';
+    return open;
+}
+
+// The peer as a capable user of the standard library writes it: std::getline, lines joined while a
+// quotation mark is open (with quoting), blank records skipped, and the fields split at the separator:
+// quoted fields as above, or the plain text between separators.
+Table readWithGetline(const std::string& path, char separator, bool quoted) {
+    std::ifstream in(path, std::ios::binary);
+    Table table;
+    std::string line, record;
+    while (std::getline(in, record)) {
+        if (quoted)
+            for (bool open = quoteOpenAfter(record, false); open && std::getline(in, line);
+                 open = quoteOpenAfter(line, open)) {
+                record += '\n';
+                record += line;
+            }
+        if (std::all_of(record.begin(), record.end(), isBlank))
+            continue;
+        if (!quoted && record.back() == '\r')
+            record.pop_back();
+        auto& row = table.emplace_back();
+        for (std::size_t start = 0;;) {
+            std::string& field = row.emplace_back();
+            if (quoted) {
+                start = quotedField(record, start, separator, field);
+            } else {
+                const std::size_t end = std::min(record.find(separator, start), record.size());
+                field.assign(record, start, end - start);
+                start = end;
+            }
+            if (start >= record.size())
+                break;
+            ++start;
+        }
+    }
+    return table;
+}
+
+void peerBench(const std::string& path, char separator, bool quoted, benchmark::State& state) {
+    for (auto _ : state) {
+        Table table = readWithGetline(path, separator, quoted);
         benchmark::DoNotOptimize(table.data());
     }
     state.SetBytesProcessed(std::int64_t(state.iterations() * fileSize(path)));
 }
 
-void readWithCsvReader(const std::string& path, const char* separator, benchmark::State& state) {
+kestrova::GenericCSV readWithCsvReader(const std::string& path, const char* separator, bool& ok) {
+    kestrova::DataFile file(String(path.c_str()), 3, false);
+    kestrova::DataBufferIn in(&file, 99);
+    kestrova::GenericCSV table;
+    ok = kestrova::CSVReader(&in).read(table, separator, true, 0, "\r\n");
+    return table;
+}
+
+void csvReaderBench(const std::string& path, const char* separator, benchmark::State& state) {
     for (auto _ : state) {
-        kestrova::DataFile file(String(path.c_str()), 3, false);
-        kestrova::DataBufferIn in(&file, 99);
-        kestrova::GenericCSV table;
-        if (!kestrova::CSVReader(&in).read(table, separator, true, 0, "\r\n"))
+        bool ok = false;
+        kestrova::GenericCSV table = readWithCsvReader(path, separator, ok);
+        if (!ok)
             state.SkipWithError("read failed");
         benchmark::DoNotOptimize(table.rows.data());
     }
     state.SetBytesProcessed(std::int64_t(state.iterations() * fileSize(path)));
 }
 
+void addRow(paircheck::Digest& digest, const std::vector<std::string>& row) {
+    for (const std::string& f : row)
+        digest.add(f.data(), f.size());
+    digest.add("\n", 1); // a row's end
+}
+
+std::string compareCsv(const std::string& path, const char* separator) {
+    bool ok = false;
+    const kestrova::GenericCSV ours = readWithCsvReader(path, separator, ok);
+    if (!ok)
+        return "CSVReader failed";
+    paircheck::Digest a, b;
+    for (const auto& row : ours.rows) {
+        for (const String& f : row.fields)
+            a.add(f.getText(), std::size_t(f.getByteLength()));
+        a.add("\n", 1);
+    }
+    for (const auto& row : readWithGetline(path, *separator, true))
+        addRow(b, row);
+    return a.differenceFrom(b, "fields and rows");
+}
+
+std::string compareTextDatabase(const std::string& path) {
+    kestrova::DataFile file(String(path.c_str()), 3, false);
+    kestrova::TextDatabase database;
+    if (!database.read(file, true, String("\t"), String("\r\n")))
+        return "TextDatabase::read failed";
+    paircheck::Digest a, b;
+    const auto addRecord = [&](const kestrova::TextRecord& record) {
+        for (std::size_t i = 0; i < record.size(); ++i) {
+            const String& text = record[i]->getText();
+            a.add(text.getText(), std::size_t(text.getByteLength()));
+        }
+        a.add("\n", 1);
+    };
+    if (database.getHeader())
+        addRecord(*database.getHeader());
+    for (const kestrova::TextRecord* record : database)
+        addRecord(*record);
+    for (const auto& row : readWithGetline(path, '\t', false))
+        addRow(b, row);
+    return a.differenceFrom(b, "fields and rows");
+}
+
 void CsvRowsOurs(benchmark::State& state) {
-    readWithCsvReader(csvFile(state.range(0)), ",", state);
+    const std::string& path = csvFile(state.range(0));
+    if (paircheck::agreedAtSize(state, "CsvRows", [&] { return compareCsv(path, ","); }))
+        csvReaderBench(path, ",", state);
 }
 void CsvRowsPeer(benchmark::State& state) {
-    readWithGetline(csvFile(state.range(0)), ',', state);
+    const std::string& path = csvFile(state.range(0));
+    if (paircheck::agreedAtSize(state, "CsvRows", [&] { return compareCsv(path, ","); }))
+        peerBench(path, ',', true, state);
 }
 void CsvTabsOurs(benchmark::State& state) {
-    readWithCsvReader(tabFile(state.range(0)), "\t", state);
+    const std::string& path = tabFile(state.range(0));
+    if (paircheck::agreedAtSize(state, "CsvTabs", [&] { return compareCsv(path, "\t"); }))
+        csvReaderBench(path, "\t", state);
 }
 void CsvTabsPeer(benchmark::State& state) {
-    readWithGetline(tabFile(state.range(0)), '\t', state);
+    const std::string& path = tabFile(state.range(0));
+    if (paircheck::agreedAtSize(state, "CsvTabs", [&] { return compareCsv(path, "\t"); }))
+        peerBench(path, '\t', true, state);
 }
 
 void TextDatabaseOurs(benchmark::State& state) {
     const std::string& path = tabFile(state.range(0));
+    if (!paircheck::agreedAtSize(state, "TextDatabase", [&] { return compareTextDatabase(path); }))
+        return;
     for (auto _ : state) {
         kestrova::DataFile file(String(path.c_str()), 3, false);
         kestrova::TextDatabase database;
@@ -159,11 +285,10 @@ void TextDatabaseOurs(benchmark::State& state) {
     state.SetBytesProcessed(std::int64_t(state.iterations() * fileSize(path)));
 }
 void TextDatabasePeer(benchmark::State& state) {
-    readWithGetline(tabFile(state.range(0)), '\t', state);
+    const std::string& path = tabFile(state.range(0));
+    if (paircheck::agreedAtSize(state, "TextDatabase", [&] { return compareTextDatabase(path); }))
+        peerBench(path, '\t', false, state);
 }
-
-// Several iterations per figure: single runs of a second are at the mercy of the machine's other work.
-constexpr double MinSeconds = 3.0;
 
 // Each figure of ours is taken right before its peer's at the same size, so that both meet the same load.
 void registerPairs() {
@@ -183,8 +308,7 @@ void registerPairs() {
             for (const auto& [side, run] : {std::pair{"/kestrova", pair.ours}, std::pair{"/peer", pair.peer}}) {
                 benchmark::RegisterBenchmark((std::string(pair.name) + side).c_str(), run)
                     ->Arg(size)
-                    ->Unit(benchmark::kMillisecond)
-                    ->MinTime(MinSeconds);
+                    ->Unit(benchmark::kMillisecond);
             }
         }
     }

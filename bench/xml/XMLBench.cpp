@@ -2,7 +2,10 @@
 // form, beside pugixml doing the same job: parsing the same text, filling the same records with the
 // same conversions (dates in mode 3, bools, Guids, doubles), and writing them back with the same layout.
 // Counters: the text's size and the peak memory above the input text and the final records, counted
-// by allocation hooks on both sides (operator new and the host's memory manager).
+// by allocation hooks on both sides (operator new and the host's memory manager). Both sides' outputs (texts,
+// files, the records read) are compared once before timing.
+#include "PairCheck.h"
+
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 #include <unistd.h>
@@ -192,7 +195,10 @@ template <class Work> void measured(benchmark::State& state, std::size_t textByt
 }
 
 // The same conversions on both sides.
+// The edit time is set last: setting the name marks the record edited now.
 void fillNote(NoteRecord& note, const pugi::xml_node& node) {
+    DateTime edit;
+    bool hasEdit = false;
     for (pugi::xml_attribute a : node.attributes()) {
         const char* n = a.name();
         String value(a.value());
@@ -201,11 +207,9 @@ void fillNote(NoteRecord& note, const pugi::xml_node& node) {
             ShippingText<bool>::read(value, cut);
             note.setCut(cut);
         } else if (!std::strcmp(n, "edit")) {
-            DateTime t;
-            XMLDateTime unit(&t, "edit", true);
+            XMLDateTime unit(&edit, "edit", true);
             unit.setMode(3);
-            unit.setText(value);
-            note.setEditTime(t);
+            hasEdit = unit.setText(value);
         } else if (!std::strcmp(n, "key")) {
             note.key.setText(value);
         }
@@ -222,6 +226,8 @@ void fillNote(NoteRecord& note, const pugi::xml_node& node) {
         else if (!std::strcmp(n, "done"))
             ShippingText<bool>::read(value, note.done);
     }
+    if (hasEdit)
+        note.setEditTime(edit);
 }
 
 std::unique_ptr<RecordPackage> peerRead(const pugi::xml_document& doc) {
@@ -276,78 +282,142 @@ const RecordPackage& sourceRecords() {
     return *dynamic_cast<RecordPackage*>(setting().store.findPackage(kRecordsCode));
 }
 
+// Each side's work as a function: run once for the comparison before timing, then in the timed loop.
+std::string memoryWriteOurs() {
+    std::unique_ptr<MemoryBlock> block(setting().store.writePackages());
+    return std::string(block->getData(), static_cast<std::size_t>(block->getSize()));
+}
+
+std::string memoryWritePeer() {
+    pugi::xml_document doc;
+    peerBuild(doc, sourceRecords(), false);
+    StringWriter writer;
+    doc.save(writer, "", pugi::format_raw | pugi::format_no_declaration);
+    return writer.out;
+}
+
+std::unique_ptr<PackageStore> memoryReadOurs(MemoryBlock& block) {
+    auto store = std::make_unique<PackageStore>();
+    store->setPackage(RecordPackage(), false);
+    store->readPackages(block, false);
+    return store;
+}
+
+std::unique_ptr<PackageStore> memoryReadPeer() {
+    Setting& s = setting();
+    pugi::xml_document doc;
+    doc.load_buffer(s.memoryText.data(), s.memoryText.size());
+    auto records = peerRead(doc);
+    auto store = std::make_unique<PackageStore>();
+    store->adoptPackage(records.release(), false);
+    return store;
+}
+
+bool fileWriteOurs(const std::string& path) {
+    DataFile file(String(path.c_str()), 3, true);
+    file.setSize(0);
+    DataBufferOut out(&file);
+    XMLWriter writer(&out);
+    return writer.write(&setting().store, true, true, true, false);
+}
+
+bool fileWritePeer(const std::string& path) {
+    pugi::xml_document doc;
+    peerBuild(doc, sourceRecords(), true);
+    return doc.save_file(path.c_str(), "\t", pugi::format_indent);
+}
+
+std::unique_ptr<PackageStore> fileReadOurs(const std::string& path = setting().filePath) {
+    auto store = std::make_unique<PackageStore>("frameworkPreferenceStore");
+    store->setPackage(RecordPackage(), false);
+    DataFile file(String(path.c_str()), 3, false);
+    DataBufferIn in(&file, 99);
+    XMLReader reader(&in);
+    if (!reader.read(store.get()))
+        return nullptr;
+    return store;
+}
+
+std::unique_ptr<PackageStore> fileReadPeer() {
+    pugi::xml_document doc;
+    doc.load_file(setting().filePath.c_str());
+    auto records = peerRead(doc);
+    auto store = std::make_unique<PackageStore>("frameworkPreferenceStore");
+    store->adoptPackage(records.release(), false);
+    return store;
+}
+
+// The records a store holds, as their memory-form text: equal texts, equal records.
+std::string recordsText(PackageStore* store) {
+    if (!store)
+        return "(the read failed)";
+    std::unique_ptr<MemoryBlock> block(store->writePackages());
+    return std::string(block->getData(), static_cast<std::size_t>(block->getSize()));
+}
+
+// The records of a memory-form text, read back by our reader, as their memory-form text. The two writers
+// differ in what the XML leaves free (a quotation mark in element text escaped or not, the declaration's
+// spacing), so written texts are compared by the records they hold.
+std::string recordsOfText(const std::string& text) {
+    MemoryBlock block(text.data(), static_cast<int>(text.size()));
+    return recordsText(memoryReadOurs(block).get());
+}
+
+// Both sides' outputs, compared once per pair before either side is timed.
+bool agreed(benchmark::State& state, const char* pair) {
+    return paircheck::agreed(state, pair, [pair]() -> std::string {
+        Setting& s = setting();
+        const std::string name = pair;
+        if (name == "MemoryWrite")
+            return paircheck::difference(recordsOfText(memoryWriteOurs()), recordsOfText(memoryWritePeer()),
+                                         "the records of the texts written");
+        if (name == "MemoryRead") {
+            MemoryBlock block(s.memoryText.data(), static_cast<int>(s.memoryText.size()));
+            return paircheck::difference(recordsText(memoryReadOurs(block).get()), recordsText(memoryReadPeer().get()),
+                                         "the records read");
+        }
+        if (name == "FileWrite") {
+            if (!fileWriteOurs(s.folder + "ours.xml") || !fileWritePeer(s.folder + "peer.xml"))
+                return "a write failed";
+            return paircheck::difference(recordsText(fileReadOurs(s.folder + "ours.xml").get()),
+                                         recordsText(fileReadOurs(s.folder + "peer.xml").get()),
+                                         "the records of the files written");
+        }
+        const std::string ours = recordsText(fileReadOurs().get());
+        const std::string d = paircheck::difference(ours, recordsText(fileReadPeer().get()), "the records read");
+        return d.empty() ? paircheck::difference(ours, s.memoryText, "the records read and the written ones") : d;
+    });
+}
+
 void MemoryWrite(benchmark::State& state, bool ours) {
     Setting& s = setting();
-    measured(state, s.memoryText.size(), [&] {
-        if (ours)
-            return std::unique_ptr<MemoryBlock>(s.store.writePackages()) != nullptr;
-        pugi::xml_document doc;
-        peerBuild(doc, sourceRecords(), false);
-        StringWriter writer;
-        doc.save(writer, "", pugi::format_raw | pugi::format_no_declaration);
-        return !writer.out.empty();
-    });
+    if (!agreed(state, "MemoryWrite"))
+        return;
+    measured(state, s.memoryText.size(), [&] { return !(ours ? memoryWriteOurs() : memoryWritePeer()).empty(); });
 }
 
 void MemoryRead(benchmark::State& state, bool ours) {
     Setting& s = setting();
+    if (!agreed(state, "MemoryRead"))
+        return;
     MemoryBlock block(s.memoryText.data(), static_cast<int>(s.memoryText.size()));
-    measured(state, s.memoryText.size(), [&] {
-        if (ours) {
-            auto store = std::make_unique<PackageStore>();
-            store->setPackage(RecordPackage(), false);
-            store->readPackages(block, false);
-            return store;
-        }
-        pugi::xml_document doc;
-        doc.load_buffer(s.memoryText.data(), s.memoryText.size());
-        auto records = peerRead(doc);
-        auto store = std::make_unique<PackageStore>();
-        store->adoptPackage(records.release(), false);
-        return store;
-    });
+    measured(state, s.memoryText.size(), [&] { return ours ? memoryReadOurs(block) : memoryReadPeer(); });
 }
 
 void FileWrite(benchmark::State& state, bool ours) {
     Setting& s = setting();
+    if (!agreed(state, "FileWrite"))
+        return;
     const std::string path = s.folder + (ours ? "ours.xml" : "peer.xml");
-    measured(state, std::filesystem::file_size(s.filePath), [&] {
-        if (ours) {
-            DataFile file(String(path.c_str()), 3, true);
-            file.setSize(0);
-            DataBufferOut out(&file);
-            XMLWriter writer(&out);
-            return writer.write(&s.store, true, true, true, false);
-        }
-        pugi::xml_document doc;
-        peerBuild(doc, sourceRecords(), true);
-        return doc.save_file(path.c_str(), "\t", pugi::format_indent);
-    });
+    measured(state, std::filesystem::file_size(s.filePath),
+             [&] { return ours ? fileWriteOurs(path) : fileWritePeer(path); });
 }
 
 void FileRead(benchmark::State& state, bool ours) {
-    Setting& s = setting();
-    measured(state, std::filesystem::file_size(s.filePath), [&] {
-        if (ours) {
-            auto store = std::make_unique<PackageStore>("frameworkPreferenceStore");
-            store->setPackage(RecordPackage(), false);
-            DataFile file(String(s.filePath.c_str()), 3, false);
-            DataBufferIn in(&file, 99);
-            XMLReader reader(&in);
-            if (!reader.read(store.get()) ||
-                dynamic_cast<RecordPackage*>(store->findPackage(kRecordsCode))->list.notes.size() != kRecords)
-                state.SkipWithError("the store read a different number of records");
-            return store;
-        }
-        pugi::xml_document doc;
-        doc.load_file(s.filePath.c_str());
-        auto records = peerRead(doc);
-        if (records->list.notes.size() != kRecords)
-            state.SkipWithError("the peer read a different number of records");
-        auto store = std::make_unique<PackageStore>("frameworkPreferenceStore");
-        store->adoptPackage(records.release(), false);
-        return store;
-    });
+    if (!agreed(state, "FileRead"))
+        return;
+    measured(state, std::filesystem::file_size(setting().filePath),
+             [&] { return ours ? fileReadOurs() : fileReadPeer(); });
 }
 
 BENCHMARK_CAPTURE(MemoryWrite, kestrova, true)->Unit(benchmark::kMillisecond);

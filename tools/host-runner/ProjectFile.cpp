@@ -1,10 +1,17 @@
 #include "ProjectFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
@@ -14,7 +21,7 @@
 namespace runner {
 namespace {
 
-using nlohmann::json;
+using json = Json;
 
 constexpr const char* Format = "kestrova-project";
 constexpr int FormatVersion = 1;
@@ -28,11 +35,11 @@ std::string signText(std::uint16_t sign) {
     return s;
 }
 
-std::uint16_t signValue(const std::string& text, const std::string& where) {
+std::uint16_t signValue(const std::string& text, const std::string& path, const std::string& origin) {
     if (text.empty())
         return 0;
     if (text.size() != 2)
-        throw InputError(where + ": platform sign must be two characters, not \"" + text + "\"");
+        refuse(origin, path, "a platform sign is two characters, not " + shortText(text));
     return std::uint16_t((std::uint8_t(text[0]) << 8) | std::uint8_t(text[1]));
 }
 
@@ -60,7 +67,7 @@ std::string toBase64(const std::vector<unsigned char>& bytes) {
     return out;
 }
 
-std::vector<unsigned char> fromBase64(const std::string& text, const std::string& where) {
+std::vector<unsigned char> fromBase64(const std::string& text, const std::string& path, const std::string& origin) {
     std::vector<unsigned char> out;
     unsigned v = 0;
     int bits = 0;
@@ -72,7 +79,7 @@ std::vector<unsigned char> fromBase64(const std::string& text, const std::string
         }
         const char* p = c ? std::strchr(Base64Chars, c) : nullptr;
         if (!p || pads)
-            throw InputError(where + ": malformed base64 data");
+            refuse(origin, path, "malformed base64 data");
         v = (v << 6) | unsigned(p - Base64Chars);
         bits += 6;
         if (bits >= 8) {
@@ -81,7 +88,7 @@ std::vector<unsigned char> fromBase64(const std::string& text, const std::string
         }
     }
     if (pads > 2)
-        throw InputError(where + ": malformed base64 data");
+        refuse(origin, path, "malformed base64 data");
     return out;
 }
 
@@ -102,14 +109,27 @@ bool isValidUtf8Text(const std::vector<unsigned char>& bytes) {
     return true;
 }
 
+// A field read in the "<file>: <place>" style of the readers not yet written with Fields, as strictly:
+// absent gives fallback; an integer must be a whole number in T's range, a floating-point value a
+// number, a flag true or false, a text a text. (Fields also refuses unknown keys and names key paths.)
 template <typename T> T field(const json& object, const char* name, T fallback, const std::string& where) {
     auto it = object.find(name);
     if (it == object.end())
         return fallback;
-    try {
-        return it->get<T>();
-    } catch (const json::exception&) {
-        throw InputError(where + ": \"" + name + "\" has the wrong type");
+    const std::string key = std::string("\"") + name + "\"";
+    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+        return wholeNumber<T>(*it, where, key);
+    } else {
+        const bool typed = std::is_same_v<T, bool>          ? it->is_boolean()
+                           : std::is_floating_point_v<T>    ? it->is_number()
+                           : std::is_same_v<T, std::string> ? it->is_string()
+                                                            : true;
+        try {
+            if (typed)
+                return it->template get<T>();
+        } catch (const json::exception&) {
+        }
+        refuse(where, key, "has the wrong type: " + shortText(*it));
     }
 }
 
@@ -365,51 +385,53 @@ std::string projectToJson(const standin::Model& model) {
 }
 
 void projectFromJson(const std::string& text, const std::string& origin, standin::Model& model) {
-    json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw InputError(origin + ": not a project file (" + std::string(e.what()) + ")");
-    }
-    if (!doc.is_object() || field<std::string>(doc, "format", "", origin) != Format)
+    const Json doc = parseDocument(text, origin, "project file");
+    const auto format = doc.is_object() ? doc.find("format") : doc.end();
+    if (!doc.is_object() || format == doc.end() || *format != Format)
         throw InputError(origin + ": not a project file (\"format\" must be \"" + std::string(Format) + "\")");
-    int version = field<int>(doc, "version", 0, origin);
+    const Fields top(doc, origin, "");
+    const int version = top.number<int>("version");
     if (version < 1 || version > FormatVersion)
-        throw InputError(origin + ": project file version " + std::to_string(version) + " is not supported");
+        top.refuse("version", "project file version " + std::to_string(version) + " is not supported (1 to " +
+                                  std::to_string(FormatVersion) + ")");
+    top.allow({"format", "version", "project", "language", "moduleData", "views"});
 
     // Read everything into a copy first: the model changes only when the whole file is good.
     standin::ProjectModel project;
     project.open = true;
-    json p = doc.value("project", json::object());
-    if (!p.is_object())
-        throw InputError(origin + ": \"project\" must be an object");
-    project.untitled = field<bool>(p, "untitled", false, origin);
-    project.location = field<std::string>(p, "location", origin, origin);
-    project.teamwork = field<bool>(p, "teamwork", false, origin);
-    project.userId = field<std::int16_t>(p, "userId", 0, origin);
-    std::string language = field<std::string>(doc, "language", "INT", origin);
+    project.location = origin;
+    if (top.has("project")) {
+        const Fields p = top.object("project");
+        p.allow({"untitled", "location", "teamwork", "userId"});
+        project.untitled = p.boolean("untitled", false);
+        project.location = p.text("location", origin);
+        project.teamwork = p.boolean("teamwork", false);
+        project.userId = p.number<std::int16_t>("userId", 0);
+    }
+    std::string language = top.text("language", "INT");
 
-    json blocks = doc.value("moduleData", json::array());
-    if (!blocks.is_array())
-        throw InputError(origin + ": \"moduleData\" must be a list");
-    int index = 0;
-    for (const json& b : blocks) {
-        std::string where = origin + ": module data block " + std::to_string(++index);
-        if (!b.is_object())
-            throw InputError(where + " must be an object");
-        standin::ModuleBlock block;
-        block.dataVersion = field<std::int32_t>(b, "version", 1, where);
-        block.platformSign = signValue(field<std::string>(b, "platform", "WW", where), where);
-        if (b.contains("text")) {
-            std::string t = field<std::string>(b, "text", "", where);
-            block.bytes.assign(t.begin(), t.end());
-        } else {
-            block.bytes = fromBase64(field<std::string>(b, "base64", "", where), where);
+    if (top.has("moduleData")) {
+        const Json& blocks = top.list("moduleData");
+        for (std::size_t i = 0; i < blocks.size(); ++i) {
+            const Fields b(blocks[i], origin, indexPath("moduleData", i));
+            b.allow({"developerId", "localId", "name", "version", "platform", "text", "base64"});
+            standin::ModuleBlock block;
+            block.dataVersion = b.number<std::int32_t>("version", 1);
+            block.platformSign = signValue(b.text("platform", "WW"), b.path("platform"), origin);
+            if (b.has("text") && b.has("base64"))
+                refuse(origin, b.path(), "give either \"text\" or \"base64\", not both");
+            if (b.has("text")) {
+                const std::string t = b.text("text");
+                block.bytes.assign(t.begin(), t.end());
+            } else {
+                block.bytes = fromBase64(b.text("base64", ""), b.path("base64"), origin);
+            }
+            auto key = std::make_tuple(b.number<std::int32_t>("developerId", 0), b.number<std::int32_t>("localId", 0),
+                                       b.text("name", ""));
+            if (project.moduleData.count(key))
+                refuse(origin, b.path(), "a second block with the same developerId, localId and name");
+            project.moduleData[key] = std::move(block);
         }
-        auto key =
-            std::make_tuple(field<std::int32_t>(b, "developerId", 0, where),
-                            field<std::int32_t>(b, "localId", 0, where), field<std::string>(b, "name", "", where));
-        project.moduleData[key] = std::move(block);
     }
     viewsFromJson(doc, origin, project.views);
     model.project = std::move(project);
@@ -419,35 +441,122 @@ void projectFromJson(const std::string& text, const std::string& origin, standin
 void readProjectFile(const std::string& path, standin::Model& model) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        throw InputError(path + ": cannot open the project file");
+        throw InputError(path + ": cannot open the project file: " + std::strerror(errno));
     std::ostringstream text;
     text << in.rdbuf();
     if (in.bad())
-        throw InputError(path + ": cannot read the project file");
+        throw InputError(path + ": cannot read the project file: " + std::strerror(errno));
     projectFromJson(text.str(), path, model);
     model.project.location = path;
     model.project.untitled = false;
 }
 
-void writeProjectFile(const std::string& path, const standin::Model& model) {
-    std::string text = projectToJson(model);
-    std::string temp = path + ".saving";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            throw InputError(path + ": cannot write the project file");
-        out << text;
-        out.flush();
-        if (!out) {
-            out.close();
-            std::remove(temp.c_str());
-            throw InputError(path + ": cannot write the project file");
+namespace {
+
+[[noreturn]] void fileError(const std::string& path, const std::string& what, int error) {
+    throw InputError(path + ": " + what + ": " + std::strerror(error));
+}
+
+std::string folderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file a save replaces: the target of a symbolic link, the path itself otherwise.
+std::string replacedFile(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        if (char* real = ::realpath(path.c_str(), nullptr)) {
+            std::string target = real;
+            std::free(real);
+            return target;
         }
     }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        throw InputError(path + ": cannot replace the project file");
+    return path;
+}
+
+} // namespace
+
+void checkSaveTarget(const std::string& given) {
+    if (given.empty())
+        throw InputError("--save needs a file name");
+    const std::string path = replacedFile(given);
+    const std::string folder = folderOf(path);
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0)
+        fileError(given, "cannot save into the folder " + folder, errno);
+    if (!S_ISDIR(st.st_mode))
+        fileError(given, "cannot save into " + folder, ENOTDIR);
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        fileError(given, "cannot save into the folder " + folder, errno);
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno != ENOENT)
+            fileError(given, "cannot save", errno);
+        return; // a new file
     }
+    if (S_ISDIR(st.st_mode))
+        fileError(given, "cannot save", EISDIR);
+    if (!S_ISREG(st.st_mode))
+        throw InputError(given + ": cannot save: not a regular file");
+    if (::access(path.c_str(), W_OK) != 0)
+        fileError(given, "cannot replace the file", errno);
+    if ((st.st_mode & 0222) == 0) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", unsigned(st.st_mode & 07777));
+        throw InputError(given + ": cannot replace the file: it is read-only (mode " + mode + ")");
+    }
+}
+
+void writeFileAtomically(const std::string& given, const std::string& text) {
+    const std::string path = replacedFile(given);
+    struct stat st {};
+    mode_t mode;
+    if (::stat(path.c_str(), &st) == 0) {
+        mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    std::string temp = path + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        fileError(given, "cannot write a temporary file beside it", errno);
+    const auto fail = [&](const char* what) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(temp.c_str());
+        fileError(given, what, error);
+    };
+    if (::fchmod(fd, mode) != 0)
+        fail("cannot set the file's permissions");
+    for (std::size_t done = 0; done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            fail("cannot write the file");
+        }
+        done += std::size_t(n);
+    }
+    if (::fsync(fd) != 0)
+        fail("cannot write the file");
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        fileError(given, "cannot write the file", error);
+    }
+    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        fileError(given, "cannot replace the file", error);
+    }
+}
+
+void writeProjectFile(const std::string& path, const standin::Model& model) {
+    writeFileAtomically(path, projectToJson(model));
 }
 
 } // namespace runner

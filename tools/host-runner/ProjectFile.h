@@ -1,24 +1,27 @@
 #pragma once
 // The stand-in's project file: a JSON document holding what the stand-in keeps of a project
 // (its place, team-work state, language and every add-on's module data blocks).
-#include <stdexcept>
+// tools/host-runner/README.md describes the format.
 #include <string>
 
+#include "JsonInput.h"
 #include "standin/Model.h"
 
 namespace runner {
-
-// A project or scenario file that cannot be read; what() is the one line shown to the user.
-struct InputError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 // Reads the file into the model's project (and language). Throws InputError; on failure the
 // model is left as it was.
 void readProjectFile(const std::string& path, standin::Model& model);
 
-// Writes the model's project to the file: first to a temporary file beside it, then renamed over
-// it, so a failed write never damages what is on disk. Throws InputError.
+// Checks, before anything runs, that a project can be saved as path: its folder exists and may be
+// written, and a file already there is a regular file the user may write (a write-protected file is
+// refused even where the system would let the user replace it). Throws InputError with the system's reason.
+void checkSaveTarget(const std::string& path);
+
+// Writes text as the file: first to a new temporary file beside it, then renamed over it, so a failed
+// write never damages what is on disk. A file replaced keeps its permissions; a symbolic link stays and
+// its target is replaced. Throws InputError with the system's reason.
+void writeFileAtomically(const std::string& path, const std::string& text);
 void writeProjectFile(const std::string& path, const standin::Model& model);
 
 std::string projectToJson(const standin::Model& model);

@@ -1,87 +1,84 @@
 #include "Scenario.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
-#include <limits>
 #include <ostream>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
-#include "ProjectFile.h"
+#include "hostapi/Codes.h"
 
 namespace runner {
 namespace {
 
-using nlohmann::json;
-
-template <typename T> T number(const json& value, const std::string& where, const char* what) {
-    if (!value.is_number_integer())
-        throw InputError(where + ": " + what + " must be a whole number");
-    auto v = value.get<long long>();
-    if (v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max())
-        throw InputError(where + ": " + what + " is out of range");
-    return T(v);
-}
-
-Action parseAction(const json& item, const std::string& where) {
+Action parseAction(const Json& item, const std::string& origin, const std::string& path) {
     Action a{};
+    a.path = path;
     if (item.is_string()) {
-        std::string s = item.get<std::string>();
+        const std::string s = item.get<std::string>();
         if (s == "save")
             a.kind = Action::Kind::Save;
         else if (s == "quit")
             a.kind = Action::Kind::Quit;
         else
-            throw InputError(where + ": unknown action \"" + s + "\"");
+            refuse(origin, path, "unknown action " + shortText(item));
         return a;
     }
     if (!item.is_object() || item.size() != 1)
-        throw InputError(where + ": an action is a name or an object with one key");
+        refuse(origin, path, "an action is \"save\", \"quit\" or an object with one key, not " + shortText(item));
     const auto first = item.begin();
-    const std::string key = first.key();
-    const json& value = first.value();
+    const std::string& key = first.key();
+    const Json& value = first.value();
+    const std::string at = childPath(path, key);
     if (key == "menu") {
-        if (!value.is_object())
-            throw InputError(where + ": \"menu\" takes an object");
-        if (value.contains("text")) {
-            if (!value["text"].is_string() || value["text"].get<std::string>().empty())
-                throw InputError(where + ": the menu item text must be a non-empty string");
+        const Fields menu(value, origin, at);
+        menu.allow({"id", "item", "text"});
+        if (menu.has("text")) {
+            if (menu.has("id") || menu.has("item"))
+                refuse(origin, at, "give either \"text\", or \"id\" and \"item\"");
             a.kind = Action::Kind::MenuByText;
-            a.text = value["text"].get<std::string>();
-        } else if (value.contains("id") && value.contains("item")) {
-            a.kind = Action::Kind::MenuById;
-            a.menuId = number<std::int16_t>(value["id"], where, "the menu id");
-            a.item = number<std::int32_t>(value["item"], where, "the item index");
-            if (a.item < 1)
-                throw InputError(where + ": item indices start at 1");
+            a.text = menu.text("text");
+            if (a.text.empty())
+                menu.refuse("text", "the menu item text is empty");
         } else {
-            throw InputError(where + ": \"menu\" needs \"text\", or \"id\" and \"item\"");
+            a.kind = Action::Kind::MenuById;
+            a.menuId = menu.number<std::int16_t>("id");
+            a.item = menu.number<std::int32_t>("item");
+            if (a.item < 1)
+                menu.refuse("item", "item indices start at 1, not " + std::to_string(a.item));
         }
     } else if (key == "projectEvent") {
         a.kind = Action::Kind::ProjectEvent;
         if (value.is_object()) {
-            if (!value.contains("code"))
-                throw InputError(where + ": \"projectEvent\" needs a \"code\"");
-            a.code = number<std::int32_t>(value["code"], where, "the event code");
-            if (value.contains("param"))
-                a.param = number<std::int32_t>(value["param"], where, "the event parameter");
+            const Fields event(value, origin, at);
+            event.allow({"code", "param"});
+            a.code = event.number<std::int32_t>("code");
+            a.param = event.number<std::int32_t>("param", 0);
         } else {
-            a.code = number<std::int32_t>(value, where, "the event code");
+            a.code = wholeNumber<std::int32_t>(value, origin, at);
         }
     } else if (key == "answerAlert") {
         a.kind = Action::Kind::AnswerAlert;
-        a.code = number<std::int16_t>(value, where, "the alert answer");
+        a.code = wholeNumber<std::int16_t>(value, origin, at);
         if (a.code < 1 || a.code > 3)
-            throw InputError(where + ": an alert answer is a button from 1 to 3");
+            refuse(origin, at, "an alert answer is a button from 1 to 3, not " + std::to_string(a.code));
     } else if (key == "runTasks") {
         a.kind = Action::Kind::RunTasks;
-        a.code = number<std::int32_t>(value, where, "the task count");
+        a.code = wholeNumber<std::int32_t>(value, origin, at);
+        if (a.code < -1)
+            refuse(origin, at, "a task count is -1 (all) or more, not " + std::to_string(a.code));
     } else if (key == "save" || key == "quit") {
-        a.kind = key == "save" ? Action::Kind::Save : Action::Kind::Quit;
+        refuse(origin, at, "takes no value: write the action as the text \"" + key + "\"");
     } else {
-        throw InputError(where + ": unknown action \"" + key + "\"");
+        refuse(origin, at, "unknown action");
     }
     return a;
+}
+
+std::string hexCode(hostapi::Result code) {
+    std::ostringstream hex;
+    hex << "0x" << std::hex << std::uppercase << std::uint32_t(code);
+    return hex.str();
 }
 
 } // namespace
@@ -106,29 +103,82 @@ std::string Action::describe() const {
     return {};
 }
 
-std::vector<Action> parseScenario(const std::string& text, const std::string& origin) {
-    json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw InputError(origin + ": not a scenario file (" + std::string(e.what()) + ")");
-    }
-    if (!doc.is_object() || !doc.contains("actions") || !doc["actions"].is_array())
-        throw InputError(origin + ": not a scenario file (it needs a list \"actions\")");
-    std::vector<Action> actions;
-    int index = 0;
-    for (const json& item : doc["actions"])
-        actions.push_back(parseAction(item, origin + ": action " + std::to_string(++index)));
-    return actions;
+bool Scenario::saves() const {
+    for (const Action& a : actions)
+        if (a.kind == Action::Kind::Save)
+            return true;
+    return false;
 }
 
-std::vector<Action> readScenarioFile(const std::string& path) {
+Scenario parseScenario(const std::string& text, const std::string& origin) {
+    const Json doc = parseDocument(text, origin, "scenario file");
+    if (!doc.is_object() || !doc.contains("actions"))
+        throw InputError(origin + ": not a scenario file (it needs a list \"actions\")");
+    const Fields top(doc, origin, "");
+    top.allow({"actions", "continueOnError"});
+    Scenario scenario;
+    scenario.origin = origin;
+    scenario.continueOnError = top.boolean("continueOnError", false);
+    const Json& items = top.list("actions");
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const std::string path = indexPath("actions", i);
+        if (!scenario.actions.empty() && scenario.actions.back().kind == Action::Kind::Quit)
+            refuse(origin, path, "comes after \"quit\" and would never run");
+        scenario.actions.push_back(parseAction(items[i], origin, path));
+    }
+    return scenario;
+}
+
+Scenario readScenarioFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        throw InputError(path + ": cannot open the scenario file");
+        throw InputError(path + ": cannot open the scenario file: " + std::strerror(errno));
     std::ostringstream text;
     text << in.rdbuf();
+    if (in.bad())
+        throw InputError(path + ": cannot read the scenario file: " + std::strerror(errno));
     return parseScenario(text.str(), path);
+}
+
+const char* resultName(hostapi::Result code) {
+    namespace err = hostapi::err;
+    switch (code) {
+    case err::NoError:
+        return "NoError";
+    case err::General:
+        return "General";
+    case err::Cancelled:
+        return "Cancelled";
+    case err::BadFileName:
+        return "BadFileName";
+    case err::MergeNoDestination:
+        return "MergeNoDestination";
+    case err::NoData:
+        return "NoData";
+    case err::NoProject:
+        return "NoProject";
+    case err::NoSection:
+        return "NoSection";
+    case err::FamilyDifferent:
+        return "FamilyDifferent";
+    case err::FamilyDescendant:
+        return "FamilyDescendant";
+    case err::NoUserDataOnNotify:
+        return "NoUserDataOnNotify";
+    case err::NoTableEntry:
+        return "NoTableEntry";
+    case err::PrimitiveCallback:
+        return "PrimitiveCallback";
+    case err::UndoableThrew:
+        return "UndoableThrew";
+    case err::MissingModule:
+        return "MissingModule";
+    case err::MissingCommand:
+        return "MissingCommand";
+    case err::BadParameter:
+        return "BadParameter";
+    }
+    return "";
 }
 
 void ScenarioPlayer::printNews() {
@@ -147,13 +197,36 @@ void ScenarioPlayer::printNews() {
     }
 }
 
-bool ScenarioPlayer::play(const std::vector<Action>& actions, SaveFunction save, void* context) {
+// Why an action failed: the note the host logged with the failing answer ("[no such menu]"), or the add-on
+// that gave it; then the code's name and number.
+std::string ScenarioPlayer::failureReason(hostapi::Result answer, std::size_t logFrom) const {
+    std::string why;
+    const auto& entries = host_.log().entries();
+    for (std::size_t i = entries.size(); i-- > logFrom && why.empty();) {
+        const standin::LogEntry& e = entries[i];
+        if (e.answer != answer)
+            continue;
+        const auto open = e.args.rfind(" [");
+        if (open != std::string::npos && e.args.back() == ']')
+            why = e.args.substr(open + 2, e.args.size() - open - 3);
+        else if (e.area == "callback" && !e.addon.empty())
+            why = "the add-on " + e.addon + " answered an error";
+    }
+    if (why.empty())
+        why = "the host answered an error";
+    const char* name = resultName(answer);
+    return why + " (" + (*name ? std::string(name) + " " : "") + hexCode(answer) + ")";
+}
+
+bool ScenarioPlayer::play(const Scenario& scenario, SaveFunction save, void* context) {
     bool ok = true;
-    for (const Action& a : actions) {
+    for (const Action& a : scenario.actions) {
         if (quitted_)
             break;
         out_ << "> " << a.describe() << "\n";
+        const std::size_t logFrom = host_.log().entries().size();
         hostapi::Result answer = 0;
+        std::string failure;
         switch (a.kind) {
         case Action::Kind::MenuById:
             answer = host_.chooseMenuItem(a.menuId, a.item);
@@ -168,7 +241,7 @@ bool ScenarioPlayer::play(const std::vector<Action>& actions, SaveFunction save,
             host_.queueAlertAnswer(std::int16_t(a.code));
             break;
         case Action::Kind::Save:
-            save(host_, context);
+            failure = save(host_, context);
             break;
         case Action::Kind::RunTasks:
             out_ << "  ran " << host_.runPendingTasks(a.code) << " task(s)\n";
@@ -178,13 +251,19 @@ bool ScenarioPlayer::play(const std::vector<Action>& actions, SaveFunction save,
             quitted_ = true;
             break;
         }
-        if (answer != 0) {
-            std::ostringstream hex;
-            hex << std::hex << std::uppercase << std::uint32_t(answer);
-            out_ << "  failed: host error 0x" << hex.str() << "\n";
+        if (answer != 0)
+            failure = failureReason(answer, logFrom);
+        if (!failure.empty()) {
+            out_ << "  failed: " << failure << "\n";
+            if (ok)
+                firstFailure_ = scenario.origin + ": " + a.path + ": " + a.describe() + ": " + failure;
             ok = false;
         }
         printNews();
+        if (!ok && !scenario.continueOnError) {
+            stopped_ = true;
+            break;
+        }
     }
     return ok;
 }

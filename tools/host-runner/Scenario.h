@@ -1,26 +1,19 @@
 #pragma once
-// A scenario: the user's actions, played in order against the stand-in host.
-//
-// A JSON document {"actions": [...]} whose items are, each an object with one key (or a bare
-// string for the actions without arguments):
-//   {"menu": {"id": 32500, "item": 2}}   choose an item by menu resource id and 1-based index
-//   {"menu": {"text": "Export..."}}      choose an item by its text
-//   {"projectEvent": 8}                  raise a project notification ({"code": 8, "param": 0} too)
-//   {"answerAlert": 1}                   queue the answer (button 1 to 3) of the next alert
-//   "save"                               the user saves: notifications, then the project file
-//   {"runTasks": -1}                     run the host's pending tasks (-1 all)
-//   "quit"                               the user quits the host
+// A scenario: the user's actions, played in order against the stand-in host. tools/host-runner/README.md
+// describes the format; `kestrova-host --help` lists the actions.
 #include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <vector>
 
+#include "JsonInput.h"
 #include "standin/Host.h"
 
 namespace runner {
 
 struct Action {
     enum class Kind { MenuById, MenuByText, ProjectEvent, AnswerAlert, Save, RunTasks, Quit } kind;
+    std::string path; // its place in the file: "actions[2]"
     std::int16_t menuId = 0;
     std::int32_t item = 0;
     std::string text;
@@ -29,27 +22,45 @@ struct Action {
     std::string describe() const;
 };
 
-// Parses the whole scenario before anything runs; throws InputError naming the bad action.
-std::vector<Action> readScenarioFile(const std::string& path);
-std::vector<Action> parseScenario(const std::string& text, const std::string& origin);
+struct Scenario {
+    std::string origin; // the file it came from
+    std::vector<Action> actions;
+    bool continueOnError = false; // play on after a failed action (for scenarios that test failures)
+    bool saves() const;
+};
 
-// Plays the actions; "save" calls save(), which writes the project. Prints each action, its answer,
-// and the report-window lines and alerts it produced. Stops after "quit". Gives false when an action
-// failed (the remaining actions still run).
+// Parses and checks the whole scenario before anything runs; throws InputError naming the bad key.
+Scenario readScenarioFile(const std::string& path);
+Scenario parseScenario(const std::string& text, const std::string& origin);
+
+// The name of a host result code ("General"), or "" for a code the host does not define.
+const char* resultName(hostapi::Result code);
+
+// Plays the actions, printing each, its answer, and the report-window lines and alerts it produced.
+// Stops after "quit", and at the first failed action unless the scenario continues on errors.
 class ScenarioPlayer {
 public:
-    using SaveFunction = void (*)(standin::Host&, void* context);
+    // "save": the host saves the project; the function gives "" or why the project could not be kept.
+    using SaveFunction = std::string (*)(standin::Host&, void* context);
     ScenarioPlayer(standin::Host& host, std::ostream& out) : host_(host), out_(out) {}
-    bool play(const std::vector<Action>& actions, SaveFunction save, void* context);
+    // True when every action played succeeded.
+    bool play(const Scenario& scenario, SaveFunction save, void* context);
     bool quitted() const { return quitted_; }
+    bool stopped() const { return stopped_; }
+    // The first failure as one line: "<file>: actions[1]: menu 12345 item 1: no such menu (General 0x81060001)".
+    const std::string& firstFailure() const { return firstFailure_; }
     void printNews(); // report lines and alerts not printed yet
 
 private:
+    std::string failureReason(hostapi::Result answer, std::size_t logFrom) const;
+
     standin::Host& host_;
     std::ostream& out_;
     std::size_t reportShown_ = 0;
     std::size_t alertsShown_ = 0;
     bool quitted_ = false;
+    bool stopped_ = false;
+    std::string firstFailure_;
 };
 
 } // namespace runner

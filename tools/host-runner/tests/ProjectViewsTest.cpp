@@ -61,7 +61,7 @@ TEST(ProjectViews, MalformedEntriesAreRefusedWithTheirPlace) {
         {R"({"databases":[{"kind":"section","guid":)" + g1 + R"(},{"kind":"detail","guid":)" + g1 + "}]}",
          "database 2: Guid 5EC70000-0000-0000-0000-000000000001 is used twice"},
         {R"({"databases":[{"kind":"section","guid":)" + g1 + R"(,"name":5}]})",
-         "database 1: \"name\" has the wrong type"},
+         "database 1: \"name\": has the wrong type"},
         {R"({"databases":[{"kind":"section","guid":)" + g1 + R"(,"name":")" + std::string(300, 'n') + "\"}]}",
          "longer than 255 characters"},
         {R"({"databases":[{"kind":"layout","guid":)" + g1 + R"(,"master":)" + g2 + "}]}",

@@ -1,10 +1,15 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "ProjectFile.h"
+#include "Runner.h"
 #include "Scenario.h"
 
 namespace {
@@ -19,10 +24,17 @@ struct TempDir {
         fs::remove_all(path);
         fs::create_directories(path);
     }
-    ~TempDir() { fs::remove_all(path); }
-    std::string write(const std::string& name, const std::string& text) const {
-        std::ofstream(path / name, std::ios::binary) << text;
-        return (path / name).string();
+    ~TempDir() {
+        std::error_code ec;
+        fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(path, ec);
+    }
+    std::string file(const std::string& name) const { return (path / name).string(); }
+    std::string write(const std::string& name, const std::string& text, mode_t mode = 0644) const {
+        const std::string f = file(name);
+        std::ofstream(f, std::ios::binary) << text;
+        ::chmod(f.c_str(), mode);
+        return f;
     }
     static std::string read(const std::string& file) {
         std::ifstream in(file, std::ios::binary);
@@ -30,17 +42,49 @@ struct TempDir {
         s << in.rdbuf();
         return s.str();
     }
+    // Every file of the folder with its bytes and mode: what a refused run must leave as it was.
+    std::map<std::string, std::string> snapshot() const {
+        std::map<std::string, std::string> files;
+        for (const auto& e : fs::recursive_directory_iterator(path)) {
+            struct stat st {};
+            ::lstat(e.path().c_str(), &st);
+            files[e.path().string()] =
+                std::to_string(st.st_mode) + ":" + (e.is_regular_file() ? read(e.path().string()) : "");
+        }
+        return files;
+    }
 };
+
+mode_t modeOf(const std::string& file) {
+    struct stat st {};
+    ::stat(file.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
+std::string projectText(const std::string& projectBody, const std::string& rest = "") {
+    return R"({"format":"kestrova-project","version":1,"project":{)" + projectBody + "}" + rest + "}";
+}
+
+struct RunResult {
+    int code;
+    std::string out, err;
+};
+
+RunResult runHost(std::vector<std::string> arguments) {
+    std::ostringstream out, err;
+    const int code = runner::runHost(arguments, out, err);
+    return {code, out.str(), err.str()};
+}
 
 TEST(ProjectFile, RoundTripKeepsTextAndBinaryBlocks) {
     standin::Model model;
     model.language = "GER";
     model.project.teamwork = true;
-    model.project.userId = 7;
+    model.project.userId = -7;
     standin::ModuleBlock xml{1, 0x5757, {}};
     std::string text = "<keynotes><note key=\"1\"/></keynotes>";
     xml.bytes.assign(text.begin(), text.end());
-    standin::ModuleBlock legacy{3, 0x4D4D, {0x00, 0xFF, 0x10, 0x80, 0x7F}};
+    standin::ModuleBlock legacy{-3, 0x4D4D, {0x00, 0xFF, 0x10, 0x80, 0x7F}};
     model.project.moduleData[{1, 2, ""}] = xml;
     model.project.moduleData[{1, 3, "old"}] = legacy;
 
@@ -48,59 +92,126 @@ TEST(ProjectFile, RoundTripKeepsTextAndBinaryBlocks) {
     runner::projectFromJson(runner::projectToJson(model), "mem", back);
     EXPECT_EQ(back.language, "GER");
     EXPECT_TRUE(back.project.teamwork);
-    EXPECT_EQ(back.project.userId, 7);
+    EXPECT_EQ(back.project.userId, -7);
     ASSERT_EQ(back.project.moduleData.size(), 2u);
     const auto& x = back.project.moduleData.at({1, 2, ""});
     EXPECT_EQ(x.dataVersion, 1);
     EXPECT_EQ(x.platformSign, 0x5757);
     EXPECT_EQ(std::string(x.bytes.begin(), x.bytes.end()), text);
     const auto& l = back.project.moduleData.at({1, 3, "old"});
+    EXPECT_EQ(l.dataVersion, -3);
     EXPECT_EQ(l.platformSign, 0x4D4D);
     EXPECT_EQ(l.bytes, legacy.bytes);
 }
 
-TEST(ProjectFile, BadFilesAreRefusedAndChangeNothing) {
-    const char* bad[] = {
-        "",
-        "{",
-        "[]",
-        R"({"format":"other","version":1})",
-        R"({"format":"kestrova-project","version":9})",
-        R"({"format":"kestrova-project","version":1,"moduleData":{}})",
-        R"({"format":"kestrova-project","version":1,"moduleData":[{"platform":"W"}]})",
-        R"({"format":"kestrova-project","version":1,"moduleData":[{"base64":"**"}]})",
-        R"({"format":"kestrova-project","version":1,"project":{"userId":"x"}})",
+TEST(ProjectFile, NumbersAreTakenExactlyOrRefused) {
+    const char* const block = R"(,"moduleData":[{"developerId":1,"localId":2,"version":)";
+    const std::pair<std::string, std::string> cases[] = {
+        {projectText(R"("userId":32767)"), ""},
+        {projectText(R"("userId":-32768)"), ""},
+        {projectText(R"("userId":2.0)"), ""},
+        {projectText(R"("userId":99999)"), "f.json: project.userId: 99999 is out of range (-32768 to 32767)"},
+        {projectText(R"("userId":-32769)"), "f.json: project.userId: -32769 is out of range"},
+        {projectText(R"("userId":1.5)"), "f.json: project.userId: 1.5 is not a whole number"},
+        {projectText(R"("userId":"7")"), "f.json: project.userId: must be a whole number, not \"7\""},
+        {projectText(R"("userId":1e400)"), "f.json: project.userId: 1e400 is out of range"},
+        {projectText(R"("userId":18446744073709551616)"),
+         "f.json: project.userId: 1.8446744073709552e+19 is out of range"},
+        {R"({"format":"kestrova-project","version":4294967297})", "f.json: version: 4294967297 is out of range"},
+        {R"({"format":"kestrova-project","version":1.9})", "f.json: version: 1.9 is not a whole number"},
+        {projectText("", block + std::string("1e10}]")),
+         "f.json: moduleData[0].version: 10000000000.0 is out of range"},
+        {projectText("", block + std::string("-2147483649}]")),
+         "f.json: moduleData[0].version: -2147483649 is out of range"},
+        {projectText("", block + std::string("1,\"localId\":2}]")),
+         "f.json: moduleData[0].localId: the key is given twice"},
     };
-    for (const char* text : bad) {
+    for (const auto& [text, expected] : cases) {
+        standin::Model model;
+        model.language = "INT";
+        try {
+            runner::projectFromJson(text, "f.json", model);
+            EXPECT_EQ(expected, "") << text;
+        } catch (const runner::InputError& e) {
+            EXPECT_EQ(std::string(e.what()).substr(0, expected.size()), expected) << text;
+            EXPECT_NE(expected, "") << e.what();
+        }
+    }
+}
+
+TEST(ProjectFile, BadFilesAreRefusedAndChangeNothing) {
+    const std::pair<std::string, std::string> bad[] = {
+        {"", "f.json: not a project file (line 1, column 1: syntax error"},
+        {"{", "f.json: not a project file"},
+        {"[]", "f.json: not a project file"},
+        {R"({"format":"other","version":1})", "not a project file"},
+        {R"({"format":"kestrova-project","version":9})", "f.json: version: project file version 9 is not supported"},
+        {R"({"format":"kestrova-project"})", "f.json: version: missing"},
+        {R"({"format":"kestrova-project","version":1,"langauge":"GER"})", "f.json: langauge: unknown key"},
+        {projectText(R"("teamWork":true)"), "f.json: project.teamWork: unknown key"},
+        {projectText(R"("userID":3)"), "f.json: project.userID: unknown key"},
+        {projectText(R"("teamwork":"yes")"), "f.json: project.teamwork: must be true or false, not \"yes\""},
+        {projectText("", R"(,"moduleData":{})"), "f.json: moduleData: must be a list"},
+        {projectText("", R"(,"moduleData":[7])"), "f.json: moduleData[0]: must be an object, not 7"},
+        {projectText("", R"(,"moduleData":[{"platform":"W"}])"), "f.json: moduleData[0].platform: a platform sign"},
+        {projectText("", R"(,"moduleData":[{},{"base64":"**"}])"), "f.json: moduleData[1].base64: malformed"},
+        {projectText("", R"(,"moduleData":[{"text":"a","base64":"YQ=="}])"), "f.json: moduleData[0]: give either"},
+        {projectText("", R"(,"moduleData":[{"Text":"a"}])"), "f.json: moduleData[0].Text: unknown key"},
+        {projectText("", R"(,"moduleData":[{},{}])"), "f.json: moduleData[1]: a second block"},
+    };
+    for (const auto& [text, expected] : bad) {
         standin::Model model;
         model.language = "INT";
         model.project.moduleData[{1, 1, ""}] = standin::ModuleBlock{1, 0x5757, {'<'}};
-        EXPECT_THROW(runner::projectFromJson(text, "f.json", model), runner::InputError) << text;
+        try {
+            runner::projectFromJson(text, "f.json", model);
+            ADD_FAILURE() << text;
+        } catch (const runner::InputError& e) {
+            EXPECT_NE(std::string(e.what()).find(expected), std::string::npos) << e.what();
+            EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos) << e.what();
+        }
         EXPECT_EQ(model.project.moduleData.size(), 1u) << text;
         EXPECT_EQ(model.language, "INT");
     }
 }
 
-TEST(ProjectFile, FailedWriteLeavesTheOldFile) {
+TEST(ProjectFile, WritingKeepsModeAndLinksAndLeavesNoTemporaryFile) {
     TempDir dir;
-    std::string file = dir.write("p.json", "old contents");
     standin::Model model;
-    // A folder in the way of the temporary file makes the write fail.
-    fs::create_directories(file + ".saving");
-    EXPECT_THROW(runner::writeProjectFile(file, model), runner::InputError);
-    EXPECT_EQ(TempDir::read(file), "old contents");
-    fs::remove_all(file + ".saving");
+    model.project.userId = 5;
+    const std::string file = dir.write("p.json", "old", 0640);
     runner::writeProjectFile(file, model);
+    EXPECT_EQ(modeOf(file), 0640u);
     standin::Model back;
-    EXPECT_NO_THROW(runner::readProjectFile(file, back));
-    EXPECT_THROW(runner::readProjectFile((dir.path / "missing.json").string(), back), runner::InputError);
+    runner::readProjectFile(file, back);
+    EXPECT_EQ(back.project.userId, 5);
+
+    // Saving through a symbolic link replaces the file it points to.
+    fs::create_symlink(file, dir.path / "link.json");
+    model.project.userId = 6;
+    runner::writeProjectFile(dir.file("link.json"), model);
+    EXPECT_TRUE(fs::is_symlink(dir.path / "link.json"));
+    runner::readProjectFile(file, back);
+    EXPECT_EQ(back.project.userId, 6);
+
+    // A rename that fails (a folder in the way) leaves what was there and no temporary file.
+    fs::create_directories(dir.path / "taken" / "inside");
+    EXPECT_THROW(runner::writeProjectFile(dir.file("taken"), model), runner::InputError);
+    EXPECT_TRUE(fs::is_directory(dir.path / "taken" / "inside"));
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path))
+        ++files;
+    EXPECT_EQ(files, 3u);
 }
 
 TEST(Scenario, ParsesEveryAction) {
-    auto actions = runner::parseScenario(R"({"actions":[
+    auto s = runner::parseScenario(R"({"continueOnError":true,"actions":[
         {"menu":{"id":32500,"item":2}}, {"menu":{"text":"Export..."}}, {"projectEvent":8},
         {"projectEvent":{"code":4,"param":1}}, {"answerAlert":2}, "save", {"runTasks":-1}, "quit"]})",
-                                         "s");
+                                   "s");
+    EXPECT_TRUE(s.continueOnError);
+    EXPECT_TRUE(s.saves());
+    const auto& actions = s.actions;
     ASSERT_EQ(actions.size(), 8u);
     EXPECT_EQ(actions[0].kind, runner::Action::Kind::MenuById);
     EXPECT_EQ(actions[0].menuId, 32500);
@@ -111,25 +222,216 @@ TEST(Scenario, ParsesEveryAction) {
     EXPECT_EQ(actions[4].code, 2);
     EXPECT_EQ(actions[5].kind, runner::Action::Kind::Save);
     EXPECT_EQ(actions[7].kind, runner::Action::Kind::Quit);
+    EXPECT_EQ(actions[7].path, "actions[7]");
 }
 
 TEST(Scenario, BadActionsNameTheirPlace) {
     const std::pair<const char*, const char*> cases[] = {
-        {R"({"actions":[{"menu":{"id":1,"item":0}}]})", "action 1"},
-        {R"({"actions":["save",{"answerAlert":4}]})", "action 2"},
-        {R"({"actions":[{"dance":1}]})", "unknown action"},
-        {R"({"actions":[{"menu":{"id":99999,"item":1}}]})", "out of range"},
-        {R"({"acts":[]})", "not a scenario"},
-        {"nope", "not a scenario"},
+        {R"({"actions":[{"menu":{"id":1,"item":0}}]})", "s.json: actions[0].menu.item: item indices start at 1"},
+        {R"({"actions":["save",{"answerAlert":4}]})", "s.json: actions[1].answerAlert: an alert answer is a button"},
+        {R"({"actions":[{"dance":1}]})", "s.json: actions[0].dance: unknown action"},
+        {R"({"actions":["dance"]})", "s.json: actions[0]: unknown action \"dance\""},
+        {R"({"actions":[{"menu":{"id":99999,"item":1}}]})", "s.json: actions[0].menu.id: 99999 is out of range"},
+        {R"({"actions":[{"menu":{"id":1,"item":1.5}}]})", "s.json: actions[0].menu.item: 1.5 is not a whole number"},
+        {R"({"actions":[{"menu":{"id":1}}]})", "s.json: actions[0].menu.item: missing"},
+        {R"({"actions":[{"menu":{"id":1,"item":1,"text":"A"}}]})", "s.json: actions[0].menu: give either"},
+        {R"({"actions":[{"menu":{"txt":"A"}}]})", "s.json: actions[0].menu.txt: unknown key"},
+        {R"({"actions":[{"projectEvent":{"code":1,"parm":2}}]})", "s.json: actions[0].projectEvent.parm: unknown key"},
+        {R"({"actions":[{"projectEvent":1e400}]})", "s.json: actions[0].projectEvent: 1e400 is out of range"},
+        {R"({"actions":[{"runTasks":-2}]})", "s.json: actions[0].runTasks: a task count"},
+        {R"({"actions":[{"save":true}]})", "s.json: actions[0].save: takes no value"},
+        {R"({"actions":["quit","save"]})", "s.json: actions[1]: comes after \"quit\""},
+        {R"({"actions":[],"continueOnErrors":true})", "s.json: continueOnErrors: unknown key"},
+        {R"({"actions":[],"continueOnError":1})", "s.json: continueOnError: must be true or false"},
+        {R"({"actions":{}})", "s.json: actions: must be a list"},
+        {R"({"acts":[]})", "s.json: not a scenario file"},
+        {"nope", "s.json: not a scenario file (line 1, column 2: syntax error"},
     };
     for (const auto& [text, expected] : cases) {
         try {
             runner::parseScenario(text, "s.json");
             ADD_FAILURE() << text;
         } catch (const runner::InputError& e) {
-            EXPECT_NE(std::string(e.what()).find(expected), std::string::npos) << e.what();
+            EXPECT_EQ(std::string(e.what()).rfind(expected, 0), 0u) << e.what();
         }
     }
+}
+
+// The runner as a person uses it, with the add-ons of the build.
+class RunnerRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        project = dir.write("project.json", projectText(R"("userId":3)", R"(,"language":"GER")"));
+        saved = dir.write("saved.json", "the file from before the run\n", 0640);
+        readOnly = dir.write("read-only.json", "kept\n", 0444);
+        good = dir.write("good.json", R"({"actions":[{"projectEvent":524288},"save","quit"]})");
+        failing = dir.write("failing.json", R"({"actions":["save",{"menu":{"id":12345,"item":1}},"quit"]})");
+    }
+    std::vector<std::string> with(std::vector<std::string> more) const {
+        std::vector<std::string> a{"--addons", KESTROVA_ADDON_DIR};
+        a.insert(a.end(), more.begin(), more.end());
+        return a;
+    }
+    TempDir dir;
+    std::string project, saved, readOnly, good, failing;
+};
+
+TEST_F(RunnerRun, RefusedRunsChangeNoFile) {
+    const std::string missingFolder = dir.file("no-such-folder/out.json");
+    const std::string s = dir.file("s.json");
+    const struct {
+        std::string scenario; // written to s.json when not empty
+        std::string project;  // written to p.json when not empty
+        std::vector<std::string> arguments;
+        int code;
+        std::string message;
+    } cases[] = {
+        {"",
+         projectText(R"("userId":99999)"),
+         {"--project", dir.file("p.json"), "--save", saved},
+         2,
+         dir.file("p.json") + ": project.userId: 99999 is out of range (-32768 to 32767)"},
+        {"",
+         projectText(R"("teamWork":true)"),
+         {"--project", dir.file("p.json"), "--save", saved},
+         2,
+         dir.file("p.json") + ": project.teamWork: unknown key"},
+        {R"({"actions":["save"],"continueOnErorr":true})",
+         "",
+         {"--scenario", s, "--save", saved},
+         2,
+         s + ": continueOnErorr: unknown key"},
+        {R"({"actions":["save"]})", "", {"--scenario", s}, 2, s + ": the scenario saves the project: give --save FILE"},
+        {"",
+         "",
+         {"--project", project, "--save", readOnly},
+         2,
+         readOnly + ": cannot replace the file: it is read-only (mode 0444)"},
+        {"",
+         "",
+         {"--project", project, "--save", missingFolder},
+         2,
+         missingFolder + ": cannot save into the folder " + dir.file("no-such-folder") + ": No such file or directory"},
+        {"",
+         "",
+         {"--project", project, "--save", project + "/x.json"},
+         2,
+         project + "/x.json: cannot save into " + project + ": Not a directory"},
+        {"",
+         "",
+         {"--project", project, "--save", dir.path.string()},
+         2,
+         dir.path.string() + ": cannot save: Is a directory"},
+        {"",
+         "",
+         {"--project", dir.file("none.json"), "--save", saved},
+         2,
+         dir.file("none.json") + ": cannot open the project file: No such file or directory"},
+        {"",
+         "",
+         {"--scenario", failing, "--project", project, "--save", saved},
+         1,
+         failing + ": actions[1]: menu 12345 item 1: no such menu (General 0x81060001)"},
+        {R"({"actions":[{"menu":{"text":"No Such Item"}}]})",
+         "",
+         {"--scenario", s, "--save", saved},
+         1,
+         s + ": actions[0]: menu item \"No Such Item\": no such item (General 0x81060001)"},
+        {"", "", {"--project", project, "--sav", saved}, 2, "unknown argument \"--sav\""},
+        {"", "", {"--project", project, "--save"}, 2, "--save needs a value"},
+    };
+    for (const auto& c : cases) {
+        if (!c.scenario.empty())
+            dir.write("s.json", c.scenario);
+        if (!c.project.empty())
+            dir.write("p.json", c.project);
+        const auto before = dir.snapshot();
+        const RunResult r = runHost(with(c.arguments));
+        EXPECT_EQ(r.code, c.code) << c.message << "\n" << r.err;
+        // One line naming the file and the place; a usage line follows only for bad arguments.
+        const std::string first = r.err.substr(0, r.err.find('\n') + 1);
+        EXPECT_EQ(first, "kestrova-host: " + c.message + "\n");
+        if (c.arguments.back() != "--save" && c.message.rfind("unknown argument", 0) != 0) {
+            EXPECT_EQ(r.err, first);
+        }
+        EXPECT_EQ(dir.snapshot(), before) << c.message;
+        fs::remove(s);
+        fs::remove(dir.file("p.json"));
+    }
+}
+
+TEST_F(RunnerRun, AFailedActionStopsTheRunAndSavesNothing) {
+    const RunResult r = runHost(with({"--scenario", failing, "--project", project, "--save", saved}));
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.out.find("> save\n  saved\n> menu 12345 item 1\n  failed: no such menu (General 0x81060001)\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("> quit"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("not saved: " + saved + " is left as it was"), std::string::npos) << r.out;
+    EXPECT_EQ(TempDir::read(saved), "the file from before the run\n");
+
+    // With continueOnError the run goes on, saves, and still reports the failure.
+    const std::string going =
+        dir.write("going.json", R"({"continueOnError":true,"actions":[{"menu":{"id":12345,"item":1}},"save","quit"]})");
+    const RunResult c = runHost(with({"--scenario", going, "--project", project, "--save", saved}));
+    EXPECT_EQ(c.code, 1);
+    EXPECT_EQ(c.err,
+              "kestrova-host: " + going + ": actions[0]: menu 12345 item 1: no such menu (General 0x81060001)\n");
+    EXPECT_NE(c.out.find("> save\n  saved\n> quit\n"), std::string::npos) << c.out;
+    standin::Model back;
+    runner::readProjectFile(saved, back);
+    EXPECT_EQ(back.language, "GER");
+    EXPECT_EQ(modeOf(saved), 0640u);
+}
+
+TEST_F(RunnerRun, SavesWithTheFileModeAndIndentsEverySavedLine) {
+    const RunResult r = runHost(with({"--scenario", good, "--project", project, "--save", saved}));
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("opened " + project +
+                         "\n> project event 524288\n  delivered to 1 add-on(s)\n> save\n  saved\n"
+                         "> quit\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("wrote " + saved + "\n"), std::string::npos);
+    EXPECT_EQ(modeOf(saved), 0640u);
+    standin::Model back;
+    runner::readProjectFile(saved, back);
+    EXPECT_EQ(back.project.userId, 3);
+    EXPECT_EQ(back.language, "GER");
+
+    // Without a "save" of its own the run saves at the end, after "quit" too, with the same lines.
+    const std::string quitting = dir.write("quit.json", R"({"actions":["quit"]})");
+    const std::string fresh = dir.file("fresh.json");
+    const RunResult q = runHost(with({"--scenario", quitting, "--project", project, "--save", fresh}));
+    ASSERT_EQ(q.code, 0) << q.err;
+    EXPECT_NE(q.out.find("> quit\n  saved\nwrote " + fresh + "\n"), std::string::npos) << q.out;
+    const RunResult e = runHost(with({"--project", project, "--save", fresh}));
+    ASSERT_EQ(e.code, 0) << e.err;
+    EXPECT_NE(e.out.find("> save\n  saved\nwrote " + fresh + "\n"), std::string::npos) << e.out;
+    runner::readProjectFile(fresh, back);
+    EXPECT_EQ(back.project.userId, 3);
+}
+
+TEST_F(RunnerRun, HelpExamplesAreValidActions) {
+    const RunResult r = runHost({"--help"});
+    ASSERT_EQ(r.code, 0);
+    // Every example action line of the help parses as the action it describes.
+    std::istringstream lines(r.out);
+    std::string line;
+    int examples = 0;
+    while (std::getline(lines, line)) {
+        if (line.rfind("  {\"", 0) != 0 && line.rfind("  \"save\"", 0) != 0 && line.rfind("  \"quit\"", 0) != 0)
+            continue;
+        const std::string action = line.substr(2, line.find("  ", 2) - 2);
+        if (action.rfind("\"project\"", 0) == 0 || action.rfind("{\"format", 0) == 0)
+            continue;
+        EXPECT_NO_THROW(runner::parseScenario("{\"actions\":[" + action + "]}", "help")) << action;
+        ++examples;
+    }
+    EXPECT_EQ(examples, 8);
+    for (const char* code : {"  0  ", "  1  ", "  2  ", "  3  "})
+        EXPECT_NE(r.out.find(code), std::string::npos) << code;
 }
 
 } // namespace

@@ -1,0 +1,212 @@
+#include "JsonInput.h"
+
+#include <cmath>
+#include <set>
+#include <vector>
+
+namespace runner {
+namespace {
+
+// Where the parser is, as a key path: each open object with its last key, each open array with the
+// number of its items read so far.
+class PathTracker {
+public:
+    bool event(Json::parse_event_t event, const Json& parsed) {
+        switch (event) {
+        case Json::parse_event_t::object_start:
+            levels_.emplace_back().array = false;
+            break;
+        case Json::parse_event_t::array_start:
+            levels_.emplace_back().array = true;
+            break;
+        case Json::parse_event_t::key: {
+            Level& top = levels_.back();
+            top.key = parsed.get<std::string>();
+            if (!top.keys.insert(top.key).second && duplicate_.empty())
+                duplicate_ = path();
+            break;
+        }
+        case Json::parse_event_t::object_end:
+        case Json::parse_event_t::array_end:
+            levels_.pop_back();
+            countItem();
+            break;
+        case Json::parse_event_t::value:
+            countItem();
+            break;
+        }
+        return true;
+    }
+    // The path of the value being read now.
+    std::string path() const {
+        std::string p;
+        for (const Level& l : levels_)
+            p = l.array ? indexPath(p, l.items) : childPath(p, l.key);
+        return p;
+    }
+    const std::string& duplicate() const { return duplicate_; }
+
+private:
+    struct Level {
+        bool array = false;
+        std::size_t items = 0;
+        std::string key;
+        std::set<std::string> keys;
+    };
+    void countItem() {
+        if (!levels_.empty() && levels_.back().array)
+            ++levels_.back().items;
+    }
+    std::vector<Level> levels_;
+    std::string duplicate_;
+};
+
+// The library's message without its "[json.exception...] parse error at " prefix.
+std::string plainMessage(const std::string& what) {
+    std::string m = what;
+    if (const auto close = m.find("] "); m.rfind("[json.exception.", 0) == 0 && close != std::string::npos)
+        m.erase(0, close + 2);
+    if (m.rfind("parse error at ", 0) == 0)
+        m.erase(0, 15);
+    return m;
+}
+
+} // namespace
+
+std::string childPath(const std::string& parent, std::string_view key) {
+    return parent.empty() ? std::string(key) : parent + "." + std::string(key);
+}
+
+std::string indexPath(const std::string& parent, std::size_t index) {
+    return parent + "[" + std::to_string(index) + "]";
+}
+
+std::string shortText(const Json& value) {
+    std::string s = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    constexpr std::size_t Longest = 40;
+    if (s.size() > Longest) {
+        std::size_t cut = Longest;
+        while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80)
+            --cut; // keep whole characters
+        s = s.substr(0, cut) + "...";
+    }
+    return s;
+}
+
+void refuse(const std::string& origin, const std::string& path, const std::string& reason) {
+    throw InputError(origin + ": " + (path.empty() ? "" : path + ": ") + reason);
+}
+
+Json parseDocument(const std::string& text, const std::string& origin, const char* what) {
+    PathTracker tracker;
+    Json doc;
+    try {
+        doc = Json::parse(text,
+                          [&](int, Json::parse_event_t event, Json& parsed) { return tracker.event(event, parsed); });
+    } catch (const Json::out_of_range& e) {
+        // A number beyond every number type (1e400): the library names the number, we name its place.
+        std::string m = e.what();
+        const auto open = m.find('\''), close = m.rfind('\'');
+        const std::string number =
+            open != std::string::npos && close > open ? m.substr(open + 1, close - open - 1) : "";
+        refuse(origin, tracker.path(), number + " is out of range");
+    } catch (const Json::exception& e) {
+        throw InputError(origin + ": not a " + what + " (" + plainMessage(e.what()) + ")");
+    }
+    if (!tracker.duplicate().empty())
+        refuse(origin, tracker.duplicate(), "the key is given twice");
+    return doc;
+}
+
+long long wholeNumber(const Json& value, const std::string& origin, const std::string& path, long long min,
+                      long long max) {
+    const auto range = [&] { return " is out of range (" + std::to_string(min) + " to " + std::to_string(max) + ")"; };
+    if (value.is_number_integer() && !value.is_number_unsigned()) {
+        const long long v = value.get<long long>();
+        if (v < min || v > max)
+            refuse(origin, path, shortText(value) + range());
+        return v;
+    }
+    if (value.is_number_unsigned()) {
+        const auto v = value.get<unsigned long long>();
+        if (v > static_cast<unsigned long long>(max))
+            refuse(origin, path, shortText(value) + range());
+        return static_cast<long long>(v);
+    }
+    if (value.is_number_float()) {
+        const double d = value.get<double>();
+        if (!std::isfinite(d) || std::trunc(d) != d)
+            refuse(origin, path, shortText(value) + " is not a whole number");
+        // Compared as doubles: min and max convert exactly enough to bound every double in range.
+        if (d < static_cast<double>(min) || d > static_cast<double>(max) || d >= 9.2233720368547758e18)
+            refuse(origin, path, shortText(value) + range());
+        return static_cast<long long>(d);
+    }
+    refuse(origin, path, "must be a whole number, not " + shortText(value));
+}
+
+Fields::Fields(const Json& value, std::string origin, std::string path)
+    : value_(value), origin_(std::move(origin)), path_(std::move(path)) {
+    if (!value_.is_object())
+        runner::refuse(origin_, path_, "must be an object, not " + shortText(value_));
+}
+
+const Fields& Fields::allow(std::initializer_list<std::string_view> keys) const {
+    for (const auto& [key, v] : value_.items()) {
+        bool known = false;
+        for (std::string_view k : keys)
+            known = known || k == key;
+        if (!known)
+            refuse(key, "unknown key");
+    }
+    return *this;
+}
+
+const Json* Fields::find(const char* key) const {
+    const auto it = value_.find(key);
+    return it == value_.end() ? nullptr : &*it;
+}
+
+const Json& Fields::required(const char* key) const {
+    const Json* v = find(key);
+    if (!v)
+        refuse(key, "missing");
+    return *v;
+}
+
+void Fields::refuse(std::string_view key, const std::string& reason) const {
+    runner::refuse(origin_, path(key), reason);
+}
+
+bool Fields::boolean(const char* key, bool fallback) const {
+    const Json* v = find(key);
+    if (!v)
+        return fallback;
+    if (!v->is_boolean())
+        refuse(key, "must be true or false, not " + shortText(*v));
+    return v->get<bool>();
+}
+
+std::string Fields::text(const char* key, std::string fallback) const {
+    return find(key) ? text(key) : fallback;
+}
+
+std::string Fields::text(const char* key) const {
+    const Json& v = required(key);
+    if (!v.is_string())
+        refuse(key, "must be a text in quotes, not " + shortText(v));
+    return v.get<std::string>();
+}
+
+Fields Fields::object(const char* key) const {
+    return Fields(required(key), origin_, path(key));
+}
+
+const Json& Fields::list(const char* key) const {
+    const Json& v = required(key);
+    if (!v.is_array())
+        refuse(key, "must be a list [...], not " + shortText(v));
+    return v;
+}
+
+} // namespace runner

@@ -1,0 +1,252 @@
+#include "Runner.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <ostream>
+#include <sstream>
+
+#include "ProjectFile.h"
+#include "Scenario.h"
+#include "standin/Host.h"
+
+namespace runner {
+
+const char* const HelpText = R"(usage: kestrova-host --addons DIR [--project FILE] [--scenario FILE] [--save FILE]
+
+Loads every add-on (*.so) of DIR into the stand-in host, opens the project FILE, plays the scenario's
+user actions in order, prints what the add-ons showed, and saves the project. Every input is read and
+checked before anything runs; bad input changes no file.
+
+options:
+  --addons DIR      the folder of add-ons to load (required)
+  --project FILE    the project to open (a project file, below); without it no project is open
+  --scenario FILE   the user actions to play (a scenario file, below)
+  --save FILE       where to save the project: written once, at the end of a run in which no action
+                    failed (or "continueOnError" is set); FILE may be the --project file; an existing
+                    file keeps its permissions, a write-protected one is refused
+  --help, -h        this text
+
+scenario file: {"actions": [ACTION, ...]} with, optionally, "continueOnError": true (play on after a
+failed action, for scenarios that test failures; the run then still exits 1). Actions:
+  {"menu": {"id": 32500, "item": 2}}         choose item 2 (from 1) of the menu of resource id 32500
+  {"menu": {"text": "Export..."}}            choose the menu item shown with this text
+  {"projectEvent": 8}                        raise project notification 8 in every add-on asking for it
+  {"projectEvent": {"code": 8, "param": 1}}  the same with a parameter
+  {"answerAlert": 1}                         the user will answer the next alert with button 1, 2 or 3
+  {"runTasks": -1}                           run the host's pending tasks (a count, or -1 for all)
+  "save"                                     the user saves (needs --save)
+  "quit"                                     the user quits the host (the last action)
+A run stops at the first failed action and saves nothing.
+
+project file: {"format": "kestrova-project", "version": 1, ...} with the keys
+  "project": {"untitled": false, "location": "...", "teamwork": false, "userId": 0}
+  "language": "INT"
+  "moduleData": [{"developerId": 1, "localId": 2, "name": "", "version": 1, "platform": "WW",
+                  "text": "..." or "base64": "..."}, ...]
+Numbers are whole numbers within their field's range; unknown keys are errors.
+
+exit codes:
+  0  done
+  1  a scenario action failed (the error line names it); nothing was saved
+  2  bad input: an argument, a project or scenario file, the add-on folder or the save target, or a
+     file that could not be written
+  3  an unexpected failure of the runner itself (please report it with the error line)
+
+The formats in full: tools/host-runner/README.md.
+)";
+
+namespace {
+
+constexpr const char* Usage = "usage: kestrova-host --addons DIR [--project FILE] [--scenario FILE] [--save FILE]";
+
+struct Options {
+    std::string addons, project, scenario, save;
+    bool help = false;
+};
+
+// Gives "" or what is wrong with the arguments.
+std::string parseArguments(const std::vector<std::string>& arguments, Options& o) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& a = arguments[i];
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+            return "";
+        }
+        std::string* target = a == "--addons"     ? &o.addons
+                              : a == "--project"  ? &o.project
+                              : a == "--scenario" ? &o.scenario
+                              : a == "--save"     ? &o.save
+                                                  : nullptr;
+        if (!target)
+            return "unknown argument \"" + a + "\"";
+        if (i + 1 >= arguments.size() || arguments[i + 1].empty())
+            return a + " needs a value";
+        if (!target->empty())
+            return a + " is given twice";
+        *target = arguments[++i];
+    }
+    if (o.addons.empty())
+        return "--addons is required";
+    return "";
+}
+
+void checkFolder(const std::string& folder) {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0)
+        throw InputError(folder + ": cannot open the add-on folder: " + std::strerror(errno));
+    if (!S_ISDIR(st.st_mode))
+        throw InputError(folder + ": cannot open the add-on folder: " + std::strerror(ENOTDIR));
+}
+
+void printAddon(std::ostream& out, standin::LoadedAddon& addon) {
+    out << "add-on " << addon.name() << "\n";
+    if (addon.checkAnswer() == 0) {
+        out << "  (did not start: check environment answered 0)\n";
+        return;
+    }
+    out << "  name: " << addon.environmentName() << "\n";
+    std::istringstream description(addon.environmentDescription());
+    std::string line;
+    bool first = true;
+    while (std::getline(description, line)) {
+        out << (first ? "  " : "    ") << line << "\n";
+        first = false;
+    }
+    for (const auto& [id, menu] : addon.menus()) {
+        out << "  menu " << id << ":";
+        for (std::size_t i = 0; i < menu.items.size(); ++i)
+            out << (i ? " | " : " ") << menu.items[i];
+        out << "\n";
+    }
+}
+
+// The project as the last "save" left it; written to the --save file only when the run ends well.
+struct PendingSave {
+    std::ostream* out = nullptr;
+    std::string text;
+    bool saved = false;
+};
+
+std::string saveProject(standin::Host& host, void* context) {
+    auto* pending = static_cast<PendingSave*>(context);
+    std::string failure;
+    host.projectWriter = [&](const std::string&) {
+        try {
+            pending->text = projectToJson(host.model());
+            pending->saved = true;
+        } catch (const std::exception& e) {
+            failure = std::string("cannot save the project: ") + e.what();
+        }
+        return hostapi::Result(failure.empty() ? 0 : hostapi::err::General);
+    };
+    host.saveProject();
+    host.projectWriter = nullptr;
+    if (failure.empty())
+        *pending->out << "  saved\n";
+    return failure;
+}
+
+int run(const Options& options, std::ostream& out, std::ostream& err) {
+    // Read and check every input before anything runs, so that bad input changes nothing.
+    Scenario scenario;
+    if (!options.scenario.empty())
+        scenario = readScenarioFile(options.scenario);
+    if (scenario.saves() && options.save.empty())
+        throw InputError(options.scenario + ": the scenario saves the project: give --save FILE");
+    standin::Model staged;
+    if (!options.project.empty())
+        readProjectFile(options.project, staged);
+    if (!options.save.empty())
+        checkSaveTarget(options.save);
+    checkFolder(options.addons);
+
+    standin::Host host;
+    std::vector<standin::LoadedAddon*> addons;
+    try {
+        addons = host.loadFolder(options.addons);
+    } catch (const standin::LoadError& e) {
+        throw InputError(e.what());
+    }
+    if (addons.empty())
+        throw InputError(options.addons + ": no add-ons found");
+    for (auto* addon : addons) {
+        host.startUp(*addon);
+        printAddon(out, *addon);
+    }
+
+    ScenarioPlayer player(host, out);
+    if (!options.project.empty()) {
+        host.model().project = staged.project;
+        host.model().language = staged.language;
+        host.model().project.open = false;
+        host.openProject(options.project);
+        out << "opened " << options.project << "\n";
+        player.printNews();
+    }
+
+    PendingSave pending;
+    pending.out = &out;
+    const bool ok = player.play(scenario, &saveProject, &pending);
+    if (!ok && !scenario.continueOnError) {
+        if (!player.quitted()) {
+            host.quit();
+            player.printNews();
+        }
+        if (!options.save.empty())
+            out << "not saved: " << options.save << " is left as it was\n";
+        err << "kestrova-host: " << player.firstFailure() << "\n";
+        return ActionFailed;
+    }
+    // Without a "save" of its own the run saves the project as it stands at the end.
+    const bool saveAtEnd = !options.save.empty() && !pending.saved;
+    if (!player.quitted()) {
+        if (saveAtEnd) {
+            out << "> save\n";
+            const std::string failure = saveProject(host, &pending);
+            player.printNews();
+            if (!failure.empty())
+                throw InputError(options.save + ": " + failure);
+        }
+        host.quit();
+        player.printNews();
+    } else if (saveAtEnd) {
+        pending.text = projectToJson(host.model()); // the add-ons are gone: the project as they left it
+        out << "  saved\n";
+    }
+    if (!options.save.empty()) {
+        writeFileAtomically(options.save, pending.text);
+        out << "wrote " << options.save << "\n";
+    }
+    if (!ok)
+        err << "kestrova-host: " << player.firstFailure() << "\n";
+    return ok ? Done : ActionFailed;
+}
+
+} // namespace
+
+int runHost(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+    Options options;
+    const std::string error = parseArguments(arguments, options);
+    if (options.help) {
+        out << HelpText;
+        return Done;
+    }
+    if (!error.empty()) {
+        err << "kestrova-host: " << error << "\n" << Usage << " (--help: more)\n";
+        return BadInput;
+    }
+    try {
+        return run(options, out, err);
+    } catch (const InputError& e) {
+        err << "kestrova-host: " << e.what() << "\n";
+        return BadInput;
+    } catch (const std::exception& e) {
+        err << "kestrova-host: internal error: " << e.what() << "\n";
+        return Internal;
+    }
+}
+
+} // namespace runner
