@@ -32,6 +32,10 @@ void resetElementAreas() {
     a.elements.reset();
     a.elements.setScheduler(nullptr);
     a.dialogs.reset();
+    a.dialogs.scheduler = nullptr;
+    a.dialogs.ownerOf = nullptr;
+    a.dialogs.logger = nullptr;
+    a.dialogs.poster = nullptr;
     a.drawing.reset();
     a.projection.reset();
     a.attributes.reset();

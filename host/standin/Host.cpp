@@ -144,6 +144,7 @@ Host::Host(Options options)
                     return callback(*a, kind ? kind : "element", "", body);
             return body();
         });
+    installDialogHooks();
 }
 
 Host::~Host() {
