@@ -3,6 +3,7 @@
 // window's requests into the one dispatcher.
 #include "standin/ElementDatabaseAreas.h"
 #include "standin/Host.h"
+#include "standin/ImageLibrary.h"
 
 namespace standin {
 
@@ -34,6 +35,9 @@ void Host::installDialogHooks() {
         task.caller = task.target = addonOf(owner);
         task.run = std::move(run);
         post(std::move(task));
+    };
+    imageLibrary().logger = [this](const std::string& service, const std::string& args, hostapi::Result answer) {
+        logEntry("images", service, nullptr, args, answer);
     };
     for (const char* code : {"IPWD", "CPWD", "SPRV", "IPRV", "SPRP", "CANC"}) {
         const std::uint32_t c = (std::uint32_t(code[0]) << 24) | (std::uint32_t(code[1]) << 16) |

@@ -8,6 +8,8 @@
 
 #include "standin/AddonPort.h"
 #include "standin/ElementDatabaseAreas.h"
+#include "standin/ImageLibrary.h"
+#include "standin/ImageLibrary.h"
 #include "standin/EnvironmentAreas.h"
 #include "standin/Memory.h"
 #include "standin/CompactGuid.h"
@@ -151,6 +153,7 @@ Host::~Host() {
     reset();
     resetEnvironmentAreas();
     resetElementAreas();
+    imageLibrary().logger = nullptr;
 }
 
 void Host::logEntry(const std::string& area, const std::string& service, const LoadedAddon* addon,
@@ -234,6 +237,7 @@ LoadedAddon& Host::attach(std::unique_ptr<LoadedAddon> addon, hostapi::GetExport
     installEnvironmentAreas(a.table_);
     installElementAreas(a.table_, &a);
     a.table_.polygons = &polygonLibrary();
+    a.table_.images = &imageLibrary();
     a.port_->fill(a.table_);
     addons_.push_back(std::move(addon));
     const Result set = setImported(&a.table_);

@@ -105,7 +105,7 @@ TEST_F(DialogTest, ADropReachesTheSubscriberAndItsAcceptanceComesBack) {
     ASSERT_EQ(drops.events, (std::vector<std::int32_t>{17}));
     EXPECT_EQ(drops.position, ScreenPoint(40, 25));
     EXPECT_EQ(record.effect, 3); // written back through the record
-    EXPECT_EQ(record.flag, 9);
+    EXPECT_EQ(record.sourceFlag, 9);
 
     drops.reply.reset(); // no reply: handled (the receiver starts at 1)
     EXPECT_EQ(dialogs.dragAndDrop(panel->getPanelId(), 3, record), 1);

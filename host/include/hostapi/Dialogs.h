@@ -124,8 +124,9 @@ struct ResizeRecord {
     std::int16_t verticalChange = 0;
 };
 
-// The drag-and-drop record. Phases: 0 a drag may start, 1 data wanted, 2 drag ended, 4 entering,
-// 5 moving over, 6 leaving, 7 dropped. The observer writes effect, value and flag back.
+// The drag-and-drop record (the framework's DropData). Phases: 0 a drag may start, 1 data wanted,
+// 2 drag ended, 4 entering, 5 moving over, 6 leaving, 7 dropped. The observer writes effect, value and
+// sourceFlag back.
 struct DragRecord {
     std::int16_t phase = 0;
     std::uint16_t effect = 0;
@@ -134,7 +135,7 @@ struct DragRecord {
     std::int16_t y = 0;
     std::int32_t insertPosition = 0;   // list row (1-based; 0 none) or tree item
     std::int16_t relativePosition = 0; // 2: before that row
-    std::uint8_t flag = 0;
+    std::uint8_t sourceFlag = 0; // handed back in the data phase of a drag source
 };
 
 // The record of a list-box header operation: mode (0 for a click), the 1-based header item, the
