@@ -62,13 +62,23 @@ private:
     std::uint32_t kind_;
 };
 
+// A control of no particular kind.
+class PlainControl : public DialogControl {
+public:
+    using DialogControl::DialogControl;
+    DialogControl* clone() const override { return new PlainControl(*this); }
+    Setting* getValue(std::int16_t, std::int16_t) const override { return nullptr; }
+    void setValue(const Setting&, std::int16_t, std::int16_t) override {}
+    std::uint32_t getKind() const override { return 0; }
+};
+
 class DialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
         table.dialogs = &dialogs;
         table.drawing = &drawing;
         setHostServices(&table);
-        InterfacePanel::setUpRegistries();
+        InterfacePanel::createRegistries();
         hostapi::DialogItem list;
         list.id = 3;
         list.kind = hostapi::dgitem::ListBox;
@@ -82,7 +92,7 @@ protected:
     }
     void TearDown() override {
         panel.reset();
-        InterfacePanel::releaseRegistries();
+        InterfacePanel::destroyRegistries();
         setHostServices(nullptr);
     }
     hostapi::ServiceTable table;
@@ -133,7 +143,7 @@ TEST_F(DialogTest, ClicksResizesHeadersAndUpdatesReachTheirKinds) {
         paints(PaintEvent::Kind);
     for (Listener* l : {&actions, &resizes, &headers, &paints})
         panel->subscribe(l);
-    auto* control = new DialogControl(panel.get(), 3);
+    auto* control = new PlainControl(ControlLink(3, panel.get()));
     Listener controlActions(ActionEvent::Kind);
     control->subscribe(&controlActions);
     controlActions.consume = true; // a control never keeps a click from the panel

@@ -10,7 +10,7 @@
 namespace kestrova {
 
 int registerFrameworkFactories() {
-    InterfacePanel::setUpRegistries();
+    InterfacePanel::createRegistries();
     ComponentSource::setUpCreators();
     Attribute::setUpCreators();
     Element::setUpCreators();
@@ -22,7 +22,7 @@ int releaseFrameworkFactories() {
     Element::releaseCreators();
     Attribute::releaseCreators();
     ComponentSource::releaseCreators();
-    InterfacePanel::releaseRegistries();
+    InterfacePanel::destroyRegistries();
     return 0;
 }
 
