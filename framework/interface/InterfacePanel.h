@@ -136,6 +136,10 @@ public:
     std::int32_t handleHostMessage(const hostapi::DialogMessage& message);
 
 protected:
+    // Gives up the panel's observer (a dialog detaches from inside its observer's notification, so
+    // the observer must outlive the call).
+    std::shared_ptr<InterfacePanelObserver> takeObserver() { return std::move(observer); }
+
     std::int16_t panelId = 0;
     std::int16_t resourceId = 0;
     bool applySize = false;

@@ -4,6 +4,7 @@
 #include "Src/Environment/Commands/CommandSubscriber.h"
 #include "elements/Element.h"
 #include "interface/InterfacePanel.h"
+#include "interface/ProgressWindow.h"
 #include "libraryparts/ComponentSource.h"
 #include "model/Attribute.h"
 
@@ -23,6 +24,7 @@ int releaseFrameworkFactories() {
     Attribute::releaseCreators();
     ComponentSource::releaseCreators();
     InterfacePanel::destroyRegistries();
+    ProgressWindow::resetWindowFlag();
     return 0;
 }
 
