@@ -44,6 +44,7 @@ struct DialogAction {
         DragOver,     // x, y relative to the panel
         Drop,         // x, y relative to the panel
     };
+    DialogAction(Kind kind = Kind::Click, std::int16_t item = 0) : kind(kind), item(item) {}
     Kind kind = Kind::Click;
     std::int16_t item = 0;
     std::string text;
