@@ -223,10 +223,21 @@ void Dialog::enableHotKeys(bool enable) {
 
 namespace {
 
-std::vector<InterfacePanel*> childrenOf(Dialog& dialog) {
+// The dialog's children by panel number: a hook may delete a page, so each is looked up again before
+// it is called.
+std::vector<std::int32_t> childrenOf(Dialog& dialog) {
     std::vector<InterfacePanel*> children;
     InterfacePanel::findChildren(&dialog, children);
-    return children;
+    std::vector<std::int32_t> numbers;
+    for (InterfacePanel* child : children)
+        numbers.push_back(child->getPanelNumber());
+    return numbers;
+}
+
+template <class F> void forEachChild(const std::vector<std::int32_t>& numbers, F call) {
+    for (std::int32_t number : numbers)
+        if (InterfacePanel* child = InterfacePanel::findByNumber(number))
+            call(*child);
 }
 
 } // namespace
@@ -248,22 +259,24 @@ std::int32_t DialogObserver::panelOpened(InterfacePanel& panel, const hostapi::D
     }
     dialog->onOpen();
     dialog->attachObservers();
-    const std::vector<InterfacePanel*> children = childrenOf(*dialog);
-    for (InterfacePanel* child : children)
-        if (dynamic_cast<TabPanel*>(child)) {
-            child->onOpen();
-            child->attachObservers();
+    const std::vector<std::int32_t> children = childrenOf(*dialog);
+    forEachChild(children, [](InterfacePanel& child) {
+        if (dynamic_cast<TabPanel*>(&child)) {
+            child.onOpen();
+            child.attachObservers();
         }
+    });
     if (InterfacePanel::findByNumber(number) != dialog)
         return 0;
     DialogEvent opened(1, ControlLink(0, dialog), std::uint64_t(0), nullptr);
     dialog->handleEvent(opened);
     dialog->onOpened();
-    for (InterfacePanel* child : children) {
-        DialogEvent childOpened(1, ControlLink(0, child), std::uint64_t(0), nullptr);
-        child->handleEvent(childOpened);
-        child->onOpened();
-    }
+    forEachChild(children, [](InterfacePanel& child) {
+        DialogEvent childOpened(1, ControlLink(0, &child), std::uint64_t(0), nullptr);
+        child.handleEvent(childOpened);
+        if (InterfacePanel::findByNumber(child.getPanelNumber()) == &child)
+            child.onOpened();
+    });
     return 0;
 }
 
@@ -272,12 +285,11 @@ std::int32_t DialogObserver::panelCloseRequested(InterfacePanel& panel, const ho
     if (!dialog)
         return 0;
     PaletteCallback callback(!dialog->isModal());
-    const std::vector<InterfacePanel*> children = childrenOf(*dialog);
+    const std::vector<std::int32_t> children = childrenOf(*dialog);
     ItemReceiver receiver(1);
     const bool accept = message.value != 0;
     ActionEvent event(0, ControlLink(accept ? 1 : 2, dialog), 0, &receiver);
-    for (InterfacePanel* child : children)
-        accept ? child->onAccept(event) : child->onCancel(event);
+    forEachChild(children, [&](InterfacePanel& child) { accept ? child.onAccept(event) : child.onCancel(event); });
     accept ? dialog->onAccept(event) : dialog->onCancel(event);
     const bool accepted = receiver.value != 0;
     if (accepted && !dialog->isModal())
@@ -289,9 +301,7 @@ void DialogObserver::panelClosed(InterfacePanel& panel) {
     auto* dialog = dynamic_cast<Dialog*>(&panel);
     if (!dialog)
         return;
-    const std::vector<InterfacePanel*> children = childrenOf(*dialog);
-    for (InterfacePanel* child : children)
-        child->onClosed();
+    forEachChild(childrenOf(*dialog), [](InterfacePanel& child) { child.onClosed(); });
     dialog->onClosed();
     dialog->detach();
 }
