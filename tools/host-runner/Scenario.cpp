@@ -7,7 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "DialogScripts.h"
 #include "ProjectFile.h"
+#include "standin/ElementDatabaseAreas.h"
 
 namespace runner {
 namespace {
@@ -76,6 +78,9 @@ Action parseAction(const json& item, const std::string& where) {
     } else if (key == "runTasks") {
         a.kind = Action::Kind::RunTasks;
         a.code = number<std::int32_t>(value, where, "the task count");
+    } else if (key == "dialog") {
+        a.kind = Action::Kind::DialogScript;
+        a.dialog = parseDialogScript(value, where);
     } else if (key == "save" || key == "quit") {
         a.kind = key == "save" ? Action::Kind::Save : Action::Kind::Quit;
     } else {
@@ -102,6 +107,8 @@ std::string Action::describe() const {
         return "run pending tasks";
     case Kind::Quit:
         return "quit";
+    case Kind::DialogScript:
+        return describeDialogScript(dialog);
     }
     return {};
 }
@@ -145,6 +152,7 @@ void ScenarioPlayer::printNews() {
             out_ << " / " << a.smallText;
         out_ << " -> " << a.answer << (a.defaulted ? " (default)" : "") << "\n";
     }
+    printDialogRecords(standin::elementAreas().dialogs, dialogsShown_, out_);
 }
 
 bool ScenarioPlayer::play(const std::vector<Action>& actions, SaveFunction save, void* context) {
@@ -176,6 +184,9 @@ bool ScenarioPlayer::play(const std::vector<Action>& actions, SaveFunction save,
         case Action::Kind::Quit:
             host_.quit();
             quitted_ = true;
+            break;
+        case Action::Kind::DialogScript:
+            standin::elementAreas().dialogs.script(a.dialog);
             break;
         }
         if (answer != 0) {

@@ -10,22 +10,25 @@
 //   "save"                               the user saves: notifications, then the project file
 //   {"runTasks": -1}                     run the host's pending tasks (-1 all)
 //   "quit"                               the user quits the host
+//   {"dialog": {...}}                    a dialog script (DialogScripts.h)
 #include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <vector>
 
+#include "standin/DialogManager.h"
 #include "standin/Host.h"
 
 namespace runner {
 
 struct Action {
-    enum class Kind { MenuById, MenuByText, ProjectEvent, AnswerAlert, Save, RunTasks, Quit } kind;
+    enum class Kind { MenuById, MenuByText, ProjectEvent, AnswerAlert, Save, RunTasks, Quit, DialogScript } kind;
     std::int16_t menuId = 0;
     std::int32_t item = 0;
     std::string text;
     std::int32_t code = 0;
     std::int32_t param = 0;
+    standin::DialogScript dialog;
     std::string describe() const;
 };
 
@@ -49,6 +52,7 @@ private:
     std::ostream& out_;
     std::size_t reportShown_ = 0;
     std::size_t alertsShown_ = 0;
+    std::size_t dialogsShown_ = 0;
     bool quitted_ = false;
 };
 

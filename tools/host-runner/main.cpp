@@ -6,17 +6,22 @@
 #include <sstream>
 #include <string>
 
+#include <filesystem>
+
+#include "DialogScripts.h"
 #include "ProjectFile.h"
 #include "Scenario.h"
+#include "standin/ElementDatabaseAreas.h"
 #include "standin/Host.h"
 
 namespace {
 
 struct Options {
-    std::string addons, project, scenario, save;
+    std::string addons, project, scenario, save, snapshots;
 };
 
-constexpr const char* Usage = "usage: kestrova-host --addons DIR [--project FILE] [--scenario FILE] [--save FILE]";
+constexpr const char* Usage =
+    "usage: kestrova-host --addons DIR [--project FILE] [--scenario FILE] [--save FILE] [--snapshots DIR]";
 
 bool parseArguments(int argc, char** argv, Options& o, std::string& error) {
     for (int i = 1; i < argc; ++i) {
@@ -25,6 +30,7 @@ bool parseArguments(int argc, char** argv, Options& o, std::string& error) {
                               : a == "--project"  ? &o.project
                               : a == "--scenario" ? &o.scenario
                               : a == "--save"     ? &o.save
+                              : a == "--snapshots" ? &o.snapshots
                                                   : nullptr;
         if (a == "--help" || a == "-h") {
             error.clear();
@@ -112,7 +118,12 @@ int main(int argc, char** argv) {
         if (!options.project.empty())
             runner::readProjectFile(options.project, staged);
 
+        if (!options.snapshots.empty() && !std::filesystem::is_directory(options.snapshots))
+            throw runner::InputError(options.snapshots + ": the snapshot folder does not exist");
+
         standin::Host host;
+        if (!options.snapshots.empty())
+            runner::writeDialogSnapshots(standin::elementAreas().dialogs, options.snapshots);
         std::vector<standin::LoadedAddon*> addons;
         try {
             addons = host.loadFolder(options.addons);
