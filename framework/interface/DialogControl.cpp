@@ -164,12 +164,10 @@ void DialogControl::setRect(const ScreenRect& rect, std::int16_t index) {
                           std::int16_t(rect.bottomRight.y - rect.topLeft.y)),
               index);
     if (hostapi::DialogServices* d = dialogServices())
-        d->moveGrowItem(getPanelId(), getItemId(index), rect.topLeft.x - current.topLeft.x,
-                        rect.topLeft.y - current.topLeft.y,
-                        absolute(rect.bottomRight.x - rect.topLeft.x) -
-                            absolute(current.bottomRight.x - current.topLeft.x),
-                        absolute(rect.bottomRight.y - rect.topLeft.y) -
-                            absolute(current.bottomRight.y - current.topLeft.y));
+        d->moveGrowItem(
+            getPanelId(), getItemId(index), rect.topLeft.x - current.topLeft.x, rect.topLeft.y - current.topLeft.y,
+            absolute(rect.bottomRight.x - rect.topLeft.x) - absolute(current.bottomRight.x - current.topLeft.x),
+            absolute(rect.bottomRight.y - rect.topLeft.y) - absolute(current.bottomRight.y - current.topLeft.y));
 }
 
 void DialogControl::setWidth(std::int16_t width, std::int16_t index) {

@@ -253,9 +253,9 @@ bool Image::scaleTo(const ScreenRect& target, bool keepAspect) {
         to.bottomRight.x = std::int16_t(to.topLeft.x + int(sourceWidth * ratio));
         to.bottomRight.y = std::int16_t(to.topLeft.y + int(sourceHeight * ratio));
     }
-    hostapi::PixMap* scaled = images->createPixMap(std::abs(to.bottomRight.x - to.topLeft.x),
-                                                   std::abs(to.bottomRight.y - to.topLeft.y),
-                                                   getHorizontalDPI(), source->pixelType);
+    hostapi::PixMap* scaled =
+        images->createPixMap(std::abs(to.bottomRight.x - to.topLeft.x), std::abs(to.bottomRight.y - to.topLeft.y),
+                             getHorizontalDPI(), source->pixelType);
     if (!scaled)
         return false;
     const hostapi::PanelRect from{0, 0, sourceWidth, sourceHeight};

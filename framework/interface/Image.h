@@ -21,8 +21,8 @@ public:
     // Encoded bytes: taken out of the block when take, else duplicated.
     Image(MemoryBlock& data, bool take);
     explicit Image(const MemoryBlock& data);
-    explicit Image(DataFile& file); // an open file's bytes
-    explicit Image(hostapi::PixMap* pixMap); // takes the pixel map
+    explicit Image(DataFile& file);                          // an open file's bytes
+    explicit Image(hostapi::PixMap* pixMap);                 // takes the pixel map
     explicit Image(const hostapi::ResourceImage& hostImage); // a host dialog image or icon
     Image(const Image& other);
     Image& operator=(const Image& other);
@@ -49,7 +49,7 @@ public:
     void setVerticalDPI(int dpi, bool both);
     ScreenRect getRect() const;
     int getColorDepth() const;
-    void setEncodedData(char** handle); // takes the handle
+    void setEncodedData(char** handle);      // takes the handle
     void setPixMap(hostapi::PixMap* pixMap); // takes the pixel map
     void clear();
     // Scales into the target's size; with keepAspect the picture keeps its proportions inside it.

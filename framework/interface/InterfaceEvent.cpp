@@ -32,7 +32,8 @@ DialogControl* InterfaceEvent::getControl() const {
 // Every kind: the short constructor sets the kind's own sub-kind and value 0; the factory accepts
 // the sub-kinds the kind is made for.
 #define KESTROVA_DEFINE_EVENT(Class, shortSubKind, accepts)                                                            \
-    Class::Class(const ControlLink& link, Receiver* receiver) : Class(shortSubKind, link, std::uint64_t(0), receiver) {}              \
+    Class::Class(const ControlLink& link, Receiver* receiver)                                                          \
+        : Class(shortSubKind, link, std::uint64_t(0), receiver) {}                                                     \
     InterfaceEvent* Class::create(std::int32_t subKind, const ControlLink& link, std::uint64_t value) {                \
         return makeIf<Class>(accepts, subKind, link, value);                                                           \
     }

@@ -417,8 +417,8 @@ void InterfacePanel::observeItem(std::int16_t itemId, ControlObserver* itemObser
 std::int32_t InterfacePanel::itemMessage(const hostapi::DialogMessage& message) {
     if (!attachedItems.count(message.itemId))
         return handleHostMessage(message); // an item outside the framework's bound controls
-    const bool generic = message.code == hostapi::dgmsg::CharEntered ||
-                         (message.code == hostapi::dgmsg::Focus && message.value == 0);
+    const bool generic =
+        message.code == hostapi::dgmsg::CharEntered || (message.code == hostapi::dgmsg::Focus && message.value == 0);
     if (generic) {
         if (genericItems.count(message.itemId))
             return observers[GenericKind]->notify(*this, message);

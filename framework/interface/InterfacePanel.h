@@ -66,7 +66,7 @@ public:
     InterfacePanel& operator=(const InterfacePanel&) = delete;
     ~InterfacePanel() override; // deletes its controls and observers
 
-    using Registry = std::map<std::int32_t, InterfacePanel*>;                  // by panel number
+    using Registry = std::map<std::int32_t, InterfacePanel*>;                // by panel number
     using CreatorTable = std::multimap<std::int32_t, InterfaceEventFactory>; // by host message code
 
     // Made once at start-up (the framework's registries), freed at shut-down.

@@ -13,8 +13,7 @@ namespace {
 
 const hostapi::DialogItem* tabItemOf(const DialogControl& control, hostapi::DialogItem& item) {
     hostapi::DialogServices* d = dialogServices();
-    return d && d->getItem(control.getPanelId(), control.getItemId(0), item) == hostapi::err::NoError ? &item
-                                                                                                     : nullptr;
+    return d && d->getItem(control.getPanelId(), control.getItemId(0), item) == hostapi::err::NoError ? &item : nullptr;
 }
 
 } // namespace

@@ -28,7 +28,9 @@ void Host::installDialogHooks() {
         return body();
     };
     dialogs.logger = [this, addonOf](const void* owner, const std::string& service, const std::string& args,
-                                     hostapi::Result answer) { logEntry("dialogs", service, addonOf(owner), args, answer); };
+                                     hostapi::Result answer) {
+        logEntry("dialogs", service, addonOf(owner), args, answer);
+    };
     dialogs.poster = [this, addonOf](const void* owner, const std::string& description, std::function<void()> run) {
         PendingTask task;
         task.description = description;
@@ -42,9 +44,8 @@ void Host::installDialogHooks() {
     for (const char* code : {"IPWD", "CPWD", "SPRV", "IPRV", "SPRP", "CANC"}) {
         const std::uint32_t c = (std::uint32_t(code[0]) << 24) | (std::uint32_t(code[1]) << 16) |
                                 (std::uint32_t(code[2]) << 8) | std::uint32_t(code[3]);
-        dispatcher_.add(hostapi::Family::Interface, c, [](Request& r) {
-            return elementAreas().dialogs.progressRequest(r.code, r.p1, r.p2);
-        });
+        dispatcher_.add(hostapi::Family::Interface, c,
+                        [](Request& r) { return elementAreas().dialogs.progressRequest(r.code, r.p1, r.p2); });
     }
 }
 

@@ -216,9 +216,8 @@ Result DialogManager::destroyDialog(std::int16_t panelId) {
     return err::NoError;
 }
 
-Result DialogManager::createTabPage(const hostapi::ResourceModule* module, std::int16_t panelId,
-                                    std::int16_t tabItemId, std::int16_t pageNumber, std::int16_t resourceId,
-                                    std::int16_t& pageId) {
+Result DialogManager::createTabPage(const hostapi::ResourceModule* module, std::int16_t panelId, std::int16_t tabItemId,
+                                    std::int16_t pageNumber, std::int16_t resourceId, std::int16_t& pageId) {
     pageId = 0;
     hostapi::DialogItem* tab = findItem(panelId, tabItemId);
     const void* owner = ownerOf ? ownerOf(module) : nullptr;
@@ -305,8 +304,7 @@ const hostapi::DialogItem* DialogManager::item(std::int16_t panelId, std::int16_
 
 // ---- deliveries
 
-std::int32_t DialogManager::deliver(std::int16_t panelId, std::int32_t code, std::int16_t itemId,
-                                    std::uint64_t value) {
+std::int32_t DialogManager::deliver(std::int16_t panelId, std::int32_t code, std::int16_t itemId, std::uint64_t value) {
     DeliveredMessage logged{code, panelId, itemId, value, 0};
     Panel* p = find(panelId);
     if (!p || !p->observer) {
@@ -390,8 +388,7 @@ void DialogManager::takeScript(Panel& panel) {
     for (auto& [script, taken] : scripts_) {
         if (taken)
             continue;
-        const bool match =
-            script.resourceId != 0 ? script.resourceId == panel.resourceId : script.title == panel.title;
+        const bool match = script.resourceId != 0 ? script.resourceId == panel.resourceId : script.title == panel.title;
         if (match) {
             taken = true;
             panel.script.assign(script.actions.begin(), script.actions.end());
@@ -643,9 +640,8 @@ Result DialogManager::setPosition(std::int16_t panelId, bool frame, std::int32_t
         return err::General;
     p->x = x + (frame ? 2 : 0);
     p->y = y + (frame ? 20 : 0);
-    log(p->owner, "setPosition", std::to_string(panelId) + (frame ? " frame " : " client ") + std::to_string(x) + " " +
-                                     std::to_string(y),
-        0);
+    log(p->owner, "setPosition",
+        std::to_string(panelId) + (frame ? " frame " : " client ") + std::to_string(x) + " " + std::to_string(y), 0);
     return err::NoError;
 }
 
@@ -871,8 +867,7 @@ Result DialogManager::setItemColour(std::int16_t panelId, std::int16_t itemId, b
 
 namespace {
 hostapi::DialogItem::Page* tabPage(hostapi::DialogItem* tab, std::int16_t page, bool grow) {
-    if (!tab || page < 1 ||
-        (tab->kind != hostapi::dgitem::TabControl && tab->kind != hostapi::dgitem::SimpleTab))
+    if (!tab || page < 1 || (tab->kind != hostapi::dgitem::TabControl && tab->kind != hostapi::dgitem::SimpleTab))
         return nullptr;
     if (std::int32_t(tab->pages.size()) < page) {
         if (!grow)

@@ -76,7 +76,7 @@ struct ProgressRecord {
     std::string title;
     std::int32_t phases = 0;
     std::vector<std::pair<std::string, std::int32_t>> phaseNames; // name, maximum
-    std::vector<std::pair<char, std::int32_t>> values;             // 'S' set, 'I' increment
+    std::vector<std::pair<char, std::int32_t>> values;            // 'S' set, 'I' increment
     bool closed = false;
 };
 
@@ -205,8 +205,7 @@ public:
                                                     const std::function<hostapi::Result()>& body)>;
     std::function<const void*(const hostapi::ResourceModule*)> ownerOf;
     Scheduler scheduler;
-    std::function<void(const void* owner, const std::string& service, const std::string& args, hostapi::Result)>
-        logger;
+    std::function<void(const void* owner, const std::string& service, const std::string& args, hostapi::Result)> logger;
     std::function<void(const void* owner, const std::string& description, std::function<void()> run)> poster;
 
     void reset();

@@ -7,12 +7,11 @@
 #include <sstream>
 
 #include "standin/AddonPort.h"
-#include "standin/ElementDatabaseAreas.h"
-#include "standin/ImageLibrary.h"
-#include "standin/ImageLibrary.h"
-#include "standin/EnvironmentAreas.h"
-#include "standin/Memory.h"
 #include "standin/CompactGuid.h"
+#include "standin/ElementDatabaseAreas.h"
+#include "standin/EnvironmentAreas.h"
+#include "standin/ImageLibrary.h"
+#include "standin/Memory.h"
 #include "standin/ParamLists.h"
 #include "standin/Polygon2DLibrary.h"
 #include "standin/Unicode.h"

@@ -136,7 +136,8 @@ bool encodePng(const hostapi::HostImage& image, std::int32_t depth, std::vector<
     if (!png_image_write_to_memory(&png, nullptr, &size, 0, source, 0, nullptr))
         return false;
     bytes.resize(size);
-    return png_image_write_to_memory(&png, bytes.data(), &size, 0, source, 0, nullptr) != 0 && (bytes.resize(size), true);
+    return png_image_write_to_memory(&png, bytes.data(), &size, 0, source, 0, nullptr) != 0 &&
+           (bytes.resize(size), true);
 }
 
 bool encodeJpeg(const hostapi::HostImage& image, std::vector<unsigned char>& bytes) {
@@ -190,9 +191,10 @@ ImageLibrary& imageLibrary() {
 }
 
 Result ImageLibrary::getType(const unsigned char* bytes, std::size_t size, std::int32_t& type) {
-    type = !bytes ? imagetype::Unknown : isPng(bytes, size) ? imagetype::Png
-                                     : isJpeg(bytes, size) ? imagetype::Jpeg
-                                                           : imagetype::Unknown;
+    type = !bytes                ? imagetype::Unknown
+           : isPng(bytes, size)  ? imagetype::Png
+           : isJpeg(bytes, size) ? imagetype::Jpeg
+                                 : imagetype::Unknown;
     const Result r = type == imagetype::Unknown ? err::NoData : err::NoError;
     log("getType", std::to_string(size) + " bytes -> " + std::to_string(type), r);
     return r;
@@ -206,10 +208,10 @@ hostapi::HostImage* ImageLibrary::createImage(const unsigned char* bytes, std::s
         image = decodePng(bytes, size);
     else if (bytes && type == imagetype::Jpeg && isJpeg(bytes, size))
         image = decodeJpeg(bytes, size);
-    log("createImage", std::to_string(size) + " bytes type " + std::to_string(type) +
-                           (image ? " -> " + std::to_string(image->pixels.width) + " x " +
-                                        std::to_string(image->pixels.height)
-                                  : " [does not decode]"),
+    log("createImage",
+        std::to_string(size) + " bytes type " + std::to_string(type) +
+            (image ? " -> " + std::to_string(image->pixels.width) + " x " + std::to_string(image->pixels.height)
+                   : " [does not decode]"),
         image ? 0 : err::General);
     if (!image)
         return nullptr;
@@ -266,8 +268,9 @@ Result ImageLibrary::encode(const hostapi::HostImage& image, std::int32_t type, 
     else
         ok = false;
     const Result r = ok ? err::NoError : err::General;
-    log("encode", "type " + std::to_string(type) + " depth " + std::to_string(colorDepth) + " -> " +
-                      std::to_string(bytes.size()) + " bytes",
+    log("encode",
+        "type " + std::to_string(type) + " depth " + std::to_string(colorDepth) + " -> " +
+            std::to_string(bytes.size()) + " bytes",
         r);
     return r;
 }
@@ -328,8 +331,8 @@ void ImageLibrary::deletePixMap(hostapi::PixMap* pixMap) {
     delete pixMap;
 }
 
-Result ImageLibrary::stretchPixMap(const hostapi::PixMap& source, hostapi::PixMap& target,
-                                   const hostapi::PanelRect& s, const hostapi::PanelRect& t) {
+Result ImageLibrary::stretchPixMap(const hostapi::PixMap& source, hostapi::PixMap& target, const hostapi::PanelRect& s,
+                                   const hostapi::PanelRect& t) {
     const std::int32_t sw = s.right - s.left, sh = s.bottom - s.top;
     const std::int32_t tw = t.right - t.left, th = t.bottom - t.top;
     const bool ok = sw > 0 && sh > 0 && tw > 0 && th > 0 && s.left >= 0 && s.top >= 0 && s.right <= source.width &&
@@ -340,14 +343,14 @@ Result ImageLibrary::stretchPixMap(const hostapi::PixMap& source, hostapi::PixMa
             const std::int32_t sy = s.top + std::int32_t(std::int64_t(y) * sh / th);
             for (std::int32_t x = 0; x < tw; ++x) {
                 const std::int32_t sx = s.left + std::int32_t(std::int64_t(x) * sw / tw);
-                std::memcpy(&target.pixels[(std::size_t(t.top + y) * std::size_t(target.width) + std::size_t(t.left + x)) * 4],
-                            &source.pixels[(std::size_t(sy) * std::size_t(source.width) + std::size_t(sx)) * 4], 4);
+                std::memcpy(
+                    &target.pixels[(std::size_t(t.top + y) * std::size_t(target.width) + std::size_t(t.left + x)) * 4],
+                    &source.pixels[(std::size_t(sy) * std::size_t(source.width) + std::size_t(sx)) * 4], 4);
             }
         }
     const Result r = ok ? err::NoError : err::General;
-    log("stretchPixMap", std::to_string(sw) + " x " + std::to_string(sh) + " -> " + std::to_string(tw) + " x " +
-                             std::to_string(th),
-        r);
+    log("stretchPixMap",
+        std::to_string(sw) + " x " + std::to_string(sh) + " -> " + std::to_string(tw) + " x " + std::to_string(th), r);
     return r;
 }
 

@@ -97,7 +97,7 @@ TEST(DialogManager, DialogResourcesComeFromTheCallersModuleAndBrokenOnesAreRefus
     std::string title;
     dialogs.getTitle(id, title);
     EXPECT_EQ(title, "Edit");
-    EXPECT_NE(dialogs.createDialog(&module, 8, hostapi::dgpanel::Modal, nullptr, id), 0); // broken
+    EXPECT_NE(dialogs.createDialog(&module, 8, hostapi::dgpanel::Modal, nullptr, id), 0);   // broken
     EXPECT_NE(dialogs.createDialog(&module, 9, hostapi::dgpanel::Palette, nullptr, id), 0); // missing
     EXPECT_EQ(id, 0);
 }
@@ -113,8 +113,8 @@ TEST(DialogManager, TypingNotifiesPerCharacterAndChangesAtTheEndOrPerKeystroke) 
     const Case cases[] = {
         {false, "abc", 0, 3, 1, "abc"},
         {true, "abc", 0, 3, 3, "abc"},
-        {false, "a\xC3\xA9\xE2\x82\xAC", 4, 3, 1, "a\xC3\xA9"}, // cut at a character, not inside one
-        {false, "x\xF0\x9F\x98\x80", 0, 3, 1, "x\xF0\x9F\x98\x80"},  // a surrogate pair: two notifications
+        {false, "a\xC3\xA9\xE2\x82\xAC", 4, 3, 1, "a\xC3\xA9"},     // cut at a character, not inside one
+        {false, "x\xF0\x9F\x98\x80", 0, 3, 1, "x\xF0\x9F\x98\x80"}, // a surrogate pair: two notifications
         {false, "", 0, 0, 1, ""},
     };
     for (const Case& c : cases) {

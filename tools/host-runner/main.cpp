@@ -26,12 +26,12 @@ constexpr const char* Usage =
 bool parseArguments(int argc, char** argv, Options& o, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        std::string* target = a == "--addons"     ? &o.addons
-                              : a == "--project"  ? &o.project
-                              : a == "--scenario" ? &o.scenario
-                              : a == "--save"     ? &o.save
+        std::string* target = a == "--addons"      ? &o.addons
+                              : a == "--project"   ? &o.project
+                              : a == "--scenario"  ? &o.scenario
+                              : a == "--save"      ? &o.save
                               : a == "--snapshots" ? &o.snapshots
-                                                  : nullptr;
+                                                   : nullptr;
         if (a == "--help" || a == "-h") {
             error.clear();
             return false;

@@ -93,7 +93,7 @@ TEST_F(DialogFixture, KeyRepliesDenyCharactersAndEveryReceiverStartsAsItsNotific
     EXPECT_EQ(field.text, "ab");
     EXPECT_EQ(keys.characters, (std::vector<std::int16_t>{'a', '1', 'b'}));
     EXPECT_EQ(keys.startValues, (std::vector<std::int16_t>{3, 3, 3})); // the item id
-    EXPECT_EQ(changes.items, (std::vector<std::int32_t>{3}));           // one change at the end
+    EXPECT_EQ(changes.items, (std::vector<std::int32_t>{3}));          // one change at the end
     // Hot key: start 0, the key id as value; the opened event carries no receiver.
     ASSERT_EQ(hotKeys.subKinds, (std::vector<std::int32_t>{1, 11}));
     EXPECT_EQ(hotKeys.values.back(), 1u);

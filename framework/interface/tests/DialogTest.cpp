@@ -143,10 +143,10 @@ TEST_F(DialogFixture, ATabDialogRunsItsHooksAndThoseOfItsPagesInOrder) {
     script(1000, {ok(), ok()});
     EXPECT_EQ(dialog.open(), 1);
     const std::vector<std::string> expected{
-        "dialog onOpen",       "dialog attachObservers", "page 1 onOpen",        "page 1 attachObservers",
-        "page 2 onOpen",       "page 2 attachObservers", "dialog opened event",  "page 1 opened event",
-        "page 2 opened event", "page 1 onAccept",        "page 2 onAccept",      "dialog onAccept",
-        "page 1 onAccept",     "page 2 onAccept",        "dialog onAccept",      "page 1 onClosed",
+        "dialog onOpen",       "dialog attachObservers", "page 1 onOpen",       "page 1 attachObservers",
+        "page 2 onOpen",       "page 2 attachObservers", "dialog opened event", "page 1 opened event",
+        "page 2 opened event", "page 1 onAccept",        "page 2 onAccept",     "dialog onAccept",
+        "page 1 onAccept",     "page 2 onAccept",        "dialog onAccept",     "page 1 onClosed",
         "page 2 onClosed",     "dialog onClosed"};
     EXPECT_EQ(log.lines, expected);
     EXPECT_EQ(dialog.getPanelId(), 0);
@@ -202,7 +202,8 @@ TEST_F(DialogFixture, TheNameRequestAsksUntilTheFilterAcceptsAndOnlyOnce) {
             return n != "a" && n != "b";
         }
     } filter;
-    dialogs().script(standin::DialogScript{0, "New Name Entry", {type(4, "a"), ok(), type(4, "b"), ok(), type(4, "c"), ok()}});
+    dialogs().script(
+        standin::DialogScript{0, "New Name Entry", {type(4, "a"), ok(), type(4, "b"), ok(), type(4, "c"), ok()}});
     NameRequest request(&filter, String(), String(), String("start"));
     EXPECT_EQ(std::string(request.getName().getText()), "c");
     EXPECT_FALSE(request.isCancelled());

@@ -28,8 +28,8 @@ std::vector<unsigned char> encoded(std::int32_t w, std::int32_t h, std::int32_t 
     map.height = h;
     for (std::int32_t y = 0; y < h; ++y)
         for (std::int32_t x = 0; x < w; ++x)
-            map.pixels.insert(map.pixels.end(), {std::uint8_t(x < w / 2 ? 255 : 0), 0,
-                                                 std::uint8_t(x < w / 2 ? 0 : 255), 255});
+            map.pixels.insert(map.pixels.end(),
+                              {std::uint8_t(x < w / 2 ? 255 : 0), 0, std::uint8_t(x < w / 2 ? 0 : 255), 255});
     hostapi::HostImage image;
     image.pixels = map;
     image.type = type;
@@ -106,7 +106,8 @@ TEST_F(ImageTest, ScalingKeepsTheAspectWhenAsked) {
 TEST_F(ImageTest, AJpegFileEncodesToPngAndBackWithItsSize) {
     const auto jpeg = encoded(64, 48, hostapi::imagetype::Jpeg);
     const auto path = (folder / "photo.jpg").string();
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(jpeg.data()), std::streamsize(jpeg.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(jpeg.data()), std::streamsize(jpeg.size()));
     DataFile file(String(path.c_str()), hostapi::openmode::Read, false);
     Image photo(file);
     EXPECT_EQ(photo.getRect(), ScreenRect(0, 0, 64, 48));

@@ -135,7 +135,7 @@ struct DragRecord {
     std::int16_t y = 0;
     std::int32_t insertPosition = 0;   // list row (1-based; 0 none) or tree item
     std::int16_t relativePosition = 0; // 2: before that row
-    std::uint8_t sourceFlag = 0; // handed back in the data phase of a drag source
+    std::uint8_t sourceFlag = 0;       // handed back in the data phase of a drag source
 };
 
 // The record of a list-box header operation: mode (0 for a click), the 1-based header item, the
@@ -223,8 +223,7 @@ public:
                            std::int32_t fixPoint) = 0;
     virtual Result getMinSize(std::int16_t panelId, std::int32_t sizeKind, std::int32_t& width,
                               std::int32_t& height) = 0;
-    virtual Result setMinSize(std::int16_t panelId, std::int32_t sizeKind, std::int32_t width,
-                              std::int32_t height) = 0;
+    virtual Result setMinSize(std::int16_t panelId, std::int32_t sizeKind, std::int32_t width, std::int32_t height) = 0;
     virtual Result setGrowType(std::int16_t panelId, std::int32_t growType) = 0;
     virtual Result setZPosition(std::int16_t panelId, std::int16_t reference) = 0;
     virtual Result setFocus(std::int16_t panelId, std::int16_t itemId) = 0;

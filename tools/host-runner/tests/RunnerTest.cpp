@@ -143,9 +143,8 @@ namespace {
 TEST(RunnerDialogs, SnapshotsShowEachDialogAtOpenAndClose) {
     TempDir dir;
     const std::string out = (dir.path / "out.txt").string();
-    const std::string command = std::string(KESTROVA_RUNNER) + " --addons " + KESTROVA_DEMO_ADDONS +
-                                " --scenario " + KESTROVA_DEMO_SCENARIO + " --snapshots " + dir.path.string() + " > " +
-                                out;
+    const std::string command = std::string(KESTROVA_RUNNER) + " --addons " + KESTROVA_DEMO_ADDONS + " --scenario " +
+                                KESTROVA_DEMO_SCENARIO + " --snapshots " + dir.path.string() + " > " + out;
     ASSERT_EQ(std::system(command.c_str()), 0);
     const std::string printed = TempDir::read(out);
     EXPECT_NE(printed.find("alert [dialogdemo] Error: Sorry, this name is unsuitable."), std::string::npos);
@@ -160,8 +159,8 @@ TEST(RunnerDialogs, SnapshotsShowEachDialogAtOpenAndClose) {
         EXPECT_EQ(image->pixels.width, 304);
         EXPECT_EQ(image->pixels.height, 134);
         auto pixel = [&](int x, int y) { return &image->pixels.pixels[(std::size_t(y) * 304 + std::size_t(x)) * 4]; };
-        EXPECT_EQ(pixel(5, 5)[0], 200); // the title bar
-        EXPECT_EQ(pixel(212, 107)[0], 0); // the left edge of the OK button (item 1 at 210, 75)
+        EXPECT_EQ(pixel(5, 5)[0], 200);     // the title bar
+        EXPECT_EQ(pixel(212, 107)[0], 0);   // the left edge of the OK button (item 1 at 210, 75)
         EXPECT_EQ(pixel(250, 130)[0], 255); // white below the buttons
         standin::imageLibrary().deleteImage(image.release());
     }
