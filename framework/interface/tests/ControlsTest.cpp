@@ -75,18 +75,18 @@ TEST_F(DialogFixture, ClicksReachTheButtonAndThePanelButAConsumedOpenedEventStop
 TEST_F(DialogFixture, KeyRepliesDenyCharactersAndEveryReceiverStartsAsItsNotificationSays) {
     PlainDialog dialog;
     Recorder keys(KeyEvent::Kind), changes(ItemEvent::Kind), hotKeys(DialogEvent::Kind), drops(DropEvent::Kind),
-        resizes(ResizeEvent::Kind), tabClicks(ActionEvent::Kind);
+        resizes(ResizeEvent::Kind), focus(FocusEvent::Kind);
     keys.onEvent = [&](InterfaceEvent& e) {
         const auto c = static_cast<KeyEvent&>(e).getCharCode();
         if (c >= '0' && c <= '9')
             e.reply(boost::make_shared<ItemMessage>(0));
     };
-    for (Recorder* r : {&keys, &changes, &hotKeys, &drops, &resizes})
+    for (Recorder* r : {&keys, &changes, &hotKeys, &drops, &resizes, &focus})
         dialog.subscribe(r);
     std::int16_t keyId = 0;
     dialog.whileOpen = [&](PlainDialog& d) { keyId = d.registerHotKey('K'); };
-    script(1200, {type(3, "a1b"), with(Kind::HotKey, 0, 1), with(Kind::Drop, 0, 0, 30, 40),
-                  with(Kind::Resize, 0, 0, 20, -10), ok()});
+    script(1200, {type(3, "a1b"), with(Kind::Focus, 3), with(Kind::Focus, 4), with(Kind::HotKey, 0, 1),
+                  with(Kind::Drop, 0, 0, 30, 40), with(Kind::Resize, 0, 0, 20, -10), ok()});
     EXPECT_EQ(dialog.open(), 1);
     EXPECT_EQ(keyId, 1);
     const hostapi::DialogItem& field = dialogs().records().back().items[2];
@@ -102,7 +102,10 @@ TEST_F(DialogFixture, KeyRepliesDenyCharactersAndEveryReceiverStartsAsItsNotific
     EXPECT_EQ(drops.dropPhases, (std::vector<std::int16_t>{4, 5, 7}));
     EXPECT_EQ(drops.startValues, (std::vector<std::int16_t>{1, 1, 1}));
     EXPECT_EQ(resizes.phases, (std::vector<std::int16_t>{0, 1, 2}));
-    (void)tabClicks;
+    // Moving the focus from the field tells the field it lost it (sub-kind 9, no receiver).
+    EXPECT_EQ(focus.items, (std::vector<std::int32_t>{3}));
+    EXPECT_EQ(focus.subKinds, (std::vector<std::int32_t>{9}));
+    EXPECT_TRUE(focus.startValues.empty());
 }
 
 TEST_F(DialogFixture, ADropWithoutReplyIsHandledWithEffectZeroAndAReplyOfZeroRefusesIt) {

@@ -299,8 +299,13 @@ TEST_F(DialogFixture, APaletteCloseRequestRunsTheHooksAndAVetoKeepsItOpen) {
     host.runPendingTasks(1);
     EXPECT_FALSE(palette.isOpen());
     EXPECT_EQ(palette.closings, 1);
-    // A palette's place under its Guid is kept; a hidden palette is not visible.
+    // A hidden palette is not visible; a palette with a Guid gets its place back.
+    palette.setPaletteGuid(Guid(String("11111111-2222-4333-8444-555555555555")));
     EXPECT_EQ(palette.open(), 0);
+    palette.setPosition(ScreenPoint(300, 200, 0));
+    palette.requestClose(true);
+    EXPECT_EQ(palette.open(), 0);
+    EXPECT_EQ(palette.getPosition(2), ScreenPoint(300, 200));
     palette.hide();
     EXPECT_FALSE(palette.isVisible());
     palette.requestClose(true);
