@@ -131,22 +131,21 @@ void StaticText::createItem(InterfacePanel& panel) {
     }
 }
 
-void StaticText::setTextColour(const Colour& colour, std::int16_t row, std::int16_t column) {
+void StaticText::setColour(bool background, const Colour& colour, std::int16_t row, std::int16_t column) {
     if (!isValidCell(row, column))
         return;
     std::uint16_t r = 0, g = 0, b = 0;
     colour.getRGB16(r, g, b);
     if (hostapi::DialogServices* d = dialogServices())
-        d->setItemColour(getPanelId(), getItemId(0), false, r, g, b);
+        d->setItemColour(getPanelId(), getItemId(0), background, r, g, b);
+}
+
+void StaticText::setTextColour(const Colour& colour, std::int16_t row, std::int16_t column) {
+    setColour(false, colour, row, column);
 }
 
 void StaticText::setBackgroundColour(const Colour& colour, std::int16_t row, std::int16_t column) {
-    if (!isValidCell(row, column))
-        return;
-    std::uint16_t r = 0, g = 0, b = 0;
-    colour.getRGB16(r, g, b);
-    if (hostapi::DialogServices* d = dialogServices())
-        d->setItemColour(getPanelId(), getItemId(0), true, r, g, b);
+    setColour(true, colour, row, column);
 }
 
 std::int32_t StaticText::Observer::notify(InterfacePanel& panel, const hostapi::DialogMessage& message) {

@@ -97,6 +97,7 @@ public:
     };
 
 private:
+    void setColour(bool background, const Colour& colour, std::int16_t row, std::int16_t column);
     std::int32_t alignment;
     std::shared_ptr<HostItem> item;
 };

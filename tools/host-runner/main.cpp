@@ -13,6 +13,7 @@
 #include "Scenario.h"
 #include "standin/ElementDatabaseAreas.h"
 #include "standin/Host.h"
+#include "standin/NativeContext.h"
 
 namespace {
 
@@ -121,6 +122,14 @@ int main(int argc, char** argv) {
         if (!options.snapshots.empty() && !std::filesystem::is_directory(options.snapshots))
             throw runner::InputError(options.snapshots + ": the snapshot folder does not exist");
 
+        // Pictures drew text: the rasteriser's font caches are freed once the host is gone.
+        struct ReleaseRaster {
+            bool drew;
+            ~ReleaseRaster() {
+                if (drew)
+                    standin::releaseRasterCaches();
+            }
+        } releaseRaster{!options.snapshots.empty()};
         standin::Host host;
         if (!options.snapshots.empty())
             runner::writeDialogSnapshots(standin::elementAreas().dialogs, options.snapshots);

@@ -289,7 +289,8 @@ TEST_F(DialogFixture, RemovingAPageMovesTheOthersDownAndShrinksTheWalk) {
     for (std::int16_t i = 0; i < 3; ++i)
         EXPECT_TRUE(tabs->setPage(pages[i], i));
     EXPECT_FALSE(tabs->setPage(nullptr, 0));
-    EXPECT_FALSE(tabs->setPage(new TabPanel(1001), 3) && false);
+    TabPanel outside(1001);
+    EXPECT_FALSE(tabs->setPage(&outside, 3)); // beyond the pages: not taken
     EXPECT_TRUE(tabs->removePage(0));
     EXPECT_EQ(tabs->getPage(0), pages[1]);
     EXPECT_EQ(tabs->getPage(1), pages[2]);
@@ -314,8 +315,9 @@ TEST_F(DialogFixture, RemovingAPageMovesTheOthersDownAndShrinksTheWalk) {
     EXPECT_EQ(first->getIndex(), 0);
     // Replacing a page deletes the one it replaces, not the same page.
     EXPECT_TRUE(tabs->setPage(pages[1], 0));
+    const std::int32_t replaced = pages[1]->getPanelNumber();
     EXPECT_TRUE(tabs->setPage(new TabPanel(1001), 0));
-    EXPECT_EQ(InterfacePanel::findByNumber(pages[1]->getPanelNumber()), nullptr); // deleted
+    EXPECT_EQ(InterfacePanel::findByNumber(replaced), nullptr); // deleted
 }
 
 TEST_F(DialogFixture, ANormalTabControlOnATabDialogAnswersItsHostPages) {
