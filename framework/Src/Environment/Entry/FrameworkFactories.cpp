@@ -4,13 +4,14 @@
 #include "Src/Environment/Commands/CommandSubscriber.h"
 #include "elements/Element.h"
 #include "interface/InterfacePanel.h"
+#include "interface/ProgressWindow.h"
 #include "libraryparts/ComponentSource.h"
 #include "model/Attribute.h"
 
 namespace kestrova {
 
 int registerFrameworkFactories() {
-    InterfacePanel::setUpRegistries();
+    InterfacePanel::createRegistries();
     ComponentSource::setUpCreators();
     Attribute::setUpCreators();
     Element::setUpCreators();
@@ -22,7 +23,8 @@ int releaseFrameworkFactories() {
     Element::releaseCreators();
     Attribute::releaseCreators();
     ComponentSource::releaseCreators();
-    InterfacePanel::releaseRegistries();
+    InterfacePanel::destroyRegistries();
+    ProgressWindow::resetWindowFlag();
     return 0;
 }
 
