@@ -178,6 +178,13 @@ std::optional<Cube> CadArc::bounds() const {
         std::swap(lo, hi);
     if (lo > hi)
         hi += kTwoPi;
+    if (!std::isfinite(lo) || !std::isfinite(hi))
+        return box;
+    // The angles are taken into the first turn, and a sweep of a turn or more is the whole circle,
+    // so that at most five quarter points are visited however large the angles are.
+    double extent = std::min(hi - lo, kTwoPi);
+    lo = normalisedAngle(lo);
+    hi = lo + extent;
     double c = std::fmod(lo + kTwoPi, kHalfPi);
     if (std::fabs(c - kHalfPi) <= kTolerance)
         c = 0.0;
