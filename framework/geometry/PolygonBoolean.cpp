@@ -9,6 +9,7 @@
 #include "geometry/PolygonIndex.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <unordered_map>
@@ -90,7 +91,13 @@ public:
     }
 
 private:
-    static std::pair<long long, long long> key(double x, double y) { return {(long long)x, (long long)y}; }
+    // Cell numbers of coordinates beyond the range of long long are clamped (nearby points still
+    // share or neighbour a cell); a NaN, equal to nothing, takes the lowest.
+    static long long cellOf(double c) {
+        constexpr double kLimit = 4.0e18;
+        return c == c ? static_cast<long long>(std::clamp(c, -kLimit, kLimit)) : LLONG_MIN;
+    }
+    static std::pair<long long, long long> key(double x, double y) { return {cellOf(x), cellOf(y)}; }
     struct Hash {
         std::size_t operator()(const std::pair<long long, long long>& k) const {
             return std::size_t(k.first) * 0x9E3779B97F4A7C15ull ^ std::size_t(k.second);
