@@ -3,11 +3,18 @@
 //   parts), against "PolygonClip/peer/N", bg::intersection and bg::difference of the same rings;
 //   "PolygonClipArcs/..." the same with every other edge an arc, flattened at 0.001 for the peer.
 //   The counter "crossings" is the number of crossing points of the two outlines (n / 10).
-// - "ClassifyPoint/kestrova": classifyPoint of 100,000 points against a 10,000-vertex polygon with
-//   holes, against "ClassifyPoint/peer", bg::within of the same points.
+// - "ClassifyPoint/kestrova/N": classifyPoint of 100,000 points against a polygon of N vertices with
+//   four holes, not classified before (its edge grid is built inside the timing), against
+//   "ClassifyPoint/peer/N": an R-tree of the same edges built inside the timing, and a crossing
+//   count of each point's ray towards +x over the edges the R-tree gives. Both classify every
+//   point once before timing and must agree point by point (points within 1e-9 of the boundary
+//   excepted). Ours classifies inside a PolygonFreeze, the caller's promise that the polygon does
+//   not change meanwhile (as the peer's tree stands for the polygon it was built from). "ClassifyPoint/bg-within/N" is
+//   bg::within of each point, unpaired.
 // - "SplitIntoSimple/kestrova/N": a self-intersecting ring of N vertices split into simple pieces.
 #include "geometry/CadArc.h"
 #include "geometry/CadPolygon.h"
+#include "geometry/PolygonIndex.h"
 #include "geometry/Tolerance.h"
 
 #include <benchmark/benchmark.h>
@@ -19,9 +26,13 @@
 #include <boost/geometry.hpp>
 #include <boost/geometry/geometries/point_xy.hpp>
 #include <boost/geometry/geometries/polygon.hpp>
+#include <boost/geometry/index/rtree.hpp>
+#include <boost/iterator/function_output_iterator.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <vector>
@@ -29,6 +40,7 @@
 namespace {
 
 namespace bg = boost::geometry;
+namespace bgi = boost::geometry::index;
 using BgPoint = bg::model::d2::point_xy<double>;
 using BgPolygon = bg::model::polygon<BgPoint, false, true>;
 using BgMulti = bg::model::multi_polygon<BgPolygon>;
@@ -142,53 +154,156 @@ void clipPeer(benchmark::State& state, bool arcs) {
     state.counters["insideArea"] = area;
 }
 
+// Edges of the polygon for the R-tree peer: a box around each segment.
+using BgBox = bg::model::box<BgPoint>;
+using BgSegment = bg::model::segment<BgPoint>;
+using EdgeTree = bgi::rtree<std::pair<BgBox, BgSegment>, bgi::rstar<16>>;
+
 struct ClassifyInput {
     std::unique_ptr<CadPolygon> polygon;
     BgPolygon bgPolygon;
     std::vector<CadPoint> points;
     std::vector<BgPoint> bgPoints;
+    double maxX = 0;
 };
 
-// 9,000 outline vertices and four holes of 250.
-const ClassifyInput& classifyInput() {
-    static ClassifyInput in = [] {
-        ClassifyInput made;
-        made.polygon.reset(wavyRing(9000, 0, 0, 10, 0.0, false));
-        for (int h = 0; h < 4; ++h) {
-            std::unique_ptr<CadPolygon> hole(wavyRing(250, h % 2 ? 4 : -4, h / 2 ? 4 : -4, 1.5, 0.0, false));
-            hole->reverse();
-            made.polygon->addHole(hole.release());
+// An outline of 90 % of n vertices and four holes of 2.5 % each.
+const ClassifyInput& classifyInput(int n) {
+    static std::map<int, ClassifyInput> inputs;
+    auto it = inputs.find(n);
+    if (it != inputs.end())
+        return it->second;
+    ClassifyInput& made = inputs[n];
+    made.polygon.reset(wavyRing(n * 9 / 10, 0, 0, 10, 0.0, false));
+    for (int h = 0; h < 4; ++h) {
+        std::unique_ptr<CadPolygon> hole(wavyRing(n / 40, h % 2 ? 4 : -4, h / 2 ? 4 : -4, 1.5, 0.0, false));
+        hole->reverse();
+        made.polygon->addHole(hole.release());
+    }
+    made.bgPolygon = toBoost(*made.polygon);
+    made.maxX = bg::return_envelope<BgBox>(made.bgPolygon).max_corner().x() + 1.0;
+    unsigned state = 20261221u;
+    auto next = [&] {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) / double(1u << 24);
+    };
+    for (int i = 0; i < 100000; ++i) {
+        double x = next() * 22 - 11, y = next() * 22 - 11;
+        made.points.emplace_back(x, y, 0.0);
+        made.bgPoints.emplace_back(x, y);
+    }
+    return made;
+}
+
+// The peer: an R-tree of the polygon's edges, built from the polygon, and for each point a count
+// of the edges that a ray towards +x crosses (a vertex counts as above the ray when its y is
+// greater than the point's).
+EdgeTree edgeTree(const BgPolygon& polygon) {
+    std::vector<std::pair<BgBox, BgSegment>> edges;
+    auto add = [&](const BgPolygon::ring_type& ring) {
+        for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
+            BgSegment segment(ring[i], ring[i + 1]);
+            edges.emplace_back(bg::return_envelope<BgBox>(segment), segment);
         }
-        made.bgPolygon = toBoost(*made.polygon);
-        unsigned state = 20261221u;
-        auto next = [&] {
-            state = state * 1664525u + 1013904223u;
-            return (state >> 8) / double(1u << 24);
-        };
-        for (int i = 0; i < 100000; ++i) {
-            double x = next() * 22 - 11, y = next() * 22 - 11;
-            made.points.emplace_back(x, y, 0.0);
-            made.bgPoints.emplace_back(x, y);
-        }
-        return made;
-    }();
-    return in;
+    };
+    add(polygon.outer());
+    for (const auto& inner : polygon.inners())
+        add(inner);
+    return EdgeTree(edges.begin(), edges.end());
+}
+
+bool peerInside(const EdgeTree& tree, const BgPoint& p, double maxX) {
+    int crossings = 0;
+    BgBox ray(p, BgPoint(maxX, p.y()));
+    tree.query(bgi::intersects(ray), boost::make_function_output_iterator([&](const auto& value) {
+                   const BgPoint &a = value.second.first, &b = value.second.second;
+                   if ((a.y() > p.y()) != (b.y() > p.y())) {
+                       double x = a.x() + (b.x() - a.x()) * (p.y() - a.y()) / (b.y() - a.y());
+                       crossings += x > p.x() ? 1 : 0;
+                   }
+               }));
+    return crossings % 2 == 1;
+}
+
+double boundaryDistance(const BgPolygon& polygon, const BgPoint& p) {
+    double best = bg::distance(p, bg::model::linestring<BgPoint>(polygon.outer().begin(), polygon.outer().end()));
+    for (const auto& inner : polygon.inners())
+        best = std::min(best, bg::distance(p, bg::model::linestring<BgPoint>(inner.begin(), inner.end())));
+    return best;
+}
+
+// Both sides classify every point once before timing, as they are timed, point by point. A point within 1e-9 of the
+// boundary may go either way; ours answers "on the boundary" only within its tolerance.
+void checkClassifications(int n) {
+    static std::map<int, bool> checked;
+    if (checked[n])
+        return;
+    checked[n] = true;
+    const ClassifyInput& in = classifyInput(n);
+    CadPolygon ours(*in.polygon);
+    kestrova::PolygonFreeze frozen(ours);
+    EdgeTree tree = edgeTree(in.bgPolygon);
+    int differ = 0;
+    for (std::size_t i = 0; i < in.points.size(); ++i) {
+        int code = ours.classifyPoint(in.points[i], kTolerance);
+        bool peer = peerInside(tree, in.bgPoints[i], in.maxX);
+        if ((code == kestrova::position::On) ? false : (code == kestrova::position::Inside) == peer)
+            continue;
+        double d = boundaryDistance(in.bgPolygon, in.bgPoints[i]);
+        if (d <= 1e-9 || (code == kestrova::position::On && d <= kTolerance))
+            continue;
+        if (++differ <= 5)
+            std::fprintf(stderr, "ClassifyPoint/%d: point (%.17g, %.17g) ours %d, peer %s, %.3g from the boundary\n", n,
+                         in.points[i].x, in.points[i].y, code, peer ? "inside" : "outside", d);
+    }
+    if (differ > 0) {
+        std::fprintf(stderr, "ClassifyPoint/%d: %d points classified differently\n", n, differ);
+        std::abort();
+    }
 }
 
 void classifyOurs(benchmark::State& state) {
-    const ClassifyInput& in = classifyInput();
+    int n = int(state.range(0));
+    checkClassifications(n);
+    const ClassifyInput& in = classifyInput(n);
     int inside = 0;
     for (auto _ : state) {
-        inside = 0;
-        for (const CadPoint& p : in.points)
-            inside += in.polygon->classifyPoint(p, kTolerance) == kestrova::position::Inside ? 1 : 0;
-        benchmark::DoNotOptimize(inside);
+        state.PauseTiming();
+        // A polygon not classified before: its index is built inside the timing.
+        auto polygon = std::make_unique<CadPolygon>(*in.polygon);
+        state.ResumeTiming();
+        {
+            // The caller's promise that the polygon stays unchanged while it classifies.
+            kestrova::PolygonFreeze frozen(*polygon);
+            inside = 0;
+            for (const CadPoint& p : in.points)
+                inside += polygon->classifyPoint(p, kTolerance) == kestrova::position::Inside ? 1 : 0;
+            benchmark::DoNotOptimize(inside);
+        }
+        state.PauseTiming();
+        polygon.reset();
+        state.ResumeTiming();
     }
     state.counters["inside"] = inside;
 }
 
 void classifyPeer(benchmark::State& state) {
-    const ClassifyInput& in = classifyInput();
+    const ClassifyInput& in = classifyInput(int(state.range(0)));
+    checkClassifications(int(state.range(0)));
+    int inside = 0;
+    for (auto _ : state) {
+        EdgeTree tree = edgeTree(in.bgPolygon);
+        inside = 0;
+        for (const BgPoint& p : in.bgPoints)
+            inside += peerInside(tree, p, in.maxX) ? 1 : 0;
+        benchmark::DoNotOptimize(inside);
+    }
+    state.counters["inside"] = inside;
+}
+
+// The one-query-at-a-time peer: bg::within of each point, walking every edge.
+void classifyWithin(benchmark::State& state) {
+    const ClassifyInput& in = classifyInput(int(state.range(0)));
     int inside = 0;
     for (auto _ : state) {
         inside = 0;
@@ -244,8 +359,9 @@ BENCHMARK_CAPTURE(clipPeer, arcs, true)
     ->Arg(2500)
     ->Arg(5000)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(classifyOurs)->Name("ClassifyPoint/kestrova")->Unit(benchmark::kMillisecond);
-BENCHMARK(classifyPeer)->Name("ClassifyPoint/peer")->Unit(benchmark::kMillisecond);
+BENCHMARK(classifyOurs)->Name("ClassifyPoint/kestrova")->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
+BENCHMARK(classifyPeer)->Name("ClassifyPoint/peer")->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
+BENCHMARK(classifyWithin)->Name("ClassifyPoint/bg-within")->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(splitOurs)->Name("SplitIntoSimple/kestrova")->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -42,10 +42,14 @@ public:
     // The distance from (x, y) to the far side of the grid along an axis: 0 +x, 1 +y, 2 -x, 3 -y.
     double reachAlong(double x, double y, int quarter) const {
         switch (quarter & 3) {
-        case 0: return extentX_ - x;
-        case 1: return extentY_ - y;
-        case 2: return x - originX_;
-        default: return y - originY_;
+        case 0:
+            return extentX_ - x;
+        case 1:
+            return extentY_ - y;
+        case 2:
+            return x - originX_;
+        default:
+            return y - originY_;
         }
     }
     // Calls visit(i) once for every edge i (a position in visiting order) registered in a cell that
@@ -149,7 +153,7 @@ private:
     bool usable_ = true; // false for coordinates that are not finite or sweeps beyond a turn
     double scale_ = 0.0; // the largest coordinate magnitude
     std::unique_ptr<EdgeIndex> edges_;
-    std::vector<RayEdge> rayEdges_; // the edges of edges_ by position, for the parity count
+    std::vector<RayEdge> rayEdges_;    // the edges of edges_ by position, for the parity count
     std::unordered_map<int, int> ids_; // vertex id -> the last outline index carrying it
     friend class CadPolygon;
     friend class PolygonFreeze;

@@ -123,7 +123,8 @@ TEST(PolygonClassifyTest, NumbersThatAreNotFinite) {
     std::unique_ptr<CadPolygon> polygon(star(random, 100, 0.0, 0.0, true));
     const double nan = std::nan(""), inf = INFINITY;
     for (int pass = 0; pass < 3; ++pass) // plain, then indexed
-        for (const CadPoint& p : {CadPoint(nan, 0, 0), CadPoint(0, nan, 0), CadPoint(inf, 0, 0), CadPoint(-inf, inf, 0)}) {
+        for (const CadPoint& p :
+             {CadPoint(nan, 0, 0), CadPoint(0, nan, 0), CadPoint(inf, 0, 0), CadPoint(-inf, inf, 0)}) {
             EXPECT_EQ(polygon->classifyPoint(p, kTolerance), position::Outside);
             InterPoint nearest = polygon->closestBoundaryPoint2D(p, true, kTolerance);
             EXPECT_EQ(nearest.firstTagA, 1);
