@@ -800,7 +800,14 @@ int CadPolygon::intersectFigure(const EdgeIndex* index, const Line* line, const 
                                 double tolerance) const {
     if (size() < 2)
         return 0;
-    if (index && out.isFiltered(0) && out.isFiltered(1) && 4.0 * tolerance <= index->margin()) {
+    // The index hands out only the edges near the figure: it serves lists that keep only points on
+    // both figures. A list that accepts other codes (points on the carriers beyond the figures) gets
+    // the plain visit.
+    auto onFiguresOnly = [&](int figure) {
+        int mask = out.getFilter(figure).mask;
+        return mask != 0 && (mask & ~position::OnFigure) == 0;
+    };
+    if (index && onFiguresOnly(0) && onFiguresOnly(1) && 4.0 * tolerance <= index->margin()) {
         std::optional<Cube> box;
         if (line)
             box = Cube(line->getStart(), line->getEnd());
