@@ -432,8 +432,10 @@ void CadPolygon::clipOutline(CadPolygon& b, PolyList* insideParts, PolyList* out
         appendOrDelete(insideParts, a.clone());
         return;
     }
+    // The outside part is worked out whether or not it is asked for: the inside part of a cover
+    // of holes comes out of the same analysis.
     bool aContainsB = a.containsPolygon(b, kTolerance);
-    if (outsideParts) {
+    {
         CadPolygon* rest = a.clone();
         if (aContainsB) {
             rest->addHole(b.clone());
@@ -468,7 +470,7 @@ void CadPolygon::clipOutline(CadPolygon& b, PolyList* insideParts, PolyList* out
                 }
             }
         }
-        outsideParts->append(rest);
+        appendOrDelete(outsideParts, rest);
     }
     if (aContainsB && insideParts)
         insideParts->append(b.clone());

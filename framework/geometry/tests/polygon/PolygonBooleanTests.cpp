@@ -82,9 +82,12 @@ TEST(PolygonBooleanTest, ClipByAPolygonWithAHole) {
 TEST(PolygonBooleanTest, ClipOfAHoledPolygonByACoverOfItsHole) {
     std::unique_ptr<CadPolygon> a(squareWithHole(10, 4, 4, 6, 6));
     std::unique_ptr<CadPolygon> cover(rectangle(3, 3, 7, 7));
-    PolyList inside, outside, outsideOnly;
+    PolyList inside, outside, outsideOnly, insideOnly;
     a->clip(*cover, &inside, &outside, kTolerance);
     a->clip(*cover, nullptr, &outsideOnly, kTolerance);
+    a->clip(*cover, &insideOnly, nullptr, kTolerance);
+    ASSERT_EQ(insideOnly.size(), 1u);
+    EXPECT_NEAR(insideOnly.front()->getArea(true, false), 12.0, kExact);
     ASSERT_EQ(outside.size(), 1u);
     EXPECT_NEAR(outside.front()->getArea(true, false), 100.0 - 16.0, kExact);
     ASSERT_EQ(inside.size(), 1u);
