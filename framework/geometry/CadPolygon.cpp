@@ -442,8 +442,13 @@ bool CadPolygon::isValid(bool checkSelfIntersection, double tolerance) const {
             Line line = edge.toLine();
             intersectFigure(index.get(), &line, nullptr, points, tolerance);
         }
-        if (points.size() > 1)
-            return false;
+        // Every point but the joint with the edge before (which a collinear edge before does not
+        // report) is a self-intersection.
+        int before = k - 1 == 0 ? n : k - 1;
+        const PolyPoint& start = vertexAt(k - 1);
+        for (const InterPoint* q : points)
+            if (!(q->firstTagB == 0 && q->firstTagA == before && q->CadPoint::isEqual2D(start, tolerance)))
+                return false;
     }
     return true;
 }

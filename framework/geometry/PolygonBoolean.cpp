@@ -522,8 +522,11 @@ bool CadPolygon::splitAtSelfIntersection(PolyList& out, double tolerance) const 
     p->renumberVertices(false);
     int n = p->getVertexCount();
     std::unique_ptr<EdgeIndex> index;
-    if (n >= 32)
-        index.reset(new EdgeIndex(*p, 8.0 * tolerance + 1e-9)); // valid until the first cut below
+    auto indexEdges = [&] { index.reset(n >= 32 ? new EdgeIndex(*p, 8.0 * tolerance + 1e-9) : nullptr); };
+    indexEdges();
+    // Vertices inserted at a point that gives no cut (a vertex touching another edge) change the
+    // polygon: the scan starts again on it, a bounded number of times.
+    int restarts = 2 * n + 8;
     for (int k = n - 1; k >= 0 && n >= 2; --k) {
         PolyEdge edge = p->edgeEndingAt(k);
         List<InterPoint> points(IntersectionFilter(position::OnFigure, 0, 0),
@@ -535,8 +538,7 @@ bool CadPolygon::splitAtSelfIntersection(PolyList& out, double tolerance) const 
             Line line = edge.toLine();
             p->intersectFigure(index.get(), &line, nullptr, points, tolerance);
         }
-        if (points.size() <= 1)
-            continue;
+        // Beside collinear neighbours there is no joint point, so a single point may be a crossing.
         const InterPoint* cross = nullptr;
         for (const InterPoint* q : points) {
             bool joint = (q->firstCode == position::End && p->wrapIndex(q->firstTagA) == p->wrapIndex(k - 1)) ||
@@ -553,8 +555,17 @@ bool CadPolygon::splitAtSelfIntersection(PolyList& out, double tolerance) const 
         int gId = p->insertVertexAt(crossedId, *cross, tolerance);
         int f = fId != 0 ? p->findVertexById(fId, nullptr) : kNotFound;
         int g = gId != 0 ? p->findVertexById(gId, nullptr) : kNotFound;
-        if (f == kNotFound || g == kNotFound || f == g)
+        if (f == kNotFound || g == kNotFound || f == g) {
+            if (p->getVertexCount() != n && restarts-- > 0) {
+                changed = true;
+                n = p->getVertexCount();
+                indexEdges();
+                k = n;
+            } else if (p->getVertexCount() != n) {
+                break; // the edge indices no longer hold
+            }
             continue;
+        }
         int m = p->getVertexCount();
         int count = p->wrapIndex(g + m - f);
         std::unique_ptr<CadPolygon> loop(p->makeTemplate());

@@ -4,7 +4,9 @@
 #include "geometry/Cube.h"
 #include "geometry/LinearEquation.h"
 
+#include <initializer_list>
 #include <memory>
+#include <vector>
 
 namespace kestrova::testing {
 namespace {
@@ -165,6 +167,79 @@ TEST(PolygonBooleanTest, SplitIntoSimplePieces) {
     PolyList pieces;
     EXPECT_EQ(holed->splitIntoSimple(pieces, kTolerance), 2);
     EXPECT_NEAR(totalArea(pieces), 8.0 - 0.5, kExact);
+}
+
+namespace {
+// The closed outline through the corners with every edge cut into `cuts` collinear pieces.
+CadPolygon* cutOutline(std::initializer_list<V> corners, int cuts) {
+    std::vector<V> c(corners);
+    auto* p = new CadPolygon(int(c.size()) * cuts, 0, true);
+    for (std::size_t i = 0; i < c.size(); ++i) {
+        const V& a = c[i];
+        const V& b = c[(i + 1) % c.size()];
+        for (int k = 0; k < cuts; ++k)
+            p->push_back(
+                new PolyPoint(CadPoint(a.x + (b.x - a.x) * k / cuts, a.y + (b.y - a.y) * k / cuts, 0), 0.0, 0));
+    }
+    return p;
+}
+} // namespace
+
+TEST(PolygonBooleanTest, SelfIntersectionsBesideCollinearVertices) {
+    // A figure eight and a bow with a crossing spike, their edges cut into collinear pieces: the
+    // crossings are found at every cut, and the pieces' areas sum to the uncut outline's.
+    struct Case {
+        std::initializer_list<V> corners;
+        double area;
+        std::size_t pieces;
+    } cases[] = {
+        {{{0, 0}, {10, 10}, {10, 0}, {0, 10}}, 50.0, 2},
+        {{{0, 0}, {20, 0}, {20, 10}, {15, 0}, {10, 10}, {5, -10}, {0, 10}}, 0.0, 0},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<CadPolygon> uncut(cutOutline(c.corners, 1));
+        PolyList reference;
+        uncut->splitIntoSimple(reference, kTolerance);
+        double area = c.area > 0 ? c.area : totalArea(reference);
+        std::size_t count = c.pieces > 0 ? c.pieces : reference.size();
+        EXPECT_NEAR(totalArea(reference), area, 1e-9);
+        for (int cuts : {2, 3, 4, 5, 7}) {
+            std::unique_ptr<CadPolygon> outline(cutOutline(c.corners, cuts));
+            EXPECT_FALSE(outline->isValid(true, kTolerance)) << cuts;
+            PolyList pieces;
+            EXPECT_GT(outline->splitIntoSimple(pieces, kTolerance), 0) << cuts;
+            EXPECT_NEAR(totalArea(pieces), area, 1e-9) << cuts;
+            EXPECT_EQ(pieces.size(), count) << cuts;
+            for (const CadPolygon* piece : pieces)
+                EXPECT_TRUE(piece->isValid(true, kTolerance)) << cuts;
+        }
+    }
+}
+
+TEST(PolygonBooleanTest, SplitAtTouchingVertices) {
+    // A spike of the top edge whose tip touches the bottom edge, small and with enough vertices
+    // for the edge index: two loops of area 190 together.
+    for (int cuts : {1, 8, 20}) {
+        std::unique_ptr<CadPolygon> p(new CadPolygon(0, 0, true));
+        p->push_back(new PolyPoint(CadPoint(0, 0, 0), 0.0, 0));
+        for (int k = 1; k < cuts; ++k) // no vertex of the bottom edge at the tip
+            p->push_back(new PolyPoint(CadPoint(20.0 * k / cuts + 0.3, 0, 0), 0.0, 0));
+        p->push_back(new PolyPoint(CadPoint(20, 0, 0), 0.0, 0));
+        p->push_back(new PolyPoint(CadPoint(20, 10, 0), 0.0, 0));
+        for (int k = 1; k < cuts; ++k)
+            p->push_back(new PolyPoint(CadPoint(20.0 - 9.0 * k / cuts, 10, 0), 0.0, 0));
+        p->push_back(new PolyPoint(CadPoint(11, 10, 0), 0.0, 0));
+        p->push_back(new PolyPoint(CadPoint(10, 0, 0), 0.0, 0)); // the tip on the bottom edge
+        p->push_back(new PolyPoint(CadPoint(9, 10, 0), 0.0, 0));
+        for (int k = 1; k < cuts; ++k)
+            p->push_back(new PolyPoint(CadPoint(9.0 - 9.0 * k / cuts, 10, 0), 0.0, 0));
+        p->push_back(new PolyPoint(CadPoint(0, 10, 0), 0.0, 0));
+        EXPECT_FALSE(p->isValid(true, kTolerance)) << cuts;
+        PolyList pieces;
+        EXPECT_GT(p->splitIntoSimple(pieces, kTolerance), 0) << cuts;
+        EXPECT_EQ(pieces.size(), 2u) << cuts << " vertices " << p->getVertexCount();
+        EXPECT_NEAR(totalArea(pieces), 190.0, 1e-9) << cuts;
+    }
 }
 
 TEST(PolygonBooleanTest, WalkContourStopsAfterAWholeTurn) {

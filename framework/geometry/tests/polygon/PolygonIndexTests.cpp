@@ -78,8 +78,8 @@ TEST(PolygonIndexTest, EveryMaskGivesThePlainVisitsPoints) {
                 plain.getFilter(0).tagA = k;
                 ring->intersectLine(triangle->edgeEndingAt(k).toLine(), plain, kTolerance);
             }
-            EXPECT_TRUE(samePoints(indexed, plain)) << mask << "/" << other << ": " << indexed.size() << " against "
-                                                    << plain.size();
+            EXPECT_TRUE(samePoints(indexed, plain))
+                << mask << "/" << other << ": " << indexed.size() << " against " << plain.size();
         }
     }
 }
