@@ -161,12 +161,11 @@ bool CadPolygon::isTouchingSplitPoint(const LinearEquation& line, const InterPoi
     int c = line.classifyPoint(before, tolerance / 10.0), d = line.classifyPoint(after, tolerance / 10.0);
     if (c == position::On && d == position::On)
         return true;
-    if (c != position::On && d != position::On) {
-        if (c != d)
-            return false;
-        if (contour.getFlag())
-            return false;
-    }
+    // Neighbours on either side cross. Neighbours on one side: the turn decides, for a hole as for
+    // the outline (a hole whose corner only touches the line splits nothing, as the part of the
+    // polygon beside it joins around the hole).
+    if (c != position::On && d != position::On && c != d)
+        return false;
     auto turn = LinearEquation::makeFromPoints(before, point);
     if (!turn)
         return true;
@@ -254,13 +253,26 @@ bool CadPolygon::splitByLine(const LinearEquation& line, PolyList* rightParts, P
                     start = it;
             if (start == points.end())
                 break;
+            // The side the contour takes after the point at vertex k: that of the edge leaving it,
+            // or for an edge along the line the side opposite the edge arriving.
+            auto sideAfter = [&](const CadPolygon& contour, int k) {
+                int side = line.classifyPoint(pointBesideVertex(contour, k, +1), tolerance / 10.0);
+                if (side == position::On)
+                    side = line.classifyPoint(pointBesideVertex(contour, k, -1), tolerance / 10.0) == position::Outside
+                               ? position::Inside
+                               : position::Outside;
+                return side;
+            };
             const CadPolygon& first = *p.getContour((*start)->firstTagB);
-            int k = first.findVertexById((*start)->firstTagA, nullptr);
-            int u = line.classifyPoint(pointBesideVertex(first, k, +1), tolerance / 10.0);
-            if (u == position::On)
-                u = line.classifyPoint(pointBesideVertex(first, k, -1), tolerance / 10.0) == position::Outside
-                        ? position::Inside
-                        : position::Outside;
+            int u = sideAfter(first, first.findVertexById((*start)->firstTagA, nullptr));
+            // A point on the line whose contour goes on to the other side (a reflex vertex kept as
+            // a cut point, its neighbours beyond the line) is passed by along the line: this
+            // side's piece runs straight through it.
+            auto leavesThisSide = [&](List<InterPoint>::iterator at) {
+                const CadPolygon& contour = *p.getContour((*at)->firstTagB);
+                int vertex = contour.findVertex(**at, nullptr, kTolerance);
+                return vertex == kNotFound || sideAfter(contour, vertex) == u;
+            };
 
             std::unique_ptr<CadPolygon> piece(shape->clone());
             piece->push_back(new PolyPoint(**start, 0.0, 0));
@@ -277,16 +289,23 @@ bool CadPolygon::splitByLine(const LinearEquation& line, PolyList* rightParts, P
                     break;
                 if (current == points.end())
                     throw TracingTripped{};
-                if (u == walkingSide) {
-                    if (current == points.begin())
-                        break;
-                    --current;
-                } else {
-                    ++current;
-                    if (current == points.end())
-                        break;
-                }
-                if ((*current)->isEqual2D(*piece->front(), tolerance))
+                bool ranOff = false;
+                do {
+                    if (u == walkingSide) {
+                        if (current == points.begin()) {
+                            ranOff = true;
+                            break;
+                        }
+                        --current;
+                    } else {
+                        ++current;
+                        if (current == points.end()) {
+                            ranOff = true;
+                            break;
+                        }
+                    }
+                } while (!(*current)->isEqual2D(*piece->front(), tolerance) && !leavesThisSide(current));
+                if (ranOff || (*current)->isEqual2D(*piece->front(), tolerance))
                     break;
                 if (!piece->addVertex(new PolyPoint(**current, 0.0, 0), kNotFound))
                     break;

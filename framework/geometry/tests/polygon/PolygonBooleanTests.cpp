@@ -4,8 +4,12 @@
 #include "geometry/Cube.h"
 #include "geometry/LinearEquation.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <initializer_list>
 #include <memory>
+#include <random>
+#include <string>
 #include <vector>
 
 namespace kestrova::testing {
@@ -120,6 +124,91 @@ TEST(PolygonBooleanTest, SplitSquareByLines) {
     square->splitByLine(lineThrough(0, 0, 2, 0), &r3, &l3, kTolerance);
     EXPECT_TRUE(r3.empty());
     ASSERT_EQ(l3.size(), 1u);
+}
+
+namespace {
+// Every piece lies on its side of the line within the tolerance, and the pieces' areas sum to the
+// source's.
+void expectPiecesOnTheirSides(const CadPolygon& source, const LinearEquation& line, const PolyList& right,
+                              const PolyList& left, const std::string& what) {
+    for (const PolyList* list : {&right, &left})
+        for (const CadPolygon* piece : *list)
+            for (int c = 0; c <= piece->getHoleCount(); ++c)
+                for (const PolyPoint* v : *piece->getContour(c)) {
+                    int side = line.classifyPoint(*v, kTolerance);
+                    EXPECT_NE(side, list == &right ? position::Outside : position::Inside)
+                        << what << ": a vertex " << v->x << ", " << v->y << " on the other side";
+                }
+    EXPECT_NEAR(totalArea(right) + totalArea(left), source.getArea(true, false), 1e-9) << what;
+}
+} // namespace
+
+TEST(PolygonBooleanTest, SplitThroughAReflexVertexStaysOnEachSide) {
+    std::unique_ptr<CadPolygon> p(
+        makePolygon({{9, 5}, {8, 8}, {6, 8}, {3, 8}, {2, 6}, {1, 4}, {3, 2}, {5, 3}, {8, 2}}));
+    LinearEquation line(CadPoint(0, 3, 0), -1.0, 0.0);
+    PolyList right, left;
+    ASSERT_TRUE(p->splitByLine(line, &right, &left, kTolerance));
+    ASSERT_EQ(right.size(), 1u);
+    EXPECT_NEAR(totalArea(right), 100.0 / 3.0, 1e-9);
+    ASSERT_EQ(left.size(), 2u);
+    std::vector<double> areas;
+    for (const CadPolygon* piece : left)
+        areas.push_back(piece->getArea(true, false));
+    std::sort(areas.begin(), areas.end());
+    EXPECT_NEAR(areas[0], 1.5, 1e-9);
+    EXPECT_NEAR(areas[1], 5.0 / 3.0, 1e-9);
+    expectPiecesOnTheirSides(*p, line, right, left, "example");
+}
+
+TEST(PolygonBooleanTest, SplitsOfRandomGridPolygons) {
+    // Star-shaped polygons on a grid of 1, cut by lines through grid points in eight directions, so
+    // that lines pass through vertices and run along edges.
+    std::mt19937 random(6000);
+    const double directions[][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}, {1, 1}, {-1, 1}, {1, -2}, {-2, -1}};
+    for (int round = 0; round < 6000; ++round) {
+        int n = 3 + int(random() % 10);
+        std::vector<std::pair<double, double>> corners;
+        for (int i = 0; i < n; ++i) {
+            double angle = kTwoPi * (i + 0.5) / n, radius = 1.0 + double(random() % 5);
+            corners.emplace_back(std::round(radius * std::cos(angle)), std::round(radius * std::sin(angle)));
+        }
+        std::unique_ptr<CadPolygon> p(new CadPolygon(n, 0, true));
+        for (auto [x, y] : corners)
+            p->push_back(new PolyPoint(CadPoint(x, y, 0), 0.0, 0));
+        CadPolygon cleaned(*p);
+        if (cleaned.removeRepeatedVertices2D(kTolerance) || !p->isValid(true, kTolerance) ||
+            p->getArea(true, false) < 0.5)
+            continue;
+        if (round % 4 == 0) {
+            // A hole about the centre (the lines through grid points cross it or pass it by).
+            CadPolygon* hole = makePolygon({{-0.3, -0.3}, {-0.3, 0.3}, {0.3, 0.3}, {0.3, -0.3}});
+            if (p->containsPolygon(*hole, kTolerance))
+                p->addHole(hole);
+            else
+                delete hole;
+        }
+        const double* d = directions[random() % 8];
+        LinearEquation line(CadPoint(double(random() % 5) - 2.0, double(random() % 5) - 2.0, 0), d[0], d[1]);
+        if (round % 4 == 0 && random() % 2 == 0)
+            line = LinearEquation(CadPoint(0.3 * double(random() % 3) - 0.3, 0.3, 0), d[0], d[1]); // along the hole
+        PolyList right, left;
+        ASSERT_TRUE(p->splitByLine(line, &right, &left, kTolerance)) << round;
+        expectPiecesOnTheirSides(*p, line, right, left, "round " + std::to_string(round));
+        if (::testing::Test::HasFailure()) {
+            for (const PolyPoint* v : *p)
+                std::printf("(%g,%g) ", v->x, v->y);
+            std::printf("\nline through %g,%g dir %g,%g; right %zu left %zu\n", line.getClosestPoint(CadPoint()).x,
+                        line.getClosestPoint(CadPoint()).y, d[0], d[1], right.size(), left.size());
+            for (const PolyList* l : {&right, &left})
+                for (const CadPolygon* q : *l) {
+                    for (const PolyPoint* v : *q)
+                        std::printf("(%g,%g) ", v->x, v->y);
+                    std::printf(" holes %d area %g\n", q->getHoleCount(), q->getArea(true, false));
+                }
+            break;
+        }
+    }
 }
 
 TEST(PolygonBooleanTest, SplitThroughAHoleAndAnArc) {
