@@ -429,7 +429,7 @@ bool CadPolygon::isValid(bool checkSelfIntersection, double tolerance) const {
     if (!checkSelfIntersection)
         return true;
     std::unique_ptr<EdgeIndex> index;
-    if (countVertices(false) >= 32)
+    if (countVertices(false) >= 32 && EdgeIndex::canIndex(*this))
         index.reset(new EdgeIndex(*this, 8.0 * tolerance + 1e-9));
     for (int k = n; k >= 1; --k) {
         PolyEdge edge = edgeEndingAt(k);
@@ -860,7 +860,7 @@ int CadPolygon::intersectPolygon(const CadPolygon& other, List<InterPoint>& out,
     if (size() < 2 || other.size() < 2)
         return 0;
     std::unique_ptr<EdgeIndex> index;
-    if (other.countVertices(false) >= 32)
+    if (other.countVertices(false) >= 32 && EdgeIndex::canIndex(other))
         index.reset(new EdgeIndex(other, 8.0 * tolerance + 1e-9));
     return intersectPolygonWith(other, index.get(), out, tolerance);
 }

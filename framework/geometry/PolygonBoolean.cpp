@@ -541,7 +541,9 @@ bool CadPolygon::splitAtSelfIntersection(PolyList& out, double tolerance) const 
     p->renumberVertices(false);
     int n = p->getVertexCount();
     std::unique_ptr<EdgeIndex> index;
-    auto indexEdges = [&] { index.reset(n >= 32 ? new EdgeIndex(*p, 8.0 * tolerance + 1e-9) : nullptr); };
+    auto indexEdges = [&] {
+        index.reset(n >= 32 && EdgeIndex::canIndex(*p) ? new EdgeIndex(*p, 8.0 * tolerance + 1e-9) : nullptr);
+    };
     indexEdges();
     // Vertices inserted at a point that gives no cut (a vertex touching another edge) change the
     // polygon: the scan starts again on it, a bounded number of times.

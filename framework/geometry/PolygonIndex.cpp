@@ -34,6 +34,14 @@ void edgeBounds(const PolyPoint& start, const PolyPoint& end, double& x0, double
 
 } // namespace
 
+bool EdgeIndex::canIndex(const CadPolygon& polygon) {
+    for (int c = 0; c <= polygon.getHoleCount(); ++c)
+        for (const PolyPoint* v : *polygon.getContour(c))
+            if (!std::isfinite(v->x) || !std::isfinite(v->y) || !(std::fabs(v->sweep) <= kTwoPi + 1e-9))
+                return false;
+    return true;
+}
+
 EdgeIndex::EdgeIndex(const CadPolygon& polygon, double margin) : margin_(margin) {
     auto add = [&](const CadPolygon& contour, int number) {
         int n = contour.getVertexCount();
@@ -62,6 +70,11 @@ EdgeIndex::EdgeIndex(const CadPolygon& polygon, double margin) : margin_(margin)
         y1 = std::max(y1, e.y1);
     }
     double width = std::max(x1 - x0, 1e-12), height = std::max(y1 - y0, 1e-12);
+    if (!std::isfinite(width) || !std::isfinite(height)) {
+        // Bounds beyond the numbers: one cell holds every edge.
+        x0 = y0 = 0.0;
+        x1 = y1 = width = height = 1.0;
+    }
     double cells = std::min<double>(kMaxCells, std::max<double>(1.0, double(edges_.size())));
     cell_ = std::max(std::sqrt(width * height / cells), std::max(width, height) / 4096.0);
     originX_ = x0;
@@ -365,16 +378,15 @@ const PolygonIndex* CadPolygon::classificationIndex() const {
     if (!index_->edges_) {
         // Coordinates that are not finite, or sweeps beyond a turn, are left to the plain paths.
         PolygonIndex& made = *index_;
+        if (!EdgeIndex::canIndex(*this)) {
+            made.usable_ = false;
+            return nullptr;
+        }
         for (int c = 0; c <= getHoleCount(); ++c) {
             const CadPolygon& contour = *getContour(c);
             made.allClosed_ = made.allClosed_ && contour.isClosed();
-            for (const PolyPoint* v : contour) {
-                if (!std::isfinite(v->x) || !std::isfinite(v->y) || !(std::fabs(v->sweep) <= kTwoPi + 1e-9)) {
-                    made.usable_ = false;
-                    return nullptr;
-                }
+            for (const PolyPoint* v : contour)
                 made.scale_ = std::max({made.scale_, std::fabs(v->x), std::fabs(v->y)});
-            }
         }
         made.bounds_.reset(getBounds());
         std::vector<double> angles;

@@ -30,6 +30,9 @@ public:
 
     // Indexes every edge of every contour with bounds grown by margin.
     EdgeIndex(const CadPolygon& polygon, double margin);
+    // Whether the polygon's coordinates are finite and its sweeps within a turn, so that indexed
+    // visits give the plain visits' points; other polygons take the plain visits.
+    static bool canIndex(const CadPolygon& polygon);
 
     double margin() const { return margin_; }
     std::size_t size() const { return edges_.size(); }

@@ -142,6 +142,15 @@ TEST(PolygonClassifyTest, NumbersThatAreNotFinite) {
                 broken->closestBoundaryPoint2D(p, true, kTolerance);
             }
         }
+        // The other operations that index edges visit such a polygon plainly, without a fault.
+        broken->isValid(true, kTolerance);
+        List<InterPoint> points(IntersectionFilter(position::OnFigure, 0, 0),
+                                IntersectionFilter(position::OnFigure, 0, 0));
+        polygon->intersectPolygon(*broken, points, kTolerance);
+        PolyList inside, outside, pieces;
+        polygon->clip(*broken, &inside, &outside, kTolerance);
+        broken->clip(*polygon, &inside, &outside, kTolerance);
+        broken->splitIntoSimple(pieces, kTolerance);
     }
 }
 
