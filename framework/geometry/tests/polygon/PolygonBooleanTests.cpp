@@ -308,7 +308,7 @@ TEST(PolygonBooleanTest, SelfIntersectionsBesideCollinearVertices) {
 TEST(PolygonBooleanTest, SplitAtTouchingVertices) {
     // A spike of the top edge whose tip touches the bottom edge, small and with enough vertices
     // for the edge index: two loops of area 190 together.
-    for (int cuts : {1, 8, 20}) {
+    for (int cuts : {1, 8, 12, 20}) {
         std::unique_ptr<CadPolygon> p(new CadPolygon(0, 0, true));
         p->push_back(new PolyPoint(CadPoint(0, 0, 0), 0.0, 0));
         for (int k = 1; k < cuts; ++k) // no vertex of the bottom edge at the tip
