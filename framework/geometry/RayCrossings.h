@@ -17,10 +17,10 @@ class PolyPoint;
 
 // The ray's frame: origin and unit direction.
 struct RayFrame {
-    double px, py, dc, ds;
+    double px, py, dc, ds, direction;
 
     RayFrame(double px, double py, double direction)
-        : px(px), py(py), dc(std::cos(direction)), ds(std::sin(direction)) {}
+        : px(px), py(py), dc(std::cos(direction)), ds(std::sin(direction)), direction(direction) {}
     // One of the four axis directions exactly: 0 +x, 1 +y, 2 -x, 3 -y.
     static RayFrame axis(double px, double py, int quarter) {
         RayFrame f(px, py, 0.0);
@@ -28,11 +28,11 @@ struct RayFrame {
         static constexpr double kSin[] = {0.0, 1.0, 0.0, -1.0};
         f.dc = kCos[quarter & 3];
         f.ds = kSin[quarter & 3];
+        f.direction = (quarter & 3) * kHalfPi;
         return f;
     }
     double along(double x, double y) const { return dc * (x - px) + ds * (y - py); }
     double across(double x, double y) const { return dc * (y - py) - ds * (x - px); }
-    double angle() const { return std::atan2(ds, dc); }
 };
 
 // A polygon edge for the count: its two vertices and, for an arc, its circle (from CadArc of the
@@ -60,7 +60,7 @@ inline int arcCrossings(const RayFrame& f, const RayEdge& e, double wa, double w
         return 0;
     // Angles relative to the ray: w = cw + r sin(phi), u = cu + r cos(phi); w turns back at
     // phi = pi/2 + k pi.
-    double from = e.startAngle - f.angle(), to = from + e.sweep;
+    double from = e.startAngle - f.direction, to = from + e.sweep;
     double lo = std::fmin(from, to), hi = std::fmax(from, to);
     double kLo = std::floor((lo - kHalfPi) / kPi) + 1.0, kHi = std::ceil((hi - kHalfPi) / kPi) - 1.0;
     // A sweep of at most a turn turns back at most three times.
