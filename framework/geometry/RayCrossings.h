@@ -3,7 +3,9 @@
 // a polygon. Each edge is taken in the ray's frame (u along the ray, w across it, left positive) and
 // a vertex counts as lying above the ray's line when its w is positive, below otherwise. An edge
 // crosses when its ends lie on different sides; an arc is first cut at the points where it turns
-// back across the ray's direction, so that every piece runs monotonically across. A crossing counts
+// back across the ray's direction, so that every piece runs monotonically across, and its circle's
+// ends are joined to its vertices by straight pieces (a closed path whatever rounding put between
+// them, so that the parity does not depend on the ray's direction). A crossing counts
 // when it lies ahead of the point (u > 0). Every passage of the boundary through the ray's line
 // therefore counts once, whatever vertices or tangents lie on the line, and the parity is the true
 // one for every point farther from the boundary than rounding: the boundary test comes first.
@@ -53,13 +55,16 @@ inline int pieceCrossing(double ua, double wa, double ub, double wb) {
     return u > 0.0 ? 1 : 0;
 }
 
-inline int arcCrossings(const RayFrame& f, const RayEdge& e, double wa, double wb) {
+inline int arcCrossings(const RayFrame& f, const RayEdge& e, double ua, double wa, double ub, double wb) {
     double cu = f.along(e.cx, e.cy), cw = f.across(e.cx, e.cy), r = e.radius;
-    // The whole circle on one side of the line, or behind the point.
-    if ((cw - r > 0.0 && wa > 0.0 && wb > 0.0) || (cw + r <= 0.0 && wa <= 0.0 && wb <= 0.0) || !(cu + r > 0.0))
+    // The whole edge on one side of the line, or behind the point.
+    if ((cw - r > 0.0 && wa > 0.0 && wb > 0.0) || (cw + r <= 0.0 && wa <= 0.0 && wb <= 0.0) ||
+        !(std::fmax(cu + r, std::fmax(ua, ub)) > 0.0))
         return 0;
     // Angles relative to the ray: w = cw + r sin(phi), u = cu + r cos(phi); w turns back at
-    // phi = pi/2 + k pi.
+    // phi = pi/2 + k pi. The circle's own ends are joined to the vertices by straight pieces, so
+    // that the edge stays one closed path with its neighbours whatever rounding (or the tolerance
+    // of the chord's direction) put between a vertex and the circle.
     double from = e.startAngle - f.direction, to = from + e.sweep;
     double lo = std::fmin(from, to), hi = std::fmax(from, to);
     double kLo = std::floor((lo - kHalfPi) / kPi) + 1.0, kHi = std::ceil((hi - kHalfPi) / kPi) - 1.0;
@@ -67,8 +72,8 @@ inline int arcCrossings(const RayFrame& f, const RayEdge& e, double wa, double w
     if (!(kHi - kLo <= 3.0))
         kHi = kLo + 3.0;
     double half = std::sqrt(std::fmax(0.0, r * r - cw * cw));
-    int count = 0;
-    double phi = from, w = wa;
+    double phi = from, w = cw + r * std::sin(from);
+    int count = pieceCrossing(ua, wa, cu + r * std::cos(from), w);
     auto piece = [&](double nextPhi, double nextW) {
         if ((w > 0.0) != (nextW > 0.0)) {
             double u = std::cos((phi + nextPhi) / 2.0) >= 0.0 ? cu + half : cu - half;
@@ -90,15 +95,18 @@ inline int arcCrossings(const RayFrame& f, const RayEdge& e, double wa, double w
                 piece(at, std::fmod(std::fabs(k), 2.0) == 0.0 ? cw + r : cw - r);
         }
     }
-    piece(to, wb);
-    return count;
+    double endW = cw + r * std::sin(to);
+    piece(to, endW);
+    return count + pieceCrossing(cu + r * std::cos(to), endW, ub, wb);
 }
 
 // Crossings of the ray with one edge.
 inline int edgeCrossings(const RayFrame& f, const RayEdge& e) {
     double wa = f.across(e.ax, e.ay), wb = f.across(e.bx, e.by);
     if (e.radius > 0.0)
-        return arcCrossings(f, e, wa, wb);
+        return arcCrossings(f, e, f.along(e.ax, e.ay), wa, f.along(e.bx, e.by), wb);
+    if ((wa > 0.0) == (wb > 0.0))
+        return 0;
     return pieceCrossing(f.along(e.ax, e.ay), wa, f.along(e.bx, e.by), wb);
 }
 

@@ -47,6 +47,10 @@ std::vector<CadPoint> pointsNearVertices(std::mt19937& random, const CadPolygon&
         for (const PolyPoint* v : *polygon.getContour(c))
             for (int k = 0; k < perVertex; ++k) {
                 double dx = offset(random), dy = k % 3 == 0 ? (double(random() % 9) - 4.0) * 3e-6 : offset(random);
+                if (k % 4 == 1) { // within a few tolerances
+                    dx *= 0.02;
+                    dy *= 0.02;
+                }
                 points.emplace_back(v->x + dx, v->y + dy, 0.0);
             }
     return points;
@@ -105,16 +109,26 @@ TEST(PolygonClassifyTest, FirstAndLaterCallsAgree) {
         }
         if (round == 5)
             polygon->setClosed(false); // an open outline: the plain path's ray is cast
-        std::vector<CadPoint> points = pointsNearVertices(random, *polygon, 4);
-        std::vector<int> first;
-        for (const CadPoint& p : points) {
-            std::unique_ptr<CadPolygon> fresh(polygon->clone());
-            first.push_back(fresh->classifyPoint(p, kTolerance));
+        if (round % 4 == 2) {
+            // Short, nearly upright arc edges: their chord's direction snaps to the vertical within
+            // the tolerance, so that their circles pass a little beside their ends.
+            for (int i = polygon->getVertexCount() - 1; i >= 0; i -= 5) {
+                const PolyPoint& v = polygon->vertexAt(i);
+                polygon->insert(polygon->begin() + i + 1, new PolyPoint(CadPoint(v.x + 2e-6, v.y + 4e-4, 0), 0.4, 0));
+            }
         }
-        for (int pass = 0; pass < 2; ++pass)
-            for (std::size_t i = 0; i < points.size(); ++i)
-                ASSERT_EQ(polygon->classifyPoint(points[i], kTolerance), first[i])
-                    << "round " << round << " pass " << pass << " point " << points[i].x << ", " << points[i].y;
+        std::vector<CadPoint> points = pointsNearVertices(random, *polygon, 4);
+        for (double tolerance : {kTolerance, kTolerance / 10.0}) {
+            std::vector<int> first;
+            for (const CadPoint& p : points) {
+                std::unique_ptr<CadPolygon> fresh(polygon->clone());
+                first.push_back(fresh->classifyPoint(p, tolerance));
+            }
+            for (int pass = 0; pass < 2; ++pass)
+                for (std::size_t i = 0; i < points.size(); ++i)
+                    ASSERT_EQ(polygon->classifyPoint(points[i], tolerance), first[i])
+                        << "round " << round << " pass " << pass << " point " << points[i].x << ", " << points[i].y;
+        }
     }
 }
 
