@@ -3,6 +3,8 @@
 //   into a filtered List<InterPoint>), against "EdgeIntersection/peer", bg::intersection of the same segment pairs;
 // - "ArcStepping/kestrova": 10,000 arc edges faceted at 0.002 by EdgeStepper (start included, end excluded),
 //   against "ArcStepping/peer", a plain cos/sin loop over the same angles that yields the same points.
+// Before timing, each pair's outputs are compared once (the number of points; for the stepping also
+// their sum) and a difference stops the program.
 #include "geometry/EdgeStepper.h"
 #include "geometry/InterPoint.h"
 #include "geometry/PolyEdge.h"
@@ -14,6 +16,8 @@
 #include <boost/geometry/geometries/segment.hpp>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -62,36 +66,59 @@ const Segments& segments() {
     return s;
 }
 
+std::size_t edgeHitsOurs(const Segments& s) {
+    std::size_t hits = 0;
+    kestrova::List<kestrova::InterPoint> list(kestrova::IntersectionFilter(14, 0, 0),
+                                              kestrova::IntersectionFilter(14, 0, 0));
+    for (const PolyEdge& a : s.first) {
+        for (const PolyEdge& b : s.second)
+            a.intersectEdge2D(b, list, kestrova::kTolerance);
+        hits += list.size();
+        list.deleteAll();
+    }
+    return hits;
+}
+
+std::size_t edgeHitsPeer(const Segments& s) {
+    std::size_t hits = 0;
+    std::vector<BgPoint> out;
+    for (const BgSegment& a : s.bgFirst)
+        for (const BgSegment& b : s.bgSecond) {
+            out.clear();
+            bg::intersection(a, b, out);
+            hits += out.size();
+        }
+    return hits;
+}
+
+// Both sides find the same number of crossing points before timing.
+void checkEdgeHits() {
+    static bool checked = false;
+    if (checked)
+        return;
+    checked = true;
+    std::size_t ours = edgeHitsOurs(segments()), peer = edgeHitsPeer(segments());
+    if (ours != peer) {
+        std::fprintf(stderr, "EdgeIntersection: %zu points, the peer %zu\n", ours, peer);
+        std::abort();
+    }
+}
+
 void edgeIntersectionOurs(benchmark::State& state) {
-    const Segments& s = segments();
+    checkEdgeHits();
     std::size_t hits = 0;
     for (auto _ : state) {
-        hits = 0;
-        kestrova::List<kestrova::InterPoint> list(kestrova::IntersectionFilter(14, 0, 0),
-                                                  kestrova::IntersectionFilter(14, 0, 0));
-        for (const PolyEdge& a : s.first) {
-            for (const PolyEdge& b : s.second)
-                a.intersectEdge2D(b, list, kestrova::kTolerance);
-            hits += list.size();
-            list.deleteAll();
-        }
+        hits = edgeHitsOurs(segments());
         benchmark::DoNotOptimize(hits);
     }
     state.counters["hits"] = double(hits);
 }
 
 void edgeIntersectionPeer(benchmark::State& state) {
-    const Segments& s = segments();
+    checkEdgeHits();
     std::size_t hits = 0;
-    std::vector<BgPoint> out;
     for (auto _ : state) {
-        hits = 0;
-        for (const BgSegment& a : s.bgFirst)
-            for (const BgSegment& b : s.bgSecond) {
-                out.clear();
-                bg::intersection(a, b, out);
-                hits += out.size();
-            }
+        hits = edgeHitsPeer(segments());
         benchmark::DoNotOptimize(hits);
     }
     state.counters["hits"] = double(hits);
@@ -134,49 +161,75 @@ const Arcs& arcs() {
     return a;
 }
 
-void arcSteppingOurs(benchmark::State& state) {
-    const Arcs& a = arcs();
+// The points of every walk, summed (x + y), and their number.
+struct Stepped {
     double sum = 0;
     std::size_t points = 0;
-    for (auto _ : state) {
-        sum = 0;
-        points = 0;
-        for (int i = 0; i < ArcCount; ++i) {
-            kestrova::EdgeStepper stepper(a.starts[i], a.ends[i], true, false, 0.002);
-            CadPoint p = stepper.getPoint();
-            sum += p.x + p.y;
-            ++points;
-            while (!stepper.isAtEnd()) {
-                stepper.advance();
-                p = stepper.getPoint();
-                sum += p.x + p.y;
-                ++points;
-            }
+};
+
+Stepped stepOurs(const Arcs& a) {
+    Stepped out;
+    for (int i = 0; i < ArcCount; ++i) {
+        kestrova::EdgeStepper stepper(a.starts[i], a.ends[i], true, false, 0.002);
+        CadPoint p = stepper.getPoint();
+        out.sum += p.x + p.y;
+        ++out.points;
+        while (!stepper.isAtEnd()) {
+            stepper.advance();
+            p = stepper.getPoint();
+            out.sum += p.x + p.y;
+            ++out.points;
         }
-        benchmark::DoNotOptimize(sum);
     }
-    state.counters["points"] = double(points);
+    return out;
+}
+
+Stepped stepPeer(const Arcs& a) {
+    Stepped out;
+    for (const Arcs::Walk& w : a.walks) {
+        int direction = w.steps < 0 ? -1 : 1;
+        int count = w.steps * direction;
+        for (int k = 0; k <= count; ++k) {
+            double angle = k == 0 ? w.firstAngle : k == count ? w.lastAngle : (w.first + direction * k) * w.step;
+            out.sum += w.cx + w.radius * std::cos(angle) + w.cy + w.radius * std::sin(angle);
+            ++out.points;
+        }
+    }
+    return out;
+}
+
+// Both sides give the same points before timing (their sum to rounding).
+void checkStepping() {
+    static bool checked = false;
+    if (checked)
+        return;
+    checked = true;
+    Stepped ours = stepOurs(arcs()), peer = stepPeer(arcs());
+    if (ours.points != peer.points || std::fabs(ours.sum - peer.sum) > 1e-9 * (1.0 + std::fabs(peer.sum))) {
+        std::fprintf(stderr, "ArcStepping: %zu points (sum %.17g), the peer %zu (sum %.17g)\n", ours.points, ours.sum,
+                     peer.points, peer.sum);
+        std::abort();
+    }
+}
+
+void arcSteppingOurs(benchmark::State& state) {
+    checkStepping();
+    Stepped out;
+    for (auto _ : state) {
+        out = stepOurs(arcs());
+        benchmark::DoNotOptimize(out.sum);
+    }
+    state.counters["points"] = double(out.points);
 }
 
 void arcSteppingPeer(benchmark::State& state) {
-    const Arcs& a = arcs();
-    double sum = 0;
-    std::size_t points = 0;
+    checkStepping();
+    Stepped out;
     for (auto _ : state) {
-        sum = 0;
-        points = 0;
-        for (const Arcs::Walk& w : a.walks) {
-            int direction = w.steps < 0 ? -1 : 1;
-            int count = w.steps * direction;
-            for (int k = 0; k <= count; ++k) {
-                double angle = k == 0 ? w.firstAngle : k == count ? w.lastAngle : (w.first + direction * k) * w.step;
-                sum += w.cx + w.radius * std::cos(angle) + w.cy + w.radius * std::sin(angle);
-                ++points;
-            }
-        }
-        benchmark::DoNotOptimize(sum);
+        out = stepPeer(arcs());
+        benchmark::DoNotOptimize(out.sum);
     }
-    state.counters["points"] = double(points);
+    state.counters["points"] = double(out.points);
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 // - "PolygonClip/kestrova/N": CadPolygon::clip of two wavy rings of N vertices (inside and outside
 //   parts), against "PolygonClip/peer/N", bg::intersection and bg::difference of the same rings;
 //   "PolygonClipArcs/..." the same with every other edge an arc, flattened at 0.001 for the peer.
-//   The counter "crossings" is the number of crossing points of the two outlines (n / 10).
+//   The counter "crossings" is the number of crossing points of the two outlines (n / 10). Before
+//   timing both sides' inside and outside areas are compared (to rounding; with arcs within what
+//   the flattening takes off) and a difference stops the program.
 // - "ClassifyPoint/kestrova/N": classifyPoint of 100,000 points against a polygon of N vertices with
 //   four holes, not classified before (its edge grid is built inside the timing), against
 //   "ClassifyPoint/peer/N": an R-tree of the same edges built inside the timing, and a crossing
@@ -125,15 +127,51 @@ const ClipInput& clipInput(int n, bool arcs) {
     return in;
 }
 
+struct ClipAreas {
+    double inside = 0, outside = 0;
+};
+
+ClipAreas clipAreasOurs(const ClipInput& in) {
+    kestrova::PolyList inside, outside;
+    in.a->clip(*in.b, &inside, &outside, kTolerance);
+    ClipAreas areas;
+    for (const CadPolygon* p : inside)
+        areas.inside += p->getArea(true, false);
+    for (const CadPolygon* p : outside)
+        areas.outside += p->getArea(true, false);
+    return areas;
+}
+
+ClipAreas clipAreasPeer(const ClipInput& in) {
+    BgMulti inside, outside;
+    bg::intersection(in.bgA, in.bgB, inside);
+    bg::difference(in.bgA, in.bgB, outside);
+    return ClipAreas{bg::area(inside), bg::area(outside)};
+}
+
+// Both sides' inside and outside areas agree before timing: to rounding for straight rings, and
+// for arcs within what flattening at 0.001 takes off (under 2/3 of the sagitta along the arcs).
+void checkClip(int n, bool arcs) {
+    static std::map<std::pair<int, bool>, bool> checked;
+    if (checked[{n, arcs}])
+        return;
+    checked[{n, arcs}] = true;
+    const ClipInput& in = clipInput(n, arcs);
+    ClipAreas ours = clipAreasOurs(in), peer = clipAreasPeer(in);
+    double slack = arcs ? 0.001 * 0.7 * bg::perimeter(in.bgA) : 1e-7 * bg::area(in.bgA);
+    if (std::fabs(ours.inside - peer.inside) > slack || std::fabs(ours.outside - peer.outside) > slack) {
+        std::fprintf(stderr, "PolygonClip%s/%d: inside %.9g outside %.9g, the peer %.9g and %.9g\n", arcs ? "Arcs" : "",
+                     n, ours.inside, ours.outside, peer.inside, peer.outside);
+        std::abort();
+    }
+}
+
 void clipOurs(benchmark::State& state, bool arcs) {
+    checkClip(int(state.range(0)), arcs);
     const ClipInput& in = clipInput(int(state.range(0)), arcs);
     double area = 0;
     for (auto _ : state) {
-        kestrova::PolyList inside, outside;
-        in.a->clip(*in.b, &inside, &outside, kTolerance);
-        area = 0;
-        for (const CadPolygon* p : inside)
-            area += p->getArea(true, false);
+        area = clipAreasOurs(in).inside;
         benchmark::DoNotOptimize(area);
     }
     state.counters["crossings"] = in.crossings;
@@ -141,13 +179,11 @@ void clipOurs(benchmark::State& state, bool arcs) {
 }
 
 void clipPeer(benchmark::State& state, bool arcs) {
+    checkClip(int(state.range(0)), arcs);
     const ClipInput& in = clipInput(int(state.range(0)), arcs);
     double area = 0;
     for (auto _ : state) {
-        BgMulti inside, outside;
-        bg::intersection(in.bgA, in.bgB, inside);
-        bg::difference(in.bgA, in.bgB, outside);
-        area = bg::area(inside);
+        area = clipAreasPeer(in).inside;
         benchmark::DoNotOptimize(area);
     }
     state.counters["crossings"] = in.crossings;
