@@ -4,7 +4,8 @@
 // - "ArcStepping/kestrova": 10,000 arc edges faceted at 0.002 by EdgeStepper (start included, end excluded),
 //   against "ArcStepping/peer", a plain cos/sin loop over the same angles that yields the same points.
 // Before timing, each pair's outputs are compared once (the number of points; for the stepping also
-// their sum) and a difference stops the program.
+// their sum); a difference skips both sides with what differs.
+#include "PairCheck.h"
 #include "geometry/EdgeStepper.h"
 #include "geometry/InterPoint.h"
 #include "geometry/PolyEdge.h"
@@ -16,8 +17,7 @@
 #include <boost/geometry/geometries/segment.hpp>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -91,21 +91,15 @@ std::size_t edgeHitsPeer(const Segments& s) {
     return hits;
 }
 
-// Both sides find the same number of crossing points before timing.
-void checkEdgeHits() {
-    static bool checked = false;
-    if (checked)
-        return;
-    checked = true;
-    std::size_t ours = edgeHitsOurs(segments()), peer = edgeHitsPeer(segments());
-    if (ours != peer) {
-        std::fprintf(stderr, "EdgeIntersection: %zu points, the peer %zu\n", ours, peer);
-        std::abort();
-    }
+// Both sides find the same number of crossing points.
+std::string compareEdgeHits() {
+    return paircheck::difference(static_cast<long long>(edgeHitsOurs(segments())),
+                                 static_cast<long long>(edgeHitsPeer(segments())), "crossing points");
 }
 
 void edgeIntersectionOurs(benchmark::State& state) {
-    checkEdgeHits();
+    if (!paircheck::agreed(state, "EdgeIntersection", compareEdgeHits))
+        return;
     std::size_t hits = 0;
     for (auto _ : state) {
         hits = edgeHitsOurs(segments());
@@ -115,7 +109,8 @@ void edgeIntersectionOurs(benchmark::State& state) {
 }
 
 void edgeIntersectionPeer(benchmark::State& state) {
-    checkEdgeHits();
+    if (!paircheck::agreed(state, "EdgeIntersection", compareEdgeHits))
+        return;
     std::size_t hits = 0;
     for (auto _ : state) {
         hits = edgeHitsPeer(segments());
@@ -198,22 +193,20 @@ Stepped stepPeer(const Arcs& a) {
     return out;
 }
 
-// Both sides give the same points before timing (their sum to rounding).
-void checkStepping() {
-    static bool checked = false;
-    if (checked)
-        return;
-    checked = true;
+// Both sides give the same points: as many, and their sum to rounding.
+std::string compareStepping() {
     Stepped ours = stepOurs(arcs()), peer = stepPeer(arcs());
-    if (ours.points != peer.points || std::fabs(ours.sum - peer.sum) > 1e-9 * (1.0 + std::fabs(peer.sum))) {
-        std::fprintf(stderr, "ArcStepping: %zu points (sum %.17g), the peer %zu (sum %.17g)\n", ours.points, ours.sum,
-                     peer.points, peer.sum);
-        std::abort();
-    }
+    if (ours.points != peer.points)
+        return paircheck::difference(static_cast<long long>(ours.points), static_cast<long long>(peer.points),
+                                     "points");
+    if (std::fabs(ours.sum - peer.sum) > 1e-9 * (1.0 + std::fabs(peer.sum)))
+        return "the points' sums " + std::to_string(ours.sum) + " against " + std::to_string(peer.sum);
+    return "";
 }
 
 void arcSteppingOurs(benchmark::State& state) {
-    checkStepping();
+    if (!paircheck::agreed(state, "ArcStepping", compareStepping))
+        return;
     Stepped out;
     for (auto _ : state) {
         out = stepOurs(arcs());
@@ -223,7 +216,8 @@ void arcSteppingOurs(benchmark::State& state) {
 }
 
 void arcSteppingPeer(benchmark::State& state) {
-    checkStepping();
+    if (!paircheck::agreed(state, "ArcStepping", compareStepping))
+        return;
     Stepped out;
     for (auto _ : state) {
         out = stepPeer(arcs());

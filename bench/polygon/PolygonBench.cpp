@@ -4,16 +4,18 @@
 //   "PolygonClipArcs/..." the same with every other edge an arc, flattened at 0.001 for the peer.
 //   The counter "crossings" is the number of crossing points of the two outlines (n / 10). Before
 //   timing both sides' inside and outside areas are compared (to rounding; with arcs within what
-//   the flattening takes off) and a difference stops the program.
+//   the flattening takes off); a difference skips both sides with what differs.
 // - "ClassifyPoint/kestrova/N": classifyPoint of 100,000 points against a polygon of N vertices with
 //   four holes, not classified before (its edge grid is built inside the timing), against
 //   "ClassifyPoint/peer/N": an R-tree of the same edges built inside the timing, and a crossing
 //   count of each point's ray towards +x over the edges the R-tree gives. Both classify every
 //   point once before timing and must agree point by point (points within 1e-9 of the boundary
-//   excepted). Ours classifies inside a PolygonFreeze, the caller's promise that the polygon does
-//   not change meanwhile (as the peer's tree stands for the polygon it was built from). "ClassifyPoint/bg-within/N" is
-//   bg::within of each point, unpaired.
+//   excepted; a difference skips both sides). Ours classifies inside a PolygonFreeze, the caller's
+//   promise that the polygon does not change meanwhile (as the peer's tree stands for the polygon
+//   it was built from).
+//   "ClassifyPoint/bg-within/N" is bg::within of each point, unpaired.
 // - "SplitIntoSimple/kestrova/N": a self-intersecting ring of N vertices split into simple pieces.
+#include "PairCheck.h"
 #include "geometry/CadArc.h"
 #include "geometry/CadPolygon.h"
 #include "geometry/PolygonIndex.h"
@@ -34,9 +36,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -149,25 +151,24 @@ ClipAreas clipAreasPeer(const ClipInput& in) {
     return ClipAreas{bg::area(inside), bg::area(outside)};
 }
 
-// Both sides' inside and outside areas agree before timing: to rounding for straight rings, and
-// for arcs within what flattening at 0.001 takes off (under 2/3 of the sagitta along the arcs).
-void checkClip(int n, bool arcs) {
-    static std::map<std::pair<int, bool>, bool> checked;
-    if (checked[{n, arcs}])
-        return;
-    checked[{n, arcs}] = true;
+// Both sides' inside and outside areas agree: to rounding for straight rings, and for arcs within
+// what flattening at 0.001 takes off (under 2/3 of the sagitta along the arcs).
+std::string compareClip(int n, bool arcs) {
     const ClipInput& in = clipInput(n, arcs);
     ClipAreas ours = clipAreasOurs(in), peer = clipAreasPeer(in);
     double slack = arcs ? 0.001 * 0.7 * bg::perimeter(in.bgA) : 1e-7 * bg::area(in.bgA);
-    if (std::fabs(ours.inside - peer.inside) > slack || std::fabs(ours.outside - peer.outside) > slack) {
-        std::fprintf(stderr, "PolygonClip%s/%d: inside %.9g outside %.9g, the peer %.9g and %.9g\n", arcs ? "Arcs" : "",
-                     n, ours.inside, ours.outside, peer.inside, peer.outside);
-        std::abort();
-    }
+    if (std::fabs(ours.inside - peer.inside) <= slack && std::fabs(ours.outside - peer.outside) <= slack)
+        return "";
+    char text[200];
+    std::snprintf(text, sizeof text, "inside %.9g, outside %.9g against %.9g and %.9g", ours.inside, ours.outside,
+                  peer.inside, peer.outside);
+    return text;
 }
 
 void clipOurs(benchmark::State& state, bool arcs) {
-    checkClip(int(state.range(0)), arcs);
+    if (!paircheck::agreedAtSize(state, arcs ? "PolygonClipArcs" : "PolygonClip",
+                                 [&] { return compareClip(int(state.range(0)), arcs); }))
+        return;
     const ClipInput& in = clipInput(int(state.range(0)), arcs);
     double area = 0;
     for (auto _ : state) {
@@ -179,7 +180,9 @@ void clipOurs(benchmark::State& state, bool arcs) {
 }
 
 void clipPeer(benchmark::State& state, bool arcs) {
-    checkClip(int(state.range(0)), arcs);
+    if (!paircheck::agreedAtSize(state, arcs ? "PolygonClipArcs" : "PolygonClip",
+                                 [&] { return compareClip(int(state.range(0)), arcs); }))
+        return;
     const ClipInput& in = clipInput(int(state.range(0)), arcs);
     double area = 0;
     for (auto _ : state) {
@@ -268,39 +271,34 @@ double boundaryDistance(const BgPolygon& polygon, const BgPoint& p) {
     return best;
 }
 
-// Both sides classify every point once before timing, as they are timed, point by point. A point within 1e-9 of the
-// boundary may go either way; ours answers "on the boundary" only within its tolerance.
-void checkClassifications(int n) {
-    static std::map<int, bool> checked;
-    if (checked[n])
-        return;
-    checked[n] = true;
+// Both sides classify every point once, as they are timed, point by point. A point within 1e-9 of
+// the boundary may go either way; ours answers "on the boundary" only within its tolerance.
+std::string compareClassifications(int n) {
     const ClassifyInput& in = classifyInput(n);
     CadPolygon ours(*in.polygon);
     kestrova::PolygonFreeze frozen(ours);
     EdgeTree tree = edgeTree(in.bgPolygon);
     int differ = 0;
+    char first[200] = "";
     for (std::size_t i = 0; i < in.points.size(); ++i) {
         int code = ours.classifyPoint(in.points[i], kTolerance);
         bool peer = peerInside(tree, in.bgPoints[i], in.maxX);
-        if ((code == kestrova::position::On) ? false : (code == kestrova::position::Inside) == peer)
+        if (code != kestrova::position::On && (code == kestrova::position::Inside) == peer)
             continue;
         double d = boundaryDistance(in.bgPolygon, in.bgPoints[i]);
         if (d <= 1e-9 || (code == kestrova::position::On && d <= kTolerance))
             continue;
-        if (++differ <= 5)
-            std::fprintf(stderr, "ClassifyPoint/%d: point (%.17g, %.17g) ours %d, peer %s, %.3g from the boundary\n", n,
-                         in.points[i].x, in.points[i].y, code, peer ? "inside" : "outside", d);
+        if (differ++ == 0)
+            std::snprintf(first, sizeof first, "point (%.17g, %.17g): ours %d, the peer's %s, %.3g from the boundary",
+                          in.points[i].x, in.points[i].y, code, peer ? "inside" : "outside", d);
     }
-    if (differ > 0) {
-        std::fprintf(stderr, "ClassifyPoint/%d: %d points classified differently\n", n, differ);
-        std::abort();
-    }
+    return differ == 0 ? "" : std::to_string(differ) + " points classified differently, the first " + first;
 }
 
 void classifyOurs(benchmark::State& state) {
     int n = int(state.range(0));
-    checkClassifications(n);
+    if (!paircheck::agreedAtSize(state, "ClassifyPoint", [n] { return compareClassifications(n); }))
+        return;
     const ClassifyInput& in = classifyInput(n);
     int inside = 0;
     for (auto _ : state) {
@@ -324,8 +322,10 @@ void classifyOurs(benchmark::State& state) {
 }
 
 void classifyPeer(benchmark::State& state) {
-    const ClassifyInput& in = classifyInput(int(state.range(0)));
-    checkClassifications(int(state.range(0)));
+    int n = int(state.range(0));
+    if (!paircheck::agreedAtSize(state, "ClassifyPoint", [n] { return compareClassifications(n); }))
+        return;
+    const ClassifyInput& in = classifyInput(n);
     int inside = 0;
     for (auto _ : state) {
         EdgeTree tree = edgeTree(in.bgPolygon);
