@@ -2,6 +2,8 @@
 // (plain) and the later (indexed) calls on one polygon.
 #include "PolygonPeer.h"
 
+#include "geometry/Cube.h"
+
 #include <memory>
 #include <random>
 #include <vector>
@@ -144,6 +146,17 @@ TEST(PolygonClassifyTest, NumbersThatAreNotFinite) {
             EXPECT_EQ(nearest.firstTagA, 1);
         }
     EXPECT_EQ(polygon->classifyPoint(CadPoint(0, 0, 0), kTolerance), position::Inside);
+    // Huge sweeps: bounds, classification and the rest end.
+    for (double sweep : {1e18, -1e18}) {
+        std::unique_ptr<CadPolygon> swept(polygon->clone());
+        swept->vertexAt(3).sweep = sweep;
+        std::unique_ptr<Cube> bounds(swept->getBounds());
+        EXPECT_NE(bounds, nullptr);
+        for (int pass = 0; pass < 3; ++pass)
+            swept->classifyPoint(CadPoint(0.5, 0.5, 0), kTolerance);
+        PolyList pieces;
+        swept->splitIntoSimple(pieces, kTolerance);
+    }
     // A polygon with a coordinate that is not finite answers as the plain path does, every call.
     for (double bad : {nan, inf}) {
         std::unique_ptr<CadPolygon> broken(polygon->clone());
