@@ -295,11 +295,19 @@ std::string compareClassifications(int n) {
     return differ == 0 ? "" : std::to_string(differ) + " points classified differently, the first " + first;
 }
 
-void classifyOurs(benchmark::State& state) {
+// The input of a ClassifyPoint benchmark, or null (the benchmark skipped) when the sides disagree.
+const ClassifyInput* checkedClassifyInput(benchmark::State& state) {
     int n = int(state.range(0));
     if (!paircheck::agreedAtSize(state, "ClassifyPoint", [n] { return compareClassifications(n); }))
+        return nullptr;
+    return &classifyInput(n);
+}
+
+void classifyOurs(benchmark::State& state) {
+    const ClassifyInput* checked = checkedClassifyInput(state);
+    if (!checked)
         return;
-    const ClassifyInput& in = classifyInput(n);
+    const ClassifyInput& in = *checked;
     int inside = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -322,10 +330,10 @@ void classifyOurs(benchmark::State& state) {
 }
 
 void classifyPeer(benchmark::State& state) {
-    int n = int(state.range(0));
-    if (!paircheck::agreedAtSize(state, "ClassifyPoint", [n] { return compareClassifications(n); }))
+    const ClassifyInput* checked = checkedClassifyInput(state);
+    if (!checked)
         return;
-    const ClassifyInput& in = classifyInput(n);
+    const ClassifyInput& in = *checked;
     int inside = 0;
     for (auto _ : state) {
         EdgeTree tree = edgeTree(in.bgPolygon);
