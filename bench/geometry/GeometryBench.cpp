@@ -3,6 +3,9 @@
 //   into a filtered List<InterPoint>), against "EdgeIntersection/peer", bg::intersection of the same segment pairs;
 // - "ArcStepping/kestrova": 10,000 arc edges faceted at 0.002 by EdgeStepper (start included, end excluded),
 //   against "ArcStepping/peer", a plain cos/sin loop over the same angles that yields the same points.
+// Before timing, each pair's outputs are compared once (the number of points; for the stepping also
+// their sum); a difference skips both sides with what differs.
+#include "PairCheck.h"
 #include "geometry/EdgeStepper.h"
 #include "geometry/InterPoint.h"
 #include "geometry/PolyEdge.h"
@@ -14,6 +17,7 @@
 #include <boost/geometry/geometries/segment.hpp>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -62,36 +66,54 @@ const Segments& segments() {
     return s;
 }
 
+std::size_t edgeHitsOurs(const Segments& s) {
+    std::size_t hits = 0;
+    kestrova::List<kestrova::InterPoint> list(kestrova::IntersectionFilter(14, 0, 0),
+                                              kestrova::IntersectionFilter(14, 0, 0));
+    for (const PolyEdge& a : s.first) {
+        for (const PolyEdge& b : s.second)
+            a.intersectEdge2D(b, list, kestrova::kTolerance);
+        hits += list.size();
+        list.deleteAll();
+    }
+    return hits;
+}
+
+std::size_t edgeHitsPeer(const Segments& s) {
+    std::size_t hits = 0;
+    std::vector<BgPoint> out;
+    for (const BgSegment& a : s.bgFirst)
+        for (const BgSegment& b : s.bgSecond) {
+            out.clear();
+            bg::intersection(a, b, out);
+            hits += out.size();
+        }
+    return hits;
+}
+
+// Both sides find the same number of crossing points.
+std::string compareEdgeHits() {
+    return paircheck::difference(static_cast<long long>(edgeHitsOurs(segments())),
+                                 static_cast<long long>(edgeHitsPeer(segments())), "crossing points");
+}
+
 void edgeIntersectionOurs(benchmark::State& state) {
-    const Segments& s = segments();
+    if (!paircheck::agreed(state, "EdgeIntersection", compareEdgeHits))
+        return;
     std::size_t hits = 0;
     for (auto _ : state) {
-        hits = 0;
-        kestrova::List<kestrova::InterPoint> list(kestrova::IntersectionFilter(14, 0, 0),
-                                                  kestrova::IntersectionFilter(14, 0, 0));
-        for (const PolyEdge& a : s.first) {
-            for (const PolyEdge& b : s.second)
-                a.intersectEdge2D(b, list, kestrova::kTolerance);
-            hits += list.size();
-            list.deleteAll();
-        }
+        hits = edgeHitsOurs(segments());
         benchmark::DoNotOptimize(hits);
     }
     state.counters["hits"] = double(hits);
 }
 
 void edgeIntersectionPeer(benchmark::State& state) {
-    const Segments& s = segments();
+    if (!paircheck::agreed(state, "EdgeIntersection", compareEdgeHits))
+        return;
     std::size_t hits = 0;
-    std::vector<BgPoint> out;
     for (auto _ : state) {
-        hits = 0;
-        for (const BgSegment& a : s.bgFirst)
-            for (const BgSegment& b : s.bgSecond) {
-                out.clear();
-                bg::intersection(a, b, out);
-                hits += out.size();
-            }
+        hits = edgeHitsPeer(segments());
         benchmark::DoNotOptimize(hits);
     }
     state.counters["hits"] = double(hits);
@@ -134,49 +156,74 @@ const Arcs& arcs() {
     return a;
 }
 
-void arcSteppingOurs(benchmark::State& state) {
-    const Arcs& a = arcs();
+// The points of every walk, summed (x + y), and their number.
+struct Stepped {
     double sum = 0;
     std::size_t points = 0;
-    for (auto _ : state) {
-        sum = 0;
-        points = 0;
-        for (int i = 0; i < ArcCount; ++i) {
-            kestrova::EdgeStepper stepper(a.starts[i], a.ends[i], true, false, 0.002);
-            CadPoint p = stepper.getPoint();
-            sum += p.x + p.y;
-            ++points;
-            while (!stepper.isAtEnd()) {
-                stepper.advance();
-                p = stepper.getPoint();
-                sum += p.x + p.y;
-                ++points;
-            }
+};
+
+Stepped stepOurs(const Arcs& a) {
+    Stepped out;
+    for (int i = 0; i < ArcCount; ++i) {
+        kestrova::EdgeStepper stepper(a.starts[i], a.ends[i], true, false, 0.002);
+        CadPoint p = stepper.getPoint();
+        out.sum += p.x + p.y;
+        ++out.points;
+        while (!stepper.isAtEnd()) {
+            stepper.advance();
+            p = stepper.getPoint();
+            out.sum += p.x + p.y;
+            ++out.points;
         }
-        benchmark::DoNotOptimize(sum);
     }
-    state.counters["points"] = double(points);
+    return out;
+}
+
+Stepped stepPeer(const Arcs& a) {
+    Stepped out;
+    for (const Arcs::Walk& w : a.walks) {
+        int direction = w.steps < 0 ? -1 : 1;
+        int count = w.steps * direction;
+        for (int k = 0; k <= count; ++k) {
+            double angle = k == 0 ? w.firstAngle : k == count ? w.lastAngle : (w.first + direction * k) * w.step;
+            out.sum += w.cx + w.radius * std::cos(angle) + w.cy + w.radius * std::sin(angle);
+            ++out.points;
+        }
+    }
+    return out;
+}
+
+// Both sides give the same points: as many, and their sum to rounding.
+std::string compareStepping() {
+    Stepped ours = stepOurs(arcs()), peer = stepPeer(arcs());
+    if (ours.points != peer.points)
+        return paircheck::difference(static_cast<long long>(ours.points), static_cast<long long>(peer.points),
+                                     "points");
+    if (std::fabs(ours.sum - peer.sum) > 1e-9 * (1.0 + std::fabs(peer.sum)))
+        return "the points' sums " + std::to_string(ours.sum) + " against " + std::to_string(peer.sum);
+    return "";
+}
+
+void arcSteppingOurs(benchmark::State& state) {
+    if (!paircheck::agreed(state, "ArcStepping", compareStepping))
+        return;
+    Stepped out;
+    for (auto _ : state) {
+        out = stepOurs(arcs());
+        benchmark::DoNotOptimize(out.sum);
+    }
+    state.counters["points"] = double(out.points);
 }
 
 void arcSteppingPeer(benchmark::State& state) {
-    const Arcs& a = arcs();
-    double sum = 0;
-    std::size_t points = 0;
+    if (!paircheck::agreed(state, "ArcStepping", compareStepping))
+        return;
+    Stepped out;
     for (auto _ : state) {
-        sum = 0;
-        points = 0;
-        for (const Arcs::Walk& w : a.walks) {
-            int direction = w.steps < 0 ? -1 : 1;
-            int count = w.steps * direction;
-            for (int k = 0; k <= count; ++k) {
-                double angle = k == 0 ? w.firstAngle : k == count ? w.lastAngle : (w.first + direction * k) * w.step;
-                sum += w.cx + w.radius * std::cos(angle) + w.cy + w.radius * std::sin(angle);
-                ++points;
-            }
-        }
-        benchmark::DoNotOptimize(sum);
+        out = stepPeer(arcs());
+        benchmark::DoNotOptimize(out.sum);
     }
-    state.counters["points"] = double(points);
+    state.counters["points"] = double(out.points);
 }
 
 } // namespace

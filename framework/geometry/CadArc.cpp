@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace kestrova {
 
@@ -22,35 +23,37 @@ double sign(double v) {
 // arc skips the rotations altogether.
 struct ArcFrame {
     bool identity = true;
-    Leveller leveller;
-    Leveller inverse;
+    // Made only for an arc out of plan: an arc in plan, the usual one, levels nothing.
+    std::optional<Leveller> leveller;
+    std::optional<Leveller> inverse;
 
     explicit ArcFrame(const CadArc& arc) {
         const Vector3& n = arc.normal;
         if (n.x == 0.0 && n.y == 0.0 && n.z > 0.0)
             return;
-        arc.setUpLeveller(leveller, kTolerance);
-        identity = leveller.isIdentity();
+        leveller.emplace();
+        arc.setUpLeveller(*leveller, kTolerance);
+        identity = leveller->isIdentity();
         if (!identity) {
             inverse = leveller;
-            inverse.invert();
+            inverse->invert();
         }
     }
     void level(CadPoint& p) const {
         if (!identity)
-            leveller.levelPoint(p);
+            leveller->levelPoint(p);
     }
     void level(Line& l) const {
         if (!identity)
-            leveller.levelLine(l);
+            leveller->levelLine(l);
     }
     void level(CadArc& a) const {
         if (!identity)
-            leveller.levelArc(a);
+            leveller->levelArc(a);
     }
     void back(CadPoint& p) const {
         if (!identity)
-            inverse.levelPoint(p);
+            inverse->levelPoint(p);
     }
 };
 
@@ -178,6 +181,13 @@ std::optional<Cube> CadArc::bounds() const {
         std::swap(lo, hi);
     if (lo > hi)
         hi += kTwoPi;
+    if (!std::isfinite(lo) || !std::isfinite(hi))
+        return box;
+    // The angles are taken into the first turn, and a sweep of a turn or more is the whole circle,
+    // so that at most five quarter points are visited however large the angles are.
+    double extent = std::min(hi - lo, kTwoPi);
+    lo = normalisedAngle(lo);
+    hi = lo + extent;
     double c = std::fmod(lo + kTwoPi, kHalfPi);
     if (std::fabs(c - kHalfPi) <= kTolerance)
         c = 0.0;

@@ -187,8 +187,11 @@ double CadPoint::angleTo(const CadPoint& other) const {
     double a = std::atan(dy / dx);
     if (dx < 0.0)
         return a + kPi;
-    if (a < 0.0)
-        return a + kTwoPi;
+    if (a < 0.0) {
+        // A direction just below the x axis rounds to 2pi, outside the range: it is the x axis.
+        a += kTwoPi;
+        return a < kTwoPi ? a : 0.0;
+    }
     return a;
 }
 

@@ -429,7 +429,7 @@ bool CadPolygon::isValid(bool checkSelfIntersection, double tolerance) const {
     if (!checkSelfIntersection)
         return true;
     std::unique_ptr<EdgeIndex> index;
-    if (countVertices(false) >= 32)
+    if (countVertices(false) >= 32 && EdgeIndex::canIndex(*this))
         index.reset(new EdgeIndex(*this, 8.0 * tolerance + 1e-9));
     for (int k = n; k >= 1; --k) {
         PolyEdge edge = edgeEndingAt(k);
@@ -442,8 +442,13 @@ bool CadPolygon::isValid(bool checkSelfIntersection, double tolerance) const {
             Line line = edge.toLine();
             intersectFigure(index.get(), &line, nullptr, points, tolerance);
         }
-        if (points.size() > 1)
-            return false;
+        // Every point but the joint with the edge before (which a collinear edge before does not
+        // report) is a self-intersection.
+        int before = k - 1 == 0 ? n : k - 1;
+        const PolyPoint& start = vertexAt(k - 1);
+        for (const InterPoint* q : points)
+            if (!(q->firstTagB == 0 && q->firstTagA == before && q->CadPoint::isEqual2D(start, tolerance)))
+                return false;
     }
     return true;
 }
@@ -800,7 +805,14 @@ int CadPolygon::intersectFigure(const EdgeIndex* index, const Line* line, const 
                                 double tolerance) const {
     if (size() < 2)
         return 0;
-    if (index && out.isFiltered(0) && out.isFiltered(1) && 4.0 * tolerance <= index->margin()) {
+    // The index hands out only the edges near the figure: it serves lists that keep only points on
+    // both figures. A list that accepts other codes (points on the carriers beyond the figures) gets
+    // the plain visit.
+    auto onFiguresOnly = [&](int figure) {
+        int mask = out.getFilter(figure).mask;
+        return mask != 0 && (mask & ~position::OnFigure) == 0;
+    };
+    if (index && onFiguresOnly(0) && onFiguresOnly(1) && 4.0 * tolerance <= index->margin()) {
         std::optional<Cube> box;
         if (line)
             box = Cube(line->getStart(), line->getEnd());
@@ -848,7 +860,7 @@ int CadPolygon::intersectPolygon(const CadPolygon& other, List<InterPoint>& out,
     if (size() < 2 || other.size() < 2)
         return 0;
     std::unique_ptr<EdgeIndex> index;
-    if (other.countVertices(false) >= 32)
+    if (other.countVertices(false) >= 32 && EdgeIndex::canIndex(other))
         index.reset(new EdgeIndex(other, 8.0 * tolerance + 1e-9));
     return intersectPolygonWith(other, index.get(), out, tolerance);
 }

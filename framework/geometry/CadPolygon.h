@@ -26,6 +26,7 @@ class Matrix3x3;
 class Plane;
 class PolyEdge;
 class PolygonIndex;
+struct RayFrame;
 
 // Returned by searches that find nothing.
 constexpr int kNotFound = INT_MAX;
@@ -222,37 +223,8 @@ protected:
     static bool classifiesWithIndex(double tolerance);
     // The ray direction of classifyPoint from the straight edges' directions modulo pi (sorted here).
     static double rayDirection(std::vector<double>& angles);
-    int classifyByRay(const CadPoint& point, double direction, const Cube& bounds, double tolerance) const;
-    // The parity count of classifyPoint over the ray's intersection points (duplicates removed here):
-    // a passage of a vertex (or of a run of vertices along the ray) counts once, and only when the
-    // contour goes on to the other side; a line touching an arc's circle does not cross.
-    // With delicate given, it is set when the count rests on the side of an arc at a vertex that
-    // the ray passes within the tolerance: the sides there are decided by the arc's direction at
-    // the vertex, which an arc running close to the line beside the vertex can belie.
-    int countRayCrossings(const Line& ray, List<InterPoint>& points, double tolerance, bool* delicate = nullptr) const;
-    // The parity count of a ray in the direction, cast again in other directions while the count is
-    // delicate; the first clean count wins, else the first count. cast(direction, bool* delicate).
-    template <class Cast> static int castRays(double direction, const Cast& cast) {
-        static constexpr double kTurns[] = {kPi / 4.0, 5.0 * kPi / 8.0, 9.0 * kPi / 8.0};
-        bool delicate = false;
-        int first = cast(direction, &delicate);
-        for (double turn : kTurns) {
-            if (!delicate)
-                break;
-            delicate = false;
-            int again = cast(direction + turn, &delicate);
-            if (!delicate)
-                return again;
-        }
-        return first;
-    }
-    // Whether the hit on an arc edge is where the ray's line touches the arc's circle.
-    bool isTangentHit(const InterPoint& hit, const LinearEquation& line, double tolerance) const;
-    // Whether the ray's hit on an edge of the vertex is the vertex's passage: the vertex lies on the
-    // ray's line, and so does the edge between them.
-    bool isPassageOf(const InterPoint& hit, int vertex, const LinearEquation& line) const;
-    // The first vertex of the run of vertices on the line joined by straight edges that holds v.
-    int runStart(int v, const LinearEquation& line) const;
+    // The parity count of classifyPoint along the ray: 16 for an odd number of crossings, else 1.
+    int classifyByRay(const RayFrame& ray) const;
 
     // An empty clone: same class, flags and id counter, no vertices and no holes.
     CadPolygon* makeTemplate() const;

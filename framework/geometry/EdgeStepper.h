@@ -12,6 +12,9 @@ namespace kestrova {
 
 class EdgeStepper {
 public:
+    // The finest arc step: a whole turn of at most this many steps keeps every index within 32 bits.
+    static constexpr double kMaxStepsPerTurn = double(1 << 28);
+
     // An arc walk of the edge start -> end (end carries the sweep).
     EdgeStepper(const CadPoint& start, const PolyPoint& end, bool includeStart, bool includeEnd, double chordTolerance);
     // A straight walk by length.

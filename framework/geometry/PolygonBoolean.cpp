@@ -9,6 +9,7 @@
 #include "geometry/PolygonIndex.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <unordered_map>
@@ -90,7 +91,13 @@ public:
     }
 
 private:
-    static std::pair<long long, long long> key(double x, double y) { return {(long long)x, (long long)y}; }
+    // Cell numbers of coordinates beyond the range of long long are clamped (nearby points still
+    // share or neighbour a cell); a NaN, equal to nothing, takes the lowest.
+    static long long cellOf(double c) {
+        constexpr double kLimit = 4.0e18;
+        return c == c ? static_cast<long long>(std::clamp(c, -kLimit, kLimit)) : LLONG_MIN;
+    }
+    static std::pair<long long, long long> key(double x, double y) { return {cellOf(x), cellOf(y)}; }
     struct Hash {
         std::size_t operator()(const std::pair<long long, long long>& k) const {
             return std::size_t(k.first) * 0x9E3779B97F4A7C15ull ^ std::size_t(k.second);
@@ -154,12 +161,11 @@ bool CadPolygon::isTouchingSplitPoint(const LinearEquation& line, const InterPoi
     int c = line.classifyPoint(before, tolerance / 10.0), d = line.classifyPoint(after, tolerance / 10.0);
     if (c == position::On && d == position::On)
         return true;
-    if (c != position::On && d != position::On) {
-        if (c != d)
-            return false;
-        if (contour.getFlag())
-            return false;
-    }
+    // Neighbours on either side cross. Neighbours on one side: the turn decides, for a hole as for
+    // the outline (a hole whose corner only touches the line splits nothing, as the part of the
+    // polygon beside it joins around the hole).
+    if (c != position::On && d != position::On && c != d)
+        return false;
     auto turn = LinearEquation::makeFromPoints(before, point);
     if (!turn)
         return true;
@@ -247,13 +253,26 @@ bool CadPolygon::splitByLine(const LinearEquation& line, PolyList* rightParts, P
                     start = it;
             if (start == points.end())
                 break;
+            // The side the contour takes after the point at vertex k: that of the edge leaving it,
+            // or for an edge along the line the side opposite the edge arriving.
+            auto sideAfter = [&](const CadPolygon& contour, int k) {
+                int side = line.classifyPoint(pointBesideVertex(contour, k, +1), tolerance / 10.0);
+                if (side == position::On)
+                    side = line.classifyPoint(pointBesideVertex(contour, k, -1), tolerance / 10.0) == position::Outside
+                               ? position::Inside
+                               : position::Outside;
+                return side;
+            };
             const CadPolygon& first = *p.getContour((*start)->firstTagB);
-            int k = first.findVertexById((*start)->firstTagA, nullptr);
-            int u = line.classifyPoint(pointBesideVertex(first, k, +1), tolerance / 10.0);
-            if (u == position::On)
-                u = line.classifyPoint(pointBesideVertex(first, k, -1), tolerance / 10.0) == position::Outside
-                        ? position::Inside
-                        : position::Outside;
+            int u = sideAfter(first, first.findVertexById((*start)->firstTagA, nullptr));
+            // A point on the line whose contour goes on to the other side (a reflex vertex kept as
+            // a cut point, its neighbours beyond the line) is passed by along the line: this
+            // side's piece runs straight through it.
+            auto leavesThisSide = [&](List<InterPoint>::iterator at) {
+                const CadPolygon& contour = *p.getContour((*at)->firstTagB);
+                int vertex = contour.findVertex(**at, nullptr, kTolerance);
+                return vertex == kNotFound || sideAfter(contour, vertex) == u;
+            };
 
             std::unique_ptr<CadPolygon> piece(shape->clone());
             piece->push_back(new PolyPoint(**start, 0.0, 0));
@@ -270,16 +289,23 @@ bool CadPolygon::splitByLine(const LinearEquation& line, PolyList* rightParts, P
                     break;
                 if (current == points.end())
                     throw TracingTripped{};
-                if (u == walkingSide) {
-                    if (current == points.begin())
-                        break;
-                    --current;
-                } else {
-                    ++current;
-                    if (current == points.end())
-                        break;
-                }
-                if ((*current)->isEqual2D(*piece->front(), tolerance))
+                bool ranOff = false;
+                do {
+                    if (u == walkingSide) {
+                        if (current == points.begin()) {
+                            ranOff = true;
+                            break;
+                        }
+                        --current;
+                    } else {
+                        ++current;
+                        if (current == points.end()) {
+                            ranOff = true;
+                            break;
+                        }
+                    }
+                } while (!(*current)->isEqual2D(*piece->front(), tolerance) && !leavesThisSide(current));
+                if (ranOff || (*current)->isEqual2D(*piece->front(), tolerance))
                     break;
                 if (!piece->addVertex(new PolyPoint(**current, 0.0, 0), kNotFound))
                     break;
@@ -425,8 +451,10 @@ void CadPolygon::clipOutline(CadPolygon& b, PolyList* insideParts, PolyList* out
         appendOrDelete(insideParts, a.clone());
         return;
     }
+    // The outside part is worked out whether or not it is asked for: the inside part of a cover
+    // of holes comes out of the same analysis.
     bool aContainsB = a.containsPolygon(b, kTolerance);
-    if (outsideParts) {
+    {
         CadPolygon* rest = a.clone();
         if (aContainsB) {
             rest->addHole(b.clone());
@@ -461,7 +489,7 @@ void CadPolygon::clipOutline(CadPolygon& b, PolyList* insideParts, PolyList* out
                 }
             }
         }
-        outsideParts->append(rest);
+        appendOrDelete(outsideParts, rest);
     }
     if (aContainsB && insideParts)
         insideParts->append(b.clone());
@@ -513,8 +541,13 @@ bool CadPolygon::splitAtSelfIntersection(PolyList& out, double tolerance) const 
     p->renumberVertices(false);
     int n = p->getVertexCount();
     std::unique_ptr<EdgeIndex> index;
-    if (n >= 32)
-        index.reset(new EdgeIndex(*p, 8.0 * tolerance + 1e-9)); // valid until the first cut below
+    auto indexEdges = [&] {
+        index.reset(n >= 32 && EdgeIndex::canIndex(*p) ? new EdgeIndex(*p, 8.0 * tolerance + 1e-9) : nullptr);
+    };
+    indexEdges();
+    // Vertices inserted at a point that gives no cut (a vertex touching another edge) change the
+    // polygon: the scan starts again on it, a bounded number of times.
+    int restarts = 2 * n + 8;
     for (int k = n - 1; k >= 0 && n >= 2; --k) {
         PolyEdge edge = p->edgeEndingAt(k);
         List<InterPoint> points(IntersectionFilter(position::OnFigure, 0, 0),
@@ -526,8 +559,7 @@ bool CadPolygon::splitAtSelfIntersection(PolyList& out, double tolerance) const 
             Line line = edge.toLine();
             p->intersectFigure(index.get(), &line, nullptr, points, tolerance);
         }
-        if (points.size() <= 1)
-            continue;
+        // Beside collinear neighbours there is no joint point, so a single point may be a crossing.
         const InterPoint* cross = nullptr;
         for (const InterPoint* q : points) {
             bool joint = (q->firstCode == position::End && p->wrapIndex(q->firstTagA) == p->wrapIndex(k - 1)) ||
@@ -544,8 +576,17 @@ bool CadPolygon::splitAtSelfIntersection(PolyList& out, double tolerance) const 
         int gId = p->insertVertexAt(crossedId, *cross, tolerance);
         int f = fId != 0 ? p->findVertexById(fId, nullptr) : kNotFound;
         int g = gId != 0 ? p->findVertexById(gId, nullptr) : kNotFound;
-        if (f == kNotFound || g == kNotFound || f == g)
+        if (f == kNotFound || g == kNotFound || f == g) {
+            if (p->getVertexCount() != n && restarts-- > 0) {
+                changed = true;
+                n = p->getVertexCount();
+                indexEdges();
+                k = n;
+            } else if (p->getVertexCount() != n) {
+                break; // the edge indices no longer hold
+            }
             continue;
+        }
         int m = p->getVertexCount();
         int count = p->wrapIndex(g + m - f);
         std::unique_ptr<CadPolygon> loop(p->makeTemplate());

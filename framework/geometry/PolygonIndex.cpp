@@ -34,6 +34,14 @@ void edgeBounds(const PolyPoint& start, const PolyPoint& end, double& x0, double
 
 } // namespace
 
+bool EdgeIndex::canIndex(const CadPolygon& polygon) {
+    for (int c = 0; c <= polygon.getHoleCount(); ++c)
+        for (const PolyPoint* v : *polygon.getContour(c))
+            if (!std::isfinite(v->x) || !std::isfinite(v->y) || !(std::fabs(v->sweep) <= kTwoPi + 1e-9))
+                return false;
+    return true;
+}
+
 EdgeIndex::EdgeIndex(const CadPolygon& polygon, double margin) : margin_(margin) {
     auto add = [&](const CadPolygon& contour, int number) {
         int n = contour.getVertexCount();
@@ -62,6 +70,11 @@ EdgeIndex::EdgeIndex(const CadPolygon& polygon, double margin) : margin_(margin)
         y1 = std::max(y1, e.y1);
     }
     double width = std::max(x1 - x0, 1e-12), height = std::max(y1 - y0, 1e-12);
+    if (!std::isfinite(width) || !std::isfinite(height)) {
+        // Bounds beyond the numbers: one cell holds every edge.
+        x0 = y0 = 0.0;
+        x1 = y1 = width = height = 1.0;
+    }
     double cells = std::min<double>(kMaxCells, std::max<double>(1.0, double(edges_.size())));
     cell_ = std::max(std::sqrt(width * height / cells), std::max(width, height) / 4096.0);
     originX_ = x0;
@@ -86,16 +99,6 @@ EdgeIndex::EdgeIndex(const CadPolygon& polygon, double margin) : margin_(margin)
                 items_[std::size_t(counts[std::size_t(cy) * std::size_t(columns_) + std::size_t(cx)]++)] = int(i);
     }
     seen_.assign(edges_.size(), 0);
-}
-
-int EdgeIndex::cellX(double x) const {
-    double c = std::floor((x - originX_) / cell_);
-    return int(std::clamp(c, 0.0, double(columns_ - 1)));
-}
-
-int EdgeIndex::cellY(double y) const {
-    double c = std::floor((y - originY_) / cell_);
-    return int(std::clamp(c, 0.0, double(rows_ - 1)));
 }
 
 void EdgeIndex::collect(int cx0, int cy0, int cx1, int cy1) const {
@@ -125,7 +128,7 @@ void EdgeIndex::query(double x0, double y0, double x1, double y1, std::vector<co
     out.clear();
     if (edges_.empty())
         return;
-    ++epoch_;
+    nextEpoch();
     found_.clear();
     collect(cellX(x0), cellY(y0), cellX(x1), cellY(y1));
     finish(out, x0, y0, x1, y1);
@@ -178,7 +181,7 @@ void EdgeIndex::querySegment(const CadPoint& p, const CadPoint& q, std::vector<c
     out.clear();
     if (edges_.empty())
         return;
-    ++epoch_;
+    nextEpoch();
     found_.clear();
     walkSegment(p, q, [&](int cx0, int cy0, int cx1, int cy1) {
         collect(cx0, cy0, cx1, cy1);
@@ -264,78 +267,38 @@ int PolygonIndex::classifyPoint(const CadPolygon& polygon, const CadPoint& point
         if (n >= 1 && (!contour.isClosed() || n == 1) && onEdge(contour, 0))
             return position::On;
     }
-    // Every ray from a point off the boundary gives its parity. A ray running along a wavy stretch of
-    // the boundary meets many edges, one leaving it across meets few: take the direction that leaves
-    // the bounds soonest (the first of equals), which for a point near the boundary is one across it.
-    double reach = 2.0 * bounds_->min.CadPoint::distance2D(bounds_->max), direction = rayDirection_;
-    if (rayDirections_.size() > 2) {
-        double x0 = std::min(bounds_->min.getX(), bounds_->max.getX()),
-               x1 = std::max(bounds_->min.getX(), bounds_->max.getX());
-        double y0 = std::min(bounds_->min.getY(), bounds_->max.getY()),
-               y1 = std::max(bounds_->min.getY(), bounds_->max.getY());
-        auto exit = [&](double candidate) {
-            double ux = std::cos(candidate), uy = std::sin(candidate), t = reach;
-            if (ux > 1e-12)
-                t = std::min(t, (x1 - x) / ux);
-            else if (ux < -1e-12)
-                t = std::min(t, (x0 - x) / ux);
-            if (uy > 1e-12)
-                t = std::min(t, (y1 - y) / uy);
-            else if (uy < -1e-12)
-                t = std::min(t, (y0 - y) / uy);
-            return t;
-        };
-        double soonest = exit(direction);
-        for (double candidate : rayDirections_) {
-            double t = exit(candidate);
-            if (t < soonest) {
-                soonest = t;
-                direction = candidate;
-            }
-        }
-    }
-    return CadPolygon::castRays(direction, [&](double towards, bool* delicate) {
+    int crossings = 0;
+    if (allClosed_) {
+        // Every ray gives the same parity: the axis ray leaving the grid soonest meets the fewest
+        // cells.
+        int quarter = 0;
+        for (int q = 1; q < 4; ++q)
+            if (edges_->reachAlong(x, y, q) < edges_->reachAlong(x, y, quarter))
+                quarter = q;
+        RayFrame ray = RayFrame::axis(x, y, quarter);
+        edges_->alongAxis(x, y, quarter, [&](std::size_t i) {
+            const EdgeIndex::Edge& e = edges_->edgeAt(i);
+            // Only edges whose bounds reach the ray's line ahead of the point can cross it.
+            bool reaches = quarter == 0   ? e.y0 <= y && y <= e.y1 && e.x1 >= x
+                           : quarter == 1 ? e.x0 <= x && x <= e.x1 && e.y1 >= y
+                           : quarter == 2 ? e.y0 <= y && y <= e.y1 && e.x0 <= x
+                                          : e.x0 <= x && x <= e.x1 && e.y0 <= y;
+            if (reaches)
+                crossings += edgeCrossings(ray, rayEdges_[i]);
+        });
+    } else {
+        // The plain path's ray, long enough to leave the grid.
+        double reach = 1.0;
+        for (int q = 0; q < 4; ++q)
+            reach += std::fabs(edges_->reachAlong(x, y, q));
         CadPoint far(x, y, point.getZ());
-        far.movePolar(reach, towards);
-        Line ray(point, far);
-        List<InterPoint> points(IntersectionFilter(position::OnFigure, 0, 0),
-                                IntersectionFilter(position::OnFigure, 0, 0));
+        far.movePolar(reach, rayDirection_);
+        RayFrame ray(x, y, rayDirection_);
         edges_->querySegment(point, far, candidates);
-        IntersectionFilter& own = points.ownFilter();
-        double dx = far.getX() - x, dy = far.getY() - y;
-        // The side of the ray's line a corner lies on; an edge whose grown bounds (the margin is well
-        // above the tolerance) lie wholly on one side cannot meet the ray.
-        auto side = [&](double cx, double cy) { return dx * (cy - y) - dy * (cx - x); };
-        double length = std::hypot(dx, dy), slack = 4.0 * tolerance + 1e-9;
-        for (const EdgeIndex::Edge* e : candidates) {
-            double s0 = side(e->x0, e->y0), s1 = side(e->x1, e->y0), s2 = side(e->x0, e->y1), s3 = side(e->x1, e->y1);
-            if ((s0 > 0 && s1 > 0 && s2 > 0 && s3 > 0) || (s0 < 0 && s1 < 0 && s2 < 0 && s3 < 0))
-                continue;
-            const CadPolygon& contour = *polygon.getContour(e->contour);
-            own.tagA = e->end;
-            own.tagB = e->contour;
-            const PolyPoint& start = contour.vertexAt(e->end - 1);
-            const PolyPoint& end = contour.vertexAt(e->end);
-            // An edge with both ends on one side of the ray's line, further from it than the slack (a
-            // straight edge) or than the slack and its sagitta (an arc of at most a half turn, which
-            // keeps within its sagitta of its chord), cannot meet the ray within the tolerance.
-            double d0 = side(start.getX(), start.getY()) / length, d1 = side(end.getX(), end.getY()) / length;
-            double nearest = d0 * d1 > 0 ? std::min(std::fabs(d0), std::fabs(d1)) : 0.0;
-            if (std::fabs(end.sweep) > kTolerance) {
-                double half = start.CadPoint::distance2D(end) / 2.0, sweep = std::fabs(end.sweep);
-                if (sweep <= kPi && nearest > half * std::tan(sweep / 4.0) + slack)
-                    continue;
-                CadArc(start, end).intersectLine2D(ray, points, tolerance);
-            } else {
-                if (nearest > slack)
-                    continue;
-                Line(start, end).intersectLine2D(ray, points, tolerance);
-            }
-        }
-        own.tagA = 0;
-        own.tagB = 0;
-        return polygon.countRayCrossings(ray, points, tolerance, delicate);
-    });
+        for (const EdgeIndex::Edge* e : candidates)
+            crossings += edgeCrossings(ray, rayEdges_[edges_->positionOf(e)]);
+    }
+    return crossings % 2 == 1 ? position::Inside : position::Outside;
 }
 
 InterPoint PolygonIndex::closestBoundaryPoint2D(const CadPolygon& polygon, const CadPoint& point, bool withHoles,
@@ -410,8 +373,22 @@ const PolygonIndex* CadPolygon::classificationIndex() const {
         index_.reset(new PolygonIndex(*this));
         return nullptr;
     }
+    if (!index_->usable_)
+        return nullptr;
     if (!index_->edges_) {
-        index_->bounds_.reset(getBounds());
+        // Coordinates that are not finite, or sweeps beyond a turn, are left to the plain paths.
+        PolygonIndex& made = *index_;
+        if (!EdgeIndex::canIndex(*this)) {
+            made.usable_ = false;
+            return nullptr;
+        }
+        for (int c = 0; c <= getHoleCount(); ++c) {
+            const CadPolygon& contour = *getContour(c);
+            made.allClosed_ = made.allClosed_ && contour.isClosed();
+            for (const PolyPoint* v : contour)
+                made.scale_ = std::max({made.scale_, std::fabs(v->x), std::fabs(v->y)});
+        }
+        made.bounds_.reset(getBounds());
         std::vector<double> angles;
         for (int c = getHoleCount(); c >= 0; --c) {
             const CadPolygon& contour = *getContour(c);
@@ -421,23 +398,15 @@ const PolygonIndex* CadPolygon::classificationIndex() const {
                     angles.push_back(std::fmod(edge.getAngle(), kPi));
             }
         }
-        index_->rayDirection_ = rayDirection(angles);
-        index_->rayDirections_ = {index_->rayDirection_, index_->rayDirection_ + kPi};
-        if (angles.size() > 1)
-            for (int k = 1; k < 4; ++k) {
-                // angles is sorted now and ends with pi; gaps start from 0.
-                double target = std::fmod(index_->rayDirection_ + k * kPi / 4.0, kPi);
-                auto upper = std::upper_bound(angles.begin(), angles.end(), target);
-                if (upper == angles.end())
-                    continue;
-                double low = upper == angles.begin() ? 0.0 : *(upper - 1);
-                if (*upper - low <= 1e-6)
-                    continue; // too narrow to keep a ray clear of the edges' directions
-                double middle = (low + *upper) / 2.0;
-                index_->rayDirections_.push_back(middle);
-                index_->rayDirections_.push_back(middle + kPi);
-            }
-        index_->edges_.reset(new EdgeIndex(*this, kClassifyMargin));
+        made.rayDirection_ = rayDirection(angles);
+        made.edges_.reset(new EdgeIndex(*this, kClassifyMargin));
+        made.rayEdges_.clear();
+        made.rayEdges_.reserve(made.edges_->size());
+        for (std::size_t i = 0; i < made.edges_->size(); ++i) {
+            const EdgeIndex::Edge& e = made.edges_->edgeAt(i);
+            const CadPolygon& contour = *getContour(e.contour);
+            made.rayEdges_.push_back(rayEdgeOf(contour.vertexAt(e.end - 1), contour.vertexAt(e.end)));
+        }
     }
     return index_.get();
 }

@@ -6,7 +6,10 @@
 // in the same order.
 #include "geometry/Cube.h"
 #include "geometry/InterPoint.h"
+#include "geometry/RayCrossings.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -27,6 +30,9 @@ public:
 
     // Indexes every edge of every contour with bounds grown by margin.
     EdgeIndex(const CadPolygon& polygon, double margin);
+    // Whether the polygon's coordinates are finite and its sweeps within a turn, so that indexed
+    // visits give the plain visits' points; other polygons take the plain visits.
+    static bool canIndex(const CadPolygon& polygon);
 
     double margin() const { return margin_; }
     std::size_t size() const { return edges_.size(); }
@@ -34,6 +40,57 @@ public:
     void query(double x0, double y0, double x1, double y1, std::vector<const Edge*>& out) const;
     // The edges (in visiting order) whose grown bounds may meet the segment.
     void querySegment(const CadPoint& p, const CadPoint& q, std::vector<const Edge*>& out) const;
+    const Edge& edgeAt(std::size_t i) const { return edges_[i]; }
+    std::size_t positionOf(const Edge* e) const { return std::size_t(e - edges_.data()); }
+    // The distance from (x, y) to the far side of the grid along an axis: 0 +x, 1 +y, 2 -x, 3 -y.
+    double reachAlong(double x, double y, int quarter) const {
+        switch (quarter & 3) {
+        case 0:
+            return extentX_ - x;
+        case 1:
+            return extentY_ - y;
+        case 2:
+            return x - originX_;
+        default:
+            return y - originY_;
+        }
+    }
+    // Calls visit(i) once for every edge i (a position in visiting order) registered in a cell that
+    // the axis ray from (x, y) passes: 0 +x, 1 +y, 2 -x, 3 -y.
+    template <class Visit> void alongAxis(double x, double y, int quarter, const Visit& visit) const {
+        if (edges_.empty())
+            return;
+        nextEpoch();
+        int cx = cellX(x), cy = cellY(y);
+        auto cell = [&](int column, int row) {
+            std::size_t c = std::size_t(row) * std::size_t(columns_) + std::size_t(column);
+            for (int i = cellStart_[c]; i < cellStart_[c + 1]; ++i) {
+                int edge = items_[std::size_t(i)];
+                if (seen_[std::size_t(edge)] != epoch_) {
+                    seen_[std::size_t(edge)] = epoch_;
+                    visit(std::size_t(edge));
+                }
+            }
+        };
+        switch (quarter & 3) {
+        case 0:
+            for (int column = cx; column < columns_; ++column)
+                cell(column, cy);
+            break;
+        case 1:
+            for (int row = cy; row < rows_; ++row)
+                cell(cx, row);
+            break;
+        case 2:
+            for (int column = cx; column >= 0; --column)
+                cell(column, cy);
+            break;
+        default:
+            for (int row = cy; row >= 0; --row)
+                cell(cx, row);
+            break;
+        }
+    }
 
 private:
     // Calls visit(cx0, cy0, cx1, cy1) for the cell ranges the segment passes through, until it
@@ -41,8 +98,21 @@ private:
     template <class Visit> void walkSegment(const CadPoint& p, const CadPoint& q, const Visit& visit) const;
     void collect(int cx0, int cy0, int cx1, int cy1) const;
     void finish(std::vector<const Edge*>& out, double x0, double y0, double x1, double y1) const;
-    int cellX(double x) const;
-    int cellY(double y) const;
+    int cellX(double x) const {
+        double c = std::floor((x - originX_) / cell_);
+        return c >= 0.0 ? (c < double(columns_ - 1) ? int(c) : columns_ - 1) : 0;
+    }
+    int cellY(double y) const {
+        double c = std::floor((y - originY_) / cell_);
+        return c >= 0.0 ? (c < double(rows_ - 1) ? int(c) : rows_ - 1) : 0;
+    }
+    // A new mark for the edges seen by one query; the marks restart when the counter wraps.
+    void nextEpoch() const {
+        if (++epoch_ == 0) {
+            std::fill(seen_.begin(), seen_.end(), 0u);
+            epoch_ = 1;
+        }
+    }
 
     double margin_;
     std::vector<Edge> edges_; // in visiting order
@@ -63,7 +133,13 @@ public:
     // The index of the polygon, rebuilt when its vertices changed since the last call.
     static const PolygonIndex& of(const CadPolygon& polygon);
 
+    // classifyPoint of a finite point through the edge grid. Answers as the plain path does: the
+    // parity count is exact, so a ray along an axis, leaving the grid soonest, gives the plain
+    // path's answer for every closed contour; with an open contour the plain path's ray is cast.
     int classifyPoint(const CadPolygon& polygon, const CadPoint& point, double tolerance) const;
+    // Whether classification at the tolerance may go through the index: the tolerance is well
+    // above the rounding of the polygon's coordinates.
+    bool serves(double tolerance) const { return tolerance >= 1e-12 * (scale_ + 1.0); }
     // closestBoundaryPoint2D from the edges near the point: the same edge as the plain visit, ties
     // going to the edge visited first.
     InterPoint closestBoundaryPoint2D(const CadPolygon& polygon, const CadPoint& point, bool withHoles,
@@ -76,11 +152,11 @@ private:
     std::vector<std::uint64_t> snapshot_; // per contour: size, closed, then x, y, sweep of each vertex
     std::unique_ptr<Cube> bounds_;
     double rayDirection_ = 0.0;
-    // The ray directions to choose from: the ray direction, then the middles of the gaps between
-    // the straight edges' directions nearest to it turned by a quarter, a half and three quarters of
-    // a half turn; each also reversed.
-    std::vector<double> rayDirections_;
+    bool allClosed_ = true;
+    bool usable_ = true; // false for coordinates that are not finite or sweeps beyond a turn
+    double scale_ = 0.0; // the largest coordinate magnitude
     std::unique_ptr<EdgeIndex> edges_;
+    std::vector<RayEdge> rayEdges_;    // the edges of edges_ by position, for the parity count
     std::unordered_map<int, int> ids_; // vertex id -> the last outline index carrying it
     friend class CadPolygon;
     friend class PolygonFreeze;

@@ -7,6 +7,7 @@
 #include "geometry/LinearEquation.h"
 #include "geometry/PolyEdge.h"
 #include "geometry/PolygonIndex.h"
+#include "geometry/RayCrossings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -235,9 +236,11 @@ bool touchesAt(const CadPolygon& polygon, const CadPolygon& other, const InterPo
 } // namespace
 
 int CadPolygon::classifyPoint(const CadPoint& point, double tolerance) const {
-    if (classifiesWithIndex(tolerance))
+    // Points that are not finite take the plain path.
+    if (std::isfinite(point.getX()) && std::isfinite(point.getY()) && classifiesWithIndex(tolerance))
         if (const PolygonIndex* index = classificationIndex())
-            return index->classifyPoint(*this, point, tolerance);
+            if (index->serves(tolerance))
+                return index->classifyPoint(*this, point, tolerance);
     std::unique_ptr<Cube> bounds(getBounds());
     if (!bounds || bounds->classifyPoint2D(point, tolerance) == position::Outside)
         return position::Outside;
@@ -257,7 +260,7 @@ int CadPolygon::classifyPoint(const CadPoint& point, double tolerance) const {
     });
     if (onBoundary)
         return position::On;
-    return classifyByRay(point, rayDirection(angles), *bounds, tolerance);
+    return classifyByRay(RayFrame(point.getX(), point.getY(), rayDirection(angles)));
 }
 
 double CadPolygon::rayDirection(std::vector<double>& angles) {
@@ -278,180 +281,34 @@ double CadPolygon::rayDirection(std::vector<double>& angles) {
     return direction;
 }
 
-int CadPolygon::classifyByRay(const CadPoint& point, double direction, const Cube& bounds, double tolerance) const {
-    return castRays(direction, [&](double towards, bool* delicate) {
-        CadPoint far(point.getX(), point.getY(), point.getZ());
-        far.movePolar(2.0 * bounds.min.CadPoint::distance2D(bounds.max), towards);
-        Line ray(point, far);
-        List<InterPoint> points(IntersectionFilter(position::OnFigure, 0, 0),
-                                IntersectionFilter(position::OnFigure, 0, 0));
-        intersectLine(ray, points, tolerance);
-        return countRayCrossings(ray, points, tolerance, delicate);
-    });
+RayEdge rayEdgeOf(const PolyPoint& start, const PolyPoint& end) {
+    RayEdge e{start.getX(), start.getY(), end.getX(), end.getY()};
+    if (isArcSweep(end.sweep)) {
+        CadArc arc(start, end);
+        if (arc.radius > 0.0 && std::isfinite(arc.radius)) {
+            e.cx = arc.centre.getX();
+            e.cy = arc.centre.getY();
+            e.radius = arc.radius;
+            e.startAngle = arc.startAngle;
+            e.sweep = arc.sweep;
+        }
+    }
+    return e;
 }
 
-int CadPolygon::countRayCrossings(const Line& ray, List<InterPoint>& points, double tolerance, bool* delicate) const {
-    // Hits on the two edges of one vertex within the tolerance of each other, both inside their
-    // edges, are the two crossings of a sharp spike of the contour across the ray: they cancel, and
-    // the removal of duplicates below must not leave one of them to count.
-    auto adjacent = [&](const InterPoint& p, const InterPoint& q) {
-        if (p.firstCode != position::On || q.firstCode != position::On || p.firstTagB != q.firstTagB)
-            return false;
-        const CadPolygon& contour = *getContour(p.firstTagB);
-        int d = contour.wrapIndex(p.firstTagA - q.firstTagA);
-        return contour.getVertexCount() > 2 && (d == 1 || d == contour.getVertexCount() - 1) &&
-               p.CadPoint::isEqual2D(q, kTolerance);
-    };
-    for (auto it = points.begin(); it != points.end();) {
-        auto partner = std::next(it);
-        while (partner != points.end() && !adjacent(**it, **partner))
-            ++partner;
-        if (partner == points.end()) {
-            ++it;
-            continue;
-        }
-        delete *partner;
-        points.erase(partner);
-        delete *it;
-        it = points.erase(it);
-    }
-    // A ray passing within the tolerance of a vertex may meet one of its edges at the vertex and the
-    // other inside, a little further on. Should the two repeat each other, the hit inside the edge
-    // goes and the vertex hit stays, so that the vertex's passage decides (a touch or a crossing)
-    // whichever of the two comes last in the list.
-    std::vector<const InterPoint*> vertexHits;
-    for (const InterPoint* p : points)
-        if (p->firstCode == position::Start || p->firstCode == position::End)
-            vertexHits.push_back(p);
-    if (!vertexHits.empty())
-        for (auto it = points.begin(); it != points.end();) {
-            const InterPoint& q = **it;
-            bool repeats = false;
-            if (q.firstCode == position::On) {
-                const CadPolygon& contour = *getContour(q.firstTagB);
-                int from = contour.wrapIndex(q.firstTagA - 1), to = contour.wrapIndex(q.firstTagA);
-                for (const InterPoint* p : vertexHits) {
-                    if (p->firstTagB != q.firstTagB || !p->CadPoint::isEqual2D(q, kTolerance))
-                        continue;
-                    int vertex = contour.wrapIndex(p->firstCode == position::End ? p->firstTagA : p->firstTagA - 1);
-                    repeats = repeats || vertex == from || vertex == to;
-                }
-            }
-            if (repeats) {
-                delete *it;
-                it = points.erase(it);
-            } else {
-                ++it;
-            }
-        }
-    points.removeDuplicates(kTolerance);
-    if (points.empty())
-        return position::Outside;
-    auto equation = LinearEquation::makeFromLine(ray);
-    for (const InterPoint* p : points)
-        if (p->secondCode == position::Start)
-            return position::On;
-    if (!equation) {
-        int crossings = 0;
-        for (const InterPoint* p : points)
-            crossings +=
-                p->firstCode == position::On || p->firstCode == position::Start || p->firstCode == position::End;
-        return crossings % 2 == 1 ? position::Inside : position::Outside;
-    }
-    // The passages of vertices (runs of vertices along the ray count once), and whether each one
-    // crosses.
-    std::vector<std::pair<int, int>> passages; // (contour, first vertex of the run)
+int CadPolygon::classifyByRay(const RayFrame& ray) const {
+    // The edges that intersectLine visits: every contour of two vertices or more, the closing edge
+    // of closed ones.
     int crossings = 0;
-    // A hit on an arc within the tolerance of its end vertex, that vertex on the ray, passes the
-    // vertex too: an arc tells its ends by angle, so that a small radius leaves such a hit "on" it.
-    auto vertexOf = [&](const InterPoint& p) {
-        if (p.firstCode == position::Start || p.firstCode == position::End)
-            return p.firstCode == position::End ? p.firstTagA : p.firstTagA - 1;
-        const CadPolygon& contour = *getContour(p.firstTagB);
-        if (p.firstCode == position::On && isArcSweep(contour.vertexAt(p.firstTagA).sweep))
-            for (int vertex : {p.firstTagA, p.firstTagA - 1}) {
-                const PolyPoint& v = contour.vertexAt(vertex);
-                if (p.CadPoint::isEqual2D(v, kTolerance) && equation->classifyPoint(v, kTolerance) == position::On)
-                    return vertex;
-            }
-        return kNotFound;
-    };
-    std::vector<const InterPoint*> rest;
-    for (const InterPoint* p : points) {
-        int vertex = vertexOf(*p);
-        if (vertex == kNotFound) {
-            if (p->firstCode == position::On)
-                rest.push_back(p);
+    for (int c = 0; c <= getHoleCount(); ++c) {
+        const CadPolygon& contour = *getContour(c);
+        int n = contour.getVertexCount();
+        if (n < 2)
             continue;
-        }
-        const CadPolygon& contour = *getContour(p->firstTagB);
-        std::pair<int, int> key(p->firstTagB, contour.runStart(vertex, *equation));
-        if (std::find(passages.begin(), passages.end(), key) != passages.end())
-            continue;
-        passages.push_back(key);
-        if (delicate &&
-            (isArcSweep(contour.vertexAt(key.second).sweep) || isArcSweep(contour.vertexAt(vertex + 1).sweep)))
-            *delicate = true;
-        if (!contour.isTouchingVertex(vertex, *equation, kTolerance))
-            ++crossings;
-    }
-    // A ray passing within the tolerance of a vertex may meet one of its edges at the vertex and the
-    // other at a point further away than the tolerance: that point is the vertex's passage again.
-    // A line touching an arc's circle does not cross it.
-    for (const InterPoint* p : rest) {
-        const CadPolygon& contour = *getContour(p->firstTagB);
-        bool again = false;
-        for (int vertex : {p->firstTagA, p->firstTagA - 1}) {
-            std::pair<int, int> key(p->firstTagB, contour.runStart(vertex, *equation));
-            again = again || (std::find(passages.begin(), passages.end(), key) != passages.end() &&
-                              contour.isPassageOf(*p, vertex, *equation));
-        }
-        if (delicate && again && isArcSweep(contour.vertexAt(p->firstTagA).sweep))
-            *delicate = true;
-        if (!again && !contour.isTangentHit(*p, *equation, tolerance))
-            ++crossings;
+        for (int k = contour.isClosed() ? n : n - 1; k >= 1; --k)
+            crossings += edgeCrossings(ray, rayEdgeOf(contour.vertexAt(k - 1), contour.vertexAt(k)));
     }
     return crossings % 2 == 1 ? position::Inside : position::Outside;
-}
-
-bool CadPolygon::isPassageOf(const InterPoint& hit, int vertex, const LinearEquation& line) const {
-    const PolyPoint& v = vertexAt(vertex);
-    if (line.classifyPoint(v, kTolerance) != position::On)
-        return false;
-    // The same passage when the edge between the vertex and the hit keeps to the line.
-    CadPoint middle((v.getX() + hit.getX()) / 2.0, (v.getY() + hit.getY()) / 2.0, v.getZ());
-    const PolyPoint& end = vertexAt(hit.firstTagA);
-    if (isArcSweep(end.sweep)) {
-        CadArc edge(vertexAt(hit.firstTagA - 1), end);
-        const CadPoint& c = edge.getCentre();
-        double from = std::atan2(v.getY() - c.getY(), v.getX() - c.getX());
-        double to = std::atan2(hit.getY() - c.getY(), hit.getX() - c.getX());
-        double half = std::remainder(to - from, kTwoPi) / 2.0;
-        middle = CadPoint(c.getX() + edge.getRadius() * std::cos(from + half),
-                          c.getY() + edge.getRadius() * std::sin(from + half), v.getZ());
-    }
-    return line.classifyPoint(middle, kTolerance) == position::On;
-}
-
-bool CadPolygon::isTangentHit(const InterPoint& hit, const LinearEquation& line, double tolerance) const {
-    const PolyPoint& end = vertexAt(hit.firstTagA);
-    if (!isArcSweep(end.sweep))
-        return false;
-    // The arc's intersection with a line gives one point where the line touches its circle.
-    CadArc arc(vertexAt(hit.firstTagA - 1), end);
-    double b = std::fabs(line.getDistance(arc.getCentre())), r = arc.getRadius();
-    return std::fabs(b - r) <= tolerance / 100.0 || b >= r;
-}
-
-int CadPolygon::runStart(int v, const LinearEquation& line) const {
-    // Back over the straight edges whose start lies on the line, as isTouchingVertex walks.
-    int n = getVertexCount(), b = v;
-    for (int steps = 0; steps < n; ++steps) {
-        if (isArcSweep(vertexAt(b).sweep) || line.classifyPoint(vertexAt(b - 1), kTolerance) != position::On)
-            break;
-        --b;
-    }
-    return wrapIndex(b);
 }
 
 bool CadPolygon::containsPoint(const CadPoint& point, double tolerance) const {
@@ -524,8 +381,9 @@ InterPoint CadPolygon::closestBoundaryPoint2D(const CadPoint& point, bool withHo
     InterPoint result(CadPoint(), 0, 0);
     if (size() <= 1)
         return result;
-    if (const PolygonIndex* index = classificationIndex())
-        return index->closestBoundaryPoint2D(*this, point, withHoles, tolerance);
+    if (std::isfinite(point.getX()) && std::isfinite(point.getY()))
+        if (const PolygonIndex* index = classificationIndex())
+            return index->closestBoundaryPoint2D(*this, point, withHoles, tolerance);
     result = InterPoint(vertexAt(0), position::Start, 0);
     result.firstTagA = 1;
     double best = point.CadPoint::distance2D(vertexAt(0));

@@ -63,8 +63,10 @@ Vector3 PerspectiveProjection::getViewDirection() const {
 Vector3 PerspectiveProjection::getUpVector() const {
     Vector3 u(0.0, 0.0, 1.0);
     XRotater(block_.rollAngle, kRotaterTolerance).rotateVector3(u);
+    // Tilted by the elevation the way the view direction is, so that the up vector stays
+    // perpendicular to it on the side of +z.
     const Vector3 d = getViewDirection();
-    YRotater(-d.getElevationAngle(), kRotaterTolerance).rotateVector3(u);
+    YRotater(d.getElevationAngle(), kRotaterTolerance).rotateVector3(u);
     ZRotater(d.getAngle(), kRotaterTolerance).rotateVector3(u);
     return u;
 }
@@ -91,7 +93,7 @@ void PerspectiveProjection::setUpVector(const Vector3& up) {
     const Vector3 d = getViewDirection();
     Vector3 u = up;
     ZRotater(-d.getAngle(), kRotaterTolerance).rotateVector3(u);
-    YRotater(d.getElevationAngle(), kRotaterTolerance).rotateVector3(u);
+    YRotater(-d.getElevationAngle(), kRotaterTolerance).rotateVector3(u);
     u.x = 0.0;
     XRotater(-kQuarterTurn, kRotaterTolerance).rotateVector3(u);
     block_.rollAngle = u.getElevationAngle();
@@ -135,7 +137,7 @@ Vector3 OrthogonalProjection::getViewDirection() const {
 Vector3 OrthogonalProjection::getUpVector() const {
     const Vector3 d = getViewDirection();
     Vector3 u(0.0, 0.0, 1.0);
-    YRotater(-d.getElevationAngle(), kRotaterTolerance).rotateVector3(u);
+    YRotater(d.getElevationAngle(), kRotaterTolerance).rotateVector3(u);
     ZRotater(d.getAngle(), kRotaterTolerance).rotateVector3(u);
     return u;
 }

@@ -1,18 +1,38 @@
-// Polygons decoded from arbitrary bytes go through clip, splitIntoSimple and classifyPoint: nothing
-// may crash or hang, and for valid simple sources clip's pieces never cover more than their sources.
+// Polygons decoded from arbitrary bytes go through clip, splitIntoSimple, splitByLine and
+// classifyPoint: nothing may crash or hang; for valid simple sources clip's pieces never cover more
+// than their sources and every piece of splitByLine lies on its side of the line; the indexed
+// classification of a polygon (its later calls) answers as the plain one (a fresh copy's first call).
+//
+// The first byte chooses the polygons: small ones on a coarse grid, vertex by vertex (collinear,
+// repeated and touching vertices are common), or large ones of a few hundred vertices from a compact
+// description (a seed and shape parameters for a generator), large enough for the edge index.
+// Further bits put numbers that are not finite or huge sweeps into a polygon or a point.
+#include "geometry/CadArc.h"
 #include "geometry/CadPolygon.h"
+#include "geometry/LinearEquation.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <memory>
+#include <vector>
 
 namespace {
+
+using namespace kestrova;
 
 class Bytes {
 public:
     Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
     int next() { return at_ < size_ ? data_[at_++] : 0; }
+    std::uint32_t next32() {
+        std::uint32_t v = 0;
+        for (int i = 0; i < 4; ++i)
+            v = v << 8 | std::uint32_t(next());
+        return v;
+    }
     bool empty() const { return at_ >= size_; }
 
 private:
@@ -21,40 +41,200 @@ private:
     std::size_t at_ = 0;
 };
 
-// Vertices on a coarse grid (so that collinear, repeated and touching vertices are common), with an
-// arc now and then.
-kestrova::CadPolygon* decode(Bytes& in, int maxVertices) {
+// Vertices on a coarse grid, with an arc now and then.
+CadPolygon* decodeSmall(Bytes& in, int maxVertices) {
     int n = 1 + in.next() % maxVertices;
-    auto* polygon = new kestrova::CadPolygon(n, 0, true);
+    auto* polygon = new CadPolygon(n, 0, true);
     for (int i = 0; i < n && !in.empty(); ++i) {
         double x = (in.next() % 33) / 4.0, y = (in.next() % 33) / 4.0;
         int s = in.next();
         double sweep = (s & 0xE0) == 0xE0 ? ((s & 0x1F) - 16) / 8.0 : 0.0;
-        polygon->push_back(new kestrova::PolyPoint(kestrova::CadPoint(x, y, 0.0), sweep, 0));
+        polygon->push_back(new PolyPoint(CadPoint(x, y, 0.0), sweep, 0));
     }
     return polygon;
+}
+
+// A ring of 64 to 382 vertices about (cx, cy) from a description: vertices at rising angles (or, for
+// the self-crossing kind, two turns), the radius waving and jittered, optionally snapped to a grid
+// (collinear runs, repeated vertices), some edges arcs.
+CadPolygon* generate(Bytes& in, double cx, double cy, double scale) {
+    std::uint32_t state = in.next32() | 1u;
+    auto random = [&state] {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return double(state) / 4294967296.0;
+    };
+    int n = 64 + in.next() + (in.next() & 0x3f);
+    int kind = in.next();
+    double waves = double(1 + kind % 24), amplitude = (kind >> 5) / 8.0; // up to 0.875 of the radius
+    int detail = in.next();
+    double jitter = (detail & 7) / 64.0;
+    double grid = (detail & 0x18) == 0x18 ? 0.25 * (1 + (detail >> 5)) * scale : 0.0;
+    int arcs = in.next() % 5; // one edge in 2^arcs - 1 is an arc, 0 none
+    bool twoTurns = (kind & 0x10) != 0 && (detail & 0x80) != 0;
+    auto* ring = new CadPolygon(n, 0, true);
+    for (int i = 0; i < n; ++i) {
+        double a = (twoTurns ? 2.0 : 1.0) * kTwoPi * (i + 0.5 * random()) / n;
+        double r = scale * (1.0 + amplitude * std::sin(waves * a) + jitter * (random() - 0.5));
+        double x = cx + r * std::cos(a), y = cy + r * std::sin(a);
+        if (grid > 0) {
+            x = std::round(x / grid) * grid;
+            y = std::round(y / grid) * grid;
+        }
+        double sweep = arcs > 0 && int(random() * 16) % ((1 << arcs) - 1) == 0 ? (random() - 0.5) * 0.8 : 0.0;
+        ring->push_back(new PolyPoint(CadPoint(x, y, 0.0), sweep, 0));
+    }
+    return ring;
+}
+
+// No self-crossing, no repeated vertex (a zero-length edge), an area.
+bool isSimple(const CadPolygon& p, double tolerance) {
+    CadPolygon copy(p);
+    return p.isValid(true, tolerance) && !copy.removeRepeatedVertices2D(tolerance) &&
+           p.getArea(true, false) > 10.0 * tolerance;
+}
+
+// Coordinates of a size the tolerance means something at, sweeps within a turn.
+bool isModest(const CadPolygon& p) {
+    for (int c = 0; c <= p.getHoleCount(); ++c)
+        for (const PolyPoint* v : *p.getContour(c))
+            if (!(std::fabs(v->x) <= 1e6) || !(std::fabs(v->y) <= 1e6) || !(std::fabs(v->sweep) <= kTwoPi))
+                return false;
+    return true;
+}
+
+// A number that is not finite, or huge, by the byte.
+double badNumber(int b) {
+    switch (b % 6) {
+    case 0:
+        return std::numeric_limits<double>::quiet_NaN();
+    case 1:
+        return std::numeric_limits<double>::infinity();
+    case 2:
+        return -std::numeric_limits<double>::infinity();
+    case 3:
+        return 1e18;
+    case 4:
+        return -1e300;
+    default:
+        return 1e308;
+    }
+}
+
+void spoil(Bytes& in, CadPolygon& p) {
+    if (p.empty())
+        return;
+    int what = in.next();
+    PolyPoint& v = p.vertexAt(in.next() % p.getVertexCount());
+    double bad = badNumber(what >> 2);
+    switch (what & 3) {
+    case 0:
+        v.x = bad;
+        break;
+    case 1:
+        v.y = bad;
+        break;
+    default:
+        v.sweep = (what & 1) ? bad : -bad;
+        break;
+    }
+}
+
+// Points near the vertices of every contour, some of them level with a vertex.
+std::vector<CadPoint> pointsNear(Bytes& in, const CadPolygon& p) {
+    std::vector<CadPoint> points;
+    for (int c = 0; c <= p.getHoleCount(); ++c) {
+        const CadPolygon& contour = *p.getContour(c);
+        int n = contour.getVertexCount();
+        for (int k = 0; k < 6 && n > 0; ++k) {
+            const PolyPoint& v = contour.vertexAt(in.next() % n);
+            int o = in.next();
+            double dx = ((o & 15) - 8) * 1.3e-4, dy = o & 0x80 ? ((o >> 4 & 7) - 4) * 3e-6 : ((o >> 4) - 8) * 1.1e-4;
+            points.emplace_back(v.x + dx, v.y + dy, 0.0);
+        }
+    }
+    return points;
+}
+
+void checkClassifications(Bytes& in, const CadPolygon& polygon, double tolerance) {
+    std::vector<CadPoint> points = pointsNear(in, polygon);
+    std::unique_ptr<CadPolygon> indexed(polygon.clone());
+    for (const CadPoint& p : points)
+        indexed->classifyPoint(p, tolerance); // from the second call on, through the index
+    for (const CadPoint& p : points) {
+        std::unique_ptr<CadPolygon> fresh(polygon.clone());
+        if (fresh->classifyPoint(p, tolerance) != indexed->classifyPoint(p, tolerance))
+            std::abort();
+        indexed->closestBoundaryPoint2D(p, true, tolerance);
+    }
+}
+
+void checkSplitByLine(Bytes& in, const CadPolygon& polygon, double tolerance) {
+    int n = polygon.getVertexCount();
+    if (n == 0)
+        return;
+    // A line through a vertex (cut points at vertices are the delicate ones) or through a point of
+    // the grid, in one of sixteen directions.
+    int pick = in.next(), turn = in.next();
+    CadPoint through =
+        pick & 1 ? CadPoint(polygon.vertexAt(pick >> 1)) : CadPoint((pick % 33) / 4.0, (turn % 33) / 4.0, 0);
+    double angle = kTwoPi * (turn % 16) / 16.0;
+    LinearEquation line(through, std::cos(angle), std::sin(angle));
+    PolyList right, left;
+    if (!polygon.splitByLine(line, &right, &left, tolerance))
+        return;
+    if (!polygon.isClosed() || !isModest(polygon) || !isSimple(polygon, tolerance))
+        return;
+    for (const PolyList* list : {&right, &left}) {
+        int wrong = list == &right ? position::Outside : position::Inside;
+        for (const CadPolygon* piece : *list)
+            for (int c = 0; c <= piece->getHoleCount(); ++c) {
+                const CadPolygon& contour = *piece->getContour(c);
+                for (int k = 0; k < contour.getVertexCount(); ++k) {
+                    if (line.classifyPoint(contour.vertexAt(k), tolerance) == wrong)
+                        std::abort();
+                    const PolyPoint& end = contour.vertexAt(k);
+                    if (std::fabs(end.sweep) > kTolerance &&
+                        line.classifyPoint(CadArc(contour.vertexAt(k - 1), end).getMidPoint(), tolerance) == wrong)
+                        std::abort();
+                }
+            }
+    }
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using namespace kestrova;
     Bytes in(data, size);
     int flags = in.next();
-    std::unique_ptr<CadPolygon> a(decode(in, 12)), b(decode(in, 12));
-    if (flags & 1)
-        a->addHole(decode(in, 6));
     const double tolerance = kTolerance;
+    std::unique_ptr<CadPolygon> a, b;
+    if (flags & 2) {
+        a.reset(generate(in, 0.0, 0.0, 10.0));
+        b.reset(generate(in, 0.5 * ((flags >> 4) & 3), 0.25 * ((flags >> 6) & 3), 9.0));
+        if (flags & 1) {
+            std::unique_ptr<CadPolygon> hole(generate(in, 0.0, 0.0, 2.5));
+            hole->reverse();
+            a->addHole(hole.release());
+        }
+        if (in.next() & 1)
+            a->setClosed(false);
+    } else {
+        a.reset(decodeSmall(in, 12));
+        b.reset(decodeSmall(in, 12));
+        if (flags & 1)
+            a->addHole(decodeSmall(in, 6));
+    }
+    if (flags & 4)
+        spoil(in, *a);
+    if (flags & 8)
+        spoil(in, *b);
 
     PolyList inside, outside;
     a->clip(*b, &inside, &outside, tolerance);
-    // Simple: no self-crossing, no repeated vertex (a zero-length edge), an area.
-    auto isSimple = [&](const CadPolygon& p) {
-        CadPolygon copy(p);
-        return p.isValid(true, tolerance) && !copy.removeRepeatedVertices2D(tolerance) &&
-               p.getArea(true, false) > 10.0 * tolerance;
-    };
-    bool simple = a->getHoleCount() == 0 && isSimple(*a) && isSimple(*b);
+    bool simple = a->getHoleCount() == 0 && a->isClosed() && isModest(*a) && isModest(*b) && isSimple(*a, tolerance) &&
+                  isSimple(*b, tolerance);
     if (simple) {
         double in = 0.0, out = 0.0;
         for (const CadPolygon* p : inside)
@@ -69,7 +249,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     PolyList pieces;
     a->splitIntoSimple(pieces, tolerance);
-    for (int i = 0; i < 4; ++i)
-        a->classifyPoint(CadPoint((in.next() % 37) / 4.0 - 0.5, (in.next() % 37) / 4.0 - 0.5, 0.0), tolerance);
+    checkSplitByLine(in, *a, tolerance);
+    checkClassifications(in, *a, tolerance);
+    checkClassifications(in, *b, tolerance);
+    for (int i = 0; i < 4; ++i) {
+        int c = in.next();
+        CadPoint p((c % 37) / 4.0 - 0.5, (in.next() % 37) / 4.0 - 0.5, 0.0);
+        if (c >= 250)
+            p.x = badNumber(c); // a point that is not finite or huge
+        a->classifyPoint(p, tolerance);
+        a->closestBoundaryPoint2D(p, true, tolerance);
+    }
     return 0;
 }

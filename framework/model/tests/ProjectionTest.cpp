@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numbers>
 
 #include "Src/Environment/HostServices.h"
@@ -64,9 +65,35 @@ TEST(PerspectiveProjection, UpVectorRoundTripKeepsTheRoll) {
         p.editParameters().rollAngle = roll;
         p.setViewDirection(Vector3(3, 4, 2), true);
         const Vector3 up = p.getUpVector();
+        EXPECT_NEAR(up.dot(p.getViewDirection()), 0, 1e-9) << roll;
         p.setUpVector(up);
         EXPECT_NEAR(p.getParameters().rollAngle, roll, 1e-9) << roll;
     }
+}
+
+TEST(PerspectiveProjection, UpVectorOfAnInclinedViewIsPerpendicularToIt) {
+    // Looking 30 degrees down along +x, and the same view turned in plan; also a parallel view.
+    for (double turn : {0.0, 1.0, 2.5, 4.0}) {
+        PerspectiveProjection p = camera();
+        p.editParameters().camera = {0, 0};
+        p.editParameters().cameraZ = 10;
+        p.setViewDirection(Vector3(10 * std::cos(turn), 10 * std::sin(turn), 10 * std::tan(-std::numbers::pi / 6)),
+                           true);
+        OrthogonalProjection o;
+        o.setViewDirection(p.getViewDirection(), false);
+        for (const Vector3& up : {p.getUpVector(), o.getUpVector()}) {
+            EXPECT_NEAR(up.dot(p.getViewDirection().getUnit()), 0, 1e-9) << turn;
+            EXPECT_NEAR(up.z, 0.866025403784, 1e-9) << turn;
+            EXPECT_NEAR(up.x, 0.5 * std::cos(turn), 1e-9) << turn;
+            EXPECT_NEAR(up.y, 0.5 * std::sin(turn), 1e-9) << turn;
+        }
+    }
+    PerspectiveProjection p = camera();
+    p.editParameters().target = {10, 0};
+    p.editParameters().targetZ = 10 - 5.773502691896;
+    p.editParameters().cameraZ = 10;
+    p.editParameters().camera = {0, 0};
+    expectVector(p.getUpVector(), 0.5, 0, 0.866025403784);
 }
 
 TEST(PerspectiveProjection, MovingTheCameraKeepsTheViewDirection) {

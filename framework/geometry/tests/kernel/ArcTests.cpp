@@ -7,6 +7,7 @@
 #include "geometry/Line.h"
 #include "geometry/Matrix3x3.h"
 #include "geometry/Plane.h"
+#include "geometry/PolyPoint.h"
 
 #include <cmath>
 #include <memory>
@@ -121,6 +122,31 @@ TEST(CadArcTest, MeasuresAndBounds) {
     CadArc downward(CadPoint(), 1.0, kPi, 0.0, Vector3(0, 0, -1));
     std::unique_ptr<Cube> under(downward.getBounds());
     EXPECT_NE(under, nullptr);
+}
+
+TEST(CadArcTest, HugeAnglesGiveBoundsAtOnce) {
+    // Sweeps of a turn or more are the whole circle; a start angle far out is taken into a turn.
+    struct Case {
+        double start, sweep;
+    } cases[] = {{0.0, 1e18}, {0.0, -1e18}, {1e18, 1000.0}, {-1e18, -5e17}};
+    for (const Case& c : cases) {
+        std::unique_ptr<Cube> box(planArc(0, 0, 1, c.start, c.sweep).getBounds());
+        ASSERT_NE(box, nullptr);
+        box->normalise();
+        EXPECT_NEAR(box->getMin().x, -1.0, 1e-9) << c.start << " " << c.sweep;
+        EXPECT_NEAR(box->getMax().y, 1.0, 1e-9) << c.start << " " << c.sweep;
+    }
+    std::unique_ptr<Cube> nan(planArc(0, 0, 1, std::nan(""), 1.0).getBounds());
+    EXPECT_NE(nan, nullptr);
+}
+
+TEST(CadArcTest, ChordArcsJustBelowTheAxisStartAtZero) {
+    // The start direction rounds to 2pi without the range rule; the arc starts at 0 and equals
+    // the arc built from the axis itself.
+    CadArc below(CadPoint(1, -1e-17, 0), PolyPoint(CadPoint(-1, 0, 0), kPi, 0));
+    CadArc level(CadPoint(1, 0, 0), PolyPoint(CadPoint(-1, 0, 0), kPi, 0));
+    EXPECT_LT(below.startAngle, kTwoPi);
+    EXPECT_TRUE(below.isEqual(level, 1e-9));
 }
 
 TEST(CadArcTest, EqualityAndCircles) {

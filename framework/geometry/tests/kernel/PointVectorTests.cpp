@@ -50,6 +50,9 @@ TEST(CadPointTest, PlanAngles) {
     };
     for (const Case& c : cases)
         EXPECT_NEAR(CadPoint().angleTo(c.to), c.angle, kExact) << c.to;
+    // A direction just below the x axis rounds to 2pi: the range ends before it.
+    EXPECT_EQ(CadPoint().angleTo(CadPoint(1, -1e-17, 0)), 0.0);
+    EXPECT_LT(CadPoint().angleTo(CadPoint(1, -1e-15, 0)), kTwoPi);
 }
 
 TEST(CadPointTest, ElevationAngles) {

@@ -4,7 +4,13 @@
 #include "geometry/Cube.h"
 #include "geometry/LinearEquation.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <initializer_list>
 #include <memory>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace kestrova::testing {
 namespace {
@@ -82,9 +88,12 @@ TEST(PolygonBooleanTest, ClipByAPolygonWithAHole) {
 TEST(PolygonBooleanTest, ClipOfAHoledPolygonByACoverOfItsHole) {
     std::unique_ptr<CadPolygon> a(squareWithHole(10, 4, 4, 6, 6));
     std::unique_ptr<CadPolygon> cover(rectangle(3, 3, 7, 7));
-    PolyList inside, outside, outsideOnly;
+    PolyList inside, outside, outsideOnly, insideOnly;
     a->clip(*cover, &inside, &outside, kTolerance);
     a->clip(*cover, nullptr, &outsideOnly, kTolerance);
+    a->clip(*cover, &insideOnly, nullptr, kTolerance);
+    ASSERT_EQ(insideOnly.size(), 1u);
+    EXPECT_NEAR(insideOnly.front()->getArea(true, false), 12.0, kExact);
     ASSERT_EQ(outside.size(), 1u);
     EXPECT_NEAR(outside.front()->getArea(true, false), 100.0 - 16.0, kExact);
     ASSERT_EQ(inside.size(), 1u);
@@ -115,6 +124,91 @@ TEST(PolygonBooleanTest, SplitSquareByLines) {
     square->splitByLine(lineThrough(0, 0, 2, 0), &r3, &l3, kTolerance);
     EXPECT_TRUE(r3.empty());
     ASSERT_EQ(l3.size(), 1u);
+}
+
+namespace {
+// Every piece lies on its side of the line within the tolerance, and the pieces' areas sum to the
+// source's.
+void expectPiecesOnTheirSides(const CadPolygon& source, const LinearEquation& line, const PolyList& right,
+                              const PolyList& left, const std::string& what) {
+    for (const PolyList* list : {&right, &left})
+        for (const CadPolygon* piece : *list)
+            for (int c = 0; c <= piece->getHoleCount(); ++c)
+                for (const PolyPoint* v : *piece->getContour(c)) {
+                    int side = line.classifyPoint(*v, kTolerance);
+                    EXPECT_NE(side, list == &right ? position::Outside : position::Inside)
+                        << what << ": a vertex " << v->x << ", " << v->y << " on the other side";
+                }
+    EXPECT_NEAR(totalArea(right) + totalArea(left), source.getArea(true, false), 1e-9) << what;
+}
+} // namespace
+
+TEST(PolygonBooleanTest, SplitThroughAReflexVertexStaysOnEachSide) {
+    std::unique_ptr<CadPolygon> p(
+        makePolygon({{9, 5}, {8, 8}, {6, 8}, {3, 8}, {2, 6}, {1, 4}, {3, 2}, {5, 3}, {8, 2}}));
+    LinearEquation line(CadPoint(0, 3, 0), -1.0, 0.0);
+    PolyList right, left;
+    ASSERT_TRUE(p->splitByLine(line, &right, &left, kTolerance));
+    ASSERT_EQ(right.size(), 1u);
+    EXPECT_NEAR(totalArea(right), 100.0 / 3.0, 1e-9);
+    ASSERT_EQ(left.size(), 2u);
+    std::vector<double> areas;
+    for (const CadPolygon* piece : left)
+        areas.push_back(piece->getArea(true, false));
+    std::sort(areas.begin(), areas.end());
+    EXPECT_NEAR(areas[0], 1.5, 1e-9);
+    EXPECT_NEAR(areas[1], 5.0 / 3.0, 1e-9);
+    expectPiecesOnTheirSides(*p, line, right, left, "example");
+}
+
+TEST(PolygonBooleanTest, SplitsOfRandomGridPolygons) {
+    // Star-shaped polygons on a grid of 1, cut by lines through grid points in eight directions, so
+    // that lines pass through vertices and run along edges.
+    std::mt19937 random(6000);
+    const double directions[][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}, {1, 1}, {-1, 1}, {1, -2}, {-2, -1}};
+    for (int round = 0; round < 6000; ++round) {
+        int n = 3 + int(random() % 10);
+        std::vector<std::pair<double, double>> corners;
+        for (int i = 0; i < n; ++i) {
+            double angle = kTwoPi * (i + 0.5) / n, radius = 1.0 + double(random() % 5);
+            corners.emplace_back(std::round(radius * std::cos(angle)), std::round(radius * std::sin(angle)));
+        }
+        std::unique_ptr<CadPolygon> p(new CadPolygon(n, 0, true));
+        for (auto [x, y] : corners)
+            p->push_back(new PolyPoint(CadPoint(x, y, 0), 0.0, 0));
+        CadPolygon cleaned(*p);
+        if (cleaned.removeRepeatedVertices2D(kTolerance) || !p->isValid(true, kTolerance) ||
+            p->getArea(true, false) < 0.5)
+            continue;
+        if (round % 4 == 0) {
+            // A hole about the centre (the lines through grid points cross it or pass it by).
+            CadPolygon* hole = makePolygon({{-0.3, -0.3}, {-0.3, 0.3}, {0.3, 0.3}, {0.3, -0.3}});
+            if (p->containsPolygon(*hole, kTolerance))
+                p->addHole(hole);
+            else
+                delete hole;
+        }
+        const double* d = directions[random() % 8];
+        LinearEquation line(CadPoint(double(random() % 5) - 2.0, double(random() % 5) - 2.0, 0), d[0], d[1]);
+        if (round % 4 == 0 && random() % 2 == 0)
+            line = LinearEquation(CadPoint(0.3 * double(random() % 3) - 0.3, 0.3, 0), d[0], d[1]); // along the hole
+        PolyList right, left;
+        ASSERT_TRUE(p->splitByLine(line, &right, &left, kTolerance)) << round;
+        expectPiecesOnTheirSides(*p, line, right, left, "round " + std::to_string(round));
+        if (::testing::Test::HasFailure()) {
+            for (const PolyPoint* v : *p)
+                std::printf("(%g,%g) ", v->x, v->y);
+            std::printf("\nline through %g,%g dir %g,%g; right %zu left %zu\n", line.getClosestPoint(CadPoint()).x,
+                        line.getClosestPoint(CadPoint()).y, d[0], d[1], right.size(), left.size());
+            for (const PolyList* l : {&right, &left})
+                for (const CadPolygon* q : *l) {
+                    for (const PolyPoint* v : *q)
+                        std::printf("(%g,%g) ", v->x, v->y);
+                    std::printf(" holes %d area %g\n", q->getHoleCount(), q->getArea(true, false));
+                }
+            break;
+        }
+    }
 }
 
 TEST(PolygonBooleanTest, SplitThroughAHoleAndAnArc) {
@@ -162,6 +256,79 @@ TEST(PolygonBooleanTest, SplitIntoSimplePieces) {
     PolyList pieces;
     EXPECT_EQ(holed->splitIntoSimple(pieces, kTolerance), 2);
     EXPECT_NEAR(totalArea(pieces), 8.0 - 0.5, kExact);
+}
+
+namespace {
+// The closed outline through the corners with every edge cut into `cuts` collinear pieces.
+CadPolygon* cutOutline(std::initializer_list<V> corners, int cuts) {
+    std::vector<V> c(corners);
+    auto* p = new CadPolygon(int(c.size()) * cuts, 0, true);
+    for (std::size_t i = 0; i < c.size(); ++i) {
+        const V& a = c[i];
+        const V& b = c[(i + 1) % c.size()];
+        for (int k = 0; k < cuts; ++k)
+            p->push_back(
+                new PolyPoint(CadPoint(a.x + (b.x - a.x) * k / cuts, a.y + (b.y - a.y) * k / cuts, 0), 0.0, 0));
+    }
+    return p;
+}
+} // namespace
+
+TEST(PolygonBooleanTest, SelfIntersectionsBesideCollinearVertices) {
+    // A figure eight and a bow with a crossing spike, their edges cut into collinear pieces: the
+    // crossings are found at every cut, and the pieces' areas sum to the uncut outline's.
+    struct Case {
+        std::initializer_list<V> corners;
+        double area;
+        std::size_t pieces;
+    } cases[] = {
+        {{{0, 0}, {10, 10}, {10, 0}, {0, 10}}, 50.0, 2},
+        {{{0, 0}, {20, 0}, {20, 10}, {15, 0}, {10, 10}, {5, -10}, {0, 10}}, 0.0, 0},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<CadPolygon> uncut(cutOutline(c.corners, 1));
+        PolyList reference;
+        uncut->splitIntoSimple(reference, kTolerance);
+        double area = c.area > 0 ? c.area : totalArea(reference);
+        std::size_t count = c.pieces > 0 ? c.pieces : reference.size();
+        EXPECT_NEAR(totalArea(reference), area, 1e-9);
+        for (int cuts : {2, 3, 4, 5, 7}) {
+            std::unique_ptr<CadPolygon> outline(cutOutline(c.corners, cuts));
+            EXPECT_FALSE(outline->isValid(true, kTolerance)) << cuts;
+            PolyList pieces;
+            EXPECT_GT(outline->splitIntoSimple(pieces, kTolerance), 0) << cuts;
+            EXPECT_NEAR(totalArea(pieces), area, 1e-9) << cuts;
+            EXPECT_EQ(pieces.size(), count) << cuts;
+            for (const CadPolygon* piece : pieces)
+                EXPECT_TRUE(piece->isValid(true, kTolerance)) << cuts;
+        }
+    }
+}
+
+TEST(PolygonBooleanTest, SplitAtTouchingVertices) {
+    // A spike of the top edge whose tip touches the bottom edge, small and with enough vertices
+    // for the edge index: two loops of area 190 together.
+    for (int cuts : {1, 8, 12, 20}) {
+        std::unique_ptr<CadPolygon> p(new CadPolygon(0, 0, true));
+        p->push_back(new PolyPoint(CadPoint(0, 0, 0), 0.0, 0));
+        for (int k = 1; k < cuts; ++k) // no vertex of the bottom edge at the tip
+            p->push_back(new PolyPoint(CadPoint(20.0 * k / cuts + 0.3, 0, 0), 0.0, 0));
+        p->push_back(new PolyPoint(CadPoint(20, 0, 0), 0.0, 0));
+        p->push_back(new PolyPoint(CadPoint(20, 10, 0), 0.0, 0));
+        for (int k = 1; k < cuts; ++k)
+            p->push_back(new PolyPoint(CadPoint(20.0 - 9.0 * k / cuts, 10, 0), 0.0, 0));
+        p->push_back(new PolyPoint(CadPoint(11, 10, 0), 0.0, 0));
+        p->push_back(new PolyPoint(CadPoint(10, 0, 0), 0.0, 0)); // the tip on the bottom edge
+        p->push_back(new PolyPoint(CadPoint(9, 10, 0), 0.0, 0));
+        for (int k = 1; k < cuts; ++k)
+            p->push_back(new PolyPoint(CadPoint(9.0 - 9.0 * k / cuts, 10, 0), 0.0, 0));
+        p->push_back(new PolyPoint(CadPoint(0, 10, 0), 0.0, 0));
+        EXPECT_FALSE(p->isValid(true, kTolerance)) << cuts;
+        PolyList pieces;
+        EXPECT_GT(p->splitIntoSimple(pieces, kTolerance), 0) << cuts;
+        EXPECT_EQ(pieces.size(), 2u) << cuts << " vertices " << p->getVertexCount();
+        EXPECT_NEAR(totalArea(pieces), 190.0, 1e-9) << cuts;
+    }
 }
 
 TEST(PolygonBooleanTest, WalkContourStopsAfterAWholeTurn) {

@@ -63,6 +63,27 @@ TEST(PolygonIndexTest, IndexedPolygonIntersectionMatchesThePlainVisit) {
     }
 }
 
+TEST(PolygonIndexTest, EveryMaskGivesThePlainVisitsPoints) {
+    // A triangle against a 40-gon (indexed from 32 vertices): lists that accept codes off the
+    // figures get the points on the carriers too.
+    std::unique_ptr<CadPolygon> triangle(makePolygon({{-20, -20}, {25, -18}, {0, 22}}));
+    std::unique_ptr<CadPolygon> ring(wavy(40, 0.3, 0.1, 0.5, true));
+    for (int mask : {position::OnFigure, position::Any, position::OnOrEnd, 0, position::Outside}) {
+        for (int other : {position::OnFigure, position::Any}) {
+            List<InterPoint> indexed(IntersectionFilter(mask, 0, 0), IntersectionFilter(other, 0, 0));
+            triangle->intersectPolygon(*ring, indexed, kTolerance);
+            List<InterPoint> plain(IntersectionFilter(mask, 0, 0), IntersectionFilter(other, 0, 0));
+            plain.toggleSwapped();
+            for (int k = triangle->getVertexCount(); k >= 1; --k) {
+                plain.getFilter(0).tagA = k;
+                ring->intersectLine(triangle->edgeEndingAt(k).toLine(), plain, kTolerance);
+            }
+            EXPECT_TRUE(samePoints(indexed, plain))
+                << mask << "/" << other << ": " << indexed.size() << " against " << plain.size();
+        }
+    }
+}
+
 TEST(PolygonIndexTest, RepeatedClassificationMatchesAFreshPolygon) {
     std::unique_ptr<CadPolygon> p(wavy(500, 0, 0, 0.0, true));
     p->addHole(makePolygon({{-2, -2}, {-2, 2}, {2, 2}, {2, -2}}));
