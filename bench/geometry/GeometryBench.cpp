@@ -3,6 +3,7 @@
 //   into a filtered List<InterPoint>), against "EdgeIntersection/peer", bg::intersection of the same segment pairs;
 // - "ArcStepping/kestrova": 10,000 arc edges faceted at 0.002 by EdgeStepper (start included, end excluded),
 //   against "ArcStepping/peer", a plain cos/sin loop over the same angles that yields the same points.
+// Before either side is timed, both sides' points are compared, one by one (bench/README.md).
 #include "geometry/EdgeStepper.h"
 #include "geometry/InterPoint.h"
 #include "geometry/PolyEdge.h"
@@ -14,7 +15,11 @@
 #include <boost/geometry/geometries/segment.hpp>
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <vector>
+
+#include "PairCheck.h"
 
 namespace {
 
@@ -62,36 +67,77 @@ const Segments& segments() {
     return s;
 }
 
+// Each side's intersections of every pair, first edge by first edge; keep(x, y) sees every point in that
+// order (a no-op while timed) and the count is returned.
+template <class Keep> std::size_t intersectOurs(const Segments& s, Keep&& keep) {
+    std::size_t hits = 0;
+    kestrova::List<kestrova::InterPoint> list(kestrova::IntersectionFilter(14, 0, 0),
+                                              kestrova::IntersectionFilter(14, 0, 0));
+    for (const PolyEdge& a : s.first) {
+        for (const PolyEdge& b : s.second)
+            a.intersectEdge2D(b, list, kestrova::kTolerance);
+        hits += list.size();
+        for (const kestrova::InterPoint* p : list)
+            keep(p->getX(), p->getY());
+        list.deleteAll();
+    }
+    return hits;
+}
+
+template <class Keep> std::size_t intersectPeer(const Segments& s, Keep&& keep) {
+    std::size_t hits = 0;
+    std::vector<BgPoint> out;
+    for (const BgSegment& a : s.bgFirst)
+        for (const BgSegment& b : s.bgSecond) {
+            out.clear();
+            bg::intersection(a, b, out);
+            hits += out.size();
+            for (const BgPoint& p : out)
+                keep(p.x(), p.y());
+        }
+    return hits;
+}
+
+const auto skip = [](double, double) {};
+
+// "" when both sides give the same number of points and the same points, in the same order, to 1e-9.
+std::string samePoints(const std::vector<double>& ours, const std::vector<double>& peer, const char* what) {
+    if (ours.size() != peer.size())
+        return paircheck::difference((long long)(ours.size() / 2), (long long)(peer.size() / 2), what);
+    for (std::size_t i = 0; i < ours.size(); ++i)
+        if (std::fabs(ours[i] - peer[i]) > 1e-9) {
+            char text[160];
+            std::snprintf(text, sizeof text, "%s: point %zu at (%.17g, %.17g) against (%.17g, %.17g)", what, i / 2,
+                          ours[i & ~std::size_t(1)], ours[i | 1], peer[i & ~std::size_t(1)], peer[i | 1]);
+            return text;
+        }
+    return "";
+}
+
+std::string compareIntersections() {
+    std::vector<double> ours, peer;
+    intersectOurs(segments(), [&](double x, double y) { ours.insert(ours.end(), {x, y}); });
+    intersectPeer(segments(), [&](double x, double y) { peer.insert(peer.end(), {x, y}); });
+    return samePoints(ours, peer, "intersection points");
+}
+
 void edgeIntersectionOurs(benchmark::State& state) {
-    const Segments& s = segments();
+    if (!paircheck::agreed(state, "EdgeIntersection", compareIntersections))
+        return;
     std::size_t hits = 0;
     for (auto _ : state) {
-        hits = 0;
-        kestrova::List<kestrova::InterPoint> list(kestrova::IntersectionFilter(14, 0, 0),
-                                                  kestrova::IntersectionFilter(14, 0, 0));
-        for (const PolyEdge& a : s.first) {
-            for (const PolyEdge& b : s.second)
-                a.intersectEdge2D(b, list, kestrova::kTolerance);
-            hits += list.size();
-            list.deleteAll();
-        }
+        hits = intersectOurs(segments(), skip);
         benchmark::DoNotOptimize(hits);
     }
     state.counters["hits"] = double(hits);
 }
 
 void edgeIntersectionPeer(benchmark::State& state) {
-    const Segments& s = segments();
+    if (!paircheck::agreed(state, "EdgeIntersection", compareIntersections))
+        return;
     std::size_t hits = 0;
-    std::vector<BgPoint> out;
     for (auto _ : state) {
-        hits = 0;
-        for (const BgSegment& a : s.bgFirst)
-            for (const BgSegment& b : s.bgSecond) {
-                out.clear();
-                bg::intersection(a, b, out);
-                hits += out.size();
-            }
+        hits = intersectPeer(segments(), skip);
         benchmark::DoNotOptimize(hits);
     }
     state.counters["hits"] = double(hits);
@@ -134,46 +180,70 @@ const Arcs& arcs() {
     return a;
 }
 
-void arcSteppingOurs(benchmark::State& state) {
-    const Arcs& a = arcs();
+// Each side's points of every arc, in order; keep(x, y) sees each (a no-op while timed). Gives the
+// number of points and adds x + y of each to sum.
+template <class Keep> std::size_t stepOurs(const Arcs& a, double& sum, Keep&& keep) {
+    std::size_t points = 0;
+    for (int i = 0; i < ArcCount; ++i) {
+        kestrova::EdgeStepper stepper(a.starts[i], a.ends[i], true, false, 0.002);
+        CadPoint p = stepper.getPoint();
+        sum += p.x + p.y;
+        keep(p.x, p.y);
+        ++points;
+        while (!stepper.isAtEnd()) {
+            stepper.advance();
+            p = stepper.getPoint();
+            sum += p.x + p.y;
+            keep(p.x, p.y);
+            ++points;
+        }
+    }
+    return points;
+}
+
+template <class Keep> std::size_t stepPeer(const Arcs& a, double& sum, Keep&& keep) {
+    std::size_t points = 0;
+    for (const Arcs::Walk& w : a.walks) {
+        int direction = w.steps < 0 ? -1 : 1;
+        int count = w.steps * direction;
+        for (int k = 0; k <= count; ++k) {
+            double angle = k == 0 ? w.firstAngle : k == count ? w.lastAngle : (w.first + direction * k) * w.step;
+            const double x = w.cx + w.radius * std::cos(angle), y = w.cy + w.radius * std::sin(angle);
+            sum += x + y;
+            keep(x, y);
+            ++points;
+        }
+    }
+    return points;
+}
+
+std::string compareArcPoints() {
+    std::vector<double> ours, peer;
     double sum = 0;
+    stepOurs(arcs(), sum, [&](double x, double y) { ours.insert(ours.end(), {x, y}); });
+    stepPeer(arcs(), sum, [&](double x, double y) { peer.insert(peer.end(), {x, y}); });
+    return samePoints(ours, peer, "arc points");
+}
+
+void arcSteppingOurs(benchmark::State& state) {
+    if (!paircheck::agreed(state, "ArcStepping", compareArcPoints))
+        return;
     std::size_t points = 0;
     for (auto _ : state) {
-        sum = 0;
-        points = 0;
-        for (int i = 0; i < ArcCount; ++i) {
-            kestrova::EdgeStepper stepper(a.starts[i], a.ends[i], true, false, 0.002);
-            CadPoint p = stepper.getPoint();
-            sum += p.x + p.y;
-            ++points;
-            while (!stepper.isAtEnd()) {
-                stepper.advance();
-                p = stepper.getPoint();
-                sum += p.x + p.y;
-                ++points;
-            }
-        }
+        double sum = 0;
+        points = stepOurs(arcs(), sum, skip);
         benchmark::DoNotOptimize(sum);
     }
     state.counters["points"] = double(points);
 }
 
 void arcSteppingPeer(benchmark::State& state) {
-    const Arcs& a = arcs();
-    double sum = 0;
+    if (!paircheck::agreed(state, "ArcStepping", compareArcPoints))
+        return;
     std::size_t points = 0;
     for (auto _ : state) {
-        sum = 0;
-        points = 0;
-        for (const Arcs::Walk& w : a.walks) {
-            int direction = w.steps < 0 ? -1 : 1;
-            int count = w.steps * direction;
-            for (int k = 0; k <= count; ++k) {
-                double angle = k == 0 ? w.firstAngle : k == count ? w.lastAngle : (w.first + direction * k) * w.step;
-                sum += w.cx + w.radius * std::cos(angle) + w.cy + w.radius * std::sin(angle);
-                ++points;
-            }
-        }
+        double sum = 0;
+        points = stepPeer(arcs(), sum, skip);
         benchmark::DoNotOptimize(sum);
     }
     state.counters["points"] = double(points);
