@@ -1,6 +1,6 @@
 // Parameter lists of 500 and 2,000 (lookup) or 500 and 1,000 (handles) parameters. Each figure is
-// "<name>/kestrova/<count>" beside "<name>/peer/<count>"; both sides are checked to give the same
-// results before they are timed.
+// "<name>/kestrova/<count>" beside "<name>/peer/<count>"; both sides' results are compared once before
+// either is timed (PairCheck.h).
 //
 // FindParameter: four lookups by name per iteration, of names early, in the middle and late in the list
 // and of one it does not hold, in another letter case than the list's. Ours: ParameterList::findIndex.
@@ -9,7 +9,7 @@
 //
 // HandleRoundTrip: the list written to a new parameter handle and read back into a second list, the
 // handle freed. For every 500 parameters, 20 real arrays of 100 x 100, 20 text arrays of 1,000 texts
-// and single reals, integers and texts. The peer copies the same doubles (memcpy) and UTF-16 texts
+// and single reals and texts. The peer copies the same doubles (memcpy) and UTF-16 texts
 // (std::u16string) into one flat buffer and back out of it.
 #include <benchmark/benchmark.h>
 
@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "PairCheck.h"
 #include "Src/Environment/HostServices.h"
 #include "libraryparts/ParameterList.h"
 #include "standin/MemoryAndUnicode.h"
@@ -54,45 +55,72 @@ std::vector<std::string> queries(int count) {
     return q;
 }
 
-void FindParameterOurs(benchmark::State& state) {
-    services();
-    const int count = int(state.range(0));
+ParameterList lookupList(int count) {
     ParameterList list;
     for (int i = 0; i < count; ++i)
         list.addParameter(new RealParameter(String(nameOf(i).c_str()), double(i)));
+    return list;
+}
+
+// The peer's list: the names lower-cased once.
+std::vector<std::string> lowerNames(int count) {
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i)
+        names.push_back(lower(nameOf(i)));
+    return names;
+}
+
+std::size_t peerFind(const std::vector<std::string>& names, const std::string& query) {
+    const std::string folded = lower(query);
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == folded)
+            return i;
+    return std::size_t(ParameterList::NoPosition);
+}
+
+// Both sides find each query at the same position, and that is where the list holds the name.
+std::string compareFind(int count) {
+    const ParameterList list = lookupList(count);
+    const std::vector<std::string> names = lowerNames(count);
+    const std::vector<std::string> wanted = queries(count);
+    const std::uint64_t expected[] = {3, std::uint64_t(count / 2), std::uint64_t(count - 4), ParameterList::NoPosition};
+    for (std::size_t k = 0; k < wanted.size(); ++k) {
+        const auto ours = (long long)list.findIndex(String(wanted[k].c_str()));
+        const auto peer = (long long)peerFind(names, wanted[k]);
+        const std::string what = "the position of " + wanted[k];
+        std::string d = paircheck::difference(ours, peer, what.c_str());
+        if (d.empty())
+            d = paircheck::difference(ours, (long long)expected[k], (what + ", ours and the list's").c_str());
+        if (!d.empty())
+            return d;
+    }
+    return "";
+}
+
+void FindParameterOurs(benchmark::State& state) {
+    services();
+    const int count = int(state.range(0));
+    if (!paircheck::agreedAtSize(state, "FindParameter", [&] { return compareFind(count); }))
+        return;
+    const ParameterList list = lookupList(count);
     std::vector<String> wanted;
     for (const std::string& q : queries(count))
         wanted.emplace_back(q.c_str());
-    const std::uint64_t expected[] = {3, std::uint64_t(count / 2), std::uint64_t(count - 4), ParameterList::NoPosition};
-    for (std::size_t k = 0; k < wanted.size(); ++k)
-        if (list.findIndex(wanted[k]) != expected[k])
-            state.SkipWithError("a lookup found another position");
     for (auto _ : state)
         for (const String& w : wanted)
             benchmark::DoNotOptimize(list.findIndex(w));
 }
 
 void FindParameterPeer(benchmark::State& state) {
+    services();
     const int count = int(state.range(0));
-    std::vector<std::string> names;
-    for (int i = 0; i < count; ++i)
-        names.push_back(lower(nameOf(i)));
+    if (!paircheck::agreedAtSize(state, "FindParameter", [&] { return compareFind(count); }))
+        return;
+    const std::vector<std::string> names = lowerNames(count);
     const std::vector<std::string> wanted = queries(count);
-    auto find = [&names](const std::string& query) -> std::size_t {
-        const std::string folded = lower(query);
-        for (std::size_t i = 0; i < names.size(); ++i)
-            if (names[i] == folded)
-                return i;
-        return std::size_t(ParameterList::NoPosition);
-    };
-    const std::size_t expected[] = {3, std::size_t(count / 2), std::size_t(count - 4),
-                                    std::size_t(ParameterList::NoPosition)};
-    for (std::size_t k = 0; k < wanted.size(); ++k)
-        if (find(wanted[k]) != expected[k])
-            state.SkipWithError("a lookup found another position");
     for (auto _ : state)
         for (const std::string& w : wanted)
-            benchmark::DoNotOptimize(find(w));
+            benchmark::DoNotOptimize(peerFind(names, w));
 }
 
 // The content of the round trip, shared by both sides.
@@ -166,26 +194,12 @@ bool equalLists(const ParameterList& a, const ParameterList& b) {
     return true;
 }
 
-void HandleRoundTripOurs(benchmark::State& state) {
-    services();
-    const ParameterList list = listOf(content(int(state.range(0))));
-    {
-        char** handle = nullptr;
-        ParameterList back;
-        if (!list.writeToHandle(&handle) || !back.readFromHandle(handle) || !equalLists(list, back))
-            state.SkipWithError("the list read back differs");
-        freeParameterHandle(&handle);
-    }
-    for (auto _ : state) {
-        char** handle = nullptr;
-        ParameterList back;
-        list.writeToHandle(&handle);
-        back.readFromHandle(handle);
-        benchmark::DoNotOptimize(back.getCount());
-        freeParameterHandle(&handle);
-    }
-    if (services().memory().liveBlocks() != 0)
-        state.SkipWithError("host blocks left allocated");
+// Our round trip: the list written to a new handle, read back into back, the handle freed.
+bool ourRoundTrip(const ParameterList& list, ParameterList& back) {
+    char** handle = nullptr;
+    const bool done = list.writeToHandle(&handle) && back.readFromHandle(handle);
+    freeParameterHandle(&handle);
+    return done;
 }
 
 // The peer's copy through one flat buffer: every double and every text with its 0 unit.
@@ -245,15 +259,47 @@ Content peerRoundTrip(const Content& c, std::vector<char>& flat) {
     return back;
 }
 
-void HandleRoundTripPeer(benchmark::State& state) {
-    const Content c = content(int(state.range(0)));
+// Both sides' copies hold the content: the peer's copy equals it, and the list we read back equals the
+// list made of the peer's copy and the list written.
+std::string compareRoundTrip(int count) {
+    const Content c = content(count);
+    const ParameterList list = listOf(c);
+    ParameterList ours;
+    if (!ourRoundTrip(list, ours))
+        return "our list did not go through a handle";
     std::vector<char> flat;
-    {
-        const Content back = peerRoundTrip(c, flat);
-        if (back.arrays != c.arrays || back.texts != c.texts || back.reals != c.reals ||
-            back.singleTexts != c.singleTexts)
-            state.SkipWithError("the copy differs");
+    const Content copy = peerRoundTrip(c, flat);
+    if (copy.arrays != c.arrays || copy.texts != c.texts || copy.reals != c.reals || copy.singleTexts != c.singleTexts)
+        return "the peer's copy differs from the content";
+    const ParameterList peer = listOf(copy);
+    if (!equalLists(ours, peer))
+        return "the list read back differs from the peer's copy";
+    if (!equalLists(ours, list))
+        return "the list read back differs from the list written";
+    return "";
+}
+
+void HandleRoundTripOurs(benchmark::State& state) {
+    services();
+    const int count = int(state.range(0));
+    if (!paircheck::agreedAtSize(state, "HandleRoundTrip", [&] { return compareRoundTrip(count); }))
+        return;
+    const ParameterList list = listOf(content(count));
+    for (auto _ : state) {
+        ParameterList back;
+        ourRoundTrip(list, back);
+        benchmark::DoNotOptimize(back.getCount());
     }
+    if (services().memory().liveBlocks() != 0)
+        state.SkipWithError("host blocks left allocated");
+}
+
+void HandleRoundTripPeer(benchmark::State& state) {
+    services();
+    const int count = int(state.range(0));
+    if (!paircheck::agreedAtSize(state, "HandleRoundTrip", [&] { return compareRoundTrip(count); }))
+        return;
+    const Content c = content(count);
     for (auto _ : state) {
         std::vector<char> buffer;
         const Content back = peerRoundTrip(c, buffer);

@@ -1,6 +1,6 @@
 // The runner's readers on arbitrary bytes: each input is read as a project file and as a scenario file.
-// Either reader takes it or refuses it with one line naming the file; a project it takes writes back to
-// a text that reads to the same project.
+// Either reader takes it or refuses it with one line naming the file, and a refused project changes
+// nothing; a project it takes writes a text that reads back to the same project, written alike.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,21 +11,51 @@
 
 namespace {
 
-bool sameBlocks(const standin::ProjectModel& a, const standin::ProjectModel& b) {
-    if (a.moduleData.size() != b.moduleData.size())
-        return false;
-    for (auto i = a.moduleData.begin(), j = b.moduleData.begin(); i != a.moduleData.end(); ++i, ++j)
-        if (i->first != j->first || i->second.dataVersion != j->second.dataVersion ||
-            i->second.platformSign != j->second.platformSign || i->second.bytes != j->second.bytes)
-            return false;
-    return true;
+[[noreturn]] void fail(const char* what, const std::string& detail = "") {
+    std::fprintf(stderr, "%s%s%s\n", what, detail.empty() ? "" : ": ", detail.c_str());
+    std::abort();
 }
 
 void checkRefusal(const runner::InputError& e, const char* origin) {
     const std::string m = e.what();
-    if (m.rfind(std::string(origin) + ": ", 0) != 0 || m.find('\n') != std::string::npos) {
-        std::fprintf(stderr, "a refusal that is not one line naming the file: %s\n", m.c_str());
-        std::abort();
+    if (m.rfind(std::string(origin) + ": ", 0) != 0 || m.find('\n') != std::string::npos)
+        fail("a refusal that is not one line naming the file", m);
+}
+
+void checkProject(const std::string& text) {
+    standin::Model model;
+    model.language = "untouched";
+    model.project.userId = 77;
+    model.project.views.currentStorey = 9;
+    try {
+        runner::projectFromJson(text, "p.json", model);
+    } catch (const runner::InputError& e) {
+        checkRefusal(e, "p.json");
+        if (model.language != "untouched" || model.project.userId != 77 || model.project.views.currentStorey != 9)
+            fail("a refused project file changed the model");
+        return;
+    }
+    // The written text holds every part of the project (blocks, views, flags, location): reading it
+    // back and writing again gives the same text when nothing was lost or altered.
+    const std::string written = runner::projectToJson(model);
+    standin::Model back;
+    try {
+        runner::projectFromJson(written, "written.json", back);
+    } catch (const runner::InputError& e) {
+        fail("the written project does not read back", e.what());
+    }
+    if (back.language != model.language || runner::projectToJson(back) != written)
+        fail("the written project reads back differently");
+}
+
+void checkScenario(const std::string& text) {
+    try {
+        const runner::Scenario scenario = runner::parseScenario(text, "s.json");
+        for (const runner::Action& a : scenario.actions)
+            if (a.describe().empty())
+                fail("an action without a description");
+    } catch (const runner::InputError& e) {
+        checkRefusal(e, "s.json");
     }
 }
 
@@ -33,27 +63,7 @@ void checkRefusal(const runner::InputError& e, const char* origin) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    try {
-        standin::Model model;
-        runner::projectFromJson(text, "p.json", model);
-        standin::Model back;
-        runner::projectFromJson(runner::projectToJson(model), "written.json", back);
-        if (!sameBlocks(back.project, model.project) || back.language != model.language ||
-            back.project.userId != model.project.userId || back.project.teamwork != model.project.teamwork ||
-            back.project.untitled != model.project.untitled || back.project.location != model.project.location) {
-            std::fprintf(stderr, "the written project reads back differently\n");
-            std::abort();
-        }
-    } catch (const runner::InputError& e) {
-        checkRefusal(e, "p.json");
-    }
-    try {
-        const runner::Scenario scenario = runner::parseScenario(text, "s.json");
-        for (const runner::Action& a : scenario.actions)
-            if (a.describe().empty())
-                std::abort();
-    } catch (const runner::InputError& e) {
-        checkRefusal(e, "s.json");
-    }
+    checkProject(text);
+    checkScenario(text);
     return 0;
 }

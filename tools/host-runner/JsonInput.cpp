@@ -145,6 +145,12 @@ long long wholeNumber(const Json& value, const std::string& origin, const std::s
     refuse(origin, path, "must be a whole number, not " + shortText(value));
 }
 
+double realNumber(const Json& value, const std::string& origin, const std::string& path) {
+    if (!value.is_number())
+        refuse(origin, path, "must be a number, not " + shortText(value));
+    return value.get<double>();
+}
+
 Fields::Fields(const Json& value, std::string origin, std::string path)
     : value_(value), origin_(std::move(origin)), path_(std::move(path)) {
     if (!value_.is_object())
@@ -176,6 +182,11 @@ const Json& Fields::required(const char* key) const {
 
 void Fields::refuse(std::string_view key, const std::string& reason) const {
     runner::refuse(origin_, path(key), reason);
+}
+
+double Fields::real(const char* key, double fallback) const {
+    const Json* v = find(key);
+    return v ? realNumber(*v, origin_, path(key)) : fallback;
 }
 
 bool Fields::boolean(const char* key, bool fallback) const {

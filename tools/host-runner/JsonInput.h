@@ -40,6 +40,9 @@ template <std::integral T> T wholeNumber(const Json& value, const std::string& o
     return T(wholeNumber(value, origin, path, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
 }
 
+// Any number (a length, a level), else InputError naming origin, path and value.
+double realNumber(const Json& value, const std::string& origin, const std::string& path);
+
 // One object of a document, read key by key.
 class Fields {
 public:
@@ -64,10 +67,12 @@ public:
     template <std::integral T> T number(const char* key) const {
         return wholeNumber<T>(required(key), origin_, path(key));
     }
+    double real(const char* key, double fallback) const;
     bool boolean(const char* key, bool fallback) const;
     std::string text(const char* key, std::string fallback) const;
     std::string text(const char* key) const;
-    Fields object(const char* key) const;    // the key's object (required)
+    Fields object(const char* key) const; // the key's object (required)
+    const Json& json() const { return value_; }
     const Json& list(const char* key) const; // the key's array (required)
 
 private:

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
-#include <type_traits>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -109,30 +109,6 @@ bool isValidUtf8Text(const std::vector<unsigned char>& bytes) {
     return true;
 }
 
-// A field read in the "<file>: <place>" style of the readers not yet written with Fields, as strictly:
-// absent gives fallback; an integer must be a whole number in T's range, a floating-point value a
-// number, a flag true or false, a text a text. (Fields also refuses unknown keys and names key paths.)
-template <typename T> T field(const json& object, const char* name, T fallback, const std::string& where) {
-    auto it = object.find(name);
-    if (it == object.end())
-        return fallback;
-    const std::string key = std::string("\"") + name + "\"";
-    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
-        return wholeNumber<T>(*it, where, key);
-    } else {
-        const bool typed = std::is_same_v<T, bool>          ? it->is_boolean()
-                           : std::is_floating_point_v<T>    ? it->is_number()
-                           : std::is_same_v<T, std::string> ? it->is_string()
-                                                            : true;
-        try {
-            if (typed)
-                return it->template get<T>();
-        } catch (const json::exception&) {
-        }
-        refuse(where, key, "has the wrong type: " + shortText(*it));
-    }
-}
-
 // ---- Views: the project's databases, storeys and layouts ----
 
 const std::pair<std::int32_t, const char*> KindNames[] = {
@@ -149,25 +125,28 @@ const char* kindName(std::int32_t kind) {
     return "";
 }
 
-std::int32_t kindValue(const std::string& name, const std::string& where) {
+std::int32_t kindValue(const Fields& f, std::string fallback) {
+    const std::string name = f.text("kind", std::move(fallback));
     for (const auto& [k, n] : KindNames)
         if (name == n)
             return k;
-    throw InputError(where + ": unknown kind \"" + name + "\"");
+    f.refuse("kind", "unknown kind " + shortText(name));
 }
 
-hostapi::Guid guidValue(const std::string& text, const std::string& where) {
+hostapi::Guid guidValue(const Fields& f, const char* key) {
+    const std::string text = f.text(key, "");
     const hostapi::Guid guid = hostapi::guidFromText(text);
     if (guid.isNull())
-        throw InputError(where + ": \"" + text + "\" is not a Guid");
+        f.refuse(key, shortText(text) + " is not a Guid");
     return guid;
 }
 
 // A text of a 256-unit UTF-16 field: at most 255 units.
-void setText(std::uint16_t (&field)[256], const std::string& text, const char* name, const std::string& where) {
+void setText(std::uint16_t (&field)[256], const Fields& f, const char* key) {
+    const std::string text = f.text(key, "");
     standin::setFieldText(field, text);
     if (standin::fieldText(field) != text)
-        throw InputError(where + ": \"" + name + "\" is longer than 255 characters");
+        f.refuse(key, "is longer than 255 characters");
 }
 
 json refToJson(const standin::DatabaseRef& ref) {
@@ -177,15 +156,14 @@ json refToJson(const standin::DatabaseRef& ref) {
     return j;
 }
 
-standin::DatabaseRef refFromJson(const json& j, const std::string& where, const standin::DatabaseRegistry& views) {
-    if (!j.is_object())
-        throw InputError(where + " must be an object");
+standin::DatabaseRef refFromJson(const Fields& f, const standin::DatabaseRegistry& views) {
+    f.allow({"kind", "guid"});
     standin::DatabaseRef ref;
-    ref.kind = kindValue(field<std::string>(j, "kind", "floorPlan", where), where);
+    ref.kind = kindValue(f, "floorPlan");
     if (!standin::DatabaseRegistry::isPlanKind(ref.kind))
-        ref.guid = guidValue(field<std::string>(j, "guid", "", where), where);
+        ref.guid = guidValue(f, "guid");
     if (!views.find(ref.kind, ref.guid))
-        throw InputError(where + ": names no database of the project");
+        runner::refuse(f.origin(), f.path(), "names no database of the project");
     return ref;
 }
 
@@ -209,43 +187,49 @@ json layoutToJson(const standin::LayoutSheet& sheet) {
             {"customData", custom}};
 }
 
-standin::LayoutSheet layoutFromJson(const json& j, const std::string& where) {
-    if (!j.is_object())
-        throw InputError(where + ": \"layout\" must be an object");
+standin::LayoutSheet layoutFromJson(const Fields& f) {
+    f.allow({"width", "height", "margins", "name", "nameFlag", "customNumbering", "includeInNumbering",
+             "numberingStart", "text1", "text2", "showMasterBelow", "locked", "customData"});
     standin::LayoutSheet sheet;
     hostapi::LayoutInfo& i = sheet.info;
-    i.width = field<double>(j, "width", 0.0, where);
-    i.height = field<double>(j, "height", 0.0, where);
-    const auto margins = field<std::vector<double>>(j, "margins", {0, 0, 0, 0}, where);
-    if (margins.size() != 4)
-        throw InputError(where + ": \"margins\" must hold four numbers (left, top, right, bottom)");
+    i.width = f.real("width", 0.0);
+    i.height = f.real("height", 0.0);
+    double margins[4] = {0, 0, 0, 0};
+    if (f.has("margins")) {
+        const Json& list = f.list("margins");
+        if (list.size() != 4)
+            f.refuse("margins", "must hold four numbers (left, top, right, bottom)");
+        for (std::size_t k = 0; k < 4; ++k)
+            margins[k] = realNumber(list[k], f.origin(), indexPath(f.path("margins"), k));
+    }
     i.leftMargin = margins[0];
     i.topMargin = margins[1];
     i.rightMargin = margins[2];
     i.bottomMargin = margins[3];
     if (i.width < 0 || i.height < 0 || i.leftMargin + i.rightMargin > i.width ||
         i.topMargin + i.bottomMargin > i.height)
-        throw InputError(where + ": the margins do not fit the paper");
-    const std::string name = field<std::string>(j, "name", "", where);
+        runner::refuse(f.origin(), f.path(), "the margins do not fit the paper");
+    const std::string name = f.text("name", "");
     if (name.size() > 255)
-        throw InputError(where + ": the layout \"name\" is longer than 255 bytes");
+        f.refuse("name", "is longer than 255 bytes");
     std::memcpy(i.name, name.data(), name.size());
-    i.nameFlag = field<bool>(j, "nameFlag", false, where);
-    i.customNumbering = field<bool>(j, "customNumbering", false, where);
-    i.includeInNumbering = field<bool>(j, "includeInNumbering", true, where);
-    i.numberingStart = field<std::int32_t>(j, "numberingStart", 0, where);
-    setText(i.text1, field<std::string>(j, "text1", "", where), "text1", where);
-    setText(i.text2, field<std::string>(j, "text2", "", where), "text2", where);
-    i.showMasterBelow = field<bool>(j, "showMasterBelow", false, where);
-    i.locked = field<bool>(j, "locked", false, where);
-    const json custom = j.value("customData", json::object());
-    if (!custom.is_object())
-        throw InputError(where + ": \"customData\" must be an object of texts");
-    for (const auto& [key, value] : custom.items()) {
-        if (!value.is_string() || key.size() >= sizeof(hostapi::LayoutCustomData::name) ||
-            value.get<std::string>().size() >= sizeof(hostapi::LayoutCustomData::value))
-            throw InputError(where + ": custom data \"" + key + "\" must be a text of at most 255 bytes");
-        sheet.customData.emplace_back(key, value.get<std::string>());
+    i.nameFlag = f.boolean("nameFlag", false);
+    i.customNumbering = f.boolean("customNumbering", false);
+    i.includeInNumbering = f.boolean("includeInNumbering", true);
+    i.numberingStart = f.number<std::int32_t>("numberingStart", 0);
+    setText(i.text1, f, "text1");
+    setText(i.text2, f, "text2");
+    i.showMasterBelow = f.boolean("showMasterBelow", false);
+    i.locked = f.boolean("locked", false);
+    if (f.has("customData")) {
+        const Fields custom = f.object("customData");
+        for (const auto& [key, value] : custom.json().items()) {
+            if (key.size() >= sizeof(hostapi::LayoutCustomData::name))
+                custom.refuse(key, "a custom data name is at most 255 bytes");
+            if (!value.is_string() || value.get<std::string>().size() >= sizeof(hostapi::LayoutCustomData::value))
+                custom.refuse(key, "must be a text of at most 255 bytes, not " + shortText(value));
+            sheet.customData.emplace_back(key, value.get<std::string>());
+        }
     }
     return sheet;
 }
@@ -275,82 +259,82 @@ json viewsToJson(const standin::DatabaseRegistry& views) {
             {"topLevel", views.topLevel},        {"currentStorey", views.currentStorey}};
 }
 
-void viewsFromJson(const json& doc, const std::string& origin, standin::DatabaseRegistry& out) {
+void viewsFromJson(const Fields& top, standin::DatabaseRegistry& out) {
     standin::DatabaseRegistry views;
-    const json v = doc.value("views", json::object());
-    if (!v.is_object())
-        throw InputError(origin + ": \"views\" must be an object");
-    const json databases = v.value("databases", json::array());
-    if (!databases.is_array())
-        throw InputError(origin + ": \"databases\" must be a list");
-    std::vector<std::pair<std::string, hostapi::Guid>> masters; // (where, master) of each layout
-    int index = 0;
-    for (const json& d : databases) {
-        const std::string where = origin + ": database " + std::to_string(++index);
-        if (!d.is_object())
-            throw InputError(where + " must be an object");
+    if (!top.has("views")) {
+        out = std::move(views);
+        return;
+    }
+    const Fields v = top.object("views");
+    v.allow({"databases", "current", "window", "storeys", "topLevel", "currentStorey"});
+    const std::string& origin = v.origin();
+
+    std::vector<Fields> masters; // each layout that names its master
+    const Json empty = Json::array();
+    const Json& databases = v.has("databases") ? v.list("databases") : empty;
+    for (std::size_t n = 0; n < databases.size(); ++n) {
+        const Fields d(databases[n], origin, indexPath(v.path("databases"), n));
+        d.allow({"kind", "guid", "name", "reference", "text3", "master", "layout"});
         hostapi::DatabaseInfo info;
-        info.kind = kindValue(field<std::string>(d, "kind", "", where), where);
+        info.kind = kindValue(d, "");
         if (standin::DatabaseRegistry::isPlanKind(info.kind))
-            throw InputError(where + ": the floor plan and the 3D model are not listed");
-        info.databaseGuid = guidValue(field<std::string>(d, "guid", "", where), where);
+            d.refuse("kind", "the floor plan and the 3D model are not listed");
+        info.databaseGuid = guidValue(d, "guid");
         if (views.find(0, info.databaseGuid))
-            throw InputError(where + ": Guid " + hostapi::guidToText(info.databaseGuid) + " is used twice");
-        setText(info.text1, field<std::string>(d, "name", "", where), "name", where);
-        setText(info.text2, field<std::string>(d, "reference", "", where), "reference", where);
-        setText(info.text3, field<std::string>(d, "text3", "", where), "text3", where);
+            d.refuse("guid", "Guid " + hostapi::guidToText(info.databaseGuid) + " is used twice");
+        setText(info.text1, d, "name");
+        setText(info.text2, d, "reference");
+        setText(info.text3, d, "text3");
         const bool isLayout = info.kind == hostapi::dbkind::Layout;
-        if (d.contains("master")) {
+        if (d.has("master")) {
             if (!isLayout)
-                throw InputError(where + ": only a layout has a \"master\"");
-            info.masterGuid = guidValue(field<std::string>(d, "master", "", where), where);
-            masters.emplace_back(where, info.masterGuid);
+                d.refuse("master", "only a layout has a \"master\"");
+            info.masterGuid = guidValue(d, "master");
+            masters.push_back(d);
         }
         standin::DatabaseEntry& entry = views.add(info);
-        if (d.contains("layout")) {
+        if (d.has("layout")) {
             if (!isLayout && info.kind != hostapi::dbkind::MasterLayout)
-                throw InputError(where + ": only a layout or a master layout has \"layout\" information");
-            entry.layout = layoutFromJson(d["layout"], where);
+                d.refuse("layout", "only a layout or a master layout has \"layout\" information");
+            entry.layout = layoutFromJson(d.object("layout"));
         }
     }
-    for (const auto& [where, master] : masters)
+    for (const Fields& d : masters) {
+        const hostapi::Guid master = guidValue(d, "master");
         if (!views.find(hostapi::dbkind::MasterLayout, master) ||
             views.find(0, master)->info.kind != hostapi::dbkind::MasterLayout)
-            throw InputError(where + ": \"master\" names no master layout of the project");
+            d.refuse("master", "names no master layout of the project");
+    }
 
-    const json storeys = v.value("storeys", json::array());
-    if (!storeys.is_array())
-        throw InputError(origin + ": \"storeys\" must be a list");
-    index = 0;
-    for (const json& s : storeys) {
-        const std::string where = origin + ": storey " + std::to_string(++index);
-        if (!s.is_object())
-            throw InputError(where + " must be an object");
+    const Json& storeys = v.has("storeys") ? v.list("storeys") : empty;
+    for (std::size_t n = 0; n < storeys.size(); ++n) {
+        const Fields s(storeys[n], origin, indexPath(v.path("storeys"), n));
+        s.allow({"index", "number", "name", "level", "flag"});
         standin::StoreyEntry storey;
-        storey.index = field<std::int16_t>(s, "index", 0, where);
-        storey.number = field<std::int16_t>(s, "number", 0, where);
-        storey.name = field<std::string>(s, "name", "", where);
-        storey.level = field<double>(s, "level", 0.0, where);
-        storey.flag = field<std::uint8_t>(s, "flag", 0, where);
+        storey.index = s.number<std::int16_t>("index", 0);
+        storey.number = s.number<std::int16_t>("number", 0);
+        storey.name = s.text("name", "");
+        storey.level = s.real("level", 0.0);
+        storey.flag = s.number<std::uint8_t>("flag", 0);
         if (!views.storeys.empty() &&
             (storey.index <= views.storeys.back().index || storey.level <= views.storeys.back().level))
-            throw InputError(where + ": storeys must be listed by rising index and level");
+            runner::refuse(origin, s.path(), "storeys must be listed by rising index and level");
         views.storeys.push_back(std::move(storey));
     }
-    if (!views.storeys.empty() && !v.contains("topLevel"))
-        throw InputError(origin + ": \"topLevel\" (the level above the top storey) is missing");
-    views.topLevel = field<double>(v, "topLevel", 0.0, origin);
+    if (!views.storeys.empty() && !v.has("topLevel"))
+        v.refuse("topLevel", "missing (the level above the top storey)");
+    views.topLevel = v.real("topLevel", 0.0);
     if (!views.storeys.empty() && views.topLevel <= views.storeys.back().level)
-        throw InputError(origin + ": \"topLevel\" must lie above the top storey's level");
+        v.refuse("topLevel", "must lie above the top storey's level");
     views.currentStorey =
-        field<std::int16_t>(v, "currentStorey", views.storeys.empty() ? 0 : views.storeys.front().index, origin);
+        v.number<std::int16_t>("currentStorey", views.storeys.empty() ? 0 : views.storeys.front().index);
     if (!views.storeys.empty() &&
         std::none_of(views.storeys.begin(), views.storeys.end(),
                      [&](const standin::StoreyEntry& s) { return s.index == views.currentStorey; }))
-        throw InputError(origin + ": \"currentStorey\" names no storey");
-    if (v.contains("current"))
-        views.current = refFromJson(v["current"], origin + ": \"current\"", views);
-    views.window = v.contains("window") ? refFromJson(v["window"], origin + ": \"window\"", views) : views.current;
+        v.refuse("currentStorey", "names no storey");
+    if (v.has("current"))
+        views.current = refFromJson(v.object("current"), views);
+    views.window = v.has("window") ? refFromJson(v.object("window"), views) : views.current;
     out = std::move(views);
 }
 
@@ -433,7 +417,7 @@ void projectFromJson(const std::string& text, const std::string& origin, standin
             project.moduleData[key] = std::move(block);
         }
     }
-    viewsFromJson(doc, origin, project.views);
+    viewsFromJson(top, project.views);
     model.project = std::move(project);
     model.language = std::move(language);
 }

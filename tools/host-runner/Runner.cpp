@@ -55,7 +55,17 @@ project file: {"format": "kestrova-project", "version": 1, ...} with the keys
   "language": "INT"
   "moduleData": [{"developerId": 1, "localId": 2, "name": "", "version": 1, "platform": "WW",
                   "text": "..." or "base64": "..."}, ...]
-Numbers are whole numbers within their field's range; unknown keys are errors.
+  "views": {"databases": [DATABASE, ...], "storeys": [STOREY, ...], "topLevel": 6.0,
+            "currentStorey": 0, "current": {"kind": "floorPlan"}, "window": {"kind": "section", "guid": "..."}}
+    DATABASE: {"kind": "section", "guid": "5EC70000-0000-0000-0000-000000000001", "name": "...",
+               "reference": "...", "text3": "...", "master": "<Guid of a masterLayout>" (a layout only),
+               "layout": {...} (a layout or masterLayout: "width", "height", "margins": [l, t, r, b],
+               "name", "nameFlag", "customNumbering", "includeInNumbering", "numberingStart", "text1",
+               "text2", "showMasterBelow", "locked", "customData": {"name": "value", ...})}
+      kinds: section detail elevation interiorElevation worksheet document3D layout masterLayout
+    STOREY: {"index": 0, "number": 1, "name": "...", "level": 0.0, "flag": 0}, by rising index and level;
+            with storeys, "topLevel" (the level above the top storey) is required
+Whole numbers are within their field's range; unknown keys are errors.
 
 exit codes:
   0  done
