@@ -43,7 +43,8 @@ public:
     // back (cut flag set).
     template <class Source> void reflagRecords(const Source& source) {
         using Traits = UserDatabaseKey<typename Source::KeyType>;
-        for (const Pair& entry : *getDeletedRecords(source.getCode())) {
+        const SharedPairList entries = getDeletedRecords(source.getCode());
+        for (const Pair& entry : *entries) {
             if (entry.second && source.findRecord(Traits::fromGuid(entry.first), false))
                 entry.second->setCut(true);
         }
@@ -51,7 +52,8 @@ public:
     // Removes from source every record whose entry of source's code has its cut flag clear.
     template <class Source> void sweepRecords(Source& source) const {
         using Traits = UserDatabaseKey<typename Source::KeyType>;
-        for (const Pair& entry : *getDeletedRecords(source.getCode())) {
+        const SharedPairList entries = getDeletedRecords(source.getCode());
+        for (const Pair& entry : *entries) {
             if (!entry.second || entry.second->isCut())
                 continue;
             const typename Source::KeyType key = Traits::fromGuid(entry.first);
