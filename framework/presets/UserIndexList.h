@@ -54,7 +54,7 @@ public:
     explicit UserIndexList(Database* database = nullptr, const char* name = "indexList")
         : database_(database), name_(name) {}
     UserIndexList(const UserIndexList& other)
-        : Keys(other), Shipping(other), XMLShipping(other), XMLArray(other), database_(other.database_),
+        : Shipping(other), XMLShipping(other), Keys(other), XMLArray(other), database_(other.database_),
           name_(other.name_) {}
     UserIndexList& operator=(const UserIndexList& other) {
         Keys::operator=(other);
