@@ -28,10 +28,10 @@
 #include "shipping/ValueUnits.h"
 #include "shipping/XMLProxies.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <set>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -111,6 +111,14 @@ public:
             ++changes_;
             return map_.insert_or_assign(key, std::move(record)).first;
         }
+        // The entry of key, made empty when the key is absent.
+        iterator reserve(const Key& key) {
+            auto [entry, made] = map_.try_emplace(key);
+            if (made)
+                ++changes_;
+            return entry;
+        }
+        std::uint64_t getChanges() const { return changes_; }
         // Stores record under key only when the key is absent; false when it is present.
         bool add(const Key& key, RecordPtr record) {
             ++changes_;
@@ -347,11 +355,11 @@ public:
         const Key key = insertRecord(Key(), pair.second->getRecordName(), pair.first);
         if (KeyTraits::isNull(key))
             return;
-        auto entry = findRecordNode(key);
+        auto entry = findStored(key);
         if (entry == end())
             return;
         const String name = entry->second ? entry->second->getRecordName() : pair.second->getRecordName();
-        pair.second->setName(name);
+        renameRecord(pair.second, name);
         replaceRecord(entry, pair, pair.second);
     }
     virtual iterator findRecordNode(const Key& key) { return records_.find(key); }
@@ -363,6 +371,12 @@ public:
     }
     // The entry at the position now holds record (the pair is not used).
     virtual void replaceRecord(iterator position, const Pair&, const RecordPtr& record) {
+        if (names_ && position->second && record &&
+            position->second->getRecordName() == record->getRecordName()) {
+            names_->replace(position->first, *record);
+            position->second = record;
+            return;
+        }
         if (position->second)
             unindex(position->first, *position->second);
         position->second = record;
@@ -422,8 +436,10 @@ public:
         const std::size_t width = base.empty() ? 0 : parts.digits.size();
         userdb::DigitMaximum maximum;
         if (memberIndex == kNameMember && names_) {
-            if (const Key* last = names_->lastWithName(wanted))
-                clash = records_.find(*last);
+            const Key* last = names_->lastWithName(wanted);
+            if (!last)
+                return proposed;
+            clash = records_.find(*last);
             maximum.offer(names_->largestNumber(base));
         } else {
             for (auto entry = records_.begin(); entry != records_.end(); ++entry) {
@@ -535,10 +551,16 @@ protected:
 
     // Stores record under key, keeping the index of names current.
     void storeRecord(const Key& key, const RecordPtr& record) {
-        auto entry = records_.find(key);
-        if (entry == records_.end())
-            entry = records_.put(key, RecordPtr());
+        auto entry = records_.reserve(key);
         replaceRecord(entry, Pair(), record);
+        lastStored_ = entry;
+        lastStoredChanges_ = records_.getChanges();
+    }
+    // The entry of key, found again after insertRecord stored it.
+    iterator findStored(const Key& key) {
+        if (lastStoredChanges_ == records_.getChanges() && lastStored_ != records_.end() && lastStored_->first == key)
+            return lastStored_;
+        return findRecordNode(key);
     }
     // Renames a record (through the record, so it stamps its edit time when the name changes), keeping
     // the index of names current for every key the record is stored under.
@@ -573,87 +595,175 @@ private:
     }
 
     // The names of the records while one merge, or one read through a view, runs: which keys hold each
-    // name, and the digit runs that follow each base. It answers what the walk over every entry would,
-    // and is kept current by the database's own renames within that time; it is not kept beyond, since
-    // records are renamed through themselves between operations.
+    // name, and the largest digit run that follows each base. It answers what the walk over every entry
+    // would, and is kept current by the database's own renames within that time; it is not kept beyond,
+    // since records are renamed through themselves between operations. Names are held as the records'
+    // own texts (an indexed record is renamed only after it leaves the index), in one open-addressing
+    // table, so building it costs no allocation per record.
     class NameIndex {
     public:
+        explicit NameIndex(std::size_t entries) : slots_(tableSize(entries)) {}
+
         void add(const Key& key, const Record& record) {
+            if (3 * (used_ + 1) > 2 * slots_.size())
+                grow();
             const std::string_view name = userdb::bytesOf(record.getRecordName());
-            holders_[std::string(name)].emplace_back(key, &record);
+            place(Slot{hashOf(name), &record, key, kFull});
             const userdb::NameParts parts = numbered(name);
             if (!parts.digits.empty())
-                numbers_[std::string(parts.base)].emplace(parts.digits);
+                groups_.try_emplace(std::string(parts.base)).first->second.add(parts.digits);
         }
         void remove(const Key& key, const Record& record) {
             const std::string_view name = userdb::bytesOf(record.getRecordName());
-            auto holders = holders_.find(std::string(name));
-            if (holders != holders_.end()) {
-                auto& list = holders->second;
-                for (auto at = list.begin(); at != list.end(); ++at) {
-                    if (at->first == key) {
-                        list.erase(at);
-                        break;
-                    }
-                }
-                if (list.empty())
-                    holders_.erase(holders);
-            }
+            if (Slot* slot = find(name, [&](const Slot& s) { return s.record == &record && s.key == key; }))
+                slot->state = kRemoved;
             const userdb::NameParts parts = numbered(name);
             if (parts.digits.empty())
                 return;
-            auto numbers = numbers_.find(std::string(parts.base));
-            if (numbers == numbers_.end())
-                return;
-            auto value = numbers->second.find(std::string(parts.digits));
-            if (value != numbers->second.end())
-                numbers->second.erase(value);
-            if (numbers->second.empty())
-                numbers_.erase(numbers);
+            auto group = groups_.find(parts.base);
+            if (group != groups_.end())
+                group->second.remove(parts.digits);
+        }
+        // The entry under key now holds record, of the same name as the one it held.
+        void replace(const Key& key, const Record& record) {
+            const std::string_view name = userdb::bytesOf(record.getRecordName());
+            if (Slot* slot = find(name, [&](const Slot& s) { return s.key == key; }))
+                slot->record = &record;
         }
         // The last key in key order whose record has this name; null when none has.
-        const Key* lastWithName(std::string_view name) const {
-            auto holders = holders_.find(std::string(name));
-            if (holders == holders_.end() || holders->second.empty())
-                return nullptr;
-            const Key* last = &holders->second.front().first;
-            for (const auto& holder : holders->second) {
-                if (*last < holder.first)
-                    last = &holder.first;
-            }
+        const Key* lastWithName(std::string_view name) {
+            const Key* last = nullptr;
+            find(name, [&](const Slot& s) {
+                if (!last || *last < s.key)
+                    last = &s.key;
+                return false;
+            });
             return last;
         }
         // The largest digit run after base among the names that are base followed by digits only.
-        std::string_view largestNumber(std::string_view base) const {
-            auto numbers = numbers_.find(std::string(base));
-            if (numbers == numbers_.end() || numbers->second.empty())
+        std::string_view largestNumber(std::string_view base) {
+            auto group = groups_.find(base);
+            if (group == groups_.end())
                 return std::string_view();
-            return *numbers->second.rbegin();
+            if (!group->second.known)
+                recount();
+            return group->second.max;
         }
-        std::vector<Key> keysOf(std::string_view name, const Record* record) const {
+        std::vector<Key> keysOf(std::string_view name, const Record* record) {
             std::vector<Key> keys;
-            auto holders = holders_.find(std::string(name));
-            if (holders != holders_.end()) {
-                for (const auto& holder : holders->second) {
-                    if (holder.second == record)
-                        keys.push_back(holder.first);
-                }
-            }
+            find(name, [&](const Slot& s) {
+                if (s.record == record)
+                    keys.push_back(s.key);
+                return false;
+            });
             return keys;
         }
 
     private:
-        // A name's base and digit run as the numbering reads them; a run of value 0 counts for nothing
-        // (the largest number starts at 0), so it gives an empty run.
+        static constexpr unsigned char kEmpty = 0, kFull = 1, kRemoved = 2;
+        struct Slot {
+            std::uint64_t hash = 0;
+            const Record* record = nullptr;
+            Key key{};
+            unsigned char state = kEmpty;
+        };
+        // The digit runs after one base: the largest, and how many names have it. When the last of those
+        // goes, the largest is found again from the table the next time it is asked for.
+        struct Group {
+            void add(std::string_view digits) {
+                if (!known)
+                    return;
+                const int order = userdb::compareDigits(digits, max);
+                if (order > 0) {
+                    max.assign(digits);
+                    atMax = 1;
+                } else if (order == 0) {
+                    ++atMax;
+                }
+            }
+            void remove(std::string_view digits) {
+                if (known && userdb::compareDigits(digits, max) == 0 && --atMax == 0)
+                    known = false;
+            }
+            std::string max;
+            std::size_t atMax = 0;
+            bool known = true;
+        };
+        struct BaseHash {
+            using is_transparent = void;
+            std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+        };
+
+        static std::size_t tableSize(std::size_t entries) {
+            std::size_t size = 16;
+            while (size < 2 * entries + 2)
+                size *= 2;
+            return size;
+        }
+        static std::uint64_t hashOf(std::string_view name) { return std::hash<std::string_view>()(name); }
+        // A name's base and digit run as the numbering reads them, the run without its leading zeros; a
+        // run of value 0 counts for nothing (the largest number starts at 0), so it gives an empty run.
         static userdb::NameParts numbered(std::string_view name) {
             userdb::NameParts parts = userdb::splitName(name);
-            if (parts.digits.find_first_not_of('0') == std::string_view::npos)
-                parts.digits = std::string_view();
+            const std::size_t first = parts.digits.find_first_not_of('0');
+            parts.digits = first == std::string_view::npos ? std::string_view() : parts.digits.substr(first);
             return parts;
         }
 
-        std::unordered_map<std::string, std::vector<std::pair<Key, const Record*>>> holders_;
-        std::unordered_map<std::string, std::multiset<std::string, userdb::DigitLess>> numbers_;
+        void place(const Slot& slot) {
+            const std::size_t mask = slots_.size() - 1;
+            std::size_t at = slot.hash & mask;
+            while (slots_[at].state == kFull)
+                at = (at + 1) & mask;
+            if (slots_[at].state == kEmpty)
+                ++used_;
+            slots_[at] = slot;
+        }
+        // Calls match with each live slot holding name until it answers true; that slot, or null.
+        template <class Match> Slot* find(std::string_view name, Match match) {
+            const std::uint64_t hash = hashOf(name);
+            const std::size_t mask = slots_.size() - 1;
+            for (std::size_t at = hash & mask; slots_[at].state != kEmpty; at = (at + 1) & mask) {
+                Slot& slot = slots_[at];
+                if (slot.state == kFull && slot.hash == hash &&
+                    userdb::bytesOf(slot.record->getRecordName()) == name && match(slot))
+                    return &slot;
+            }
+            return nullptr;
+        }
+        void grow() {
+            std::vector<Slot> old(tableSize(slots_.size()));
+            old.swap(slots_);
+            used_ = 0;
+            for (const Slot& slot : old) {
+                if (slot.state == kFull)
+                    place(slot);
+            }
+        }
+        // Finds the largest digit run again for every group that lost it.
+        void recount() {
+            std::vector<Group*> lost;
+            for (auto& entry : groups_) {
+                if (!entry.second.known) {
+                    entry.second = Group();
+                    lost.push_back(&entry.second);
+                }
+            }
+            for (const Slot& slot : slots_) {
+                if (slot.state != kFull)
+                    continue;
+                const userdb::NameParts parts = numbered(userdb::bytesOf(slot.record->getRecordName()));
+                if (parts.digits.empty())
+                    continue;
+                Group& group = groups_.find(parts.base)->second;
+                if (std::find(lost.begin(), lost.end(), &group) != lost.end())
+                    group.add(parts.digits);
+            }
+        }
+
+        std::vector<Slot> slots_;
+        std::size_t used_ = 0; // slots not empty (live or removed)
+        std::unordered_map<std::string, Group, BaseHash, std::equal_to<>> groups_;
     };
 
 public:
@@ -673,7 +783,7 @@ private:
     void beginNameIndex() {
         if (nameIndexUsers_++ > 0)
             return;
-        names_ = std::make_unique<NameIndex>();
+        names_ = std::make_unique<NameIndex>(records_.size());
         for (const auto& entry : records_) {
             if (entry.second)
                 names_->add(entry.first, *entry.second);
@@ -694,6 +804,8 @@ private:
 
     RecordList records_;
     Key defaultKey_;
+    iterator lastStored_{};
+    std::uint64_t lastStoredChanges_ = ~std::uint64_t(0);
     std::unique_ptr<NameIndex> names_;
     int nameIndexUsers_ = 0;
 };
