@@ -273,7 +273,7 @@ public:
             record = RecordPtr(makeRecord());
             if (!record)
                 return Key();
-            record->setName(name.isEmpty() ? frameworkText(userdbtext::kList, userdbtext::kUntitled) : name);
+            nameNewRecord(*record, name.isEmpty() ? frameworkText(userdbtext::kList, userdbtext::kUntitled) : name);
         }
         Key used = key;
         if (KeyTraits::isNull(used))
@@ -562,6 +562,24 @@ protected:
             return lastStored_;
         return findRecordNode(key);
     }
+    // Names a record just made: as its setName would (the name, and the edit time stamped with now), but
+    // with the time read once for a whole merge or view read, as every touch in one step reads the same.
+    void nameNewRecord(Record& record, const String& name) {
+        if (record.getRecordName() == name)
+            return;
+        if (names_) {
+            std::unique_ptr<Shipping> member(record.makeMember(kNameMember, false));
+            if (member && member->setText(name) && record.getRecordName() == name) {
+                if (!nowRead_) {
+                    now_.setToNow();
+                    nowRead_ = true;
+                }
+                record.setEditTime(now_);
+                return;
+            }
+        }
+        record.setName(name);
+    }
     // Renames a record (through the record, so it stamps its edit time when the name changes), keeping
     // the index of names current for every key the record is stored under.
     void renameRecord(const RecordPtr& record, const String& name) {
@@ -610,8 +628,12 @@ private:
             const std::string_view name = userdb::bytesOf(record.getRecordName());
             place(Slot{hashOf(name), &record, key, kFull});
             const userdb::NameParts parts = numbered(name);
-            if (!parts.digits.empty())
-                groups_.try_emplace(std::string(parts.base)).first->second.add(parts.digits);
+            if (parts.digits.empty())
+                return;
+            auto group = groups_.find(parts.base);
+            if (group == groups_.end())
+                group = groups_.try_emplace(std::string(parts.base)).first;
+            group->second.add(parts.digits);
         }
         void remove(const Key& key, const Record& record) {
             const std::string_view name = userdb::bytesOf(record.getRecordName());
@@ -783,6 +805,7 @@ private:
     void beginNameIndex() {
         if (nameIndexUsers_++ > 0)
             return;
+        nowRead_ = false;
         names_ = std::make_unique<NameIndex>(records_.size());
         for (const auto& entry : records_) {
             if (entry.second)
@@ -808,6 +831,8 @@ private:
     std::uint64_t lastStoredChanges_ = ~std::uint64_t(0);
     std::unique_ptr<NameIndex> names_;
     int nameIndexUsers_ = 0;
+    DateTime now_;
+    bool nowRead_ = false;
 };
 
 } // namespace kestrova
