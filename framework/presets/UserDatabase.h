@@ -371,8 +371,7 @@ public:
     }
     // The entry at the position now holds record (the pair is not used).
     virtual void replaceRecord(iterator position, const Pair&, const RecordPtr& record) {
-        if (names_ && position->second && record &&
-            position->second->getRecordName() == record->getRecordName()) {
+        if (names_ && position->second && record && position->second->getRecordName() == record->getRecordName()) {
             names_->replace(position->first, *record);
             position->second = record;
             return;
@@ -747,8 +746,8 @@ private:
             const std::size_t mask = slots_.size() - 1;
             for (std::size_t at = hash & mask; slots_[at].state != kEmpty; at = (at + 1) & mask) {
                 Slot& slot = slots_[at];
-                if (slot.state == kFull && slot.hash == hash &&
-                    userdb::bytesOf(slot.record->getRecordName()) == name && match(slot))
+                if (slot.state == kFull && slot.hash == hash && userdb::bytesOf(slot.record->getRecordName()) == name &&
+                    match(slot))
                     return &slot;
             }
             return nullptr;

@@ -31,7 +31,9 @@ public:
     public:
         explicit Message(std::shared_ptr<UserIndexList> list) : list_(std::move(list)) {}
         // The clone shares the list.
-        boost::shared_ptr<kestrova::Message> clone() const { return boost::shared_ptr<kestrova::Message>(new Message(list_)); }
+        boost::shared_ptr<kestrova::Message> clone() const {
+            return boost::shared_ptr<kestrova::Message>(new Message(list_));
+        }
         const std::shared_ptr<UserIndexList>& getList() const { return list_; }
 
     private:

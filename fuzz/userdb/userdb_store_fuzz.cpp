@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     store.setPackage(DeletedDatabase(), false);
     if (!store.readPackages(reinterpret_cast<const char*>(data), static_cast<int>(size), false))
         return 0;
-    auto* records = dynamic_cast<presetstest::TestDatabase*>(store.findPackage(presetstest::TestDatabase::kPackageCode));
+    auto* records =
+        dynamic_cast<presetstest::TestDatabase*>(store.findPackage(presetstest::TestDatabase::kPackageCode));
     auto* deleted = dynamic_cast<DeletedDatabase*>(store.findPackage(DeletedDatabase::kPackageCode));
     if (!records || !deleted)
         std::abort();

@@ -76,28 +76,28 @@ const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"
 } // namespace
 
 TEST_F(ExchangeTest, AFilterKeepsRecordsOutOfTheFile) {
-    EXPECT_EQ(exportFile({std::make_shared<LiveOnly>()}),
-              kDeclaration + "<testRecords>\n"
-                             "\t<testDatabase>\n"
-                             "\t\t<default>" +
-                  kK3 +
-                  "</default>\n"
-                  "\t\t<records>\n"
-                  "\t\t\t<testRecord key=\"" +
-                  kK1 +
-                  "\" edit=\"2017-03-09T14:05:00Z\">\n"
-                  "\t\t\t\t<name>Alpha</name>\n"
-                  "\t\t\t\t<text>first &amp; last</text>\n"
-                  "\t\t\t</testRecord>\n"
-                  "\t\t\t<testRecord key=\"" +
-                  kK3 +
-                  "\" edit=\"2019-03-09T14:05:00Z\">\n"
-                  "\t\t\t\t<name>Gamma</name>\n"
-                  "\t\t\t\t<text></text>\n"
-                  "\t\t\t</testRecord>\n"
-                  "\t\t</records>\n"
-                  "\t</testDatabase>\n"
-                  "</testRecords>\n");
+    EXPECT_EQ(exportFile({std::make_shared<LiveOnly>()}), kDeclaration +
+                                                              "<testRecords>\n"
+                                                              "\t<testDatabase>\n"
+                                                              "\t\t<default>" +
+                                                              kK3 +
+                                                              "</default>\n"
+                                                              "\t\t<records>\n"
+                                                              "\t\t\t<testRecord key=\"" +
+                                                              kK1 +
+                                                              "\" edit=\"2017-03-09T14:05:00Z\">\n"
+                                                              "\t\t\t\t<name>Alpha</name>\n"
+                                                              "\t\t\t\t<text>first &amp; last</text>\n"
+                                                              "\t\t\t</testRecord>\n"
+                                                              "\t\t\t<testRecord key=\"" +
+                                                              kK3 +
+                                                              "\" edit=\"2019-03-09T14:05:00Z\">\n"
+                                                              "\t\t\t\t<name>Gamma</name>\n"
+                                                              "\t\t\t\t<text></text>\n"
+                                                              "\t\t\t</testRecord>\n"
+                                                              "\t\t</records>\n"
+                                                              "\t</testDatabase>\n"
+                                                              "</testRecords>\n");
 
     const std::string none = exportFile({std::make_shared<Nothing>()});
     EXPECT_NE(none.find(std::string("\t\t<default>") + kK3 + "</default>\n\t\t<records></records>\n"),
@@ -119,7 +119,7 @@ TEST_F(ExchangeTest, ReadingMergesByEditTime) {
     const std::string file = exportFile({});
     TestDatabase target;
     put(target, key('1'), "Alpha old", "old")->setEditTime(at(2016)); // the file's copy is later
-    auto newer = put(target, key('3'), "Gamma new", "new");             // later than the file's
+    auto newer = put(target, key('3'), "Gamma new", "new");           // later than the file's
     newer->setEditTime(at(2020));
     auto equal = put(target, key('2'), "Beta mine", "mine", true);
     equal->setEditTime(at(2018));
@@ -194,9 +194,9 @@ TEST_F(ExchangeTest, ReadingIntoTheCollectionsCopy) {
 }
 
 TEST_F(ExchangeTest, RecordsThatDoNotArriveAsPairsAreIgnored) {
-    const std::string file = kDeclaration + "<testRecords><testDatabase><records>" +
-                             "<testRecord key=\"" + kK1 + "\" edit=\"2030-01-01T00:00:00Z\"><name>New</name></testRecord>" +
-                             "<other key=\"" + kK2 + "\"/><testRecord><name>No key</name></testRecord>" +
+    const std::string file = kDeclaration + "<testRecords><testDatabase><records>" + "<testRecord key=\"" + kK1 +
+                             "\" edit=\"2030-01-01T00:00:00Z\"><name>New</name></testRecord>" + "<other key=\"" + kK2 +
+                             "\"/><testRecord><name>No key</name></testRecord>" +
                              "</records><unknown/></testDatabase></testRecords>";
     UserDatabaseCollection collection;
     db()->exportRecords(collection, false, {});

@@ -126,8 +126,8 @@ protected:
     void tick(int seconds = 1) { host_->clock().advance(std::int64_t(seconds) * 1000000); }
 
     // Stores a new record under key (no numbering), stamped now.
-    static std::shared_ptr<TestRecord> put(TestDatabase& database, const Guid& k, const char* name, const char* text = "",
-                                           bool cut = false) {
+    static std::shared_ptr<TestRecord> put(TestDatabase& database, const Guid& k, const char* name,
+                                           const char* text = "", bool cut = false) {
         auto record = std::make_shared<TestRecord>(String(name));
         record->text = text;
         record->setCut(cut);

@@ -43,12 +43,18 @@ TEST_F(DatabaseTest, InsertedNamesAreNumbered) {
         {"all digits count beside other names", {{"007", false}, {"12", false}, {"Note 40", false}}, "007", "13"},
         {"no clash keeps the name", {{"Note 07", false}, {"Note 12", false}}, "Note 08", "Note 08"},
         {"names clash by case", {{"Plan", false}}, "plan", "plan"},
-        {"other texts after the base do not count", {{"Plan", false}, {"Plan B2", false}, {"Plan 5", false}},
-         "Plan", "Plan1"},
+        {"other texts after the base do not count",
+         {{"Plan", false}, {"Plan B2", false}, {"Plan 5", false}},
+         "Plan",
+         "Plan1"},
         {"past 32 bits", {{"Note 99999999999", false}}, "Note 99999999999", "Note 100000000000"},
-        {"a 25-digit run", {{"1234567890123456789012345", false}}, "1234567890123456789012345",
+        {"a 25-digit run",
+         {{"1234567890123456789012345", false}},
+         "1234567890123456789012345",
          "1234567890123456789012346"},
-        {"leading zeros of a long run", {{"Run 0099999999999999999999", false}}, "Run 0099999999999999999999",
+        {"leading zeros of a long run",
+         {{"Run 0099999999999999999999", false}},
+         "Run 0099999999999999999999",
          "Run 0100000000000000000000"},
     };
     for (const NameCase& c : cases) {
@@ -233,7 +239,9 @@ TEST_F(DatabaseTest, CopiesShareOrCloneRecords) {
     EXPECT_EQ(xmlText(copy.get(), false).find("<default>"), std::string::npos); // no default key
 
     struct LiveOnly : TestDatabase::Filter {
-        bool accept(const TestDatabase::Pair& p, const TestDatabase::Pair&) const override { return !p.second->isCut(); }
+        bool accept(const TestDatabase::Pair& p, const TestDatabase::Pair&) const override {
+            return !p.second->isCut();
+        }
     };
     std::unique_ptr<TestDatabase> live(db()->copyFiltered(std::make_shared<LiveOnly>()));
     EXPECT_EQ(live->size(), 1u);
@@ -342,6 +350,5 @@ TEST_F(DatabaseTest, ReadingKeepsTheFirstOfTwoEntriesWithOneKey) {
     EXPECT_EQ(db()->getRecords().begin()->first, Guid());
     EXPECT_EQ(db()->findRecord(Guid(), false), nullptr);
     EXPECT_EQ(db()->getDefaultKey(), key('1'));
-    EXPECT_NE(xmlText(db(), false).find("<testRecord key=\"00000000-0000-0000-0000-000000000000\""),
-              std::string::npos);
+    EXPECT_NE(xmlText(db(), false).find("<testRecord key=\"00000000-0000-0000-0000-000000000000\""), std::string::npos);
 }
