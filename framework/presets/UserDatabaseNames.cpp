@@ -14,6 +14,20 @@ std::string_view withoutLeadingZeros(std::string_view digits) {
 }
 } // namespace
 
+String lowerName(const String& name) {
+    const std::string_view bytes = bytesOf(name);
+    char small[64];
+    if (bytes.size() > sizeof small)
+        return name.toLower();
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if (c >= 0x80)
+            return name.toLower();
+        small[i] = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : char(c);
+    }
+    return String(small, static_cast<int>(bytes.size()));
+}
+
 NameParts splitName(std::string_view text) {
     std::size_t end = text.size();
     while (end > 0 && isDigit(text[end - 1]))

@@ -49,7 +49,11 @@ private:
 // base followed by (value of the digit run + 1), padded on the left with "0" to width.
 String numberedName(std::string_view base, std::string_view maxDigits, std::size_t width);
 
-// Sorts items stably: those without a record first, then by lower-case name (String::toLower, then
+// The lower-case form of a name, as String::toLower gives it: a text of plain ASCII maps its letters
+// A to Z itself (the host's mapping of those characters), any other text goes to the host.
+String lowerName(const String& name);
+
+// Sorts items stably: those without a record first, then by lower-case name (lowerName, then
 // operator<). Each name is lower-cased once. hasRecord(item) and nameOf(item) read an item.
 template <class Item, class HasRecord, class NameOf>
 void sortByLowerName(std::vector<Item>& items, HasRecord hasRecord, NameOf nameOf) {
@@ -63,7 +67,7 @@ void sortByLowerName(std::vector<Item>& items, HasRecord hasRecord, NameOf nameO
     slots.reserve(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (hasRecord(items[i])) {
-            lowered.push_back(nameOf(items[i]).toLower());
+            lowered.push_back(lowerName(nameOf(items[i])));
             slots.push_back({&lowered.back(), i});
         } else {
             slots.push_back({nullptr, i});

@@ -271,6 +271,19 @@ TEST_F(DatabaseTest, SortedRecordsFoldCaseAndKeepKeyOrder) {
     EXPECT_EQ(db()->size(), 4u);
 }
 
+TEST_F(DatabaseTest, SortingLowerCasesAsTheHostDoes) {
+    std::string ascii;
+    for (int c = 1; c < 128; ++c)
+        ascii += char(c);
+    for (const std::string& text : {ascii,
+                                    std::string("Stra\xC3\x9F"
+                                                "E \xC3\x89TAGE \xE2\x84\xAA"),
+                                    std::string()}) {
+        const String name(text.c_str());
+        EXPECT_EQ(str(userdb::lowerName(name)), str(name.toLower()));
+    }
+}
+
 TEST_F(DatabaseTest, MemberTextsAndNameClashes) {
     put(*db(), key('1'), "Plan", "first");
     put(*db(), key('2'), "Plan", "second");
