@@ -21,7 +21,7 @@ public:
     std::uint32_t getCode() const override { return kPackageCode; }
     const char* getName() const override { return "deletedDatabase"; }
     // Entries start without a name: they are named when inserted, or from the file.
-    DeletedRecord* makeRecord() const override { return new DeletedRecord(true); }
+    RecordPtr makeRecord() const override { return std::make_shared<DeletedRecord>(true); }
     // Every new entry is named "Deleted", made unique (Deleted1, Deleted2, ...), whatever name is given.
     Guid insertRecord(const Guid& sourceKey, const String& name, const Guid& key) override;
     // Root "deletedRecords"; with copyFirst the view is over a full copy that the collection owns.

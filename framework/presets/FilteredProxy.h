@@ -49,14 +49,10 @@ public:
         // are dropped. The read always goes on.
         bool insertItem(Shipping* item) override {
             Pair existing;
-            XMLPair* pair = readKey(item, existing);
-            if (!pair)
+            auto* pair = dynamic_cast<RecordPair*>(readKey(item, existing));
+            if (!pair || !pair->getRecord())
                 return true;
-            auto* record = dynamic_cast<Record*>(pair->getValue());
-            if (!record)
-                return true;
-            pair->releaseValue();
-            const Pair incoming(existing.first, RecordPtr(record));
+            const Pair incoming(existing.first, pair->takeRecord());
             if (!view_->accept(incoming, existing))
                 return true;
             // Names stay indexed for the rest of this read, so that numbering does not walk every entry

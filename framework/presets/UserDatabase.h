@@ -83,6 +83,20 @@ public:
     using FilterPtr = std::shared_ptr<Filter>;
     using FilterList = std::vector<FilterPtr>;
 
+    // A record element being read: a null key that the "key" attribute fills, and the record, which the
+    // pair holds until the list or a view takes it out.
+    class RecordPair : public XMLPair {
+    public:
+        explicit RecordPair(RecordPtr record)
+            : XMLPair(new UnitKey(Key(), "key", true), new XMLAssemblyProxy(record.get())), record_(std::move(record)) {
+        }
+        const RecordPtr& getRecord() const { return record_; }
+        RecordPtr takeRecord() { return std::move(record_); }
+
+    private:
+        RecordPtr record_;
+    };
+
     // The records by key, in the host's Guid order; element "records", one record element per entry.
     // Every change goes through these operations, so that the writer's walk position stays valid.
     class RecordList : public XMLMap {
@@ -162,24 +176,22 @@ public:
         // A record element read: a cleared record of the database's making for that element name,
         // paired with a null key that the "key" attribute fills.
         Shipping* makeItem(const String& name, const String&) override {
-            Record* record = owner_->makeRecordFor(name);
+            RecordPtr record = owner_->makeRecordFor(name);
             if (!record)
                 return nullptr;
             record->clear();
-            return new XMLPair(new UnitKey(Key(), "key", true), record);
+            return new RecordPair(std::move(record));
         }
         // Keeps the first record read under a key. A second one under a known key, or a pair of another
         // key or value type, is discarded, and the read goes on.
         bool insertItem(Shipping* item) override {
-            auto* pair = dynamic_cast<XMLPair*>(item);
+            auto* pair = dynamic_cast<RecordPair*>(item);
             if (!pair)
                 return true;
             auto* key = dynamic_cast<UnitKey*>(pair->getKey());
-            auto* record = dynamic_cast<Record*>(pair->getValue());
-            if (!key || !record || map_.count(key->getKey()) != 0)
+            if (!key || !pair->getRecord() || map_.count(key->getKey()) != 0)
                 return true;
-            pair->releaseValue();
-            add(key->getKey(), RecordPtr(record));
+            add(key->getKey(), pair->takeRecord());
             return true;
         }
         // The reader clears a container before it reads into it: the entries stay (the database's reset
@@ -270,7 +282,7 @@ public:
         if (source) {
             record = cloneRecord(*source);
         } else {
-            record = RecordPtr(makeRecord());
+            record = makeRecord();
             if (!record)
                 return Key();
             nameNewRecord(*record, name.isEmpty() ? frameworkText(userdbtext::kList, userdbtext::kUntitled) : name);
@@ -383,19 +395,19 @@ public:
             index(position->first, *record);
     }
     // A new default record of the database.
-    virtual Record* makeRecord() const {
+    virtual RecordPtr makeRecord() const {
         if constexpr (std::is_default_constructible_v<Record>)
-            return new Record();
+            return std::make_shared<Record>();
         else
-            return nullptr;
+            return RecordPtr();
     }
-    // The record to read an element of that name into, or null when the database does not take the
+    // The record to read an element of that name into, or none when the database does not take the
     // element (it is then skipped). One record class answers for its own element name.
-    virtual Record* makeRecordFor(const String& elementName) const {
-        std::unique_ptr<Record> record(makeRecord());
+    virtual RecordPtr makeRecordFor(const String& elementName) const {
+        RecordPtr record = makeRecord();
         if (!record || !(elementName == record->getName()))
-            return nullptr;
-        return record.release();
+            return RecordPtr();
+        return record;
     }
 
     // The stored record; empty for a null or absent key, and for a cut record when skipCut is set.
