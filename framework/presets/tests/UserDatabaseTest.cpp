@@ -205,6 +205,50 @@ TEST_F(DatabaseTest, MergedNamesMatchTheWalk) {
     EXPECT_EQ(nameOf(*db(), key('d')), "Roof");
 }
 
+TEST_F(DatabaseTest, RandomMergesNameAsTheWalkDoes) {
+    // Names from a small pool, so that texts clash, digit runs of several widths follow one base, known
+    // keys come back under other names (the index drops their old names) and cut records give way.
+    const char* const pool[] = {"A",    "A1", "A01", "A9", "A10",      "B 7", "B 07",
+                                "B 12", "7",  "007", "",   "Missing ", "C",   "C99999999999999999999"};
+    std::uint32_t seed = 12345;
+    auto next = [&seed](std::uint32_t range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % range;
+    };
+    auto keyOf = [](std::uint32_t n) {
+        hostapi::Guid g;
+        g.high = 0x0100000000000000ull * (n + 1);
+        g.low = n;
+        return Guid(g);
+    };
+    DateTime early, late;
+    early.set(2020, 1, 1, 0, 0, 0);
+    late.set(2021, 1, 1, 0, 0, 0);
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(round);
+        TestDatabase indexed, walked, incoming;
+        for (std::uint32_t k = 0; k < 12; ++k) {
+            if (next(3) == 0)
+                continue;
+            const char* name = pool[next(14)];
+            const bool cut = next(4) == 0;
+            put(indexed, keyOf(k), name, "", cut)->setEditTime(early);
+            put(walked, keyOf(k), name, "", cut)->setEditTime(early);
+        }
+        for (std::uint32_t i = 0; i < 10; ++i)
+            put(incoming, keyOf(next(20)), pool[next(14)])->setEditTime(next(2) ? late : early);
+        for (const auto& entry : incoming.getRecords()) // one record at a time: every name by the walk
+            walked.mergeRecord(TestDatabase::Pair(entry.first, std::make_shared<TestRecord>(*entry.second)));
+        PackageList list;
+        indexed.merge(incoming, list);
+        ASSERT_EQ(indexed.size(), walked.size());
+        for (const auto& entry : walked.getRecords()) {
+            EXPECT_EQ(nameOf(indexed, entry.first), str(entry.second->getRecordName()));
+            EXPECT_EQ(indexed.findRecord(entry.first, false)->isCut(), entry.second->isCut());
+        }
+    }
+}
+
 TEST_F(DatabaseTest, DefaultKeyAndItsRepair) {
     put(*db(), key('1'), "Cut", "", true);
     put(*db(), key('2'), "Live");
