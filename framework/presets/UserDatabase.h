@@ -132,6 +132,15 @@ public:
                 ++changes_;
             return entry;
         }
+        // The same, next to hint (the entry of key or the one after where it goes, when known).
+        iterator reserve(const_iterator hint, const Key& key) {
+            const std::size_t before = map_.size();
+            iterator entry = map_.try_emplace(hint, key);
+            if (map_.size() != before)
+                ++changes_;
+            return entry;
+        }
+        iterator lowerBound(const Key& key) { return map_.lower_bound(key); }
         std::uint64_t getChanges() const { return changes_; }
         // Stores record under key only when the key is absent; false when it is present.
         bool add(const Key& key, RecordPtr record) {
@@ -350,14 +359,17 @@ public:
     virtual void mergeRecord(const Pair& pair) {
         if (KeyTraits::isNull(pair.first) || !pair.second)
             return;
-        auto entry = findRecordNode(pair.first);
-        if (entry != end() && !entry->second) {
-            eraseNode(entry);
-            entry = end();
-        }
-        if (entry == end())
+        auto entry = records_.lowerBound(pair.first);
+        if (entry != end() && entry->first == pair.first && !entry->second)
+            entry = eraseNode(entry);
+        if (entry == end() || !(entry->first == pair.first)) {
+            // Where the key goes: insertRecord stores it there without searching again.
+            insertHint_ = entry;
+            insertHintChanges_ = records_.getChanges();
             addRecord(pair);
-        else if (entry->second->isOlderThan(*pair.second))
+        } else if (entry->second->isOlderThan(*pair.second)) {
+            replaceRecord(entry, pair, pair.second);
+        } else if (entry->second->isOlderThan(*pair.second))
             replaceRecord(entry, pair, pair.second);
     }
     // Stores the pair's record itself under its key, with the unique name that insertRecord reserves.
@@ -562,7 +574,9 @@ protected:
 
     // Stores record under key, keeping the index of names current.
     void storeRecord(const Key& key, const RecordPtr& record) {
-        auto entry = records_.reserve(key);
+        const bool hinted = insertHintChanges_ == records_.getChanges();
+        insertHintChanges_ = ~std::uint64_t(0);
+        auto entry = hinted ? records_.reserve(insertHint_, key) : records_.reserve(key);
         replaceRecord(entry, Pair(), record);
         lastStored_ = entry;
         lastStoredChanges_ = records_.getChanges();
@@ -840,6 +854,8 @@ private:
     Key defaultKey_;
     iterator lastStored_{};
     std::uint64_t lastStoredChanges_ = ~std::uint64_t(0);
+    iterator insertHint_{};
+    std::uint64_t insertHintChanges_ = ~std::uint64_t(0);
     std::unique_ptr<NameIndex> names_;
     int nameIndexUsers_ = 0;
     DateTime now_;
