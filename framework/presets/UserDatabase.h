@@ -17,7 +17,9 @@
 // The template's clone copies the Database class (its copy constructor); a class derived further from a
 // concrete database gives its own clone. A record class derives from UserDataRecord and gives its clone,
 // element name and members; the record element read is made by makeRecordFor (element name), so a
-// database of several record classes makes each one by its element name.
+// database of several record classes makes each one by its element name. Records are renamed through
+// their setName; only a record just made while a merge or a view read runs takes its first name through
+// its name member (member 2), stamped with the time that step started.
 #include "Src/Environment/DateTime.h"
 #include "Src/Environment/Guid.h"
 #include "Src/Environment/String.h"
@@ -588,7 +590,7 @@ protected:
         return findRecordNode(key);
     }
     // Names a record just made: as its setName would (the name, and the edit time stamped with now), but
-    // with the time read once for a whole merge or view read, as every touch in one step reads the same.
+    // while a merge or view read runs with the time read once when it started, not once per record.
     void nameNewRecord(Record& record, const String& name) {
         if (record.getRecordName() == name)
             return;
