@@ -19,7 +19,7 @@
 // element name and members; the record element read is made by makeRecordFor (element name), so a
 // database of several record classes makes each one by its element name. Records are renamed through
 // their setName; only a record just made while a merge or a view read runs takes its first name through
-// its name member (member 2), stamped with the time that step started.
+// its name member (member 2), stamped with the time read once for that step.
 #include "Src/Environment/DateTime.h"
 #include "Src/Environment/Guid.h"
 #include "Src/Environment/String.h"
@@ -257,7 +257,7 @@ public:
     // Merges another database of this instance record by record (mergeRecord); others change nothing.
     void merge(const Package& other, PackageList&) override {
         const auto* source = dynamic_cast<const UserDatabase*>(&other);
-        if (!source || source == this)
+        if (!source || source == this || source->records_.empty())
             return;
         NameIndexScope scope(*this);
         for (const auto& entry : source->records_)
@@ -590,7 +590,7 @@ protected:
         return findRecordNode(key);
     }
     // Names a record just made: as its setName would (the name, and the edit time stamped with now), but
-    // while a merge or view read runs with the time read once when it started, not once per record.
+    // while a merge or view read runs with the time read once for that step, not once per record.
     void nameNewRecord(Record& record, const String& name) {
         if (record.getRecordName() == name)
             return;
