@@ -38,6 +38,8 @@ public:
     virtual void addUse() { ++useCount_; }
     virtual unsigned removeUse();
     virtual void setMarked(bool marked) { marked_ = marked; }
+    // A new copy of the concrete record (the databases copy and duplicate records through it).
+    virtual UserDataRecord* clone() const = 0;
 
     Shipping* findMember(const String& tag, const String& prefix) override;
     Shipping* makeMember(std::uint64_t index, bool attributePass) override;
@@ -65,13 +67,16 @@ public:
     explicit DeletedRecord(bool unnamed);
     DeletedRecord(const DeletedRecord& other);
 
-    virtual DeletedRecord* clone() const { return new DeletedRecord(*this); }
+    DeletedRecord* clone() const override { return new DeletedRecord(*this); }
 
     const char* getName() const override { return "deletedRecord"; }
     std::uint64_t getCount() const override { return 4; }
     Shipping* findMember(const String& tag, const String& prefix) override;
     Shipping* makeMember(std::uint64_t index, bool attributePass) override;
-    void clear() override { databaseId_ = 0; }
+    void clear() override {
+        UserDataRecord::clear();
+        databaseId_ = 0;
+    }
 
     std::uint32_t getDatabaseId() const { return databaseId_; }
     void setDatabaseId(std::uint32_t code) { databaseId_ = code; }

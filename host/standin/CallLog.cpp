@@ -5,6 +5,8 @@
 namespace standin {
 
 void CallLog::add(LogEntry entry) {
+    if (!enabled_)
+        return;
     entry.sequence = next_++;
     entries_.push_back(std::move(entry));
 }

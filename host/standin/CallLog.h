@@ -32,9 +32,13 @@ public:
     void complete(std::size_t index, const std::string& args, hostapi::Result answer);
     void clear() { entries_.clear(); }
     std::string dump() const; // one line per entry, for failure messages
+    // Off, nothing is recorded (benchmarks switch it off, so that they time the add-on and not the log).
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    bool isEnabled() const { return enabled_; }
 
 private:
     std::vector<LogEntry> entries_;
+    bool enabled_ = true;
     std::uint64_t next_ = 1;
 };
 

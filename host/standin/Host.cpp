@@ -1,6 +1,7 @@
 #include "standin/Host.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <dlfcn.h>
 #include <filesystem>
@@ -94,7 +95,8 @@ std::string LoadedAddon::environmentDescription() const {
 Host::Call::Call(Host& host, LoadedAddon* addon, std::string area, std::string service, std::string args)
     : host_(host), addon_(addon), area_(std::move(area)), service_(std::move(service)), args_(std::move(args)) {
     rule_ = host_.injector_.check(area_, service_, addon_ ? addon_->name() : std::string());
-    index_ = host_.log_.entries().size();
+    // A call made while the log is off is never completed into an entry made later.
+    index_ = host_.log_.isEnabled() ? host_.log_.entries().size() : SIZE_MAX;
     host_.logEntry(area_, service_, addon_, args_, 0);
     if (rule_ && rule_->action == FailAction::Throw) {
         host_.log_.complete(index_, args_ + " [injected throw]", 0);
@@ -303,7 +305,7 @@ Result Host::callback(LoadedAddon& addon, const std::string& service, const std:
                       const std::function<Result()>& body) {
     ++depth_;
     deliveries_.push_back({service, addon.name()});
-    const std::size_t index = log_.entries().size();
+    const std::size_t index = log_.isEnabled() ? log_.entries().size() : SIZE_MAX;
     logEntry("callback", service, &addon, args, 0);
     Result r = 0;
     std::string note;

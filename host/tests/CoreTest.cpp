@@ -63,6 +63,19 @@ TEST_F(Core, AnUnknownCodeAnswersNoTableEntryAndIsLogged) {
     EXPECT_NE(calls[0].args.find("no table entry"), std::string::npos);
 }
 
+TEST_F(Core, TheLogSwitchedOffRecordsNothing) {
+    host.log().setEnabled(false);
+    EXPECT_EQ(table->requests->request(hostapi::Family::Database, hostapi::fourCC("ZZZZ")), err::NoTableEntry);
+    const std::size_t before = host.log().entries().size();
+    host.log().setEnabled(true);
+    EXPECT_EQ(host.log().count("request", "ZZZZ"), 0u);
+    table->requests->request(hostapi::Family::Database, hostapi::fourCC("YYYY"));
+    const auto calls = host.log().find("request", "YYYY", "bare");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].answer, err::NoTableEntry); // completed in its own entry
+    EXPECT_EQ(host.log().entries().size(), before + 1);
+}
+
 TEST_F(Core, ProjectInformationAndNoProject) {
     hostapi::ProjectInfo info;
     EXPECT_EQ(table->requests->request(hostapi::Family::Environment, hostapi::code::ProjectInfo, &info), 0);

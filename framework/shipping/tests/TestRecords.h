@@ -22,7 +22,7 @@ constexpr std::uint32_t kLabelCode = hostapi::fourCC("TLBL");
 class NoteRecord : public UserDataRecord {
 public:
     explicit NoteRecord(const String& name = String()) : UserDataRecord(name) {}
-    NoteRecord* clone() const { return new NoteRecord(*this); }
+    NoteRecord* clone() const override { return new NoteRecord(*this); }
 
     const char* getName() const override { return "note"; }
     std::uint64_t getCount() const override { return 7; }
