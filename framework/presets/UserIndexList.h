@@ -4,6 +4,8 @@
 // no records. Its database is the one given, else the project's package of the Database's code, looked
 // up at each use (Database::kPackageCode).
 #include "Src/Environment/Event.h"
+#include "Src/Environment/Host.h"
+#include "model/Project.h"
 #include "presets/UserDatabase.h"
 #include "shipping/PackageSupport.h"
 
@@ -31,9 +33,7 @@ public:
     public:
         explicit Message(std::shared_ptr<UserIndexList> list) : list_(std::move(list)) {}
         // The clone shares the list.
-        boost::shared_ptr<kestrova::Message> clone() const {
-            return boost::shared_ptr<kestrova::Message>(new Message(list_));
-        }
+        Message* clone() const override { return new Message(list_); }
         const std::shared_ptr<UserIndexList>& getList() const { return list_; }
 
     private:
@@ -121,7 +121,8 @@ private:
             return given;
         if (database_)
             return database_;
-        return dynamic_cast<Database*>(findProjectPackage(Database::kPackageCode));
+        Project* project = Host::instance().getProject();
+        return project ? dynamic_cast<Database*>(project->findPackage(Database::kPackageCode)) : nullptr;
     }
 
     Database* database_;

@@ -11,6 +11,7 @@
 #include "Src/Environment/Host.h"
 #include "Src/Environment/HostServices.h"
 #include "hostapi/Entry.h"
+#include "model/Project.h"
 #include "presets/DeletedDatabase.h"
 #include "shipping/PackageSupport.h"
 #include "shipping/XMLReader.h"
@@ -119,9 +120,9 @@ protected:
     }
     void TearDown() override { host_.reset(); }
 
-    static TestDatabase* db() { return dynamic_cast<TestDatabase*>(findProjectPackage(TestDatabase::kPackageCode)); }
+    static TestDatabase* db() { return dynamic_cast<TestDatabase*>(Host::instance().getProject()->findPackage(TestDatabase::kPackageCode)); }
     static DeletedDatabase* deleted() {
-        return dynamic_cast<DeletedDatabase*>(findProjectPackage(DeletedDatabase::kPackageCode));
+        return dynamic_cast<DeletedDatabase*>(Host::instance().getProject()->findPackage(DeletedDatabase::kPackageCode));
     }
     void tick(int seconds = 1) { host_->clock().advance(std::int64_t(seconds) * 1000000); }
 

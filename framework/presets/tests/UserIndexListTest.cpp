@@ -82,6 +82,6 @@ TEST_F(DatabaseTest, IndexListReplies) {
     EXPECT_EQ(receiver.getList(), chosen);
     event.reply(boost::shared_ptr<Message>(new Message())); // other replies are ignored
     EXPECT_EQ(receiver.getList(), chosen);
-    auto clone = TestList::Message(chosen).clone();
+    std::unique_ptr<Message> clone(TestList::Message(chosen).clone());
     EXPECT_EQ(dynamic_cast<TestList::Message*>(clone.get())->getList(), chosen); // the clone shares the list
 }
