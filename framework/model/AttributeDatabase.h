@@ -7,6 +7,7 @@
 #include <string>
 
 #include "hostapi/Attributes.h"
+#include "model/Attribute.h"
 #include "model/AttributeLink.h"
 #include "model/Drawing.h"
 #include "model/Iterators.h"
@@ -14,7 +15,6 @@
 
 namespace kestrova {
 
-class Attribute;
 class AttrRefList;
 class Project;
 class Specification;

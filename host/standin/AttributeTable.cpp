@@ -18,7 +18,7 @@ AttributeTable::AttributeTable() {
 }
 
 void AttributeTable::reset() {
-    tables_.clear();
+    clear();
     for (std::int16_t i = 1; i <= 8; ++i)
         setPen(i, 0.0, 0.0, 0.0, 0.1 * i);
     setLayer(1, "ArchiCAD Layer", 0);
@@ -149,6 +149,7 @@ Result AttributeTable::deleteAttribute(const hostapi::AttributeHeader& header) {
 Result AttributeTable::deleteAttributes(std::uint8_t typeID, const std::int16_t* indices, std::int32_t count) {
     if (!validType(typeID) || count < 0 || (count > 0 && !indices))
         return err::BadParameter;
+    deletions_.emplace_back(typeID, std::vector<std::int16_t>(indices, indices + count));
     Result result = err::NoError;
     for (std::int32_t i = 0; i < count; ++i) {
         Entry* entry = findEntry(typeID, indices[i]);

@@ -81,7 +81,12 @@ public:
     // The default table: pens 1 to 8, black, 0.1 mm upwards, and layer 1 "ArchiCAD Layer".
     void reset();
     // Empties every type.
-    void clear() { tables_.clear(); }
+    void clear() {
+        tables_.clear();
+        deletions_.clear();
+    }
+    // Every deleteAttributes request: the type and the indices in the order given.
+    const std::vector<std::pair<std::uint8_t, std::vector<std::int16_t>>>& deletions() const { return deletions_; }
 
 private:
     Entry* findEntry(std::uint8_t typeID, std::int16_t index);
@@ -91,6 +96,7 @@ private:
     std::vector<std::uint8_t> fromHandle(char** handle) const;
 
     std::map<std::uint8_t, std::vector<Entry>> tables_; // entry i is index i + 1
+    std::vector<std::pair<std::uint8_t, std::vector<std::int16_t>>> deletions_;
     hostapi::MemoryServices* memory_ = nullptr;
 };
 
