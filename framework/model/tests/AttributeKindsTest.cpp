@@ -183,6 +183,8 @@ TEST_F(Kinds, CompositesMoveTheirSkinsThroughTheDefinitions) {
     EXPECT_EQ(composite.getEdgeCount(), 4);
     EXPECT_EQ(composite.getCore(0)->record.buildingMaterial, 2);
     EXPECT_EQ(composite.getCore(3), nullptr);
+    EXPECT_EQ(attributeCalls("getDefinitions"), 1u); // loaded and valid: no second fetch
+    EXPECT_EQ(attributeCalls("disposeDefinitions"), 1u);
 
     Composite copy = composite;
     copy.setCore(1, new ConstructionMemo::Core(hostapi::CompositeSkin{9, 9, 0.5, 0}));
