@@ -13,20 +13,29 @@ bool validType(std::uint8_t type) {
 }
 } // namespace
 
-AttributeTable::AttributeTable() {
-    reset();
+AttributeStore::AttributeStore() {
+    std::vector<AttributeEntry>& pens = tables[hostapi::attrtype::Pen];
+    for (std::int16_t i = 1; i <= 8; ++i) {
+        AttributeEntry& e = pens.emplace_back();
+        e.deleted = false;
+        e.record.header = {hostapi::attrtype::Pen, i, 0, "Pen " + std::to_string(i)};
+        e.record.pen.width = 0.1 * i;
+    }
+    AttributeEntry& layer = tables[hostapi::attrtype::Layer].emplace_back();
+    layer.deleted = false;
+    layer.record.header = {hostapi::attrtype::Layer, 1, 0, "ArchiCAD Layer"};
 }
 
+AttributeTable::AttributeTable() : own_() {}
+
 void AttributeTable::reset() {
-    clear();
-    for (std::int16_t i = 1; i <= 8; ++i)
-        setPen(i, 0.0, 0.0, 0.0, 0.1 * i);
-    setLayer(1, "ArchiCAD Layer", 0);
+    *store_ = AttributeStore();
+    deletions_.clear();
 }
 
 AttributeTable::Entry* AttributeTable::findEntry(std::uint8_t typeID, std::int16_t index) {
-    auto it = tables_.find(typeID);
-    if (it == tables_.end() || index < 1 || index > int(it->second.size()))
+    auto it = store_->tables.find(typeID);
+    if (it == store_->tables.end() || index < 1 || index > int(it->second.size()))
         return nullptr;
     Entry& entry = it->second[std::size_t(index - 1)];
     return entry.deleted ? nullptr : &entry;
@@ -37,7 +46,7 @@ const AttributeTable::Entry* AttributeTable::find(std::uint8_t typeID, std::int1
 }
 
 AttributeTable::Entry& AttributeTable::slot(std::uint8_t typeID, std::int16_t index) {
-    std::vector<Entry>& table = tables_[typeID];
+    std::vector<Entry>& table = store_->tables[typeID];
     while (int(table.size()) < index)
         table.emplace_back(); // holes read as missing
     return table[std::size_t(index - 1)];
@@ -99,14 +108,14 @@ Result AttributeTable::getAttributeCount(std::uint8_t typeID, std::int16_t& coun
         count = 0;
         return err::BadParameter;
     }
-    auto it = tables_.find(typeID);
-    count = it == tables_.end() ? 0 : std::int16_t(it->second.size());
+    auto it = store_->tables.find(typeID);
+    count = it == store_->tables.end() ? 0 : std::int16_t(it->second.size());
     return err::NoError;
 }
 
 Result AttributeTable::searchAttribute(hostapi::AttributeHeader& header) {
-    auto it = tables_.find(header.typeID);
-    if (it != tables_.end())
+    auto it = store_->tables.find(header.typeID);
+    if (it != store_->tables.end())
         for (const Entry& e : it->second)
             if (!e.deleted && e.record.header.name == header.name) {
                 header = e.record.header;
@@ -120,7 +129,7 @@ Result AttributeTable::createAttribute(hostapi::AttributeRecord& record,
     const std::uint8_t type = record.header.typeID;
     if (!validType(type))
         return err::BadParameter;
-    std::vector<Entry>& table = tables_[type];
+    std::vector<Entry>& table = store_->tables[type];
     if (table.size() >= 0x7FFF)
         return err::General;
     const auto index = std::int16_t(table.size() + 1);
@@ -207,7 +216,7 @@ Result AttributeTable::getUserData(const hostapi::AttributeHeader& header, hosta
 std::int16_t AttributeTable::setAttribute(hostapi::AttributeRecord record) {
     const std::uint8_t type = record.header.typeID;
     if (record.header.index <= 0)
-        record.header.index = std::int16_t(tables_[type].size() + 1);
+        record.header.index = std::int16_t(store_->tables[type].size() + 1);
     Entry& entry = slot(type, record.header.index);
     store(entry, record, nullptr);
     return record.header.index;
@@ -249,15 +258,6 @@ void AttributeTable::setUserData(std::uint8_t typeID, std::int16_t index, UserDa
 void AttributeTable::remove(std::uint8_t typeID, std::int16_t index) {
     if (Entry* entry = findEntry(typeID, index))
         *entry = Entry{};
-}
-
-void AttributeTable::setEntry(std::uint8_t typeID, std::int16_t index, Entry entry) {
-    if (!validType(typeID) || index < 1)
-        return;
-    entry.record.header.typeID = typeID;
-    entry.record.header.index = index;
-    entry.record.surface.textureFile = nullptr;
-    slot(typeID, index) = std::move(entry);
 }
 
 } // namespace standin

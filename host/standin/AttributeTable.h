@@ -22,27 +22,38 @@ class Dispatcher;
 double measureTextLine(const hostapi::TextLineRecord& line);
 void installAttributeRequests(Dispatcher& dispatcher);
 
+// What the stand-in keeps of one attribute beside its record.
+struct AttributeDefinitionBytes {
+    std::vector<std::uint8_t> skins;
+    std::vector<std::uint8_t> lines;
+    std::vector<std::uint8_t> layerStates;
+    std::vector<std::uint8_t> parameters;
+};
+struct AttributeUserBytes {
+    std::int16_t version = 0;
+    std::uint16_t platformSign = 0;
+    std::vector<std::uint8_t> bytes;
+};
+struct AttributeEntry {
+    hostapi::AttributeRecord record; // its textureFile is always null: texturePath holds the location
+    std::optional<std::string> texturePath;
+    AttributeDefinitionBytes definitions;
+    std::optional<AttributeUserBytes> userData;
+    bool deleted = true; // a hole
+};
+
+// The project's attribute tables: every type's entries, index i + 1 at position i. A new store holds
+// the host's defaults: pens 1 to 8 (black, 0.1 mm upwards) and layer 1 "ArchiCAD Layer".
+struct AttributeStore {
+    AttributeStore();
+    std::map<std::uint8_t, std::vector<AttributeEntry>> tables;
+};
+
 class AttributeTable : public hostapi::AttributeServices {
 public:
-    // What the table keeps of one attribute beside its record.
-    struct Definitions {
-        std::vector<std::uint8_t> skins;
-        std::vector<std::uint8_t> lines;
-        std::vector<std::uint8_t> layerStates;
-        std::vector<std::uint8_t> parameters;
-    };
-    struct UserData {
-        std::int16_t version = 0;
-        std::uint16_t platformSign = 0;
-        std::vector<std::uint8_t> bytes;
-    };
-    struct Entry {
-        hostapi::AttributeRecord record; // its textureFile is always null: texturePath holds the location
-        std::optional<std::string> texturePath;
-        Definitions definitions;
-        std::optional<UserData> userData;
-        bool deleted = true; // a hole
-    };
+    using Definitions = AttributeDefinitionBytes;
+    using UserData = AttributeUserBytes;
+    using Entry = AttributeEntry;
 
     AttributeTable();
 
@@ -75,16 +86,17 @@ public:
     // Makes an index a hole (the count stays).
     void remove(std::uint8_t typeID, std::int16_t index);
     const Entry* find(std::uint8_t typeID, std::int16_t index) const;
-    // Every type's entries, index i + 1 at position i (the project file writes them).
-    const std::map<std::uint8_t, std::vector<Entry>>& tables() const { return tables_; }
-    void setEntry(std::uint8_t typeID, std::int16_t index, Entry entry);
-    // The default table: pens 1 to 8, black, 0.1 mm upwards, and layer 1 "ArchiCAD Layer".
+    // Every type's entries, index i + 1 at position i.
+    const std::map<std::uint8_t, std::vector<Entry>>& tables() const { return store_->tables; }
+    // The default table (a new store's).
     void reset();
     // Empties every type.
     void clear() {
-        tables_.clear();
+        store_->tables.clear();
         deletions_.clear();
     }
+    // Serves the given store (a project model's; null: the table's own).
+    void attachStore(AttributeStore* store) { store_ = store ? store : &own_; }
     // Every deleteAttributes request: the type and the indices in the order given.
     const std::vector<std::pair<std::uint8_t, std::vector<std::int16_t>>>& deletions() const { return deletions_; }
 
@@ -95,7 +107,8 @@ private:
     char** toHandle(const std::vector<std::uint8_t>& bytes) const;
     std::vector<std::uint8_t> fromHandle(char** handle) const;
 
-    std::map<std::uint8_t, std::vector<Entry>> tables_; // entry i is index i + 1
+    AttributeStore own_;
+    AttributeStore* store_ = &own_;
     std::vector<std::pair<std::uint8_t, std::vector<std::int16_t>>> deletions_;
     hostapi::MemoryServices* memory_ = nullptr;
 };

@@ -160,6 +160,7 @@ Host::Host(Options options)
     elementAreas().elements.attachRegistry(&model_.project.views);
     installDatabaseRequests(*this);
     elementAreas().attributes.setMemory(memory_.get());
+    elementAreas().attributes.attachStore(&model_.project.attributes);
     installAttributeRequests(dispatcher_);
 }
 
@@ -168,6 +169,7 @@ Host::~Host() {
     resetEnvironmentAreas();
     elementAreas().gate = nullptr;
     elementAreas().attributes.setMemory(nullptr);
+    elementAreas().attributes.attachStore(nullptr);
     if (&elementAreas().elements.registry() == &model_.project.views)
         elementAreas().elements.attachRegistry(nullptr);
     resetElementAreas();
