@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "Src/Environment/Host.h"
-#include "elements/AttributeMemoStore.h"
 #include "model/AttributeDatabase.h"
+#include "model/AttributeMemo.h"
 #include "model/AttributeSelection.h"
 
 namespace kestrova {
@@ -134,27 +134,19 @@ bool LayerMapMemo::readFrom(MemoStore& store) {
 hostapi::AttributeDefinitions* LayerCombination::getRecordMemo() const {
     getRecord();
     auto& self = const_cast<LayerCombination&>(*this);
-    AttributeMemoStore store;
-    if (!self.LayerMapMemo::writeTo(store))
-        return nullptr;
-    char** states = store.getLayerStates();
-    self.editRecord().layerCombination.stateCount =
-        std::int16_t(getHandleSize(states) / int(sizeof(hostapi::LayerStateRecord)));
-    return store.release();
+    return writeDefinitions([&](MemoStore& store) {
+        if (!self.LayerMapMemo::writeTo(store))
+            return false;
+        self.editRecord().layerCombination.stateCount =
+            std::int16_t(getHandleSize(store.getLayerStates()) / int(sizeof(hostapi::LayerStateRecord)));
+        return true;
+    });
 }
 
 void LayerCombination::fetch(std::uint64_t mask, MemoStore*& store) {
     getRecord();
-    if (!store && link.specification)
-        if (hostapi::AttributeDefinitions* definitions = link.specification->loadDefinitions(link))
-            store = new AttributeMemoStore(definitions);
-    if (!store) {
-        if (mask & getLoadMask())
-            setLoaded(true);
-        return;
-    }
-    if (mask & getLoadMask())
-        LayerMapMemo::readFrom(*store);
+    fetchDefinitions(link, mask, getLoadMask(), store, *this,
+                     [this](MemoStore& from) { LayerMapMemo::readFrom(from); });
 }
 
 } // namespace kestrova
