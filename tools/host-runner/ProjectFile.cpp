@@ -730,7 +730,7 @@ void projectFromJson(const std::string& text, const std::string& origin, standin
     json doc;
     try {
         doc = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) { // a syntax error, or a number no double holds
         throw InputError(origin + ": not a project file (" + std::string(e.what()) + ")");
     }
     if (!doc.is_object() || field<std::string>(doc, "format", "", origin) != Format)

@@ -76,4 +76,12 @@ TEST(ProjectAttributes, MalformedAttributesAreRefusedWithoutChange) {
                  runner::InputError);
 }
 
+TEST(ProjectAttributes, ANumberNoDoubleHoldsIsRefused) {
+    standin::Model model;
+    EXPECT_THROW(runner::projectFromJson(R"({"format": "kestrova-project", "version": 1, "attributes": [
+        {"type": 1, "index": 1, "width": 1e999}]})",
+                                         "p", model),
+                 runner::InputError);
+}
+
 } // namespace
