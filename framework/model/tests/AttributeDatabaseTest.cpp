@@ -53,6 +53,15 @@ TEST_F(Walks, EveryTypeInOrderSkippingHoles) {
     EXPECT_EQ(seen, expected());
     EXPECT_EQ(attributeCalls("modifyAttribute"), 0u);
     EXPECT_THROW(it.advance(), std::out_of_range);
+    EXPECT_THROW(it.getCurrent(), std::out_of_range);
+
+    // A type without attributes gives the end at once, either way.
+    const Specification::Filter zones(9);
+    spec().makeIterator(it, false, &zones);
+    EXPECT_EQ(it, Specification::iterator());
+    Specification::reverse_iterator back;
+    spec().makeReverseIterator(back, &zones);
+    EXPECT_EQ(back, Specification::reverse_iterator());
 }
 
 TEST_F(Walks, OneTypeWithCachedCountAsksTheCountOnce) {
