@@ -68,6 +68,16 @@ public:
     hostapi::Result getAttribute(hostapi::AttributeRecord& record) override;
     hostapi::Result getAttributeCount(std::uint8_t typeID, std::int16_t& count) override;
     hostapi::Result searchAttribute(hostapi::AttributeHeader& header) override;
+    hostapi::Result createAttribute(hostapi::AttributeRecord& record,
+                                    const hostapi::AttributeDefinitions* definitions) override;
+    hostapi::Result modifyAttribute(hostapi::AttributeRecord& record,
+                                    const hostapi::AttributeDefinitions* definitions) override;
+    hostapi::Result deleteAttribute(const hostapi::AttributeHeader& header) override;
+    hostapi::Result deleteAttributes(std::uint8_t typeID, const std::int16_t* indices, std::int32_t count) override;
+    hostapi::Result getDefinitions(std::uint8_t typeID, std::int16_t index,
+                                   hostapi::AttributeDefinitions& definitions) override;
+    hostapi::Result disposeDefinitions(hostapi::AttributeDefinitions& definitions) override;
+    hostapi::Result getUserData(const hostapi::AttributeHeader& header, hostapi::AttributeUserData& data) override;
 
 private:
     template <class F> hostapi::Result pass(const char* area, const char* service, F call);

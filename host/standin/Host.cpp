@@ -163,12 +163,17 @@ Host::Host(Options options)
     elementAreas().elements.attachRegistry(&model_.project.views);
     installDatabaseRequests(*this);
     installDialogHooks();
+    elementAreas().attributes.setMemory(memory_.get());
+    elementAreas().attributes.attachStore(&model_.project.attributes);
+    installAttributeRequests(dispatcher_);
 }
 
 Host::~Host() {
     reset();
     resetEnvironmentAreas();
     elementAreas().gate = nullptr;
+    elementAreas().attributes.setMemory(nullptr);
+    elementAreas().attributes.attachStore(nullptr);
     if (&elementAreas().elements.registry() == &model_.project.views)
         elementAreas().elements.attachRegistry(nullptr);
     resetElementAreas();

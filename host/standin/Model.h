@@ -12,6 +12,7 @@
 #include "hostapi/Guid.h"
 #include "hostapi/Requests.h"
 #include "hostapi/Resources.h"
+#include "standin/AttributeTable.h"
 #include "standin/DatabaseRegistry.h"
 
 namespace standin {
@@ -33,6 +34,8 @@ struct ProjectModel {
     std::map<std::tuple<std::int32_t, std::int32_t, std::string>, ModuleBlock> moduleData;
     // The project's databases (views), storeys and layouts.
     DatabaseRegistry views;
+    // The project's attribute tables (served by the attribute area).
+    AttributeStore attributes;
 };
 
 struct UndoStep {

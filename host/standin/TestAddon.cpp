@@ -51,8 +51,12 @@ std::vector<std::string> frameworkTexts() {
     t[7] = "New Name Entry";
     t[8] = "Please specify a name";
     t[9] = "Sorry, this name is unsuitable.";
+    t[18] = "ArchiCAD Layer";
     t[20] = "Version";
     t[21] = "build";
+    t[22] = "Existing";
+    t[23] = "Demolished";
+    t[24] = "Proposed";
     return t;
 }
 

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +19,7 @@
 
 #include "hostapi/Codes.h"
 #include "hostapi/Guid.h"
+#include "standin/AttributeTable.h"
 
 namespace runner {
 namespace {
@@ -338,6 +341,375 @@ void viewsFromJson(const Fields& top, standin::DatabaseRegistry& out) {
     out = std::move(views);
 }
 
+// ---- Attributes: the project's attribute tables ----
+
+template <typename T> T field(const json& object, const char* name, T fallback, const std::string& where) {
+    auto it = object.find(name);
+    if (it == object.end())
+        return fallback;
+    try {
+        return it->get<T>();
+    } catch (const json::exception&) {
+        throw InputError(where + ": \"" + name + "\" has the wrong type");
+    }
+}
+
+std::int64_t integer(const json& object, const char* name, std::int64_t fallback, std::int64_t low, std::int64_t high,
+                     const std::string& where) {
+    auto it = object.find(name);
+    if (it == object.end())
+        return fallback;
+    if (!it->is_number_integer())
+        throw InputError(where + ": \"" + name + "\" must be a whole number");
+    const std::int64_t value = it->get<std::int64_t>();
+    if (value < low || value > high)
+        throw InputError(where + ": \"" + name + "\" must lie between " + std::to_string(low) + " and " +
+                         std::to_string(high));
+    return value;
+}
+
+std::vector<double> numbers(const json& object, const char* name, std::size_t count, const std::string& where) {
+    auto it = object.find(name);
+    if (it == object.end())
+        return std::vector<double>(count, 0.0);
+    if (!it->is_array() || it->size() != count)
+        throw InputError(where + ": \"" + name + "\" must hold " + std::to_string(count) + " numbers");
+    std::vector<double> values;
+    for (const json& v : *it) {
+        if (!v.is_number())
+            throw InputError(where + ": \"" + name + "\" must hold numbers");
+        values.push_back(v.get<double>());
+    }
+    return values;
+}
+
+json colourToJson(const hostapi::RGBColour& c) {
+    return json::array({c.red, c.green, c.blue});
+}
+hostapi::RGBColour colourFromJson(const json& object, const char* name, const std::string& where) {
+    const std::vector<double> v = numbers(object, name, 3, where);
+    return hostapi::RGBColour{v[0], v[1], v[2]};
+}
+
+std::string unitsToText(const char16_t* units, std::size_t size) {
+    std::string text;
+    for (std::size_t i = 0; i < size && units[i]; ++i)
+        text += char(units[i] < 0x80 ? units[i] : '?');
+    return text;
+}
+template <std::size_t N> void textToUnits(char16_t (&field)[N], const std::string& text, const std::string& where) {
+    if (text.size() >= N)
+        throw InputError(where + ": a text of at most " + std::to_string(N - 1) + " characters is needed");
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (static_cast<unsigned char>(text[i]) >= 0x80)
+            throw InputError(where + ": zone category texts are plain ASCII here");
+        field[i] = char16_t(text[i]);
+    }
+}
+
+// Handle records as rows of whole numbers (skins carry their thickness as the third value).
+template <class Record> std::vector<Record> recordsOf(const std::vector<std::uint8_t>& bytes) {
+    std::vector<Record> records(bytes.size() / sizeof(Record));
+    if (!records.empty())
+        std::memcpy(static_cast<void*>(records.data()), bytes.data(), records.size() * sizeof(Record));
+    return records;
+}
+template <class Record> void appendRecord(std::vector<std::uint8_t>& bytes, const Record& record) {
+    const std::size_t at = bytes.size();
+    bytes.resize(at + sizeof(Record));
+    std::memcpy(bytes.data() + at, &record, sizeof(Record));
+}
+template <class Record> Record zeroed() {
+    Record r;
+    std::memset(static_cast<void*>(&r), 0, sizeof r);
+    return r;
+}
+
+json rows(const json& object, const char* name, std::size_t width, const std::string& where) {
+    auto it = object.find(name);
+    if (it == object.end())
+        return json::array();
+    if (!it->is_array())
+        throw InputError(where + ": \"" + name + "\" must be a list");
+    for (const json& row : *it)
+        if (!row.is_array() || row.size() != width)
+            throw InputError(where + ": each of \"" + name + "\" must hold " + std::to_string(width) + " numbers");
+    return *it;
+}
+
+json attributeToJson(std::uint8_t type, std::int16_t index, const standin::AttributeEntry& e) {
+    json a = {{"type", type}, {"index", index}};
+    if (e.deleted) {
+        a["deleted"] = true;
+        return a;
+    }
+    const hostapi::AttributeRecord& r = e.record;
+    a["name"] = r.header.name;
+    if (r.header.flags)
+        a["flags"] = r.header.flags;
+    switch (type) {
+    case hostapi::attrtype::Pen:
+        a["colour"] = json::array({r.pen.red, r.pen.green, r.pen.blue});
+        a["width"] = r.pen.width;
+        if (!r.pen.description.empty())
+            a["description"] = r.pen.description;
+        break;
+    case hostapi::attrtype::Layer:
+        a["group"] = r.layer.group;
+        break;
+    case hostapi::attrtype::LayerCombination: {
+        json states = json::array();
+        for (const auto& s : recordsOf<hostapi::LayerStateRecord>(e.definitions.layerStates))
+            states.push_back({s.index, s.flags, s.group});
+        a["states"] = std::move(states);
+        break;
+    }
+    case hostapi::attrtype::Composite: {
+        json skins = json::array();
+        for (const auto& k : recordsOf<hostapi::CompositeSkin>(e.definitions.skins))
+            skins.push_back({k.buildingMaterial, k.framePen, k.thickness, k.flags});
+        json lines = json::array();
+        for (const auto& l : recordsOf<hostapi::CompositeLine>(e.definitions.lines))
+            lines.push_back({l.linePen, l.lineType, l.flags});
+        a["skins"] = std::move(skins);
+        a["lines"] = std::move(lines);
+        break;
+    }
+    case hostapi::attrtype::SurfaceMaterial: {
+        const hostapi::SurfaceMaterialRecord& m = r.surface;
+        a["materialType"] = m.materialType;
+        a["percentages"] = {m.ambient, m.diffuse, m.specular, m.transparency};
+        a["shininess"] = m.shininess;
+        a["attenuations"] = {m.transparencyAttenuation, m.emissionAttenuation};
+        a["surfaceColour"] = colourToJson(m.surfaceColour);
+        a["specularColour"] = colourToJson(m.specularColour);
+        a["emissionColour"] = colourToJson(m.emissionColour);
+        if (m.textureStatus || e.texturePath) {
+            a["textureStatus"] = m.textureStatus;
+            a["textureMissing"] = m.textureMissing != 0;
+            a["textureSize"] = {m.textureXSize, m.textureYSize};
+            a["textureAngle"] = m.textureAngle;
+            a["textureName"] = unitsToText(m.textureName.c_str(), m.textureName.size());
+            if (e.texturePath)
+                a["textureFile"] = *e.texturePath;
+        }
+        break;
+    }
+    case hostapi::attrtype::City:
+        a["values"] = {r.city.angle1, r.city.angle2, r.city.value3};
+        break;
+    case hostapi::attrtype::ZoneCategory:
+        a["code"] = unitsToText(r.zoneCategory.code, 8);
+        a["stampName"] = unitsToText(r.zoneCategory.stampName, 16);
+        a["colour"] = colourToJson(r.zoneCategory.colour);
+        if (!e.definitions.parameters.empty())
+            a["parameters"] = toBase64(e.definitions.parameters);
+        break;
+    case hostapi::attrtype::Profile:
+        a["profileFlags"] = {r.profile.flag1, r.profile.flag2, r.profile.flag3};
+        break;
+    case hostapi::attrtype::BuildingMaterial: {
+        const hostapi::BuildingMaterialRecord& b = r.buildingMaterial;
+        a["fill"] = b.fillIndex;
+        a["pens"] = {b.firstPenIndex, b.secondPenIndex};
+        a["finish"] = b.finishIndex;
+        a["properties"] = {b.property1, b.property2, b.property3};
+        break;
+    }
+    default:
+        break;
+    }
+    if (e.userData)
+        a["userData"] = {{"version", e.userData->version},
+                         {"platform", signText(e.userData->platformSign)},
+                         {"base64", toBase64(e.userData->bytes)}};
+    return a;
+}
+
+json attributesToJson(const standin::AttributeStore& store) {
+    json all = json::array();
+    for (const auto& [type, entries] : store.tables)
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            all.push_back(attributeToJson(type, std::int16_t(i + 1), entries[i]));
+    return all;
+}
+
+void attributeFromJson(const json& a, const std::string& where, standin::AttributeStore& store) {
+    if (!a.is_object())
+        throw InputError(where + " must be an object");
+    const auto type = std::uint8_t(integer(a, "type", 0, 1, hostapi::attrtype::Last, where));
+    if (!a.contains("type"))
+        throw InputError(where + ": \"type\" is missing");
+    const auto index = std::int16_t(integer(a, "index", 0, 1, 32767, where));
+    if (!a.contains("index"))
+        throw InputError(where + ": \"index\" is missing");
+    std::vector<standin::AttributeEntry>& entries = store.tables[type];
+    if (entries.size() < std::size_t(index))
+        entries.resize(std::size_t(index));
+    standin::AttributeEntry& e = entries[std::size_t(index - 1)];
+    if (!e.deleted)
+        throw InputError(where + ": a second attribute of type " + std::to_string(type) + " and index " +
+                         std::to_string(index));
+    e = standin::AttributeEntry{};
+    if (field<bool>(a, "deleted", false, where))
+        return;
+    e.deleted = false;
+    hostapi::AttributeRecord& r = e.record;
+    r.header.typeID = type;
+    r.header.index = index;
+    r.header.name = field<std::string>(a, "name", "", where);
+    if (r.header.name.size() > 255 ||
+        !isValidUtf8Text(std::vector<unsigned char>(r.header.name.begin(), r.header.name.end())))
+        throw InputError(where + ": \"name\" must be UTF-8 text of at most 255 bytes");
+    r.header.flags = std::uint16_t(integer(a, "flags", 0, 0, 0xFFFF, where));
+    switch (type) {
+    case hostapi::attrtype::Pen: {
+        const std::vector<double> c = numbers(a, "colour", 3, where);
+        r.pen.red = c[0];
+        r.pen.green = c[1];
+        r.pen.blue = c[2];
+        r.pen.width = field<double>(a, "width", 0.1, where);
+        r.pen.description = field<std::string>(a, "description", "", where);
+        break;
+    }
+    case hostapi::attrtype::Layer:
+        r.layer.group = std::int32_t(integer(a, "group", 0, INT32_MIN, INT32_MAX, where));
+        break;
+    case hostapi::attrtype::LayerCombination:
+        for (const json& row : rows(a, "states", 3, where)) {
+            auto s = zeroed<hostapi::LayerStateRecord>();
+            s.index = std::int16_t(integer(json{{"v", row[0]}}, "v", 0, -32768, 32767, where));
+            s.flags = std::uint16_t(integer(json{{"v", row[1]}}, "v", 0, 0, 0xFFFF, where));
+            s.group = std::int32_t(integer(json{{"v", row[2]}}, "v", 0, INT32_MIN, INT32_MAX, where));
+            appendRecord(e.definitions.layerStates, s);
+        }
+        r.layerCombination.stateCount =
+            std::int16_t(e.definitions.layerStates.size() / sizeof(hostapi::LayerStateRecord));
+        break;
+    case hostapi::attrtype::Composite: {
+        for (const json& row : rows(a, "skins", 4, where)) {
+            auto k = zeroed<hostapi::CompositeSkin>();
+            k.buildingMaterial = std::int16_t(integer(json{{"v", row[0]}}, "v", 0, -32768, 32767, where));
+            k.framePen = std::int16_t(integer(json{{"v", row[1]}}, "v", 0, -32768, 32767, where));
+            k.thickness = field<double>(json{{"v", row[2]}}, "v", 0.0, where);
+            k.flags = std::uint16_t(integer(json{{"v", row[3]}}, "v", 0, 0, 0xFFFF, where));
+            appendRecord(e.definitions.skins, k);
+        }
+        for (const json& row : rows(a, "lines", 3, where)) {
+            auto l = zeroed<hostapi::CompositeLine>();
+            l.linePen = std::int16_t(integer(json{{"v", row[0]}}, "v", 0, -32768, 32767, where));
+            l.lineType = std::int16_t(integer(json{{"v", row[1]}}, "v", 0, -32768, 32767, where));
+            l.flags = std::uint16_t(integer(json{{"v", row[2]}}, "v", 0, 0, 0xFFFF, where));
+            appendRecord(e.definitions.lines, l);
+        }
+        const std::size_t skins = e.definitions.skins.size() / sizeof(hostapi::CompositeSkin);
+        const std::size_t lines = e.definitions.lines.size() / sizeof(hostapi::CompositeLine);
+        if (skins && lines != skins + 1)
+            throw InputError(where + ": a composite of n skins needs n + 1 lines");
+        r.composite.skinCount = std::int16_t(skins);
+        break;
+    }
+    case hostapi::attrtype::SurfaceMaterial: {
+        hostapi::SurfaceMaterialRecord& m = r.surface;
+        m.materialType = std::int32_t(integer(a, "materialType", 0, INT32_MIN, INT32_MAX, where));
+        const std::vector<double> p = numbers(a, "percentages", 4, where);
+        for (double v : p)
+            if (v < 0 || v > 100 || v != std::floor(v))
+                throw InputError(where + ": \"percentages\" must be whole numbers from 0 to 100");
+        m.ambient = std::int16_t(p[0]);
+        m.diffuse = std::int16_t(p[1]);
+        m.specular = std::int16_t(p[2]);
+        m.transparency = std::int16_t(p[3]);
+        m.shininess = std::int16_t(integer(a, "shininess", 0, 0, 10000, where));
+        const std::vector<double> at = numbers(a, "attenuations", 2, where);
+        for (double v : at)
+            if (v < -32768 || v > 32767 || v != std::floor(v))
+                throw InputError(where + ": \"attenuations\" must be 16-bit whole numbers");
+        m.transparencyAttenuation = std::int16_t(at[0]);
+        m.emissionAttenuation = std::int16_t(at[1]);
+        m.surfaceColour = colourFromJson(a, "surfaceColour", where);
+        m.specularColour = colourFromJson(a, "specularColour", where);
+        m.emissionColour = colourFromJson(a, "emissionColour", where);
+        m.textureStatus = std::uint16_t(integer(a, "textureStatus", 0, 0, 0xFFFF, where));
+        m.textureMissing = field<bool>(a, "textureMissing", false, where) ? 1 : 0;
+        const std::vector<double> size = numbers(a, "textureSize", 2, where);
+        m.textureXSize = size[0];
+        m.textureYSize = size[1];
+        m.textureAngle = field<double>(a, "textureAngle", 0.0, where);
+        for (char c : field<std::string>(a, "textureName", "", where))
+            m.textureName += char16_t(static_cast<unsigned char>(c));
+        if (a.contains("textureFile"))
+            e.texturePath = field<std::string>(a, "textureFile", "", where);
+        break;
+    }
+    case hostapi::attrtype::City: {
+        const std::vector<double> v = numbers(a, "values", 3, where);
+        for (double x : v)
+            if (x < -32768 || x > 32767 || x != std::floor(x))
+                throw InputError(where + ": \"values\" must be 16-bit whole numbers");
+        r.city = {std::int16_t(v[0]), std::int16_t(v[1]), std::int16_t(v[2])};
+        break;
+    }
+    case hostapi::attrtype::ZoneCategory:
+        textToUnits(r.zoneCategory.code, field<std::string>(a, "code", "", where), where);
+        textToUnits(r.zoneCategory.stampName, field<std::string>(a, "stampName", "", where), where);
+        r.zoneCategory.colour = colourFromJson(a, "colour", where);
+        if (a.contains("parameters"))
+            e.definitions.parameters = fromBase64(field<std::string>(a, "parameters", "", where), "parameters", where);
+        break;
+    case hostapi::attrtype::Profile: {
+        const std::vector<double> f = numbers(a, "profileFlags", 3, where);
+        for (double x : f)
+            if (x < 0 || x > 255 || x != std::floor(x))
+                throw InputError(where + ": \"profileFlags\" must be bytes");
+        r.profile = {std::uint8_t(f[0]), std::uint8_t(f[1]), std::uint8_t(f[2])};
+        break;
+    }
+    case hostapi::attrtype::BuildingMaterial: {
+        hostapi::BuildingMaterialRecord& b = r.buildingMaterial;
+        b.fillIndex = std::int16_t(integer(a, "fill", 0, -32768, 32767, where));
+        const std::vector<double> pens = numbers(a, "pens", 2, where);
+        for (double x : pens)
+            if (x < -32768 || x > 32767 || x != std::floor(x))
+                throw InputError(where + ": \"pens\" must be 16-bit whole numbers");
+        b.firstPenIndex = std::int16_t(pens[0]);
+        b.secondPenIndex = std::int16_t(pens[1]);
+        b.finishIndex = std::uint16_t(integer(a, "finish", 0, 0, 0xFFFF, where));
+        const std::vector<double> p = numbers(a, "properties", 3, where);
+        b.property1 = p[0];
+        b.property2 = p[1];
+        b.property3 = p[2];
+        break;
+    }
+    default:
+        break;
+    }
+    if (a.contains("userData")) {
+        const json u = a["userData"];
+        if (!u.is_object())
+            throw InputError(where + ": \"userData\" must be an object");
+        standin::AttributeUserBytes data;
+        data.version = std::int16_t(integer(u, "version", 1, -32768, 32767, where));
+        data.platformSign = signValue(field<std::string>(u, "platform", "WW", where), "platform", where);
+        data.bytes = fromBase64(field<std::string>(u, "base64", "", where), "base64", where);
+        e.userData = std::move(data);
+    }
+}
+
+void attributesFromJson(const json& doc, const std::string& origin, standin::AttributeStore& out) {
+    if (!doc.contains("attributes"))
+        return; // the host's default table
+    const json& list = doc["attributes"];
+    if (!list.is_array())
+        throw InputError(origin + ": \"attributes\" must be a list");
+    standin::AttributeStore store;
+    store.tables.clear();
+    int n = 0;
+    for (const json& a : list)
+        attributeFromJson(a, origin + ": attribute " + std::to_string(++n), store);
+    out = std::move(store);
+}
+
 } // namespace
 
 std::string projectToJson(const standin::Model& model) {
@@ -365,6 +737,7 @@ std::string projectToJson(const standin::Model& model) {
     }
     doc["moduleData"] = std::move(blocks);
     doc["views"] = viewsToJson(p.views);
+    doc["attributes"] = attributesToJson(p.attributes);
     return doc.dump(1, '\t') + "\n";
 }
 
@@ -378,7 +751,7 @@ void projectFromJson(const std::string& text, const std::string& origin, standin
     if (version < 1 || version > FormatVersion)
         top.refuse("version", "project file version " + std::to_string(version) + " is not supported (1 to " +
                                   std::to_string(FormatVersion) + ")");
-    top.allow({"format", "version", "project", "language", "moduleData", "views"});
+    top.allow({"format", "version", "project", "language", "moduleData", "views", "attributes"});
 
     // Read everything into a copy first: the model changes only when the whole file is good.
     standin::ProjectModel project;
@@ -418,6 +791,7 @@ void projectFromJson(const std::string& text, const std::string& origin, standin
         }
     }
     viewsFromJson(top, project.views);
+    attributesFromJson(doc, origin, project.attributes);
     model.project = std::move(project);
     model.language = std::move(language);
 }
