@@ -72,8 +72,9 @@ Result DialogManager::listInsert(std::int16_t panelId, std::int16_t itemId, std:
     ListBox* l = listBox(panelId, itemId);
     if (!l || l->rows.size() >= 32767)
         return err::General;
-    const std::size_t at =
-        position == hostapi::ListEnd || position < 1 ? l->rows.size() : std::min<std::size_t>(position - 1u, l->rows.size());
+    const std::size_t at = position == hostapi::ListEnd || position < 1
+                               ? l->rows.size()
+                               : std::min<std::size_t>(position - 1u, l->rows.size());
     l->rows.insert(l->rows.begin() + std::ptrdiff_t(at), ListRow());
     return err::NoError;
 }
@@ -83,8 +84,8 @@ Result DialogManager::listDelete(std::int16_t panelId, std::int16_t itemId, std:
     if (!l)
         return err::General;
     const Panel* p = find(panelId);
-    log(p ? p->owner : nullptr, "listDelete", std::to_string(panelId) + " item " + std::to_string(itemId) + " row " +
-                                                  std::to_string(row), 0);
+    log(p ? p->owner : nullptr, "listDelete",
+        std::to_string(panelId) + " item " + std::to_string(itemId) + " row " + std::to_string(row), 0);
     if (row == 0) {
         l->rows.clear();
         return err::NoError;
@@ -171,8 +172,8 @@ std::int16_t DialogManager::listItemStyle(std::int16_t panelId, std::int16_t ite
     return r ? r->style : std::int16_t(0);
 }
 
-Result DialogManager::setListItemColour(std::int16_t panelId, std::int16_t itemId, std::uint16_t row,
-                                        bool background, std::uint16_t red, std::uint16_t green, std::uint16_t blue) {
+Result DialogManager::setListItemColour(std::int16_t panelId, std::int16_t itemId, std::uint16_t row, bool background,
+                                        std::uint16_t red, std::uint16_t green, std::uint16_t blue) {
     ListBox* l = listBox(panelId, itemId);
     ListRow* r = l ? rowOf(l->rows, row) : nullptr;
     if (!r)
@@ -247,8 +248,7 @@ std::int32_t DialogManager::listScroll(std::int16_t panelId, std::int16_t itemId
     return l ? (horizontal ? l->hScroll : l->vScroll) : 0;
 }
 
-Result DialogManager::setListScroll(std::int16_t panelId, std::int16_t itemId, bool horizontal,
-                                    std::int32_t position) {
+Result DialogManager::setListScroll(std::int16_t panelId, std::int16_t itemId, bool horizontal, std::int32_t position) {
     ListBox* l = listBox(panelId, itemId);
     if (!l)
         return err::General;
@@ -370,8 +370,7 @@ std::int16_t DialogManager::popUpItemCount(std::int16_t panelId, std::int16_t it
     return p ? std::int16_t(p->entries.size()) : std::int16_t(0);
 }
 
-Result DialogManager::popUpInsert(std::int16_t panelId, std::int16_t itemId, std::uint16_t position,
-                                  bool separator) {
+Result DialogManager::popUpInsert(std::int16_t panelId, std::int16_t itemId, std::uint16_t position, bool separator) {
     PopUp* p = popUp(panelId, itemId);
     if (!p)
         return err::General;
@@ -615,8 +614,8 @@ void DialogManager::playListAction(std::int16_t panelId, const DialogAction& act
     case K::HeaderResize:
         header.targetIndex = header.itemIndex;
         header.size = action.x;
-        for (std::int32_t code : {hostapi::lbmsg::HeaderResizeEnter, hostapi::lbmsg::HeaderResize,
-                                  hostapi::lbmsg::HeaderResizeExit})
+        for (std::int32_t code :
+             {hostapi::lbmsg::HeaderResizeEnter, hostapi::lbmsg::HeaderResize, hostapi::lbmsg::HeaderResizeExit})
             listHeader(at, action.item, code, header);
         break;
     case K::DragRows:

@@ -45,15 +45,15 @@ struct DialogAction {
         DragOver,     // x, y relative to the panel
         Drop,         // x, y relative to the panel
         // List boxes and pop-ups (host/README.md, "List boxes and pop-ups").
-        SelectRows,      // item, rows (1-based; empty deselects all), modifiers
-        ClickRow,        // item, number = row, x, y, modifiers
-        DoubleClickRow,  // item, number = row, x, y, modifiers
-        HeaderClick,     // item, number = header item
-        HeaderDrag,      // item, number = header item, rows[0] = new position
-        HeaderResize,    // item, number = header item, x = size change
-        DragRows,        // item, rows dragged, number = target row, x, y
-        PickPopUp,       // item, number = pop-up item (1-based)
-        TypeInRow,       // item (the list), number = column (1-based), text: into its placed editor
+        SelectRows,     // item, rows (1-based; empty deselects all), modifiers
+        ClickRow,       // item, number = row, x, y, modifiers
+        DoubleClickRow, // item, number = row, x, y, modifiers
+        HeaderClick,    // item, number = header item
+        HeaderDrag,     // item, number = header item, rows[0] = new position
+        HeaderResize,   // item, number = header item, x = size change
+        DragRows,       // item, rows dragged, number = target row, x, y
+        PickPopUp,      // item, number = pop-up item (1-based)
+        TypeInRow,      // item (the list), number = column (1-based), text: into its placed editor
     };
     DialogAction(Kind kind = Kind::Click, std::int16_t item = 0) : kind(kind), item(item) {}
     Kind kind = Kind::Click;
@@ -163,7 +163,6 @@ public:
     hostapi::Result deleteTabItem(std::int16_t panelId, std::int16_t itemId, std::int16_t page) override;
     std::int16_t getActiveWindow() override;
     hostapi::Result getMonitorRect(const hostapi::PanelRect& rect, hostapi::PanelRect& monitor) override;
-
 
     // ---- hostapi::ListBoxServices (DialogLists.cpp)
     std::int32_t listItemCount(std::int16_t panelId, std::int16_t itemId) override;

@@ -28,8 +28,8 @@ constexpr std::int32_t DragSetData = 71;
 constexpr std::int32_t DragSetDelayedData = 72;
 constexpr std::int32_t DragEnded = 73;
 // Drop target, in order; value -> ListDragRecord.
-constexpr std::int32_t DragEntered = 74;       // with the source flag
-constexpr std::int32_t DragEnteredPlain = 75;  // without it
+constexpr std::int32_t DragEntered = 74;      // with the source flag
+constexpr std::int32_t DragEnteredPlain = 75; // without it
 constexpr std::int32_t DragMoved = 76;
 constexpr std::int32_t DragExited = 77;
 constexpr std::int32_t Dropped = 78;
@@ -109,8 +109,7 @@ public:
     virtual Result setListItemHeight(std::int16_t panelId, std::int16_t itemId, std::int16_t height) = 0;
     // Scroll positions: horizontal (true) or vertical.
     virtual std::int32_t listScroll(std::int16_t panelId, std::int16_t itemId, bool horizontal) = 0;
-    virtual Result setListScroll(std::int16_t panelId, std::int16_t itemId, bool horizontal,
-                                 std::int32_t position) = 0;
+    virtual Result setListScroll(std::int16_t panelId, std::int16_t itemId, bool horizontal, std::int32_t position) = 0;
     // The tab data of all columns: count records.
     virtual Result setListTabs(std::int16_t panelId, std::int16_t itemId, const ListTabRecord* records,
                                std::int32_t count) = 0;
