@@ -591,7 +591,7 @@ void ListControl::setHeaderItemFont(const TextStyle& style, std::int16_t header)
     const std::int16_t h = hostHeader(header);
     if (!h)
         return;
-    const int points = int(std::floor(style.size));
+    const int points = int(std::floor(style.size * 72.0 / 25.4 + 1e-9)); // the size is in millimetres
     const std::int32_t sizeCode = points <= 0 ? 0 : points <= 9 ? 8 : points <= 11 ? 4 : 0;
     listServices()->setListHeaderItemValue(getPanelId(), getItemId(0), h, 3, sizeCode | styleOfFace(style.face), 0);
 }

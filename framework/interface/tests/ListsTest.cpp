@@ -11,6 +11,7 @@
 #include "interface/UserDataStringFilter.h"
 #include "presets/settings/NumberSettings.h"
 #include "presets/settings/StringSetting.h"
+#include "shipping/TextStyle.h"
 
 using namespace dialogtest;
 using Kind = standin::DialogAction::Kind;
@@ -135,6 +136,27 @@ TEST_F(ListsFixture, ColumnsAreLaidOutFromTheRunningSumAndHitTestsIncludeTheEdge
         const std::int16_t header = list.getHeaderHeight(), row = list.getItemHeight();
         EXPECT_EQ(list.rowAt(ScreenPoint(0, std::int16_t(header + row)), true), 0);
         EXPECT_EQ(list.rowAt(ScreenPoint(0, std::int16_t(header + 3 * row + 1)), true), -1);
+
+        struct StyleCase {
+            std::uint16_t face;
+            std::int16_t hostStyle;
+        };
+        for (const StyleCase& c : {StyleCase{1, 16}, StyleCase{2, 32}, StyleCase{4, 48}, StyleCase{3, 0}}) {
+            TextStyle style;
+            style.face = c.face;
+            style.colour = Colour(1.0, 0.0, 0.0, 1.0);
+            list.setTextStyle(style, 1, 0);
+            EXPECT_EQ(box().rows[1].style, c.hostStyle) << c.face;
+            EXPECT_EQ(box().rows[1].textColour[0], 65535) << c.face;
+        }
+        TextStyle small;
+        small.size = 10 * 25.4 / 72;
+        small.face = 2;
+        list.setHeaderItemCount(2);
+        list.setHeaderItemFont(small, 1);
+        EXPECT_EQ(box().header[1].values[3], 4 | 32);
+        list.setHeaderItemText(String("never"), 2); // past the header items: nothing
+        EXPECT_TRUE(list.getHeaderItemText(2).isEmpty());
 
         EXPECT_TRUE(list.resize(3, 4));
         EXPECT_TRUE(list.resize(3, 2));
