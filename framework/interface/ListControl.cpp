@@ -902,17 +902,8 @@ std::int32_t ListControl::Observer::notify(InterfacePanel& panel, const hostapi:
 // ---- rows as nodes and iterators
 
 ListControl::iterator ListControl::begin(int kind) {
-    std::int16_t row = -1;
-    int walk = kind;
-    if (count > 0 && kind >= 0) {
-        if (kind == 0 || kind == 1 || kind == 3) {
-            row = 0;
-            walk = 0;
-        } else if (kind == 2) {
-            row = firstSelectedFrom(0);
-        }
-    }
-    return iterator(new Node(this, row), walk);
+    const int row = walkBegin(count, kind, [this](int from) { return firstSelectedFrom(std::int16_t(from)); });
+    return iterator(new Node(this, std::int16_t(row)), kind);
 }
 
 ListControl::const_iterator ListControl::begin(int kind) const {
@@ -928,21 +919,8 @@ ListControl::const_iterator ListControl::end() const {
 }
 
 ListControl::iterator ListControl::last(int kind) {
-    std::int16_t row = -1;
-    int walk = kind;
-    if (count > 0 && kind >= 0) {
-        if (kind == 0 || kind == 1 || kind == 3) {
-            row = std::int16_t(count - 1);
-            walk = 0;
-        } else if (kind == 2) {
-            for (std::int16_t r = std::int16_t(count - 1); r >= 0; --r)
-                if (isSelected(r, 0)) {
-                    row = r;
-                    break;
-                }
-        }
-    }
-    return iterator(new Node(this, row), walk);
+    const int row = walkLast(count, kind, [this](int r) { return isSelected(std::int16_t(r), 0); });
+    return iterator(new Node(this, std::int16_t(row)), kind);
 }
 
 ListControl::const_iterator ListControl::last(int kind) const {
@@ -956,19 +934,17 @@ bool ListControl::Node::isEnd() const {
 bool ListControl::Node::next(int kind) {
     if (isEnd())
         throw std::out_of_range("");
-    ++row;
-    if (kind == 2)
-        row = control->firstSelectedFrom(row);
+    row =
+        std::int16_t(walkNext(row, kind, [this](int from) { return control->firstSelectedFrom(std::int16_t(from)); }));
     return !isEnd();
 }
 
 bool ListControl::Node::previous(int kind) {
     if (isEnd())
         throw std::out_of_range("");
-    --row;
-    if (kind == 2)
-        while (!isEnd() && !control->isSelected(row, 0))
-            --row;
+    row = std::int16_t(walkPrevious(
+        row, kind, [this](int r) { return r >= 0 && r < control->getCount(); },
+        [this](int r) { return control->isSelected(std::int16_t(r), 0); }));
     return !isEnd();
 }
 

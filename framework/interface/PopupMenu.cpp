@@ -307,17 +307,8 @@ std::int32_t PopupMenu::DGObserver::notify(InterfacePanel& panel, const hostapi:
 // ---- iterators
 
 PopupMenu::iterator PopupMenu::begin(int kind) {
-    std::int16_t index = -1;
-    int walk = kind;
-    if (count > 0 && kind >= 0) {
-        if (kind == 0 || kind == 1 || kind == 3) {
-            index = 0;
-            walk = 0;
-        } else if (kind == 2) {
-            index = selectedIndex(0);
-        }
-    }
-    return iterator(new Node(this, index), walk);
+    const int index = walkBegin(count, kind, [this](int from) { return selectedIndex(std::int16_t(from)); });
+    return iterator(new Node(this, std::int16_t(index)), kind);
 }
 
 PopupMenu::const_iterator PopupMenu::begin(int kind) const {
@@ -333,21 +324,8 @@ PopupMenu::const_iterator PopupMenu::end() const {
 }
 
 PopupMenu::iterator PopupMenu::last(int kind) {
-    std::int16_t index = -1;
-    int walk = kind;
-    if (count > 0 && kind >= 0) {
-        if (kind == 0 || kind == 1 || kind == 3) {
-            index = std::int16_t(count - 1);
-            walk = 0;
-        } else if (kind == 2) {
-            for (std::int16_t i = std::int16_t(count - 1); i >= 0; --i)
-                if (isSelected(i)) {
-                    index = i;
-                    break;
-                }
-        }
-    }
-    return iterator(new Node(this, index), walk);
+    const int index = walkLast(count, kind, [this](int i) { return isSelected(std::int16_t(i)); });
+    return iterator(new Node(this, std::int16_t(index)), kind);
 }
 
 PopupMenu::const_iterator PopupMenu::last(int kind) const {
@@ -361,19 +339,16 @@ bool PopupMenu::Node::isEnd() const {
 bool PopupMenu::Node::next(int kind) {
     if (isEnd())
         throw std::out_of_range("");
-    ++index;
-    if (kind == 2)
-        index = menu->selectedIndex(index);
+    index = std::int16_t(walkNext(index, kind, [this](int from) { return menu->selectedIndex(std::int16_t(from)); }));
     return !isEnd();
 }
 
 bool PopupMenu::Node::previous(int kind) {
     if (isEnd())
         throw std::out_of_range("");
-    --index;
-    if (kind == 2)
-        while (!isEnd() && !menu->isSelected(index))
-            --index;
+    index = std::int16_t(walkPrevious(
+        index, kind, [this](int i) { return i >= 0 && i < menu->getCount(); },
+        [this](int i) { return menu->isSelected(std::int16_t(i)); }));
     return !isEnd();
 }
 

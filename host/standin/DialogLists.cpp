@@ -37,6 +37,18 @@ template <class T> T getAt(const std::vector<T>& values, std::uint32_t column) {
     return column >= 1 && column <= values.size() ? values[column - 1] : T();
 }
 
+// The 1-based row of a list box, or the entry of a pop-up; null when there is none.
+DialogManager::ListRow* listRow(DialogManager& m, std::int16_t panelId, std::int16_t itemId, std::uint16_t row) {
+    DialogManager::ListBox* l = m.listBox(panelId, itemId);
+    return l ? rowOf(l->rows, row) : nullptr;
+}
+
+DialogManager::PopUpEntry* popUpEntry(DialogManager& m, std::int16_t panelId, std::int16_t itemId,
+                                      std::uint16_t position) {
+    DialogManager::PopUp* p = m.popUp(panelId, itemId);
+    return p ? rowOf(p->entries, position) : nullptr;
+}
+
 } // namespace
 
 DialogManager::ListBox* DialogManager::listBox(std::int16_t panelId, std::int16_t itemId) {
@@ -124,15 +136,13 @@ std::uint16_t DialogManager::listSelected(std::int16_t panelId, std::int16_t ite
 
 std::string DialogManager::listCellText(std::int16_t panelId, std::int16_t itemId, std::uint16_t row,
                                         std::uint16_t column) {
-    ListBox* l = listBox(panelId, itemId);
-    ListRow* r = l ? rowOf(l->rows, row) : nullptr;
+    ListRow* r = listRow(*this, panelId, itemId, row);
     return r ? getAt(r->texts, column) : std::string();
 }
 
 Result DialogManager::setListCellText(std::int16_t panelId, std::int16_t itemId, std::uint16_t row,
                                       std::uint16_t column, const std::string& text) {
-    ListBox* l = listBox(panelId, itemId);
-    ListRow* r = l ? rowOf(l->rows, row) : nullptr;
+    ListRow* r = listRow(*this, panelId, itemId, row);
     if (!r || column < 1)
         return err::General;
     setAt(r->texts, column, text);
@@ -141,15 +151,13 @@ Result DialogManager::setListCellText(std::int16_t panelId, std::int16_t itemId,
 
 std::int16_t DialogManager::listCellIcon(std::int16_t panelId, std::int16_t itemId, std::uint16_t row,
                                          std::uint16_t column) {
-    ListBox* l = listBox(panelId, itemId);
-    ListRow* r = l ? rowOf(l->rows, row) : nullptr;
+    ListRow* r = listRow(*this, panelId, itemId, row);
     return r ? getAt(r->icons, column) : std::int16_t(0);
 }
 
 Result DialogManager::setListCellIcon(std::int16_t panelId, std::int16_t itemId, std::uint16_t row,
                                       std::uint16_t column, std::int16_t iconId) {
-    ListBox* l = listBox(panelId, itemId);
-    ListRow* r = l ? rowOf(l->rows, row) : nullptr;
+    ListRow* r = listRow(*this, panelId, itemId, row);
     if (!r || column < 1)
         return err::General;
     setAt(r->icons, column, iconId);
@@ -158,8 +166,7 @@ Result DialogManager::setListCellIcon(std::int16_t panelId, std::int16_t itemId,
 
 Result DialogManager::setListItemStyle(std::int16_t panelId, std::int16_t itemId, std::uint16_t row,
                                        std::int16_t style) {
-    ListBox* l = listBox(panelId, itemId);
-    ListRow* r = l ? rowOf(l->rows, row) : nullptr;
+    ListRow* r = listRow(*this, panelId, itemId, row);
     if (!r)
         return err::General;
     r->style = style;
@@ -167,15 +174,13 @@ Result DialogManager::setListItemStyle(std::int16_t panelId, std::int16_t itemId
 }
 
 std::int16_t DialogManager::listItemStyle(std::int16_t panelId, std::int16_t itemId, std::uint16_t row) {
-    ListBox* l = listBox(panelId, itemId);
-    ListRow* r = l ? rowOf(l->rows, row) : nullptr;
+    ListRow* r = listRow(*this, panelId, itemId, row);
     return r ? r->style : std::int16_t(0);
 }
 
 Result DialogManager::setListItemColour(std::int16_t panelId, std::int16_t itemId, std::uint16_t row, bool background,
                                         std::uint16_t red, std::uint16_t green, std::uint16_t blue) {
-    ListBox* l = listBox(panelId, itemId);
-    ListRow* r = l ? rowOf(l->rows, row) : nullptr;
+    ListRow* r = listRow(*this, panelId, itemId, row);
     if (!r)
         return err::General;
     std::uint16_t* c = background ? r->backgroundColour : r->textColour;
@@ -187,8 +192,7 @@ Result DialogManager::setListItemColour(std::int16_t panelId, std::int16_t itemI
 
 Result DialogManager::listItemColour(std::int16_t panelId, std::int16_t itemId, std::uint16_t row, bool background,
                                      std::uint16_t& red, std::uint16_t& green, std::uint16_t& blue) {
-    ListBox* l = listBox(panelId, itemId);
-    ListRow* r = l ? rowOf(l->rows, row) : nullptr;
+    ListRow* r = listRow(*this, panelId, itemId, row);
     if (!r)
         return err::General;
     const std::uint16_t* c = background ? r->backgroundColour : r->textColour;
@@ -200,8 +204,7 @@ Result DialogManager::listItemColour(std::int16_t panelId, std::int16_t itemId, 
 
 Result DialogManager::setListItemStatus(std::int16_t panelId, std::int16_t itemId, std::uint16_t row,
                                         std::int32_t flags) {
-    ListBox* l = listBox(panelId, itemId);
-    ListRow* r = l ? rowOf(l->rows, row) : nullptr;
+    ListRow* r = listRow(*this, panelId, itemId, row);
     if (!r)
         return err::General;
     r->status = flags;
@@ -209,15 +212,13 @@ Result DialogManager::setListItemStatus(std::int16_t panelId, std::int16_t itemI
 }
 
 std::int32_t DialogManager::listItemStatus(std::int16_t panelId, std::int16_t itemId, std::uint16_t row) {
-    ListBox* l = listBox(panelId, itemId);
-    ListRow* r = l ? rowOf(l->rows, row) : nullptr;
+    ListRow* r = listRow(*this, panelId, itemId, row);
     return r ? r->status : 0;
 }
 
 Result DialogManager::setListUserData(std::int16_t panelId, std::int16_t itemId, std::uint16_t row,
                                       std::uint64_t value) {
-    ListBox* l = listBox(panelId, itemId);
-    ListRow* r = l ? rowOf(l->rows, row) : nullptr;
+    ListRow* r = listRow(*this, panelId, itemId, row);
     if (!r)
         return err::General;
     r->userData = value;
@@ -225,8 +226,7 @@ Result DialogManager::setListUserData(std::int16_t panelId, std::int16_t itemId,
 }
 
 std::uint64_t DialogManager::listUserData(std::int16_t panelId, std::int16_t itemId, std::uint16_t row) {
-    ListBox* l = listBox(panelId, itemId);
-    ListRow* r = l ? rowOf(l->rows, row) : nullptr;
+    ListRow* r = listRow(*this, panelId, itemId, row);
     return r ? r->userData : 0;
 }
 
@@ -398,15 +398,13 @@ Result DialogManager::popUpDelete(std::int16_t panelId, std::int16_t itemId, std
 }
 
 std::string DialogManager::popUpText(std::int16_t panelId, std::int16_t itemId, std::uint16_t position) {
-    PopUp* p = popUp(panelId, itemId);
-    PopUpEntry* e = p ? rowOf(p->entries, position) : nullptr;
+    PopUpEntry* e = popUpEntry(*this, panelId, itemId, position);
     return e ? e->text : std::string();
 }
 
 Result DialogManager::setPopUpText(std::int16_t panelId, std::int16_t itemId, std::uint16_t position,
                                    const std::string& text) {
-    PopUp* p = popUp(panelId, itemId);
-    PopUpEntry* e = p ? rowOf(p->entries, position) : nullptr;
+    PopUpEntry* e = popUpEntry(*this, panelId, itemId, position);
     if (!e)
         return err::General;
     e->text = text;
@@ -414,15 +412,13 @@ Result DialogManager::setPopUpText(std::int16_t panelId, std::int16_t itemId, st
 }
 
 std::int16_t DialogManager::popUpIcon(std::int16_t panelId, std::int16_t itemId, std::uint16_t position) {
-    PopUp* p = popUp(panelId, itemId);
-    PopUpEntry* e = p ? rowOf(p->entries, position) : nullptr;
+    PopUpEntry* e = popUpEntry(*this, panelId, itemId, position);
     return e ? e->icon : std::int16_t(0);
 }
 
 Result DialogManager::setPopUpIcon(std::int16_t panelId, std::int16_t itemId, std::uint16_t position,
                                    std::int16_t iconId) {
-    PopUp* p = popUp(panelId, itemId);
-    PopUpEntry* e = p ? rowOf(p->entries, position) : nullptr;
+    PopUpEntry* e = popUpEntry(*this, panelId, itemId, position);
     if (!e)
         return err::General;
     e->icon = iconId;
@@ -430,15 +426,13 @@ Result DialogManager::setPopUpIcon(std::int16_t panelId, std::int16_t itemId, st
 }
 
 std::uint64_t DialogManager::popUpUserData(std::int16_t panelId, std::int16_t itemId, std::uint16_t position) {
-    PopUp* p = popUp(panelId, itemId);
-    PopUpEntry* e = p ? rowOf(p->entries, position) : nullptr;
+    PopUpEntry* e = popUpEntry(*this, panelId, itemId, position);
     return e ? e->userData : 0;
 }
 
 Result DialogManager::setPopUpUserData(std::int16_t panelId, std::int16_t itemId, std::uint16_t position,
                                        std::uint64_t value) {
-    PopUp* p = popUp(panelId, itemId);
-    PopUpEntry* e = p ? rowOf(p->entries, position) : nullptr;
+    PopUpEntry* e = popUpEntry(*this, panelId, itemId, position);
     if (!e)
         return err::General;
     e->userData = value;
@@ -447,8 +441,7 @@ Result DialogManager::setPopUpUserData(std::int16_t panelId, std::int16_t itemId
 
 Result DialogManager::setPopUpStatus(std::int16_t panelId, std::int16_t itemId, std::uint16_t position,
                                      std::int16_t status) {
-    PopUp* p = popUp(panelId, itemId);
-    PopUpEntry* e = p ? rowOf(p->entries, position) : nullptr;
+    PopUpEntry* e = popUpEntry(*this, panelId, itemId, position);
     if (!e)
         return err::General;
     e->status = status;
@@ -457,8 +450,7 @@ Result DialogManager::setPopUpStatus(std::int16_t panelId, std::int16_t itemId, 
 
 Result DialogManager::setPopUpStyle(std::int16_t panelId, std::int16_t itemId, std::uint16_t position,
                                     std::int16_t style) {
-    PopUp* p = popUp(panelId, itemId);
-    PopUpEntry* e = p ? rowOf(p->entries, position) : nullptr;
+    PopUpEntry* e = popUpEntry(*this, panelId, itemId, position);
     if (!e)
         return err::General;
     e->style = style;
