@@ -122,15 +122,8 @@ public:
         const ListControl* control;
         std::int16_t row;
     };
-    class iterator : public ViewIterator<Node> {
-    public:
-        using ViewIterator<Node>::ViewIterator;
-    };
-    class const_iterator : public ViewIterator<const Node> {
-    public:
-        using ViewIterator<const Node>::ViewIterator;
-        const_iterator(const iterator& other) : ViewIterator<const Node>(other) {}
-    };
+    using iterator = ViewIterator<Node>;
+    using const_iterator = ViewIterator<const Node>;
 
     class Observer : public ControlObserver {
     public:

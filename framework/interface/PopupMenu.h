@@ -50,15 +50,8 @@ public:
         const PopupMenu* menu;
         std::int16_t index;
     };
-    class iterator : public ViewIterator<Node> {
-    public:
-        using ViewIterator<Node>::ViewIterator;
-    };
-    class const_iterator : public ViewIterator<const Node> {
-    public:
-        using ViewIterator<const Node>::ViewIterator;
-        const_iterator(const iterator& other) : ViewIterator<const Node>(other) {}
-    };
+    using iterator = ViewIterator<Node>;
+    using const_iterator = ViewIterator<const Node>;
 
     class DGObserver : public ControlObserver {
     public:
