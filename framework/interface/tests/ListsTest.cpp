@@ -201,6 +201,17 @@ TEST_F(ListsFixture, RowsAreInsertedAndDeletedWithTheirClampsAndTheSelectionSurv
         EXPECT_EQ(list.getSelected(2), 4);
 
         ASSERT_TRUE(list.setColumnControl(d.editor, 1));
+        list.setValue(StringSetting(String("kept")), 3, 1);
+        {
+            // A copy shares the host list box, whose rows exist: no host rows are added.
+            std::unique_ptr<DialogControl> copy(list.clone());
+            auto& copied = static_cast<ListControl&>(*copy);
+            EXPECT_EQ(copied.getCount(), 6);
+            EXPECT_EQ(box().rows.size(), 6u);
+            EXPECT_EQ(copied.getColumnStyle(2).tabRecord().right, list.getColumnStyle(2).tabRecord().right);
+            EXPECT_EQ(textOf(copied.findColumnProxy(1)->getValue(3)), "kept");
+            EXPECT_NE(copied.findColumnProxy(1)->getValue(3), list.findColumnProxy(1)->getValue(3));
+        }
         list.select(true, 2);
         EXPECT_EQ(list.getEditedRow(), 2);
         const std::size_t before = logged("listDelete");
@@ -313,6 +324,13 @@ TEST_F(ListsFixture, ClicksHeadersAndResizesBecomeTheirEvents) {
     dialog.subscribe(&clicks);
     dialog.subscribe(&headers);
     dialog.subscribe(&resizes);
+    Recorder drags(ListHeaderDragEvent::Kind);
+    std::vector<std::pair<std::int32_t, std::int32_t>> moves;
+    drags.onEvent = [&](InterfaceEvent& e) {
+        auto& drag = static_cast<ListHeaderDragEvent&>(e);
+        moves.emplace_back(drag.getItemIndex(), drag.getTargetIndex());
+    };
+    dialog.subscribe(&drags);
     run(dialog, [&](Lists& d) {
         fill(*d.list, 4);
         standin::DialogAction click{Kind::ClickRow, 10};
@@ -328,12 +346,14 @@ TEST_F(ListsFixture, ClicksHeadersAndResizesBecomeTheirEvents) {
         EXPECT_EQ(d.list->getClickPosition().x, 33);
         EXPECT_EQ(d.list->getClickPosition().y, 44);
         play(with(Kind::HeaderClick, 10, 2));
+        play(rowsAction(Kind::HeaderDrag, 10, {3}, 1));
         play(with(Kind::HeaderResize, 10, 1, 12));
     });
     EXPECT_EQ(modifiers, (std::vector<std::int16_t>{4, 1, 2, 0, 0}));
     EXPECT_EQ(clicks.subKinds, (std::vector<std::int32_t>{4, 4, 4, 4, 5, 0})); // and the OK button
     EXPECT_EQ(columns, (std::vector<std::int16_t>{1}));
     EXPECT_EQ(phases, (std::vector<std::int16_t>{0, 1, 2}));
+    EXPECT_EQ(moves, (std::vector<std::pair<std::int32_t, std::int32_t>>{{0, 2}}));
 }
 
 namespace {
