@@ -74,4 +74,44 @@ protected:
     int mode = 0;
 };
 
+// The walks of the list-like controls over count entries (rows, items). Kinds 0, 1 and 3 visit every
+// entry and walk as 0; kind 2 visits the selected ones; no entries, a negative kind or one above 3 start
+// at the end (-1) with the kind kept. walkBegin and walkLast give the starting entry and set the kind
+// the walk goes on with; firstSelected(from) is the first selected entry at or after from (-1 none).
+template <class FirstSelected> int walkBegin(int count, int& kind, FirstSelected firstSelected) {
+    if (count <= 0 || kind < 0 || kind > 3)
+        return -1;
+    if (kind == 2)
+        return firstSelected(0);
+    kind = 0;
+    return 0;
+}
+
+template <class IsSelected> int walkLast(int count, int& kind, IsSelected isSelected) {
+    if (count <= 0 || kind < 0 || kind > 3)
+        return -1;
+    if (kind != 2) {
+        kind = 0;
+        return count - 1;
+    }
+    for (int entry = count - 1; entry >= 0; --entry)
+        if (isSelected(entry))
+            return entry;
+    return -1;
+}
+
+// One step forward or back in a kind from an entry; onEntry(entry) says whether it is a valid entry.
+template <class FirstSelected> int walkNext(int entry, int kind, FirstSelected firstSelected) {
+    return kind == 2 ? firstSelected(entry + 1) : entry + 1;
+}
+
+template <class OnEntry, class IsSelected>
+int walkPrevious(int entry, int kind, OnEntry onEntry, IsSelected isSelected) {
+    --entry;
+    if (kind == 2)
+        while (onEntry(entry) && !isSelected(entry))
+            --entry;
+    return entry;
+}
+
 } // namespace kestrova

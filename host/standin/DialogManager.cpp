@@ -1046,6 +1046,9 @@ void DialogManager::play(std::int16_t panelId, const DialogAction& action) {
         }
         break;
     }
+    default:
+        playListAction(panelId, action);
+        break;
     }
 }
 
@@ -1106,6 +1109,9 @@ void DialogManager::reset() {
     cancelAfter_ = -1;
     progressSteps_ = 0;
     progress_.clear();
+    lists_.clear();
+    popUps_.clear();
+    dragAnswers_.clear();
     onRecord = nullptr;
 }
 

@@ -15,6 +15,7 @@
 
 #include "hostapi/DialogResource.h"
 #include "hostapi/Dialogs.h"
+#include "hostapi/ListBoxes.h"
 
 namespace standin {
 
@@ -43,6 +44,16 @@ struct DialogAction {
         Resize,       // x, y = horizontal and vertical change
         DragOver,     // x, y relative to the panel
         Drop,         // x, y relative to the panel
+        // List boxes and pop-ups (host/README.md, "List boxes and pop-ups").
+        SelectRows,     // item, rows (1-based; empty deselects all), modifiers
+        ClickRow,       // item, number = row, x, y, modifiers
+        DoubleClickRow, // item, number = row, x, y, modifiers
+        HeaderClick,    // item, number = header item
+        HeaderDrag,     // item, number = header item, rows[0] = new position
+        HeaderResize,   // item, number = header item, x = size change
+        DragRows,       // item, rows dragged, number = target row, x, y
+        PickPopUp,      // item, number = pop-up item (1-based)
+        TypeInRow,      // item (the list), number = column (1-based), text: into its placed editor
     };
     DialogAction(Kind kind = Kind::Click, std::int16_t item = 0) : kind(kind), item(item) {}
     Kind kind = Kind::Click;
@@ -53,6 +64,8 @@ struct DialogAction {
     std::int32_t number = 0;
     std::int16_t x = 0;
     std::int16_t y = 0;
+    std::vector<std::int32_t> rows;
+    std::uint32_t modifiers = 0; // 1 command, 2 option, 4 shift
 };
 
 // The actions of one dialog, matched by resource id (not 0) or else by title.
@@ -80,7 +93,7 @@ struct ProgressRecord {
     bool closed = false;
 };
 
-class DialogManager : public hostapi::DialogServices {
+class DialogManager : public hostapi::DialogServices, public hostapi::ListBoxServices {
 public:
     // ---- hostapi::DialogServices
     hostapi::Result openPanel(std::int16_t resourceId, hostapi::PanelObserver* observer,
@@ -150,6 +163,147 @@ public:
     hostapi::Result deleteTabItem(std::int16_t panelId, std::int16_t itemId, std::int16_t page) override;
     std::int16_t getActiveWindow() override;
     hostapi::Result getMonitorRect(const hostapi::PanelRect& rect, hostapi::PanelRect& monitor) override;
+
+    // ---- hostapi::ListBoxServices (DialogLists.cpp)
+    std::int32_t listItemCount(std::int16_t panelId, std::int16_t itemId) override;
+    hostapi::Result listInsert(std::int16_t panelId, std::int16_t itemId, std::uint16_t position) override;
+    hostapi::Result listDelete(std::int16_t panelId, std::int16_t itemId, std::uint16_t row) override;
+    hostapi::Result listSelect(std::int16_t panelId, std::int16_t itemId, std::uint16_t row, bool on) override;
+    std::uint16_t listSelected(std::int16_t panelId, std::int16_t itemId, std::uint16_t from) override;
+    std::string listCellText(std::int16_t panelId, std::int16_t itemId, std::uint16_t row,
+                             std::uint16_t column) override;
+    hostapi::Result setListCellText(std::int16_t panelId, std::int16_t itemId, std::uint16_t row, std::uint16_t column,
+                                    const std::string& text) override;
+    std::int16_t listCellIcon(std::int16_t panelId, std::int16_t itemId, std::uint16_t row,
+                              std::uint16_t column) override;
+    hostapi::Result setListCellIcon(std::int16_t panelId, std::int16_t itemId, std::uint16_t row, std::uint16_t column,
+                                    std::int16_t iconId) override;
+    hostapi::Result setListItemStyle(std::int16_t panelId, std::int16_t itemId, std::uint16_t row,
+                                     std::int16_t style) override;
+    std::int16_t listItemStyle(std::int16_t panelId, std::int16_t itemId, std::uint16_t row) override;
+    hostapi::Result setListItemColour(std::int16_t panelId, std::int16_t itemId, std::uint16_t row, bool background,
+                                      std::uint16_t red, std::uint16_t green, std::uint16_t blue) override;
+    hostapi::Result listItemColour(std::int16_t panelId, std::int16_t itemId, std::uint16_t row, bool background,
+                                   std::uint16_t& red, std::uint16_t& green, std::uint16_t& blue) override;
+    hostapi::Result setListItemStatus(std::int16_t panelId, std::int16_t itemId, std::uint16_t row,
+                                      std::int32_t flags) override;
+    std::int32_t listItemStatus(std::int16_t panelId, std::int16_t itemId, std::uint16_t row) override;
+    hostapi::Result setListUserData(std::int16_t panelId, std::int16_t itemId, std::uint16_t row,
+                                    std::uint64_t value) override;
+    std::uint64_t listUserData(std::int16_t panelId, std::int16_t itemId, std::uint16_t row) override;
+    std::int16_t listItemHeight(std::int16_t panelId, std::int16_t itemId) override;
+    hostapi::Result setListItemHeight(std::int16_t panelId, std::int16_t itemId, std::int16_t height) override;
+    std::int32_t listScroll(std::int16_t panelId, std::int16_t itemId, bool horizontal) override;
+    hostapi::Result setListScroll(std::int16_t panelId, std::int16_t itemId, bool horizontal,
+                                  std::int32_t position) override;
+    hostapi::Result setListTabs(std::int16_t panelId, std::int16_t itemId, const hostapi::ListTabRecord* records,
+                                std::int32_t count) override;
+    hostapi::Result setListTabFieldItem(std::int16_t panelId, std::int16_t itemId, std::uint16_t column,
+                                        std::int16_t fieldItemId) override;
+    hostapi::Result enableListDraw(std::int16_t panelId, std::int16_t itemId, bool on) override;
+    hostapi::Result redrawListRow(std::int16_t panelId, std::int16_t itemId, std::uint16_t row) override;
+    hostapi::Result listHeaderFlags(std::int16_t panelId, std::int16_t itemId, bool& a, bool& b, bool& c) override;
+    hostapi::Result setListHeaderFlags(std::int16_t panelId, std::int16_t itemId, bool a, bool b, bool c) override;
+    std::int16_t listHeaderHeight(std::int16_t panelId, std::int16_t itemId) override;
+    std::int16_t listHeaderItemCount(std::int16_t panelId, std::int16_t itemId) override;
+    hostapi::Result setListHeaderItemCount(std::int16_t panelId, std::int16_t itemId, std::int16_t count) override;
+    std::string listHeaderItemText(std::int16_t panelId, std::int16_t itemId, std::int16_t header) override;
+    hostapi::Result setListHeaderItemText(std::int16_t panelId, std::int16_t itemId, std::int16_t header,
+                                          const std::string& text) override;
+    std::int32_t listHeaderItemValue(std::int16_t panelId, std::int16_t itemId, std::int16_t header,
+                                     std::int32_t what) override;
+    hostapi::Result setListHeaderItemValue(std::int16_t panelId, std::int16_t itemId, std::int16_t header,
+                                           std::int32_t what, std::int32_t value, std::int32_t extra) override;
+    std::int16_t popUpItemCount(std::int16_t panelId, std::int16_t itemId) override;
+    hostapi::Result popUpInsert(std::int16_t panelId, std::int16_t itemId, std::uint16_t position,
+                                bool separator) override;
+    hostapi::Result popUpDelete(std::int16_t panelId, std::int16_t itemId, std::uint16_t position) override;
+    std::string popUpText(std::int16_t panelId, std::int16_t itemId, std::uint16_t position) override;
+    hostapi::Result setPopUpText(std::int16_t panelId, std::int16_t itemId, std::uint16_t position,
+                                 const std::string& text) override;
+    std::int16_t popUpIcon(std::int16_t panelId, std::int16_t itemId, std::uint16_t position) override;
+    hostapi::Result setPopUpIcon(std::int16_t panelId, std::int16_t itemId, std::uint16_t position,
+                                 std::int16_t iconId) override;
+    std::uint64_t popUpUserData(std::int16_t panelId, std::int16_t itemId, std::uint16_t position) override;
+    hostapi::Result setPopUpUserData(std::int16_t panelId, std::int16_t itemId, std::uint16_t position,
+                                     std::uint64_t value) override;
+    hostapi::Result setPopUpStatus(std::int16_t panelId, std::int16_t itemId, std::uint16_t position,
+                                   std::int16_t status) override;
+    hostapi::Result setPopUpStyle(std::int16_t panelId, std::int16_t itemId, std::uint16_t position,
+                                  std::int16_t style) override;
+    std::uint16_t popUpSelected(std::int16_t panelId, std::int16_t itemId) override;
+    hostapi::Result selectPopUp(std::int16_t panelId, std::int16_t itemId, std::uint16_t position) override;
+    hostapi::Result setUCKind(std::int16_t panelId, std::int16_t itemId, std::int16_t kind) override;
+    hostapi::Result ucInsert(std::int16_t panelId, std::int16_t itemId, std::int32_t position, bool separator) override;
+    hostapi::Result ucStatus(std::int16_t panelId, std::int16_t itemId, std::int32_t index, bool disabled) override;
+    hostapi::Result ucSelect(std::int16_t panelId, std::int16_t itemId, std::int32_t position) override;
+    std::int32_t ucSelected(std::int16_t panelId, std::int16_t itemId) override;
+    hostapi::Result setUCButton(std::int16_t panelId, std::int16_t itemId, const std::string* text,
+                                const std::int16_t* iconId) override;
+
+    // The state of a list box and of a pop-up (either form) as the manager keeps it.
+    struct ListRow {
+        std::vector<std::string> texts; // by column from 0
+        std::vector<std::int16_t> icons;
+        bool selected = false;
+        std::int16_t style = 0;
+        std::uint16_t textColour[3] = {0, 0, 0};
+        std::uint16_t backgroundColour[3] = {65535, 65535, 65535};
+        std::int32_t status = 0;
+        std::uint64_t userData = 0;
+    };
+    struct HeaderItem {
+        std::string text;
+        std::int32_t values[5] = {0, 0, 0, 0, 0}; // size, minimum size, arrow, font, flags
+        std::int32_t flagByte = 0;
+    };
+    struct ListBox {
+        std::vector<ListRow> rows;
+        std::vector<hostapi::ListTabRecord> tabs;
+        std::vector<std::int16_t> tabFieldItems; // by column from 0
+        std::int16_t itemHeight = 16;
+        std::int32_t hScroll = 0, vScroll = 0;
+        bool headerFlags[3] = {false, false, false};
+        std::int16_t headerHeight = 20;
+        std::vector<HeaderItem> header;
+        bool drawing = true;
+        std::int32_t rowRedraws = 0;
+    };
+    struct PopUpEntry {
+        std::string text;
+        std::int16_t icon = 0;
+        std::uint64_t userData = 0;
+        std::int16_t status = 0;
+        std::int16_t style = 0;
+        bool separator = false;
+    };
+    struct PopUp {
+        std::vector<PopUpEntry> entries;
+        std::uint16_t selected = 0;
+        std::int16_t ucKind = 0;
+        std::string buttonText;
+        std::int16_t buttonIcon = 0;
+    };
+    // Null unless the panel has the item as a list box (or a pop-up: a PopUp item or a user item).
+    // A pop-up's first items are the lines of its resource text.
+    ListBox* listBox(std::int16_t panelId, std::int16_t itemId);
+    PopUp* popUp(std::int16_t panelId, std::int16_t itemId);
+    // The user's list and pop-up actions (also played from scripts): they change the state as the
+    // user would and send the notifications.
+    void selectRows(std::int16_t panelId, std::int16_t itemId, const std::vector<std::int32_t>& rows);
+    void clickRow(std::int16_t panelId, std::int16_t itemId, std::int32_t code, std::int16_t row, std::int16_t x,
+                  std::int16_t y, std::uint32_t modifiers);
+    // Drags the rows and drops them at the 1-based target row ("before that row"); the answers of the
+    // notifications are kept in dragAnswers().
+    void dragRows(std::int16_t panelId, std::int16_t itemId, const std::vector<std::int32_t>& rows,
+                  std::int16_t targetRow, std::int16_t x, std::int16_t y);
+    struct DragAnswer {
+        std::int32_t code = 0;
+        std::int32_t answer = 0;
+        hostapi::ListDragRecord record;
+    };
+    const std::vector<DragAnswer>& dragAnswers() const { return dragAnswers_; }
+    void pickPopUp(std::int16_t panelId, std::int16_t itemId, std::uint16_t position);
 
     // ---- Test control ----
     // The items of a dialog resource; such a template wins over the add-on's resource.
@@ -271,6 +425,10 @@ private:
     std::int32_t cancelAfter_ = -1;
     std::int32_t progressSteps_ = 0;
     std::vector<ProgressRecord> progress_;
+    std::map<std::pair<std::int16_t, std::int16_t>, ListBox> lists_;
+    std::map<std::pair<std::int16_t, std::int16_t>, PopUp> popUps_;
+    std::vector<DragAnswer> dragAnswers_;
+    void playListAction(std::int16_t panelId, const DialogAction& action);
 };
 
 } // namespace standin

@@ -118,6 +118,17 @@ int convertCase(const char* text, int byteCount, char* out, int capacity, int co
     for (int i = 0; i < n;) {
         int w;
         char tmp[4];
+        if (code == CodeUtf8 && static_cast<unsigned char>(text[i]) < 0x80) {
+            // ASCII maps within itself: no decoding, written in place.
+            const unsigned char b = static_cast<unsigned char>(text[i++]);
+            const char c = char(upper ? (b >= 'a' && b <= 'z' ? b - 32 : b) : (b >= 'A' && b <= 'Z' ? b + 32 : b));
+            if (!full && out && used < capacity)
+                out[used] = c;
+            else
+                full = true;
+            ++used;
+            continue;
+        }
         if (code == CodeUtf8) {
             const Decoded d = decodeAt(text + i, n - i, code);
             if (d.valid) {

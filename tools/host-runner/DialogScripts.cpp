@@ -40,6 +40,79 @@ std::int16_t itemId(const json& value, const std::string& where) {
     return id;
 }
 
+// The list-box and pop-up actions; false for any other key.
+bool parseListAction(const std::string& key, const json& value, const std::string& where, standin::DialogAction& a) {
+    const auto rows = [&](const json& list, const char* what) {
+        if (!list.is_array())
+            throw InputError(where + ": \"" + what + "\" is a list of rows");
+        for (const json& row : list) {
+            a.rows.push_back(whole<std::int16_t>(row, where, "a row"));
+            if (a.rows.back() < 1)
+                throw InputError(where + ": rows start at 1");
+        }
+    };
+    const auto positive = [&](const json& v, const char* what) {
+        const auto n = whole<std::int16_t>(v, where, what);
+        if (n < 1)
+            throw InputError(where + ": " + what + " starts at 1");
+        return n;
+    };
+    if (key == "selectRows") {
+        onlyKeys(value, {"item", "rows"}, {"item", "rows"}, where);
+        a.kind = Kind::SelectRows;
+        rows(value["rows"], "rows");
+    } else if (key == "clickRow" || key == "doubleClickRow") {
+        onlyKeys(value, {"item", "row", "x", "y", "keys"}, {"item", "row"}, where);
+        a.kind = key == "clickRow" ? Kind::ClickRow : Kind::DoubleClickRow;
+        a.number = positive(value["row"], "the row");
+        a.x = value.contains("x") ? whole<std::int16_t>(value["x"], where, "x") : std::int16_t(0);
+        a.y = value.contains("y") ? whole<std::int16_t>(value["y"], where, "y") : std::int16_t(0);
+        if (value.contains("keys")) {
+            if (!value["keys"].is_array())
+                throw InputError(where + ": \"keys\" is a list of \"command\", \"option\" and \"shift\"");
+            for (const json& k : value["keys"]) {
+                const std::string name = k.is_string() ? k.get<std::string>() : std::string();
+                const std::uint32_t bit = name == "command" ? 1 : name == "option" ? 2 : name == "shift" ? 4 : 0;
+                if (bit == 0)
+                    throw InputError(where + ": unknown modifier key in \"keys\"");
+                a.modifiers |= bit;
+            }
+        }
+    } else if (key == "headerClick" || key == "headerDrag" || key == "headerResize") {
+        const char* extra = key == "headerDrag" ? "to" : key == "headerResize" ? "change" : nullptr;
+        std::set<std::string> keys{"item", "header"};
+        if (extra)
+            keys.insert(extra);
+        onlyKeys(value, keys, keys, where);
+        a.kind = key == "headerClick" ? Kind::HeaderClick : key == "headerDrag" ? Kind::HeaderDrag : Kind::HeaderResize;
+        a.number = positive(value["header"], "the header item");
+        if (key == "headerDrag")
+            a.rows.push_back(positive(value["to"], "the new position"));
+        if (key == "headerResize")
+            a.x = whole<std::int16_t>(value["change"], where, "the size change");
+    } else if (key == "dragRows") {
+        onlyKeys(value, {"item", "rows", "before"}, {"item", "rows", "before"}, where);
+        a.kind = Kind::DragRows;
+        rows(value["rows"], "rows");
+        a.number = positive(value["before"], "the target row");
+    } else if (key == "pickPopUp") {
+        onlyKeys(value, {"item", "entry"}, {"item", "entry"}, where);
+        a.kind = Kind::PickPopUp;
+        a.number = positive(value["entry"], "the pop-up entry");
+    } else if (key == "typeInRow") {
+        onlyKeys(value, {"item", "column", "text"}, {"item", "column", "text"}, where);
+        a.kind = Kind::TypeInRow;
+        a.number = positive(value["column"], "the column");
+        if (!value["text"].is_string())
+            throw InputError(where + ": the typed text must be a string");
+        a.text = value["text"].get<std::string>();
+    } else {
+        return false;
+    }
+    a.item = itemId(value["item"], where);
+    return true;
+}
+
 standin::DialogAction parseDialogAction(const json& item, const std::string& where) {
     if (item.is_string()) {
         const std::string name = item.get<std::string>();
@@ -94,7 +167,7 @@ standin::DialogAction parseDialogAction(const json& item, const std::string& whe
         a.kind = key == "drop" ? Kind::Drop : Kind::DragOver;
         a.x = whole<std::int16_t>(value["x"], where, "x");
         a.y = whole<std::int16_t>(value["y"], where, "y");
-    } else {
+    } else if (!parseListAction(key, value, where, a)) {
         throw InputError(where + ": unknown dialog action \"" + key + "\"");
     }
     return a;

@@ -10,6 +10,11 @@
 //   {"hotKey": 1}                                    a registered key id
 //   {"resize": {"dx": 20, "dy": -10}}
 //   {"dragOver": {"x": 30, "y": 40}}, {"drop": {"x": 30, "y": 40}}   relative to the panel
+//   {"selectRows": {"item": 10, "rows": [2, 5]}}     list rows from 1
+//   {"clickRow": {"item": 10, "row": 3, "x": 5, "y": 8, "keys": ["shift"]}}, {"doubleClickRow": ...}
+//   {"headerClick": {"item": 10, "header": 2}}, {"headerDrag": {..., "to": 3}}, {"headerResize": {..., "change": 12}}
+//   {"dragRows": {"item": 10, "rows": [2, 3], "before": 5}}
+//   {"pickPopUp": {"item": 20, "entry": 2}}, {"typeInRow": {"item": 10, "column": 2, "text": "oak"}}
 // Unknown keys, missing ones and numbers out of range are errors.
 #include <ostream>
 #include <string>

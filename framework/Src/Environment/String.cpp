@@ -1011,9 +1011,15 @@ String String::convertCase(bool upper) const {
         return upper ? u.toUpper(buffer_, byteLength_, to, capacity, Utf8)
                      : u.toLower(buffer_, byteLength_, to, capacity, Utf8);
     };
-    const int n = convert(nullptr, 0);
-    out.ensureRoom(n);
-    convert(out.buffer_, n);
+    // One pass when the converted text fits the first guess (simple case mappings grow a character by
+    // at most half its bytes), a second with the exact size otherwise.
+    const int guess = byteLength_ + byteLength_ / 2 + 4;
+    out.ensureRoom(guess);
+    int n = convert(out.buffer_, guess);
+    if (n > guess) {
+        out.ensureRoom(n);
+        convert(out.buffer_, n);
+    }
     out.buffer_[n] = 0;
     out.byteLength_ = n;
     out.charLength_ = charLength_;

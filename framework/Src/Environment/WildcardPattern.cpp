@@ -58,13 +58,15 @@ bool WildcardPattern::matches(const String& name) const {
         return false;
     if (middle_.isEmpty())
         return true;
-    const int d = leading_.getLength();
-    const int e = name.getLength() - trailing_.getLength();
+    // The stretch between the leading and the trailing part, in bytes (both ends matched as bytes, so
+    // they fall on character boundaries); when the two overlap, the rest after the leading part.
+    const std::size_t d = lead.size();
+    const std::size_t e = text.size() - trail.size();
     if (e == d)
         return false;
-    const String part =
-        e < d ? name.getSubstring(unsigned(d), String::npos) : name.getSubstring(unsigned(d), unsigned(e - d));
-    return part.find(middle_, 0) >= 0;
+    const std::string_view part = e < d ? text.substr(d) : text.substr(d, e - d);
+    const std::string_view mid(middle_.getText(), size_t(middle_.getByteLength()));
+    return part.find(mid) != std::string_view::npos;
 }
 
 String WildcardPattern::toString() const {
