@@ -1,0 +1,384 @@
+#include "data/KeynoteTree.h"
+
+#include "data/KeynoteDatabase.h"
+#include "data/KeynoteText.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <unordered_set>
+
+namespace keynotes {
+
+using namespace kestrova;
+
+KeynoteTree::KeynoteTree() {
+    clear();
+}
+
+void KeynoteTree::clear() {
+    state_ = 0;
+    rootIndex_ = -1;
+    rootKey_ = TaggedIndex();
+    removeAll();
+    getRoot();
+}
+
+long KeynoteTree::getRoot() {
+    if (rootIndex_ != -1)
+        return rootIndex_;
+    const long n = getVertexCount();
+    if (n > 0) {
+        for (long v = 0; v < n; ++v) {
+            if (getKey(v).getGuid() == rootKey_.getGuid()) {
+                rootIndex_ = v;
+                break;
+            }
+        }
+        return rootIndex_;
+    }
+    if (rootKey_.isNull())
+        rootKey_.setGuid(Guid::generate());
+    rootIndex_ = addVertex(-1, rootKey_, KeynotePtr());
+    return rootIndex_;
+}
+
+std::vector<long> KeynoteTree::getChildren(long index) const {
+    std::vector<long> children;
+    auto [first, last] = boost::out_edges(static_cast<Vertex>(index), *this);
+    for (; first != last; ++first)
+        children.push_back(static_cast<long>(boost::target(*first, *this)));
+    return children;
+}
+
+void KeynoteTree::build(KeynoteDatabase& database, DatabaseSource source, bool sorted) {
+    clear();
+    const long root = getRoot();
+    {
+        const KeynoteDatabase::SharedPairList list = database.selectRecords(source, TaggedIndex(), sorted);
+        for (const KeynotePair& pair : *list) {
+            if (!pair.second || pair.first.isNull())
+                continue;
+            long parent = root;
+            const TaggedIndex& parentKey = pair.second->getParent();
+            if (database.findRecord(parentKey, false)) {
+                parent = findVertex(parentKey);
+                if (parent == -1)
+                    parent = addVertex(-1, parentKey, KeynotePtr());
+            }
+            long own = findVertex(pair.first);
+            if (own == -1)
+                own = addVertex(-1, pair.first, pair.second);
+            else
+                setRecord(own, pair.second);
+            boost::add_edge(static_cast<Vertex>(parent), static_cast<Vertex>(own), *this);
+        }
+    }
+    // Placeholders whose keynote never came go, from the highest index down.
+    bool removed = false;
+    for (long v = getVertexCount() - 1; v > root; --v) {
+        if (!getRecord(v)) {
+            removeVertex(v);
+            removed = true;
+        }
+    }
+    if (removed)
+        reindex();
+    // Vertices left without a parent hang under the root; their keynotes forget the parent.
+    const long n = getVertexCount();
+    for (long v = 0; v < n; ++v) {
+        if (v == root || boost::in_degree(static_cast<Vertex>(v), *this) != 0)
+            continue;
+        boost::add_edge(static_cast<Vertex>(root), static_cast<Vertex>(v), *this);
+        if (const KeynotePtr keynote = getRecord(v); keynote && keynote->getParent().isValid()) {
+            keynote->touch();
+            keynote->setParent(TaggedIndex());
+        }
+    }
+}
+
+unsigned short KeynoteTree::getDepth(long index) const {
+    const long n = getVertexCount();
+    const long root = rootIndex_;
+    auto saturate = [](long depth) { return static_cast<unsigned short>(std::min<long>(depth, UINT16_MAX)); };
+    if (index != -1) {
+        long count = 0;
+        for (long v = index; v != root && count < n;) {
+            ++count;
+            const long parent = getParent(v);
+            if (parent == -1)
+                break;
+            v = parent;
+        }
+        return saturate(count);
+    }
+    // Every vertex's depth once: each walk up stops at a vertex whose depth is known.
+    std::vector<long> depth(static_cast<std::size_t>(n), -1);
+    if (root >= 0 && root < n)
+        depth[static_cast<std::size_t>(root)] = 0;
+    std::vector<long> path;
+    long largest = 0;
+    for (long v = 0; v < n; ++v) {
+        path.clear();
+        long at = v;
+        bool known = true;
+        while (depth[static_cast<std::size_t>(at)] < 0) {
+            if (static_cast<long>(path.size()) >= n) {
+                known = false; // a cycle
+                break;
+            }
+            path.push_back(at);
+            const long parent = getParent(at);
+            if (parent == -1)
+                break;
+            at = parent;
+        }
+        if (!known) {
+            for (const long u : path)
+                depth[static_cast<std::size_t>(u)] = getDepth(u);
+        } else {
+            const long base = depth[static_cast<std::size_t>(at)] >= 0 ? depth[static_cast<std::size_t>(at)] : 0;
+            for (std::size_t i = path.size(); i-- > 0;)
+                depth[static_cast<std::size_t>(path[i])] = std::min(base + static_cast<long>(path.size() - i), n);
+        }
+        largest = std::max(largest, depth[static_cast<std::size_t>(v)]);
+    }
+    return saturate(largest);
+}
+
+void KeynoteTree::collectSubtree(long index, std::vector<long>* visited, std::vector<TaggedIndex>* keys) const {
+    if (index == -1 || (!visited && !keys))
+        return;
+    std::unordered_set<long> seenVertices;
+    std::unordered_set<Guid, GuidHash> seenKeys;
+    if (visited)
+        seenVertices.insert(visited->begin(), visited->end());
+    if (keys) {
+        for (const TaggedIndex& key : *keys)
+            seenKeys.insert(key.getGuid());
+    }
+    std::vector<char> entered(static_cast<std::size_t>(getVertexCount()), 0);
+    std::vector<long> stack{index};
+    std::vector<long> children;
+    while (!stack.empty()) {
+        const long v = stack.back();
+        stack.pop_back();
+        if (v < 0 || v >= getVertexCount() || entered[static_cast<std::size_t>(v)]++)
+            continue;
+        if (visited && seenVertices.count(v) != 0)
+            continue;
+        const TaggedIndex& key = getKey(v);
+        if (keys && key.isValid() && seenKeys.count(key.getGuid()) != 0)
+            continue;
+        if (visited) {
+            visited->push_back(v);
+            seenVertices.insert(v);
+        }
+        if (keys && key.isValid()) {
+            keys->push_back(key);
+            seenKeys.insert(key.getGuid());
+        }
+        children = getChildren(v);
+        stack.insert(stack.end(), children.rbegin(), children.rend());
+    }
+}
+
+void KeynoteTree::collectTopmost(const std::vector<TaggedIndex>& set, std::vector<TaggedIndex>& out, long index) const {
+    std::unordered_set<Guid, GuidHash> wanted;
+    for (const TaggedIndex& key : set)
+        wanted.insert(key.getGuid());
+    std::vector<char> entered(static_cast<std::size_t>(getVertexCount()), 0);
+    std::vector<long> stack{index == -1 ? rootIndex_ : index};
+    std::vector<long> children;
+    while (!stack.empty()) {
+        const long v = stack.back();
+        stack.pop_back();
+        if (v < 0 || v >= getVertexCount() || entered[static_cast<std::size_t>(v)]++)
+            continue;
+        const TaggedIndex& key = getKey(v);
+        if (wanted.count(key.getGuid()) != 0) {
+            out.push_back(key);
+            continue;
+        }
+        children = getChildren(v);
+        stack.insert(stack.end(), children.rbegin(), children.rend());
+    }
+}
+
+void KeynoteTree::setCutSubtree(long index, bool cut, bool propagate) {
+    if (index < 0 || index >= getVertexCount())
+        return;
+    // A graph of a database whose parents form a cycle is walked once all the same.
+    std::vector<char> entered(static_cast<std::size_t>(getVertexCount()), 0);
+    std::vector<long> stack{index};
+    std::vector<long> children;
+    while (!stack.empty()) {
+        const long v = stack.back();
+        stack.pop_back();
+        if (entered[static_cast<std::size_t>(v)]++)
+            continue;
+        if (const KeynotePtr keynote = getRecord(v))
+            keynote->setCut(cut);
+        children = getChildren(v);
+        stack.insert(stack.end(), children.rbegin(), children.rend());
+    }
+    if (!propagate || cut)
+        return;
+    const long n = getVertexCount();
+    long steps = 0;
+    for (long v = getParent(index); v != -1 && v != rootIndex_ && steps < n; v = getParent(v), ++steps) {
+        if (const KeynotePtr keynote = getRecord(v))
+            keynote->setCut(false);
+    }
+}
+
+void KeynoteTree::cutBelowCutKeynotes() {
+    // A vertex already cut as part of an earlier subtree has its whole subtree cut already.
+    const long n = getVertexCount();
+    std::vector<char> done(static_cast<std::size_t>(n), 0);
+    std::vector<long> stack;
+    for (long start = 0; start < n; ++start) {
+        const KeynotePtr keynote = getRecord(start);
+        if (done[static_cast<std::size_t>(start)] || !keynote || !keynote->isCut())
+            continue;
+        stack.assign(1, start);
+        while (!stack.empty()) {
+            const long v = stack.back();
+            stack.pop_back();
+            if (done[static_cast<std::size_t>(v)])
+                continue;
+            done[static_cast<std::size_t>(v)] = 1;
+            if (const KeynotePtr below = getRecord(v))
+                below->setCut(true);
+            auto [first, last] = boost::out_edges(static_cast<Vertex>(v), *this);
+            for (; first != last; ++first)
+                stack.push_back(static_cast<long>(boost::target(*first, *this)));
+        }
+    }
+}
+
+// The keynote order.
+
+namespace {
+
+// Steps 1 to 3 of the order: records, sources and a specification's custom keynotes; none when the
+// ancestor chains decide.
+std::optional<bool> compareOrigins(const Keynote* a, const Keynote* b) {
+    if (!a)
+        return true;
+    if (!b)
+        return false;
+    if (a->getSource() != b->getSource())
+        return static_cast<std::uint32_t>(a->getSource()) > static_cast<std::uint32_t>(b->getSource());
+    if (a->getSource() == DatabaseSource::masterspec) {
+        auto custom = [](const Keynote* k) {
+            return k->isMasterspecCustom() && k->getSpecificationId().getGuid() == k->getParent().getGuid();
+        };
+        const bool ca = custom(a), cb = custom(b);
+        if (ca && !cb)
+            return false;
+        if (ca && cb)
+            return naturalLess(a->getRecordName(), b->getRecordName());
+        if (cb)
+            return true;
+    }
+    return std::nullopt;
+}
+
+// Step 4: the ancestor names (nearest first) compared from the top.
+bool compareChains(const Keynote& a, const String* const* chainA, std::size_t countA, const Keynote& b,
+                   const String* const* chainB, std::size_t countB) {
+    std::size_t i = countA, j = countB;
+    while (i > 0 && j > 0) {
+        const String& x = *chainA[i - 1];
+        const String& y = *chainB[j - 1];
+        if (!(x == y))
+            return naturalLess(x, y);
+        --i;
+        --j;
+    }
+    if (i > 0) {
+        const String& x = *chainA[i - 1];
+        return x == b.getRecordName() ? false : naturalLess(x, b.getRecordName());
+    }
+    if (j > 0) {
+        const String& y = *chainB[j - 1];
+        return a.getRecordName() == y ? true : naturalLess(a.getRecordName(), y);
+    }
+    return naturalLess(a.getRecordName(), b.getRecordName());
+}
+
+} // namespace
+
+bool compareKeynotes(const KeynoteDatabase& database, const KeynotePair& a, const KeynotePair& b) {
+    if (const auto decided = compareOrigins(a.second.get(), b.second.get()))
+        return *decided;
+    std::vector<const String*> chainA, chainB;
+    database.getAncestorNames(a.first, chainA);
+    database.getAncestorNames(b.first, chainB);
+    return compareChains(*a.second, chainA.data(), chainA.size(), *b.second, chainB.data(), chainB.size());
+}
+
+bool compareKeynotes(const KeynoteDatabase& database, const TaggedIndex& a, const TaggedIndex& b) {
+    const KeynotePtr first = database.findRecord(a, false);
+    const KeynotePtr second = database.findRecord(b, false);
+    if (!first)
+        return true;
+    if (!second)
+        return false;
+    return compareKeynotes(database, KeynotePair(a, first), KeynotePair(b, second));
+}
+
+bool compareKeynotes(const KeynoteDatabase& database, const std::vector<TaggedIndex>& keys,
+                     const std::pair<std::size_t, KeynotePtr>& a, const std::pair<std::size_t, KeynotePtr>& b) {
+    const TaggedIndex none;
+    const TaggedIndex& keyA = a.first < keys.size() ? keys[a.first] : none;
+    const TaggedIndex& keyB = b.first < keys.size() ? keys[b.first] : none;
+    return compareKeynotes(database, KeynotePair(keyA, a.second), KeynotePair(keyB, b.second));
+}
+
+const std::vector<const String*>& KeynoteOrder::chainOf(const TaggedIndex& key) {
+    auto [at, added] = chains_.try_emplace(key.getGuid());
+    if (added)
+        database_.getAncestorNames(key, at->second);
+    return at->second;
+}
+
+bool KeynoteOrder::operator()(const KeynotePair& a, const KeynotePair& b) {
+    if (const auto decided = compareOrigins(a.second.get(), b.second.get()))
+        return *decided;
+    const auto& chainA = chainOf(a.first);
+    const auto& chainB = chainOf(b.first);
+    return compareChains(*a.second, chainA.data(), chainA.size(), *b.second, chainB.data(), chainB.size());
+}
+
+void KeynoteOrder::sort(const KeynoteDatabase& database, std::vector<KeynotePair>& pairs) {
+    // Each pair's chain once, side by side in one pool; the sort moves small slots.
+    std::vector<const String*> pool;
+    struct Slot {
+        const KeynotePair* pair;
+        std::size_t start, count;
+    };
+    std::vector<Slot> slots;
+    slots.reserve(pairs.size());
+    for (const KeynotePair& pair : pairs) {
+        const std::size_t start = pool.size();
+        if (pair.second)
+            database.getAncestorNames(pair.first, pool);
+        slots.push_back({&pair, start, pool.size() - start});
+    }
+    std::stable_sort(slots.begin(), slots.end(), [&](const Slot& x, const Slot& y) {
+        const Keynote* a = x.pair->second.get();
+        const Keynote* b = y.pair->second.get();
+        if (const auto decided = compareOrigins(a, b))
+            return *decided;
+        return compareChains(*a, pool.data() + x.start, x.count, *b, pool.data() + y.start, y.count);
+    });
+    std::vector<KeynotePair> sorted;
+    sorted.reserve(pairs.size());
+    for (const Slot& slot : slots)
+        sorted.push_back(*slot.pair);
+    pairs.swap(sorted);
+}
+
+} // namespace keynotes
