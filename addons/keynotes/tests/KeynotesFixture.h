@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -96,6 +97,15 @@ inline std::string keyText(char d) {
 }
 inline TaggedIndex key(char d) {
     return TaggedIndex(Guid(String(keyText(d).c_str())));
+}
+// The key numbered n: "000000NN-0000-0000-0000-000000000000" (hexadecimal); keys order as their numbers.
+inline std::string keyText(int n) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%08X-0000-0000-0000-000000000000", static_cast<unsigned>(n));
+    return text;
+}
+inline TaggedIndex key(int n) {
+    return TaggedIndex(Guid(String(keyText(n).c_str())));
 }
 
 inline std::string xmlText(XMLShipping* root) {
