@@ -127,9 +127,21 @@ Shipping* Keynote::makeMember(std::uint64_t index, bool attributePass) {
 }
 
 Shipping* Keynote::findMember(const String& tag, const String& prefix) {
+    // Every member, the record base's included, by its tag: one length test rules most out.
+    static constexpr std::string_view kAll[11] = {"cut",
+                                                  "edit",
+                                                  "name",
+                                                  "source",
+                                                  "parent",
+                                                  "title",
+                                                  "description",
+                                                  "reference",
+                                                  "specificationId",
+                                                  "replacementId",
+                                                  "isMasterspecCustom"};
     const std::string_view name(tag.getText(), static_cast<std::size_t>(tag.getByteLength()));
-    for (std::uint64_t i = 3; i < 11; ++i) {
-        if (name == kTags[i])
+    for (std::uint64_t i = 0; i < 11; ++i) {
+        if (name.size() == kAll[i].size() && name == kAll[i])
             return makeMember(i, false);
     }
     return UserDataRecord::findMember(tag, prefix);

@@ -215,9 +215,9 @@ void KeynoteDatabase::removeEmptyEntries() {
     UserDatabase::removeEmptyEntries();
     KeynoteTree tree;
     tree.build(*this, DatabaseSource::defaultSource, false);
-    // Without a recovered cycle a second build would give the same tree.
-    if (recoverCycles(tree))
-        tree.build(*this, DatabaseSource::defaultSource, false);
+    // The recovery moves the cycles' vertices in the tree as it moves their keynotes, which gives the
+    // hierarchy a second build of the repaired database would.
+    recoverCycles(tree);
     tree.cutBelowCutKeynotes();
 }
 
@@ -315,12 +315,14 @@ bool KeynoteDatabase::recoverCycles(KeynoteTree& tree) {
     for (const std::vector<long>& cycle : cycles) {
         std::vector<KeynotePtr> keynotes;
         std::vector<TaggedIndex> keys;
+        std::vector<long> vertices;
         for (const long v : cycle) {
             auto entry = tree.getEntry(v);
             if (!entry.second)
                 continue;
             keys.push_back(entry.first);
             keynotes.push_back(entry.second);
+            vertices.push_back(v);
         }
         if (keynotes.empty())
             continue;
@@ -357,6 +359,11 @@ bool KeynoteDatabase::recoverCycles(KeynoteTree& tree) {
                 keynote->setParent(category);
             }
         }
+        long under = tree.findVertex(category);
+        if (under == -1)
+            under = tree.addVertex(tree.getRoot(), category, findRecord(category, false));
+        for (const long v : vertices)
+            tree.moveVertex(v, under);
         recovered = true;
     }
     return recovered;

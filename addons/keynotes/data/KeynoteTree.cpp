@@ -54,25 +54,33 @@ std::vector<long> KeynoteTree::getChildren(long index) const {
 void KeynoteTree::build(KeynoteDatabase& database, DatabaseSource source, bool sorted) {
     clear();
     const long root = getRoot();
-    {
-        const KeynoteDatabase::SharedPairList list = database.selectRecords(source, TaggedIndex(), sorted);
-        for (const KeynotePair& pair : *list) {
-            if (!pair.second || pair.first.isNull())
-                continue;
-            long parent = root;
-            const TaggedIndex& parentKey = pair.second->getParent();
-            if (database.findRecord(parentKey, false)) {
-                parent = findVertex(parentKey);
-                if (parent == -1)
-                    parent = addVertex(-1, parentKey, KeynotePtr());
-            }
-            long own = findVertex(pair.first);
-            if (own == -1)
-                own = addVertex(-1, pair.first, pair.second);
-            else
-                setRecord(own, pair.second);
-            boost::add_edge(static_cast<Vertex>(parent), static_cast<Vertex>(own), *this);
+    reserve(database.size() + 1);
+    auto add = [&](const TaggedIndex& key, const KeynotePtr& keynote) {
+        if (!keynote || key.isNull())
+            return;
+        long parent = root;
+        const TaggedIndex& parentKey = keynote->getParent();
+        if (parentKey.isValid()) {
+            // A vertex of the parent's Guid exists only when its keynote was found before.
+            parent = findVertex(parentKey);
+            if (parent == -1)
+                parent = database.findRecord(parentKey, false) ? addVertex(-1, parentKey, KeynotePtr()) : root;
         }
+        long own = findVertex(key);
+        if (own == -1)
+            own = addVertex(-1, key, keynote);
+        else
+            setRecord(own, keynote);
+        boost::add_edge(static_cast<Vertex>(parent), static_cast<Vertex>(own), *this);
+    };
+    if (sorted || source != DatabaseSource::defaultSource) {
+        const KeynoteDatabase::SharedPairList list = database.selectRecords(source, TaggedIndex(), sorted);
+        for (const KeynotePair& pair : *list)
+            add(pair.first, pair.second);
+    } else {
+        // Every source in key order: the entries themselves.
+        for (const auto& entry : database.getRecords())
+            add(entry.first, entry.second);
     }
     // Placeholders whose keynote never came go, from the highest index down.
     bool removed = false;

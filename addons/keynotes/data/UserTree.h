@@ -106,6 +106,11 @@ public:
     void setRecord(long index, const RecordPtr& record) {
         boost::put(vertex_record_t(), *this, static_cast<Vertex>(index), record);
     }
+    // Moves a vertex under another: its in-edges go, an edge from parent comes.
+    void moveVertex(long index, long parent) {
+        boost::clear_in_edges(static_cast<Vertex>(index), *this);
+        boost::add_edge(static_cast<Vertex>(parent), static_cast<Vertex>(index), *this);
+    }
     const Key& getKey(long index) const { return boost::get(vertex_uniqueID_t(), *this, static_cast<Vertex>(index)); }
     RecordPtr getRecord(long index) const { return boost::get(vertex_record_t(), *this, static_cast<Vertex>(index)); }
     bool isVisible(long index) const { return boost::get(vertex_visibility_t(), *this, static_cast<Vertex>(index)); }
@@ -120,6 +125,11 @@ public:
     }
 
 protected:
+    // Room for count vertices.
+    void reserve(std::size_t count) {
+        this->m_vertices.reserve(count);
+        firstOf_.reserve(count);
+    }
     // Drops every vertex and edge.
     void removeAll() {
         Graph::clear();
