@@ -244,10 +244,10 @@ const KeynoteDatabase& databaseFor(std::size_t n, std::size_t fanout) {
 
 using PeerGraph = KeynoteTree::Graph;
 
-PeerGraph peerBuild(const KeynoteDatabase& database) {
+void peerBuild(const KeynoteDatabase& database, PeerGraph& graph) {
     using Vertex = boost::graph_traits<PeerGraph>::vertex_descriptor;
     using Properties = UserTreeProperties<Keynote, TaggedIndex>;
-    PeerGraph graph;
+    graph.m_vertices.reserve(database.size() + 1);
     const Vertex root = boost::add_vertex(Properties(TaggedIndex(Guid::generate()), {KeynotePtr(), false}), graph);
     std::unordered_map<Guid, Vertex, GuidHash> vertices;
     vertices.reserve(database.size());
@@ -258,14 +258,14 @@ PeerGraph peerBuild(const KeynoteDatabase& database) {
         auto parent = vertices.find(entry.second->getParent().getGuid());
         boost::add_edge(parent == vertices.end() ? root : parent->second, vertices.at(entry.first.getGuid()), graph);
     }
-    return graph;
 }
 
 void checkBuild(std::size_t n) {
     auto& database = const_cast<KeynoteDatabase&>(databaseFor(n, 16));
     KeynoteTree tree;
     tree.build(database, DatabaseSource::defaultSource, false);
-    const PeerGraph peer = peerBuild(database);
+    PeerGraph peer;
+    peerBuild(database, peer);
     if (static_cast<std::size_t>(tree.getVertexCount()) != boost::num_vertices(peer))
         fail("the trees have other vertex counts");
     // Each keynote's parent key in both (the null Guid for the root).
@@ -304,7 +304,8 @@ void Build(benchmark::State& state, bool ours) {
             tree.reset();
             state.ResumeTiming();
         } else {
-            auto graph = std::make_unique<PeerGraph>(peerBuild(database));
+            auto graph = std::make_unique<PeerGraph>();
+            peerBuild(database, *graph);
             benchmark::DoNotOptimize(boost::num_vertices(*graph));
             state.PauseTiming();
             graph.reset();

@@ -41,29 +41,41 @@ private:
 
 } // namespace
 
-// The keys by name, each list in key order.
+// The keys by name, each list in key order. Names are looked up without making a string of them.
 class KeynoteDatabase::SourceNames {
 public:
     explicit SourceNames(const KeynoteDatabase& database) {
         byName_.reserve(database.size());
         for (const auto& entry : database.getRecords()) {
             if (entry.second)
-                byName_[std::string(userdb::bytesOf(entry.second->getRecordName()))].push_back(entry.first);
+                keysOf(entry.second->getRecordName()).push_back(entry.first);
         }
     }
     void add(const TaggedIndex& key, const String& name) {
-        auto& keys = byName_[std::string(userdb::bytesOf(name))];
+        auto& keys = keysOf(name);
         auto at = std::lower_bound(keys.begin(), keys.end(), key);
         if (at == keys.end() || *at != key)
             keys.insert(at, key);
     }
     const std::vector<TaggedIndex>* find(const String& name) const {
-        auto found = byName_.find(std::string(userdb::bytesOf(name)));
+        auto found = byName_.find(userdb::bytesOf(name));
         return found == byName_.end() ? nullptr : &found->second;
     }
 
 private:
-    std::unordered_map<std::string, std::vector<TaggedIndex>> byName_;
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
+    std::vector<TaggedIndex>& keysOf(const String& name) {
+        const std::string_view bytes = userdb::bytesOf(name);
+        auto found = byName_.find(bytes);
+        if (found == byName_.end())
+            found = byName_.emplace(std::string(bytes), std::vector<TaggedIndex>()).first;
+        return found->second;
+    }
+
+    std::unordered_map<std::string, std::vector<TaggedIndex>, Hash, std::equal_to<>> byName_;
 };
 
 void KeynoteDatabase::merge(const Package& other, PackageList& list) {
