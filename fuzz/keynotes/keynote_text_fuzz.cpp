@@ -1,5 +1,6 @@
 // Arbitrary texts through the natural order and the key and title split: the order is irreflexive and
-// asymmetric, and a split key holds no blank and no "." at either end.
+// asymmetric, and a split key of well-formed UTF-8 holds no blank and no "." at either end (a byte that
+// is no character may swallow the next one).
 #include "KeynoteFuzzHost.h"
 #include "data/KeynoteText.h"
 
@@ -7,12 +8,28 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
 void fail(const char* what) {
     std::fprintf(stderr, "%s\n", what);
     std::abort();
+}
+
+bool wellFormed(const std::string& text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (n == 0 || i + n > text.size())
+            return false;
+        for (std::size_t k = 1; k < n; ++k) {
+            if ((static_cast<unsigned char>(text[i + k]) >> 6) != 2)
+                return false;
+        }
+        i += n;
+    }
+    return true;
 }
 
 } // namespace
@@ -34,6 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     kestrova::String key(x), rest(y);
     keynotes::splitKeyAndTitle(key, rest);
     const std::string k(key.getText(), static_cast<std::size_t>(key.getByteLength()));
+    if (!wellFormed(std::string(x.getText(), static_cast<std::size_t>(x.getByteLength()))) ||
+        !wellFormed(std::string(y.getText(), static_cast<std::size_t>(y.getByteLength()))))
+        return 0;
     if (k.find_first_of(" \t\r\n") != std::string::npos)
         fail("a split key holds a blank");
     if (!k.empty() && (k.front() == '.' || k.back() == '.'))

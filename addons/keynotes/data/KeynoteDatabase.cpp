@@ -41,41 +41,32 @@ private:
 
 } // namespace
 
-// The keys by name, each list in key order. Names are looked up without making a string of them.
+// The keys by the hash of their names, each list in key order. A list may hold keys of other names
+// (and of renamed or erased entries): the caller checks every candidate.
 class KeynoteDatabase::SourceNames {
 public:
     explicit SourceNames(const KeynoteDatabase& database) {
         byName_.reserve(database.size());
         for (const auto& entry : database.getRecords()) {
             if (entry.second)
-                keysOf(entry.second->getRecordName()).push_back(entry.first);
+                byName_[hashOf(entry.second->getRecordName())].push_back(entry.first.getGuid());
         }
     }
     void add(const TaggedIndex& key, const String& name) {
-        auto& keys = keysOf(name);
-        auto at = std::lower_bound(keys.begin(), keys.end(), key);
-        if (at == keys.end() || *at != key)
-            keys.insert(at, key);
+        auto& keys = byName_[hashOf(name)];
+        auto at = std::lower_bound(keys.begin(), keys.end(), key.getGuid());
+        if (at == keys.end() || *at != key.getGuid())
+            keys.insert(at, key.getGuid());
     }
-    const std::vector<TaggedIndex>* find(const String& name) const {
-        auto found = byName_.find(userdb::bytesOf(name));
+    const std::vector<Guid>* find(const String& name) const {
+        auto found = byName_.find(hashOf(name));
         return found == byName_.end() ? nullptr : &found->second;
     }
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
-    };
-    std::vector<TaggedIndex>& keysOf(const String& name) {
-        const std::string_view bytes = userdb::bytesOf(name);
-        auto found = byName_.find(bytes);
-        if (found == byName_.end())
-            found = byName_.emplace(std::string(bytes), std::vector<TaggedIndex>()).first;
-        return found->second;
-    }
+    static std::size_t hashOf(const String& name) { return std::hash<std::string_view>()(userdb::bytesOf(name)); }
 
-    std::unordered_map<std::string, std::vector<TaggedIndex>, Hash, std::equal_to<>> byName_;
+    std::unordered_map<std::size_t, std::vector<Guid>> byName_;
 };
 
 void KeynoteDatabase::merge(const Package& other, PackageList& list) {
@@ -111,8 +102,8 @@ TaggedIndex KeynoteDatabase::findSourceNameClash(DatabaseSource source, const Ta
     };
     if (sourceNames_) {
         if (const auto* keys = sourceNames_->find(name)) {
-            for (const TaggedIndex& key : *keys) {
-                auto entry = getRecords().find(key);
+            for (const Guid& key : *keys) {
+                auto entry = getRecords().find(TaggedIndex(key));
                 if (entry != getRecords().end() && entry->second && matches(entry->first, *entry->second))
                     return entry->first;
             }
@@ -138,13 +129,13 @@ void KeynoteDatabase::makeNameUnique(const RecordPtr& record) {
     }
     // A stored keynote of that name may be renamed (the swap with a cut one): it is indexed again.
     const String wanted = record->getRecordName();
-    std::vector<TaggedIndex> holders;
+    std::vector<Guid> holders;
     if (const auto* keys = sourceNames_->find(wanted))
         holders = *keys;
     UserDatabase::makeNameUnique(record);
-    for (const TaggedIndex& key : holders) {
-        if (const RecordPtr held = findRecord(key, false); held && !(held->getRecordName() == wanted))
-            sourceNames_->add(key, held->getRecordName());
+    for (const Guid& key : holders) {
+        if (const RecordPtr held = findRecord(TaggedIndex(key), false); held && !(held->getRecordName() == wanted))
+            sourceNames_->add(TaggedIndex(key), held->getRecordName());
     }
 }
 
