@@ -11,18 +11,18 @@ using namespace kestrova;
 
 namespace {
 
-// Members 3 to 10 by index.
-const char* const kTags[11] = {nullptr,
-                               nullptr,
-                               nullptr,
-                               "source",
-                               "parent",
-                               "title",
-                               "description",
-                               "reference",
-                               "specificationId",
-                               "replacementId",
-                               "isMasterspecCustom"};
+// Every member's tag by index; members 0 to 2 are the record base's.
+constexpr std::string_view kTags[11] = {"cut",
+                                        "edit",
+                                        "name",
+                                        "source",
+                                        "parent",
+                                        "title",
+                                        "description",
+                                        "reference",
+                                        "specificationId",
+                                        "replacementId",
+                                        "isMasterspecCustom"};
 
 template <class T> Shipping* enabledProxy(T* member, const char* tag, bool enabled, bool asAttribute = false) {
     auto* proxy = new XMLTypeProxy<T>(member, tag, asAttribute);
@@ -103,45 +103,33 @@ Shipping* Keynote::makeMember(std::uint64_t index, bool attributePass) {
     if (index < kBaseMembers)
         return UserDataRecord::makeMember(index, attributePass);
     if (index == 3)
-        return enabledProxy(&source_, kTags[3], source_ != DatabaseSource::defaultSource, true);
+        return enabledProxy(&source_, kTags[3].data(), source_ != DatabaseSource::defaultSource, true);
     if (attributePass)
         return nullptr;
     switch (index) {
     case 4:
-        return enabledProxy(&parent_, kTags[4], parent_.isValid());
+        return enabledProxy(&parent_, kTags[4].data(), parent_.isValid());
     case 5:
-        return enabledProxy(&title_, kTags[5], !title_.isEmpty());
+        return enabledProxy(&title_, kTags[5].data(), !title_.isEmpty());
     case 6:
-        return enabledProxy(&description_, kTags[6], !description_.isEmpty());
+        return enabledProxy(&description_, kTags[6].data(), !description_.isEmpty());
     case 7:
-        return enabledProxy(&reference_, kTags[7], !reference_.isEmpty());
+        return enabledProxy(&reference_, kTags[7].data(), !reference_.isEmpty());
     case 8:
-        return enabledProxy(&specificationId_, kTags[8], specificationId_.isValid());
+        return enabledProxy(&specificationId_, kTags[8].data(), specificationId_.isValid());
     case 9:
-        return enabledProxy(&replacementId_, kTags[9], replacementId_.isValid());
+        return enabledProxy(&replacementId_, kTags[9].data(), replacementId_.isValid());
     case 10:
-        return enabledProxy(&isMasterspecCustom_, kTags[10], isMasterspecCustom_);
+        return enabledProxy(&isMasterspecCustom_, kTags[10].data(), isMasterspecCustom_);
     default:
         return nullptr;
     }
 }
 
 Shipping* Keynote::findMember(const String& tag, const String& prefix) {
-    // Every member, the record base's included, by its tag: one length test rules most out.
-    static constexpr std::string_view kAll[11] = {"cut",
-                                                  "edit",
-                                                  "name",
-                                                  "source",
-                                                  "parent",
-                                                  "title",
-                                                  "description",
-                                                  "reference",
-                                                  "specificationId",
-                                                  "replacementId",
-                                                  "isMasterspecCustom"};
     const std::string_view name(tag.getText(), static_cast<std::size_t>(tag.getByteLength()));
     for (std::uint64_t i = 0; i < 11; ++i) {
-        if (name.size() == kAll[i].size() && name == kAll[i])
+        if (name.size() == kTags[i].size() && name == kTags[i])
             return makeMember(i, false);
     }
     return UserDataRecord::findMember(tag, prefix);

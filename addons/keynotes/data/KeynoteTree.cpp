@@ -154,6 +154,24 @@ unsigned short KeynoteTree::getDepth(long index) const {
     return saturate(largest);
 }
 
+template <class Visit> void KeynoteTree::walkDown(long index, std::vector<char>& entered, Visit visit) const {
+    // Pre-order, children in order, on an explicit stack; a vertex is entered once, so that a graph of
+    // parents that form a cycle is walked all the same.
+    std::vector<long> stack{index};
+    std::vector<long> children;
+    while (!stack.empty()) {
+        const long v = stack.back();
+        stack.pop_back();
+        if (v < 0 || v >= getVertexCount() || entered[static_cast<std::size_t>(v)])
+            continue;
+        entered[static_cast<std::size_t>(v)] = 1;
+        if (!visit(v))
+            continue;
+        children = getChildren(v);
+        stack.insert(stack.end(), children.rbegin(), children.rend());
+    }
+}
+
 void KeynoteTree::collectSubtree(long index, std::vector<long>* visited, std::vector<TaggedIndex>* keys) const {
     if (index == -1 || (!visited && !keys))
         return;
@@ -166,18 +184,12 @@ void KeynoteTree::collectSubtree(long index, std::vector<long>* visited, std::ve
             seenKeys.insert(key.getGuid());
     }
     std::vector<char> entered(static_cast<std::size_t>(getVertexCount()), 0);
-    std::vector<long> stack{index};
-    std::vector<long> children;
-    while (!stack.empty()) {
-        const long v = stack.back();
-        stack.pop_back();
-        if (v < 0 || v >= getVertexCount() || entered[static_cast<std::size_t>(v)]++)
-            continue;
+    walkDown(index, entered, [&](long v) {
         if (visited && seenVertices.count(v) != 0)
-            continue;
+            return false;
         const TaggedIndex& key = getKey(v);
         if (keys && key.isValid() && seenKeys.count(key.getGuid()) != 0)
-            continue;
+            return false;
         if (visited) {
             visited->push_back(v);
             seenVertices.insert(v);
@@ -186,9 +198,8 @@ void KeynoteTree::collectSubtree(long index, std::vector<long>* visited, std::ve
             keys->push_back(key);
             seenKeys.insert(key.getGuid());
         }
-        children = getChildren(v);
-        stack.insert(stack.end(), children.rbegin(), children.rend());
-    }
+        return true;
+    });
 }
 
 void KeynoteTree::collectTopmost(const std::vector<TaggedIndex>& set, std::vector<TaggedIndex>& out, long index) const {
@@ -196,40 +207,24 @@ void KeynoteTree::collectTopmost(const std::vector<TaggedIndex>& set, std::vecto
     for (const TaggedIndex& key : set)
         wanted.insert(key.getGuid());
     std::vector<char> entered(static_cast<std::size_t>(getVertexCount()), 0);
-    std::vector<long> stack{index == -1 ? rootIndex_ : index};
-    std::vector<long> children;
-    while (!stack.empty()) {
-        const long v = stack.back();
-        stack.pop_back();
-        if (v < 0 || v >= getVertexCount() || entered[static_cast<std::size_t>(v)]++)
-            continue;
+    walkDown(index == -1 ? rootIndex_ : index, entered, [&](long v) {
         const TaggedIndex& key = getKey(v);
-        if (wanted.count(key.getGuid()) != 0) {
-            out.push_back(key);
-            continue;
-        }
-        children = getChildren(v);
-        stack.insert(stack.end(), children.rbegin(), children.rend());
-    }
+        if (wanted.count(key.getGuid()) == 0)
+            return true;
+        out.push_back(key);
+        return false;
+    });
 }
 
 void KeynoteTree::setCutSubtree(long index, bool cut, bool propagate) {
     if (index < 0 || index >= getVertexCount())
         return;
-    // A graph of a database whose parents form a cycle is walked once all the same.
     std::vector<char> entered(static_cast<std::size_t>(getVertexCount()), 0);
-    std::vector<long> stack{index};
-    std::vector<long> children;
-    while (!stack.empty()) {
-        const long v = stack.back();
-        stack.pop_back();
-        if (entered[static_cast<std::size_t>(v)]++)
-            continue;
+    walkDown(index, entered, [&](long v) {
         if (const KeynotePtr keynote = getRecord(v))
             keynote->setCut(cut);
-        children = getChildren(v);
-        stack.insert(stack.end(), children.rbegin(), children.rend());
-    }
+        return true;
+    });
     if (!propagate || cut)
         return;
     const long n = getVertexCount();
@@ -241,27 +236,19 @@ void KeynoteTree::setCutSubtree(long index, bool cut, bool propagate) {
 }
 
 void KeynoteTree::cutBelowCutKeynotes() {
-    // A vertex already cut as part of an earlier subtree has its whole subtree cut already.
+    // One mark of entered vertices for every start: a vertex cut with an earlier subtree has its whole
+    // subtree cut already.
     const long n = getVertexCount();
-    std::vector<char> done(static_cast<std::size_t>(n), 0);
-    std::vector<long> stack;
+    std::vector<char> entered(static_cast<std::size_t>(n), 0);
     for (long start = 0; start < n; ++start) {
         const KeynotePtr keynote = getRecord(start);
-        if (done[static_cast<std::size_t>(start)] || !keynote || !keynote->isCut())
+        if (!keynote || !keynote->isCut())
             continue;
-        stack.assign(1, start);
-        while (!stack.empty()) {
-            const long v = stack.back();
-            stack.pop_back();
-            if (done[static_cast<std::size_t>(v)])
-                continue;
-            done[static_cast<std::size_t>(v)] = 1;
+        walkDown(start, entered, [&](long v) {
             if (const KeynotePtr below = getRecord(v))
                 below->setCut(true);
-            auto [first, last] = boost::out_edges(static_cast<Vertex>(v), *this);
-            for (; first != last; ++first)
-                stack.push_back(static_cast<long>(boost::target(*first, *this)));
-        }
+            return true;
+        });
     }
 }
 

@@ -58,6 +58,8 @@ public:
     std::vector<long> getChildren(long index) const;
 
 private:
+    template <class Visit> void walkDown(long index, std::vector<char>& entered, Visit visit) const;
+
     TaggedIndex rootKey_;
     long rootIndex_ = -1;
     int state_ = 0;
