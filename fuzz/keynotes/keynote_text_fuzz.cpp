@@ -1,6 +1,6 @@
 // Arbitrary texts through the natural order and the key and title split: the order is irreflexive and
-// asymmetric, and a split key of well-formed UTF-8 holds no blank and no "." at either end (a byte that
-// is no character may swallow the next one).
+// asymmetric, prepared texts sort as the texts do, and a split key of well-formed UTF-8 holds no blank and no "." at
+// either end (a byte that is no character may swallow the next one).
 #include "KeynoteFuzzHost.h"
 #include "data/KeynoteText.h"
 
@@ -47,6 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fail("a text sorts before itself");
     if (keynotes::naturalLess(x, y) && keynotes::naturalLess(y, x))
         fail("two texts sort before each other");
+    if (keynotes::naturalLess(keynotes::naturalKey(x), keynotes::naturalKey(y)) != keynotes::naturalLess(x, y))
+        fail("prepared texts sort otherwise");
     (void)keynotes::splitRuns(x);
     kestrova::String key(x), rest(y);
     keynotes::splitKeyAndTitle(key, rest);

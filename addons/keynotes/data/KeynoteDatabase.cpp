@@ -85,6 +85,9 @@ void KeynoteDatabase::merge(const Package& other, PackageList& list) {
 TaggedIndex KeynoteDatabase::insertRecord(const TaggedIndex& sourceKey, const String& name, const TaggedIndex& key) {
     const String passed = !sourceKey.isValid() && name.isEmpty() ? keynoteText(keynotetext::kFirstName) : name;
     const TaggedIndex used = UserDatabase::insertRecord(sourceKey, passed, key);
+    // The keynote that addRecord reserves a name with is replaced at once: it needs no title.
+    if (reserving_)
+        return used;
     if (const RecordPtr stored = findRecord(used, false); stored && stored->getCasedTitle().isEmpty())
         stored->setTitle(keynoteText(keynotetext::kUntitled));
     return used;
@@ -146,6 +149,11 @@ void KeynoteDatabase::addRecord(const Pair& pair) {
     if (pair.first.isNull() ||
         findSourceNameClash(keynote.getSource(), keynote.getSpecificationId(), keynote.getRecordName(), TaggedIndex())
             .isValid()) {
+        reserving_ = true;
+        struct Done {
+            bool& flag;
+            ~Done() { flag = false; }
+        } done{reserving_};
         UserDatabase::addRecord(pair);
         return;
     }

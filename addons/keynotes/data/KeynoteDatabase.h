@@ -102,6 +102,7 @@ private:
     // asked, so renamed entries only cost a look).
     class SourceNames;
     std::shared_ptr<SourceNames> sourceNames_;
+    bool reserving_ = false;
 };
 
 // The add-on's deleted-records database: a DeletedDatabase that closing the project empties, whose empty

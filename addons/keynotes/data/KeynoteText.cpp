@@ -104,6 +104,21 @@ bool naturalLess(const String& x, const String& y) {
     return naturalLessLowered(userdb::bytesOf(xl), userdb::bytesOf(yl), false);
 }
 
+NaturalKey naturalKey(const String& text) {
+    NaturalKey key;
+    const std::string_view bytes = userdb::bytesOf(text);
+    key.ascii = isAscii(bytes);
+    if (key.ascii)
+        lowerAscii(bytes, key.lower);
+    else
+        key.lower.assign(userdb::bytesOf(text.toLower()));
+    return key;
+}
+
+bool naturalLess(const NaturalKey& x, const NaturalKey& y) {
+    return naturalLessLowered(x.lower, y.lower, x.ascii && y.ascii);
+}
+
 void splitKeyAndTitle(String& key, String& rest) {
     const String text = key.isEmpty() ? rest : key;
     const String blanks(" \t\r\n");

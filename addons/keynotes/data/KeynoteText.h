@@ -2,6 +2,7 @@
 // The text operations behind the keynote order and the imports, and the add-on's cased texts.
 #include "Src/Environment/String.h"
 
+#include <string>
 #include <vector>
 
 namespace keynotes {
@@ -35,6 +36,15 @@ std::vector<TextRun> splitRuns(const String& text);
 // by their value (any length; leading zeros do not count), text runs by the text comparison; when no
 // run differs, the text with fewer runs first. So "a2" sorts before "a10", and "10" before "a".
 bool naturalLess(const String& x, const String& y);
+
+// A text lower-cased once for many natural comparisons.
+struct NaturalKey {
+    std::string lower;
+    bool ascii = true;
+};
+NaturalKey naturalKey(const String& text);
+// naturalLess of the two texts the keys were made of.
+bool naturalLess(const NaturalKey& x, const NaturalKey& y);
 
 // Splits key (or rest, when key is empty) at its first blank, tab, carriage return or line feed: key
 // becomes the part before with "." stripped from both ends, rest the part after the run of those

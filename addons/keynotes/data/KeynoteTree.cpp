@@ -280,27 +280,31 @@ std::optional<bool> compareOrigins(const Keynote* a, const Keynote* b) {
     return std::nullopt;
 }
 
-// Step 4: the ancestor names (nearest first) compared from the top.
-bool compareChains(const Keynote& a, const String* const* chainA, std::size_t countA, const Keynote& b,
-                   const String* const* chainB, std::size_t countB) {
+// Step 4: the ancestor names (nearest first) compared from the top. A name is whatever same and less
+// take: a String, or the index of a name prepared for one sort.
+template <class Name, class Same, class Less>
+bool compareChains(Name ownA, const Name* chainA, std::size_t countA, Name ownB, const Name* chainB, std::size_t countB,
+                   Same same, Less less) {
     std::size_t i = countA, j = countB;
     while (i > 0 && j > 0) {
-        const String& x = *chainA[i - 1];
-        const String& y = *chainB[j - 1];
-        if (!(x == y))
-            return naturalLess(x, y);
+        if (!same(chainA[i - 1], chainB[j - 1]))
+            return less(chainA[i - 1], chainB[j - 1]);
         --i;
         --j;
     }
-    if (i > 0) {
-        const String& x = *chainA[i - 1];
-        return x == b.getRecordName() ? false : naturalLess(x, b.getRecordName());
-    }
-    if (j > 0) {
-        const String& y = *chainB[j - 1];
-        return a.getRecordName() == y ? true : naturalLess(a.getRecordName(), y);
-    }
-    return naturalLess(a.getRecordName(), b.getRecordName());
+    if (i > 0)
+        return same(chainA[i - 1], ownB) ? false : less(chainA[i - 1], ownB);
+    if (j > 0)
+        return same(ownA, chainB[j - 1]) ? true : less(ownA, chainB[j - 1]);
+    return less(ownA, ownB);
+}
+
+bool compareChains(const Keynote& a, const String* const* chainA, std::size_t countA, const Keynote& b,
+                   const String* const* chainB, std::size_t countB) {
+    return compareChains(
+        &a.getRecordName(), chainA, countA, &b.getRecordName(), chainB, countB,
+        [](const String* x, const String* y) { return *x == *y; },
+        [](const String* x, const String* y) { return naturalLess(*x, *y); });
 }
 
 } // namespace
@@ -348,26 +352,46 @@ bool KeynoteOrder::operator()(const KeynotePair& a, const KeynotePair& b) {
 }
 
 void KeynoteOrder::sort(const KeynoteDatabase& database, std::vector<KeynotePair>& pairs) {
-    // Each pair's chain once, side by side in one pool; the sort moves small slots.
-    std::vector<const String*> pool;
+    // Each pair's chain once, side by side in one pool, and each name lower-cased once: the sort then
+    // compares prepared names and moves small slots.
+    std::vector<const String*> names;
+    std::vector<NaturalKey> prepared;
+    std::unordered_map<const String*, std::uint32_t> ids;
+    auto idOf = [&](const String* name) {
+        auto [at, added] = ids.try_emplace(name, static_cast<std::uint32_t>(names.size()));
+        if (added) {
+            names.push_back(name);
+            prepared.push_back(naturalKey(*name));
+        }
+        return at->second;
+    };
+    std::vector<std::uint32_t> pool;
+    std::vector<const String*> chain;
     struct Slot {
         const KeynotePair* pair;
+        std::uint32_t own;
         std::size_t start, count;
     };
     std::vector<Slot> slots;
     slots.reserve(pairs.size());
     for (const KeynotePair& pair : pairs) {
         const std::size_t start = pool.size();
-        if (pair.second)
-            database.getAncestorNames(pair.first, pool);
-        slots.push_back({&pair, start, pool.size() - start});
+        std::uint32_t own = 0;
+        if (pair.second) {
+            own = idOf(&pair.second->getRecordName());
+            chain.clear();
+            database.getAncestorNames(pair.first, chain);
+            for (const String* name : chain)
+                pool.push_back(idOf(name));
+        }
+        slots.push_back({&pair, own, start, pool.size() - start});
     }
+    auto same = [&](std::uint32_t x, std::uint32_t y) { return x == y || *names[x] == *names[y]; };
+    auto less = [&](std::uint32_t x, std::uint32_t y) { return naturalLess(prepared[x], prepared[y]); };
     std::stable_sort(slots.begin(), slots.end(), [&](const Slot& x, const Slot& y) {
-        const Keynote* a = x.pair->second.get();
-        const Keynote* b = y.pair->second.get();
-        if (const auto decided = compareOrigins(a, b))
+        if (const auto decided = compareOrigins(x.pair->second.get(), y.pair->second.get()))
             return *decided;
-        return compareChains(*a, pool.data() + x.start, x.count, *b, pool.data() + y.start, y.count);
+        return compareChains(x.own, pool.data() + x.start, x.count, y.own, pool.data() + y.start, y.count, same, less);
     });
     std::vector<KeynotePair> sorted;
     sorted.reserve(pairs.size());
