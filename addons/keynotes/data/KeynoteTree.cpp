@@ -158,7 +158,6 @@ template <class Visit> void KeynoteTree::walkDown(long index, std::vector<char>&
     // Pre-order, children in order, on an explicit stack; a vertex is entered once, so that a graph of
     // parents that form a cycle is walked all the same.
     std::vector<long> stack{index};
-    std::vector<long> children;
     while (!stack.empty()) {
         const long v = stack.back();
         stack.pop_back();
@@ -167,8 +166,12 @@ template <class Visit> void KeynoteTree::walkDown(long index, std::vector<char>&
         entered[static_cast<std::size_t>(v)] = 1;
         if (!visit(v))
             continue;
-        children = getChildren(v);
-        stack.insert(stack.end(), children.rbegin(), children.rend());
+        // The children go on the stack last first, so that the first is taken next.
+        const std::size_t at = stack.size();
+        auto [first, last] = boost::out_edges(static_cast<Vertex>(v), *this);
+        for (; first != last; ++first)
+            stack.push_back(static_cast<long>(boost::target(*first, *this)));
+        std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(at), stack.end());
     }
 }
 
