@@ -54,7 +54,16 @@ std::vector<long> KeynoteTree::getChildren(long index) const {
 void KeynoteTree::build(KeynoteDatabase& database, DatabaseSource source, bool sorted) {
     clear();
     const long root = getRoot();
-    reserve(database.size() + 1);
+    // Room for every keynote and a few categories more (the repair may add one): growing the vertices
+    // copies them all.
+    reserve(database.size() + 16);
+    // Which keys hold a keynote, found once rather than by a lookup in the database for every parent.
+    std::unordered_set<Guid, GuidHash> present;
+    present.reserve(database.size());
+    for (const auto& entry : database.getRecords()) {
+        if (entry.second && entry.first.isValid())
+            present.insert(entry.first.getGuid());
+    }
     auto add = [&](const TaggedIndex& key, const KeynotePtr& keynote) {
         if (!keynote || key.isNull())
             return;
@@ -64,7 +73,7 @@ void KeynoteTree::build(KeynoteDatabase& database, DatabaseSource source, bool s
             // A vertex of the parent's Guid exists only when its keynote was found before.
             parent = findVertex(parentKey);
             if (parent == -1)
-                parent = database.findRecord(parentKey, false) ? addVertex(-1, parentKey, KeynotePtr()) : root;
+                parent = present.count(parentKey.getGuid()) != 0 ? addVertex(-1, parentKey, KeynotePtr()) : root;
         }
         long own = findVertex(key);
         if (own == -1)
