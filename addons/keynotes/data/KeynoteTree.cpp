@@ -268,28 +268,44 @@ void KeynoteTree::cutBelowCutKeynotes() {
 
 namespace {
 
+// What steps 1 to 3 of the order read of a keynote.
+struct Origin {
+    bool present = false;
+    std::uint32_t source = 0;
+    bool custom = false; // a custom keynote of a specification: its specification key is its parent
+};
+
+Origin originOf(const Keynote* k) {
+    if (!k)
+        return Origin();
+    const auto source = static_cast<std::uint32_t>(k->getSource());
+    const bool custom = k->getSource() == DatabaseSource::masterspec && k->isMasterspecCustom() &&
+                        k->getSpecificationId().getGuid() == k->getParent().getGuid();
+    return Origin{true, source, custom};
+}
+
 // Steps 1 to 3 of the order: records, sources and a specification's custom keynotes; none when the
-// ancestor chains decide.
-std::optional<bool> compareOrigins(const Keynote* a, const Keynote* b) {
-    if (!a)
+// ancestor chains decide. bothCustom answers for two custom keynotes (the natural order of their names).
+template <class BothCustom>
+std::optional<bool> compareOrigins(const Origin& a, const Origin& b, BothCustom bothCustom) {
+    if (!a.present)
         return true;
-    if (!b)
+    if (!b.present)
         return false;
-    if (a->getSource() != b->getSource())
-        return static_cast<std::uint32_t>(a->getSource()) > static_cast<std::uint32_t>(b->getSource());
-    if (a->getSource() == DatabaseSource::masterspec) {
-        auto custom = [](const Keynote* k) {
-            return k->isMasterspecCustom() && k->getSpecificationId().getGuid() == k->getParent().getGuid();
-        };
-        const bool ca = custom(a), cb = custom(b);
-        if (ca && !cb)
-            return false;
-        if (ca && cb)
-            return naturalLess(a->getRecordName(), b->getRecordName());
-        if (cb)
-            return true;
-    }
+    if (a.source != b.source)
+        return a.source > b.source;
+    if (a.custom && !b.custom)
+        return false;
+    if (a.custom && b.custom)
+        return bothCustom();
+    if (b.custom)
+        return true;
     return std::nullopt;
+}
+
+std::optional<bool> compareOrigins(const Keynote* a, const Keynote* b) {
+    return compareOrigins(originOf(a), originOf(b),
+                          [&] { return naturalLess(a->getRecordName(), b->getRecordName()); });
 }
 
 // Step 4: the ancestor names (nearest first) compared from the top. A name is whatever same and less
@@ -381,6 +397,7 @@ void KeynoteOrder::sort(const KeynoteDatabase& database, std::vector<KeynotePair
     std::vector<const String*> chain;
     struct Slot {
         const KeynotePair* pair;
+        Origin origin;
         std::uint32_t own;
         std::size_t start, count;
     };
@@ -396,12 +413,12 @@ void KeynoteOrder::sort(const KeynoteDatabase& database, std::vector<KeynotePair
             for (const String* name : chain)
                 pool.push_back(idOf(name));
         }
-        slots.push_back({&pair, own, start, pool.size() - start});
+        slots.push_back({&pair, originOf(pair.second.get()), own, start, pool.size() - start});
     }
     auto same = [&](std::uint32_t x, std::uint32_t y) { return x == y || *names[x] == *names[y]; };
     auto less = [&](std::uint32_t x, std::uint32_t y) { return naturalLess(prepared[x], prepared[y]); };
     std::stable_sort(slots.begin(), slots.end(), [&](const Slot& x, const Slot& y) {
-        if (const auto decided = compareOrigins(x.pair->second.get(), y.pair->second.get()))
+        if (const auto decided = compareOrigins(x.origin, y.origin, [&] { return less(x.own, y.own); }))
             return *decided;
         return compareChains(x.own, pool.data() + x.start, x.count, y.own, pool.data() + y.start, y.count, same, less);
     });
