@@ -41,32 +41,67 @@ private:
 
 } // namespace
 
-// The keys by the hash of their names, each list in key order. A list may hold keys of other names
-// (and of renamed or erased entries): the caller checks every candidate.
+// The keys by the hash of their names, in one open-addressed table of (hash, key) slots. A name's slots
+// may hold keys of other names and of renamed or erased entries (a key may stand twice): the caller
+// checks every candidate.
 class KeynoteDatabase::SourceNames {
 public:
     explicit SourceNames(const KeynoteDatabase& database) {
-        byName_.reserve(database.size());
+        grow(database.size() * 2 + 16);
         for (const auto& entry : database.getRecords()) {
             if (entry.second)
-                byName_[hashOf(entry.second->getRecordName())].push_back(entry.first.getGuid());
+                add(entry.first, entry.second->getRecordName());
         }
     }
     void add(const TaggedIndex& key, const String& name) {
-        auto& keys = byName_[hashOf(name)];
-        auto at = std::lower_bound(keys.begin(), keys.end(), key.getGuid());
-        if (at == keys.end() || *at != key.getGuid())
-            keys.insert(at, key.getGuid());
+        if ((used_ + 1) * 2 > slots_.size())
+            grow(slots_.size() * 2);
+        place(Slot{hashOf(name), key.getGuid(), true});
     }
-    const std::vector<Guid>* find(const String& name) const {
-        auto found = byName_.find(hashOf(name));
-        return found == byName_.end() ? nullptr : &found->second;
+    // The keys that may hold name, in key order.
+    void find(const String& name, std::vector<Guid>& out) const {
+        out.clear();
+        const std::size_t hash = hashOf(name);
+        for (std::size_t at = hash & mask_; slots_[at].used; at = (at + 1) & mask_) {
+            if (slots_[at].hash == hash)
+                out.push_back(slots_[at].key);
+        }
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
     }
 
 private:
+    struct Slot {
+        std::size_t hash = 0;
+        Guid key;
+        bool used = false;
+    };
     static std::size_t hashOf(const String& name) { return std::hash<std::string_view>()(userdb::bytesOf(name)); }
+    void place(const Slot& slot) {
+        std::size_t at = slot.hash & mask_;
+        while (slots_[at].used)
+            at = (at + 1) & mask_;
+        slots_[at] = slot;
+        ++used_;
+    }
+    void grow(std::size_t wanted) {
+        std::size_t size = 16;
+        while (size < wanted)
+            size *= 2;
+        std::vector<Slot> old;
+        old.swap(slots_);
+        slots_.assign(size, Slot());
+        mask_ = size - 1;
+        used_ = 0;
+        for (const Slot& slot : old) {
+            if (slot.used)
+                place(slot);
+        }
+    }
 
-    std::unordered_map<std::size_t, std::vector<Guid>> byName_;
+    std::vector<Slot> slots_;
+    std::size_t mask_ = 0;
+    std::size_t used_ = 0;
 };
 
 void KeynoteDatabase::merge(const Package& other, PackageList& list) {
@@ -104,12 +139,12 @@ TaggedIndex KeynoteDatabase::findSourceNameClash(DatabaseSource source, const Ta
                keynote.getSpecificationId().getGuid() == specification.getGuid() && keynote.getRecordName() == name;
     };
     if (sourceNames_) {
-        if (const auto* keys = sourceNames_->find(name)) {
-            for (const Guid& key : *keys) {
-                auto entry = getRecords().find(TaggedIndex(key));
-                if (entry != getRecords().end() && entry->second && matches(entry->first, *entry->second))
-                    return entry->first;
-            }
+        thread_local std::vector<Guid> keys;
+        sourceNames_->find(name, keys);
+        for (const Guid& key : keys) {
+            auto entry = getRecords().find(TaggedIndex(key));
+            if (entry != getRecords().end() && entry->second && matches(entry->first, *entry->second))
+                return entry->first;
         }
         return TaggedIndex();
     }
@@ -133,8 +168,7 @@ void KeynoteDatabase::makeNameUnique(const RecordPtr& record) {
     // A stored keynote of that name may be renamed (the swap with a cut one): it is indexed again.
     const String wanted = record->getRecordName();
     std::vector<Guid> holders;
-    if (const auto* keys = sourceNames_->find(wanted))
-        holders = *keys;
+    sourceNames_->find(wanted, holders);
     UserDatabase::makeNameUnique(record);
     for (const Guid& key : holders) {
         if (const RecordPtr held = findRecord(TaggedIndex(key), false); held && !(held->getRecordName() == wanted))
