@@ -104,18 +104,58 @@ private:
     std::size_t used_ = 0;
 };
 
+KeynoteDatabase::SourceNamesScope::SourceNamesScope(KeynoteDatabase& database)
+    : database_(database), owner_(!database.sourceNames_) {
+    if (owner_)
+        database_.sourceNames_ = std::make_shared<SourceNames>(database_);
+}
+
+KeynoteDatabase::SourceNamesScope::~SourceNamesScope() {
+    if (owner_)
+        database_.sourceNames_.reset();
+}
+
 void KeynoteDatabase::merge(const Package& other, PackageList& list) {
-    if (sourceNames_ || !dynamic_cast<const KeynoteDatabase*>(&other)) {
-        UserDatabase::merge(other, list);
+    if (!dynamic_cast<const KeynoteDatabase*>(&other))
         return;
-    }
-    sourceNames_ = std::make_shared<SourceNames>(*this);
-    struct Drop {
-        std::shared_ptr<SourceNames>& names;
-        ~Drop() { names.reset(); }
-    } drop{sourceNames_};
+    SourceNamesScope scope(*this);
     UserDatabase::merge(other, list);
 }
+
+namespace {
+
+// The filtered view of the keynotes: the template's, with the index of source names held while the
+// records are read through it (each record read is merged, and a new one is checked for a clash).
+class KeynoteView : public KeynoteDatabase::FilteredProxy {
+public:
+    KeynoteView(KeynoteDatabase* database, const KeynoteDatabase::FilterList& filters)
+        : FilteredProxy(database, filters), keynotes_(database) {}
+
+    Shipping* makeMember(std::uint64_t index, bool attributePass) override {
+        if (index == 1)
+            return new Records(this, *keynotes_);
+        return FilteredProxy::makeMember(index, attributePass);
+    }
+
+private:
+    class Records : public RecordProxy {
+    public:
+        Records(FilteredProxy* view, KeynoteDatabase& keynotes) : RecordProxy(view), keynotes_(keynotes) {}
+        bool insertItem(Shipping* item) override {
+            if (!scope_)
+                scope_ = std::make_unique<KeynoteDatabase::SourceNamesScope>(keynotes_);
+            return RecordProxy::insertItem(item);
+        }
+
+    private:
+        KeynoteDatabase& keynotes_;
+        std::unique_ptr<KeynoteDatabase::SourceNamesScope> scope_;
+    };
+
+    KeynoteDatabase* keynotes_;
+};
+
+} // namespace
 
 TaggedIndex KeynoteDatabase::insertRecord(const TaggedIndex& sourceKey, const String& name, const TaggedIndex& key) {
     const String passed = !sourceKey.isValid() && name.isEmpty() ? keynoteText(keynotetext::kFirstName) : name;
@@ -129,7 +169,13 @@ TaggedIndex KeynoteDatabase::insertRecord(const TaggedIndex& sourceKey, const St
 }
 
 void KeynoteDatabase::exportRecords(UserDatabaseCollection& collection, bool copyFirst, const FilterList& filters) {
-    attachView(collection, copyFirst, filters, "keynotesAttributes");
+    collection.setName("keynotesAttributes");
+    if (copyFirst) {
+        KeynoteDatabase* copy = copyFiltered(FilterPtr());
+        collection.addDatabase(new KeynoteView(copy, filters), copy);
+    } else {
+        collection.addDatabase(new KeynoteView(this, filters), nullptr);
+    }
 }
 
 TaggedIndex KeynoteDatabase::findSourceNameClash(DatabaseSource source, const TaggedIndex& specification,

@@ -88,6 +88,20 @@ public:
     // The name of the category that takes the keynotes of parent cycles.
     static constexpr const char* kRecoveredNotes = "Recovered Notes";
 
+    // Keeps the index of names that findSourceNameClash uses for its lifetime (a merge, or a read
+    // through the filtered view); nested scopes share the outer one's.
+    class SourceNamesScope {
+    public:
+        explicit SourceNamesScope(KeynoteDatabase& database);
+        ~SourceNamesScope();
+        SourceNamesScope(const SourceNamesScope&) = delete;
+        SourceNamesScope& operator=(const SourceNamesScope&) = delete;
+
+    private:
+        KeynoteDatabase& database_;
+        bool owner_;
+    };
+
 private:
     // Walks the categories above the keynote under key, nearest first, calling visit with each; stops
     // at a null parent or a key met before. False when a parent key names no keynote.

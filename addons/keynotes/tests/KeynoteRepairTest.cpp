@@ -217,6 +217,20 @@ TEST_F(KeynotesTest, ImportsReadIntoACopyAndRepairIt) {
     EXPECT_FALSE(hasParentCycle(*copy));
     EXPECT_EQ(db()->size(), 1u);
 
+    // Read into the database itself: a new "1.1" of the project's own is numbered, a file's keeps its name.
+    put(*db(), key(10), "1.1");
+    UserDatabaseCollection direct;
+    db()->exportRecords(direct, false, {});
+    const std::string names = "<keynotesAttributes><keynoteDatabase><records><keynote key=\"" + keyText(11) +
+                              "\" edit=\"2030-01-01T00:00:00Z\"><name>1.1</name></keynote><keynote key=\"" +
+                              keyText(12) +
+                              "\" edit=\"2030-01-01T00:00:00Z\" source=\"externalFile\"><name>1.1</name></keynote>"
+                              "</records></keynoteDatabase></keynotesAttributes>";
+    ASSERT_TRUE(readXml(names, &direct));
+    EXPECT_EQ(str(db()->findRecord(key(11), false)->getRecordName()), "1.2");
+    EXPECT_EQ(str(db()->findRecord(key(12), false)->getRecordName()), "1.1");
+    EXPECT_EQ(str(db()->findRecord(key(10), false)->getRecordName()), "1.1");
+
     // The deleted keynotes' copies are of their own class.
     DeletedKeynotesDatabase deletedKeynotes;
     std::unique_ptr<Package> empty(deletedKeynotes.cloneCleared());
