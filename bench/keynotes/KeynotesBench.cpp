@@ -14,14 +14,12 @@
 //   two keynotes of one source and specification share a name.
 #include <benchmark/benchmark.h>
 
-#include "Src/Environment/HostServices.h"
 #include "data/KeynoteDatabase.h"
 #include "data/KeynoteText.h"
 #include "shipping/ShippingText.h"
 #include "shipping/ValueUnits.h"
 #include "shipping/XMLReader.h"
-#include "standin/Host.h"
-#include "standin/TestAddon.h"
+#include "tests/BareHost.h"
 
 #include <pugixml.hpp>
 
@@ -39,23 +37,6 @@ namespace {
 
 using namespace kestrova;
 using namespace keynotes;
-
-hostapi::Result install(hostapi::ServiceTable* table) {
-    setHostServices(table);
-    return 0;
-}
-
-void startHost() {
-    static standin::Host* host = [] {
-        auto* h = new standin::Host();
-        static standin::ResourceBuilder resources;
-        resources.strings(32703, {"Missing ", "Untitled"});
-        standin::loadBareAddon(*h, "bench", resources.module(), &install);
-        h->log().setEnabled(false);
-        return h;
-    }();
-    (void)host;
-}
 
 void fail(const char* what) {
     std::fprintf(stderr, "output check failed: %s\n", what);
@@ -206,7 +187,7 @@ void checkRead(std::size_t n) {
 }
 
 void Read(benchmark::State& state, bool ours) {
-    startHost();
+    keynotestest::startBareHost();
     const std::size_t n = static_cast<std::size_t>(state.range(0));
     static std::map<std::size_t, bool> checked;
     if (!checked[n]) {
@@ -287,7 +268,7 @@ void checkBuild(std::size_t n) {
 }
 
 void Build(benchmark::State& state, bool ours) {
-    startHost();
+    keynotestest::startBareHost();
     const std::size_t n = static_cast<std::size_t>(state.range(0));
     static std::map<std::size_t, bool> checked;
     if (!checked[n]) {
@@ -371,7 +352,7 @@ void checkSortedBuild(std::size_t n) {
 }
 
 void SortedBuild(benchmark::State& state, bool ours) {
-    startHost();
+    keynotestest::startBareHost();
     const std::size_t n = static_cast<std::size_t>(state.range(0));
     static std::map<std::size_t, bool> checked;
     if (!checked[n]) {
@@ -499,7 +480,7 @@ void checkMerge(const MergeData& data) {
 }
 
 void Merge(benchmark::State& state, bool ours) {
-    startHost();
+    keynotestest::startBareHost();
     const std::size_t n = static_cast<std::size_t>(state.range(0));
     const MergeData& data = mergeData(n);
     static std::map<std::size_t, bool> checked;

@@ -1,10 +1,10 @@
 // Arbitrary XML read into the keynote database in its project form. A read that succeeds has repaired
 // the database: every entry holds a keynote, and following parent keys from any keynote reaches a null
 // key or a missing parent without meeting a key twice. A failed read stops before the repair.
-#include "KeynoteFuzzHost.h"
 #include "Src/Environment/DataBufferIn.h"
 #include "data/KeynoteDatabase.h"
 #include "shipping/XMLReader.h"
+#include "tests/BareHost.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -49,7 +49,7 @@ void checkRepaired(const KeynoteDatabase& database) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    keynotefuzz::startHost();
+    keynotestest::startBareHost();
     KeynoteDatabase database;
     database.reset();
     kestrova::DataBufferIn in(reinterpret_cast<const char*>(data), static_cast<int>(size), 99);

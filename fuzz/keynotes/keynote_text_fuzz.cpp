@@ -1,8 +1,8 @@
 // Arbitrary texts through the natural order and the key and title split: the order is irreflexive and
 // asymmetric, prepared texts sort as the texts do, and a split key of well-formed UTF-8 holds no blank and no "." at
 // either end (a byte that is no character may swallow the next one).
-#include "KeynoteFuzzHost.h"
 #include "data/KeynoteText.h"
+#include "tests/BareHost.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -35,7 +35,7 @@ bool wellFormed(const std::string& text) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    keynotefuzz::startHost();
+    keynotestest::startBareHost();
     // Two texts: the bytes before the first NUL, and the bytes after it.
     const char* bytes = reinterpret_cast<const char*>(data);
     const void* nul = std::memchr(bytes, 0, size);
