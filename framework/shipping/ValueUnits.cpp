@@ -282,22 +282,6 @@ bool prefixMatches(const char* own, const String& prefix) {
     return !own || prefix == own;
 }
 
-Shipping* lookUp(XMLShipping* item, const String& tag, const String& prefix) {
-    if (!item)
-        return nullptr;
-    if (auto* unit = dynamic_cast<XMLUnit*>(item)) {
-        const char* name = unit->getName();
-        if (name && tag == name && prefixMatches(unit->getPrefix(), prefix))
-            return new XMLUnitProxy(unit);
-        return nullptr;
-    }
-    if (auto* assembly = dynamic_cast<XMLAssembly*>(item))
-        return assembly->findMember(tag, prefix);
-    if (auto* array = dynamic_cast<XMLArray*>(item))
-        return array->makeItem(tag, prefix);
-    return nullptr;
-}
-
 Shipping* memberOf(XMLShipping* item, std::uint64_t index, bool attributePass) {
     if (auto* container = dynamic_cast<ShippingContainer*>(item))
         return container->makeMember(index, attributePass);
@@ -310,7 +294,33 @@ Shipping* memberOf(XMLShipping* item, std::uint64_t index, bool attributePass) {
 
 XMLPair::XMLPair(XMLShipping* key, XMLShipping* value, const char* name, const char* prefix)
     : name_(name), prefix_(prefix), key_(key), value_(value), keyCount_(memberCount(key)),
-      valueCount_(memberCount(value)) {}
+      valueCount_(memberCount(value)), keySide_(sideOf(key)), valueSide_(sideOf(value)) {}
+
+XMLPair::Side XMLPair::sideOf(XMLShipping* item) {
+    Side side;
+    if (!item)
+        return side;
+    if ((side.unit = dynamic_cast<XMLUnit*>(item)))
+        return side;
+    if ((side.assembly = dynamic_cast<XMLAssembly*>(item)))
+        return side;
+    side.array = dynamic_cast<XMLArray*>(item);
+    return side;
+}
+
+Shipping* XMLPair::lookUp(const Side& side, const String& tag, const String& prefix) {
+    if (side.unit) {
+        const char* name = side.unit->getName();
+        if (name && tag == name && prefixMatches(side.unit->getPrefix(), prefix))
+            return new XMLUnitProxy(side.unit);
+        return nullptr;
+    }
+    if (side.assembly)
+        return side.assembly->findMember(tag, prefix);
+    if (side.array)
+        return side.array->makeItem(tag, prefix);
+    return nullptr;
+}
 
 XMLPair::~XMLPair() {
     delete key_;
@@ -320,19 +330,21 @@ XMLPair::~XMLPair() {
 XMLShipping* XMLPair::releaseKey() {
     XMLShipping* key = key_;
     key_ = nullptr;
+    keySide_ = Side();
     return key;
 }
 
 XMLShipping* XMLPair::releaseValue() {
     XMLShipping* value = value_;
     value_ = nullptr;
+    valueSide_ = Side();
     return value;
 }
 
 Shipping* XMLPair::findMember(const String& tag, const String& prefix) {
-    if (Shipping* member = lookUp(key_, tag, prefix))
+    if (Shipping* member = lookUp(keySide_, tag, prefix))
         return member;
-    return lookUp(value_, tag, prefix);
+    return lookUp(valueSide_, tag, prefix);
 }
 
 Shipping* XMLPair::makeMember(std::uint64_t index, bool attributePass) {

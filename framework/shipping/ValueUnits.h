@@ -105,12 +105,23 @@ public:
     void setName(const char* name) override { name_ = name; }
 
 private:
+    // What a side is, found once when the pair is made rather than for every child element read.
+    struct Side {
+        XMLUnit* unit = nullptr;
+        XMLAssembly* assembly = nullptr;
+        XMLArray* array = nullptr;
+    };
+    static Side sideOf(XMLShipping* item);
+    static Shipping* lookUp(const Side& side, const String& tag, const String& prefix);
+
     const char* name_;
     const char* prefix_;
     XMLShipping* key_;
     XMLShipping* value_;
     std::uint64_t keyCount_;
     std::uint64_t valueCount_;
+    Side keySide_;
+    Side valueSide_;
 };
 
 } // namespace kestrova

@@ -1,0 +1,150 @@
+#include "data/Keynote.h"
+
+#include "data/KeynoteText.h"
+#include "shipping/XMLProxies.h"
+
+#include <string_view>
+
+namespace keynotes {
+
+using namespace kestrova;
+
+namespace {
+
+// Every member's tag by index; members 0 to 2 are the record base's.
+constexpr std::string_view kTags[11] = {"cut",
+                                        "edit",
+                                        "name",
+                                        "source",
+                                        "parent",
+                                        "title",
+                                        "description",
+                                        "reference",
+                                        "specificationId",
+                                        "replacementId",
+                                        "isMasterspecCustom"};
+
+template <class T> Shipping* enabledProxy(T* member, const char* tag, bool enabled, bool asAttribute = false) {
+    auto* proxy = new XMLTypeProxy<T>(member, tag, asAttribute);
+    proxy->setEnabled(enabled);
+    return proxy;
+}
+
+void storeText(Keynote& keynote, String& stored, const String& text) {
+    if (stored == text)
+        return;
+    keynote.touch();
+    stored = text;
+}
+
+} // namespace
+
+Keynote::Keynote() {
+    clear();
+}
+
+Keynote::Keynote(const Keynote& other)
+    : Shipping(other), XMLShipping(other), UserDataRecord(other), source_(other.source_), parent_(other.parent_),
+      specificationId_(other.specificationId_), replacementId_(other.replacementId_), title_(other.title_),
+      description_(other.description_), reference_(other.reference_), isMasterspecCustom_(other.isMasterspecCustom_) {}
+
+String Keynote::getFullName() const {
+    String full = getRecordName();
+    const String title = getCasedTitle();
+    if (!title.isEmpty()) {
+        full.append(": ", 2);
+        full.append(title);
+    }
+    return full;
+}
+
+String Keynote::getCasedTitle() const {
+    return getCasedText(title_);
+}
+
+String Keynote::getCasedDescription() const {
+    return getCasedText(description_);
+}
+
+void Keynote::setTitle(const String& text) {
+    storeText(*this, title_, text);
+}
+
+void Keynote::setDescription(const String& text) {
+    storeText(*this, description_, text);
+}
+
+void Keynote::setReference(const String& text) {
+    storeText(*this, reference_, text);
+}
+
+void Keynote::assignContent(const Keynote& other) {
+    setName(other.getRecordName());
+    setTitle(other.title_);
+    setDescription(other.description_);
+    setReference(other.reference_);
+}
+
+bool Keynote::hasSameContent(const Keynote& other) const {
+    return getRecordName() == other.getRecordName() && title_ == other.title_ && description_ == other.description_ &&
+           reference_ == other.reference_;
+}
+
+bool Keynote::matchesCasedContent(const Keynote& other) const {
+    return getRecordName() == other.getRecordName() && title_ == other.getCasedTitle() &&
+           description_ == other.getCasedDescription() && reference_ == other.reference_;
+}
+
+bool Keynote::isEditable() const {
+    return source_ == DatabaseSource::defaultSource || (source_ == DatabaseSource::masterspec && isMasterspecCustom_);
+}
+
+Shipping* Keynote::makeMember(std::uint64_t index, bool attributePass) {
+    if (index < kBaseMembers)
+        return UserDataRecord::makeMember(index, attributePass);
+    if (index == 3)
+        return enabledProxy(&source_, kTags[3].data(), source_ != DatabaseSource::defaultSource, true);
+    if (attributePass)
+        return nullptr;
+    switch (index) {
+    case 4:
+        return enabledProxy(&parent_, kTags[4].data(), parent_.isValid());
+    case 5:
+        return enabledProxy(&title_, kTags[5].data(), !title_.isEmpty());
+    case 6:
+        return enabledProxy(&description_, kTags[6].data(), !description_.isEmpty());
+    case 7:
+        return enabledProxy(&reference_, kTags[7].data(), !reference_.isEmpty());
+    case 8:
+        return enabledProxy(&specificationId_, kTags[8].data(), specificationId_.isValid());
+    case 9:
+        return enabledProxy(&replacementId_, kTags[9].data(), replacementId_.isValid());
+    case 10:
+        return enabledProxy(&isMasterspecCustom_, kTags[10].data(), isMasterspecCustom_);
+    default:
+        return nullptr;
+    }
+}
+
+Shipping* Keynote::findMember(const String& tag, const String& prefix) {
+    const std::string_view name(tag.getText(), static_cast<std::size_t>(tag.getByteLength()));
+    for (std::uint64_t i = 0; i < 11; ++i) {
+        if (name.size() == kTags[i].size() && name == kTags[i])
+            return makeMember(i, false);
+    }
+    return UserDataRecord::findMember(tag, prefix);
+}
+
+void Keynote::clear() {
+    parent_ = TaggedIndex();
+    specificationId_ = TaggedIndex();
+    replacementId_ = TaggedIndex();
+    title_.clear();
+    description_.clear();
+    reference_.clear();
+    source_ = DatabaseSource::defaultSource;
+    isMasterspecCustom_ = false;
+    UserDataRecord::clear();
+}
+
+} // namespace keynotes

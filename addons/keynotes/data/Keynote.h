@@ -1,0 +1,77 @@
+#pragma once
+// Keynote: one note of the hierarchical keynote database. Its record name is its key text ("04 20 00.A1");
+// it hangs under the keynote its parent key names (none: top level) and carries a title, a description,
+// a specification reference and where it came from. Element "keynote" inside the database's records.
+#include "data/TaggedIndex.h"
+#include "shipping/UserDataRecord.h"
+
+namespace keynotes {
+
+class Keynote : public kestrova::UserDataRecord {
+public:
+    Keynote();
+    Keynote(const Keynote& other);
+    Keynote& operator=(const Keynote&) = delete;
+
+    // The display and long names are the full name.
+    void getDisplayName(String& out) const override { out = getFullName(); }
+    void getLongName(String& out) const override { out = getFullName(); }
+    Keynote* clone() const override { return new Keynote(*this); }
+    virtual Keynote* duplicate() const { return clone(); }
+
+    // The name, then ": " and the cased title when that is not empty ("1.1: Concrete").
+    String getFullName() const;
+    String getCasedTitle() const;
+    String getCasedDescription() const;
+
+    DatabaseSource getSource() const { return source_; }
+    const TaggedIndex& getParent() const { return parent_; }
+    const TaggedIndex& getSpecificationId() const { return specificationId_; }
+    const TaggedIndex& getReplacementId() const { return replacementId_; }
+    const String& getTitle() const { return title_; }
+    const String& getDescription() const { return description_; }
+    const String& getReference() const { return reference_; }
+    bool isMasterspecCustom() const { return isMasterspecCustom_; }
+
+    // The texts stamp the edit time when they change.
+    void setTitle(const String& text);
+    void setDescription(const String& text);
+    void setReference(const String& text);
+    // The keys, the source and the flag are stored as given.
+    void setSource(DatabaseSource source) { source_ = source; }
+    void setParent(const TaggedIndex& key) { parent_ = key; }
+    void setSpecificationId(const TaggedIndex& key) { specificationId_ = key; }
+    void setReplacementId(const TaggedIndex& key) { replacementId_ = key; }
+    void setMasterspecCustom(bool flag) { isMasterspecCustom_ = flag; }
+
+    // Name, title, description and reference of other, each set by the touch-on-change rule.
+    void assignContent(const Keynote& other);
+    // Name, title, description and reference all equal.
+    bool hasSameContent(const Keynote& other) const;
+    // Equal names and references, and this title and description equal to other's cased ones.
+    bool matchesCasedContent(const Keynote& other) const;
+    // Default-source keynotes, and the custom keynotes of a specification.
+    bool isEditable() const;
+
+    // The lattice: the record base's "cut", "edit", "name", then "source" (attribute), "parent", "title",
+    // "description", "reference", "specificationId", "replacementId", "isMasterspecCustom"; each written
+    // only when set.
+    const char* getName() const override { return "keynote"; }
+    std::uint64_t getCount() const override { return 11; }
+    kestrova::Shipping* makeMember(std::uint64_t index, bool attributePass) override;
+    kestrova::Shipping* findMember(const String& tag, const String& prefix) override;
+    // Everything to its default but the marked byte.
+    void clear() override;
+
+private:
+    DatabaseSource source_ = DatabaseSource::defaultSource;
+    TaggedIndex parent_;
+    TaggedIndex specificationId_;
+    TaggedIndex replacementId_;
+    String title_;
+    String description_;
+    String reference_;
+    bool isMasterspecCustom_ = false;
+};
+
+} // namespace keynotes

@@ -1,0 +1,200 @@
+#include "data/KeynoteList.h"
+
+#include "shipping/XMLProxies.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace keynotes {
+
+using namespace kestrova;
+
+namespace {
+const char kIndexElement[] = "index";
+const char kSortedTag[] = "sorted";
+} // namespace
+
+KeynoteDatabase* KeynoteList::findKeynotes(KeynoteDatabase* given) const {
+    if (given)
+        return given;
+    if (getDatabase())
+        return getDatabase();
+    return findProjectKeynotes();
+}
+
+long KeynoteList::findKey(const TaggedIndex& key) const {
+    for (std::size_t i = 0; i < size(); ++i) {
+        if ((*this)[i] == key)
+            return static_cast<long>(i);
+    }
+    return -1;
+}
+
+KeynoteList::SharedEntryList KeynoteList::getRecords(bool sort, KeynoteDatabase* database) const {
+    SharedEntryList entries = UserIndexList::getRecords(false, database);
+    KeynoteDatabase* used = findKeynotes(database);
+    if (sort && sorted_ && used) {
+        KeynoteOrder order(*used);
+        const std::vector<TaggedIndex>& keys = *this;
+        std::stable_sort(entries->begin(), entries->end(), [&](const Entry& a, const Entry& b) {
+            return order(KeynotePair(keys[a.first], a.second), KeynotePair(keys[b.first], b.second));
+        });
+    }
+    return entries;
+}
+
+KeynoteList& KeynoteList::merge(const KeynoteList& other, bool update, bool accept, bool mergeSorted) {
+    if (other.empty())
+        return *this;
+    const bool mark = !accept && !empty();
+    const std::vector<TaggedIndex> snapshot(begin(), end());
+    // The first position of each Guid in this list.
+    std::unordered_map<Guid, std::size_t, GuidHash> positions;
+    for (std::size_t i = 0; i < size(); ++i)
+        positions.emplace((*this)[i].getGuid(), i);
+    for (const TaggedIndex& key : other) {
+        auto found = positions.find(key.getGuid());
+        if (found == positions.end()) {
+            TaggedIndex copy(key);
+            copy.setChanged(mark);
+            push_back(copy);
+            positions.emplace(key.getGuid(), size() - 1);
+        } else if (update) {
+            TaggedIndex& held = (*this)[found->second];
+            if (!key.isAttribute()) {
+                held.setAttribute(false);
+                held.setHidden(key.isHidden());
+            }
+            if (accept)
+                held.setChanged(false);
+        }
+    }
+    if (mark) {
+        std::unordered_set<Guid, GuidHash> theirs;
+        for (const TaggedIndex& key : other)
+            theirs.insert(key.getGuid());
+        for (const TaggedIndex& key : snapshot) {
+            if (theirs.count(key.getGuid()) == 0)
+                (*this)[positions.at(key.getGuid())].setChanged(true);
+        }
+    }
+    if (mergeSorted)
+        sorted_ = sorted_ || other.sorted_;
+    return *this;
+}
+
+void KeynoteList::remove(const KeynoteList& other, bool keepAttributeKeys) {
+    for (const TaggedIndex& key : other) {
+        const long at = findKey(key);
+        if (at < 0)
+            continue;
+        TaggedIndex& held = (*this)[static_cast<std::size_t>(at)];
+        if (keepAttributeKeys && held.isAttribute())
+            held.setHidden(true);
+        else
+            erase(begin() + at);
+    }
+}
+
+void KeynoteList::removeMissing() {
+    const KeynoteDatabase* database = findKeynotes(nullptr);
+    if (!database)
+        return;
+    erase(std::remove_if(begin(), end(), [&](const TaggedIndex& key) { return !database->findRecord(key, true); }),
+          end());
+}
+
+bool KeynoteList::hasVisible() const {
+    return std::any_of(begin(), end(), [](const TaggedIndex& key) { return !key.isHidden(); });
+}
+
+bool KeynoteList::hasNoHidden() const {
+    return std::none_of(begin(), end(), [](const TaggedIndex& key) { return key.isHidden(); });
+}
+
+void KeynoteList::setAttributeFlag(bool flag) {
+    for (TaggedIndex& key : *this)
+        key.setAttribute(flag);
+}
+
+void KeynoteList::setHiddenFlag(bool flag, const KeynoteList* other) {
+    if (!other) {
+        for (TaggedIndex& key : *this)
+            key.setHidden(flag);
+        return;
+    }
+    std::unordered_set<Guid, GuidHash> theirs;
+    for (const TaggedIndex& key : *other)
+        theirs.insert(key.getGuid());
+    for (TaggedIndex& key : *this) {
+        if (theirs.count(key.getGuid()) != 0)
+            key.setHidden(flag);
+    }
+}
+
+void KeynoteList::setChangedFlag(bool flag) {
+    for (TaggedIndex& key : *this)
+        key.setChanged(flag);
+}
+
+void KeynoteList::addRelated(KeynoteList& output, bool withDescendants, KeynoteDatabase* database) const {
+    KeynoteDatabase* used = findKeynotes(database);
+    if (!used)
+        return;
+    std::unique_ptr<KeynoteTree> tree;
+    if (withDescendants) {
+        tree = std::make_unique<KeynoteTree>();
+        tree->build(*used, DatabaseSource::defaultSource, true);
+    }
+    output.merge(*this, false, false, false);
+    KeynoteList ancestors;
+    // Only a parent cycle can make a walk longer than the database.
+    const std::size_t limit = used->size();
+    for (const TaggedIndex& key : *this) {
+        const auto keynote = used->findRecord(key, false);
+        if (!keynote)
+            continue;
+        const TaggedIndex* parent = &keynote->getParent();
+        for (std::size_t steps = 0; parent->isValid() && steps < limit; ++steps) {
+            const auto above = used->findRecord(*parent, false);
+            if (!above)
+                break;
+            ancestors.push_back(*parent);
+            parent = &above->getParent();
+        }
+        if (tree) {
+            KeynoteList below;
+            tree->collectSubtree(tree->findVertex(key), nullptr, &below);
+            output.merge(below, false, false, false);
+        }
+    }
+    output.merge(ancestors, false, false, false);
+}
+
+Shipping* KeynoteList::makeMember(std::uint64_t position, bool attributePass) {
+    if (position == size()) {
+        auto* proxy = new XMLTypeProxy<bool>(&sorted_, kSortedTag, true);
+        proxy->setEnabled(!sorted_);
+        return proxy;
+    }
+    if (attributePass || position > size())
+        return nullptr;
+    return new XMLAssemblyProxy(&(*this)[static_cast<std::size_t>(position)], kIndexElement);
+}
+
+Shipping* KeynoteList::makeItem(const String& name, const String&) {
+    if (name == kSortedTag)
+        return new XMLTypeProxy<bool>(&sorted_, kSortedTag, true);
+    if (!(name == kIndexElement))
+        return nullptr;
+    emplace_back();
+    return makeMember(size() - 1, false);
+}
+
+void KeynoteList::clear() {
+    UserIndexList::clear();
+    sorted_ = true;
+}
+
+} // namespace keynotes

@@ -1,0 +1,432 @@
+#include "data/KeynoteTree.h"
+
+#include "data/KeynoteDatabase.h"
+#include "data/KeynoteText.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <unordered_set>
+
+namespace keynotes {
+
+using namespace kestrova;
+
+KeynoteTree::KeynoteTree() {
+    clear();
+}
+
+void KeynoteTree::clear() {
+    state_ = 0;
+    rootIndex_ = -1;
+    rootKey_ = TaggedIndex();
+    removeAll();
+    getRoot();
+}
+
+long KeynoteTree::getRoot() {
+    if (rootIndex_ != -1)
+        return rootIndex_;
+    const long n = getVertexCount();
+    if (n > 0) {
+        for (long v = 0; v < n; ++v) {
+            if (getKey(v).getGuid() == rootKey_.getGuid()) {
+                rootIndex_ = v;
+                break;
+            }
+        }
+        return rootIndex_;
+    }
+    if (rootKey_.isNull())
+        rootKey_.setGuid(Guid::generate());
+    rootIndex_ = addVertex(-1, rootKey_, KeynotePtr());
+    return rootIndex_;
+}
+
+std::vector<long> KeynoteTree::getChildren(long index) const {
+    std::vector<long> children;
+    auto [first, last] = boost::out_edges(static_cast<Vertex>(index), *this);
+    for (; first != last; ++first)
+        children.push_back(static_cast<long>(boost::target(*first, *this)));
+    return children;
+}
+
+void KeynoteTree::build(KeynoteDatabase& database, DatabaseSource source, bool sorted) {
+    clear();
+    const long root = getRoot();
+    // Room for every keynote and a few categories more (the repair may add one): growing the vertices
+    // copies them all.
+    reserve(database.size() + 16);
+    // Which keys hold a keynote, found once rather than by a lookup in the database for every parent.
+    std::unordered_set<Guid, GuidHash> present;
+    present.reserve(database.size());
+    for (const auto& entry : database.getRecords()) {
+        if (entry.second && entry.first.isValid())
+            present.insert(entry.first.getGuid());
+    }
+    auto add = [&](const TaggedIndex& key, const KeynotePtr& keynote) {
+        if (!keynote || key.isNull())
+            return;
+        long parent = root;
+        const TaggedIndex& parentKey = keynote->getParent();
+        if (parentKey.isValid()) {
+            // A vertex of the parent's Guid exists only when its keynote was found before.
+            parent = findVertex(parentKey);
+            if (parent == -1)
+                parent = present.count(parentKey.getGuid()) != 0 ? addVertex(-1, parentKey, KeynotePtr()) : root;
+        }
+        long own = findVertex(key);
+        if (own == -1)
+            own = addVertex(-1, key, keynote);
+        else
+            setRecord(own, keynote);
+        boost::add_edge(static_cast<Vertex>(parent), static_cast<Vertex>(own), *this);
+    };
+    if (sorted || source != DatabaseSource::defaultSource) {
+        const KeynoteDatabase::SharedPairList list = database.selectRecords(source, TaggedIndex(), sorted);
+        for (const KeynotePair& pair : *list)
+            add(pair.first, pair.second);
+    } else {
+        // Every source in key order: the entries themselves.
+        for (const auto& entry : database.getRecords())
+            add(entry.first, entry.second);
+    }
+    // Placeholders whose keynote never came go, from the highest index down.
+    bool removed = false;
+    for (long v = getVertexCount() - 1; v > root; --v) {
+        if (!getRecord(v)) {
+            removeVertex(v);
+            removed = true;
+        }
+    }
+    if (removed)
+        reindex();
+    // Vertices left without a parent hang under the root; their keynotes forget the parent.
+    const long n = getVertexCount();
+    for (long v = 0; v < n; ++v) {
+        if (v == root || boost::in_degree(static_cast<Vertex>(v), *this) != 0)
+            continue;
+        boost::add_edge(static_cast<Vertex>(root), static_cast<Vertex>(v), *this);
+        if (const KeynotePtr keynote = getRecord(v); keynote && keynote->getParent().isValid()) {
+            keynote->touch();
+            keynote->setParent(TaggedIndex());
+        }
+    }
+}
+
+unsigned short KeynoteTree::getDepth(long index) const {
+    const long n = getVertexCount();
+    const long root = rootIndex_;
+    auto saturate = [](long depth) { return static_cast<unsigned short>(std::min<long>(depth, UINT16_MAX)); };
+    if (index != -1) {
+        long count = 0;
+        for (long v = index; v != root && count < n;) {
+            ++count;
+            const long parent = getParent(v);
+            if (parent == -1)
+                break;
+            v = parent;
+        }
+        return saturate(count);
+    }
+    // Every vertex's depth once: each walk up stops at a vertex whose depth is known.
+    std::vector<long> depth(static_cast<std::size_t>(n), -1);
+    if (root >= 0 && root < n)
+        depth[static_cast<std::size_t>(root)] = 0;
+    std::vector<long> path;
+    long largest = 0;
+    for (long v = 0; v < n; ++v) {
+        path.clear();
+        long at = v;
+        bool known = true;
+        while (depth[static_cast<std::size_t>(at)] < 0) {
+            if (static_cast<long>(path.size()) >= n) {
+                known = false; // a cycle
+                break;
+            }
+            path.push_back(at);
+            const long parent = getParent(at);
+            if (parent == -1)
+                break;
+            at = parent;
+        }
+        if (!known) {
+            for (const long u : path)
+                depth[static_cast<std::size_t>(u)] = getDepth(u);
+        } else {
+            const long base = depth[static_cast<std::size_t>(at)] >= 0 ? depth[static_cast<std::size_t>(at)] : 0;
+            for (std::size_t i = path.size(); i-- > 0;)
+                depth[static_cast<std::size_t>(path[i])] = std::min(base + static_cast<long>(path.size() - i), n);
+        }
+        largest = std::max(largest, depth[static_cast<std::size_t>(v)]);
+    }
+    return saturate(largest);
+}
+
+template <class Visit> void KeynoteTree::walkDown(long index, std::vector<char>& entered, Visit visit) const {
+    // Pre-order, children in order, on an explicit stack; a vertex is entered once, so that a graph of
+    // parents that form a cycle is walked all the same.
+    std::vector<long> stack{index};
+    while (!stack.empty()) {
+        const long v = stack.back();
+        stack.pop_back();
+        if (v < 0 || v >= getVertexCount() || entered[static_cast<std::size_t>(v)])
+            continue;
+        entered[static_cast<std::size_t>(v)] = 1;
+        if (!visit(v))
+            continue;
+        // The children go on the stack last first, so that the first is taken next.
+        const std::size_t at = stack.size();
+        auto [first, last] = boost::out_edges(static_cast<Vertex>(v), *this);
+        for (; first != last; ++first)
+            stack.push_back(static_cast<long>(boost::target(*first, *this)));
+        std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(at), stack.end());
+    }
+}
+
+void KeynoteTree::collectSubtree(long index, std::vector<long>* visited, std::vector<TaggedIndex>* keys) const {
+    if (index == -1 || (!visited && !keys))
+        return;
+    std::unordered_set<long> seenVertices;
+    std::unordered_set<Guid, GuidHash> seenKeys;
+    if (visited)
+        seenVertices.insert(visited->begin(), visited->end());
+    if (keys) {
+        for (const TaggedIndex& key : *keys)
+            seenKeys.insert(key.getGuid());
+    }
+    std::vector<char> entered(static_cast<std::size_t>(getVertexCount()), 0);
+    walkDown(index, entered, [&](long v) {
+        if (visited && seenVertices.count(v) != 0)
+            return false;
+        const TaggedIndex& key = getKey(v);
+        if (keys && key.isValid() && seenKeys.count(key.getGuid()) != 0)
+            return false;
+        if (visited) {
+            visited->push_back(v);
+            seenVertices.insert(v);
+        }
+        if (keys && key.isValid()) {
+            keys->push_back(key);
+            seenKeys.insert(key.getGuid());
+        }
+        return true;
+    });
+}
+
+void KeynoteTree::collectTopmost(const std::vector<TaggedIndex>& set, std::vector<TaggedIndex>& out, long index) const {
+    std::unordered_set<Guid, GuidHash> wanted;
+    for (const TaggedIndex& key : set)
+        wanted.insert(key.getGuid());
+    std::vector<char> entered(static_cast<std::size_t>(getVertexCount()), 0);
+    walkDown(index == -1 ? rootIndex_ : index, entered, [&](long v) {
+        const TaggedIndex& key = getKey(v);
+        if (wanted.count(key.getGuid()) == 0)
+            return true;
+        out.push_back(key);
+        return false;
+    });
+}
+
+void KeynoteTree::setCutSubtree(long index, bool cut, bool propagate) {
+    if (index < 0 || index >= getVertexCount())
+        return;
+    std::vector<char> entered(static_cast<std::size_t>(getVertexCount()), 0);
+    walkDown(index, entered, [&](long v) {
+        if (const KeynotePtr keynote = getRecord(v))
+            keynote->setCut(cut);
+        return true;
+    });
+    if (!propagate || cut)
+        return;
+    const long n = getVertexCount();
+    long steps = 0;
+    for (long v = getParent(index); v != -1 && v != rootIndex_ && steps < n; v = getParent(v), ++steps) {
+        if (const KeynotePtr keynote = getRecord(v))
+            keynote->setCut(false);
+    }
+}
+
+void KeynoteTree::cutBelowCutKeynotes() {
+    // One mark of entered vertices for every start: a vertex cut with an earlier subtree has its whole
+    // subtree cut already.
+    const long n = getVertexCount();
+    std::vector<char> entered(static_cast<std::size_t>(n), 0);
+    for (long start = 0; start < n; ++start) {
+        const KeynotePtr keynote = getRecord(start);
+        if (!keynote || !keynote->isCut())
+            continue;
+        walkDown(start, entered, [&](long v) {
+            if (const KeynotePtr below = getRecord(v))
+                below->setCut(true);
+            return true;
+        });
+    }
+}
+
+// The keynote order.
+
+namespace {
+
+// What steps 1 to 3 of the order read of a keynote.
+struct Origin {
+    bool present = false;
+    std::uint32_t source = 0;
+    bool custom = false; // a custom keynote of a specification: its specification key is its parent
+};
+
+Origin originOf(const Keynote* k) {
+    if (!k)
+        return Origin();
+    const auto source = static_cast<std::uint32_t>(k->getSource());
+    const bool custom = k->getSource() == DatabaseSource::masterspec && k->isMasterspecCustom() &&
+                        k->getSpecificationId().getGuid() == k->getParent().getGuid();
+    return Origin{true, source, custom};
+}
+
+// Steps 1 to 3 of the order: records, sources and a specification's custom keynotes; none when the
+// ancestor chains decide. bothCustom answers for two custom keynotes (the natural order of their names).
+template <class BothCustom>
+std::optional<bool> compareOrigins(const Origin& a, const Origin& b, BothCustom bothCustom) {
+    if (!a.present)
+        return true;
+    if (!b.present)
+        return false;
+    if (a.source != b.source)
+        return a.source > b.source;
+    if (a.custom && !b.custom)
+        return false;
+    if (a.custom && b.custom)
+        return bothCustom();
+    if (b.custom)
+        return true;
+    return std::nullopt;
+}
+
+std::optional<bool> compareOrigins(const Keynote* a, const Keynote* b) {
+    return compareOrigins(originOf(a), originOf(b),
+                          [&] { return naturalLess(a->getRecordName(), b->getRecordName()); });
+}
+
+// Step 4: the ancestor names (nearest first) compared from the top. A name is whatever same and less
+// take: a String, or the index of a name prepared for one sort.
+template <class Name, class Same, class Less>
+bool compareChains(Name ownA, const Name* chainA, std::size_t countA, Name ownB, const Name* chainB, std::size_t countB,
+                   Same same, Less less) {
+    std::size_t i = countA, j = countB;
+    while (i > 0 && j > 0) {
+        if (!same(chainA[i - 1], chainB[j - 1]))
+            return less(chainA[i - 1], chainB[j - 1]);
+        --i;
+        --j;
+    }
+    if (i > 0)
+        return same(chainA[i - 1], ownB) ? false : less(chainA[i - 1], ownB);
+    if (j > 0)
+        return same(ownA, chainB[j - 1]) ? true : less(ownA, chainB[j - 1]);
+    return less(ownA, ownB);
+}
+
+bool compareChains(const Keynote& a, const String* const* chainA, std::size_t countA, const Keynote& b,
+                   const String* const* chainB, std::size_t countB) {
+    return compareChains(
+        &a.getRecordName(), chainA, countA, &b.getRecordName(), chainB, countB,
+        [](const String* x, const String* y) { return *x == *y; },
+        [](const String* x, const String* y) { return naturalLess(*x, *y); });
+}
+
+} // namespace
+
+bool compareKeynotes(const KeynoteDatabase& database, const KeynotePair& a, const KeynotePair& b) {
+    if (const auto decided = compareOrigins(a.second.get(), b.second.get()))
+        return *decided;
+    std::vector<const String*> chainA, chainB;
+    database.getAncestorNames(a.first, chainA);
+    database.getAncestorNames(b.first, chainB);
+    return compareChains(*a.second, chainA.data(), chainA.size(), *b.second, chainB.data(), chainB.size());
+}
+
+bool compareKeynotes(const KeynoteDatabase& database, const TaggedIndex& a, const TaggedIndex& b) {
+    const KeynotePtr first = database.findRecord(a, false);
+    const KeynotePtr second = database.findRecord(b, false);
+    if (!first)
+        return true;
+    if (!second)
+        return false;
+    return compareKeynotes(database, KeynotePair(a, first), KeynotePair(b, second));
+}
+
+bool compareKeynotes(const KeynoteDatabase& database, const std::vector<TaggedIndex>& keys,
+                     const std::pair<std::size_t, KeynotePtr>& a, const std::pair<std::size_t, KeynotePtr>& b) {
+    const TaggedIndex none;
+    const TaggedIndex& keyA = a.first < keys.size() ? keys[a.first] : none;
+    const TaggedIndex& keyB = b.first < keys.size() ? keys[b.first] : none;
+    return compareKeynotes(database, KeynotePair(keyA, a.second), KeynotePair(keyB, b.second));
+}
+
+const std::vector<const String*>& KeynoteOrder::chainOf(const TaggedIndex& key) {
+    auto [at, added] = chains_.try_emplace(key.getGuid());
+    if (added)
+        database_.getAncestorNames(key, at->second);
+    return at->second;
+}
+
+bool KeynoteOrder::operator()(const KeynotePair& a, const KeynotePair& b) {
+    if (const auto decided = compareOrigins(a.second.get(), b.second.get()))
+        return *decided;
+    const auto& chainA = chainOf(a.first);
+    const auto& chainB = chainOf(b.first);
+    return compareChains(*a.second, chainA.data(), chainA.size(), *b.second, chainB.data(), chainB.size());
+}
+
+void KeynoteOrder::sort(const KeynoteDatabase& database, std::vector<KeynotePair>& pairs) {
+    // Each pair's chain once, side by side in one pool, and each name lower-cased once: the sort then
+    // compares prepared names and moves small slots.
+    std::vector<const String*> names;
+    std::vector<NaturalKey> prepared;
+    std::unordered_map<const String*, std::uint32_t> ids;
+    auto idOf = [&](const String* name) {
+        auto [at, added] = ids.try_emplace(name, static_cast<std::uint32_t>(names.size()));
+        if (added) {
+            names.push_back(name);
+            prepared.push_back(naturalKey(*name));
+        }
+        return at->second;
+    };
+    std::vector<std::uint32_t> pool;
+    std::vector<const String*> chain;
+    struct Slot {
+        const KeynotePair* pair;
+        Origin origin;
+        std::uint32_t own;
+        std::size_t start, count;
+    };
+    std::vector<Slot> slots;
+    slots.reserve(pairs.size());
+    for (const KeynotePair& pair : pairs) {
+        const std::size_t start = pool.size();
+        std::uint32_t own = 0;
+        if (pair.second) {
+            own = idOf(&pair.second->getRecordName());
+            chain.clear();
+            database.getAncestorNames(pair.first, chain);
+            for (const String* name : chain)
+                pool.push_back(idOf(name));
+        }
+        slots.push_back({&pair, originOf(pair.second.get()), own, start, pool.size() - start});
+    }
+    auto same = [&](std::uint32_t x, std::uint32_t y) { return x == y || *names[x] == *names[y]; };
+    auto less = [&](std::uint32_t x, std::uint32_t y) { return naturalLess(prepared[x], prepared[y]); };
+    std::stable_sort(slots.begin(), slots.end(), [&](const Slot& x, const Slot& y) {
+        if (const auto decided = compareOrigins(x.origin, y.origin, [&] { return less(x.own, y.own); }))
+            return *decided;
+        return compareChains(x.own, pool.data() + x.start, x.count, y.own, pool.data() + y.start, y.count, same, less);
+    });
+    std::vector<KeynotePair> sorted;
+    sorted.reserve(pairs.size());
+    for (const Slot& slot : slots)
+        sorted.push_back(*slot.pair);
+    pairs.swap(sorted);
+}
+
+} // namespace keynotes

@@ -1,0 +1,96 @@
+#pragma once
+// KeynoteTree: the keynote hierarchy, built afresh from a keynote database whenever a hierarchy or the
+// keynote order is needed (it is rebuilt, never updated). Vertex 0 is the root, under a Guid of its own;
+// every other vertex is one keynote under its parent's vertex. The keynote order (compareKeynotes)
+// gives the order of siblings in a sorted tree.
+#include "data/Keynote.h"
+#include "data/UserTree.h"
+
+#include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace keynotes {
+
+class KeynoteDatabase;
+
+using KeynotePtr = std::shared_ptr<Keynote>;
+using KeynotePair = std::pair<TaggedIndex, KeynotePtr>;
+
+class KeynoteTree : public UserTree<Keynote, TaggedIndex, GuidHash> {
+public:
+    KeynoteTree();
+
+    // The tree's state value: 0 after clear; kept for its users.
+    virtual int getState() const { return state_; }
+    void setState(int state) { state_ = state; }
+
+    // State 0, every vertex dropped, then a new root: a cleared tree holds the root alone.
+    void clear();
+    // The root's index; on an empty graph, a root vertex is made under the root key (a new Guid when
+    // the key is null).
+    long getRoot();
+    const TaggedIndex& getRootKey() const { return rootKey_; }
+
+    // Builds the tree of the keynotes of source (defaultSource: every source), sorted in the keynote
+    // order or in key order. A keynote whose parent is missing from the database hangs under the root
+    // and keeps its parent key; one whose parent exists but took no part in the build hangs under the
+    // root with its parent key cleared (and its edit time stamped).
+    void build(KeynoteDatabase& database, DatabaseSource source, bool sorted);
+
+    // The parent steps from a vertex up to the root (a vertex without parent counts 1); -1 gives the
+    // largest depth of all vertices. A walk stops after as many steps as there are vertices.
+    unsigned short getDepth(long index) const;
+    // Appends the vertex and everything below it, pre-order, children in order, to the visited list and
+    // the key list (either may be null); a vertex already in the visited list, or whose key is already
+    // in the key list, is not entered again.
+    void collectSubtree(long index, std::vector<long>* visited, std::vector<TaggedIndex>* keys) const;
+    // Appends, in tree order, the keys of the set below index (-1: the root) that have no ancestor in it.
+    void collectTopmost(const std::vector<TaggedIndex>& set, std::vector<TaggedIndex>& out, long index = -1) const;
+    // Sets the cut mark of every record of the subtree (touching the ones that change); restoring with
+    // propagate clears the marks of every ancestor as well.
+    void setCutSubtree(long index, bool cut, bool propagate);
+    // Cuts the subtree of every vertex whose keynote is cut, in index order (the repair after a read).
+    void cutBelowCutKeynotes();
+
+    // The children of a vertex, in order.
+    std::vector<long> getChildren(long index) const;
+
+private:
+    template <class Visit> void walkDown(long index, std::vector<char>& entered, Visit visit) const;
+
+    TaggedIndex rootKey_;
+    long rootIndex_ = -1;
+    int state_ = 0;
+};
+
+// The keynote order, a strict less-than over (key, keynote) pairs of one database: a pair without a
+// keynote first; external-file keynotes, then specification keynotes, then the project's own; within a
+// specification its custom keynotes last; otherwise by the names along the two ancestor chains from the
+// top, so that a category comes before everything inside it; names in natural order.
+bool compareKeynotes(const KeynoteDatabase& database, const KeynotePair& a, const KeynotePair& b);
+// The order of two keys by their keynotes; a key whose keynote is missing sorts first.
+bool compareKeynotes(const KeynoteDatabase& database, const TaggedIndex& a, const TaggedIndex& b);
+// The order of two entries of a key list: positions into keys, with the records.
+bool compareKeynotes(const KeynoteDatabase& database, const std::vector<TaggedIndex>& keys,
+                     const std::pair<std::size_t, KeynotePtr>& a, const std::pair<std::size_t, KeynotePtr>& b);
+
+// The keynote order for one sort: each key's ancestor chain is found once and kept while the sort runs
+// (nothing may change the database meanwhile). It gives compareKeynotes' answers.
+class KeynoteOrder {
+public:
+    explicit KeynoteOrder(const KeynoteDatabase& database) : database_(database) {}
+    bool operator()(const KeynotePair& a, const KeynotePair& b);
+
+    // Stably sorts pairs of the database.
+    static void sort(const KeynoteDatabase& database, std::vector<KeynotePair>& pairs);
+
+private:
+    const std::vector<const String*>& chainOf(const TaggedIndex& key);
+
+    const KeynoteDatabase& database_;
+    std::unordered_map<Guid, std::vector<const String*>, GuidHash> chains_;
+};
+
+} // namespace keynotes

@@ -1,0 +1,157 @@
+#pragma once
+// UserTree: a hierarchy of the records of a user database, on a Boost adjacency list (vertices in a
+// vector, edges in lists, in- and out-edges known). An edge runs from a parent to a child; the out-edges
+// of a vertex keep the order they were added in, which is the order of the children. Each vertex
+// carries the key it was first added under, the record (none for the root and for placeholders) and a
+// visibility flag for the tree views. Vertex 0 is the root.
+#include <boost/graph/adjacency_list.hpp>
+
+#include <cstddef>
+#include <memory>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+
+namespace keynotes {
+
+struct vertex_uniqueID_t {
+    using kind = boost::vertex_property_tag;
+};
+struct vertex_record_t {
+    using kind = boost::vertex_property_tag;
+};
+struct vertex_visibility_t {
+    using kind = boost::vertex_property_tag;
+};
+
+template <class Record, class Key>
+using UserTreeProperties = boost::property<
+    vertex_uniqueID_t, Key,
+    boost::property<vertex_record_t, std::shared_ptr<Record>, boost::property<vertex_visibility_t, bool>>>;
+
+template <class Record, class Key>
+using UserTreeGraph =
+    boost::adjacency_list<boost::listS, boost::vecS, boost::bidirectionalS, UserTreeProperties<Record, Key>>;
+
+template <class Record, class Key, class KeyHash> class UserTree : public UserTreeGraph<Record, Key> {
+public:
+    using Graph = UserTreeGraph<Record, Key>;
+    using RecordPtr = std::shared_ptr<Record>;
+    using Entry = std::pair<Key, RecordPtr>;
+    using Vertex = typename boost::graph_traits<Graph>::vertex_descriptor;
+
+    // Walks the vertices after the root in index order; the end has no tree, index -1 and an empty entry.
+    class iterator {
+    public:
+        iterator() = default;
+        iterator(const UserTree* tree, long index) : tree_(tree), index_(index) { load(); }
+        virtual ~iterator() = default;
+        virtual bool operator==(const iterator& other) const { return index_ == other.index_; }
+        virtual bool operator!=(const iterator& other) const { return index_ != other.index_; }
+
+        const Entry& operator*() const { return entry_; }
+        const Entry* operator->() const { return &entry_; }
+        iterator& operator++() {
+            if (tree_ && index_ + 1 < static_cast<long>(boost::num_vertices(*tree_)))
+                ++index_;
+            else
+                index_ = -1;
+            load();
+            return *this;
+        }
+        long getIndex() const { return index_; }
+
+    private:
+        void load() {
+            if (index_ < 0) {
+                tree_ = nullptr;
+                entry_ = Entry();
+            } else {
+                entry_ = tree_->getEntry(index_);
+            }
+        }
+
+        const UserTree* tree_ = nullptr;
+        long index_ = -1;
+        Entry entry_;
+    };
+    using const_iterator = iterator;
+
+    UserTree() = default;
+    virtual ~UserTree() = default;
+
+    virtual iterator begin() { return const_cast<const UserTree*>(this)->begin(); }
+    virtual const_iterator begin() const { return boost::num_vertices(*this) >= 2 ? iterator(this, 1) : iterator(); }
+    virtual iterator end() { return iterator(); }
+    virtual const_iterator end() const { return iterator(); }
+    // The key and the record of a vertex.
+    virtual Entry getEntry(long index) const {
+        const auto v = static_cast<Vertex>(index);
+        return Entry(boost::get(vertex_uniqueID_t(), *this, v), boost::get(vertex_record_t(), *this, v));
+    }
+
+    // The first vertex whose key has the Guid of key; -1 when there is none.
+    long findVertex(const Key& key) const {
+        auto found = firstOf_.find(key.getGuid());
+        return found == firstOf_.end() ? -1 : static_cast<long>(found->second);
+    }
+    // A new vertex with the key and the record, not visible; with a parent index, under that vertex.
+    long addVertex(long parent, const Key& key, const RecordPtr& record) {
+        const Vertex v = boost::add_vertex(UserTreeProperties<Record, Key>(key, {record, false}), *this);
+        firstOf_.emplace(key.getGuid(), v);
+        if (parent != -1)
+            boost::add_edge(static_cast<Vertex>(parent), v, *this);
+        return static_cast<long>(v);
+    }
+    void setRecord(long index, const RecordPtr& record) {
+        boost::put(vertex_record_t(), *this, static_cast<Vertex>(index), record);
+    }
+    // Moves a vertex under another: its in-edges go, an edge from parent comes.
+    void moveVertex(long index, long parent) {
+        boost::clear_in_edges(static_cast<Vertex>(index), *this);
+        boost::add_edge(static_cast<Vertex>(parent), static_cast<Vertex>(index), *this);
+    }
+    const Key& getKey(long index) const { return boost::get(vertex_uniqueID_t(), *this, static_cast<Vertex>(index)); }
+    RecordPtr getRecord(long index) const { return boost::get(vertex_record_t(), *this, static_cast<Vertex>(index)); }
+    bool isVisible(long index) const { return boost::get(vertex_visibility_t(), *this, static_cast<Vertex>(index)); }
+    void setVisible(long index, bool flag) {
+        boost::put(vertex_visibility_t(), *this, static_cast<Vertex>(index), flag);
+    }
+    long getVertexCount() const { return static_cast<long>(boost::num_vertices(*this)); }
+    // The source of the vertex's first in-edge; -1 when it has none.
+    long getParent(long index) const {
+        auto [first, last] = boost::in_edges(static_cast<Vertex>(index), *this);
+        return first == last ? -1 : static_cast<long>(boost::source(*first, *this));
+    }
+
+protected:
+    // Room for count vertices.
+    void reserve(std::size_t count) {
+        this->m_vertices.reserve(count);
+        firstOf_.reserve(count);
+    }
+    // Drops every vertex and edge.
+    void removeAll() {
+        Graph::clear();
+        firstOf_.clear();
+    }
+    // Removes a vertex with its edges; the vertices after it move down by one. The Guid index is left
+    // for reindex, once the removals are done.
+    void removeVertex(long index) {
+        const auto v = static_cast<Vertex>(index);
+        boost::clear_vertex(v, *this);
+        boost::remove_vertex(v, *this);
+    }
+    // The index from Guid to the first vertex of that Guid, made again after a renumbering.
+    void reindex() {
+        firstOf_.clear();
+        const long n = getVertexCount();
+        for (long i = 0; i < n; ++i)
+            firstOf_.emplace(getKey(i).getGuid(), static_cast<Vertex>(i));
+    }
+
+private:
+    std::unordered_map<std::decay_t<decltype(std::declval<Key>().getGuid())>, Vertex, KeyHash> firstOf_;
+};
+
+} // namespace keynotes
