@@ -159,6 +159,7 @@ Host::Host(Options options)
     };
     elementAreas().elements.attachRegistry(&model_.project.views);
     installDatabaseRequests(*this);
+    library_.install(*this);
 }
 
 Host::~Host() {
@@ -411,6 +412,7 @@ void Host::reset() {
     model_ = Model{};
     guids_.reseed(options_.guidSeed);
     model_.project.renovationFilter = guids_.next();
+    library_.reset();
     injector_.clear();
     log_.clear();
     clock_ = Clock{};

@@ -330,6 +330,9 @@ struct ElementMemo {
     std::vector<std::uint32_t> vertexIds;
     std::vector<double> gables;
     std::vector<MemoParameter> parameters;
+    // The library-part parameters as a parameter handle (hostapi/Parameters.h); whoever holds the memo
+    // frees it with its value handles.
+    char** params = nullptr;
     std::vector<std::int32_t> edgeTrims;
     std::vector<double> heights;
     std::vector<Coord3D> meshLevels;
@@ -354,7 +357,7 @@ struct ElementMemo {
 
 inline bool ElementMemo::isEmpty() const {
     return coords.empty() && contourEnds.empty() && arcs.empty() && vertexIds.empty() && gables.empty() &&
-           parameters.empty() && edgeTrims.empty() && heights.empty() && meshLevels.empty() && textContent.empty() &&
+           parameters.empty() && !params && edgeTrims.empty() && heights.empty() && meshLevels.empty() && textContent.empty() &&
            lineStarts.empty() && paragraphs.empty() && drawingData.empty() && picture.empty() &&
            dimensionPoints.empty() && sectionSegments.empty() && curtainWallParts.empty() && openings.empty() &&
            pivotPolygon.empty() && edgeKinds.empty() && sideSurfaces.empty() && splines.empty() && bodies.empty();

@@ -4,14 +4,15 @@
 #include "Src/Environment/Commands/CommandSubscriber.h"
 #include "elements/Element.h"
 #include "interface/InterfacePanel.h"
-#include "libraryparts/ComponentSource.h"
+#include "libraryparts/Library.h"
 #include "model/Attribute.h"
 
 namespace kestrova {
 
 int registerFrameworkFactories() {
     InterfacePanel::setUpRegistries();
-    ComponentSource::setUpCreators();
+    Library::registerFrameworkSourceCreators();
+    Library::installProjectHooks();
     Attribute::setUpCreators();
     Element::setUpCreators();
     Addon::setSupervisorLinkFactory(&makeSupervisorLink);
@@ -21,7 +22,7 @@ int registerFrameworkFactories() {
 int releaseFrameworkFactories() {
     Element::releaseCreators();
     Attribute::releaseCreators();
-    ComponentSource::releaseCreators();
+    Library::releaseSourceCreators();
     InterfacePanel::releaseRegistries();
     return 0;
 }
