@@ -149,8 +149,10 @@ ComponentSource* Library::makeSource(const ComponentLink& given, Filter* filter)
     r.part.typeID = link.type;
     if (host::libraryPart(code::GetLibPart, &r.part) != err::NoError)
         return nullptr;
-    if (filter &&
-        (!filter->pattern.matches(readName(r.part.docuName)) || (filter->type != 0 && filter->type != link.type)))
+    // A filter's type is held against the part's own (refined) type: the link's type is the filter's.
+    if (filter && (!filter->pattern.matches(readName(r.part.docuName)) ||
+                   (filter->type != 0 &&
+                    filter->type != refineType(readFamily(r.part.ownUnID), r.part.typeID ? r.part.typeID : link.type))))
         return nullptr;
     if (r.part.typeID != 0)
         link.type = r.part.typeID;

@@ -190,5 +190,4 @@ Parameter* Parameter::fromCommandRecord(const hostapi::CommandParam& record) {
     }
 }
 
-
 } // namespace kestrova

@@ -578,6 +578,7 @@ void LibraryRequests::install(LibraryParts& lib, Host& host) {
         if (rec->typeID == 0 || (fieldText(rec->docuName).empty() && fieldText(rec->fileName).empty()))
             return err::General;
         lib.creating_ = partOf(memory, *rec);
+        lib.creating_->missingDefinition = false; // the part being made has its definition
         return err::NoError;
     });
     d.add(LP, code::AddSection, [&lib, &memory](Request& r) -> Result {
