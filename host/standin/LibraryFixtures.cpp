@@ -19,7 +19,7 @@ void addFixtureLibrary(LibraryParts& library, const std::string& location) {
     chair.parameters = {
         PartParameter::number("A", id::Length, 0.5),
         PartParameter::number("B", id::Length, 0.6),
-        PartParameter::number("zzyzx", id::Length, 0.9),
+        PartParameter::number("ZZYZX", id::Length, 0.9),
         PartParameter::number("legLength", id::Length, 0.45),
         PartParameter::grid("pens", id::Pen, 3, 2, {1, 2, 3, 4, 5, 6}),
         PartParameter::text("mat", "oak"),
