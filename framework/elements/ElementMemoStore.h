@@ -22,8 +22,8 @@ public:
     hostapi::ElementMemo* release();
     bool isReleased() const { return released; }
 
-    char** getParams() const override { return source->params; }
-    char*** getParamsTarget() override { return &target->params; }
+    char** getParameters() const override { return source->params; }
+    char*** targetParameters() override { return &target->params; }
 
 private:
     hostapi::ElementMemo* target;

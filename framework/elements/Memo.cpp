@@ -1,26 +1,13 @@
 #include "elements/Memo.h"
 
-#include "Src/Environment/Memory.h"
+#include <memory>
 
 namespace kestrova {
-
-char** MemoStore::getParams() const {
-    throw MemoryError();
-}
-
-char*** MemoStore::getParamsTarget() {
-    throw MemoryError();
-}
 
 bool Memo::load(std::uint64_t mask) {
     if (!loaded || !isValid()) {
         MemoStore* store = nullptr;
-        try {
-            fetch(mask, store);
-        } catch (...) {
-            delete store;
-            throw;
-        }
+        fetch(mask, store);
         delete store;
     }
     return loaded && isValid();

@@ -195,7 +195,9 @@ ComponentSource* Library::step(const ComponentLink& start, bool forward, Filter&
 Library::iterator Library::makeIterator(const Filter& filter, bool writeMode) {
     Filter walk(filter);
     ComponentSource* first = step(ComponentLink(0, filter.type ? filter.type : 1, nullptr), true, walk);
-    return iterator(*this, walk, first, writeMode);
+    iterator it(first, &walk);
+    it.setWriteMode(writeMode);
+    return it;
 }
 
 Library::reverse_iterator Library::makeReverseIterator(const Filter& filter) {
@@ -203,11 +205,24 @@ Library::reverse_iterator Library::makeReverseIterator(const Filter& filter) {
     ComponentLink start(0, filter.type ? filter.type : 12, nullptr);
     start.index = getCount() + 1;
     ComponentSource* first = step(start, false, walk);
-    return reverse_iterator(*this, walk, first);
+    return reverse_iterator(first, &walk);
 }
 
-void Library::storeItem(ComponentSource& source) {
-    storeSource(source);
+ComponentSource* IteratorTraits<Library>::next(const ComponentLink& from, Library::Filter* filter, bool forward) {
+    return from.library && filter ? from.library->step(from, forward, *filter) : nullptr;
+}
+
+ComponentSource* IteratorTraits<Library>::make(const ComponentLink& link, Library::Filter* filter) {
+    return link.library ? link.library->makeSource(link, filter) : nullptr;
+}
+
+void IteratorTraits<Library>::store(ComponentSource& source) {
+    if (Library* library = source.getLink().library)
+        library->storeSource(source);
+}
+
+const ComponentLink& IteratorTraits<Library>::linkOf(const ComponentSource& source) {
+    return source.getLink();
 }
 
 FamilyGuid Library::getFamilyGuid(std::int16_t index) {

@@ -11,8 +11,8 @@
 #include "Src/Environment/WildcardPattern.h"
 #include "hostapi/LibraryParts.h"
 #include "libraryparts/ComponentLink.h"
-#include "libraryparts/LibraryIterator.h"
 #include "model/Drawing.h"
+#include "model/Iterators.h"
 #include "shipping/Vector.h"
 
 namespace kestrova {
@@ -118,9 +118,6 @@ public:
     Project* getProject() const { return project; }
     std::int64_t getSelectedPosition() { return getFolders(), selectedPosition; }
 
-    // Used by the iterators.
-    void storeItem(ComponentSource& source);
-
 private:
     std::int32_t search(hostapi::LibPart& record);
 
@@ -132,6 +129,15 @@ private:
 
     static CreatorList* frameworkCreators;
     static CreatorList* productCreators;
+};
+
+// The library's walks step from the current source's link; in write mode a visited source is stored
+// back into the library its link names.
+template <> struct IteratorTraits<Library> {
+    static ComponentSource* next(const ComponentLink& from, Library::Filter* filter, bool forward);
+    static ComponentSource* make(const ComponentLink& link, Library::Filter* filter);
+    static void store(ComponentSource& source);
+    static const ComponentLink& linkOf(const ComponentSource& source);
 };
 
 } // namespace kestrova

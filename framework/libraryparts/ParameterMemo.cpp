@@ -58,7 +58,7 @@ bool ParameterMemo::writeTo(MemoStore& store) {
     ensureLoaded();
     if (ParameterList::getCount() == 0)
         return true;
-    char*** target = store.getParamsTarget();
+    char*** target = store.targetParameters();
     freeParameterHandle(target);
     ParameterList::writeToHandle(target);
     return *target != nullptr;
@@ -67,7 +67,7 @@ bool ParameterMemo::writeTo(MemoStore& store) {
 bool ParameterMemo::readFrom(MemoStore& store) {
     loaded = false;
     Guard g(reading);
-    if (!ParameterList::readFromHandle(store.getParams()))
+    if (!ParameterList::readFromHandle(store.getParameters()))
         return false;
     loaded = true;
     return true;
@@ -242,7 +242,7 @@ bool ComponentParameterMemo::readDefaults(MemoStore& store) {
     defaultB = b;
     if (!params)
         return false;
-    char*** target = store.getParamsTarget();
+    char*** target = store.targetParameters();
     freeParameterHandle(target);
     *target = params;
     return true;
@@ -376,7 +376,7 @@ void ComponentParameterMemo::refreshParameters(bool reread, bool apply, bool fro
     const bool skipSizes = !reread;
     if (fromDefaults) {
         ParameterList defaults;
-        if (defaults.readFromHandle(store.getParams())) {
+        if (defaults.readFromHandle(store.getParameters())) {
             ensureLoaded();
             Guard g(reading);
             ParameterList::copyValuesFrom(defaults, skipSizes, true, false);

@@ -119,7 +119,7 @@ TEST_F(Library_, SourcesOfEachTypeCarryTheRecord) {
 
 std::vector<std::int32_t> visit(Library::iterator it) {
     std::vector<std::int32_t> out;
-    while (!it.atEnd()) {
+    while (it.get()) {
         out.push_back(it->getIndex());
         it.advance();
     }
@@ -130,7 +130,7 @@ TEST_F(Library_, WalksVisitEveryPartForwardAndBackwardAndFiltersByName) {
     EXPECT_EQ(visit(library->makeIterator(Library::Filter(), false)), (std::vector<std::int32_t>{1, 2, 3, 4, 5}));
 
     std::vector<std::int32_t> backward;
-    for (auto it = library->makeReverseIterator(Library::Filter()); !it.atEnd(); it.advance())
+    for (auto it = library->makeReverseIterator(Library::Filter()); it.get(); it.advance())
         backward.push_back(it->getIndex());
     EXPECT_EQ(backward, (std::vector<std::int32_t>{5, 4, 3, 2, 1}));
 
@@ -152,10 +152,10 @@ TEST_F(Library_, WalksVisitEveryPartForwardAndBackwardAndFiltersByName) {
 
 TEST_F(Library_, AWriteModeWalkStoresEachVisitedPart) {
     auto it = library->makeIterator(Library::Filter("Ch*"), true);
-    ASSERT_FALSE(it.atEnd());
+    ASSERT_NE(it.get(), nullptr);
     const std::size_t before = requests("LPUS");
     it.advance();
-    EXPECT_TRUE(it.atEnd());
+    EXPECT_EQ(it.get(), nullptr);
     EXPECT_GT(requests("LPUS"), before);
 }
 
