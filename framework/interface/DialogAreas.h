@@ -4,6 +4,7 @@
 #include "Src/Environment/HostServices.h"
 #include "hostapi/Dialogs.h"
 #include "hostapi/Drawing.h"
+#include "hostapi/Images.h"
 
 namespace kestrova::host {
 
@@ -14,6 +15,11 @@ inline hostapi::DialogServices* dialogs() {
 inline hostapi::DrawingServices* drawing() {
     hostapi::ServiceTable* t = hostServices();
     return t ? t->drawing : nullptr;
+}
+
+inline hostapi::ImageServices* images() {
+    hostapi::ServiceTable* t = hostServices();
+    return t ? t->images : nullptr;
 }
 
 } // namespace kestrova::host

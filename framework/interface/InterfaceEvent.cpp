@@ -32,7 +32,8 @@ DialogControl* InterfaceEvent::getControl() const {
 // Every kind: the short constructor sets the kind's own sub-kind and value 0; the factory accepts
 // the sub-kinds the kind is made for.
 #define KESTROVA_DEFINE_EVENT(Class, shortSubKind, accepts)                                                            \
-    Class::Class(const ControlLink& link, Receiver* receiver) : Class(shortSubKind, link, 0, receiver) {}              \
+    Class::Class(const ControlLink& link, Receiver* receiver)                                                          \
+        : Class(shortSubKind, link, std::uint64_t(0), receiver) {}                                                     \
     InterfaceEvent* Class::create(std::int32_t subKind, const ControlLink& link, std::uint64_t value) {                \
         return makeIf<Class>(accepts, subKind, link, value);                                                           \
     }
@@ -119,11 +120,14 @@ hostapi::NativeContext* PaintEvent::createNativeContext() const {
 DropEvent::DropEvent(std::int32_t subKind, const ControlLink& link, std::uint64_t value, Receiver* receiver)
     : InterfaceEvent(Kind, subKind, link, value, receiver), record(pointerOf<hostapi::DragRecord>(value)) {}
 
+DropEvent::DropEvent(std::int32_t subKind, const ControlLink& link, DropData* data, Receiver* receiver)
+    : DropEvent(subKind, link, reinterpret_cast<std::uintptr_t>(data), receiver) {}
+
 ScreenPoint DropEvent::getDropPosition() const {
     return record ? ScreenPoint(record->x, record->y) : ScreenPoint();
 }
 
-hostapi::DragRecord* DropEvent::setDropEffect(std::uint16_t effect) {
+DropData* DropEvent::setDropEffect(std::uint16_t effect) {
     if (record)
         record->effect = effect;
     return record;
@@ -134,9 +138,14 @@ void DropEvent::setDropValue(std::int16_t dropValue) {
         record->value = dropValue;
 }
 
-void DropEvent::setDropFlag(std::uint8_t flag) {
+DropData* DropEvent::setDropFlag(std::uint8_t flag) {
     if (record)
-        record->flag = flag;
+        record->sourceFlag = flag;
+    return record;
+}
+
+DropData* DropEvent::setSourceFlag(bool flag) {
+    return setDropFlag(flag ? 1 : 0);
 }
 
 // ---- List headers ----

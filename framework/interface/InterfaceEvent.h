@@ -127,20 +127,29 @@ public:
     const hostapi::UserItemUpdate* update = nullptr; // not owned
 };
 
+// The record behind every drag-and-drop event: phase, effect, value, pointer position, insert and
+// relative position over a list or tree, and the source flag. Zero-filled by its producer, it lives on
+// the producer's stack for one publication; handlers write their answers into it.
+using DropData = hostapi::DragRecord;
+
 class DropEvent : public InterfaceEvent {
 public:
     static constexpr std::uint32_t Kind = fourCC("DEVT");
     KESTROVA_INTERFACE_EVENT_BASICS(DropEvent);
+    // A drop event over a record (the value is the record's address).
+    DropEvent(std::int32_t subKind, const ControlLink& link, DropData* data, Receiver* receiver = nullptr);
 
-    hostapi::DragRecord* getDragRecord() const { return record; }
+    DropData* getDropData() const { return record; }
+    DropData* getDragRecord() const { return record; }
     // The drop position; (0, 0) without record.
     ScreenPoint getDropPosition() const;
     // Each setter writes into the record and does nothing without one.
-    hostapi::DragRecord* setDropEffect(std::uint16_t effect);
+    DropData* setDropEffect(std::uint16_t effect);
     void setDropValue(std::int16_t dropValue);
-    void setDropFlag(std::uint8_t flag);
+    DropData* setSourceFlag(bool flag);
+    DropData* setDropFlag(std::uint8_t flag);
 
-    hostapi::DragRecord* record = nullptr; // not owned
+    DropData* record = nullptr; // not owned
 };
 
 // The list-header kinds read the host's header record that value points to.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "Src/Environment/Addon.h"
+#include "Src/Environment/Host.h"
 #include "interface/DialogAreas.h"
 #include "interface/DialogControl.h"
 #include "interface/ItemReceiver.h"
@@ -12,11 +14,12 @@ namespace kestrova {
 InterfacePanel::Registry* InterfacePanel::registry = nullptr;
 InterfacePanel::CreatorTable* InterfacePanel::eventCreators = nullptr;
 InterfacePanel::CreatorTable* InterfacePanel::extraCreators = nullptr;
-bool InterfacePanel::subscribedToAddon = false;
 
 namespace {
 
 std::int32_t gPanelCounter = 0; // never decreases: panel numbers are not reused
+
+constexpr std::uint32_t GenericKind = fourCC("ALLC");
 
 InterfaceEvent* tryCreators(const InterfacePanel::CreatorTable* table, std::int32_t code, const ControlLink& link,
                             std::uint64_t value) {
@@ -35,19 +38,132 @@ template <class T> T* recordOf(std::uint64_t value) {
 
 } // namespace
 
-// The host observer of an open panel; finds its panel through the registry on every message, so a
-// message for a panel that no longer exists does nothing.
-class InterfacePanel::Observer : public hostapi::PanelObserver {
-public:
-    explicit Observer(std::int32_t number) : number_(number) {}
-    std::int32_t panelMessage(const hostapi::DialogMessage& message) override {
-        InterfacePanel* panel = InterfacePanel::findByNumber(number_);
-        return panel ? panel->handleHostMessage(message) : 0;
-    }
+// ---- the generic item observer
 
-private:
-    std::int32_t number_;
+class GenericObserver : public ControlObserver {
+public:
+    void attach(InterfacePanel& panel, DialogControl* control) override {
+        hostapi::DialogServices* d = host::dialogs();
+        hostapi::DialogItem item;
+        const std::int16_t id = control->getItemId(0);
+        if (d && d->getItem(panel.getHostPanel(), id, item) == hostapi::err::NoError)
+            panel.observeItem(id, this, true);
+    }
+    std::int32_t notify(InterfacePanel& panel, const hostapi::DialogMessage& message) override {
+        const ControlLink link(message.itemId, &panel);
+        if (message.code == hostapi::dgmsg::CharEntered) {
+            auto* typed = recordOf<hostapi::CharEnterRecord>(message.value);
+            if (!typed)
+                return 0;
+            // The receiver starts at the item id; a handler that replies 0 denies the character.
+            ItemReceiver receiver(message.itemId);
+            KeyEvent event(*typed, link, &receiver);
+            panel.handleEvent(event);
+            if (receiver.value == 0)
+                typed->deny = true;
+            return receiver.value;
+        }
+        FocusEvent event(link);
+        panel.handleEvent(event);
+        return 0;
+    }
 };
+
+// ---- the panel observer
+
+std::int32_t InterfacePanelObserver::panelMessage(const hostapi::DialogMessage& message) {
+    InterfacePanel* panel = InterfacePanel::findByNumber(panelNumber);
+    if (!panel)
+        return 0;
+    if (message.itemId > 0)
+        return panel->itemMessage(message);
+    switch (message.code) {
+    case hostapi::dgmsg::Init:
+        return panelOpened(*panel, message);
+    case hostapi::dgmsg::Close:
+        return panelCloseRequested(*panel, message);
+    case hostapi::dgmsg::Closed:
+        panelClosed(*panel);
+        return 0;
+    case hostapi::dgmsg::DragDrop:
+        return panelDrop(*panel, recordOf<hostapi::DragRecord>(message.value));
+    case hostapi::dgmsg::HotKey:
+        return panelHotKey(*panel, std::int32_t(message.value));
+    case hostapi::dgmsg::Resize:
+        panelResize(*panel, recordOf<const hostapi::ResizeRecord>(message.value));
+        return 0;
+    default:
+        return panel->handleHostMessage(message);
+    }
+}
+
+std::int32_t InterfacePanelObserver::panelOpened(InterfacePanel& panel, const hostapi::DialogMessage& message) {
+    return panel.handleHostMessage(message);
+}
+
+std::int32_t InterfacePanelObserver::panelCloseRequested(InterfacePanel& panel, const hostapi::DialogMessage& message) {
+    return panel.handleHostMessage(message);
+}
+
+void InterfacePanelObserver::panelClosed(InterfacePanel&) {}
+
+std::int32_t InterfacePanelObserver::panelDrop(InterfacePanel& panel, hostapi::DragRecord* host) {
+    if (!host || host->phase == 6)
+        return 0;
+    DropData data{};
+    data.phase = host->phase;
+    const ScreenPoint origin = panel.getPosition(0);
+    data.x = std::int16_t(host->x - origin.x);
+    data.y = std::int16_t(host->y - origin.y);
+    ItemReceiver receiver(1);
+    DropEvent event(hostapi::dgmsg::DragDrop, ControlLink(0, &panel), &data, &receiver);
+    panel.handleEvent(event);
+    host->effect = data.effect;
+    return receiver.value != 0 ? 1 : 0;
+}
+
+std::int32_t InterfacePanelObserver::panelHotKey(InterfacePanel& panel, std::int32_t keyId) {
+    ItemReceiver receiver(0);
+    DialogEvent event(hostapi::dgmsg::HotKey, ControlLink(0, &panel), std::uint64_t(keyId), &receiver);
+    panel.handleEvent(event);
+    return receiver.value != 0 ? 1 : 0;
+}
+
+void InterfacePanelObserver::panelResize(InterfacePanel& panel, const hostapi::ResizeRecord* record) {
+    if (!record)
+        return;
+    ResizeEvent event(*record, record->code, ControlLink(0, &panel));
+    panel.handleEvent(event);
+}
+
+// ---- the Projector
+
+Projector& Projector::instance() {
+    static Projector projector;
+    return projector;
+}
+
+void Projector::getEventTypes(EventTypeList& types) {
+    subscribed = true;
+    ProjectSubscriber::getEventTypes(types);
+}
+
+bool Projector::handleProjectEvent(ProjectEvent& event) {
+    const std::int32_t code = event.getCode();
+    if (code != 32 && code != 64)
+        return false;
+    std::vector<std::int32_t> numbers;
+    if (InterfacePanel::Registry* r = InterfacePanel::getRegistry())
+        for (const auto& [number, panel] : *r)
+            numbers.push_back(number);
+    // A panel closing may delete others: each is looked up again.
+    for (std::int32_t number : numbers)
+        if (InterfacePanel* panel = InterfacePanel::findByNumber(number))
+            panel->close();
+    return false;
+}
+
+// ---- factories and registries
 
 void registerEventFactory(std::int32_t code, InterfaceEventFactory factory) {
     InterfacePanel::registerEventCreator(code, factory);
@@ -57,7 +173,7 @@ InterfaceEvent* makeInterfaceEvent(std::int32_t code, const ControlLink& link, s
     return InterfacePanel::makeEvent(code, link, value);
 }
 
-void InterfacePanel::registerEventCreator(std::int32_t code, EventCreator creator) {
+void InterfacePanel::registerEventCreator(std::int32_t code, InterfaceEventFactory creator) {
     if (!extraCreators)
         extraCreators = new CreatorTable;
     extraCreators->emplace(code, creator);
@@ -69,14 +185,14 @@ InterfaceEvent* InterfacePanel::makeEvent(std::int32_t code, const ControlLink& 
     return tryCreators(eventCreators, code, link, value);
 }
 
-// The interface-event creators of message codes 1, 3-11, 13, 14, 16, 17, 23-25 and 27.
-void InterfacePanel::setUpRegistries() {
+// The default factories of message codes 1, 3-11, 13, 14, 16, 17, 23-25 and 27, in this order.
+void InterfacePanel::createRegistries() {
     if (!registry)
         registry = new Registry;
     if (eventCreators)
         return;
     eventCreators = new CreatorTable;
-    const std::pair<std::int32_t, EventCreator> defaults[] = {
+    const std::pair<std::int32_t, InterfaceEventFactory> defaults[] = {
         {1, &DialogEvent::create},          {3, &DialogEvent::create},
         {13, &ResizeEvent::create},         {14, &DialogEvent::create},
         {11, &DialogEvent::create},         {4, &ActionEvent::create},
@@ -91,32 +207,59 @@ void InterfacePanel::setUpRegistries() {
         eventCreators->insert(entry);
 }
 
-void InterfacePanel::releaseRegistries() {
+void InterfacePanel::destroyRegistries() {
     delete eventCreators;
     eventCreators = nullptr;
     delete extraCreators;
     extraCreators = nullptr;
     delete registry;
     registry = nullptr;
-    subscribedToAddon = false;
+    Projector::instance().subscribed = false;
 }
 
-InterfacePanel::InterfacePanel(std::int16_t resource) : panelNumber(++gPanelCounter), resourceId(resource) {
+InterfacePanel::InterfacePanel(std::int16_t resource, bool apply)
+    : resourceId(resource), applySize(apply), controls(std::make_unique<std::vector<DialogControl*>>()),
+      panelNumber(++gPanelCounter) {
     if (registry)
         (*registry)[panelNumber] = this;
+    // The first panel after start-up subscribes the Projector, so that no panel outlives its project.
+    Projector& projector = Projector::instance();
+    if (registry && !projector.subscribed)
+        if (Addon* addon = Host::instance().addon) {
+            addon->subscribe(&projector);
+            projector.initialize();
+        }
 }
 
 InterfacePanel::~InterfacePanel() {
     if (registry)
         registry->erase(panelNumber);
     try {
-        if (panelId != 0)
+        if (modeless && panelId != 0)
             if (hostapi::DialogServices* dialogs = host::dialogs())
                 dialogs->closePanel(panelId);
     } catch (...) { // a destructor lets nothing out
     }
-    for (DialogControl* c : controls)
+    deleteControls();
+    attachedItems.clear();
+    deleteObservers();
+    observer.reset();
+}
+
+void InterfacePanel::deleteControls() {
+    // A control's destructor may ask the panel for its controls: the list is swapped out first.
+    std::unique_ptr<std::vector<DialogControl*>> old = std::move(controls);
+    controls = std::make_unique<std::vector<DialogControl*>>();
+    for (DialogControl* c : *old)
         delete c;
+}
+
+void InterfacePanel::deleteObservers() {
+    for (auto& [kind, o] : observers)
+        delete o;
+    observers.clear();
+    itemObservers.clear();
+    genericItems.clear();
 }
 
 InterfacePanel* InterfacePanel::find(std::int16_t id) {
@@ -135,54 +278,157 @@ InterfacePanel* InterfacePanel::findByNumber(std::int32_t number) {
     return it == registry->end() ? nullptr : it->second;
 }
 
+bool InterfacePanel::findChildren(const InterfacePanel* panel, std::vector<InterfacePanel*>& out) {
+    bool found = false;
+    if (registry)
+        for (const auto& [number, other] : *registry)
+            if (other->getParent() == panel && panel) {
+                out.push_back(other);
+                found = true;
+            }
+    return found;
+}
+
+ScreenPoint InterfacePanel::getSize(std::int32_t sizeKind) const {
+    std::int32_t w = 0, h = 0;
+    if (hostapi::DialogServices* d = host::dialogs())
+        d->getSize(getPanelId(), sizeKind, w, h);
+    return ScreenPoint(std::int16_t(w), std::int16_t(h), sizeKind);
+}
+
+ScreenPoint InterfacePanel::getMinSize(std::int32_t sizeKind) const {
+    std::int32_t w = 0, h = 0;
+    if (hostapi::DialogServices* d = host::dialogs())
+        d->getMinSize(getPanelId(), sizeKind, w, h);
+    return ScreenPoint(std::int16_t(w), std::int16_t(h), sizeKind);
+}
+
+void InterfacePanel::setSize(const ScreenPoint& size, std::int32_t fixPoint) {
+    if (!isOpen())
+        return;
+    if (hostapi::DialogServices* d = host::dialogs())
+        d->setSize(getPanelId(), size.value1, size.x, size.y, fixPoint);
+}
+
+void InterfacePanel::setMinSize(const ScreenPoint& size, std::int32_t sizeKind) {
+    if (hostapi::DialogServices* d = host::dialogs())
+        d->setMinSize(getPanelId(), sizeKind, size.x, size.y);
+}
+
+void InterfacePanel::enableDragAndDrop() {
+    if (getHostPanel() != 0)
+        if (hostapi::DialogServices* d = host::dialogs())
+            d->enableDragAndDrop(getHostPanel());
+}
+
+void InterfacePanel::setFocus() {
+    if (hostapi::DialogServices* d = host::dialogs())
+        d->setFocus(getPanelId(), -1);
+}
+
+void InterfacePanel::redraw() {
+    if (isOpen())
+        if (hostapi::DialogServices* d = host::dialogs())
+            d->redrawDialog(getPanelId());
+}
+
 bool InterfacePanel::open() {
     hostapi::DialogServices* dialogs = host::dialogs();
     if (!dialogs || isOpen())
         return false;
-    auto made = std::make_unique<Observer>(panelNumber);
+    auto made = std::make_shared<InterfacePanelObserver>(panelNumber);
     std::int16_t id = 0;
     if (dialogs->openPanel(resourceId, made.get(), id) != hostapi::err::NoError || id == 0)
         return false;
     observer = std::move(made);
     panelId = id;
+    modeless = true;
     return true;
 }
 
 void InterfacePanel::close() {
-    if (!isOpen())
+    if (!modeless || !isOpen())
         return;
     if (hostapi::DialogServices* dialogs = host::dialogs())
         dialogs->closePanel(panelId);
+    modeless = false;
     detach();
-}
-
-void InterfacePanel::detach() {
-    for (DialogControl* c : controls)
-        delete c;
-    controls.clear();
-    panelId = 0;
     observer.reset();
 }
 
+void InterfacePanel::detach() {
+    deleteControls();
+    panelId = 0;
+    deleteObservers();
+    attachedItems.clear();
+}
+
 void InterfacePanel::addControl(DialogControl* control) {
-    if (control && std::find(controls.begin(), controls.end(), control) == controls.end())
-        controls.push_back(control);
+    if (control && std::find(controls->begin(), controls->end(), control) == controls->end())
+        controls->push_back(control);
 }
 
 void InterfacePanel::removeControl(std::int16_t itemId) {
-    for (auto it = controls.begin(); it != controls.end(); ++it)
+    for (auto it = controls->begin(); it != controls->end(); ++it)
         if ((*it)->hasItem(itemId)) {
-            delete *it;
-            controls.erase(it);
+            DialogControl* c = *it;
+            controls->erase(it);
+            delete c;
             return;
         }
 }
 
 DialogControl* InterfacePanel::findControl(std::int16_t itemId) const {
-    for (DialogControl* c : controls)
+    for (DialogControl* c : *controls)
         if (c->hasItem(itemId))
             return c;
     return nullptr;
+}
+
+bool InterfacePanel::attachObservers() {
+    if (getHostPanel() == 0)
+        return false;
+    if (!observers.count(GenericKind))
+        observers[GenericKind] = new GenericObserver;
+    ControlObserver* generic = observers[GenericKind];
+    const std::vector<DialogControl*> list = *controls; // controls may register more while binding
+    for (DialogControl* control : list) {
+        const std::int16_t id = control->getItemId(0);
+        if (attachedItems.count(id))
+            continue;
+        attachedItems.insert(id);
+        control->createItem(*this);
+        generic->attach(*this, control);
+        const std::uint32_t kind = control->getKind();
+        if (!observers.count(kind))
+            if (ControlObserver* made = control->createObserver())
+                observers[control->getKind()] = made;
+        auto found = observers.find(kind);
+        if (found != observers.end())
+            found->second->attach(*this, control);
+    }
+    return true;
+}
+
+void InterfacePanel::observeItem(std::int16_t itemId, ControlObserver* itemObserver, bool generic) {
+    if (generic)
+        genericItems.insert(itemId);
+    else
+        itemObservers[itemId] = itemObserver;
+}
+
+std::int32_t InterfacePanel::itemMessage(const hostapi::DialogMessage& message) {
+    if (!attachedItems.count(message.itemId))
+        return handleHostMessage(message); // an item outside the framework's bound controls
+    const bool generic =
+        message.code == hostapi::dgmsg::CharEntered || (message.code == hostapi::dgmsg::Focus && message.value == 0);
+    if (generic) {
+        if (genericItems.count(message.itemId))
+            return observers[GenericKind]->notify(*this, message);
+        return 0;
+    }
+    auto it = itemObservers.find(message.itemId);
+    return it != itemObservers.end() ? it->second->notify(*this, message) : 0;
 }
 
 bool InterfacePanel::handleEvent(Event& event) {
@@ -193,7 +439,7 @@ bool InterfacePanel::handleEvent(Event& event) {
             if (DialogControl* control = findControl(std::int16_t(interfaceEvent->getItemId())))
                 control->publish(event); // a control never keeps the event from the panel
         } else if (interfaceEvent->getSubKind() == 1) {
-            const std::vector<DialogControl*> all = controls;
+            const std::vector<DialogControl*> all = *controls;
             for (DialogControl* control : all)
                 consumed = control->publish(event) || consumed;
         }

@@ -11,7 +11,7 @@ namespace kestrova {
 class ItemMessage : public Message {
 public:
     explicit ItemMessage(std::int16_t value = 0) : value(value) {}
-    virtual ItemMessage* clone() const { return new ItemMessage(*this); }
+    ItemMessage* clone() const override { return new ItemMessage(*this); }
     bool operator<(const ItemMessage& other) const { return value < other.value; }
 
     std::int16_t value;

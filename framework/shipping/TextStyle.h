@@ -4,6 +4,7 @@
 // of its own (type code 0, a blank record).
 #include "hostapi/Attributes.h"
 #include "model/Attribute.h"
+#include "presets/Colour.h"
 
 #include <cstdint>
 
@@ -11,13 +12,7 @@ namespace kestrova {
 
 class TextStyle : public Attribute {
 public:
-    struct Colour {
-        double red = 0.0;
-        double green = 0.0;
-        double blue = 0.0;
-        double alpha = 1.0;
-        bool operator==(const Colour&) const = default;
-    };
+    using Colour = kestrova::Colour; // the framework's colour, handed on to controls as it is
 
     TextStyle() : Attribute(AttributeLink(), 0) {}
     // The defaults with a face word and a size.

@@ -8,6 +8,9 @@
 //   }
 //   MDID <id> <developer id> <local id>     the add-on identity (two 32-bit numbers)
 //   DATA <type> <id> "<file>"                the bytes of a file (relative to the resource file)
+//   GSDG <id> "<title>" <width> <height> {   a dialog or tab page: one item per line,
+//       <kind> <id> <left> <top> <right> <bottom> "<text>" [max <bytes>]
+//   }                      kinds by name (button, lefttext, edit, normaltab, ...) or dgitem number
 // <type> is a four-character code written as four letters. A (type, id) given twice is an error.
 #include <cstdint>
 #include <cstdio>
@@ -19,7 +22,39 @@
 #include <string>
 #include <vector>
 
+#include "hostapi/DialogResource.h"
+
 namespace {
+
+const std::map<std::string, std::int32_t>& itemKinds() {
+    namespace k = hostapi::dgitem;
+    static const std::map<std::string, std::int32_t> kinds{
+        {"button", k::Button},
+        {"iconbutton", k::IconButton},
+        {"checkbox", k::CheckBox},
+        {"radio", k::RadioButton},
+        {"lefttext", k::StaticText},
+        {"centertext", k::CenterText},
+        {"righttext", k::RightText},
+        {"edit", k::EditText},
+        {"multiedit", k::MultiLineEdit},
+        {"realedit", k::RealEdit},
+        {"intedit", k::IntegerEdit},
+        {"groupbox", k::GroupBox},
+        {"icon", k::Icon},
+        {"picture", k::Picture},
+        {"separator", k::Separator},
+        {"splitter", k::Splitter},
+        {"useritem", k::UserItem},
+        {"popup", k::PopUp},
+        {"listbox", k::ListBox},
+        {"listview", k::ListView},
+        {"treeview", k::TreeView},
+        {"normaltab", k::TabControl},
+        {"simpletab", k::SimpleTab},
+    };
+    return kinds;
+}
 
 struct Resource {
     std::string type;
@@ -85,8 +120,46 @@ public:
                 if (!in)
                     fail("cannot read " + path.string());
                 r.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            } else if (kind == "GSDG") {
+                r.type = "GSDG";
+                r.id = number();
+                hostapi::DialogTemplate t;
+                t.title = quoted();
+                t.width = number();
+                t.height = number();
+                expect('{');
+                for (;;) {
+                    skipSpace();
+                    if (peek() == '}') {
+                        ++at_;
+                        break;
+                    }
+                    hostapi::DialogItem item;
+                    const std::string k = word();
+                    const auto named = itemKinds().find(k);
+                    item.kind = named != itemKinds().end() ? named->second : number(k);
+                    const std::int32_t id = number();
+                    if (id < 1 || id > 32767)
+                        fail("an item id lies in 1 to 32767");
+                    item.id = std::int16_t(id);
+                    item.rect.left = number();
+                    item.rect.top = number();
+                    item.rect.right = number();
+                    item.rect.bottom = number();
+                    item.text = quoted();
+                    skipSpace();
+                    if (text_.compare(at_, 4, "max ") == 0) {
+                        word();
+                        item.maxLength = number();
+                    }
+                    for (const auto& other : t.items)
+                        if (other.id == item.id)
+                            fail("item " + std::to_string(id) + " is given twice");
+                    t.items.push_back(std::move(item));
+                }
+                r.bytes = hostapi::dialogresource::encode(t);
             } else {
-                fail("unknown resource kind \"" + kind + "\" (STRS, MDID or DATA)");
+                fail("unknown resource kind \"" + kind + "\" (STRS, MDID, DATA or GSDG)");
             }
             out.push_back(std::move(r));
         }
@@ -123,8 +196,8 @@ private:
             fail("a word was expected");
         return w;
     }
-    std::int32_t number() {
-        const std::string w = word();
+    std::int32_t number() { return number(word()); }
+    std::int32_t number(const std::string& w) {
         try {
             std::size_t used = 0;
             const long long v = std::stoll(w, &used, 0);

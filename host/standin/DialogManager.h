@@ -1,11 +1,19 @@
 #pragma once
-// The stand-in's dialog manager: dialog templates (items with ids) by resource id, open panels with
-// their observers, and messages that tests inject into an open panel, each answer recorded.
+// The stand-in's dialog manager: headless, scriptable and recording. Panels (modeless panels, modal
+// dialogs, palettes, tab pages) open from the calling add-on's dialog resources or from templates
+// that tests define, with one observer each. Modal dialogs and palettes play scripted user actions;
+// tests may also inject messages into an open panel directly. Every call and delivery is logged, and
+// deliveries go through the host's scheduler (host/README.md, "The dialog manager").
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "hostapi/DialogResource.h"
 #include "hostapi/Dialogs.h"
 
 namespace standin {
@@ -19,8 +27,62 @@ struct DeliveredMessage {
     std::int32_t answer = 0;
 };
 
+// One scripted user action.
+struct DialogAction {
+    enum class Kind {
+        Type,         // item, text; perKeystroke: one change notification per accepted character
+        Click,        // item
+        DoubleClick,  // item
+        Ok,           // click item 1
+        Cancel,       // click item 2
+        CloseRequest, // the host asks to close: accepted (OK) or not (Cancel)
+        SwitchTab,    // item (the tab control), number = page from 1
+        ClickTab,     // item, number = page from 1
+        Focus,        // item
+        HotKey,       // number = key id
+        Resize,       // x, y = horizontal and vertical change
+        DragOver,     // x, y relative to the panel
+        Drop,         // x, y relative to the panel
+    };
+    DialogAction(Kind kind = Kind::Click, std::int16_t item = 0) : kind(kind), item(item) {}
+    Kind kind = Kind::Click;
+    std::int16_t item = 0;
+    std::string text;
+    bool perKeystroke = false;
+    bool accepted = true;
+    std::int32_t number = 0;
+    std::int16_t x = 0;
+    std::int16_t y = 0;
+};
+
+// The actions of one dialog, matched by resource id (not 0) or else by title.
+struct DialogScript {
+    std::int16_t resourceId = 0;
+    std::string title;
+    std::vector<DialogAction> actions;
+};
+
+// A dialog as recorded at open and at close.
+struct DialogRecord {
+    std::int16_t panelId = 0;
+    std::int16_t resourceId = 0;
+    bool atOpen = true;
+    std::string title;
+    std::vector<hostapi::DialogItem> items;
+};
+
+// A progress window as recorded.
+struct ProgressRecord {
+    std::string title;
+    std::int32_t phases = 0;
+    std::vector<std::pair<std::string, std::int32_t>> phaseNames; // name, maximum
+    std::vector<std::pair<char, std::int32_t>> values;            // 'S' set, 'I' increment
+    bool closed = false;
+};
+
 class DialogManager : public hostapi::DialogServices {
 public:
+    // ---- hostapi::DialogServices
     hostapi::Result openPanel(std::int16_t resourceId, hostapi::PanelObserver* observer,
                               std::int16_t& panelId) override;
     hostapi::Result closePanel(std::int16_t panelId) override;
@@ -30,10 +92,76 @@ public:
     hostapi::Result setItemValue(std::int16_t panelId, std::int16_t itemId, double value) override;
     std::int32_t getItemCount(std::int16_t panelId) override;
 
+    hostapi::Result createDialog(const hostapi::ResourceModule* module, std::int16_t resourceId, std::int32_t kind,
+                                 const hostapi::Guid* paletteGuid, std::int16_t& panelId) override;
+    hostapi::Result destroyDialog(std::int16_t panelId) override;
+    hostapi::Result detachObserver(std::int16_t panelId) override;
+    hostapi::Result invoke(std::int16_t panelId, bool& accepted) override;
+    hostapi::Result abort(std::int16_t panelId) override;
+    hostapi::Result postCloseRequest(std::int16_t panelId, std::int16_t response) override;
+    hostapi::Result beginEventProcessing(std::int16_t panelId) override;
+    hostapi::Result endEventProcessing(std::int16_t panelId) override;
+    hostapi::Result show(std::int16_t panelId, std::int16_t reference) override;
+    hostapi::Result hide(std::int16_t panelId) override;
+    hostapi::Result activate(std::int16_t panelId) override;
+    bool isVisible(std::int16_t panelId) override;
+    hostapi::Result createTabPage(const hostapi::ResourceModule* module, std::int16_t panelId, std::int16_t tabItemId,
+                                  std::int16_t pageNumber, std::int16_t resourceId, std::int16_t& pageId) override;
+    std::int16_t getParentDialog(std::int16_t pageId) override;
+    std::int32_t getFixPoint(std::int16_t panelId) override;
+    hostapi::Result setFixPoint(std::int16_t panelId, std::int32_t fixPoint) override;
+    hostapi::Result getTitle(std::int16_t panelId, std::string& title) override;
+    hostapi::Result setTitle(std::int16_t panelId, const std::string& title) override;
+    hostapi::Result getPosition(std::int16_t panelId, bool frame, std::int32_t& x, std::int32_t& y) override;
+    hostapi::Result setPosition(std::int16_t panelId, bool frame, std::int32_t x, std::int32_t y) override;
+    hostapi::Result getSize(std::int16_t panelId, std::int32_t sizeKind, std::int32_t& width,
+                            std::int32_t& height) override;
+    hostapi::Result setSize(std::int16_t panelId, std::int32_t sizeKind, std::int32_t width, std::int32_t height,
+                            std::int32_t fixPoint) override;
+    hostapi::Result getMinSize(std::int16_t panelId, std::int32_t sizeKind, std::int32_t& width,
+                               std::int32_t& height) override;
+    hostapi::Result setMinSize(std::int16_t panelId, std::int32_t sizeKind, std::int32_t width,
+                               std::int32_t height) override;
+    hostapi::Result setGrowType(std::int16_t panelId, std::int32_t growType) override;
+    hostapi::Result setZPosition(std::int16_t panelId, std::int16_t reference) override;
+    hostapi::Result setFocus(std::int16_t panelId, std::int16_t itemId) override;
+    hostapi::Result redrawDialog(std::int16_t panelId) override;
+    std::int16_t registerHotKey(std::int16_t panelId, std::int32_t key, std::int32_t modifier1, std::int32_t modifier2,
+                                std::int32_t modifier3) override;
+    hostapi::Result enableHotKeys(std::int16_t panelId, bool enable) override;
+    hostapi::Result enableDragAndDrop(std::int16_t panelId) override;
+    hostapi::Result getItemRect(std::int16_t panelId, std::int16_t itemId, hostapi::PanelRect& rect) override;
+    hostapi::Result moveGrowItem(std::int16_t panelId, std::int16_t itemId, std::int32_t dx, std::int32_t dy,
+                                 std::int32_t dWidth, std::int32_t dHeight) override;
+    hostapi::Result showItem(std::int16_t panelId, std::int16_t itemId, bool show) override;
+    hostapi::Result enableItem(std::int16_t panelId, std::int16_t itemId, bool enable) override;
+    hostapi::Result setItemFont(std::int16_t panelId, std::int16_t itemId, std::int32_t font) override;
+    hostapi::Result redrawItem(std::int16_t panelId, std::int16_t itemId) override;
+    hostapi::Result setItemImage(std::int16_t panelId, std::int16_t itemId, std::int16_t resourceId) override;
+    hostapi::Result setItemColour(std::int16_t panelId, std::int16_t itemId, bool background, std::uint16_t red,
+                                  std::uint16_t green, std::uint16_t blue) override;
+    hostapi::Result setTabItemText(std::int16_t panelId, std::int16_t itemId, std::int16_t page,
+                                   const std::string& text) override;
+    hostapi::Result setTabItemIcon(std::int16_t panelId, std::int16_t itemId, std::int16_t page,
+                                   std::int16_t iconId) override;
+    hostapi::Result selectTabItem(std::int16_t panelId, std::int16_t itemId, std::int16_t page) override;
+    hostapi::Result setTabClientSize(std::int16_t panelId, std::int16_t itemId, std::int32_t width,
+                                     std::int32_t height) override;
+    hostapi::Result deleteTabItem(std::int16_t panelId, std::int16_t itemId, std::int16_t page) override;
+    std::int16_t getActiveWindow() override;
+    hostapi::Result getMonitorRect(const hostapi::PanelRect& rect, hostapi::PanelRect& monitor) override;
+
     // ---- Test control ----
-    // The items of a dialog resource; a resource without template opens as an empty panel.
-    void defineDialog(std::int16_t resourceId, std::vector<hostapi::DialogItem> items);
-    bool isOpen(std::int16_t panelId) const { return panels_.count(panelId) != 0; }
+    // The items of a dialog resource; such a template wins over the add-on's resource.
+    void defineDialog(std::int16_t resourceId, std::vector<hostapi::DialogItem> items, std::string title = {});
+    bool isOpen(std::int16_t panelId) const;
+    bool exists(std::int16_t panelId) const { return panels_.count(panelId) != 0; }
+    // Scripts are taken by the dialogs in the order they open (host/README.md).
+    void script(DialogScript script) { scripts_.push_back({std::move(script), false}); }
+    std::size_t unusedScripts() const;
+    void setMonitorRect(const hostapi::PanelRect& rect) { monitor_ = rect; }
+    // Palette actions still waiting when no event loop is set; gives the number played.
+    int runPaletteActions();
 
     // Messages to an open panel (0 when the panel is not open or has no observer; the message is
     // then logged with answer 0). Records live on the caller's stack for the call.
@@ -50,22 +178,99 @@ public:
     bool typeCharacter(std::int16_t panelId, std::int16_t itemId, char16_t character);
     // A user item redraw; the observer draws into a context made from the update record.
     std::int32_t updateUserItem(std::int16_t panelId, std::int16_t itemId, bool withSurface = true);
+    // Plays one action on an open panel now (palettes and tests).
+    void play(std::int16_t panelId, const DialogAction& action);
 
     const std::vector<DeliveredMessage>& messages() const { return messages_; }
+    const std::vector<DialogRecord>& records() const { return records_; }
+    // The last panel made from the resource id (0 none).
+    std::int16_t lastPanelOf(std::int16_t resourceId) const;
+    const hostapi::DialogItem* item(std::int16_t panelId, std::int16_t itemId) const;
+
+    // Progress window (the 'IPWD' family of requests; host/README.md).
+    hostapi::Result progressRequest(std::uint32_t code, void* p1, void* p2);
+    void cancelProgressAfter(std::int32_t steps) { cancelAfter_ = steps; }
+    const std::vector<ProgressRecord>& progress() const { return progress_; }
+    bool progressOpen() const { return progressOpen_; }
+
+    // A picture of the panel (frame, title, items, the selected tab page) as PNG; false when the
+    // panel is unknown or the file cannot be written.
+    bool snapshot(std::int16_t panelId, const std::string& path) const;
+    // Called at every dialog's open and close with its record (the runner writes snapshots there).
+    std::function<void(const DialogRecord&)> onRecord;
+
+    // Host hooks: who owns a resource module, the one scheduler of deliveries, the call log, and the
+    // event loop for palette actions. Unset, calls run directly and nothing is logged.
+    using Scheduler = std::function<hostapi::Result(const void* owner, const char* kind,
+                                                    const std::function<hostapi::Result()>& body)>;
+    std::function<const void*(const hostapi::ResourceModule*)> ownerOf;
+    Scheduler scheduler;
+    std::function<void(const void* owner, const std::string& service, const std::string& args, hostapi::Result)> logger;
+    std::function<void(const void* owner, const std::string& description, std::function<void()> run)> poster;
+
     void reset();
+
+    static constexpr int NotificationLimit = 10000;
 
 private:
     struct Panel {
+        std::int16_t id = 0;
+        std::int32_t kind = hostapi::dgpanel::Modeless;
         std::int16_t resourceId = 0;
+        const void* owner = nullptr;
         hostapi::PanelObserver* observer = nullptr;
+        std::string title;
         std::vector<hostapi::DialogItem> items;
+        bool open = false;
+        bool visible = false;
+        std::int32_t x = 100, y = 100; // client position
+        std::int32_t width = 0, height = 0, minWidth = 0, minHeight = 0;
+        std::int32_t growType = 0, fixPoint = 0, lastFixPoint = 0;
+        bool hasGuid = false;
+        hostapi::Guid guid;
+        std::int16_t focus = -1;
+        std::int32_t redraws = 0;
+        std::vector<std::int32_t> hotKeys; // key id = index + 1
+        bool hotKeysEnabled = true;
+        bool dragAndDrop = false;
+        std::int16_t parent = 0, tabItem = 0, pageNumber = 0;
+        std::deque<DialogAction> script;
+        std::deque<std::int16_t> closeRequests;
+        int notifications = 0;
+        bool ended = false, accepted = false, aborted = false;
+        std::string endNote;
     };
-    hostapi::DialogItem* findItem(std::int16_t panelId, std::int16_t itemId);
 
-    std::map<std::int16_t, std::vector<hostapi::DialogItem>> templates_;
-    std::map<std::int16_t, Panel> panels_;
+    Panel* find(std::int16_t panelId);
+    const Panel* find(std::int16_t panelId) const;
+    hostapi::DialogItem* findItem(std::int16_t panelId, std::int16_t itemId);
+    // The panel holding an item of a dialog: the dialog itself, else its tab pages in page order.
+    Panel* panelOfItem(std::int16_t dialogId, std::int16_t itemId);
+    bool loadTemplate(const hostapi::ResourceModule* module, std::int16_t resourceId, Panel& panel);
+    std::int16_t newId();
+    std::int32_t deliver(std::int16_t panelId, std::int32_t code, std::int16_t itemId, std::uint64_t value);
+    void log(const void* owner, const std::string& service, const std::string& args, hostapi::Result answer) const;
+    void record(const Panel& panel, bool atOpen);
+    void takeScript(Panel& panel);
+    void runModal(std::int16_t panelId);
+    void closePanelNow(std::int16_t panelId);
+    void raiseFront(std::int16_t panelId);
+    void typeText(std::int16_t dialogId, const DialogAction& action);
+
+    std::map<std::int16_t, hostapi::DialogTemplate> templates_;
+    std::map<std::int16_t, std::unique_ptr<Panel>> panels_;
     std::int16_t nextPanelId_ = 0;
     std::vector<DeliveredMessage> messages_;
+    std::vector<DialogRecord> records_;
+    std::vector<std::pair<DialogScript, bool>> scripts_; // script, taken
+    std::deque<std::pair<std::int16_t, DialogAction>> paletteActions_;
+    std::vector<std::int16_t> zOrder_; // back to front
+    std::map<hostapi::Guid, std::pair<std::int32_t, std::int32_t>> places_;
+    hostapi::PanelRect monitor_{0, 0, 1920, 1080};
+    bool progressOpen_ = false;
+    std::int32_t cancelAfter_ = -1;
+    std::int32_t progressSteps_ = 0;
+    std::vector<ProgressRecord> progress_;
 };
 
 } // namespace standin

@@ -17,7 +17,7 @@ void installElementAreas(hostapi::ServiceTable& table, const void* owner) {
         std::unique_ptr<AreaPorts>& doors = a.areaPorts[owner];
         if (!doors)
             doors = std::make_unique<AreaPorts>(a, owner);
-        table.dialogs = doors.get();
+        table.dialogs = &a.dialogs;
         table.drawing = doors.get();
         table.projection = doors.get();
         table.attributes = doors.get();
@@ -39,6 +39,10 @@ void resetElementAreas() {
     a.elements.reset();
     a.elements.setScheduler(nullptr);
     a.dialogs.reset();
+    a.dialogs.scheduler = nullptr;
+    a.dialogs.ownerOf = nullptr;
+    a.dialogs.logger = nullptr;
+    a.dialogs.poster = nullptr;
     a.drawing.reset();
     a.projection.reset();
     a.attributes.reset();
@@ -133,32 +137,6 @@ template <class F> hostapi::Result AreaPorts::pass(const char* area, const char*
     return gate ? gate(owner_, area, service, call) : call();
 }
 
-Result AreaPorts::openPanel(std::int16_t r, hostapi::PanelObserver* o, std::int16_t& id) {
-    return pass("dialogs", "openPanel", [&] { return areas_.dialogs.openPanel(r, o, id); });
-}
-Result AreaPorts::closePanel(std::int16_t id) {
-    return pass("dialogs", "closePanel", [&] { return areas_.dialogs.closePanel(id); });
-}
-Result AreaPorts::attachObserver(std::int16_t id, hostapi::PanelObserver* o) {
-    return pass("dialogs", "attachPanelObserver", [&] { return areas_.dialogs.attachObserver(id, o); });
-}
-Result AreaPorts::getItem(std::int16_t id, std::int16_t item, hostapi::DialogItem& out) {
-    return pass("dialogs", "getItem", [&] { return areas_.dialogs.getItem(id, item, out); });
-}
-Result AreaPorts::setItemText(std::int16_t id, std::int16_t item, const std::string& text) {
-    return pass("dialogs", "setItemText", [&] { return areas_.dialogs.setItemText(id, item, text); });
-}
-Result AreaPorts::setItemValue(std::int16_t id, std::int16_t item, double value) {
-    return pass("dialogs", "setItemValue", [&] { return areas_.dialogs.setItemValue(id, item, value); });
-}
-std::int32_t AreaPorts::getItemCount(std::int16_t id) {
-    std::int32_t count = 0;
-    pass("dialogs", "getItemCount", [&] {
-        count = areas_.dialogs.getItemCount(id);
-        return Result(0);
-    });
-    return count;
-}
 hostapi::NativeContext* AreaPorts::createUserItemContext(const hostapi::UserItemUpdate& update) {
     hostapi::NativeContext* made = nullptr;
     pass("drawing", "createUserItemContext", [&] {

@@ -51,23 +51,15 @@ private:
     const void* owner_;
 };
 
-// One add-on's doors to the shared dialog, drawing, 3D-window and attribute areas: each call passes
-// the areas' gate (the call log and failure injector) on the add-on's behalf, then reaches the area.
-class AreaPorts : public hostapi::DialogServices,
-                  public hostapi::DrawingServices,
+// One add-on's doors to the shared drawing, 3D-window and attribute areas: each call passes the areas'
+// gate (the call log and failure injector) on the add-on's behalf, then reaches the area. The dialog
+// manager is entered as it is: its calls name their add-on by resource module and it logs them itself.
+class AreaPorts : public hostapi::DrawingServices,
                   public hostapi::ProjectionServices,
                   public hostapi::AttributeServices {
 public:
     AreaPorts(struct ElementAreas& areas, const void* owner) : areas_(areas), owner_(owner) {}
 
-    hostapi::Result openPanel(std::int16_t resourceId, hostapi::PanelObserver* observer,
-                              std::int16_t& panelId) override;
-    hostapi::Result closePanel(std::int16_t panelId) override;
-    hostapi::Result attachObserver(std::int16_t panelId, hostapi::PanelObserver* observer) override;
-    hostapi::Result getItem(std::int16_t panelId, std::int16_t itemId, hostapi::DialogItem& item) override;
-    hostapi::Result setItemText(std::int16_t panelId, std::int16_t itemId, const std::string& text) override;
-    hostapi::Result setItemValue(std::int16_t panelId, std::int16_t itemId, double value) override;
-    std::int32_t getItemCount(std::int16_t panelId) override;
     hostapi::NativeContext* createUserItemContext(const hostapi::UserItemUpdate& update) override;
     hostapi::NativeContext* createImageContext(std::int32_t width, std::int32_t height) override;
     hostapi::Result getProjection(hostapi::ProjectionRecord& projection) override;

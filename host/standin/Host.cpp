@@ -7,10 +7,11 @@
 #include <sstream>
 
 #include "standin/AddonPort.h"
+#include "standin/CompactGuid.h"
 #include "standin/ElementDatabaseAreas.h"
 #include "standin/EnvironmentAreas.h"
+#include "standin/ImageLibrary.h"
 #include "standin/Memory.h"
-#include "standin/CompactGuid.h"
 #include "standin/ParamLists.h"
 #include "standin/Polygon2DLibrary.h"
 #include "standin/Unicode.h"
@@ -159,6 +160,7 @@ Host::Host(Options options)
     };
     elementAreas().elements.attachRegistry(&model_.project.views);
     installDatabaseRequests(*this);
+    installDialogHooks();
     library_.install(*this);
 }
 
@@ -169,6 +171,7 @@ Host::~Host() {
     if (&elementAreas().elements.registry() == &model_.project.views)
         elementAreas().elements.attachRegistry(nullptr);
     resetElementAreas();
+    imageLibrary().logger = nullptr;
 }
 
 void Host::logEntry(const std::string& area, const std::string& service, const LoadedAddon* addon,
@@ -252,6 +255,7 @@ LoadedAddon& Host::attach(std::unique_ptr<LoadedAddon> addon, hostapi::GetExport
     installEnvironmentAreas(a.table_);
     installElementAreas(a.table_, &a);
     a.table_.polygons = &polygonLibrary();
+    a.table_.images = &imageLibrary();
     a.port_->fill(a.table_);
     addons_.push_back(std::move(addon));
     const Result set = setImported(&a.table_);

@@ -255,6 +255,7 @@ private:
     hostapi::Result callback(LoadedAddon& addon, const std::string& service, const std::string& args,
                              const std::function<hostapi::Result()>& body);
     void installCoreRequests();
+    void installDialogHooks(); // DialogHooks.cpp
 
     Options options_;
     Model model_;

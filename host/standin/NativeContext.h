@@ -75,6 +75,9 @@ struct Raster {
 
 // Plays a record onto a white surface of its size. One point of line width is one pixel.
 Raster rasterise(const DrawRecord& record);
+// Frees what the rasteriser keeps for the process (fonts); once at the end of a process that drew text.
+void releaseRasterCaches();
+
 // Rasterises the record and writes it as a PNG file; false (with a message) when it cannot.
 bool writePng(const DrawRecord& record, const std::string& path, std::string* error = nullptr);
 

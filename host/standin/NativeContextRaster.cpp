@@ -2,6 +2,7 @@
 // arc is stroked as it is drawn, in the fore colour and line width current at that call; between
 // BeginPolygon and EndPolygon the calls build one path, stroked (and filled) at EndPolygon.
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cmath>
 #include <memory>
@@ -180,6 +181,12 @@ Raster rasterise(const DrawRecord& record) {
         std::copy(row, row + raster.width, raster.pixels.begin() + std::ptrdiff_t(y) * raster.width);
     }
     return raster;
+}
+
+void releaseRasterCaches() {
+    // cairo's font caches first, then the font configuration they were made from.
+    cairo_debug_reset_static_data();
+    FcFini();
 }
 
 bool writePng(const DrawRecord& record, const std::string& path, std::string* error) {

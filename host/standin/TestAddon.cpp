@@ -22,6 +22,10 @@ ResourceBuilder& ResourceBuilder::moduleId(std::int32_t id, std::int32_t develop
     return data(hostapi::fourCC("MDID"), id, std::move(bytes));
 }
 
+ResourceBuilder& ResourceBuilder::dialog(std::int32_t id, const hostapi::DialogTemplate& dialog) {
+    return data(hostapi::DialogResourceType, id, hostapi::dialogresource::encode(dialog));
+}
+
 ResourceBuilder& ResourceBuilder::data(std::uint32_t type, std::int32_t id, std::vector<unsigned char> bytes) {
     items_.push_back({type, id, std::move(bytes)});
     return *this;
@@ -43,6 +47,10 @@ std::vector<std::string> frameworkTexts() {
     t[3] = "Confirmation";
     t[4] = "OK";
     t[5] = "Cancel";
+    t[6] = "An unexpected error has ocurred.";
+    t[7] = "New Name Entry";
+    t[8] = "Please specify a name";
+    t[9] = "Sorry, this name is unsuitable.";
     t[20] = "Version";
     t[21] = "build";
     return t;

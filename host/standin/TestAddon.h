@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "hostapi/DialogResource.h"
 #include "hostapi/Resources.h"
 #include "standin/Host.h"
 
@@ -17,6 +18,8 @@ public:
     ResourceBuilder& strings(std::int32_t listId, const std::vector<std::string>& items);
     ResourceBuilder& moduleId(std::int32_t id, std::int32_t developerId, std::int32_t localId);
     ResourceBuilder& data(std::uint32_t type, std::int32_t id, std::vector<unsigned char> bytes);
+    // A dialog or tab-page resource in its compiled form.
+    ResourceBuilder& dialog(std::int32_t id, const hostapi::DialogTemplate& dialog);
     // The module, valid while the builder lives and is not changed.
     const hostapi::ResourceModule* module();
 

@@ -1,6 +1,7 @@
 // The stand-in's dialog manager on its own: panels, items and the messages delivered to an observer.
 #include <gtest/gtest.h>
 
+#include "hostapi/DialogResource.h"
 #include "standin/DialogManager.h"
 
 namespace {
@@ -52,4 +53,110 @@ TEST(DialogManager, PanelsItemsAndMessages) {
     std::int16_t second = 0;
     dialogs.openPanel(100, nullptr, second);
     EXPECT_EQ(second, 2); // ids are not reused
+}
+
+namespace {
+
+hostapi::DialogTemplate templateWithEdit(std::int32_t maxLength) {
+    hostapi::DialogTemplate t;
+    t.title = "Edit";
+    t.width = 200;
+    t.height = 100;
+    hostapi::DialogItem edit;
+    edit.id = 3;
+    edit.kind = hostapi::dgitem::EditText;
+    edit.rect = {10, 10, 190, 30};
+    edit.maxLength = maxLength;
+    t.items = {edit};
+    return t;
+}
+
+} // namespace
+
+TEST(DialogManager, DialogResourcesComeFromTheCallersModuleAndBrokenOnesAreRefused) {
+    const auto bytes = hostapi::dialogresource::encode(templateWithEdit(5));
+    const auto back = hostapi::dialogresource::decode(bytes.data(), bytes.size());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->title, "Edit");
+    EXPECT_EQ(back->items.at(0).maxLength, 5);
+    // Every cut of the bytes, and one byte too many, is not a dialog resource.
+    for (std::size_t n = 0; n < bytes.size(); ++n)
+        EXPECT_FALSE(hostapi::dialogresource::decode(bytes.data(), n)) << n;
+    auto longer = bytes;
+    longer.push_back(0);
+    EXPECT_FALSE(hostapi::dialogresource::decode(longer.data(), longer.size()));
+
+    const hostapi::ResourceEntry entries[] = {
+        {hostapi::DialogResourceType, 7, bytes.data(), std::uint32_t(bytes.size())},
+        {hostapi::DialogResourceType, 8, bytes.data(), 9},
+    };
+    const hostapi::ResourceModule module{entries, 2};
+    standin::DialogManager dialogs;
+    std::int16_t id = 0;
+    ASSERT_EQ(dialogs.createDialog(&module, 7, hostapi::dgpanel::Modal, nullptr, id), 0);
+    std::string title;
+    dialogs.getTitle(id, title);
+    EXPECT_EQ(title, "Edit");
+    EXPECT_NE(dialogs.createDialog(&module, 8, hostapi::dgpanel::Modal, nullptr, id), 0);   // broken
+    EXPECT_NE(dialogs.createDialog(&module, 9, hostapi::dgpanel::Palette, nullptr, id), 0); // missing
+    EXPECT_EQ(id, 0);
+}
+
+TEST(DialogManager, TypingNotifiesPerCharacterAndChangesAtTheEndOrPerKeystroke) {
+    struct Case {
+        bool perKeystroke;
+        std::string text;
+        std::int32_t maxLength;
+        std::size_t characters, changes;
+        std::string result;
+    };
+    const Case cases[] = {
+        {false, "abc", 0, 3, 1, "abc"},
+        {true, "abc", 0, 3, 3, "abc"},
+        {false, "a\xC3\xA9\xE2\x82\xAC", 4, 3, 1, "a\xC3\xA9"},     // cut at a character, not inside one
+        {false, "x\xF0\x9F\x98\x80", 0, 3, 1, "x\xF0\x9F\x98\x80"}, // a surrogate pair: two notifications
+        {false, "", 0, 0, 1, ""},
+    };
+    for (const Case& c : cases) {
+        standin::DialogManager dialogs;
+        const auto t = templateWithEdit(c.maxLength);
+        dialogs.defineDialog(1, t.items, t.title);
+        struct Counter : hostapi::PanelObserver {
+            std::int32_t panelMessage(const hostapi::DialogMessage& m) override {
+                if (m.code == hostapi::dgmsg::CharEntered)
+                    ++characters;
+                if (m.code == hostapi::dgmsg::Change)
+                    ++changes;
+                return m.code == hostapi::dgmsg::Close ? 1 : 0;
+            }
+            std::size_t characters = 0, changes = 0;
+        } counter;
+        std::int16_t id = 0;
+        ASSERT_EQ(dialogs.createDialog(nullptr, 1, hostapi::dgpanel::Modal, nullptr, id), 0);
+        dialogs.attachObserver(id, &counter);
+        standin::DialogAction type(standin::DialogAction::Kind::Type, 3);
+        type.text = c.text;
+        type.perKeystroke = c.perKeystroke;
+        dialogs.script({1, {}, {type}});
+        bool accepted = true;
+        ASSERT_EQ(dialogs.invoke(id, accepted), 0);
+        EXPECT_FALSE(accepted); // the script ran out: cancelled
+        EXPECT_EQ(counter.characters, c.characters) << c.text;
+        EXPECT_EQ(counter.changes, c.changes) << c.text;
+        EXPECT_EQ(dialogs.records().back().items.at(0).text, c.result) << c.text;
+    }
+}
+
+TEST(DialogManager, OneProgressWindowAndItsRequestsWithoutOne) {
+    standin::DialogManager dialogs;
+    std::int32_t value = 1;
+    EXPECT_EQ(dialogs.progressRequest(hostapi::fourCC("SPRV"), &value, nullptr), hostapi::err::General);
+    std::string title = "Work";
+    EXPECT_EQ(dialogs.progressRequest(hostapi::fourCC("IPWD"), &title, &value), 0);
+    EXPECT_EQ(dialogs.progressRequest(hostapi::fourCC("IPWD"), &title, &value), hostapi::err::General);
+    EXPECT_EQ(dialogs.progressRequest(hostapi::fourCC("CANC"), nullptr, nullptr), 0);
+    dialogs.cancelProgressAfter(0);
+    EXPECT_EQ(dialogs.progressRequest(hostapi::fourCC("CANC"), nullptr, nullptr), hostapi::err::Cancelled);
+    EXPECT_EQ(dialogs.progressRequest(hostapi::fourCC("CPWD"), nullptr, nullptr), 0);
+    EXPECT_EQ(dialogs.progressRequest(hostapi::fourCC("CANC"), nullptr, nullptr), hostapi::err::General);
 }

@@ -8,13 +8,17 @@
 #include <ostream>
 #include <sstream>
 
+#include "DialogScripts.h"
 #include "ProjectFile.h"
 #include "Scenario.h"
+#include "standin/ElementDatabaseAreas.h"
 #include "standin/Host.h"
+#include "standin/NativeContext.h"
 
 namespace runner {
 
 const char* const HelpText = R"(usage: kestrova-host --addons DIR [--project FILE] [--scenario FILE] [--save FILE]
+                    [--snapshots DIR]
 
 Loads every add-on (*.so) of DIR into the stand-in host, opens the project FILE, plays the scenario's
 user actions in order, prints what the add-ons showed, and saves the project. Every input is read and
@@ -27,6 +31,8 @@ options:
   --save FILE       where to save the project: written once, at the end of a run in which no action
                     failed (or "continueOnError" is set); FILE may be the --project file; an existing
                     file keeps its permissions, a write-protected one is refused
+  --snapshots DIR   write a PNG of every dialog at its opening and closing into DIR (which must exist):
+                    dialog-<panel id>-<resource id>-open.png and -close.png
   --help, -h        this text
 
 scenario file: {"actions": [ACTION, ...]} with, optionally, "continueOnError": true (play on after a
@@ -39,6 +45,9 @@ failed action, for scenarios that test failures; the run then still exits 1). Ac
   {"runTasks": -1}                           run the host's pending tasks (a count, or -1 for all)
   "save"                                     the user saves (needs --save)
   "quit"                                     the user quits the host (the last action)
+  {"dialog": {"resource": 32600, "actions": ["ok"]}}
+                                             the user's actions in the next dialog of that resource
+                                             (or "title"); see the README for the dialog actions
 A run stops at the first failed action and saves nothing.
 
 project file: {"format": "kestrova-project", "version": 1, ...} with the keys
@@ -60,10 +69,11 @@ The formats in full: tools/host-runner/README.md.
 
 namespace {
 
-constexpr const char* Usage = "usage: kestrova-host --addons DIR [--project FILE] [--scenario FILE] [--save FILE]";
+constexpr const char* Usage =
+    "usage: kestrova-host --addons DIR [--project FILE] [--scenario FILE] [--save FILE] [--snapshots DIR]";
 
 struct Options {
-    std::string addons, project, scenario, save;
+    std::string addons, project, scenario, save, snapshots;
     bool help = false;
 };
 
@@ -75,11 +85,12 @@ std::string parseArguments(const std::vector<std::string>& arguments, Options& o
             o.help = true;
             return "";
         }
-        std::string* target = a == "--addons"     ? &o.addons
-                              : a == "--project"  ? &o.project
-                              : a == "--scenario" ? &o.scenario
-                              : a == "--save"     ? &o.save
-                                                  : nullptr;
+        std::string* target = a == "--addons"      ? &o.addons
+                              : a == "--project"   ? &o.project
+                              : a == "--scenario"  ? &o.scenario
+                              : a == "--save"      ? &o.save
+                              : a == "--snapshots" ? &o.snapshots
+                                                   : nullptr;
         if (!target)
             return "unknown argument \"" + a + "\"";
         if (i + 1 >= arguments.size() || arguments[i + 1].empty())
@@ -162,8 +173,23 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
     if (!options.save.empty())
         checkSaveTarget(options.save);
     checkFolder(options.addons);
+    if (!options.snapshots.empty()) {
+        struct stat st {};
+        if (::stat(options.snapshots.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+            throw InputError(options.snapshots + ": the snapshot folder does not exist");
+    }
 
+    // Pictures drew text: the rasteriser's font caches are freed once the host is gone.
+    struct ReleaseRaster {
+        bool drew;
+        ~ReleaseRaster() {
+            if (drew)
+                standin::releaseRasterCaches();
+        }
+    } releaseRaster{!options.snapshots.empty()};
     standin::Host host;
+    if (!options.snapshots.empty())
+        writeDialogSnapshots(standin::elementAreas().dialogs, options.snapshots);
     std::vector<standin::LoadedAddon*> addons;
     try {
         addons = host.loadFolder(options.addons);

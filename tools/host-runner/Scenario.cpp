@@ -8,6 +8,9 @@
 
 #include "hostapi/Codes.h"
 
+#include "DialogScripts.h"
+#include "standin/ElementDatabaseAreas.h"
+
 namespace runner {
 namespace {
 
@@ -67,6 +70,9 @@ Action parseAction(const Json& item, const std::string& origin, const std::strin
         a.code = wholeNumber<std::int32_t>(value, origin, at);
         if (a.code < -1)
             refuse(origin, at, "a task count is -1 (all) or more, not " + std::to_string(a.code));
+    } else if (key == "dialog") {
+        a.kind = Action::Kind::DialogScript;
+        a.dialog = parseDialogScript(value, origin + ": " + at);
     } else if (key == "save" || key == "quit") {
         refuse(origin, at, "takes no value: write the action as the text \"" + key + "\"");
     } else {
@@ -99,6 +105,8 @@ std::string Action::describe() const {
         return "run pending tasks";
     case Kind::Quit:
         return "quit";
+    case Kind::DialogScript:
+        return describeDialogScript(dialog);
     }
     return {};
 }
@@ -195,6 +203,7 @@ void ScenarioPlayer::printNews() {
             out_ << " / " << a.smallText;
         out_ << " -> " << a.answer << (a.defaulted ? " (default)" : "") << "\n";
     }
+    printDialogRecords(standin::elementAreas().dialogs, dialogsShown_, out_);
 }
 
 // Why an action failed: the note the host logged with the failing answer ("[no such menu]"), or the add-on
@@ -249,6 +258,9 @@ bool ScenarioPlayer::play(const Scenario& scenario, SaveFunction save, void* con
         case Action::Kind::Quit:
             host_.quit();
             quitted_ = true;
+            break;
+        case Action::Kind::DialogScript:
+            standin::elementAreas().dialogs.script(a.dialog);
             break;
         }
         if (answer != 0)

@@ -7,18 +7,20 @@
 #include <vector>
 
 #include "JsonInput.h"
+#include "standin/DialogManager.h"
 #include "standin/Host.h"
 
 namespace runner {
 
 struct Action {
-    enum class Kind { MenuById, MenuByText, ProjectEvent, AnswerAlert, Save, RunTasks, Quit } kind;
+    enum class Kind { MenuById, MenuByText, ProjectEvent, AnswerAlert, Save, RunTasks, Quit, DialogScript } kind;
     std::string path; // its place in the file: "actions[2]"
     std::int16_t menuId = 0;
     std::int32_t item = 0;
     std::string text;
     std::int32_t code = 0;
     std::int32_t param = 0;
+    standin::DialogScript dialog;
     std::string describe() const;
 };
 
@@ -58,6 +60,7 @@ private:
     std::ostream& out_;
     std::size_t reportShown_ = 0;
     std::size_t alertsShown_ = 0;
+    std::size_t dialogsShown_ = 0;
     bool quitted_ = false;
     bool stopped_ = false;
     std::string firstFailure_;

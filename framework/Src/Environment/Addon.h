@@ -101,6 +101,8 @@ public:
     // The entry of every host callback.
     void dispatchHostEvent(HostEvent& event, bool outermost);
     bool enterHostCallback(bool outermost);
+    // Ends a callback entered with enterHostCallback.
+    void leaveHostCallback() { --nesting; }
 
     AddonLink* getLink() const { return link; }
     bool ownsTheLink() const { return ownsLink; }

@@ -31,6 +31,8 @@ struct EventType {
 class Message {
 public:
     virtual ~Message() = default;
+    // A heap copy of the reply, owned by the caller.
+    virtual Message* clone() const { return new Message(*this); }
 };
 
 // What an event's sender implements to get replies.

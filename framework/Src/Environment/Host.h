@@ -28,6 +28,7 @@ class Library;
 class Navigator;
 class Plan;
 class Project;
+class ScreenRect;
 class Specification;
 class Transaction;
 
@@ -96,6 +97,10 @@ public:
                             std::int32_t version) const;
     Directory* getSpecialFolder() const;
     Directory* getAddOnsFolder() const;
+    // Windows (interface/HostWindows.cpp): the host id of the front dialog or palette (0 none) and the
+    // monitor holding a rectangle.
+    std::int16_t getActiveWindow() const;
+    ScreenRect getMonitorRect(const ScreenRect& rect) const;
 
     // The default tool answer of getActiveTool when the host refuses.
     static constexpr std::int16_t DefaultTool = 0;
@@ -105,6 +110,8 @@ public:
     std::int32_t transactionCounter = 0;
     std::int32_t currentTransaction = 0;
     Addon* addon = nullptr; // set by createAddon, cleared by destroyAddon
+    // The add-on's own resources, named in every host dialog, image and icon call (set at load).
+    const hostapi::ResourceModule* resourceModule = nullptr;
 
     // Install-once flags of one life (the project notification, the module-data registration and
     // the merge handler, and later the selection and element notifications).

@@ -62,13 +62,23 @@ private:
     std::uint32_t kind_;
 };
 
+// A control of no particular kind.
+class PlainControl : public DialogControl {
+public:
+    using DialogControl::DialogControl;
+    DialogControl* clone() const override { return new PlainControl(*this); }
+    Setting* getValue(std::int16_t, std::int16_t) const override { return nullptr; }
+    void setValue(const Setting&, std::int16_t, std::int16_t) override {}
+    std::uint32_t getKind() const override { return 0; }
+};
+
 class DialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
         table.dialogs = &dialogs;
         table.drawing = &drawing;
         setHostServices(&table);
-        InterfacePanel::setUpRegistries();
+        InterfacePanel::createRegistries();
         hostapi::DialogItem list;
         list.id = 3;
         list.kind = hostapi::dgitem::ListBox;
@@ -82,7 +92,7 @@ protected:
     }
     void TearDown() override {
         panel.reset();
-        InterfacePanel::releaseRegistries();
+        InterfacePanel::destroyRegistries();
         setHostServices(nullptr);
     }
     hostapi::ServiceTable table;
@@ -105,7 +115,7 @@ TEST_F(DialogTest, ADropReachesTheSubscriberAndItsAcceptanceComesBack) {
     ASSERT_EQ(drops.events, (std::vector<std::int32_t>{17}));
     EXPECT_EQ(drops.position, ScreenPoint(40, 25));
     EXPECT_EQ(record.effect, 3); // written back through the record
-    EXPECT_EQ(record.flag, 9);
+    EXPECT_EQ(record.sourceFlag, 9);
 
     drops.reply.reset(); // no reply: handled (the receiver starts at 1)
     EXPECT_EQ(dialogs.dragAndDrop(panel->getPanelId(), 3, record), 1);
@@ -133,7 +143,7 @@ TEST_F(DialogTest, ClicksResizesHeadersAndUpdatesReachTheirKinds) {
         paints(PaintEvent::Kind);
     for (Listener* l : {&actions, &resizes, &headers, &paints})
         panel->subscribe(l);
-    auto* control = new DialogControl(panel.get(), 3);
+    auto* control = new PlainControl(ControlLink(3, panel.get()));
     Listener controlActions(ActionEvent::Kind);
     control->subscribe(&controlActions);
     controlActions.consume = true; // a control never keeps a click from the panel

@@ -8,13 +8,16 @@
 #include <vector>
 
 #include "hostapi/Codes.h"
+#include "hostapi/Guid.h"
+#include "hostapi/Resources.h"
 
 namespace hostapi {
 
 // Message codes of the dialog manager.
 namespace dgmsg {
 constexpr std::int32_t Init = 1;              // the panel opened
-constexpr std::int32_t Close = 3;             // the panel is closing
+constexpr std::int32_t Closed = 2;            // the panel has closed
+constexpr std::int32_t Close = 3;             // close requested: value 1 accepted (OK), 0 not; answer 0 vetoes
 constexpr std::int32_t Click = 4;             // an item was clicked
 constexpr std::int32_t DoubleClick = 5;       // an item was double-clicked
 constexpr std::int32_t Change = 6;            // an item's value changed
@@ -55,8 +58,19 @@ constexpr std::int32_t PopUp = 16;
 constexpr std::int32_t ListBox = 17;
 constexpr std::int32_t ListView = 18;
 constexpr std::int32_t TreeView = 19;
-constexpr std::int32_t TabControl = 20;
+constexpr std::int32_t TabControl = 20; // normal tabs: titles, icons, notifications
+constexpr std::int32_t CenterText = 21;
+constexpr std::int32_t RightText = 22;
+constexpr std::int32_t SimpleTab = 23; // pages only
 } // namespace dgitem
+
+// Panel kinds.
+namespace dgpanel {
+constexpr std::int32_t Modeless = 0; // openPanel: open at once, no opened message
+constexpr std::int32_t Modal = 1;
+constexpr std::int32_t Palette = 2;
+constexpr std::int32_t TabPage = 3;
+} // namespace dgpanel
 
 // A panel rectangle in pixels (y grows downwards).
 struct PanelRect {
@@ -76,6 +90,24 @@ struct DialogItem {
     bool visible = true;
     bool enabled = true;
     std::int32_t maxLength = 0; // edit texts; 0 = no limit
+    std::int32_t font = 0;      // font code (0 large, 4 small, 8 extra small) with the face bits
+    std::int16_t image = 0;     // icon or picture resource id; 0 none
+    bool hasTextColour = false;
+    bool hasBackgroundColour = false;
+    std::uint16_t textColour[3] = {0, 0, 0}; // 16-bit red, green, blue
+    std::uint16_t backgroundColour[3] = {0, 0, 0};
+    std::int32_t redraws = 0;
+    // Tab controls: one entry per page (1-based pages in the host's calls), the selected page (0 none)
+    // and the client size of the page area.
+    struct Page {
+        std::string text;
+        std::int16_t icon = 0;
+        std::int16_t panelId = 0; // the tab page on this page; 0 none
+    };
+    std::vector<Page> pages;
+    std::int16_t selectedPage = 0;
+    std::int32_t clientWidth = 0;
+    std::int32_t clientHeight = 0;
 };
 
 // The record of a typed character: the full 16-bit character (UTF-16 unit) and the answer.
@@ -92,8 +124,9 @@ struct ResizeRecord {
     std::int16_t verticalChange = 0;
 };
 
-// The drag-and-drop record. Phases: 0 a drag may start, 1 data wanted, 2 drag ended, 4 entering,
-// 5 moving over, 6 leaving, 7 dropped. The observer writes effect, value and flag back.
+// The drag-and-drop record (the framework's DropData). Phases: 0 a drag may start, 1 data wanted,
+// 2 drag ended, 4 entering, 5 moving over, 6 leaving, 7 dropped. The observer writes effect, value and
+// sourceFlag back.
 struct DragRecord {
     std::int16_t phase = 0;
     std::uint16_t effect = 0;
@@ -102,7 +135,7 @@ struct DragRecord {
     std::int16_t y = 0;
     std::int32_t insertPosition = 0;   // list row (1-based; 0 none) or tree item
     std::int16_t relativePosition = 0; // 2: before that row
-    std::uint8_t flag = 0;
+    std::uint8_t sourceFlag = 0;       // handed back in the data phase of a drag source
 };
 
 // The record of a list-box header operation: mode (0 for a click), the 1-based header item, the
@@ -153,6 +186,77 @@ public:
     virtual Result setItemText(std::int16_t panelId, std::int16_t itemId, const std::string& text) = 0;
     virtual Result setItemValue(std::int16_t panelId, std::int16_t itemId, double value) = 0;
     virtual std::int32_t getItemCount(std::int16_t panelId) = 0;
+
+    // ---- Dialogs, palettes and tab pages. The resource module names the calling add-on; the
+    // panel is made closed. kind: dgpanel::Modal or dgpanel::Palette; a palette with a Guid keeps its
+    // place under it.
+    virtual Result createDialog(const ResourceModule* module, std::int16_t resourceId, std::int32_t kind,
+                                const Guid* paletteGuid, std::int16_t& panelId) = 0;
+    virtual Result destroyDialog(std::int16_t panelId) = 0;
+    virtual Result detachObserver(std::int16_t panelId) = 0;
+    // Modal: opens the dialog and runs it until a close is accepted; accepted tells OK from Cancel.
+    virtual Result invoke(std::int16_t panelId, bool& accepted) = 0;
+    virtual Result abort(std::int16_t panelId) = 0;
+    virtual Result postCloseRequest(std::int16_t panelId, std::int16_t response) = 0; // 1 accept, 2 cancel
+    // Palettes.
+    virtual Result beginEventProcessing(std::int16_t panelId) = 0;
+    virtual Result endEventProcessing(std::int16_t panelId) = 0; // closes the palette
+    virtual Result show(std::int16_t panelId, std::int16_t reference) = 0;
+    virtual Result hide(std::int16_t panelId) = 0;
+    virtual Result activate(std::int16_t panelId) = 0;
+    virtual bool isVisible(std::int16_t panelId) = 0;
+    // A tab page from a resource on page pageNumber (from 1) of a tab item of an open or closed panel.
+    virtual Result createTabPage(const ResourceModule* module, std::int16_t panelId, std::int16_t tabItemId,
+                                 std::int16_t pageNumber, std::int16_t resourceId, std::int16_t& pageId) = 0;
+    virtual std::int16_t getParentDialog(std::int16_t pageId) = 0; // 0 none
+    virtual std::int32_t getFixPoint(std::int16_t panelId) = 0;
+    virtual Result setFixPoint(std::int16_t panelId, std::int32_t fixPoint) = 0;
+
+    // Both: title, positions (frame or client), sizes by size kind, grow type, Z position, focus
+    // (item -1 is the panel), redraw, hot keys, drag and drop.
+    virtual Result getTitle(std::int16_t panelId, std::string& title) = 0;
+    virtual Result setTitle(std::int16_t panelId, const std::string& title) = 0;
+    virtual Result getPosition(std::int16_t panelId, bool frame, std::int32_t& x, std::int32_t& y) = 0;
+    virtual Result setPosition(std::int16_t panelId, bool frame, std::int32_t x, std::int32_t y) = 0;
+    virtual Result getSize(std::int16_t panelId, std::int32_t sizeKind, std::int32_t& width, std::int32_t& height) = 0;
+    virtual Result setSize(std::int16_t panelId, std::int32_t sizeKind, std::int32_t width, std::int32_t height,
+                           std::int32_t fixPoint) = 0;
+    virtual Result getMinSize(std::int16_t panelId, std::int32_t sizeKind, std::int32_t& width,
+                              std::int32_t& height) = 0;
+    virtual Result setMinSize(std::int16_t panelId, std::int32_t sizeKind, std::int32_t width, std::int32_t height) = 0;
+    virtual Result setGrowType(std::int16_t panelId, std::int32_t growType) = 0;
+    virtual Result setZPosition(std::int16_t panelId, std::int16_t reference) = 0;
+    virtual Result setFocus(std::int16_t panelId, std::int16_t itemId) = 0;
+    virtual Result redrawDialog(std::int16_t panelId) = 0;
+    virtual std::int16_t registerHotKey(std::int16_t panelId, std::int32_t key, std::int32_t modifier1,
+                                        std::int32_t modifier2, std::int32_t modifier3) = 0; // 0 on failure
+    virtual Result enableHotKeys(std::int16_t panelId, bool enable) = 0;
+    virtual Result enableDragAndDrop(std::int16_t panelId) = 0;
+
+    // Item functions.
+    virtual Result getItemRect(std::int16_t panelId, std::int16_t itemId, PanelRect& rect) = 0;
+    virtual Result moveGrowItem(std::int16_t panelId, std::int16_t itemId, std::int32_t dx, std::int32_t dy,
+                                std::int32_t dWidth, std::int32_t dHeight) = 0;
+    virtual Result showItem(std::int16_t panelId, std::int16_t itemId, bool show) = 0;
+    virtual Result enableItem(std::int16_t panelId, std::int16_t itemId, bool enable) = 0;
+    virtual Result setItemFont(std::int16_t panelId, std::int16_t itemId, std::int32_t font) = 0;
+    virtual Result redrawItem(std::int16_t panelId, std::int16_t itemId) = 0;
+    virtual Result setItemImage(std::int16_t panelId, std::int16_t itemId, std::int16_t resourceId) = 0;
+    virtual Result setItemColour(std::int16_t panelId, std::int16_t itemId, bool background, std::uint16_t red,
+                                 std::uint16_t green, std::uint16_t blue) = 0;
+    // Tab items (pages from 1).
+    virtual Result setTabItemText(std::int16_t panelId, std::int16_t itemId, std::int16_t page,
+                                  const std::string& text) = 0;
+    virtual Result setTabItemIcon(std::int16_t panelId, std::int16_t itemId, std::int16_t page,
+                                  std::int16_t iconId) = 0;
+    virtual Result selectTabItem(std::int16_t panelId, std::int16_t itemId, std::int16_t page) = 0;
+    virtual Result setTabClientSize(std::int16_t panelId, std::int16_t itemId, std::int32_t width,
+                                    std::int32_t height) = 0;
+    virtual Result deleteTabItem(std::int16_t panelId, std::int16_t itemId, std::int16_t page) = 0;
+
+    // Windows: the front open dialog or palette (0 none), and the monitor holding a rectangle.
+    virtual std::int16_t getActiveWindow() = 0;
+    virtual Result getMonitorRect(const PanelRect& rect, PanelRect& monitor) = 0;
 };
 
 } // namespace hostapi

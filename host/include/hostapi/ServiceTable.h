@@ -30,6 +30,7 @@ class DialogServices;         // hostapi/Dialogs.h: panels, items and their mess
 class DrawingServices;        // hostapi/Drawing.h: native drawing contexts
 class ProjectionServices;     // hostapi/Projection.h: the 3D projection and the model's bounds
 class AttributeServices;      // hostapi/Attributes.h: the attribute tables
+class ImageServices;          // hostapi/Images.h: images, pixel maps, pictures
 
 struct ServiceTable {
     MemoryServices* memory = nullptr;
@@ -56,6 +57,7 @@ struct ServiceTable {
     DrawingServices* drawing = nullptr;
     ProjectionServices* projection = nullptr;
     AttributeServices* attributes = nullptr;
+    ImageServices* images = nullptr;
 };
 
 } // namespace hostapi

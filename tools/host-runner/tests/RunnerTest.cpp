@@ -429,9 +429,44 @@ TEST_F(RunnerRun, HelpExamplesAreValidActions) {
         EXPECT_NO_THROW(runner::parseScenario("{\"actions\":[" + action + "]}", "help")) << action;
         ++examples;
     }
-    EXPECT_EQ(examples, 8);
+    EXPECT_EQ(examples, 9);
     for (const char* code : {"  0  ", "  1  ", "  2  ", "  3  "})
         EXPECT_NE(r.out.find(code), std::string::npos) << code;
 }
 
 } // namespace
+
+#ifdef KESTROVA_RUNNER
+#include "standin/ImageLibrary.h"
+
+namespace {
+
+// The runner plays a dialog script on the demo add-on and draws every dialog it records.
+TEST(RunnerDialogs, SnapshotsShowEachDialogAtOpenAndClose) {
+    TempDir dir;
+    const std::string out = (dir.path / "out.txt").string();
+    const std::string command = std::string(KESTROVA_RUNNER) + " --addons " + KESTROVA_DEMO_ADDONS + " --scenario " +
+                                KESTROVA_DEMO_SCENARIO + " --snapshots " + dir.path.string() + " > " + out;
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string printed = TempDir::read(out);
+    EXPECT_NE(printed.find("alert [dialogdemo] Error: Sorry, this name is unsuitable."), std::string::npos);
+    EXPECT_NE(printed.find("    item 4 \"Kitchen\""), std::string::npos);
+    for (const char* name : {"dialog-1-32600-open.png", "dialog-1-32600-close.png", "dialog-2-32600-open.png"}) {
+        const std::string bytes = TempDir::read((dir.path / name).string());
+        ASSERT_FALSE(bytes.empty()) << name;
+        std::unique_ptr<hostapi::HostImage> image(standin::imageLibrary().createImage(
+            reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), hostapi::imagetype::Png));
+        ASSERT_NE(image, nullptr) << name;
+        // The dialog's client area (300 x 110) in a 2-pixel frame under a 20-pixel title bar.
+        EXPECT_EQ(image->pixels.width, 304);
+        EXPECT_EQ(image->pixels.height, 134);
+        auto pixel = [&](int x, int y) { return &image->pixels.pixels[(std::size_t(y) * 304 + std::size_t(x)) * 4]; };
+        EXPECT_EQ(pixel(5, 5)[0], 200);     // the title bar
+        EXPECT_EQ(pixel(212, 107)[0], 0);   // the left edge of the OK button (item 1 at 210, 75)
+        EXPECT_EQ(pixel(250, 130)[0], 255); // white below the buttons
+        standin::imageLibrary().deleteImage(image.release());
+    }
+}
+
+} // namespace
+#endif

@@ -103,6 +103,7 @@ extern "C" hostapi::Result GetExportedFuncAddrs(hostapi::EntryRecord* record) {
     record->initialize = &kestrova::initializeEntry;
     record->freeData = &kestrova::freeDataEntry;
     record->resources = &kestrova::addonResourceModule();
+    kestrova::Host::instance().resourceModule = record->resources;
     return hostapi::err::NoError;
 }
 

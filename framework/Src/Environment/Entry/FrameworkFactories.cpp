@@ -4,13 +4,14 @@
 #include "Src/Environment/Commands/CommandSubscriber.h"
 #include "elements/Element.h"
 #include "interface/InterfacePanel.h"
+#include "interface/ProgressWindow.h"
 #include "libraryparts/Library.h"
 #include "model/Attribute.h"
 
 namespace kestrova {
 
 int registerFrameworkFactories() {
-    InterfacePanel::setUpRegistries();
+    InterfacePanel::createRegistries();
     Library::registerFrameworkSourceCreators();
     Library::installProjectHooks();
     Attribute::setUpCreators();
@@ -23,7 +24,8 @@ int releaseFrameworkFactories() {
     Element::releaseCreators();
     Attribute::releaseCreators();
     Library::releaseSourceCreators();
-    InterfacePanel::releaseRegistries();
+    InterfacePanel::destroyRegistries();
+    ProgressWindow::resetWindowFlag();
     return 0;
 }
 

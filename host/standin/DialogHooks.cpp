@@ -1,0 +1,52 @@
+// The dialog manager joins the host: resource modules name their add-on, deliveries go through the
+// one scheduler, calls into the one call log, palette actions onto the event loop, and the progress
+// window's requests into the one dispatcher.
+#include "standin/ElementDatabaseAreas.h"
+#include "standin/Host.h"
+#include "standin/ImageLibrary.h"
+
+namespace standin {
+
+void Host::installDialogHooks() {
+    DialogManager& dialogs = elementAreas().dialogs;
+    const auto addonOf = [this](const void* owner) -> LoadedAddon* {
+        for (const auto& a : addons_)
+            if (a.get() == owner)
+                return a.get();
+        return nullptr;
+    };
+    dialogs.ownerOf = [this](const hostapi::ResourceModule* module) -> const void* {
+        for (const auto& a : addons_)
+            if (module && a->entry_.resources == module)
+                return a.get();
+        return nullptr;
+    };
+    dialogs.scheduler = [this, addonOf](const void* owner, const char* kind,
+                                        const std::function<hostapi::Result()>& body) -> hostapi::Result {
+        if (LoadedAddon* a = addonOf(owner))
+            return callback(*a, kind, "", body);
+        return body();
+    };
+    dialogs.logger = [this, addonOf](const void* owner, const std::string& service, const std::string& args,
+                                     hostapi::Result answer) {
+        logEntry("dialogs", service, addonOf(owner), args, answer);
+    };
+    dialogs.poster = [this, addonOf](const void* owner, const std::string& description, std::function<void()> run) {
+        PendingTask task;
+        task.description = description;
+        task.caller = task.target = addonOf(owner);
+        task.run = std::move(run);
+        post(std::move(task));
+    };
+    imageLibrary().logger = [this](const std::string& service, const std::string& args, hostapi::Result answer) {
+        logEntry("images", service, nullptr, args, answer);
+    };
+    for (const char* code : {"IPWD", "CPWD", "SPRV", "IPRV", "SPRP", "CANC"}) {
+        const std::uint32_t c = (std::uint32_t(code[0]) << 24) | (std::uint32_t(code[1]) << 16) |
+                                (std::uint32_t(code[2]) << 8) | std::uint32_t(code[3]);
+        dispatcher_.add(hostapi::Family::Interface, c,
+                        [](Request& r) { return elementAreas().dialogs.progressRequest(r.code, r.p1, r.p2); });
+    }
+}
+
+} // namespace standin

@@ -1,0 +1,30 @@
+#pragma once
+// Dialog scripts in a scenario: {"dialog": {"resource": 32600, "actions": [...]}} (or "title" in
+// place of "resource") queues the user's actions for the next dialog of that resource or title.
+// Actions, each a name or an object with one key:
+//   "ok", "cancel"                                   click item 1 or 2
+//   {"click": 3}, {"doubleClick": 3}, {"focus": 4}   an item
+//   {"type": {"item": 4, "text": "abc", "perKeystroke": false}}
+//   {"closeRequest": true}                           the host asks to close (true: accepted)
+//   {"switchTab": {"item": 3, "page": 2}}, {"clickTab": {"item": 3, "page": 2}}   pages from 1
+//   {"hotKey": 1}                                    a registered key id
+//   {"resize": {"dx": 20, "dy": -10}}
+//   {"dragOver": {"x": 30, "y": 40}}, {"drop": {"x": 30, "y": 40}}   relative to the panel
+// Unknown keys, missing ones and numbers out of range are errors.
+#include <ostream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "standin/DialogManager.h"
+
+namespace runner {
+
+standin::DialogScript parseDialogScript(const nlohmann::json& value, const std::string& where);
+std::string describeDialogScript(const standin::DialogScript& script);
+// The dialogs recorded since the last call: one line per opening or closing with the item states.
+void printDialogRecords(const standin::DialogManager& dialogs, std::size_t& shown, std::ostream& out);
+// Writes a PNG of every dialog at its opening and closing into the folder (the runner's --snapshots).
+void writeDialogSnapshots(standin::DialogManager& dialogs, const std::string& folder);
+
+} // namespace runner

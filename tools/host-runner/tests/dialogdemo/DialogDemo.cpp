@@ -1,0 +1,70 @@
+// A small add-on for the runner's tests: its menu asks for a name in the framework's name request
+// dialog and writes the answer to the report window.
+#include "Src/Environment/Addon.h"
+#include "Src/Environment/Entry/FrameworkFactories.h"
+#include "Src/Environment/Entry/ProductHooks.h"
+#include "Src/Environment/Host.h"
+#include "Src/Environment/HostSubscribers.h"
+#include "interface/Alert.h"
+#include "interface/NameRequest.h"
+
+namespace dialogdemo {
+
+using namespace kestrova;
+
+class NoBadNames : public NameRequest::Filter {
+public:
+    bool check(const String& name, String&) override { return std::string(name.getText()) != "bad"; }
+};
+
+class NameMenu : public MenuSubscriber {
+public:
+    NameMenu() : MenuSubscriber(32500, 32501) {}
+    bool handleMenuEvent(MenuEvent&) override {
+        NoBadNames filter;
+        NameRequest request(&filter, String(), String(), String("first"));
+        const String name = request.getName();
+        Host::instance().writeReport(request.isCancelled() ? String("cancelled")
+                                                           : String((std::string("name: ") + name.getText()).c_str()));
+        return true;
+    }
+};
+
+class DemoAddon : public Addon {
+public:
+    DemoAddon() { product.name = Host::instance().getResourceString(32527, 1); }
+    const Product& getProduct() const override { return product; }
+    String getVersionText() const override { return String("1.0"); }
+    String getBuildText() const override { return String("1"); }
+    void handleException() override { reportInternalError(); }
+    NameMenu menu;
+
+private:
+    Product product;
+};
+
+} // namespace dialogdemo
+
+namespace kestrova {
+
+int createAddon() {
+    if (const int r = registerFrameworkFactories(); r != 0)
+        return r;
+    auto* addon = new dialogdemo::DemoAddon;
+    Host::instance().addon = addon;
+    addon->subscribe(&addon->menu);
+    return 0;
+}
+
+int destroyAddon() {
+    Host& host = Host::instance();
+    delete host.addon;
+    host.addon = nullptr;
+    return releaseFrameworkFactories();
+}
+
+void reportInternalError() {
+    ErrorAlert().show(Host::instance().getResourceString(32527, 3));
+}
+
+} // namespace kestrova
