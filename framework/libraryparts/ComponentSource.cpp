@@ -7,6 +7,8 @@
 #include "Src/Environment/HostRequests.h"
 #include "Src/Environment/Memory.h"
 #include "elements/ElementMemoStore.h"
+#include "interface/DialogAreas.h"
+#include "interface/Image.h"
 #include "libraryparts/LibPartFields.h"
 #include "libraryparts/Library.h"
 #include "shipping/TextDatabase.h"
@@ -249,6 +251,51 @@ void ParametricSource::setParameterScript(const String& text) {
 }
 void ParametricSource::setInterfaceScript(const String& text) {
     setText(fourCC("UISC"), text);
+}
+
+namespace {
+
+constexpr char PreviewMime[] = "image/jpeg";
+
+} // namespace
+
+Image* ParametricSource::getPreviewImage() {
+    char** preview = getSection(fourCC("GIFF"));
+    if (!preview)
+        return nullptr;
+    hostapi::ImageConversion q;
+    q.input = preview;
+    std::memcpy(q.outputMime, "image/png", sizeof "image/png");
+    q.flag = true;
+    q.value1 = 7;
+    q.value2 = 7;
+    if (host::goodies(hostapi::code::ConvertImage, &q) != hostapi::err::NoError || !q.output) {
+        freeHandle(&q.output);
+        return nullptr;
+    }
+    MemoryBlock bytes;
+    bytes.adopt(q.output);
+    return new Image(bytes, true);
+}
+
+Image* ParametricSource::getPicture() {
+    char** picture = getSection(fourCC("PICT"));
+    if (!picture)
+        return nullptr;
+    const MemoryBlock copy(*picture, getHandleSize(picture));
+    return new Image(copy);
+}
+
+void ParametricSource::setPreviewImage(Image& image) {
+    hostapi::ImageServices* images = host::images();
+    const std::int32_t type = images ? images->searchForMime(PreviewMime) : hostapi::imagetype::Jpeg;
+    MemoryBlock& encoded = image.getData(type);
+    const int size = encoded.getSize() > 0 ? encoded.getSize() : 0;
+    char** section = allocateHandle(int(sizeof PreviewMime) + size);
+    std::memcpy(*section, PreviewMime, sizeof PreviewMime);
+    if (size > 0)
+        std::memcpy(*section + sizeof PreviewMime, encoded.getData(), std::size_t(size));
+    setSection(fourCC("GIFF"), section);
 }
 
 TextRecord* ParametricSource::getValueList(const String& name) {

@@ -17,6 +17,7 @@ namespace kestrova {
 
 class DataFile;
 class File;
+class Image;
 class TextDatabase;
 class TextRecord;
 
@@ -111,6 +112,12 @@ public:
     virtual void setComment(const String& text);
     virtual void setParameterScript(const String& text);
     virtual void setInterfaceScript(const String& text);
+    // The preview ('GIFF': "image/jpeg", a zero byte, the encoded image) converted to PNG by the host;
+    // a new image, or null.
+    virtual Image* getPreviewImage();
+    // A new image of the 'PICT' section's bytes, or null.
+    virtual Image* getPicture();
+    virtual void setPreviewImage(Image& image);
     virtual void* getExtension() { return nullptr; }
     // The details record, read on first use while the source has a definition.
     virtual hostapi::LibPartDetails& getDetails();

@@ -10,6 +10,7 @@
 #include "hostapi/Notifications.h"
 #include "standin/DatabaseRegistry.h"
 #include "standin/Host.h"
+#include "standin/ImageLibrary.h"
 #include "standin/Memory.h"
 
 namespace standin {
@@ -713,6 +714,36 @@ void LibraryRequests::install(LibraryParts& lib, Host& host) {
         if (a == b)
             return err::NoError;
         return lib.descends(a, b) ? err::FamilyDescendant : err::FamilyDifferent;
+    });
+
+    // Converts an image: a preview section's bytes (after "image/jpeg" and its zero byte) or plain
+    // encoded bytes, into the output type the MIME text names.
+    d.add(Family::Goodies, code::ConvertImage, [&memory](Request& r) -> Result {
+        auto* q = static_cast<hostapi::ImageConversion*>(r.p1);
+        if (!q || !q->input)
+            return err::BadParameter;
+        const std::string mime(q->outputMime, strnlen(q->outputMime, sizeof q->outputMime));
+        r.args = mime + " " + std::to_string(q->value1) + " " + std::to_string(q->value2) + (q->flag ? " flag" : "");
+        std::vector<std::uint8_t> bytes = handleBytes(memory, q->input);
+        static const char Prefix[] = "image/jpeg";
+        if (bytes.size() > sizeof Prefix && std::memcmp(bytes.data(), Prefix, sizeof Prefix) == 0)
+            bytes.erase(bytes.begin(), bytes.begin() + sizeof Prefix);
+        ImageLibrary& images = imageLibrary();
+        const std::int32_t outType = images.searchForMime(mime);
+        std::int32_t inType = hostapi::imagetype::Unknown;
+        if (outType == hostapi::imagetype::Unknown ||
+            images.getType(bytes.data(), bytes.size(), inType) != err::NoError)
+            return err::General;
+        hostapi::HostImage* image = images.createImage(bytes.data(), bytes.size(), inType);
+        if (!image)
+            return err::General;
+        std::vector<unsigned char> out;
+        const Result encoded = images.encode(*image, outType, 32, out);
+        images.deleteImage(image);
+        if (encoded != err::NoError)
+            return encoded;
+        q->output = bytesHandle(memory, std::vector<std::uint8_t>(out.begin(), out.end()));
+        return q->output ? err::NoError : hostapi::memerr::NotEnoughMemory;
     });
 
     // ---- the parameter-change exchange ----

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "Src/Environment/Memory.h"
+#include "interface/DialogAreas.h"
+#include "interface/Image.h"
 #include "libraryparts/tests/LibraryFixture.h"
 #include "shipping/TextField.h"
 #include "shipping/TextRecord.h"
@@ -174,6 +176,18 @@ TEST_F(Source, ANewObjectIsCreatedWithItsSectionsInCodeOrderAndThenUpdated) {
     s.addParameter(new RealParameter(String("depth"), 3.0));
     s.setSection(fourCC("PARD"), nullptr);
     s.setDetailsFlag(1);
+    EXPECT_EQ(s.getPreviewImage(), nullptr);
+    {
+        hostapi::PixMap* pixels = host::images()->createPixMap(5, 3, 72, 1);
+        ASSERT_NE(pixels, nullptr);
+        Image preview(pixels);
+        s.setPreviewImage(preview);
+    }
+    char** giff = s.getSection(fourCC("GIFF"));
+    ASSERT_NE(giff, nullptr);
+    ASSERT_GT(getHandleSize(giff), 11);
+    EXPECT_EQ(std::memcmp(*giff, "image/jpeg\0", 11), 0);
+    EXPECT_EQ(static_cast<unsigned char>((*giff)[11]), 0xFF); // the JPEG itself follows
     EXPECT_EQ(values(s.getValueList("mat")), (std::vector<std::string>{"a", "b", "c", "d"}));
 
     const std::size_t since = mark();
@@ -184,7 +198,7 @@ TEST_F(Source, ANewObjectIsCreatedWithItsSectionsInCodeOrderAndThenUpdated) {
               (std::vector<std::string>{"OWLP", "LPCR", "OWLP"}));
     EXPECT_EQ(host.library().overwriteHistory(), (std::vector<std::int32_t>{1, 0}));
     EXPECT_EQ(codes.back(), "LPSV");
-    EXPECT_EQ(added(since), (std::vector<std::string>{"2DSC", "3DSC", "details", "PARD", "VLSC"}));
+    EXPECT_EQ(added(since), (std::vector<std::string>{"2DSC", "3DSC", "GIFF", "details", "PARD", "VLSC"}));
 
     // The source names the new part; the library finds it with its parameters and details.
     EXPECT_EQ(s.getIndex(), 6);
@@ -199,6 +213,15 @@ TEST_F(Source, ANewObjectIsCreatedWithItsSectionsInCodeOrderAndThenUpdated) {
     EXPECT_EQ(stored->getDefaultB(), 2.0);
     EXPECT_EQ(stored->getDetailsFlag(), 1);
     EXPECT_EQ(str(stored->get3DScript()), "BLOCK 1, 1, 1");
+    const std::size_t converts = mark();
+    std::unique_ptr<Image> preview(stored->getPreviewImage());
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->getRect(), ScreenRect(0, 0, 5, 3));
+    const auto conversion = host.log().find("request", "CMPI");
+    ASSERT_EQ(conversion.size(), 1u);
+    EXPECT_NE(conversion[0].args.find("image/png 7 7 flag"), std::string::npos);
+    EXPECT_EQ(codesSince(converts).back(), "CMPI");
+    EXPECT_EQ(stored->getPicture(), nullptr);
 
     // A second store updates the part's sections and creates nothing.
     s.set3DScript("BLOCK 2, 2, 2");
