@@ -63,18 +63,6 @@ const PartSection* StoredPart::section(std::uint32_t code) const {
     return nullptr;
 }
 
-void StoredPart::setText(std::uint32_t code, const std::string& text) {
-    std::vector<std::uint8_t> bytes(text.begin(), text.end());
-    bytes.push_back(0);
-    for (auto& s : sections)
-        if (s.code == code) {
-            s.bytes = std::move(bytes);
-            s.missing = false;
-            return;
-        }
-    sections.push_back(PartSection{code, std::move(bytes), false});
-}
-
 namespace {
 
 bool isTextCode(std::uint32_t c) {
@@ -308,6 +296,28 @@ StoredPart partOf(Memory& memory, const hostapi::LibPart& r) {
     return p;
 }
 
+// A section request's bytes: the handle's, or the UTF-8 form of a Unicode text given for a text code.
+std::vector<std::uint8_t> requestBytes(Memory& memory, const hostapi::SectionRequest& q) {
+    std::vector<std::uint8_t> bytes = handleBytes(memory, q.data);
+    if (q.text && isTextCode(q.header.sectType)) {
+        const std::string t = utf8Of(q.text->units);
+        bytes.assign(t.begin(), t.end());
+        bytes.push_back(0);
+    }
+    return bytes;
+}
+
+// Replaces the section of that code, or adds it.
+void putSection(std::vector<PartSection>& sections, std::uint32_t code, std::vector<std::uint8_t> bytes) {
+    for (auto& s : sections)
+        if (s.code == code) {
+            s.bytes = std::move(bytes);
+            s.missing = false;
+            return;
+        }
+    sections.push_back(PartSection{code, std::move(bytes), false});
+}
+
 // Reads a little-endian-free (host order) value out of a byte range.
 template <class T> bool take(const std::uint8_t*& at, const std::uint8_t* end, T& out) {
     if (std::size_t(end - at) < sizeof(T))
@@ -325,6 +335,12 @@ template <class T> void put(std::vector<std::uint8_t>& out, const T& value) {
 constexpr std::uint32_t ParameterSectionMagic = hostapi::fourCC("KPAR");
 
 } // namespace
+
+void StoredPart::setText(std::uint32_t code, const std::string& text) {
+    std::vector<std::uint8_t> bytes(text.begin(), text.end());
+    bytes.push_back(0);
+    putSection(sections, code, std::move(bytes));
+}
 
 std::vector<std::uint8_t> LibraryParts::encodeParameters(const std::vector<PartParameter>& parameters, double a,
                                                          double b) {
@@ -420,6 +436,15 @@ void LibraryParts::reset() {
 
 struct LibraryRequests {
     static void install(LibraryParts& lib, Host& host);
+    // The request record and the part of a section request to an existing part.
+    static Result sectionPart(LibraryParts& lib, Request& r, hostapi::SectionRequest*& q, StoredPart*& p) {
+        q = static_cast<hostapi::SectionRequest*>(r.p1);
+        if (!q)
+            return err::BadParameter;
+        r.args = "index " + std::to_string(q->index) + " " + codeText(q->header.sectType);
+        p = lib.part(q->index);
+        return p ? err::NoError : err::General;
+    }
 };
 
 void LibraryParts::install(Host& host) {
@@ -551,13 +576,10 @@ void LibraryRequests::install(LibraryParts& lib, Host& host) {
         return err::NoError;
     });
     d.add(LP, code::GetSection, [&lib, &memory](Request& r) -> Result {
-        auto* q = static_cast<hostapi::SectionRequest*>(r.p1);
-        if (!q)
-            return err::BadParameter;
-        r.args = "index " + std::to_string(q->index) + " " + codeText(q->header.sectType);
-        StoredPart* p = lib.part(q->index);
-        if (!p)
-            return err::General;
+        hostapi::SectionRequest* q = nullptr;
+        StoredPart* p = nullptr;
+        if (const Result answer = LibraryRequests::sectionPart(lib, r, q, p))
+            return answer;
         const PartSection* s = p->section(q->header.sectType);
         if (!s || s->missing)
             return err::NoSection;
@@ -589,17 +611,7 @@ void LibraryRequests::install(LibraryParts& lib, Host& host) {
         r.args = codeText(q->header.sectType);
         if (!lib.creating_)
             return err::General;
-        std::vector<std::uint8_t> bytes = handleBytes(memory, q->data);
-        if (q->text && isTextCode(q->header.sectType)) {
-            const std::string t = utf8Of(q->text->units);
-            bytes.assign(t.begin(), t.end());
-            bytes.push_back(0);
-        }
-        auto& sections = lib.creating_->sections;
-        sections.erase(std::remove_if(sections.begin(), sections.end(),
-                                      [&](const PartSection& s) { return s.code == q->header.sectType; }),
-                       sections.end());
-        sections.push_back(PartSection{q->header.sectType, std::move(bytes), false});
+        putSection(lib.creating_->sections, q->header.sectType, requestBytes(memory, *q));
         return err::NoError;
     });
     // The details and the parameters (from the parameter section) of the part being created, or of
@@ -654,26 +666,11 @@ void LibraryRequests::install(LibraryParts& lib, Host& host) {
         return err::NoError;
     });
     d.add(LP, code::UpdateSection, [&lib, &memory](Request& r) -> Result {
-        auto* q = static_cast<hostapi::SectionRequest*>(r.p1);
-        if (!q)
-            return err::BadParameter;
-        r.args = "index " + std::to_string(q->index) + " " + codeText(q->header.sectType);
-        StoredPart* p = lib.part(q->index);
-        if (!p)
-            return err::General;
-        std::vector<std::uint8_t> bytes = handleBytes(memory, q->data);
-        if (q->text && isTextCode(q->header.sectType)) {
-            const std::string t = utf8Of(q->text->units);
-            bytes.assign(t.begin(), t.end());
-            bytes.push_back(0);
-        }
-        for (auto& s : p->sections)
-            if (s.code == q->header.sectType) {
-                s.bytes = std::move(bytes);
-                s.missing = false;
-                return err::NoError;
-            }
-        p->sections.push_back(PartSection{q->header.sectType, std::move(bytes), false});
+        hostapi::SectionRequest* q = nullptr;
+        StoredPart* p = nullptr;
+        if (const Result answer = LibraryRequests::sectionPart(lib, r, q, p))
+            return answer;
+        putSection(p->sections, q->header.sectType, requestBytes(memory, *q));
         return err::NoError;
     });
     d.add(LP, code::BuildParameterSection, [&memory](Request& r) -> Result {
