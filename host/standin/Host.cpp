@@ -159,6 +159,7 @@ Host::Host(Options options)
         return c.done(body());
     };
     elementAreas().elements.attachRegistry(&model_.project.views);
+    elementAreas().elements.setMemory(memory_.get());
     installDatabaseRequests(*this);
     installDialogHooks();
     library_.install(*this);
@@ -170,6 +171,7 @@ Host::~Host() {
     elementAreas().gate = nullptr;
     if (&elementAreas().elements.registry() == &model_.project.views)
         elementAreas().elements.attachRegistry(nullptr);
+    elementAreas().elements.setMemory(nullptr);
     resetElementAreas();
     imageLibrary().logger = nullptr;
 }

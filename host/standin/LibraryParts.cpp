@@ -214,7 +214,7 @@ char** parameterHandle(Memory& memory, const std::vector<PartParameter>& paramet
     return h;
 }
 
-std::vector<PartParameter> readParameterHandle(Memory& memory, char** handle) {
+std::vector<PartParameter> readParameters(Memory& memory, char** handle) {
     std::vector<PartParameter> out;
     if (!handle)
         return out;
@@ -335,6 +335,27 @@ template <class T> void put(std::vector<std::uint8_t>& out, const T& value) {
 constexpr std::uint32_t ParameterSectionMagic = hostapi::fourCC("KPAR");
 
 } // namespace
+
+char** LibraryParts::makeParameterHandle(Memory& memory, const std::vector<PartParameter>& parameters) {
+    return parameterHandle(memory, parameters);
+}
+
+std::vector<PartParameter> LibraryParts::readParameterHandle(Memory& memory, char** handle) {
+    return readParameters(memory, handle);
+}
+
+void LibraryParts::freeParameterHandle(Memory& memory, char** handle) {
+    if (!handle)
+        return;
+    const std::size_t n = std::size_t(memory.getHandleSize(handle)) / sizeof(hostapi::ParameterRecord);
+    for (std::size_t i = 0; i < n; ++i) {
+        hostapi::ParameterRecord r;
+        std::memcpy(static_cast<void*>(&r), *handle + i * sizeof r, sizeof r);
+        if (r.kind == hostapi::paramkind::Array && r.value.array)
+            memory.killHandle(r.value.array);
+    }
+    memory.killHandle(handle);
+}
 
 void StoredPart::setText(std::uint32_t code, const std::string& text) {
     std::vector<std::uint8_t> bytes(text.begin(), text.end());
@@ -677,8 +698,7 @@ void LibraryRequests::install(LibraryParts& lib, Host& host) {
         auto* q = static_cast<hostapi::ParameterSectionRequest*>(r.p1);
         if (!q)
             return err::BadParameter;
-        q->section =
-            bytesHandle(memory, LibraryParts::encodeParameters(readParameterHandle(memory, q->params), q->a, q->b));
+        q->section = bytesHandle(memory, LibraryParts::encodeParameters(readParameters(memory, q->params), q->a, q->b));
         return q->section ? err::NoError : hostapi::memerr::NotEnoughMemory;
     });
 

@@ -17,6 +17,7 @@
 namespace standin {
 
 class Host;
+class Memory;
 
 // A parameter as the stand-in keeps it: rows × columns values row by row (numbers, or texts for the
 // text type); single-valued parameters have one of each.
@@ -109,6 +110,12 @@ public:
     static std::vector<std::uint8_t> encodeParameters(const std::vector<PartParameter>& parameters, double a, double b);
     static bool decodeParameters(const std::uint8_t* bytes, std::size_t size, std::vector<PartParameter>& out,
                                  double& a, double& b);
+
+    // Parameter handles of the host's memory: made from parameters, read back, freed with their value
+    // handles.
+    static char** makeParameterHandle(Memory& memory, const std::vector<PartParameter>& parameters);
+    static std::vector<PartParameter> readParameterHandle(Memory& memory, char** handle);
+    static void freeParameterHandle(Memory& memory, char** handle);
 
     void reset();
     void install(Host& host);

@@ -4,6 +4,8 @@
 
 #include "elements/ElementMemoStore.h"
 #include "libraryparts/tests/LibraryFixture.h"
+#include "model/ElementAreas.h"
+#include "standin/ElementDatabaseAreas.h"
 
 using namespace kestrova;
 
@@ -194,6 +196,42 @@ TEST_F(Memo_, ReadingIntoAListFromAStore) {
     EXPECT_EQ(Library::getParameters(nullptr, c->getLink(), count, a, b), nullptr);
     host.injector().failOnce("request", "LPGP");
     EXPECT_EQ(Library::getParameters(library, c->getLink(), count, a, b), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A memo part of an element that reads nothing by itself.
+struct ElementParameters : ParameterMemo {
+    void fetch(std::uint64_t, MemoStore*&) override { setLoaded(true); }
+};
+
+TEST_F(Memo_, AnElementsParametersTravelInItsMemosParameterHandle) {
+    auto& elements = standin::elementAreas().elements;
+    hostapi::ElementRecord record;
+    record.header.typeID = 6;
+    const hostapi::Guid guid = elements.addElement(record);
+    *elements.parameters(guid) = {standin::PartParameter::number("A", hostapi::paramtypeid::Length, 2.0),
+                                  standin::PartParameter::grid("pens", hostapi::paramtypeid::Pen, 2, 2, {1, 2, 3, 4})};
+    ElementParameters memo;
+    {
+        auto* read = new hostapi::ElementMemo;
+        ASSERT_EQ(host::elements()->getMemo(guid, *read, ParameterMemo::Mask), hostapi::err::NoError);
+        ElementMemoStore store(read);
+        ASSERT_TRUE(memo.readFrom(store));
+    }
+    ASSERT_EQ(memo.getParameterCount(), 2u);
+    EXPECT_EQ(real(memo, "A"), 2.0);
+    dynamic_cast<ParameterForm<double>&>(*memo.findParameter(String("A"))).assignValue(3.0, 0, 0);
+
+    ElementMemoStore written;
+    ASSERT_TRUE(memo.writeTo(written));
+    record.header.guid = guid;
+    ASSERT_EQ(host::elements()->changeElement(record, &written.getTarget(), ParameterMemo::Mask),
+              hostapi::err::NoError);
+    EXPECT_EQ(elements.parameters(guid)->at(0).values[0], 3.0);
+    EXPECT_EQ(elements.parameters(guid)->at(1).values, (std::vector<double>{1, 2, 3, 4}));
 }
 
 } // namespace
