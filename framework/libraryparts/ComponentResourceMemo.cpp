@@ -137,11 +137,11 @@ bool ComponentResourceMemo::loadSections() {
     }
     loadingSections = false;
     freeHandle(&headers);
-    if (!complete) {
-        // What was read stays out: a list that looks whole but is not would be stored as the part.
+    // What was read stays out after a failure: a list that looks whole but is not would be stored as
+    // the part. A later whole load clears the mark.
+    if (!complete)
         sections.freeAll();
-        incomplete = true;
-    }
+    incomplete = !complete;
     return complete;
 }
 

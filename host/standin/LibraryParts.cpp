@@ -668,15 +668,7 @@ void LibraryRequests::install(LibraryParts& lib, Host& host) {
         StoredPart part = std::move(*lib.creating_);
         lib.creating_.reset();
         part.hostValue = std::int16_t(lib.count() + 1);
-        // A part of the same type and name is replaced in place.
-        std::int32_t index = 0;
-        for (std::int32_t i = 1; i <= lib.count(); ++i)
-            if (lib.part(i)->type == part.type && lib.part(i)->documentName == part.documentName)
-                index = i;
-        if (index)
-            *lib.part(index) = std::move(part);
-        else
-            index = lib.addPart(std::move(part));
+        const std::int32_t index = lib.addPart(std::move(part));
         r.args = "index " + std::to_string(index);
         const StoredPart& saved = *lib.part(index);
         rec->index = index;

@@ -246,7 +246,6 @@ TEST_F(Source, ADetachedSourceBecomesANewPartAndTheOldOneStays) {
     auto c = chair();
     c->getSectionCount();
     c->detachLibrary();
-    c->setDocumentName("Chair Copy");
     c->set3DScript("BLOCK 9, 9, 9");
     ASSERT_TRUE(library->storeSource(*c));
     EXPECT_EQ(c->getIndex(), 6);
@@ -298,9 +297,15 @@ TEST_F(Source, ASectionLoadFailingMidwayLeavesNoSectionsAndIsTriedAgain) {
     EXPECT_FALSE(library->storeSource(*copy));
     EXPECT_TRUE(codesSince(since).empty());
 
-    // The next access reads again; an update of the part itself still stores.
-    EXPECT_EQ(c->getSectionCount(), 3u);
+    // An update of the part itself still stores; the next access reads again, and a whole load clears
+    // the mark.
     EXPECT_TRUE(library->storeSource(*c));
+    EXPECT_EQ(c->getSectionCount(), 3u);
+    EXPECT_FALSE(c->isIncomplete());
+    std::unique_ptr<ParametricSource> whole(dynamic_cast<ParametricSource*>(c->clone()));
+    whole->detachLibrary();
+    EXPECT_TRUE(library->storeSource(*whole));
+    EXPECT_EQ(host.library().part(6)->sections.size(), 3u);
 }
 
 } // namespace
