@@ -9,6 +9,7 @@
 
 #include "hostapi/Notifications.h"
 #include "standin/DatabaseRegistry.h"
+#include "standin/ElementDatabaseAreas.h"
 #include "standin/Host.h"
 #include "standin/ImageLibrary.h"
 #include "standin/Memory.h"
@@ -756,22 +757,26 @@ void LibraryRequests::install(LibraryParts& lib, Host& host) {
     });
 
     // ---- the parameter-change exchange ----
-    d.add(Family::Goodies, code::OpenParameters, [&lib, &memory](Request& r) -> Result {
+    d.add(Family::Goodies, code::OpenParameters, [&lib](Request& r) -> Result {
         auto* owner = static_cast<hostapi::ParameterOwner*>(r.p1);
         if (!owner)
             return err::BadParameter;
         r.args = owner->libInd ? "part " + std::to_string(owner->libInd) : hostapi::guidToText(owner->guid);
         if (lib.exchangeOpen_)
             return err::Refused;
-        StoredPart* p = lib.part(owner->libInd);
-        if (!p)
+        // A part by index, or a placed element by Guid (its parameters as the element database keeps them).
+        const std::vector<PartParameter>* parameters = nullptr;
+        if (StoredPart* p = owner->libInd ? lib.part(owner->libInd) : nullptr)
+            parameters = &p->parameters;
+        else if (!owner->libInd)
+            parameters = elementAreas().elements.parameters(owner->guid);
+        if (!parameters)
             return err::General;
         lib.exchangeOpen_ = true;
         lib.exchangePart_ = owner->libInd;
-        lib.exchangeParameters_ = p->parameters;
+        lib.exchangeParameters_ = *parameters;
         lib.changed_.clear();
         lib.exchange_.push_back(ExchangeStep{"OPAR", {}, owner->libInd, 0, 0.0});
-        (void)memory;
         return err::NoError;
     });
     d.add(Family::Goodies, code::ChangeParameter, [&lib](Request& r) -> Result {
@@ -879,7 +884,7 @@ void LibraryRequests::install(LibraryParts& lib, Host& host) {
         return err::NoError;
     });
     d.add(Family::Environment, code::AddLibrary, [&lib, &host](Request& r) -> Result {
-        const std::string location = familyField(nullptr) + (r.p1 ? static_cast<const char*>(r.p1) : "");
+        const std::string location = r.p1 ? static_cast<const char*>(r.p1) : "";
         r.args = "\"" + location + "\"";
         std::error_code ec;
         if (location.empty() || !std::filesystem::exists(location, ec))

@@ -235,3 +235,38 @@ TEST_F(Memo_, AnElementsParametersTravelInItsMemosParameterHandle) {
 }
 
 } // namespace
+
+namespace {
+
+// An element's parameter memo as a placed object has it: the owner record names the element's Guid.
+struct PlacedOwner : ComponentParameterMemo {
+    hostapi::Guid guid;
+    void fetch(std::uint64_t, MemoStore*&) override { setLoaded(true); }
+    ComponentLink getComponentLink() const override { return ComponentLink(); }
+    bool prepareOwner() override {
+        ++prepared;
+        return true;
+    }
+    void fillParameterOwner(hostapi::ParameterOwner& owner, bool&) override { owner.guid = guid; }
+    int prepared = 0;
+};
+
+TEST_F(Memo_, AnExchangeForAPlacedElementNamesItsGuid) {
+    auto& elements = standin::elementAreas().elements;
+    PlacedOwner memo;
+    memo.guid = elements.addElement(hostapi::ElementRecord{});
+    *elements.parameters(memo.guid) = {standin::PartParameter::number("A", hostapi::paramtypeid::Length, 1.0)};
+    memo.addParameter(new LengthParameter(String("A"), 4.0));
+    EXPECT_TRUE(memo.applyParameter(ParameterLink(String("A")), false, true));
+    EXPECT_EQ(memo.prepared, 0); // not by index: nothing to prepare
+    EXPECT_EQ(memo.getA(), 4.0);
+    ASSERT_EQ(host.library().exchange().size(), 4u);
+    EXPECT_EQ(host.library().exchange()[1].real, 4.0);
+    EXPECT_TRUE(memo.applyParameter(ParameterLink(String("A")), true, true));
+    EXPECT_EQ(memo.prepared, 1);
+    // Without a library the default sizes are never asked for.
+    EXPECT_EQ(memo.getDefaultA(), 0.0);
+    EXPECT_FALSE(memo.loadDefaults(*std::make_unique<ElementMemoStore>(), false));
+}
+
+} // namespace
