@@ -96,8 +96,6 @@ void ElementDatabase::copyMemo(const hostapi::ElementMemo& from, hostapi::Elemen
     }
     if (mask & mm::Gables)
         to.gables = from.gables;
-    if (mask & mm::Parameters)
-        to.parameters = from.parameters;
     if (mask & mm::EdgeTrims)
         to.edgeTrims = from.edgeTrims;
     if (mask & mm::Heights)
@@ -222,7 +220,7 @@ Result ElementDatabase::changeElement(const hostapi::ElementRecord& element, con
         if ((memoMask == 0 || (memoMask & mm::Parameters)) && memory_)
             it->second.parameters = LibraryParts::readParameterHandle(*memory_, memo->params);
     }
-    it->second.record.header.hasMemo = !it->second.memo.isEmpty();
+    it->second.record.header.hasMemo = !it->second.memo.isEmpty() || !it->second.parameters.empty();
     item.header = it->second.record.header;
     raiseSeries({item});
     return err::NoError;
