@@ -116,7 +116,11 @@ public:
     static char** getParameters(Library* library, const ComponentLink& link, std::int32_t& count, double& a, double& b);
 
     Project* getProject() const { return project; }
-    std::int64_t getSelectedPosition() { return getFolders(), selectedPosition; }
+    // The selected folder's position in getFolders (-1 when none).
+    std::int64_t getSelectedPosition() {
+        getFolders();
+        return selectedPosition;
+    }
 
 private:
     std::int32_t search(hostapi::LibPart& record);
