@@ -1,5 +1,6 @@
 #include "elements/ElementMemoStore.h"
 
+#include "elements/ParameterHandle.h"
 #include "model/ElementAreas.h"
 
 namespace kestrova {
@@ -11,6 +12,7 @@ ElementMemoStore::~ElementMemoStore() {
     if (released)
         return;
     try {
+        freeParameterHandle(&target->params);
         if (hostapi::ElementServices* services = host::elements())
             services->disposeMemo(*target);
     } catch (...) { // a destructor lets nothing out

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "Src/Environment/String.h"
+#include "elements/ParameterHandle.h"
 #include "hostapi/Parameters.h"
 #include "hostapi/Requests.h"
 
@@ -119,8 +120,5 @@ private:
 
 // Throws "vector<T> too long" when a grid of rows x columns would hold more than MaxCells cells.
 std::uint64_t checkedCellCount(std::uint64_t rows, std::uint64_t columns);
-
-// Frees a parameter handle with the value handles of its array records, and sets it to null.
-void freeParameterHandle(char*** handle);
 
 } // namespace kestrova

@@ -31,6 +31,8 @@ const char* familyName(hostapi::Family family) {
         return "interface";
     case hostapi::Family::ElementTool:
         return "elementtool";
+    case hostapi::Family::LibraryPart:
+        return "librarypart";
     }
     return "unknown";
 }

@@ -54,7 +54,12 @@ hostapi::Guid ElementDatabase::addElement(hostapi::ElementRecord element, hostap
         element.header.homeDatabase = currentDatabaseId();
     element.header.hasMemo = !memo.isEmpty();
     const hostapi::Guid guid = element.header.guid;
-    elements_[guid] = Stored{std::move(element), std::move(memo), std::move(userData)};
+    // The memo's parameter handle stays the caller's: its parameters are kept as values.
+    std::vector<PartParameter> parameters;
+    if (memo.params && memory_)
+        parameters = LibraryParts::readParameterHandle(*memory_, memo.params);
+    memo.params = nullptr;
+    elements_[guid] = Stored{std::move(element), std::move(memo), std::move(userData), std::move(parameters)};
     return guid;
 }
 
@@ -91,8 +96,6 @@ void ElementDatabase::copyMemo(const hostapi::ElementMemo& from, hostapi::Elemen
     }
     if (mask & mm::Gables)
         to.gables = from.gables;
-    if (mask & mm::Parameters)
-        to.parameters = from.parameters;
     if (mask & mm::EdgeTrims)
         to.edgeTrims = from.edgeTrims;
     if (mask & mm::Heights)
@@ -134,10 +137,21 @@ Result ElementDatabase::getMemo(const hostapi::Guid& guid, hostapi::ElementMemo&
     if (it == elements_.end())
         return err::General;
     copyMemo(it->second.memo, memo, mask);
+    memo.params = nullptr;
+    namespace mm = hostapi::memomask;
+    if ((mask == 0 || (mask & mm::Parameters)) && memory_ && !it->second.parameters.empty())
+        memo.params = LibraryParts::makeParameterHandle(*memory_, it->second.parameters);
     return err::NoError;
 }
 
+std::vector<PartParameter>* ElementDatabase::parameters(const hostapi::Guid& guid) {
+    auto it = elements_.find(guid);
+    return it == elements_.end() ? nullptr : &it->second.parameters;
+}
+
 Result ElementDatabase::disposeMemo(hostapi::ElementMemo& memo) {
+    if (memory_)
+        LibraryParts::freeParameterHandle(*memory_, memo.params);
     memo.clear();
     return err::NoError;
 }
@@ -201,8 +215,12 @@ Result ElementDatabase::changeElement(const hostapi::ElementRecord& element, con
     if (memo) {
         // Parts outside the mask keep their stored content.
         copyMemo(*memo, it->second.memo, memoMask, true);
+        it->second.memo.params = nullptr;
+        namespace mm = hostapi::memomask;
+        if ((memoMask == 0 || (memoMask & mm::Parameters)) && memory_)
+            it->second.parameters = LibraryParts::readParameterHandle(*memory_, memo->params);
     }
-    it->second.record.header.hasMemo = !it->second.memo.isEmpty();
+    it->second.record.header.hasMemo = !it->second.memo.isEmpty() || !it->second.parameters.empty();
     item.header = it->second.record.header;
     raiseSeries({item});
     return err::NoError;

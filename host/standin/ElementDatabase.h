@@ -10,6 +10,7 @@
 
 #include "hostapi/Elements.h"
 #include "standin/DatabaseRegistry.h"
+#include "standin/LibraryParts.h"
 
 namespace standin {
 
@@ -113,13 +114,19 @@ public:
     void removeHandlersOf(const void* owner);
 
     void reset();
+    // The host memory that memo parameter handles are made in and freed from.
+    void setMemory(Memory* memory) { memory_ = memory; }
+    // An element's library-part parameters (the memo's parameter handle holds them when read).
+    std::vector<PartParameter>* parameters(const hostapi::Guid& guid);
 
 private:
     struct Stored {
         hostapi::ElementRecord record;
-        hostapi::ElementMemo memo;
+        hostapi::ElementMemo memo; // without a parameter handle: parameters are kept below
         std::optional<hostapi::UserData> userData;
+        std::vector<PartParameter> parameters;
     };
+    Memory* memory_ = nullptr;
     struct NewWatch {
         std::int16_t typeID = 0;
         std::uint32_t variationID = 0;

@@ -161,11 +161,13 @@ Host::Host(Options options)
         return c.done(body());
     };
     elementAreas().elements.attachRegistry(&model_.project.views);
+    elementAreas().elements.setMemory(memory_.get());
     installDatabaseRequests(*this);
     installDialogHooks();
     elementAreas().attributes.setMemory(memory_.get());
     elementAreas().attributes.attachStore(&model_.project.attributes);
     installAttributeRequests(dispatcher_);
+    library_.install(*this);
 }
 
 Host::~Host() {
@@ -176,6 +178,7 @@ Host::~Host() {
     elementAreas().attributes.attachStore(nullptr);
     if (&elementAreas().elements.registry() == &model_.project.views)
         elementAreas().elements.attachRegistry(nullptr);
+    elementAreas().elements.setMemory(nullptr);
     resetElementAreas();
     imageLibrary().logger = nullptr;
 }
@@ -422,6 +425,7 @@ void Host::reset() {
     model_ = Model{};
     guids_.reseed(options_.guidSeed);
     model_.project.renovationFilter = guids_.next();
+    library_.reset();
     injector_.clear();
     log_.clear();
     clock_ = Clock{};

@@ -27,6 +27,7 @@
 #include "standin/Clock.h"
 #include "standin/Dispatcher.h"
 #include "standin/FailureInjector.h"
+#include "standin/LibraryParts.h"
 #include "standin/Model.h"
 
 namespace standin {
@@ -208,6 +209,8 @@ public:
     Clock& clock() { return clock_; }
     GuidGenerator& guids() { return guids_; }
     Memory& memory() { return *memory_; }
+    // The library of library parts (fixtures, folders, behaviours and the exchange record).
+    LibraryParts& library() { return library_; }
     const std::vector<UndoStep>& undoSteps() const { return model_.undoSteps; }
     const std::vector<std::string>& reportLines() const { return model_.report; }
     const std::vector<std::string>& debugLines() const { return model_.debugOutput; }
@@ -262,6 +265,7 @@ private:
     Clock clock_;
     GuidGenerator guids_;
     std::unique_ptr<Memory> memory_;
+    LibraryParts library_;
     std::unique_ptr<Unicode> unicode_;
     std::vector<std::unique_ptr<LoadedAddon>> addons_;
     std::deque<PendingTask> tasks_;

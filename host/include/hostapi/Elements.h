@@ -283,15 +283,6 @@ struct PolygonArc {
     double arcAngle = 0.0;
 };
 
-struct MemoParameter {
-    std::string name;
-    std::int32_t typeID = 0;
-    std::int32_t rows = 0;
-    std::int32_t columns = 0;
-    std::vector<double> values;
-    std::vector<std::string> texts;
-};
-
 struct TextRun {
     std::int32_t from = 0;
     std::int32_t length = 0;
@@ -329,7 +320,9 @@ struct ElementMemo {
     std::vector<PolygonArc> arcs;
     std::vector<std::uint32_t> vertexIds;
     std::vector<double> gables;
-    std::vector<MemoParameter> parameters;
+    // The library-part parameters as a parameter handle (hostapi/Parameters.h); whoever holds the memo
+    // frees it with its value handles.
+    char** params = nullptr;
     std::vector<std::int32_t> edgeTrims;
     std::vector<double> heights;
     std::vector<Coord3D> meshLevels;
@@ -353,11 +346,11 @@ struct ElementMemo {
 };
 
 inline bool ElementMemo::isEmpty() const {
-    return coords.empty() && contourEnds.empty() && arcs.empty() && vertexIds.empty() && gables.empty() &&
-           parameters.empty() && edgeTrims.empty() && heights.empty() && meshLevels.empty() && textContent.empty() &&
-           lineStarts.empty() && paragraphs.empty() && drawingData.empty() && picture.empty() &&
-           dimensionPoints.empty() && sectionSegments.empty() && curtainWallParts.empty() && openings.empty() &&
-           pivotPolygon.empty() && edgeKinds.empty() && sideSurfaces.empty() && splines.empty() && bodies.empty();
+    return coords.empty() && contourEnds.empty() && arcs.empty() && vertexIds.empty() && gables.empty() && !params &&
+           edgeTrims.empty() && heights.empty() && meshLevels.empty() && textContent.empty() && lineStarts.empty() &&
+           paragraphs.empty() && drawingData.empty() && picture.empty() && dimensionPoints.empty() &&
+           sectionSegments.empty() && curtainWallParts.empty() && openings.empty() && pivotPolygon.empty() &&
+           edgeKinds.empty() && sideSurfaces.empty() && splines.empty() && bodies.empty();
 }
 
 // The add-on data kept with an element: version, platform sign ('WW' 0x5757, 'MM', 'mm'), flags

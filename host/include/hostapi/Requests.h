@@ -18,6 +18,7 @@ enum class Family : std::int32_t {
     Automation = 4,
     Interface = 5,
     ElementTool = 6,
+    LibraryPart = 7, // the library-part services (hostapi/LibraryParts.h)
 };
 
 class RequestServices {

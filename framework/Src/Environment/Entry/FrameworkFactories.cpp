@@ -5,14 +5,15 @@
 #include "elements/Element.h"
 #include "interface/InterfacePanel.h"
 #include "interface/ProgressWindow.h"
-#include "libraryparts/ComponentSource.h"
+#include "libraryparts/Library.h"
 #include "model/Attribute.h"
 
 namespace kestrova {
 
 int registerFrameworkFactories() {
     InterfacePanel::createRegistries();
-    ComponentSource::setUpCreators();
+    Library::registerFrameworkSourceCreators();
+    Library::installProjectHooks();
     Attribute::setUpCreators();
     Element::setUpCreators();
     Addon::setSupervisorLinkFactory(&makeSupervisorLink);
@@ -22,7 +23,7 @@ int registerFrameworkFactories() {
 int releaseFrameworkFactories() {
     Element::releaseCreators();
     Attribute::releaseCreators();
-    ComponentSource::releaseCreators();
+    Library::releaseSourceCreators();
     InterfacePanel::destroyRegistries();
     ProgressWindow::resetWindowFlag();
     return 0;

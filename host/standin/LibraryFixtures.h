@@ -1,0 +1,23 @@
+#pragma once
+// A fixture library built in code: an object "Chair" with sizes, a length, a pen array, scripts and a
+// VALUES list; a part known by its file name "shelf.gsm"; a part whose family descends from the
+// built-in door family while its record says object; a macro and a picture.
+#include <string>
+
+#include "standin/LibraryParts.h"
+
+namespace standin {
+
+namespace fixture {
+inline const std::string DoorFamily = "{11E85B84-8DD1-491B-A2FE-337454A91545}-{9CD857B9-18A7-4F56-80E4-3E80CF98C51C}";
+inline const std::string ChairFamily = "{6D0F6A41-3C1E-4B8E-9E61-2B5A4B7C0001}-{0C3D2A11-8F4B-4C1D-A2B3-5E6F70810001}";
+inline const std::string ShelfFamily = "{6D0F6A41-3C1E-4B8E-9E61-2B5A4B7C0002}-{0C3D2A11-8F4B-4C1D-A2B3-5E6F70810002}";
+inline const std::string GateFamily = "{6D0F6A41-3C1E-4B8E-9E61-2B5A4B7C0003}-{0C3D2A11-8F4B-4C1D-A2B3-5E6F70810003}";
+inline const std::string ChairParameterScript = "values \"mat\" \"oak\", \"beech\"\n";
+} // namespace fixture
+
+// Adds the five parts (indices 1 Chair, 2 shelf, 3 gate, 4 macro, 5 picture) and the built-in
+// families; location is the folder the parts' file locations point into.
+void addFixtureLibrary(LibraryParts& library, const std::string& location = "/tmp/kestrova-library/");
+
+} // namespace standin

@@ -1,0 +1,143 @@
+#pragma once
+// The stand-in's library of library parts: parts with names, types, family identifiers, sections,
+// details, default parameters and a file location; the family descent; the library folders; the
+// parameter-change exchange with behaviours registered per part name or family identifier (there is
+// no GDL interpreter: GDL text is stored verbatim and never run). Every request answers through the
+// host's dispatcher, so it is logged and can be failed.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "hostapi/LibraryParts.h"
+#include "hostapi/Parameters.h"
+
+namespace standin {
+
+class Host;
+class Memory;
+
+// A parameter as the stand-in keeps it: rows × columns values row by row (numbers, or texts for the
+// text type); single-valued parameters have one of each.
+struct PartParameter {
+    std::string name;
+    std::int32_t typeID = hostapi::paramtypeid::Real;
+    std::string description;
+    std::int16_t index = 0;
+    std::int16_t flags = 0;
+    bool array = false;
+    std::int32_t rows = 1;
+    std::int32_t columns = 1;
+    std::vector<double> values;
+    std::vector<std::string> texts;
+
+    static PartParameter number(std::string name, std::int32_t typeID, double value);
+    static PartParameter text(std::string name, std::string value);
+    static PartParameter grid(std::string name, std::int32_t typeID, std::int32_t rows, std::int32_t columns,
+                              std::vector<double> values);
+    double value(std::int32_t row = 0, std::int32_t column = 0) const;
+};
+
+struct PartSection {
+    std::uint32_t code = 0;
+    std::vector<std::uint8_t> bytes; // text codes: the UTF-8 text and its 0 byte
+    bool missing = false;            // listed, but the get-section request answers 0x810600CD
+};
+
+struct StoredPart {
+    std::int32_t type = hostapi::libtype::Object;
+    std::string documentName;
+    std::string fileName;
+    std::string ownId;
+    std::string parentId;
+    bool missingDefinition = false;
+    std::uint8_t flagA = 0;
+    std::uint8_t flagB = 0;
+    std::int32_t callerValue = 0;
+    std::int16_t hostValue = 0;
+    std::string location; // empty: none
+    std::vector<PartSection> sections;
+    hostapi::LibPartDetails details;
+    double a = 1.0;
+    double b = 1.0;
+    std::vector<PartParameter> parameters;
+
+    const PartSection* section(std::uint32_t code) const;
+    void setText(std::uint32_t code, const std::string& text);
+};
+
+// One step of a parameter exchange as the host saw it.
+struct ExchangeStep {
+    std::string code; // "OPAR", "CHGP", "GPAR", "CPAR"
+    std::string name;
+    std::int32_t ind1 = 0;
+    std::int32_t ind2 = 0;
+    double real = 0.0;
+};
+
+// Takes the exchange's parameters and the names changed so far and sets new values.
+using ParameterBehaviour =
+    std::function<void(std::vector<PartParameter>& parameters, const std::vector<std::string>& changed)>;
+
+struct LibraryFolder {
+    std::string location;
+};
+
+class LibraryParts {
+public:
+    // The part's index (from 1).
+    std::int32_t addPart(StoredPart part);
+    StoredPart* part(std::int32_t index);
+    std::int32_t count() const { return std::int32_t(parts_.size()); }
+    // Declares family descent beyond the parts' own parent identifiers.
+    void addFamily(const std::string& family, const std::string& parent);
+    bool descends(const std::string& family, const std::string& ancestor) const;
+    // A behaviour runs at 'GPAR' for a part of that document name or own family identifier.
+    void setBehaviour(const std::string& nameOrFamily, ParameterBehaviour behaviour);
+
+    std::vector<LibraryFolder>& folders() { return folders_; }
+    std::int32_t& selectedFolder() { return selected_; }
+    const std::vector<ExchangeStep>& exchange() const { return exchange_; }
+    std::int32_t overwriteSwitch() const { return overwrite_; }
+    // 'OWLP' values in the order they were set.
+    const std::vector<std::int32_t>& overwriteHistory() const { return overwriteHistory_; }
+    int foldersChanged() const { return foldersChanged_; }
+
+    // The host's own serialised parameter section ('PARD') and its reading back; reading refuses
+    // anything that is not a whole section.
+    static std::vector<std::uint8_t> encodeParameters(const std::vector<PartParameter>& parameters, double a, double b);
+    static bool decodeParameters(const std::uint8_t* bytes, std::size_t size, std::vector<PartParameter>& out,
+                                 double& a, double& b);
+
+    // Parameter handles of the host's memory: made from parameters, read back, freed with their value
+    // handles.
+    static char** makeParameterHandle(Memory& memory, const std::vector<PartParameter>& parameters);
+    static std::vector<PartParameter> readParameterHandle(Memory& memory, char** handle);
+    static void freeParameterHandle(Memory& memory, char** handle);
+
+    void reset();
+    void install(Host& host);
+
+private:
+    friend struct LibraryRequests;
+    std::vector<StoredPart> parts_;
+    std::map<std::string, std::string> families_;
+    std::map<std::string, ParameterBehaviour> behaviours_;
+    std::vector<LibraryFolder> folders_;
+    std::int32_t selected_ = -1;
+    std::vector<ExchangeStep> exchange_;
+    std::int32_t overwrite_ = 0;
+    std::vector<std::int32_t> overwriteHistory_;
+    int foldersChanged_ = 0;
+    // The exchange open since 'OPAR'.
+    bool exchangeOpen_ = false;
+    std::int32_t exchangePart_ = 0;
+    std::vector<PartParameter> exchangeParameters_;
+    std::vector<std::string> changed_;
+    // The part being created between 'LPCR' and 'LPSV'.
+    std::optional<StoredPart> creating_;
+};
+
+} // namespace standin
