@@ -7,6 +7,7 @@
 #include "interface/UserDataStringFilter.h"
 #include "standin/MemoryAndUnicode.h"
 
+#include "HostServicesMain.h"
 #include "PairCheck.h"
 
 #include <benchmark/benchmark.h>
@@ -166,13 +167,5 @@ KESTROVA_FILTER_PAIR(3, "IsExactly");
 } // namespace
 
 int main(int argc, char** argv) {
-    standin::BasicServices host; // String's buffers and case mapping come from the host
-    kestrova::setHostServices(host.table());
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    kestrova::setHostServices(nullptr);
-    return 0;
+    return runWithHostServices(argc, argv);
 }

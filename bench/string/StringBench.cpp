@@ -7,6 +7,7 @@
 #include "hostapi/Unicode.h"
 #include "standin/MemoryAndUnicode.h"
 
+#include "HostServicesMain.h"
 #include "PairCheck.h"
 
 #include <benchmark/benchmark.h>
@@ -310,13 +311,5 @@ BENCHMARK(AppendPeer)->Name("StringAppend/peer")->Arg(OneMB)->Arg(TwoMB)->Unit(b
 } // namespace
 
 int main(int argc, char** argv) {
-    standin::BasicServices host; // String's buffers come from the host's memory manager
-    kestrova::setHostServices(host.table());
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    kestrova::setHostServices(nullptr);
-    return 0;
+    return runWithHostServices(argc, argv);
 }

@@ -927,103 +927,82 @@ ListControl::const_iterator ListControl::last(int kind) const {
     return const_iterator(const_cast<ListControl*>(this)->last(kind));
 }
 
-bool ListControl::Node::isEnd() const {
-    return !control || row < 0 || row >= control->getCount();
-}
-
-bool ListControl::Node::next(int kind) {
-    if (isEnd())
-        throw std::out_of_range("");
-    row =
-        std::int16_t(walkNext(row, kind, [this](int from) { return control->firstSelectedFrom(std::int16_t(from)); }));
-    return !isEnd();
-}
-
-bool ListControl::Node::previous(int kind) {
-    if (isEnd())
-        throw std::out_of_range("");
-    row = std::int16_t(walkPrevious(
-        row, kind, [this](int r) { return r >= 0 && r < control->getCount(); },
-        [this](int r) { return control->isSelected(std::int16_t(r), 0); }));
-    return !isEnd();
-}
-
 Setting* ListControl::Node::getValue(std::int16_t column) const {
-    return isEnd() ? nullptr : control->getValue(row, column);
+    return isEnd() ? nullptr : owner->getValue(entry, column);
 }
 
 String ListControl::Node::getText(std::int16_t column) const {
-    return isEnd() ? String() : control->getText(row, column);
+    return isEnd() ? String() : owner->getText(entry, column);
 }
 
 Image ListControl::Node::getImage(std::int16_t column) const {
-    return isEnd() ? Image(0) : control->getImage(row, column);
+    return isEnd() ? Image(0) : owner->getImage(entry, column);
 }
 
 Colour ListControl::Node::getItemColour() const {
-    return isEnd() ? Colour() : control->getItemColour(row);
+    return isEnd() ? Colour() : owner->getItemColour(entry);
 }
 
 std::int32_t ListControl::Node::getItemStatus() const {
-    return isEnd() ? 0 : control->getItemStatus(row);
+    return isEnd() ? 0 : owner->getItemStatus(entry);
 }
 
 std::uint64_t ListControl::Node::getUserData() const {
-    return isEnd() ? 0 : control->getUserData(row);
+    return isEnd() ? 0 : owner->getUserData(entry);
 }
 
 bool ListControl::Node::isSelected() const {
-    return !isEnd() && control->isSelected(row, 0);
+    return !isEnd() && owner->isSelected(entry, 0);
 }
 
 void ListControl::Node::redraw() const {
     if (!isEnd())
-        target()->redraw(row);
+        target()->redraw(entry);
 }
 
 void ListControl::Node::setValue(const Setting& value, std::int16_t column) const {
     if (!isEnd())
-        target()->setValue(value, row, column);
+        target()->setValue(value, entry, column);
 }
 
 void ListControl::Node::setText(const String& text, std::int16_t column) const {
     if (!isEnd())
-        target()->setText(text, row, column);
+        target()->setText(text, entry, column);
 }
 
 void ListControl::Node::setImage(const Image& image, std::int16_t column) const {
     if (!isEnd())
-        target()->setImage(image, row, column);
+        target()->setImage(image, entry, column);
 }
 
 void ListControl::Node::setStyle(const TextStyle& style, std::int16_t column) const {
     if (!isEnd())
-        target()->setTextStyle(style, row, column);
+        target()->setTextStyle(style, entry, column);
 }
 
 void ListControl::Node::setItemColour(const Colour& colour) const {
     if (!isEnd())
-        target()->setItemColour(colour, row);
+        target()->setItemColour(colour, entry);
 }
 
 void ListControl::Node::setItemStatus(std::int32_t flags) const {
     if (!isEnd())
-        target()->setItemStatus(flags, row);
+        target()->setItemStatus(flags, entry);
 }
 
 void ListControl::Node::setUserData(std::uint64_t value) const {
     if (!isEnd())
-        target()->setUserData(value, row);
+        target()->setUserData(value, entry);
 }
 
 void ListControl::Node::setBackgroundColour(const Colour& colour) const {
     if (!isEnd())
-        target()->setBackgroundColour(colour, row);
+        target()->setBackgroundColour(colour, entry);
 }
 
 void ListControl::Node::select(bool on) const {
     if (!isEnd())
-        target()->select(on, row);
+        target()->select(on, entry);
 }
 
 } // namespace kestrova

@@ -85,9 +85,9 @@ public:
     };
 
     // The row proxy: a control and a row (-1 none). It does not follow insertions or deletions.
-    class Node {
+    class Node : public EntryNode<Node, ListControl> {
     public:
-        Node(const ListControl* control = nullptr, std::int16_t row = -1) : control(control), row(row) {}
+        Node(const ListControl* control = nullptr, std::int16_t row = -1) : EntryNode(control, row) {}
         Node(const Node&) = default;
         Node& operator=(const Node&) = default;
         virtual ~Node() = default;
@@ -109,18 +109,14 @@ public:
         void setItemStatus(std::int32_t flags) const;
         void setUserData(std::uint64_t value) const;
         void select(bool on) const;
-        bool isEnd() const;
-        // Steps in the walk kind (2: selected rows only); throws std::out_of_range off a row. True
-        // while the node is on a row.
-        bool next(int kind);
-        bool previous(int kind);
-        std::int16_t key() const { return row; }
-        std::int16_t getRow() const { return row; }
+        std::int16_t getRow() const { return entry; }
 
-    private:
-        ListControl* target() const { return const_cast<ListControl*>(control); }
-        const ListControl* control;
-        std::int16_t row;
+        static std::int16_t firstSelectedFrom(const ListControl& control, int from) {
+            return control.firstSelectedFrom(std::int16_t(from));
+        }
+        static bool entrySelected(const ListControl& control, int row) {
+            return control.isSelected(std::int16_t(row), 0);
+        }
     };
     using iterator = ViewIterator<Node>;
     using const_iterator = ViewIterator<const Node>;

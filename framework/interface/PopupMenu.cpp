@@ -332,48 +332,28 @@ PopupMenu::const_iterator PopupMenu::last(int kind) const {
     return const_iterator(const_cast<PopupMenu*>(this)->last(kind));
 }
 
-bool PopupMenu::Node::isEnd() const {
-    return !menu || index < 0 || index >= menu->getCount();
-}
-
-bool PopupMenu::Node::next(int kind) {
-    if (isEnd())
-        throw std::out_of_range("");
-    index = std::int16_t(walkNext(index, kind, [this](int from) { return menu->selectedIndex(std::int16_t(from)); }));
-    return !isEnd();
-}
-
-bool PopupMenu::Node::previous(int kind) {
-    if (isEnd())
-        throw std::out_of_range("");
-    index = std::int16_t(walkPrevious(
-        index, kind, [this](int i) { return i >= 0 && i < menu->getCount(); },
-        [this](int i) { return menu->isSelected(std::int16_t(i)); }));
-    return !isEnd();
-}
-
 Setting* PopupMenu::Node::getValue() const {
-    return isEnd() ? nullptr : menu->getValue(index, 0);
+    return isEnd() ? nullptr : owner->getValue(entry, 0);
 }
 
 String PopupMenu::Node::getText() const {
-    return isEnd() ? String() : menu->getText(index, 0);
+    return isEnd() ? String() : owner->getText(entry, 0);
 }
 
 Image PopupMenu::Node::getImage() const {
-    return isEnd() ? Image(0) : menu->getImage(index, 0);
+    return isEnd() ? Image(0) : owner->getImage(entry, 0);
 }
 
 Colour PopupMenu::Node::getItemColour() const {
-    return isEnd() ? Colour() : menu->getItemColour(index);
+    return isEnd() ? Colour() : owner->getItemColour(entry);
 }
 
 std::uint64_t PopupMenu::Node::getUserData() const {
-    return isEnd() ? 0 : menu->getUserData(index);
+    return isEnd() ? 0 : owner->getUserData(entry);
 }
 
 bool PopupMenu::Node::isSelected() const {
-    return !isEnd() && menu->isSelected(index);
+    return !isEnd() && owner->isSelected(entry);
 }
 
 void PopupMenu::Node::redraw() const {
@@ -383,37 +363,37 @@ void PopupMenu::Node::redraw() const {
 
 void PopupMenu::Node::setValue(const Setting& value) const {
     if (!isEnd())
-        target()->setValue(value, index, 0);
+        target()->setValue(value, entry, 0);
 }
 
 void PopupMenu::Node::setText(const String& text) const {
     if (!isEnd())
-        target()->setText(text, index, 0);
+        target()->setText(text, entry, 0);
 }
 
 void PopupMenu::Node::setImage(const Image& image) const {
     if (!isEnd())
-        target()->setImage(image, index, 0);
+        target()->setImage(image, entry, 0);
 }
 
 void PopupMenu::Node::setItemColour(const Colour& colour) const {
     if (!isEnd())
-        target()->setItemColour(colour, index);
+        target()->setItemColour(colour, entry);
 }
 
 void PopupMenu::Node::setTextStyle(const TextStyle& style) const {
     if (!isEnd())
-        target()->setTextStyle(style, index);
+        target()->setTextStyle(style, entry);
 }
 
 void PopupMenu::Node::select(bool on) const {
     if (!isEnd())
-        target()->select(on, index);
+        target()->select(on, entry);
 }
 
 void PopupMenu::Node::setUserData(std::uint64_t value) const {
     if (!isEnd())
-        target()->setUserData(value, index);
+        target()->setUserData(value, entry);
 }
 
 // ---- UserDataStatusMenu

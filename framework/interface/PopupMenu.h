@@ -18,9 +18,9 @@ public:
     static constexpr std::uint32_t UCKind = fourCC("UCPM");
 
     // The item proxy: a menu and an item index (-1 none).
-    class Node {
+    class Node : public EntryNode<Node, PopupMenu> {
     public:
-        Node(const PopupMenu* menu = nullptr, std::int16_t index = -1) : menu(menu), index(index) {}
+        Node(const PopupMenu* menu = nullptr, std::int16_t index = -1) : EntryNode(menu, index) {}
         Node(const Node&) = default;
         Node& operator=(const Node&) = default;
         virtual ~Node() = default;
@@ -39,16 +39,12 @@ public:
         void setTextStyle(const TextStyle& style) const;
         void select(bool on) const;
         void setUserData(std::uint64_t value) const;
-        bool isEnd() const;
-        bool next(int kind);
-        bool previous(int kind);
-        std::int16_t key() const { return index; }
-        std::int16_t getIndex() const { return index; }
+        std::int16_t getIndex() const { return entry; }
 
-    private:
-        PopupMenu* target() const { return const_cast<PopupMenu*>(menu); }
-        const PopupMenu* menu;
-        std::int16_t index;
+        static std::int16_t firstSelectedFrom(const PopupMenu& menu, int from) {
+            return menu.selectedIndex(std::int16_t(from));
+        }
+        static bool entrySelected(const PopupMenu& menu, int index) { return menu.isSelected(std::int16_t(index)); }
     };
     using iterator = ViewIterator<Node>;
     using const_iterator = ViewIterator<const Node>;

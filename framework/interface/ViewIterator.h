@@ -4,6 +4,7 @@
 // when both are at their end or both stand on the same key; an iterator at its end orders before a
 // valid one, and nothing orders before one at its end. Dereferencing or stepping an iterator at its
 // end throws std::out_of_range.
+#include <cstdint>
 #include <stdexcept>
 #include <type_traits>
 
@@ -113,5 +114,38 @@ int walkPrevious(int entry, int kind, OnEntry onEntry, IsSelected isSelected) {
             --entry;
     return entry;
 }
+
+// The node of a list-like control: an owner and the entry it stands on (-1 none); it does not follow
+// insertions or deletions. Derived gives the owner's selection through static
+// firstSelectedFrom(owner, from) (-1 none) and entrySelected(owner, entry).
+template <class Derived, class Owner> class EntryNode {
+public:
+    EntryNode(const Owner* owner, std::int16_t entry) : owner(owner), entry(entry) {}
+
+    bool isEnd() const { return !owner || entry < 0 || entry >= owner->getCount(); }
+    // Steps in the walk kind (2: selected entries only); throws std::out_of_range off an entry. True
+    // while the node is on an entry.
+    bool next(int kind) {
+        if (isEnd())
+            throw std::out_of_range("");
+        entry =
+            std::int16_t(walkNext(entry, kind, [this](int from) { return Derived::firstSelectedFrom(*owner, from); }));
+        return !isEnd();
+    }
+    bool previous(int kind) {
+        if (isEnd())
+            throw std::out_of_range("");
+        entry = std::int16_t(walkPrevious(
+            entry, kind, [this](int e) { return e >= 0 && e < owner->getCount(); },
+            [this](int e) { return Derived::entrySelected(*owner, e); }));
+        return !isEnd();
+    }
+    std::int16_t key() const { return entry; }
+
+protected:
+    Owner* target() const { return const_cast<Owner*>(owner); }
+    const Owner* owner;
+    std::int16_t entry;
+};
 
 } // namespace kestrova

@@ -1,4 +1,5 @@
 #include "standin/DatabaseRegistry.h"
+#include "standin/Unicode.h"
 
 #include <algorithm>
 
@@ -105,31 +106,13 @@ std::vector<hostapi::StoreyRecord> DatabaseRegistry::storeyRecords() const {
 }
 
 std::string utf16FieldToUtf8(const std::uint16_t* field, std::size_t units) {
-    std::string out;
-    for (std::size_t i = 0; i < units && field[i] != 0; ++i) {
-        char32_t c = field[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < units && field[i + 1] >= 0xDC00 && field[i + 1] < 0xE000) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (field[i + 1] - 0xDC00);
-            ++i;
-        } else if (c >= 0xD800 && c < 0xE000) {
-            c = 0xFFFD; // a lone surrogate
-        }
-        if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        } else {
-            out += char(0xF0 | (c >> 18));
-            out += char(0x80 | ((c >> 12) & 0x3F));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
+    std::u16string text;
+    for (std::size_t i = 0; i < units && field[i] != 0; ++i)
+        text += char16_t(field[i]);
+    Unicode unicode;
+    const int count = int(text.size());
+    std::string out(std::size_t(unicode.fromUnicode(text.data(), count, hostapi::CodeUtf8, nullptr, 0)), '\0');
+    unicode.fromUnicode(text.data(), count, hostapi::CodeUtf8, out.data(), int(out.size()));
     return out;
 }
 

@@ -12,11 +12,9 @@
 #include <boost/make_shared.hpp>
 
 #include "Src/Environment/Addon.h"
-#include "Src/Environment/Entry/ProductHooks.h"
 #include "Src/Environment/Host.h"
-#include "Src/Environment/HostServices.h"
 #include "Src/Environment/Subscriber.h"
-#include "hostapi/Entry.h"
+#include "Src/Environment/tests/TestProductEntry.h"
 #include "interface/InterfacePanel.h"
 #include "interface/ItemReceiver.h"
 #include "interface/ProgressWindow.h"
@@ -43,37 +41,19 @@ inline hostapi::Result checkEnvironment(hostapi::EnvironmentRecord*) {
     Host::instance().addon = new TestAddon();
     return 2;
 }
-inline hostapi::Result registerInterface() {
-    Host::instance().addon->registerInterface();
-    return 0;
-}
-inline hostapi::Result initialize() {
-    Host::instance().addon->initialize();
-    return 0;
-}
 inline hostapi::Result freeData() {
-    delete Host::instance().addon;
-    Host::instance().addon = nullptr;
+    testentry::releaseAddon();
     InterfacePanel::destroyRegistries();
     ProgressWindow::resetWindowFlag();
     Host::instance().resetLife();
     return 0;
 }
 inline hostapi::Result getExported(hostapi::EntryRecord* record) {
-    record->interfaceVersion = hostapi::InterfaceVersion;
-    record->checkEnvironment = &checkEnvironment;
-    record->registerInterface = &registerInterface;
-    record->initialize = &initialize;
-    record->freeData = &freeData;
-    record->resources = &addonResourceModule();
+    testentry::exportEntry(record, &checkEnvironment, &freeData);
     Host::instance().resourceModule = record->resources;
     return 0;
 }
-inline hostapi::Result setImported(hostapi::ServiceTable* table) {
-    setHostServices(table);
-    Host::instance().resetLife();
-    return 0;
-}
+using testentry::setImported;
 
 // Records the interface events it is given and answers as it is told.
 class Recorder : public Subscriber {

@@ -9,6 +9,7 @@
 #include "Src/Environment/Host.h"
 #include "Src/Environment/HostServices.h"
 #include "Src/Environment/HostSubscribers.h"
+#include "Src/Environment/tests/TestProductEntry.h"
 #include "hostapi/Entry.h"
 #include "shipping/AddonPrefs.h"
 #include "shipping/PackageSupport.h"
@@ -106,34 +107,16 @@ hostapi::Result checkEnvironment(hostapi::EnvironmentRecord*) {
     addon->initialiseProduct();
     return 2;
 }
-hostapi::Result registerInterface() {
-    Host::instance().addon->registerInterface();
-    return 0;
-}
-hostapi::Result initialize() {
-    Host::instance().addon->initialize();
-    return 0;
-}
 hostapi::Result freeData() {
-    delete Host::instance().addon;
-    Host::instance().addon = nullptr;
+    testentry::releaseAddon();
     Host::instance().resetLife();
     return 0;
 }
 hostapi::Result getExported(hostapi::EntryRecord* record) {
-    record->interfaceVersion = hostapi::InterfaceVersion;
-    record->checkEnvironment = &checkEnvironment;
-    record->registerInterface = &registerInterface;
-    record->initialize = &initialize;
-    record->freeData = &freeData;
-    record->resources = &addonResourceModule();
+    testentry::exportEntry(record, &checkEnvironment, &freeData);
     return 0;
 }
-hostapi::Result setImported(hostapi::ServiceTable* table) {
-    setHostServices(table);
-    Host::instance().resetLife();
-    return 0;
-}
+using testentry::setImported;
 
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
