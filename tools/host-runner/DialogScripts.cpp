@@ -1,174 +1,154 @@
 #include "DialogScripts.h"
 
 #include <filesystem>
-#include <limits>
 #include <set>
 
-#include "ProjectFile.h"
+#include "JsonInput.h"
 
 namespace runner {
 namespace {
 
-using nlohmann::json;
 using Kind = standin::DialogAction::Kind;
 
-template <typename T> T whole(const json& value, const std::string& where, const char* what) {
-    if (!value.is_number_integer())
-        throw InputError(where + ": " + what + " must be a whole number");
-    const auto v = value.get<long long>();
-    if (v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max())
-        throw InputError(where + ": " + what + " is out of range");
-    return T(v);
-}
-
-void onlyKeys(const json& object, const std::set<std::string>& allowed, const std::set<std::string>& required,
-              const std::string& where) {
-    if (!object.is_object())
-        throw InputError(where + ": an object was expected");
-    for (const auto& [key, v] : object.items())
-        if (!allowed.count(key))
-            throw InputError(where + ": unknown key \"" + key + "\"");
-    for (const std::string& key : required)
-        if (!object.contains(key))
-            throw InputError(where + ": \"" + key + "\" is missing");
-}
-
-std::int16_t itemId(const json& value, const std::string& where) {
-    const auto id = whole<std::int16_t>(value, where, "the item id");
+std::int16_t itemId(const Json& value, const std::string& origin, const std::string& path) {
+    const auto id = wholeNumber<std::int16_t>(value, origin, path);
     if (id < 1)
-        throw InputError(where + ": item ids start at 1");
+        refuse(origin, path, "item ids start at 1, not " + std::to_string(id));
     return id;
 }
 
 // The list-box and pop-up actions; false for any other key.
-bool parseListAction(const std::string& key, const json& value, const std::string& where, standin::DialogAction& a) {
-    const auto rows = [&](const json& list, const char* what) {
-        if (!list.is_array())
-            throw InputError(where + ": \"" + what + "\" is a list of rows");
-        for (const json& row : list) {
-            a.rows.push_back(whole<std::int16_t>(row, where, "a row"));
+bool parseListAction(const std::string& key, const Json& value, const std::string& origin, const std::string& at,
+                     standin::DialogAction& a) {
+    static const std::set<std::string> listKeys{"selectRows", "clickRow",   "doubleClickRow", "headerClick",
+                                                "headerDrag", "headerResize", "dragRows",      "pickPopUp",
+                                                "typeInRow"};
+    if (!listKeys.count(key))
+        return false;
+    const Fields f(value, origin, at);
+    const auto rows = [&](const char* what) {
+        const Json& list = f.list(what);
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const std::string place = indexPath(f.path(what), i);
+            a.rows.push_back(wholeNumber<std::int16_t>(list[i], origin, place));
             if (a.rows.back() < 1)
-                throw InputError(where + ": rows start at 1");
+                refuse(origin, place, "rows start at 1, not " + std::to_string(a.rows.back()));
         }
     };
-    const auto positive = [&](const json& v, const char* what) {
-        const auto n = whole<std::int16_t>(v, where, what);
+    const auto positive = [&](const char* what) {
+        const auto n = f.number<std::int16_t>(what);
         if (n < 1)
-            throw InputError(where + ": " + what + " starts at 1");
+            f.refuse(what, "counts from 1, not " + std::to_string(n));
         return n;
     };
     if (key == "selectRows") {
-        onlyKeys(value, {"item", "rows"}, {"item", "rows"}, where);
+        f.allow({"item", "rows"});
         a.kind = Kind::SelectRows;
-        rows(value["rows"], "rows");
+        rows("rows");
     } else if (key == "clickRow" || key == "doubleClickRow") {
-        onlyKeys(value, {"item", "row", "x", "y", "keys"}, {"item", "row"}, where);
+        f.allow({"item", "row", "x", "y", "keys"});
         a.kind = key == "clickRow" ? Kind::ClickRow : Kind::DoubleClickRow;
-        a.number = positive(value["row"], "the row");
-        a.x = value.contains("x") ? whole<std::int16_t>(value["x"], where, "x") : std::int16_t(0);
-        a.y = value.contains("y") ? whole<std::int16_t>(value["y"], where, "y") : std::int16_t(0);
-        if (value.contains("keys")) {
-            if (!value["keys"].is_array())
-                throw InputError(where + ": \"keys\" is a list of \"command\", \"option\" and \"shift\"");
-            for (const json& k : value["keys"]) {
-                const std::string name = k.is_string() ? k.get<std::string>() : std::string();
+        a.number = positive("row");
+        a.x = f.number<std::int16_t>("x", 0);
+        a.y = f.number<std::int16_t>("y", 0);
+        if (f.has("keys")) {
+            const Json& keys = f.list("keys");
+            for (std::size_t i = 0; i < keys.size(); ++i) {
+                const std::string name = keys[i].is_string() ? keys[i].get<std::string>() : std::string();
                 const std::uint32_t bit = name == "command" ? 1 : name == "option" ? 2 : name == "shift" ? 4 : 0;
                 if (bit == 0)
-                    throw InputError(where + ": unknown modifier key in \"keys\"");
+                    refuse(origin, indexPath(f.path("keys"), i),
+                           "a modifier key is \"command\", \"option\" or \"shift\"");
                 a.modifiers |= bit;
             }
         }
     } else if (key == "headerClick" || key == "headerDrag" || key == "headerResize") {
-        const char* extra = key == "headerDrag" ? "to" : key == "headerResize" ? "change" : nullptr;
-        std::set<std::string> keys{"item", "header"};
-        if (extra)
-            keys.insert(extra);
-        onlyKeys(value, keys, keys, where);
-        a.kind = key == "headerClick" ? Kind::HeaderClick : key == "headerDrag" ? Kind::HeaderDrag : Kind::HeaderResize;
-        a.number = positive(value["header"], "the header item");
         if (key == "headerDrag")
-            a.rows.push_back(positive(value["to"], "the new position"));
+            f.allow({"item", "header", "to"});
+        else if (key == "headerResize")
+            f.allow({"item", "header", "change"});
+        else
+            f.allow({"item", "header"});
+        a.kind = key == "headerClick" ? Kind::HeaderClick : key == "headerDrag" ? Kind::HeaderDrag : Kind::HeaderResize;
+        a.number = positive("header");
+        if (key == "headerDrag")
+            a.rows.push_back(positive("to"));
         if (key == "headerResize")
-            a.x = whole<std::int16_t>(value["change"], where, "the size change");
+            a.x = f.number<std::int16_t>("change");
     } else if (key == "dragRows") {
-        onlyKeys(value, {"item", "rows", "before"}, {"item", "rows", "before"}, where);
+        f.allow({"item", "rows", "before"});
         a.kind = Kind::DragRows;
-        rows(value["rows"], "rows");
-        a.number = positive(value["before"], "the target row");
+        rows("rows");
+        a.number = positive("before");
     } else if (key == "pickPopUp") {
-        onlyKeys(value, {"item", "entry"}, {"item", "entry"}, where);
+        f.allow({"item", "entry"});
         a.kind = Kind::PickPopUp;
-        a.number = positive(value["entry"], "the pop-up entry");
-    } else if (key == "typeInRow") {
-        onlyKeys(value, {"item", "column", "text"}, {"item", "column", "text"}, where);
-        a.kind = Kind::TypeInRow;
-        a.number = positive(value["column"], "the column");
-        if (!value["text"].is_string())
-            throw InputError(where + ": the typed text must be a string");
-        a.text = value["text"].get<std::string>();
+        a.number = positive("entry");
     } else {
-        return false;
+        f.allow({"item", "column", "text"});
+        a.kind = Kind::TypeInRow;
+        a.number = positive("column");
+        a.text = f.text("text");
     }
-    a.item = itemId(value["item"], where);
+    a.item = itemId(f.required("item"), origin, f.path("item"));
     return true;
 }
 
-standin::DialogAction parseDialogAction(const json& item, const std::string& where) {
+standin::DialogAction parseDialogAction(const Json& item, const std::string& origin, const std::string& path) {
     if (item.is_string()) {
         const std::string name = item.get<std::string>();
         if (name == "ok")
             return standin::DialogAction(Kind::Ok);
         if (name == "cancel")
             return standin::DialogAction(Kind::Cancel);
-        throw InputError(where + ": unknown dialog action \"" + name + "\"");
+        refuse(origin, path, "unknown dialog action " + shortText(item));
     }
     if (!item.is_object() || item.size() != 1)
-        throw InputError(where + ": a dialog action is a name or an object with one key");
+        refuse(origin, path, "a dialog action is a name or an object with one key, not " + shortText(item));
     const std::string key = item.begin().key();
-    const json& value = item.begin().value();
+    const Json& value = item.begin().value();
+    const std::string at = childPath(path, key);
     standin::DialogAction a;
     if (key == "click" || key == "doubleClick" || key == "focus") {
         a.kind = key == "click" ? Kind::Click : key == "doubleClick" ? Kind::DoubleClick : Kind::Focus;
-        a.item = itemId(value, where);
+        a.item = itemId(value, origin, at);
     } else if (key == "type") {
-        onlyKeys(value, {"item", "text", "perKeystroke"}, {"item", "text"}, where);
+        const Fields f(value, origin, at);
+        f.allow({"item", "text", "perKeystroke"});
         a.kind = Kind::Type;
-        a.item = itemId(value["item"], where);
-        if (!value["text"].is_string())
-            throw InputError(where + ": the typed text must be a string");
-        a.text = value["text"].get<std::string>();
-        if (value.contains("perKeystroke")) {
-            if (!value["perKeystroke"].is_boolean())
-                throw InputError(where + ": \"perKeystroke\" is true or false");
-            a.perKeystroke = value["perKeystroke"].get<bool>();
-        }
+        a.item = itemId(f.required("item"), origin, f.path("item"));
+        a.text = f.text("text");
+        a.perKeystroke = f.boolean("perKeystroke", false);
     } else if (key == "closeRequest") {
         if (!value.is_boolean())
-            throw InputError(where + ": \"closeRequest\" is true (accepted) or false");
+            refuse(origin, at, "is true (accepted) or false, not " + shortText(value));
         a.kind = Kind::CloseRequest;
         a.accepted = value.get<bool>();
     } else if (key == "switchTab" || key == "clickTab") {
-        onlyKeys(value, {"item", "page"}, {"item", "page"}, where);
+        const Fields f(value, origin, at);
+        f.allow({"item", "page"});
         a.kind = key == "switchTab" ? Kind::SwitchTab : Kind::ClickTab;
-        a.item = itemId(value["item"], where);
-        a.number = whole<std::int16_t>(value["page"], where, "the page");
+        a.item = itemId(f.required("item"), origin, f.path("item"));
+        a.number = f.number<std::int16_t>("page");
         if (a.number < 1)
-            throw InputError(where + ": pages start at 1");
+            f.refuse("page", "pages start at 1, not " + std::to_string(a.number));
     } else if (key == "hotKey") {
         a.kind = Kind::HotKey;
-        a.number = whole<std::int16_t>(value, where, "the key id");
+        a.number = wholeNumber<std::int16_t>(value, origin, at);
     } else if (key == "resize") {
-        onlyKeys(value, {"dx", "dy"}, {"dx", "dy"}, where);
+        const Fields f(value, origin, at);
+        f.allow({"dx", "dy"});
         a.kind = Kind::Resize;
-        a.x = whole<std::int16_t>(value["dx"], where, "dx");
-        a.y = whole<std::int16_t>(value["dy"], where, "dy");
+        a.x = f.number<std::int16_t>("dx");
+        a.y = f.number<std::int16_t>("dy");
     } else if (key == "dragOver" || key == "drop") {
-        onlyKeys(value, {"x", "y"}, {"x", "y"}, where);
+        const Fields f(value, origin, at);
+        f.allow({"x", "y"});
         a.kind = key == "drop" ? Kind::Drop : Kind::DragOver;
-        a.x = whole<std::int16_t>(value["x"], where, "x");
-        a.y = whole<std::int16_t>(value["y"], where, "y");
-    } else if (!parseListAction(key, value, where, a)) {
-        throw InputError(where + ": unknown dialog action \"" + key + "\"");
+        a.x = f.number<std::int16_t>("x");
+        a.y = f.number<std::int16_t>("y");
+    } else if (!parseListAction(key, value, origin, at, a)) {
+        refuse(origin, at, "unknown dialog action");
     }
     return a;
 }
@@ -179,25 +159,24 @@ std::string quoted(const std::string& s) {
 
 } // namespace
 
-standin::DialogScript parseDialogScript(const json& value, const std::string& where) {
-    onlyKeys(value, {"resource", "title", "actions"}, {"actions"}, where);
+standin::DialogScript parseDialogScript(const Json& value, const std::string& origin, const std::string& path) {
+    const Fields f(value, origin, path);
+    f.allow({"resource", "title", "actions"});
     standin::DialogScript script;
-    if (value.contains("resource") == value.contains("title"))
-        throw InputError(where + ": a dialog script names a \"resource\" or a \"title\"");
-    if (value.contains("resource")) {
-        script.resourceId = whole<std::int16_t>(value["resource"], where, "the dialog resource id");
+    if (f.has("resource") == f.has("title"))
+        refuse(origin, path, "a dialog script names a \"resource\" or a \"title\"");
+    if (f.has("resource")) {
+        script.resourceId = f.number<std::int16_t>("resource");
         if (script.resourceId == 0)
-            throw InputError(where + ": the dialog resource id is not 0");
+            f.refuse("resource", "the dialog resource id is not 0");
     } else {
-        if (!value["title"].is_string() || value["title"].get<std::string>().empty())
-            throw InputError(where + ": the dialog title must be a non-empty string");
-        script.title = value["title"].get<std::string>();
+        script.title = f.text("title");
+        if (script.title.empty())
+            f.refuse("title", "the dialog title is empty");
     }
-    if (!value["actions"].is_array())
-        throw InputError(where + ": \"actions\" is a list");
-    int index = 0;
-    for (const json& item : value["actions"])
-        script.actions.push_back(parseDialogAction(item, where + ", dialog action " + std::to_string(++index)));
+    const Json& actions = f.list("actions");
+    for (std::size_t n = 0; n < actions.size(); ++n)
+        script.actions.push_back(parseDialogAction(actions[n], origin, indexPath(f.path("actions"), n)));
     return script;
 }
 

@@ -25,7 +25,9 @@
 
 namespace runner {
 
-standin::DialogScript parseDialogScript(const nlohmann::json& value, const std::string& where);
+// Throws InputError naming origin and the key path of the fault (path is the script's own).
+standin::DialogScript parseDialogScript(const nlohmann::json& value, const std::string& origin,
+                                        const std::string& path);
 std::string describeDialogScript(const standin::DialogScript& script);
 // The dialogs recorded since the last call: one line per opening or closing with the item states.
 void printDialogRecords(const standin::DialogManager& dialogs, std::size_t& shown, std::ostream& out);

@@ -129,7 +129,8 @@ long long wholeNumber(const Json& value, const std::string& origin, const std::s
     }
     if (value.is_number_unsigned()) {
         const auto v = value.get<unsigned long long>();
-        if (v > static_cast<unsigned long long>(max))
+        // The parser reads every non-negative integer as unsigned: a range may start above 0.
+        if (v > static_cast<unsigned long long>(max) || (min > 0 && v < static_cast<unsigned long long>(min)))
             refuse(origin, path, shortText(value) + range());
         return static_cast<long long>(v);
     }
@@ -157,7 +158,7 @@ Fields::Fields(const Json& value, std::string origin, std::string path)
         runner::refuse(origin_, path_, "must be an object, not " + shortText(value_));
 }
 
-const Fields& Fields::allow(std::initializer_list<std::string_view> keys) const {
+const Fields& Fields::allow(std::span<const std::string_view> keys) const {
     for (const auto& [key, v] : value_.items()) {
         bool known = false;
         for (std::string_view k : keys)

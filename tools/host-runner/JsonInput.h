@@ -5,6 +5,7 @@
 #include <concepts>
 #include <initializer_list>
 #include <limits>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -50,7 +51,10 @@ public:
     Fields(const Json& value, std::string origin, std::string path);
 
     // Refuses any key not in the list, naming the first such key.
-    const Fields& allow(std::initializer_list<std::string_view> keys) const;
+    const Fields& allow(std::initializer_list<std::string_view> keys) const {
+        return allow(std::span<const std::string_view>(keys.begin(), keys.size()));
+    }
+    const Fields& allow(std::span<const std::string_view> keys) const; // a list built at run time
 
     bool has(const char* key) const { return value_.contains(key); }
     const Json* find(const char* key) const; // null when absent

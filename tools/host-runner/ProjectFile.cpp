@@ -6,12 +6,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <vector>
 
@@ -343,51 +343,43 @@ void viewsFromJson(const Fields& top, standin::DatabaseRegistry& out) {
 
 // ---- Attributes: the project's attribute tables ----
 
-template <typename T> T field(const json& object, const char* name, T fallback, const std::string& where) {
-    auto it = object.find(name);
-    if (it == object.end())
-        return fallback;
-    try {
-        return it->get<T>();
-    } catch (const json::exception&) {
-        throw InputError(where + ": \"" + name + "\" has the wrong type");
-    }
-}
-
-std::int64_t integer(const json& object, const char* name, std::int64_t fallback, std::int64_t low, std::int64_t high,
-                     const std::string& where) {
-    auto it = object.find(name);
-    if (it == object.end())
-        return fallback;
-    if (!it->is_number_integer())
-        throw InputError(where + ": \"" + name + "\" must be a whole number");
-    const std::int64_t value = it->get<std::int64_t>();
-    if (value < low || value > high)
-        throw InputError(where + ": \"" + name + "\" must lie between " + std::to_string(low) + " and " +
-                         std::to_string(high));
-    return value;
-}
-
-std::vector<double> numbers(const json& object, const char* name, std::size_t count, const std::string& where) {
-    auto it = object.find(name);
-    if (it == object.end())
+// A list of exactly count numbers (default all 0).
+std::vector<double> numbers(const Fields& f, const char* key, std::size_t count) {
+    if (!f.has(key))
         return std::vector<double>(count, 0.0);
-    if (!it->is_array() || it->size() != count)
-        throw InputError(where + ": \"" + name + "\" must hold " + std::to_string(count) + " numbers");
+    const Json& list = f.list(key);
+    if (list.size() != count)
+        f.refuse(key, "must hold " + std::to_string(count) + " numbers");
     std::vector<double> values;
-    for (const json& v : *it) {
-        if (!v.is_number())
-            throw InputError(where + ": \"" + name + "\" must hold numbers");
-        values.push_back(v.get<double>());
-    }
+    for (std::size_t k = 0; k < count; ++k)
+        values.push_back(realNumber(list[k], f.origin(), indexPath(f.path(key), k)));
+    return values;
+}
+
+// A list of exactly count whole numbers from min to max (default all 0).
+std::vector<long long> wholeNumbers(const Fields& f, const char* key, std::size_t count, long long min, long long max) {
+    if (!f.has(key))
+        return std::vector<long long>(count, 0);
+    const Json& list = f.list(key);
+    if (list.size() != count)
+        f.refuse(key, "must hold " + std::to_string(count) + " whole numbers");
+    std::vector<long long> values;
+    for (std::size_t k = 0; k < count; ++k)
+        values.push_back(wholeNumber(list[k], f.origin(), indexPath(f.path(key), k), min, max));
+    return values;
+}
+template <std::integral T> std::vector<T> wholeNumbers(const Fields& f, const char* key, std::size_t count) {
+    std::vector<T> values;
+    for (long long v : wholeNumbers(f, key, count, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()))
+        values.push_back(T(v));
     return values;
 }
 
 json colourToJson(const hostapi::RGBColour& c) {
     return json::array({c.red, c.green, c.blue});
 }
-hostapi::RGBColour colourFromJson(const json& object, const char* name, const std::string& where) {
-    const std::vector<double> v = numbers(object, name, 3, where);
+hostapi::RGBColour colourFromJson(const Fields& f, const char* key) {
+    const std::vector<double> v = numbers(f, key, 3);
     return hostapi::RGBColour{v[0], v[1], v[2]};
 }
 
@@ -397,12 +389,13 @@ std::string unitsToText(const char16_t* units, std::size_t size) {
         text += char(units[i] < 0x80 ? units[i] : '?');
     return text;
 }
-template <std::size_t N> void textToUnits(char16_t (&field)[N], const std::string& text, const std::string& where) {
+template <std::size_t N> void textToUnits(char16_t (&field)[N], const Fields& f, const char* key) {
+    const std::string text = f.text(key, "");
     if (text.size() >= N)
-        throw InputError(where + ": a text of at most " + std::to_string(N - 1) + " characters is needed");
+        f.refuse(key, "is longer than " + std::to_string(N - 1) + " characters");
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (static_cast<unsigned char>(text[i]) >= 0x80)
-            throw InputError(where + ": zone category texts are plain ASCII here");
+            f.refuse(key, "zone category texts are plain ASCII here");
         field[i] = char16_t(text[i]);
     }
 }
@@ -423,18 +416,6 @@ template <class Record> Record zeroed() {
     Record r;
     std::memset(static_cast<void*>(&r), 0, sizeof r);
     return r;
-}
-
-json rows(const json& object, const char* name, std::size_t width, const std::string& where) {
-    auto it = object.find(name);
-    if (it == object.end())
-        return json::array();
-    if (!it->is_array())
-        throw InputError(where + ": \"" + name + "\" must be a list");
-    for (const json& row : *it)
-        if (!row.is_array() || row.size() != width)
-            throw InputError(where + ": each of \"" + name + "\" must hold " + std::to_string(width) + " numbers");
-    return *it;
 }
 
 json attributeToJson(std::uint8_t type, std::int16_t index, const standin::AttributeEntry& e) {
@@ -534,148 +515,194 @@ json attributesToJson(const standin::AttributeStore& store) {
     return all;
 }
 
-void attributeFromJson(const json& a, const std::string& where, standin::AttributeStore& store) {
-    if (!a.is_object())
-        throw InputError(where + " must be an object");
-    const auto type = std::uint8_t(integer(a, "type", 0, 1, hostapi::attrtype::Last, where));
-    if (!a.contains("type"))
-        throw InputError(where + ": \"type\" is missing");
-    const auto index = std::int16_t(integer(a, "index", 0, 1, 32767, where));
-    if (!a.contains("index"))
-        throw InputError(where + ": \"index\" is missing");
+// The list of rows at key, each a list of width values (default none).
+const Json& rows(const Fields& f, const char* key, std::size_t width) {
+    static const Json none = Json::array();
+    if (!f.has(key))
+        return none;
+    const Json& list = f.list(key);
+    for (std::size_t n = 0; n < list.size(); ++n)
+        if (!list[n].is_array() || list[n].size() != width)
+            runner::refuse(f.origin(), indexPath(f.path(key), n),
+                           "must hold " + std::to_string(width) + " numbers, not " + shortText(list[n]));
+    return list;
+}
+
+// The keys of an attribute: the common ones and its type's own.
+std::vector<std::string_view> attributeKeys(std::uint8_t type) {
+    std::vector<std::string_view> keys = {"type", "index", "deleted", "name", "flags", "userData"};
+    const auto add = [&](std::initializer_list<std::string_view> own) { keys.insert(keys.end(), own); };
+    switch (type) {
+    case hostapi::attrtype::Pen:
+        add({"colour", "width", "description"});
+        break;
+    case hostapi::attrtype::Layer:
+        add({"group"});
+        break;
+    case hostapi::attrtype::LayerCombination:
+        add({"states"});
+        break;
+    case hostapi::attrtype::Composite:
+        add({"skins", "lines"});
+        break;
+    case hostapi::attrtype::SurfaceMaterial:
+        add({"materialType", "percentages", "shininess", "attenuations", "surfaceColour", "specularColour",
+             "emissionColour", "textureStatus", "textureMissing", "textureSize", "textureAngle", "textureName",
+             "textureFile"});
+        break;
+    case hostapi::attrtype::City:
+        add({"values"});
+        break;
+    case hostapi::attrtype::ZoneCategory:
+        add({"code", "stampName", "colour", "parameters"});
+        break;
+    case hostapi::attrtype::Profile:
+        add({"profileFlags"});
+        break;
+    case hostapi::attrtype::BuildingMaterial:
+        add({"fill", "pens", "finish", "properties"});
+        break;
+    default:
+        break;
+    }
+    return keys;
+}
+
+void attributeFromJson(const Fields& a, standin::AttributeStore& store) {
+    const std::string& origin = a.origin();
+    const auto type = std::uint8_t(wholeNumber(a.required("type"), origin, a.path("type"), 1, hostapi::attrtype::Last));
+    const auto index = std::int16_t(wholeNumber(a.required("index"), origin, a.path("index"), 1, 32767));
+    a.allow(attributeKeys(type));
     std::vector<standin::AttributeEntry>& entries = store.tables[type];
     if (entries.size() < std::size_t(index))
         entries.resize(std::size_t(index));
     standin::AttributeEntry& e = entries[std::size_t(index - 1)];
     if (!e.deleted)
-        throw InputError(where + ": a second attribute of type " + std::to_string(type) + " and index " +
-                         std::to_string(index));
+        runner::refuse(origin, a.path(),
+                       "a second attribute of type " + std::to_string(type) + " and index " + std::to_string(index));
     e = standin::AttributeEntry{};
-    if (field<bool>(a, "deleted", false, where))
+    if (a.boolean("deleted", false))
         return;
     e.deleted = false;
     hostapi::AttributeRecord& r = e.record;
     r.header.typeID = type;
     r.header.index = index;
-    r.header.name = field<std::string>(a, "name", "", where);
+    r.header.name = a.text("name", "");
     if (r.header.name.size() > 255 ||
         !isValidUtf8Text(std::vector<unsigned char>(r.header.name.begin(), r.header.name.end())))
-        throw InputError(where + ": \"name\" must be UTF-8 text of at most 255 bytes");
-    r.header.flags = std::uint16_t(integer(a, "flags", 0, 0, 0xFFFF, where));
+        a.refuse("name", "must be UTF-8 text of at most 255 bytes");
+    r.header.flags = a.number<std::uint16_t>("flags", 0);
     switch (type) {
     case hostapi::attrtype::Pen: {
-        const std::vector<double> c = numbers(a, "colour", 3, where);
+        const std::vector<double> c = numbers(a, "colour", 3);
         r.pen.red = c[0];
         r.pen.green = c[1];
         r.pen.blue = c[2];
-        r.pen.width = field<double>(a, "width", 0.1, where);
-        r.pen.description = field<std::string>(a, "description", "", where);
+        r.pen.width = a.real("width", 0.1);
+        r.pen.description = a.text("description", "");
         break;
     }
     case hostapi::attrtype::Layer:
-        r.layer.group = std::int32_t(integer(a, "group", 0, INT32_MIN, INT32_MAX, where));
+        r.layer.group = a.number<std::int32_t>("group", 0);
         break;
-    case hostapi::attrtype::LayerCombination:
-        for (const json& row : rows(a, "states", 3, where)) {
+    case hostapi::attrtype::LayerCombination: {
+        const Json& states = rows(a, "states", 3);
+        for (std::size_t n = 0; n < states.size(); ++n) {
+            const std::string at = indexPath(a.path("states"), n);
+            const Json& row = states[n];
             auto s = zeroed<hostapi::LayerStateRecord>();
-            s.index = std::int16_t(integer(json{{"v", row[0]}}, "v", 0, -32768, 32767, where));
-            s.flags = std::uint16_t(integer(json{{"v", row[1]}}, "v", 0, 0, 0xFFFF, where));
-            s.group = std::int32_t(integer(json{{"v", row[2]}}, "v", 0, INT32_MIN, INT32_MAX, where));
+            s.index = wholeNumber<std::int16_t>(row[0], origin, indexPath(at, 0));
+            s.flags = wholeNumber<std::uint16_t>(row[1], origin, indexPath(at, 1));
+            s.group = wholeNumber<std::int32_t>(row[2], origin, indexPath(at, 2));
             appendRecord(e.definitions.layerStates, s);
         }
         r.layerCombination.stateCount =
             std::int16_t(e.definitions.layerStates.size() / sizeof(hostapi::LayerStateRecord));
         break;
+    }
     case hostapi::attrtype::Composite: {
-        for (const json& row : rows(a, "skins", 4, where)) {
+        const Json& skinRows = rows(a, "skins", 4);
+        for (std::size_t n = 0; n < skinRows.size(); ++n) {
+            const std::string at = indexPath(a.path("skins"), n);
+            const Json& row = skinRows[n];
             auto k = zeroed<hostapi::CompositeSkin>();
-            k.buildingMaterial = std::int16_t(integer(json{{"v", row[0]}}, "v", 0, -32768, 32767, where));
-            k.framePen = std::int16_t(integer(json{{"v", row[1]}}, "v", 0, -32768, 32767, where));
-            k.thickness = field<double>(json{{"v", row[2]}}, "v", 0.0, where);
-            k.flags = std::uint16_t(integer(json{{"v", row[3]}}, "v", 0, 0, 0xFFFF, where));
+            k.buildingMaterial = wholeNumber<std::int16_t>(row[0], origin, indexPath(at, 0));
+            k.framePen = wholeNumber<std::int16_t>(row[1], origin, indexPath(at, 1));
+            k.thickness = realNumber(row[2], origin, indexPath(at, 2));
+            k.flags = wholeNumber<std::uint16_t>(row[3], origin, indexPath(at, 3));
             appendRecord(e.definitions.skins, k);
         }
-        for (const json& row : rows(a, "lines", 3, where)) {
+        const Json& lineRows = rows(a, "lines", 3);
+        for (std::size_t n = 0; n < lineRows.size(); ++n) {
+            const std::string at = indexPath(a.path("lines"), n);
+            const Json& row = lineRows[n];
             auto l = zeroed<hostapi::CompositeLine>();
-            l.linePen = std::int16_t(integer(json{{"v", row[0]}}, "v", 0, -32768, 32767, where));
-            l.lineType = std::int16_t(integer(json{{"v", row[1]}}, "v", 0, -32768, 32767, where));
-            l.flags = std::uint16_t(integer(json{{"v", row[2]}}, "v", 0, 0, 0xFFFF, where));
+            l.linePen = wholeNumber<std::int16_t>(row[0], origin, indexPath(at, 0));
+            l.lineType = wholeNumber<std::int16_t>(row[1], origin, indexPath(at, 1));
+            l.flags = wholeNumber<std::uint16_t>(row[2], origin, indexPath(at, 2));
             appendRecord(e.definitions.lines, l);
         }
         const std::size_t skins = e.definitions.skins.size() / sizeof(hostapi::CompositeSkin);
         const std::size_t lines = e.definitions.lines.size() / sizeof(hostapi::CompositeLine);
         if (skins && lines != skins + 1)
-            throw InputError(where + ": a composite of n skins needs n + 1 lines");
+            a.refuse("lines", "a composite of n skins needs n + 1 lines (" + std::to_string(skins) + " skins, " +
+                                  std::to_string(lines) + " lines)");
         r.composite.skinCount = std::int16_t(skins);
         break;
     }
     case hostapi::attrtype::SurfaceMaterial: {
         hostapi::SurfaceMaterialRecord& m = r.surface;
-        m.materialType = std::int32_t(integer(a, "materialType", 0, INT32_MIN, INT32_MAX, where));
-        const std::vector<double> p = numbers(a, "percentages", 4, where);
-        for (double v : p)
-            if (v < 0 || v > 100 || v != std::floor(v))
-                throw InputError(where + ": \"percentages\" must be whole numbers from 0 to 100");
+        m.materialType = a.number<std::int32_t>("materialType", 0);
+        const std::vector<long long> p = wholeNumbers(a, "percentages", 4, 0, 100);
         m.ambient = std::int16_t(p[0]);
         m.diffuse = std::int16_t(p[1]);
         m.specular = std::int16_t(p[2]);
         m.transparency = std::int16_t(p[3]);
-        m.shininess = std::int16_t(integer(a, "shininess", 0, 0, 10000, where));
-        const std::vector<double> at = numbers(a, "attenuations", 2, where);
-        for (double v : at)
-            if (v < -32768 || v > 32767 || v != std::floor(v))
-                throw InputError(where + ": \"attenuations\" must be 16-bit whole numbers");
-        m.transparencyAttenuation = std::int16_t(at[0]);
-        m.emissionAttenuation = std::int16_t(at[1]);
-        m.surfaceColour = colourFromJson(a, "surfaceColour", where);
-        m.specularColour = colourFromJson(a, "specularColour", where);
-        m.emissionColour = colourFromJson(a, "emissionColour", where);
-        m.textureStatus = std::uint16_t(integer(a, "textureStatus", 0, 0, 0xFFFF, where));
-        m.textureMissing = field<bool>(a, "textureMissing", false, where) ? 1 : 0;
-        const std::vector<double> size = numbers(a, "textureSize", 2, where);
+        m.shininess = std::int16_t(
+            a.has("shininess") ? wholeNumber(a.required("shininess"), origin, a.path("shininess"), 0, 10000) : 0);
+        const std::vector<std::int16_t> at = wholeNumbers<std::int16_t>(a, "attenuations", 2);
+        m.transparencyAttenuation = at[0];
+        m.emissionAttenuation = at[1];
+        m.surfaceColour = colourFromJson(a, "surfaceColour");
+        m.specularColour = colourFromJson(a, "specularColour");
+        m.emissionColour = colourFromJson(a, "emissionColour");
+        m.textureStatus = a.number<std::uint16_t>("textureStatus", 0);
+        m.textureMissing = a.boolean("textureMissing", false) ? 1 : 0;
+        const std::vector<double> size = numbers(a, "textureSize", 2);
         m.textureXSize = size[0];
         m.textureYSize = size[1];
-        m.textureAngle = field<double>(a, "textureAngle", 0.0, where);
-        for (char c : field<std::string>(a, "textureName", "", where))
+        m.textureAngle = a.real("textureAngle", 0.0);
+        for (char c : a.text("textureName", ""))
             m.textureName += char16_t(static_cast<unsigned char>(c));
-        if (a.contains("textureFile"))
-            e.texturePath = field<std::string>(a, "textureFile", "", where);
+        if (a.has("textureFile"))
+            e.texturePath = a.text("textureFile");
         break;
     }
     case hostapi::attrtype::City: {
-        const std::vector<double> v = numbers(a, "values", 3, where);
-        for (double x : v)
-            if (x < -32768 || x > 32767 || x != std::floor(x))
-                throw InputError(where + ": \"values\" must be 16-bit whole numbers");
-        r.city = {std::int16_t(v[0]), std::int16_t(v[1]), std::int16_t(v[2])};
+        const std::vector<std::int16_t> v = wholeNumbers<std::int16_t>(a, "values", 3);
+        r.city = {v[0], v[1], v[2]};
         break;
     }
     case hostapi::attrtype::ZoneCategory:
-        textToUnits(r.zoneCategory.code, field<std::string>(a, "code", "", where), where);
-        textToUnits(r.zoneCategory.stampName, field<std::string>(a, "stampName", "", where), where);
-        r.zoneCategory.colour = colourFromJson(a, "colour", where);
-        if (a.contains("parameters"))
-            e.definitions.parameters = fromBase64(field<std::string>(a, "parameters", "", where), "parameters", where);
+        textToUnits(r.zoneCategory.code, a, "code");
+        textToUnits(r.zoneCategory.stampName, a, "stampName");
+        r.zoneCategory.colour = colourFromJson(a, "colour");
+        if (a.has("parameters"))
+            e.definitions.parameters = fromBase64(a.text("parameters"), a.path("parameters"), origin);
         break;
     case hostapi::attrtype::Profile: {
-        const std::vector<double> f = numbers(a, "profileFlags", 3, where);
-        for (double x : f)
-            if (x < 0 || x > 255 || x != std::floor(x))
-                throw InputError(where + ": \"profileFlags\" must be bytes");
-        r.profile = {std::uint8_t(f[0]), std::uint8_t(f[1]), std::uint8_t(f[2])};
+        const std::vector<std::uint8_t> f = wholeNumbers<std::uint8_t>(a, "profileFlags", 3);
+        r.profile = {f[0], f[1], f[2]};
         break;
     }
     case hostapi::attrtype::BuildingMaterial: {
         hostapi::BuildingMaterialRecord& b = r.buildingMaterial;
-        b.fillIndex = std::int16_t(integer(a, "fill", 0, -32768, 32767, where));
-        const std::vector<double> pens = numbers(a, "pens", 2, where);
-        for (double x : pens)
-            if (x < -32768 || x > 32767 || x != std::floor(x))
-                throw InputError(where + ": \"pens\" must be 16-bit whole numbers");
-        b.firstPenIndex = std::int16_t(pens[0]);
-        b.secondPenIndex = std::int16_t(pens[1]);
-        b.finishIndex = std::uint16_t(integer(a, "finish", 0, 0, 0xFFFF, where));
-        const std::vector<double> p = numbers(a, "properties", 3, where);
+        b.fillIndex = a.number<std::int16_t>("fill", 0);
+        const std::vector<std::int16_t> pens = wholeNumbers<std::int16_t>(a, "pens", 2);
+        b.firstPenIndex = pens[0];
+        b.secondPenIndex = pens[1];
+        b.finishIndex = a.number<std::uint16_t>("finish", 0);
+        const std::vector<double> p = numbers(a, "properties", 3);
         b.property1 = p[0];
         b.property2 = p[1];
         b.property3 = p[2];
@@ -684,29 +711,25 @@ void attributeFromJson(const json& a, const std::string& where, standin::Attribu
     default:
         break;
     }
-    if (a.contains("userData")) {
-        const json u = a["userData"];
-        if (!u.is_object())
-            throw InputError(where + ": \"userData\" must be an object");
+    if (a.has("userData")) {
+        const Fields u = a.object("userData");
+        u.allow({"version", "platform", "base64"});
         standin::AttributeUserBytes data;
-        data.version = std::int16_t(integer(u, "version", 1, -32768, 32767, where));
-        data.platformSign = signValue(field<std::string>(u, "platform", "WW", where), "platform", where);
-        data.bytes = fromBase64(field<std::string>(u, "base64", "", where), "base64", where);
+        data.version = u.number<std::int16_t>("version", 1);
+        data.platformSign = signValue(u.text("platform", "WW"), u.path("platform"), origin);
+        data.bytes = fromBase64(u.text("base64", ""), u.path("base64"), origin);
         e.userData = std::move(data);
     }
 }
 
-void attributesFromJson(const json& doc, const std::string& origin, standin::AttributeStore& out) {
-    if (!doc.contains("attributes"))
+void attributesFromJson(const Fields& top, standin::AttributeStore& out) {
+    if (!top.has("attributes"))
         return; // the host's default table
-    const json& list = doc["attributes"];
-    if (!list.is_array())
-        throw InputError(origin + ": \"attributes\" must be a list");
+    const Json& list = top.list("attributes");
     standin::AttributeStore store;
     store.tables.clear();
-    int n = 0;
-    for (const json& a : list)
-        attributeFromJson(a, origin + ": attribute " + std::to_string(++n), store);
+    for (std::size_t n = 0; n < list.size(); ++n)
+        attributeFromJson(Fields(list[n], top.origin(), indexPath(top.path("attributes"), n)), store);
     out = std::move(store);
 }
 
@@ -791,7 +814,7 @@ void projectFromJson(const std::string& text, const std::string& origin, standin
         }
     }
     viewsFromJson(top, project.views);
-    attributesFromJson(doc, origin, project.attributes);
+    attributesFromJson(top, project.attributes);
     model.project = std::move(project);
     model.language = std::move(language);
 }

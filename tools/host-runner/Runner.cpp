@@ -65,6 +65,17 @@ project file: {"format": "kestrova-project", "version": 1, ...} with the keys
       kinds: section detail elevation interiorElevation worksheet document3D layout masterLayout
     STOREY: {"index": 0, "number": 1, "name": "...", "level": 0.0, "flag": 0}, by rising index and level;
             with storeys, "topLevel" (the level above the top storey) is required
+  "attributes": [ATTRIBUTE, ...] (default: the host's own table)
+    ATTRIBUTE: {"type": 1, "index": 1, "name": "...", "flags": 0, "deleted": false,
+                "userData": {"version": 1, "platform": "WW", "base64": "..."}, and its type's keys:
+      1 pen: "colour": [r, g, b], "width", "description"    2 layer: "group"
+      5 composite: "skins": [[material, pen, thickness, flags], ...], "lines": [[pen, type, flags], ...]
+      6 surface material: "materialType", "percentages": [4], "shininess", "attenuations": [2],
+        "surfaceColour", "specularColour", "emissionColour", "textureStatus", "textureMissing",
+        "textureSize": [x, y], "textureAngle", "textureName", "textureFile"
+      7 city: "values": [3]    8 layer combination: "states": [[layer, flags, group], ...]
+      9 zone category: "code", "stampName", "colour", "parameters" (base64)
+      11 profile: "profileFlags": [3]    17 building material: "fill", "pens": [2], "finish", "properties": [3]}
 Whole numbers are within their field's range; unknown keys are errors.
 
 exit codes:

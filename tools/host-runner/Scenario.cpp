@@ -72,7 +72,7 @@ Action parseAction(const Json& item, const std::string& origin, const std::strin
             refuse(origin, at, "a task count is -1 (all) or more, not " + std::to_string(a.code));
     } else if (key == "dialog") {
         a.kind = Action::Kind::DialogScript;
-        a.dialog = parseDialogScript(value, origin + ": " + at);
+        a.dialog = parseDialogScript(value, origin, at);
     } else if (key == "save" || key == "quit") {
         refuse(origin, at, "takes no value: write the action as the text \"" + key + "\"");
     } else {

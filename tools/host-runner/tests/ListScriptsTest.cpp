@@ -10,7 +10,7 @@ using Kind = standin::DialogAction::Kind;
 
 standin::DialogScript parse(const char* actions) {
     return runner::parseDialogScript(
-        nlohmann::json::parse(std::string(R"({"resource": 1300, "actions": )") + actions + "}"), "scenario");
+        nlohmann::json::parse(std::string(R"({"resource": 1300, "actions": )") + actions + "}"), "scenario", "actions[0].dialog");
 }
 
 } // namespace

@@ -49,13 +49,20 @@ TEST(ProjectAttributes, MalformedAttributesAreRefusedWithoutChange) {
         const char* attribute;
         const char* message;
     } cases[] = {
-        {R"({"type": 19, "index": 1})", "attribute 1: \"type\" must lie between 1 and 18"},
-        {R"({"type": 1, "index": 0})", "attribute 1: \"index\" must lie between 1 and 32767"},
-        {R"({"type": 1})", "attribute 1: \"index\" is missing"},
-        {R"({"type": 1, "index": 1, "colour": [1, 0]})", "\"colour\" must hold 3 numbers"},
-        {R"({"type": 5, "index": 1, "skins": [[1, 1, 0.1, 0]], "lines": [[1, 1, 0]]})", "n + 1 lines"},
-        {R"({"type": 7, "index": 1, "values": [1.5, 0, 0]})", "16-bit whole numbers"},
-        {R"({"type": 2, "index": 1, "flags": 70000})", "\"flags\" must lie between"},
+        {R"({"type": 19, "index": 1})", "p: attributes[0].type: 19 is out of range (1 to 18)"},
+        {R"({"type": 1, "index": 0})", "p: attributes[0].index: 0 is out of range (1 to 32767)"},
+        {R"({"type": 1})", "p: attributes[0].index: missing"},
+        {R"({"type": 1, "index": 1, "colour": [1, 0]})", "p: attributes[0].colour: must hold 3 numbers"},
+        {R"({"type": 5, "index": 1, "skins": [[1, 1, 0.1, 0]], "lines": [[1, 1, 0]]})",
+         "p: attributes[0].lines: a composite of n skins needs n + 1 lines"},
+        {R"({"type": 7, "index": 1, "values": [1.5, 0, 0]})", "p: attributes[0].values[0]: 1.5 is not a whole number"},
+        {R"({"type": 2, "index": 1, "flags": 70000})", "p: attributes[0].flags: 70000 is out of range (0 to 65535)"},
+        {R"({"type": 1, "index": 1, "colur": [1, 0, 0]})", "p: attributes[0].colur: unknown key"},
+        {R"({"type": 2, "index": 1, "width": 0.5})", "p: attributes[0].width: unknown key"},
+        {R"({"type": 6, "index": 1, "percentages": [0, 0, 101, 0]})", "p: attributes[0].percentages[2]: 101 is out"},
+        {R"({"type": 8, "index": 1, "states": [[1, 0]]})", "p: attributes[0].states[0]: must hold 3 numbers"},
+        {R"({"type": 1, "index": 1, "userData": {"base64": "AA", "vers": 1}})",
+         "p: attributes[0].userData.vers: unknown key"},
     };
     for (const auto& c : cases) {
         standin::Model model;
