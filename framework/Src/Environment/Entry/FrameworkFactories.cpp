@@ -7,6 +7,7 @@
 #include "interface/ProgressWindow.h"
 #include "libraryparts/ComponentSource.h"
 #include "model/Attribute.h"
+#include "presets/PresetDatabase.h"
 
 namespace kestrova {
 
@@ -20,6 +21,8 @@ int registerFrameworkFactories() {
 }
 
 int releaseFrameworkFactories() {
+    // The preset types of this life: the next life registers its own.
+    PresetDatabase::releaseRegistry();
     Element::releaseCreators();
     Attribute::releaseCreators();
     ComponentSource::releaseCreators();
