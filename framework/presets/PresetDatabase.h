@@ -22,6 +22,8 @@
 
 namespace kestrova {
 
+class DataFile;
+class KestrovaLibrary;
 class Parameter;
 class PresetEditor;
 class PresetUpdater;
@@ -70,6 +72,16 @@ public:
     // A clone of the template of the type named by the element (the current type for an empty name).
     RecordPtr makeRecordFor(const String& elementName) const override;
     void replaceRecord(iterator position, const Pair& pair, const RecordPtr& record) override;
+
+    // The legacy style file from its current position: its presets of registered types merged into this
+    // database (the preset dialog reads into an import copy). Values that the renaming table does not
+    // place go where the add-on's library configuration maps them. False for a file that does not read
+    // and when the user cancels; presets merged before stay.
+    bool readLegacyFile(DataFile& file);
+    // The same over bytes in memory, with the configuration to place values (null: none).
+    bool readLegacyData(const char* bytes, std::size_t length, const KestrovaLibrary* library);
+    // The field name of a legacy parameter name; the name itself when the table has none.
+    static String renameLegacyParameter(const String& name);
 
     // Whether a record (cut ones too) of the type is stored.
     bool hasRecordOfType(const String& typeName) const;
