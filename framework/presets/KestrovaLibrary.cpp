@@ -96,3 +96,21 @@ void KestrovaLibrary::clear() {
 }
 
 } // namespace kestrova
+
+namespace kestrova {
+
+namespace {
+KestrovaLibrary* makeLibrary() {
+    return new KestrovaLibrary();
+}
+void deleteLibrary(KestrovaLibrary* library) {
+    delete library;
+}
+const Addon::LibrarySupport kSupport{&makeLibrary, &deleteLibrary, nullptr, nullptr};
+} // namespace
+
+const Addon::LibrarySupport& presetLibrarySupport() {
+    return kSupport;
+}
+
+} // namespace kestrova

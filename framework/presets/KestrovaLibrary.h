@@ -14,6 +14,7 @@
 //   </kestrovaLibrary>
 #include <cstdint>
 
+#include "Src/Environment/Addon.h"
 #include "Src/Environment/DateTime.h"
 #include "presets/Preset.h"
 
@@ -71,5 +72,13 @@ private:
     PresetList presets_;
     DateTime fileTime_;
 };
+
+} // namespace kestrova
+
+namespace kestrova {
+
+// What the entry layer installs in the add-on core (Addon::setLibrarySupport): the making and deleting
+// of the add-on's library configuration.
+const Addon::LibrarySupport& presetLibrarySupport();
 
 } // namespace kestrova

@@ -198,3 +198,19 @@ TEST_F(PresetTest, NameListsHoldTheSortedLiveNamesOfTheType) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PresetTest, UpdateStylesIsOneUndoStepOutsideNotifications) {
+    Event update(EventType(PresetUpdater::kCategory, PresetUpdater::kKind));
+    EXPECT_TRUE(addon()->publish(update));
+    ASSERT_EQ(host_->undoSteps().size(), 1u);
+    EXPECT_EQ(host_->undoSteps()[0].name, "Update Styles");
+    // Inside a project notification the host refuses it; the event is still consumed.
+    addon()->inNotification = true;
+    EXPECT_TRUE(addon()->publish(update));
+    addon()->inNotification = false;
+    EXPECT_EQ(host_->undoSteps().size(), 1u);
+}
+
+} // namespace

@@ -7,6 +7,7 @@
 #include "interface/ProgressWindow.h"
 #include "libraryparts/ComponentSource.h"
 #include "model/Attribute.h"
+#include "presets/KestrovaLibrary.h"
 #include "presets/PresetDatabase.h"
 
 namespace kestrova {
@@ -17,6 +18,7 @@ int registerFrameworkFactories() {
     Attribute::setUpCreators();
     Element::setUpCreators();
     Addon::setSupervisorLinkFactory(&makeSupervisorLink);
+    Addon::setLibrarySupport(&presetLibrarySupport());
     return 0;
 }
 
