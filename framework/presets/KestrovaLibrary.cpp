@@ -21,11 +21,7 @@ Shipping* KestrovaLibrary::Build::makeMember(std::uint64_t index, bool attribute
 }
 
 Shipping* KestrovaLibrary::Build::findMember(const String& tag, const String&) {
-    for (std::uint64_t i = 0; i < 2; ++i) {
-        if (tag == kBuildTags[i])
-            return makeMember(i, false);
-    }
-    return nullptr;
+    return findTaggedMember(*this, kBuildTags, 2, tag);
 }
 
 void KestrovaLibrary::Build::clear() {
@@ -83,11 +79,7 @@ Shipping* KestrovaLibrary::makeMember(std::uint64_t index, bool attributePass) {
 }
 
 Shipping* KestrovaLibrary::findMember(const String& tag, const String&) {
-    for (std::uint64_t i = 0; i < 3; ++i) {
-        if (tag == kLibraryTags[i])
-            return makeMember(i, false);
-    }
-    return nullptr;
+    return findTaggedMember(*this, kLibraryTags, 3, tag);
 }
 
 void KestrovaLibrary::clear() {

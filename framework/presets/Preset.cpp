@@ -52,17 +52,6 @@ PresetDatabase* projectPresets() {
     return project ? dynamic_cast<PresetDatabase*>(project->findPackage(PresetDatabase::kPackageCode)) : nullptr;
 }
 
-template <class Sequence, class Iterator>
-Iterator walkTo(const Sequence& items, Iterator& cursor, std::uint64_t& cursorIndex, std::uint64_t index) {
-    if (cursorIndex == ~std::uint64_t(0) || cursorIndex > index) {
-        cursor = items.begin();
-        cursorIndex = 0;
-    }
-    for (; cursorIndex < index; ++cursorIndex)
-        ++cursor;
-    return cursor;
-}
-
 const char* const kParameterTags[] = {"name", "row", "column"};
 const char* const kSettingTags[] = {"field", "parameter", "flags", "legacy"};
 const char* const kFilterTags[] = {"type", "keyFilterField", "keyParameter"};
@@ -70,6 +59,14 @@ const char* const kPresetTags[] = {"type",         "menuName",        "filter", 
                                    "keyParameter", "statusParameter", "settingList", "indexRange",    "subtype"};
 
 } // namespace
+
+Shipping* findTaggedMember(XMLAssembly& owner, const char* const* tags, std::uint64_t count, const String& tag) {
+    for (std::uint64_t i = 0; i < count; ++i) {
+        if (tag == tags[i])
+            return owner.makeMember(i, false);
+    }
+    return nullptr;
+}
 
 Parameter* findTextParameter(ParameterList& element, const String& name) {
     if (name.isEmpty())
@@ -108,11 +105,7 @@ Shipping* PresetParameter::makeMember(std::uint64_t index, bool attributePass) {
 }
 
 Shipping* PresetParameter::findMember(const String& tag, const String&) {
-    for (std::uint64_t i = 0; i < 3; ++i) {
-        if (tag == kParameterTags[i])
-            return makeMember(i, false);
-    }
-    return nullptr;
+    return findTaggedMember(*this, kParameterTags, 3, tag);
 }
 
 void PresetParameter::clear() {
@@ -211,9 +204,6 @@ void PresetSetting::clear() {
 
 // PresetSettingList
 
-PresetSettingList::PresetSettingList(const PresetSettingList& other)
-    : Shipping(other), XMLShipping(other), List<PresetSetting>(other), XMLArray(other) {}
-
 bool PresetSettingList::applyToElement(ParameterList& element, std::uint64_t rowOffset, PresetRecord& record) const {
     bool changed = false;
     for (const PresetSetting* setting : *this)
@@ -224,24 +214,6 @@ bool PresetSettingList::applyToElement(ParameterList& element, std::uint64_t row
 void PresetSettingList::readFromElement(ParameterList& element, std::uint64_t rowOffset, PresetRecord& record) const {
     for (const PresetSetting* setting : *this)
         setting->readFromElement(element, rowOffset, record);
-}
-
-Shipping* PresetSettingList::makeMember(std::uint64_t index, bool attributePass) {
-    if (attributePass || index >= size())
-        return nullptr;
-    return new XMLArrayProxy(*walkTo(*this, cursor_, cursorIndex_, index), "setting");
-}
-
-Shipping* PresetSettingList::makeItem(const String& tag, const String&) {
-    if (!(tag == "setting"))
-        return nullptr;
-    push_back(new PresetSetting());
-    return new XMLArrayProxy(back(), "setting");
-}
-
-void PresetSettingList::deleteAll() {
-    cursorIndex_ = ~std::uint64_t(0);
-    List<PresetSetting>::deleteAll();
 }
 
 // PresetKeyFilter and PresetFilter
@@ -279,11 +251,7 @@ Shipping* PresetFilter::makeMember(std::uint64_t index, bool attributePass) {
 }
 
 Shipping* PresetFilter::findMember(const String& tag, const String&) {
-    for (std::uint64_t i = 0; i < 3; ++i) {
-        if (tag == kFilterTags[i])
-            return makeMember(i, false);
-    }
-    return nullptr;
+    return findTaggedMember(*this, kFilterTags, 3, tag);
 }
 
 void PresetFilter::clear() {
@@ -721,30 +689,12 @@ const Preset* PresetList::findPreset(const String& type, const String& keyParame
     return nullptr;
 }
 
-void PresetList::addPreset(Preset* preset) {
+void PresetList::append(Preset* preset) {
     std::unique_ptr<Preset> owned(preset);
     if (!owned)
         return;
     owned->setOwner(this);
     push_back(owned.release());
-}
-
-Shipping* PresetList::makeMember(std::uint64_t index, bool attributePass) {
-    if (attributePass || index >= size())
-        return nullptr;
-    return new XMLArrayProxy(*walkTo(*this, cursor_, cursorIndex_, index), "preset");
-}
-
-Shipping* PresetList::makeItem(const String& tag, const String&) {
-    if (!(tag == "preset"))
-        return nullptr;
-    addPreset(new Preset());
-    return new XMLArrayProxy(back(), "preset");
-}
-
-void PresetList::deleteAll() {
-    cursorIndex_ = ~std::uint64_t(0);
-    List<Preset>::deleteAll();
 }
 
 } // namespace kestrova

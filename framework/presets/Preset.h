@@ -94,27 +94,60 @@ private:
     std::unique_ptr<LegacyList> legacy_;
 };
 
-class PresetSettingList : public List<PresetSetting>, public XMLArray {
+// An owning list of arrays shipped as one child element per item, all under one tag.
+template <class T> class ShippedList : public List<T>, public XMLArray {
 public:
-    PresetSettingList() = default;
-    PresetSettingList(const PresetSettingList& other);
-    PresetSettingList& operator=(const PresetSettingList&) = delete;
+    explicit ShippedList(const char* itemTag) : itemTag_(itemTag) {}
+    ShippedList(const ShippedList& other)
+        : Shipping(other), XMLShipping(other), List<T>(other), XMLArray(other), itemTag_(other.itemTag_) {}
+    ShippedList& operator=(const ShippedList&) = delete;
+
+    std::uint64_t getCount() const override { return this->size(); }
+    bool hasAttributes(String&, bool) override { return false; }
+    Shipping* makeMember(std::uint64_t index, bool attributePass) override {
+        if (attributePass || index >= this->size())
+            return nullptr;
+        // The writer asks for the items in order: walk on from the last one asked.
+        if (cursorIndex_ == kNoCursor || cursorIndex_ > index) {
+            cursor_ = this->begin();
+            cursorIndex_ = 0;
+        }
+        for (; cursorIndex_ < index; ++cursorIndex_)
+            ++cursor_;
+        return new XMLArrayProxy(*cursor_, itemTag_);
+    }
+    // A new item appended for each element of the tag.
+    Shipping* makeItem(const String& tag, const String&) override {
+        if (!(tag == itemTag_))
+            return nullptr;
+        append(new T());
+        return new XMLArrayProxy(this->back(), itemTag_);
+    }
+    void clear() override { deleteAll(); }
+    void deleteAll() {
+        cursorIndex_ = kNoCursor;
+        List<T>::deleteAll();
+    }
+
+protected:
+    virtual void append(T* item) { this->push_back(item); }
+
+private:
+    static constexpr std::uint64_t kNoCursor = ~std::uint64_t(0);
+    const char* itemTag_;
+    typename List<T>::const_iterator cursor_{};
+    std::uint64_t cursorIndex_ = kNoCursor;
+};
+
+class PresetSettingList : public ShippedList<PresetSetting> {
+public:
+    PresetSettingList() : ShippedList("setting") {}
+    PresetSettingList(const PresetSettingList& other) = default;
 
     virtual bool applyToElement(ParameterList& element, std::uint64_t rowOffset, PresetRecord& record) const;
     virtual void readFromElement(ParameterList& element, std::uint64_t rowOffset, PresetRecord& record) const;
 
-    std::uint64_t getCount() const override { return size(); }
-    Shipping* makeMember(std::uint64_t index, bool attributePass) override;
-    Shipping* makeItem(const String& tag, const String& prefix) override;
-    void clear() override { deleteAll(); }
     const char* getName() const override { return "presetSettingList"; }
-
-    void deleteAll();
-
-private:
-    // The writer asks for the settings in order: walk on from the last one asked.
-    mutable const_iterator cursor_{};
-    mutable std::uint64_t cursorIndex_ = ~std::uint64_t(0);
 };
 
 // Accepts the records whose key is one of the Guids of one ID field of a preset record.
@@ -159,6 +192,7 @@ private:
 
 class Preset : public XMLArray {
 public:
+    virtual Preset* clone() const { return new Preset(*this); }
     // Status codes of a slot.
     enum Status : std::int32_t {
         Current = 0,
@@ -255,30 +289,25 @@ private:
 };
 
 // The presets of a library configuration, element "presetList".
-class PresetList : public List<Preset>, public XMLArray {
+class PresetList : public ShippedList<Preset> {
 public:
-    PresetList() = default;
+    PresetList() : ShippedList("preset") {}
     PresetList(const PresetList&) = delete;
-    PresetList& operator=(const PresetList&) = delete;
 
     // The first preset of the type whose key parameter has the name.
     virtual const Preset* findPreset(const String& type, const String& keyParameter) const;
     // Takes the preset.
-    void addPreset(Preset* preset);
+    void addPreset(Preset* preset) { append(preset); }
 
-    std::uint64_t getCount() const override { return size(); }
-    bool hasAttributes(String&, bool) override { return false; }
-    Shipping* makeMember(std::uint64_t index, bool attributePass) override;
-    Shipping* makeItem(const String& tag, const String& prefix) override;
-    void clear() override { deleteAll(); }
     const char* getName() const override { return "presetList"; }
 
-    void deleteAll();
-
-private:
-    mutable const_iterator cursor_{};
-    mutable std::uint64_t cursorIndex_ = ~std::uint64_t(0);
+protected:
+    // The presets of the list find child presets through it.
+    void append(Preset* preset) override;
 };
+
+// The member of an assembly for a tag of its tag table (member i has tags[i]); null for other tags.
+Shipping* findTaggedMember(XMLAssembly& owner, const char* const* tags, std::uint64_t count, const String& tag);
 
 // A parameter of the list by name that is a text (string) parameter, or an integer one; null otherwise.
 Parameter* findTextParameter(ParameterList& element, const String& name);

@@ -129,7 +129,11 @@ protected:
         host_->newProject();
         ASSERT_NE(db(), nullptr);
     }
-    void TearDown() override { host_.reset(); }
+    void TearDown() override {
+        host_.reset();
+        // Transactions run from a test, outside any host callback, leave their count to the next callback.
+        Host::instance().resetCaches();
+    }
 
     static PresetDatabase* db() {
         Project* project = Host::instance().getProject();
