@@ -52,6 +52,13 @@ PresetDatabase* projectPresets() {
     return project ? dynamic_cast<PresetDatabase*>(project->findPackage(PresetDatabase::kPackageCode)) : nullptr;
 }
 
+// A parameter member, written only when it names a parameter: an unnamed one would not read back.
+Shipping* namedMember(PresetParameter& parameter, const char* tag) {
+    auto* proxy = new XMLAssemblyProxy(&parameter, tag);
+    proxy->setEnabled(!parameter.getParameterName().isEmpty());
+    return proxy;
+}
+
 const char* const kParameterTags[] = {"name", "row", "column"};
 const char* const kSettingTags[] = {"field", "parameter", "flags", "legacy"};
 const char* const kFilterTags[] = {"type", "keyFilterField", "keyParameter"};
@@ -171,23 +178,20 @@ Shipping* PresetSetting::makeMember(std::uint64_t index, bool attributePass) {
     if (attributePass)
         return nullptr;
     if (index == 1)
-        return new XMLAssemblyProxy(&parameter_, kSettingTags[1]);
-    if (index == 2) {
-        auto* proxy = new XMLAssemblyProxy(&flags_, kSettingTags[2]);
-        proxy->setEnabled(!flags_.getParameterName().isEmpty());
-        return proxy;
-    }
+        return namedMember(parameter_, kSettingTags[1]);
+    if (index == 2)
+        return namedMember(flags_, kSettingTags[2]);
     const std::uint64_t entry = index - 3;
     if (!legacy_ || entry >= legacy_->size())
         return nullptr;
-    return new XMLAssemblyProxy((*legacy_)[std::size_t(entry)], kSettingTags[3]);
+    return namedMember(*(*legacy_)[std::size_t(entry)], kSettingTags[3]);
 }
 
 Shipping* PresetSetting::makeItem(const String& tag, const String&) {
     if (tag == kSettingTags[0])
         return makeMember(0, false);
     if (tag == kSettingTags[1])
-        return makeMember(1, false);
+        return new XMLAssemblyProxy(&parameter_, kSettingTags[1]);
     if (tag == kSettingTags[2])
         return new XMLAssemblyProxy(&flags_, kSettingTags[2]);
     if (tag == kSettingTags[3]) {
@@ -244,7 +248,7 @@ Shipping* PresetFilter::makeMember(std::uint64_t index, bool attributePass) {
     case 1:
         return new XMLTypeProxy<String>(&keyFilterField_, kFilterTags[1], true);
     case 2:
-        return attributePass ? nullptr : new XMLAssemblyProxy(&keyParameter_, kFilterTags[2]);
+        return attributePass ? nullptr : namedMember(keyParameter_, kFilterTags[2]);
     default:
         return nullptr;
     }
@@ -613,23 +617,17 @@ Shipping* Preset::makeMember(std::uint64_t index, bool attributePass) {
     }
     if (attributePass)
         return nullptr;
-    // The slot parameters are written only when named: an unnamed one would not read back.
-    const auto named = [](PresetParameter& parameter, const char* tag) {
-        auto* proxy = new XMLAssemblyProxy(&parameter, tag);
-        proxy->setEnabled(!parameter.getParameterName().isEmpty());
-        return proxy;
-    };
     switch (index) {
     case 2:
         return filter_ ? new XMLAssemblyProxy(filter_.get(), kPresetTags[2]) : nullptr;
     case 3:
-        return named(nameParameter_, kPresetTags[3]);
+        return namedMember(nameParameter_, kPresetTags[3]);
     case 4:
-        return named(echoParameter_, kPresetTags[4]);
+        return namedMember(echoParameter_, kPresetTags[4]);
     case 5:
-        return named(keyParameter_, kPresetTags[5]);
+        return namedMember(keyParameter_, kPresetTags[5]);
     case 6:
-        return named(statusParameter_, kPresetTags[6]);
+        return namedMember(statusParameter_, kPresetTags[6]);
     case 7:
         return new XMLArrayProxy(&settingList_, kPresetTags[7]);
     case 8:

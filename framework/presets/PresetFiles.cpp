@@ -1,6 +1,7 @@
 // The legacy style file: a binary file of an older generation of the products, read only. Its presets
 // become records of the registered preset types. Its structure is outside input, so every count is
 // checked against the bytes left, nesting is bounded, and every loop stops at the first failed read.
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -220,8 +221,9 @@ std::unique_ptr<Setting> LegacyReader::value(std::int32_t type) {
         return int32(v) ? std::make_unique<Int32Setting>(v) : nullptr;
     }
     case 1: {
+        // NaN and the infinities hold no value a field can keep and write: they fail the file.
         double v = 0;
-        return real(v) ? std::make_unique<RealSetting>(v) : nullptr;
+        return real(v) && std::isfinite(v) ? std::make_unique<RealSetting>(v) : nullptr;
     }
     case 2: {
         String v;

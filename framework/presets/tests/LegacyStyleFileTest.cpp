@@ -6,6 +6,7 @@
 
 #include "standin/ElementDatabaseAreas.h"
 
+#include <cmath>
 #include <cstring>
 
 using namespace presetstest;
@@ -92,10 +93,10 @@ TEST_F(LegacyStyles, PresetsOfRegisteredTypesAreMergedWithTheirValues) {
     ASSERT_NE(ash, nullptr);
     EXPECT_EQ(text(ash->getTypeName()), "testWall");
     EXPECT_EQ(text(ash->getRecordName()), "Ash");
-    EXPECT_EQ(ash->getSetting(String("viewPen"), 0)->int32Value(), 3);
+    EXPECT_EQ(owned(ash->getSetting(String("viewPen"), 0))->int32Value(), 3);
     ASSERT_EQ(ash->getValueCount(String("thickness")), 6u);
     for (int i = 0; i < 6; ++i)
-        EXPECT_DOUBLE_EQ(ash->getSetting(String("thickness"), std::uint64_t(i))->realValue(), 0.1 * (i + 1));
+        EXPECT_DOUBLE_EQ(owned(ash->getSetting(String("thickness"), std::uint64_t(i)))->realValue(), 0.1 * (i + 1));
     EXPECT_NE(copy_.findRecord(keyOf('2'), false), nullptr);
     EXPECT_EQ(db()->size(), 0u);
     EXPECT_EQ(text(db()->makeRecord()->getTypeName()), "testWall"); // the type of the last preset made
@@ -156,6 +157,12 @@ TEST_F(LegacyStyles, FilesThatFail) {
     negative.header("Mac", "5", 1).text("Walls").text("").int32(0).int32(1);
     negative.preset("Ash", keyText('1')).int32(0).int32(1).text("thickList").int32(1).int32(-2).int32(-3);
     EXPECT_FALSE(read(negative));
+
+    LegacyFile notANumber(true);
+    notANumber.header("Mac", "5", 1).text("Walls").text("").int32(0).int32(1);
+    notANumber.preset("Ash", keyText('1')).int32(0).int32(1).text("thickList").int32(1).int32(1).int32(1);
+    notANumber.real(std::nan(""));
+    EXPECT_FALSE(read(notANumber));
 
     const struct {
         const char* tag;

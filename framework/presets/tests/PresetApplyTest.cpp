@@ -119,7 +119,7 @@ TEST_F(PresetApply, SettingFlagsCarryTheIgnoredFlagBothWays) {
     setCell(*part, "penFlag", 0, 0);
     setting.readFromElement(*part, 0, record);
     EXPECT_FALSE(record.findField(String("viewPen"), String())->isIgnored());
-    EXPECT_EQ(record.getSetting(String("viewPen"), 0)->int32Value(), 9);
+    EXPECT_EQ(owned(record.getSetting(String("viewPen"), 0))->int32Value(), 9);
 }
 
 TEST_F(PresetApply, UpdateStylesScenarioOverFourParts) {
@@ -166,8 +166,8 @@ TEST_F(PresetApply, UpdateStylesScenarioOverFourParts) {
     ASSERT_NE(untitled, nullptr);
     EXPECT_EQ(text(untitled->getRecordName()), "Untitled");
     EXPECT_EQ(text(untitled->getTypeName()), "testWall");
-    EXPECT_EQ(untitled->getSetting(String("viewPen"), 0)->int32Value(), 6);
-    EXPECT_DOUBLE_EQ(untitled->getSetting(String("thickness"), 0)->realValue(), 0.75);
+    EXPECT_EQ(owned(untitled->getSetting(String("viewPen"), 0))->int32Value(), 6);
+    EXPECT_DOUBLE_EQ(owned(untitled->getSetting(String("thickness"), 0))->realValue(), 0.75);
     EXPECT_EQ(cellText(*part1, "styleName", 1), "Untitled");
     EXPECT_EQ(cellInt(*part1, "styleStatus", 1), 0);
 
@@ -274,7 +274,7 @@ TEST_F(PresetApply, ChildPresetsFollowDatabaseRecordsAndStopAtACycle) {
     EXPECT_TRUE(wall_->mapsParameter(String("framePenA"), *wall, *db()));
     EXPECT_EQ(library_.findPresetFor(String("framePenA"), *wall, *db()), wall_);
     EXPECT_TRUE(wall_->routeLegacyValue(*wall, String("framePenA"), Int32Setting(2), 0, *db()));
-    EXPECT_EQ(frame->getSetting(String("framePen"), 0)->int32Value(), 2);
+    EXPECT_EQ(owned(frame->getSetting(String("framePen"), 0))->int32Value(), 2);
     EXPECT_FALSE(wall_->routeLegacyValue(*wall, String("none"), Int32Setting(2), 0, *db()));
 
     // An embedded child (a null frame key) is applied from the record itself and read back into it.
@@ -287,7 +287,7 @@ TEST_F(PresetApply, ChildPresetsFollowDatabaseRecordsAndStopAtACycle) {
     setCell(*other, "framePenA", 0, 6);
     setCell(*other, "styleStatus", 0, Preset::StoreRequest);
     update(*other);
-    EXPECT_EQ(alone->getChild(String("frame"))->getSetting(String("framePen"), 0)->int32Value(), 6);
+    EXPECT_EQ(owned(alone->getChild(String("frame"))->getSetting(String("framePen"), 0))->int32Value(), 6);
 }
 
 TEST_F(PresetApply, KeyFiltersNeedARecordOfTheFiltersType) {

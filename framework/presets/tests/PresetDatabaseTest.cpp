@@ -110,7 +110,7 @@ TEST_F(PresetTest, StoredDatabaseDropsRecordsOfUnregisteredTypes) {
     auto ash = database.findRecord(keyOf('1'), false);
     ASSERT_NE(ash, nullptr);
     EXPECT_EQ(text(ash->getTypeName()), "testWall");
-    EXPECT_EQ(ash->getSetting(String("viewPen"), 0)->int32Value(), 3);
+    EXPECT_EQ(owned(ash->getSetting(String("viewPen"), 0))->int32Value(), 3);
     EXPECT_EQ(database.findRecord(keyOf('2'), false), nullptr);
     EXPECT_EQ(text(database.findRecord(keyOf('3'), false)->getRecordName()), "Oak");
     EXPECT_EQ(writeXml(&database).find("testShelf"), std::string::npos);

@@ -69,7 +69,7 @@ TEST_F(PresetRecords, WallShipsBaseMembersThenFieldsInNameOrderWithTheChildInPla
     ASSERT_TRUE(read(xml(&wall), &back));
     EXPECT_TRUE(back == wall);
     EXPECT_EQ(back.getRecordName(), String("Oak"));
-    EXPECT_EQ(back.getChild(String("frame"))->getSetting(String("framePen"), 0)->int32Value(), 4);
+    EXPECT_EQ(owned(back.getChild(String("frame"))->getSetting(String("framePen"), 0))->int32Value(), 4);
 
     // A child record ships no cut, edit or name, and skips them when read.
     TestFrame frame(true);
@@ -77,7 +77,7 @@ TEST_F(PresetRecords, WallShipsBaseMembersThenFieldsInNameOrderWithTheChildInPla
     ASSERT_TRUE(read("<testFrame cut=\"1\"><name>X</name><framePen><value>9</value></framePen></testFrame>", &frame));
     EXPECT_FALSE(frame.isCut());
     EXPECT_EQ(frame.getRecordName(), String());
-    EXPECT_EQ(frame.getSetting(String("framePen"), 0)->int32Value(), 9);
+    EXPECT_EQ(owned(frame.getSetting(String("framePen"), 0))->int32Value(), 9);
 
     // An ID field naming a record ships as the field, not as the child.
     dynamic_cast<IDField&>(*wall.findField(String("frame"), String())).setTypedValue(Guid(String(kOak)), 0);
@@ -98,11 +98,11 @@ TEST_F(PresetRecords, IgnoredFieldShipsOnlyItsFlagAndKeepsItsValues) {
     dynamic_cast<StringField&>(*back.findField(String("leaf"), String())).setTypedValue(String("glass"), 0);
     ASSERT_TRUE(read("<testDoor><leaf ignored=\"true\"/></testDoor>", &back));
     EXPECT_TRUE(back.findField(String("leaf"), String())->isIgnored());
-    EXPECT_EQ(back.getSetting(String("leaf"), 0)->textValue(), String("glass"));
+    EXPECT_EQ(owned(back.getSetting(String("leaf"), 0))->textValue(), String("glass"));
     // The flag is cleared before each read: an element without it makes the field live again.
     ASSERT_TRUE(read("<testDoor><leaf><value>wood</value></leaf></testDoor>", &back));
     EXPECT_FALSE(back.findField(String("leaf"), String())->isIgnored());
-    EXPECT_EQ(back.getSetting(String("leaf"), 0)->textValue(), String("wood"));
+    EXPECT_EQ(owned(back.getSetting(String("leaf"), 0))->textValue(), String("wood"));
 }
 
 TEST_F(PresetRecords, ReadingReusesValuesDropsLeftoversAndAppends) {
@@ -203,13 +203,13 @@ TEST_F(PresetRecords, ChildrenFieldsByChildNameAndCopies) {
     EXPECT_TRUE(copy == frame);
     copy.getChild(String("wall"))->setSetting(String("viewPen"), Int32Setting(5), 0);
     EXPECT_FALSE(copy == frame);
-    EXPECT_EQ(frame.getChild(String("wall"))->getSetting(String("viewPen"), 0)->int32Value(), 1);
+    EXPECT_EQ(owned(frame.getChild(String("wall"))->getSetting(String("viewPen"), 0))->int32Value(), 1);
 
     TestWall a, b;
     b.setSetting(String("viewPen"), Int32Setting(6), 0);
     b.setUserFlag(true);
     a.copyFields(b);
-    EXPECT_EQ(a.getSetting(String("viewPen"), 0)->int32Value(), 6);
+    EXPECT_EQ(owned(a.getSetting(String("viewPen"), 0))->int32Value(), 6);
     EXPECT_FALSE(a.getUserFlag());
     EXPECT_EQ(a.getChildCount(), 1u);
     std::unique_ptr<PresetRecord> clone(b.clone());

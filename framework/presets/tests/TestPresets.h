@@ -5,11 +5,18 @@
 // "testDoor" and "testTrim": one text field each.
 #include "presets/PresetRecord.h"
 
+#include <memory>
+
 namespace presetstest {
 
 using namespace kestrova;
 
 class TestFrame;
+
+// A setting handed out by a record, owned for the rest of the expression.
+inline std::unique_ptr<Setting> owned(Setting* setting) {
+    return std::unique_ptr<Setting>(setting);
+}
 
 class TestWall : public PresetRecord {
 public:
