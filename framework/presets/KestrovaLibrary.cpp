@@ -2,8 +2,13 @@
 
 #include <unordered_map>
 
+#include "Src/Environment/DataBufferIn.h"
+#include "Src/Environment/DataFile.h"
+#include "interface/Alert.h"
 #include "libraryparts/ParameterList.h"
 #include "presets/UserDatabaseNames.h"
+#include "shipping/PackageSupport.h"
+#include "shipping/XMLReader.h"
 
 namespace kestrova {
 
@@ -63,6 +68,40 @@ bool KestrovaLibrary::updateElementPresets(ParameterList& parameters, std::int32
             changed = found->second->update(parameters, database) || changed;
     }
     return changed;
+}
+
+bool KestrovaLibrary::reloadFrom(DataFile& file, const Addon& addon) {
+    const DateTime modified = file.getModificationTime();
+    if (modified == fileTime_ || !file.open(hostapi::openmode::Read))
+        return false;
+    bool read = false;
+    {
+        DataBufferIn in(&file, 99);
+        XMLReader reader(&in);
+        read = reader.read(this);
+    }
+    file.close();
+    if (!read)
+        return false;
+    fileTime_ = modified;
+    const String product = addon.getProduct().name;
+    const AddonPlatform running = addon.getPlatformSignature();
+    const PlatformSignature expected(HostType(running.hostKind), short(running.hostVersion));
+    String message;
+    if (!(build_.addonVersion == addon.getVersionText())) {
+        message = frameworkText(presettext::kList, presettext::kWrongVersion);
+        message.replaceAll(String("$2"), build_.addonVersion);
+        message.replaceAll(String("$3"), addon.getVersionText());
+    } else if (!(build_.platform == expected)) {
+        message = frameworkText(presettext::kList, presettext::kWrongPlatform);
+        message.replaceAll(String("$2"), build_.platform.toString());
+        message.replaceAll(String("$3"), expected.toString());
+    }
+    if (!message.isEmpty()) {
+        message.replaceAll(String("$1"), product);
+        WarnAlert().show(message);
+    }
+    return true;
 }
 
 Shipping* KestrovaLibrary::makeMember(std::uint64_t index, bool attributePass) {

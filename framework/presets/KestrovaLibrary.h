@@ -20,6 +20,8 @@
 
 namespace kestrova {
 
+class DataFile;
+
 class KestrovaLibrary : public XMLAssembly {
 public:
     // The build of the library: the add-on version text and the host platform.
@@ -50,6 +52,12 @@ public:
     // The parameters change in memory only; true when anything changed.
     virtual bool updateElementPresets(ParameterList& parameters, std::int32_t partIndex,
                                       PresetDatabase& database) const;
+
+    // Reads the configuration from its file unless the file's modification time is the one read last;
+    // then warns once when the library's version or platform is not the add-on's (the version warning
+    // wins). A file that does not read keeps the stored time, so the next library change reads it again.
+    // True when the file was read.
+    virtual bool reloadFrom(DataFile& file, const Addon& addon);
 
     std::uint64_t getCount() const override { return 3; }
     Shipping* makeMember(std::uint64_t index, bool attributePass) override;

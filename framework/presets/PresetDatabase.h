@@ -80,6 +80,9 @@ public:
     bool readLegacyFile(DataFile& file);
     // The same over bytes in memory, with the configuration to place values (null: none).
     bool readLegacyData(const char* bytes, std::size_t length, const KestrovaLibrary* library);
+    // Fills an empty database from a starter-presets file (a styles file): its records are merged through
+    // the database's own view. Nothing for a database that holds a record; false when nothing was read.
+    bool loadStarterPresetsFrom(DataFile& file);
     // The field name of a legacy parameter name; the name itself when the table has none.
     static String renameLegacyParameter(const String& name);
 

@@ -17,6 +17,7 @@
 #include "presets/KestrovaLibrary.h"
 #include "presets/PresetDatabase.h"
 #include "shipping/PackageSupport.h"
+#include "shipping/XMLReader.h"
 
 namespace kestrova {
 
@@ -293,6 +294,21 @@ bool PresetDatabase::readLegacyData(const char* bytes, std::size_t length, const
         return false;
     NameIndexScope names(*this);
     return LegacyReader(*this, library, bytes, length).read();
+}
+
+bool PresetDatabase::loadStarterPresetsFrom(DataFile& file) {
+    if (size() != 0 || !file.open(hostapi::openmode::Read))
+        return false;
+    bool read = false;
+    {
+        UserDatabaseCollection collection;
+        exportRecords(collection, false, {});
+        DataBufferIn in(&file, 99);
+        XMLReader reader(&in);
+        read = reader.read(&collection);
+    }
+    file.close();
+    return read;
 }
 
 bool PresetDatabase::readLegacyFile(DataFile& file) {
