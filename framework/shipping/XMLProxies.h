@@ -240,9 +240,19 @@ public:
     std::uint64_t getCount() const override { return 2; }
     Shipping* makeMember(std::uint64_t index, bool attributePass) override;
     const char* getName() const override { return "indexRange"; }
+    // Before a read: row and count 0. A range read is valid only when its count is not 0.
+    void clear() override {
+        row_ = 0;
+        count_ = 0;
+    }
+    bool validate() override { return count_ != 0; }
 
     unsigned long long getRow() const { return row_; }
     unsigned long long getRowCount() const { return count_; }
+    void setRow(unsigned long long row) { row_ = row; }
+    void setRowCount(unsigned long long count) { count_ = count; }
+    // Whether row lies in the range.
+    bool contains(unsigned long long row) const { return row >= row_ && row - row_ < count_; }
 
 private:
     unsigned long long row_;

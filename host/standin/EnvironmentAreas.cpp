@@ -14,6 +14,10 @@ hostapi::Result logEnvironmentCall(const std::string& area, const std::string& s
     return answer;
 }
 
+hostapi::Result injectedEnvironmentFailure(const std::string& area, const std::string& service) {
+    return environmentAreas().injector ? environmentAreas().injector(area, service) : 0;
+}
+
 void installEnvironmentAreas(hostapi::ServiceTable& table) {
     EnvironmentAreas& a = environmentAreas();
     table.inputOutput = &a.inputOutput;
@@ -30,6 +34,7 @@ void resetEnvironmentAreas() {
     a.system.reset();
     a.unitPreferences = UnitPreferences();
     a.logger = nullptr;
+    a.injector = nullptr;
 }
 
 void installEnvironmentRequests(Dispatcher& dispatcher) {

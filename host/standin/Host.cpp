@@ -139,6 +139,10 @@ Host::Host(Options options)
     installCompactGuidRequests(dispatcher_);
     environmentAreas().logger = [this](const std::string& area, const std::string& service, const std::string& args,
                                        Result answer) { logEntry(area, service, nullptr, args, answer); };
+    environmentAreas().injector = [this](const std::string& area, const std::string& service) -> Result {
+        const auto rule = injector_.check(area, service, std::string());
+        return rule ? (rule->answer != 0 ? rule->answer : err::General) : 0;
+    };
     // Element notifications reach the add-ons through the same scheduler as every other callback.
     elementAreas().elements.setScheduler(
         [this](const void* owner, const char* kind, const std::function<Result()>& body) -> Result {

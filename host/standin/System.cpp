@@ -129,6 +129,11 @@ std::int64_t System::nowMicroseconds() {
 
 hostapi::Result System::getTimeRecord(std::int64_t time, int flags, hostapi::TimeRecord& record) {
     record = {};
+    // Conversions of a given time (not the clock's) can be made to fail through the injector.
+    if (time != 0) {
+        if (const hostapi::Result injected = injectedEnvironmentFailure("system", "getTimeRecord"))
+            return logEnvironmentCall("system", "getTimeRecord", std::to_string(time), injected);
+    }
     std::int64_t micro = time == 0 ? nowMicroseconds() : time * 1000000;
     std::int64_t seconds = micro >= 0 ? micro / 1000000 : -((-micro + 999999) / 1000000);
     std::int64_t fraction = micro - seconds * 1000000;

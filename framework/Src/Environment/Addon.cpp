@@ -15,6 +15,7 @@ namespace kestrova {
 
 namespace {
 Addon::SupervisorLinkFactory gSupervisorLinkFactory = nullptr;
+const Addon::LibrarySupport* gLibrarySupport = nullptr;
 
 // A host parameter list holding the command's identity, as every inter-add-on call of the
 // framework carries it; null when the host gives none.
@@ -72,6 +73,26 @@ bool AddonLink::forward(Event& event, Addon* sender) {
 
 // ---- Addon ----
 
+void Addon::setLibrarySupport(const LibrarySupport* support) {
+    gLibrarySupport = support;
+}
+
+KestrovaLibrary* Addon::getKestrovaLibrary() {
+    if (!library && gLibrarySupport)
+        library = gLibrarySupport->makeLibrary();
+    return library;
+}
+
+void Addon::setUpProjectLibrary() {
+    if (gLibrarySupport && gLibrarySupport->setUpProjectLibrary)
+        gLibrarySupport->setUpProjectLibrary(*this);
+}
+
+void Addon::reloadLibrary() {
+    if (gLibrarySupport && gLibrarySupport->reloadLibrary)
+        gLibrarySupport->reloadLibrary(*this);
+}
+
 void Addon::setSupervisorLinkFactory(SupervisorLinkFactory factory) {
     gSupervisorLinkFactory = factory;
 }
@@ -104,6 +125,9 @@ Addon::Addon(std::int32_t developerId, std::int32_t localId)
 }
 
 Addon::~Addon() {
+    if (library && gLibrarySupport)
+        gLibrarySupport->deleteLibrary(library);
+    library = nullptr;
     if (packages) {
         packages->releasePackages(*this);
         delete packages;

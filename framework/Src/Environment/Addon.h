@@ -19,6 +19,7 @@ namespace kestrova {
 class Addon;
 class AddonPackages;
 class Directory;
+class KestrovaLibrary;
 class Package;
 class PackageStore;
 
@@ -122,6 +123,19 @@ public:
     using SupervisorLinkFactory = Subscriber* (*)();
     static void setSupervisorLinkFactory(SupervisorLinkFactory factory);
 
+    // How the core reaches the library set-up and the library configuration, which lie above it (the
+    // entry layer installs them at start-up; without them the hooks do nothing).
+    struct LibrarySupport {
+        KestrovaLibrary* (*makeLibrary)();
+        void (*deleteLibrary)(KestrovaLibrary*);
+        void (*setUpProjectLibrary)(Addon&); // a new or opened project: interface images, starter presets
+        void (*reloadLibrary)(Addon&);       // the loaded libraries changed: the configuration is read again
+    };
+    static void setLibrarySupport(const LibrarySupport* support);
+    // The library configuration, made on first use and deleted with the add-on object; null without the
+    // installed support.
+    KestrovaLibrary* getKestrovaLibrary();
+
     AddonLink* link = nullptr;
     Subscriber* linkSubscriber = nullptr;                      // owned; null in an add-on that joined another's link
     TypeList* types = nullptr;                                 // owned
@@ -133,17 +147,17 @@ public:
     bool inNotification = false;
 
 protected:
-    // Reactions to new projects and library changes (interface images, starter presets, the
-    // library configuration): hooks that do nothing until library set-up exists.
-    void setUpProjectLibrary() {}
-    void reloadLibrary() {}
+    // Reactions to new projects and library changes, through the installed library support.
+    void setUpProjectLibrary();
+    void reloadLibrary();
 
 private:
     // The package support, made on first need when the shipping library installed its factory.
     AddonPackages* makePackageSupport();
     void leaveLink(); // detaches from the link; an owner detaches every member first
     void makeOwnLink();
-    AddonPackages* packages = nullptr; // owned, made when the first package is registered
+    AddonPackages* packages = nullptr;  // owned, made when the first package is registered
+    KestrovaLibrary* library = nullptr; // owned, made on first use
 };
 
 } // namespace kestrova

@@ -1,5 +1,6 @@
 #pragma once
 // The whole setting family.
+#include "presets/settings/AngleSetting.h"
 #include "presets/settings/IDSetting.h"
 #include "presets/settings/NumberSettings.h"
 #include "presets/settings/Setting.h"

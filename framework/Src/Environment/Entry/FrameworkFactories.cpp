@@ -7,6 +7,8 @@
 #include "interface/ProgressWindow.h"
 #include "libraryparts/Library.h"
 #include "model/Attribute.h"
+#include "presets/KestrovaLibrary.h"
+#include "presets/PresetDatabase.h"
 
 namespace kestrova {
 
@@ -17,10 +19,13 @@ int registerFrameworkFactories() {
     Attribute::setUpCreators();
     Element::setUpCreators();
     Addon::setSupervisorLinkFactory(&makeSupervisorLink);
+    Addon::setLibrarySupport(&presetLibrarySupport());
     return 0;
 }
 
 int releaseFrameworkFactories() {
+    // The preset types of this life: the next life registers its own.
+    PresetDatabase::releaseRegistry();
     Element::releaseCreators();
     Attribute::releaseCreators();
     Library::releaseSourceCreators();

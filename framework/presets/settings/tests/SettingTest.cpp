@@ -301,3 +301,24 @@ TEST_F(Settings, VectorCopiesCloneEveryEntryAndKeepNulls) {
 }
 
 } // namespace
+
+TEST_F(Settings, AngleHoldsRadiansAndShowsDegrees) {
+    AngleSetting angle;
+    EXPECT_EQ(angle.getKind(), Setting::Real);
+    EXPECT_EQ(angle.getNumberFormat(), 4);
+    angle.setText(String("90"));
+    EXPECT_DOUBLE_EQ(angle.getValue(), 1.5707963267948966);
+    EXPECT_EQ(text(angle), "90.00°");
+    angle.setText(String("-45°"));
+    EXPECT_DOUBLE_EQ(angle.getValue(), -0.7853981633974483);
+    angle.setText(String("right"));
+    EXPECT_EQ(angle.getValue(), 0.0);
+
+    std::unique_ptr<Setting> copy(AngleSetting(0.5).clone());
+    EXPECT_EQ(typeid(*copy), typeid(AngleSetting));
+    EXPECT_EQ(copy->realValue(), 0.5);
+    // Between settings the angle travels as a real number in radians, not as its degree text.
+    RealSetting real;
+    real.assign(AngleSetting(0.5));
+    EXPECT_EQ(real.getValue(), 0.5);
+}

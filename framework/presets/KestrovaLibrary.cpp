@@ -1,0 +1,147 @@
+#include "presets/KestrovaLibrary.h"
+
+#include <unordered_map>
+
+#include "Src/Environment/DataBufferIn.h"
+#include "Src/Environment/DataFile.h"
+#include "interface/Alert.h"
+#include "libraryparts/ParameterList.h"
+#include "presets/UserDatabaseNames.h"
+#include "shipping/PackageSupport.h"
+#include "shipping/XMLReader.h"
+
+namespace kestrova {
+
+namespace {
+const char* const kBuildTags[] = {"addonVersion", "signature"};
+const char* const kLibraryTags[] = {"version", "platform", "presetList"};
+} // namespace
+
+Shipping* KestrovaLibrary::Build::makeMember(std::uint64_t index, bool attributePass) {
+    if (index == 0)
+        return new XMLTypeProxy<String>(&addonVersion, kBuildTags[0], true);
+    if (index == 1 && !attributePass)
+        return new XMLAssemblyProxy(&platform);
+    return nullptr;
+}
+
+Shipping* KestrovaLibrary::Build::findMember(const String& tag, const String&) {
+    return findTaggedMember(*this, kBuildTags, 2, tag);
+}
+
+void KestrovaLibrary::Build::clear() {
+    addonVersion.clear();
+    platform.clear();
+}
+
+const Preset* KestrovaLibrary::findPreset(const String& type, const String& keyParameter) const {
+    return presets_.findPreset(type, keyParameter);
+}
+
+const Preset* KestrovaLibrary::findPresetFor(const String& parameterName, PresetRecord& record,
+                                             PresetDatabase& database) const {
+    const String type = record.getTypeName();
+    for (const Preset* preset : presets_) {
+        if (preset->getType() == type && preset->mapsParameter(parameterName, record, database))
+            return preset;
+    }
+    return nullptr;
+}
+
+bool KestrovaLibrary::updateElementPresets(ParameterList& parameters, std::int32_t partIndex,
+                                           PresetDatabase& database) const {
+    // Key parameter name to the preset applied through it; a later preset replaces an earlier one.
+    std::unordered_map<std::string_view, const Preset*> byKey;
+    for (const Preset* preset : presets_) {
+        if (preset->matchesSubtype(partIndex))
+            byKey[userdb::bytesOf(preset->getKeyParameter().getParameterName())] = preset;
+    }
+    if (byKey.empty())
+        return false;
+    bool changed = false;
+    for (std::uint64_t i = 0; i < parameters.getCount(); ++i) {
+        Parameter* parameter = parameters.getParameter(i);
+        if (!dynamic_cast<StringParameter*>(parameter))
+            continue;
+        const auto found = byKey.find(userdb::bytesOf(parameter->getName()));
+        if (found != byKey.end())
+            changed = found->second->update(parameters, database) || changed;
+    }
+    return changed;
+}
+
+bool KestrovaLibrary::reloadFrom(DataFile& file, const Addon& addon) {
+    const DateTime modified = file.getModificationTime();
+    if (modified == fileTime_ || !file.open(hostapi::openmode::Read))
+        return false;
+    bool read = false;
+    {
+        DataBufferIn in(&file, 99);
+        XMLReader reader(&in);
+        read = reader.read(this);
+    }
+    file.close();
+    if (!read)
+        return false;
+    fileTime_ = modified;
+    const String product = addon.getProduct().name;
+    const AddonPlatform running = addon.getPlatformSignature();
+    const PlatformSignature expected(HostType(running.hostKind), short(running.hostVersion));
+    String message;
+    if (!(build_.addonVersion == addon.getVersionText())) {
+        message = frameworkText(presettext::kList, presettext::kWrongVersion);
+        message.replaceAll(String("$2"), build_.addonVersion);
+        message.replaceAll(String("$3"), addon.getVersionText());
+    } else if (!(build_.platform == expected)) {
+        message = frameworkText(presettext::kList, presettext::kWrongPlatform);
+        message.replaceAll(String("$2"), build_.platform.toString());
+        message.replaceAll(String("$3"), expected.toString());
+    }
+    if (!message.isEmpty()) {
+        message.replaceAll(String("$1"), product);
+        WarnAlert().show(message);
+    }
+    return true;
+}
+
+Shipping* KestrovaLibrary::makeMember(std::uint64_t index, bool attributePass) {
+    switch (index) {
+    case 0:
+        return new XMLTypeProxy<std::uint32_t>(&version_, kLibraryTags[0], true);
+    case 1:
+        return attributePass ? nullptr : new XMLAssemblyProxy(&build_, kLibraryTags[1]);
+    case 2:
+        return attributePass ? nullptr : new XMLArrayProxy(&presets_, kLibraryTags[2]);
+    default:
+        return nullptr;
+    }
+}
+
+Shipping* KestrovaLibrary::findMember(const String& tag, const String&) {
+    return findTaggedMember(*this, kLibraryTags, 3, tag);
+}
+
+void KestrovaLibrary::clear() {
+    version_ = 0;
+    fileTime_ = DateTime();
+}
+
+} // namespace kestrova
+
+namespace kestrova {
+
+namespace {
+KestrovaLibrary* makeLibrary() {
+    return new KestrovaLibrary();
+}
+void deleteLibrary(KestrovaLibrary* library) {
+    delete library;
+}
+const Addon::LibrarySupport kSupport{&makeLibrary, &deleteLibrary, nullptr, nullptr};
+} // namespace
+
+const Addon::LibrarySupport& presetLibrarySupport() {
+    return kSupport;
+}
+
+} // namespace kestrova
