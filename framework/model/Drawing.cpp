@@ -8,7 +8,17 @@
 namespace kestrova {
 
 void Drawing::reset() {
-    selection.reset();
+    cacheSelection(nullptr);
+}
+
+void Drawing::cacheSelection(std::unique_ptr<ElementLinkList> list) {
+    selection = std::move(list);
+    selectionIndex.clear();
+    if (!selection)
+        return;
+    for (std::size_t i = 0; i < selection->size(); ++i)
+        if (const ElementLink* link = (*selection)[i]; link && !link->getGuid().isNull())
+            selectionIndex.emplace(link->getGuid(), i);
 }
 
 void copyToDatabaseText(const String& text, std::uint16_t (&field)[256]) {
@@ -24,10 +34,6 @@ String databaseText(const std::uint16_t (&field)[256]) {
         copy[i] = field[i];
     copy[255] = 0;
     return String(reinterpret_cast<const unsigned short*>(copy), unsigned(-1));
-}
-
-Element* Drawing::getElement(const ElementLink&) {
-    return nullptr;
 }
 
 bool Drawing::activate() const {
@@ -84,24 +90,6 @@ bool Drawing::getElementHeader(hostapi::ElementHeader& header) {
     return lastError == hostapi::err::NoError;
 }
 
-ElementLinkList* Drawing::getSelection() {
-    if (selection)
-        return selection.get();
-    hostapi::ElementServices* services = host::elements();
-    if (!services || !project || !project->activateDrawing(this))
-        return nullptr;
-    std::vector<hostapi::Neighbour> selected;
-    lastError = services->getSelection(selected);
-    if (lastError != hostapi::err::NoError || selected.empty())
-        return nullptr;
-    auto list = std::make_unique<ElementLinkList>(selected.size());
-    for (const hostapi::Neighbour& n : selected)
-        list->push_back(new ElementLink(n, this));
-    lastSelected = *list->back();
-    selection = std::move(list);
-    return selection.get();
-}
-
 bool Drawing::select(const ElementLinkList& links, bool add) {
     hostapi::ElementServices* services = host::elements();
     if (!services || !project || !project->activateDrawing(this))
@@ -110,7 +98,7 @@ bool Drawing::select(const ElementLinkList& links, bool add) {
     for (ElementLink* link : links)
         if (link)
             records.push_back(link->toSelectionRecord(true));
-    selection.reset();
+    cacheSelection(nullptr);
     lastError = services->selectElements(records, add);
     return lastError == hostapi::err::NoError;
 }

@@ -33,6 +33,7 @@ void ElementDatabase::reset() {
     newElementWatches_.clear();
     observed_.clear();
     observeAll_ = false;
+    renovationHidden_.clear();
     currentItem_ = nullptr;
     depth_ = 0;
     guidCounter_ = 0;
@@ -171,6 +172,98 @@ Result ElementDatabase::listElements(std::int16_t typeID, std::vector<hostapi::G
     return err::NoError;
 }
 
+bool ElementDatabase::inCurrentDatabase(const hostapi::ElementHeader& header) const {
+    const hostapi::DatabaseId current = currentDatabaseId();
+    // The floor plan is the home of model elements; the 3D model shows them too.
+    auto planKind = [](std::int32_t kind) { return kind == 0 || kind == 1 || kind == 4 ? 1 : kind; };
+    if (planKind(header.homeDatabase.kind) != planKind(current.kind))
+        return false;
+    return planKind(current.kind) == 1 || header.homeDatabase.databaseGuid == current.databaseGuid;
+}
+
+bool ElementDatabase::passes(const Stored& stored, std::uint32_t filterBits, std::uint32_t variationID,
+                             const hostapi::Guid& renovationFilter) const {
+    const hostapi::ElementHeader& h = stored.record.header;
+    if (variationID != 0 && h.variationID != variationID)
+        return false;
+    if (filterBits & hostapi::filterbits::Renovation) {
+        auto it = renovationHidden_.find(renovationFilter);
+        if (it != renovationHidden_.end() && h.renovationStatus >= 0 && h.renovationStatus < 32 &&
+            (it->second & (1u << h.renovationStatus)))
+            return false;
+    }
+    return true;
+}
+
+Result ElementDatabase::listFiltered(std::int16_t typeID, std::uint32_t filterBits, std::uint32_t variationID,
+                                     const hostapi::Guid& renovationFilter, std::vector<hostapi::Guid>& guids) {
+    guids.clear();
+    for (const auto& [guid, stored] : elements_)
+        if ((typeID == 0 || stored.record.header.typeID == typeID) && inCurrentDatabase(stored.record.header) &&
+            passes(stored, filterBits, variationID, renovationFilter))
+            guids.push_back(guid);
+    return err::NoError;
+}
+
+Result ElementDatabase::testElement(const hostapi::Guid& guid, std::uint32_t filterBits, std::uint32_t variationID,
+                                    const hostapi::Guid& renovationFilter) {
+    auto it = elements_.find(guid);
+    return it != elements_.end() && passes(it->second, filterBits, variationID, renovationFilter) ? err::NoError
+                                                                                                  : err::General;
+}
+
+Result ElementDatabase::idText(const hostapi::Guid& guid, bool compound, std::string& text) {
+    auto it = elements_.find(guid);
+    if (it == elements_.end())
+        return err::General;
+    text = it->second.record.idText;
+    const hostapi::DatabaseId& home = it->second.record.header.homeDatabase;
+    if (compound && home.kind != 0 && home.kind != 1 && home.kind != 4)
+        if (const DatabaseEntry* entry = registry_->find(home.kind, home.databaseGuid))
+            text = fieldText(entry->info.text2) + ":" + text;
+    return err::NoError;
+}
+
+Result ElementDatabase::elementTool(std::vector<hostapi::ElementHeader>& headers, std::uint32_t command) {
+    namespace tool = hostapi::elemtool;
+    if (command != tool::Group && command != tool::Ungroup && command != tool::BringForward &&
+        command != tool::BringToFront && command != tool::SendBackward && command != tool::SendToBack &&
+        command != tool::Lock && command != tool::Unlock)
+        return err::BadParameter;
+    if (headers.empty())
+        return err::BadParameter;
+    for (const hostapi::ElementHeader& h : headers)
+        if (!elements_.count(h.guid))
+            return err::General;
+    const hostapi::Guid group = command == tool::Group ? nextGuid() : hostapi::Guid{};
+    std::vector<NotificationItem> items;
+    for (hostapi::ElementHeader& h : headers) {
+        Stored& stored = elements_[h.guid];
+        NotificationItem item;
+        item.code = hostapi::elemnotify::Changed;
+        item.parent = stored.record;
+        hostapi::ElementHeader& own = stored.record.header;
+        if (command == tool::Group || command == tool::Ungroup)
+            own.groupGuid = group;
+        else if (command == tool::BringForward)
+            own.drawIndex = std::int8_t(std::min(14, own.drawIndex + 1));
+        else if (command == tool::BringToFront)
+            own.drawIndex = 14;
+        else if (command == tool::SendBackward)
+            own.drawIndex = std::int8_t(std::max(1, own.drawIndex - 1));
+        else if (command == tool::SendToBack)
+            own.drawIndex = 1;
+        else
+            own.locked = command == tool::Lock;
+        ++own.modificationStamp;
+        h = own;
+        item.header = own;
+        items.push_back(std::move(item));
+    }
+    raiseSeries(items);
+    return err::NoError;
+}
+
 Result ElementDatabase::createElement(hostapi::ElementRecord& element, const hostapi::ElementMemo* memo) {
     if (element.header.typeID <= 0)
         return err::General;
@@ -230,7 +323,17 @@ Result ElementDatabase::deleteElements(const std::vector<hostapi::Guid>& guids) 
     return err::NoError;
 }
 
-Result ElementDatabase::editElements(const std::vector<hostapi::Guid>& guids, const hostapi::EditParameters& edit) {
+Result ElementDatabase::editElements(const std::vector<hostapi::Guid>& guids, const hostapi::EditParameters& edit,
+                                     std::vector<hostapi::Neighbour>* selection) {
+    auto answer = [&](const std::vector<hostapi::Guid>& made) {
+        if (!selection)
+            return;
+        selection->clear();
+        for (const hostapi::Guid& g : made) {
+            std::int16_t type = elements_.count(g) ? elements_[g].record.header.typeID : 0;
+            selection->push_back(hostapi::Neighbour{type > 0 && type < 32 ? kFirstSelectionCode[type] : 0, g, 1, 0});
+        }
+    };
     if (edit.typeID != hostapi::fourCC("DRAG"))
         return err::General; // the stand-in applies moves and copies so far
     for (const hostapi::Guid& guid : guids)
@@ -240,9 +343,11 @@ Result ElementDatabase::editElements(const std::vector<hostapi::Guid>& guids, co
     const double dy = edit.end.y - edit.begin.y;
     if (edit.withDelete) {
         dragElements(guids, dx, dy);
+        answer(guids);
         return err::NoError;
     }
     std::vector<NotificationItem> items;
+    std::vector<hostapi::Guid> copies;
     for (const hostapi::Guid& guid : guids) {
         Stored copy = elements_[guid];
         copy.record.header.guid = nextGuid();
@@ -256,10 +361,12 @@ Result ElementDatabase::editElements(const std::vector<hostapi::Guid>& guids, co
         item.code = hostapi::elemnotify::Copied;
         item.header = copy.record.header;
         item.parent = elements_[guid].record;
+        copies.push_back(copy.record.header.guid);
         elements_[copy.record.header.guid] = std::move(copy);
         items.push_back(std::move(item));
     }
     raiseSeries(items);
+    answer(copies);
     return err::NoError;
 }
 

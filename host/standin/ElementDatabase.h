@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "hostapi/Elements.h"
@@ -44,12 +45,22 @@ public:
     hostapi::Result getUserData(const hostapi::Guid& guid, hostapi::UserData& userData) override;
     hostapi::Result setUserData(const hostapi::Guid& guid, const hostapi::UserData& userData) override;
     hostapi::Result listElements(std::int16_t typeID, std::vector<hostapi::Guid>& guids) override;
+    hostapi::Result listFiltered(std::int16_t typeID, std::uint32_t filterBits, std::uint32_t variationID,
+                                 const hostapi::Guid& renovationFilter, std::vector<hostapi::Guid>& guids) override;
+    hostapi::Result testElement(const hostapi::Guid& guid, std::uint32_t filterBits, std::uint32_t variationID,
+                                const hostapi::Guid& renovationFilter) override;
 
     hostapi::Result createElement(hostapi::ElementRecord& element, const hostapi::ElementMemo* memo) override;
     hostapi::Result changeElement(const hostapi::ElementRecord& element, const hostapi::ElementMemo* memo,
                                   std::uint64_t memoMask) override;
     hostapi::Result deleteElements(const std::vector<hostapi::Guid>& guids) override;
-    hostapi::Result editElements(const std::vector<hostapi::Guid>& guids, const hostapi::EditParameters& edit) override;
+    hostapi::Result editElements(const std::vector<hostapi::Guid>& guids, const hostapi::EditParameters& edit,
+                                 std::vector<hostapi::Neighbour>* selection = nullptr) override;
+    // The ID text of an element (compound: after its view database's reference id and a colon).
+    hostapi::Result idText(const hostapi::Guid& guid, bool compound, std::string& text);
+    // A group, order or lock command (hostapi::elemtool) on the headers' elements ('GRUP', ... of the
+    // element tool family); the refreshed headers come back in place.
+    hostapi::Result elementTool(std::vector<hostapi::ElementHeader>& headers, std::uint32_t command);
 
     hostapi::Result getSelection(std::vector<hostapi::Neighbour>& selection) override;
     hostapi::Result selectElements(const std::vector<hostapi::Neighbour>& elements, bool add) override;
@@ -91,6 +102,11 @@ public:
     // The user selects an element: the selection becomes it and the selection handlers are called.
     void raiseSelectionChange(const hostapi::Neighbour& selected);
     void setObserveAll(bool observeAll) { observeAll_ = observeAll; }
+    // The renovation statuses (bit 1 << status) a renovation filter hides from the filtered list and
+    // the element test; a filter not set here hides none.
+    void setRenovationHidden(const hostapi::Guid& filter, std::uint32_t statusBits) {
+        renovationHidden_[filter] = statusBits;
+    }
 
     // True while a notification or selection callback runs; its nesting depth.
     bool insideNotification() const { return depth_ > 0; }
@@ -136,6 +152,9 @@ private:
     };
 
     hostapi::Guid nextGuid();
+    bool inCurrentDatabase(const hostapi::ElementHeader& header) const;
+    bool passes(const Stored& stored, std::uint32_t filterBits, std::uint32_t variationID,
+                const hostapi::Guid& renovationFilter) const;
     void deliver(const NotificationItem& item);
     hostapi::Result schedule(const void* owner, const char* kind, const std::function<hostapi::Result()>& call);
     static void copyMemo(const hostapi::ElementMemo& from, hostapi::ElementMemo& to, std::uint64_t mask,
@@ -150,6 +169,7 @@ private:
     std::vector<NewWatch> newElementWatches_;
     std::vector<hostapi::Guid> observed_;
     bool observeAll_ = false;
+    std::map<hostapi::Guid, std::uint32_t> renovationHidden_;
     const NotificationItem* currentItem_ = nullptr;
     int depth_ = 0;
     std::uint64_t guidCounter_ = 0;

@@ -159,6 +159,7 @@ Host::Host(Options options)
     };
     elementAreas().elements.attachRegistry(&model_.project.views);
     installDatabaseRequests(*this);
+    installElementRequests(*this);
 }
 
 Host::~Host() {

@@ -36,7 +36,7 @@ public:
     TestWall* clone() const override { return new TestWall(*this); }
     const hostapi::ElementRecord& getHostRecord() const override { return record_; }
     hostapi::ElementRecord& getWritableHostRecord() override { return record_; }
-    void loadMemo(std::uint64_t, ElementMemoStore* store) override {
+    void loadMemo(std::uint64_t, ElementMemoStore*& store) override {
         if (store)
             coordinates = store->getSource().coords.size();
     }
@@ -177,7 +177,7 @@ protected:
     }
     ~ElementNotifications() override {
         host_.reset();
-        Element::releaseCreators();
+        Element::releaseCreatorLists();
         standin::resetElementAreas();
         gSubscribers.clear();
         setHostServices(previous_);

@@ -20,7 +20,7 @@ public:
     Plain* clone() const override { return new Plain(*this); }
     const hostapi::ElementRecord& getHostRecord() const override { return record_; }
     hostapi::ElementRecord& getWritableHostRecord() override { return record_; }
-    void loadMemo(std::uint64_t mask, ElementMemoStore* store) override {
+    void loadMemo(std::uint64_t mask, ElementMemoStore*& store) override {
         loadedMask = mask;
         suppressedWhileLoading = memoSuppressed;
         text = store ? store->getSource().textContent : "";
@@ -48,7 +48,7 @@ protected:
         gCalls = 0;
     }
     void TearDown() override {
-        Element::releaseCreators();
+        Element::releaseCreatorLists();
         setHostServices(nullptr);
     }
     standin::BasicServices basics;

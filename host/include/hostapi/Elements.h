@@ -152,7 +152,27 @@ struct ElementHeader {
     std::int8_t drawIndex = 0; // display order, 1 to 14
     bool hasMemo = false;
     DatabaseId homeDatabase; // the database that holds the element
+    bool locked = false;     // 'LOCK' / 'ULCK'
 };
+
+// Element-filter bits of the list and element-test services.
+namespace filterbits {
+// Only elements the renovation filter shows (the filter's Guid, or the host's current one when null).
+constexpr std::uint32_t Renovation = 0x400;
+} // namespace filterbits
+
+// Codes of the element tool family of requests: p1 a handle of ElementHeader records (refreshed in
+// place on success), p2 const std::int32_t* (their count).
+namespace elemtool {
+constexpr std::uint32_t Group = fourCC("GRUP");
+constexpr std::uint32_t Ungroup = fourCC("UGRP");
+constexpr std::uint32_t BringForward = fourCC("OFR1");
+constexpr std::uint32_t BringToFront = fourCC("OFR0");
+constexpr std::uint32_t SendBackward = fourCC("OBA1");
+constexpr std::uint32_t SendToBack = fourCC("OBA0");
+constexpr std::uint32_t Lock = fourCC("LOCK");
+constexpr std::uint32_t Unlock = fourCC("ULCK");
+} // namespace elemtool
 
 // The arrow (or marker) of dimension lines, labels and splines.
 struct ArrowRecord {
@@ -264,8 +284,17 @@ struct PlacedDrawingRecord {
     std::vector<Coord> boundary;
 };
 
+// A section element (type 29): the image of a model element in a section, elevation, interior
+// elevation or 3D document.
+struct SectionElemRecord {
+    Guid parentGuid;
+    std::int16_t parentType = 0;
+};
+
 struct ElementRecord {
     ElementHeader header;
+    std::string idText; // the element ID ('GEIS', 'GCIS')
+    SectionElemRecord sectionElem;
     ObjectRecord object;   // objects, lamps
     OpeningRecord opening; // windows, doors, skylights
     WallRecord wall;
@@ -422,12 +451,21 @@ public:
     virtual Result getUserData(const Guid& guid, UserData& userData) = 0; // NoData without
     virtual Result setUserData(const Guid& guid, const UserData& userData) = 0;
     virtual Result listElements(std::int16_t typeID, std::vector<Guid>& guids) = 0; // type 0: all
+    // The elements of the current database of a type (0: all) that pass the filter bits (filterbits);
+    // variation 0 lists every variation.
+    virtual Result listFiltered(std::int16_t typeID, std::uint32_t filterBits, std::uint32_t variationID,
+                                const Guid& renovationFilter, std::vector<Guid>& guids) = 0;
+    // NoError when the element exists and passes the filter bits; General otherwise.
+    virtual Result testElement(const Guid& guid, std::uint32_t filterBits, std::uint32_t variationID,
+                               const Guid& renovationFilter) = 0;
 
     // Writes; each notifies the observers of the element in a series of its own.
     virtual Result createElement(ElementRecord& element, const ElementMemo* memo) = 0; // assigns the Guid
     virtual Result changeElement(const ElementRecord& element, const ElementMemo* memo, std::uint64_t memoMask) = 0;
     virtual Result deleteElements(const std::vector<Guid>& guids) = 0;
-    virtual Result editElements(const std::vector<Guid>& guids, const EditParameters& edit) = 0;
+    // The new selection (moved elements, or the copies) comes back in selection when given.
+    virtual Result editElements(const std::vector<Guid>& guids, const EditParameters& edit,
+                                std::vector<Neighbour>* selection = nullptr) = 0;
 
     // Databases are served by request codes ('GDAT', 'CDAT', ...: hostapi/Databases.h).
 

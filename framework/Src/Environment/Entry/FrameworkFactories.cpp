@@ -6,6 +6,7 @@
 #include "interface/InterfacePanel.h"
 #include "libraryparts/ComponentSource.h"
 #include "model/Attribute.h"
+#include "model/Drawing.h"
 
 namespace kestrova {
 
@@ -13,13 +14,13 @@ int registerFrameworkFactories() {
     InterfacePanel::setUpRegistries();
     ComponentSource::setUpCreators();
     Attribute::setUpCreators();
-    Element::setUpCreators();
+    Drawing::registerDrawingCreators();
     Addon::setSupervisorLinkFactory(&makeSupervisorLink);
     return 0;
 }
 
 int releaseFrameworkFactories() {
-    Element::releaseCreators();
+    Drawing::releaseCreatorLists();
     Attribute::releaseCreators();
     ComponentSource::releaseCreators();
     InterfacePanel::releaseRegistries();
