@@ -99,6 +99,8 @@ bool Drawing::select(const ElementLinkList& links, bool add) {
         if (link)
             records.push_back(link->toSelectionRecord(true));
     cacheSelection(nullptr);
+    if (records.empty() && !add)
+        return true; // no elements with add false would clear the whole selection
     lastError = services->selectElements(records, add);
     return lastError == hostapi::err::NoError;
 }

@@ -391,6 +391,9 @@ Result ElementDatabase::getSelection(std::vector<hostapi::Neighbour>& selection)
 
 Result ElementDatabase::selectElements(const std::vector<hostapi::Neighbour>& elements, bool add) {
     if (!add) {
+        // No elements with add false clears the selection.
+        if (elements.empty())
+            selection_.clear();
         for (const hostapi::Neighbour& n : elements)
             selection_.erase(std::remove_if(selection_.begin(), selection_.end(),
                                             [&](const hostapi::Neighbour& s) { return s.guid == n.guid; }),

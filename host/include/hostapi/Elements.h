@@ -471,6 +471,7 @@ public:
 
     // Selection.
     virtual Result getSelection(std::vector<Neighbour>& selection) = 0;
+    // add false removes the elements from the selection; with no elements it clears the selection.
     virtual Result selectElements(const std::vector<Neighbour>& elements, bool add) = 0;
     // A selection code's element type is the goodies request 'NTOE' (hostapi/Databases.h).
 
