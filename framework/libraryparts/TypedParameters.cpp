@@ -1,5 +1,7 @@
 #include "libraryparts/TypedParameters.h"
 
+#include <stdexcept>
+
 #include "Src/Environment/NumberText.h"
 #include "libraryparts/ParameterList.h"
 #include "presets/settings/Settings.h"
@@ -214,6 +216,27 @@ FillParameter* FillParameter::bindAttribute(const Fill& attribute, ParameterList
 PenParameter* PenParameter::bindAttribute(const Pen& attribute, ParameterList* list, const String& name,
                                           const String& description, int mode, std::uint64_t& row) {
     return bindIndex<PenParameter>(attribute.getIndex().index, list, name, description, mode, row);
+}
+
+namespace {
+// The value of cell (0, 0), as the parameter's value operation gives it.
+std::int16_t firstCell(const std::vector<short>& values) {
+    if (values.empty())
+        throw std::out_of_range("invalid vector<T> subscript");
+    return values.front();
+}
+} // namespace
+
+Finish MaterialParameter::getFinish(Specification* specification) const {
+    return Finish(AttributeLink(firstCell(values), Finish::TypeCode, specification));
+}
+
+Fill FillParameter::getFill(Specification* specification) const {
+    return Fill(AttributeLink(firstCell(values), Fill::TypeCode, specification));
+}
+
+Pen PenParameter::getPen(Specification* specification) const {
+    return Pen(AttributeLink(firstCell(values), Pen::TypeCode, specification));
 }
 
 } // namespace kestrova

@@ -125,16 +125,21 @@ public:
 class MaterialParameter : public IntegerParameter {
 public:
     KESTROVA_ATTRIBUTE_PARAMETER(MaterialParameter, Finish, hostapi::paramtypeid::Material)
+    // The finish of the first value, linked with the database (or the current project's), not loaded;
+    // std::out_of_range without values.
+    Finish getFinish(Specification* specification) const;
 };
 
 class FillParameter : public IntegerParameter {
 public:
     KESTROVA_ATTRIBUTE_PARAMETER(FillParameter, Fill, hostapi::paramtypeid::FillPattern)
+    Fill getFill(Specification* specification) const;
 };
 
 class PenParameter : public IntegerParameter {
 public:
     KESTROVA_ATTRIBUTE_PARAMETER(PenParameter, Pen, hostapi::paramtypeid::Pen)
+    Pen getPen(Specification* specification) const;
 };
 
 // Titles and separators: parameters without values.

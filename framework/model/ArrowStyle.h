@@ -20,7 +20,7 @@ public:
     ArrowStyle* clone() const override { return new ArrowStyle(*this); }
     std::uint8_t getType() const override { return 0; }
     hostapi::AttributeRecord* makeRecordCopy() const override { return new hostapi::AttributeRecord(record_); }
-    void* getRecordMemo() const override { return nullptr; }
+    hostapi::AttributeDefinitions* getRecordMemo() const override { return nullptr; }
     const hostapi::AttributeRecord& getRecord() const override { return record_; }
     hostapi::AttributeRecord& editRecord() override { return record_; }
 

@@ -3,29 +3,22 @@
 #include "Src/Environment/MemoryBlock.h"
 #include "Src/Environment/String.h"
 #include "model/AttributeDatabase.h"
-#include "model/Pen.h"
 
 namespace kestrova {
 
-Attribute::CreatorTable* Attribute::creators = nullptr;
-Attribute::CreatorTable* Attribute::proxyCreators = nullptr;
-
-// The wrappers of each attribute type register here as they are built.
 void Attribute::setUpCreators() {
-    if (!creators)
-        creators = new CreatorTable;
-    (*creators)[Pen::TypeCode] = [](std::int16_t index) -> Attribute* {
-        return new Pen(AttributeLink(index, Pen::TypeCode));
-    };
     Specification::registerAttributeCreators();
 }
 
 void Attribute::releaseCreators() {
-    delete creators;
-    creators = nullptr;
-    delete proxyCreators;
-    proxyCreators = nullptr;
-    Specification::releaseCreators();
+    Specification::unregisterAttributeCreators();
+}
+
+void freeRecordCopy(hostapi::AttributeRecord* record) {
+    if (!record)
+        return;
+    delete record->surface.textureFile;
+    delete record;
 }
 
 Attribute::Attribute(const AttributeLink& other, std::uint8_t typeCode) {
@@ -56,9 +49,28 @@ String Attribute::getName() const {
     return String(getRecord().header.name.c_str());
 }
 
-MemoryBlock* Attribute::loadData(std::int32_t*, std::int32_t*) const {
-    // The stand-in keeps no add-on data with attributes yet: no data, outputs untouched.
-    return nullptr;
+MemoryBlock* Attribute::loadData(std::int32_t* version, std::int32_t* platform) const {
+    if (!isValid())
+        return nullptr;
+    hostapi::AttributeServices* services = host::attributes();
+    hostapi::AttributeHeader header;
+    link.makeHeader(header);
+    hostapi::AttributeUserData data;
+    const hostapi::Result result = services ? services->getUserData(header, data) : hostapi::err::General;
+    if (result != hostapi::err::NoError && result != hostapi::err::NoData) {
+        if (version)
+            *version = 0;
+        if (platform)
+            *platform = 0;
+        return nullptr;
+    }
+    auto* block = new MemoryBlock;
+    block->adopt(data.dataHandle);
+    if (version)
+        *version = data.dataVersion;
+    if (platform)
+        *platform = data.platformSign == 0x4D4D ? 1 : 2; // 'MM'
+    return block;
 }
 
 void Attribute::setLink(const AttributeLink& other) {

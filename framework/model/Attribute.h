@@ -1,10 +1,10 @@
 #pragma once
 // Attribute: a host attribute (layer, pen, fill, line type, material, composite, profile, ...), the
 // abstract base of the typed attribute classes. Each kind holds its own copy of the host record and
-// loads it from its attribute database on first need. The process-wide table of attribute-wrapper
-// creators by host attribute type lives here.
+// loads it from its attribute database on first need. Type codes: Pen 1, Layer 2, LineStyle 3, Fill 4,
+// Composite 5, Finish 6, City 7, LayerCombination 8, ZoneCategory 9, Font 10, ComplexProfile 11,
+// Material 17; Storey, Phase, TextStyle 0 (no host table).
 #include <cstdint>
-#include <map>
 
 #include "hostapi/Attributes.h"
 #include "model/AttributeLink.h"
@@ -30,36 +30,34 @@ public:
     virtual AttributeIndex getIndex() const { return link.index; }
     virtual std::uint16_t getFlags() const;
     virtual String getName() const;
-    // The add-on data kept with the attribute; the caller owns the block (null without).
+    // The add-on data kept with the attribute; the caller owns the block. Null for an attribute that is
+    // not valid (outputs untouched) or when the host refuses (outputs 0); an attribute without data gives
+    // an empty block. Platform 1 for data written on "MM", else 2.
     virtual MemoryBlock* loadData(std::int32_t* version = nullptr, std::int32_t* platform = nullptr) const;
     virtual void setLink(const AttributeLink& other);
     virtual void reset();
     virtual void setFlags(std::uint16_t flags);
     virtual void setName(const String& name);
     virtual hostapi::AttributeRecord* makeRecordCopy() const = 0;
-    virtual void* getRecordMemo() const = 0;
+    // The definitions that go with the record (layer combinations, composites, zone categories), or
+    // null; the caller owns them (freeDefinitions).
+    virtual hostapi::AttributeDefinitions* getRecordMemo() const = 0;
     virtual const hostapi::AttributeRecord& getRecord() const = 0;
     virtual hostapi::AttributeRecord& editRecord() = 0;
 
     bool isSameIndex(const Attribute& other) const { return getIndex().index == other.getIndex().index; }
     bool isLessByIndex(const Attribute& other) const { return getIndex().index < other.getIndex().index; }
 
-    using Creator = Attribute* (*)(std::int16_t index);
-    using CreatorTable = std::map<std::int32_t, Creator>;
-
-    // Made once by registerFrameworkFactories, released by releaseFrameworkFactories. Setting up
-    // also registers the kinds built so far with the attribute database (Specification).
+    // The creators of the attribute kinds live in the attribute database's one registry: setting up
+    // (registerFrameworkFactories) fills it, releasing (releaseFrameworkFactories) deletes it.
     static void setUpCreators();
     static void releaseCreators();
-    static CreatorTable* getCreators() { return creators; }
-    static CreatorTable* getProxyCreators() { return proxyCreators; }
 
 protected:
     AttributeLink link;
-
-private:
-    static CreatorTable* creators;
-    static CreatorTable* proxyCreators;
 };
+
+// A record copy made by makeRecordCopy freed with what it owns (a surface material's texture location).
+void freeRecordCopy(hostapi::AttributeRecord* record);
 
 } // namespace kestrova

@@ -5,6 +5,7 @@
 #include "Src/Environment/HostRequests.h"
 #include "model/Drawing.h"
 #include "model/ElementLink.h"
+#include "model/Layer.h"
 #include "model/Project.h"
 
 namespace kestrova {
@@ -65,6 +66,14 @@ bool Host::selectTool(const ElementLink& link) {
 
 bool Host::openToolSettings(const ElementLink& link) {
     return openToolSettings(std::int16_t(link.getTypeID().elementType), std::uint32_t(link.hostVariation));
+}
+
+bool Host::chooseLayer(const ElementLink& link, Layer& layer) {
+    std::int16_t index = layer.getIndex().index;
+    if (!chooseLayer(std::int16_t(link.getTypeID().elementType), index))
+        return false;
+    layer = AttributeLink(index, Layer::TypeCode);
+    return true;
 }
 
 // Group suspension is the floor plan's: the plan is made current for the toggle, and the drawing that

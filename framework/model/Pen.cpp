@@ -2,72 +2,7 @@
 
 #include <algorithm>
 
-#include "model/AttributeDatabase.h"
-
 namespace kestrova {
-namespace {
-
-void makeBlank(hostapi::AttributeRecord& record) {
-    record = hostapi::AttributeRecord{};
-    record.pen.width = 0.1;
-}
-
-} // namespace
-
-Pen::Pen() : Attribute(AttributeLink(), TypeCode), record_(std::make_unique<hostapi::AttributeRecord>()) {
-    makeBlank(*record_);
-}
-
-Pen::Pen(const AttributeLink& link) : Attribute(link, TypeCode) {}
-
-Pen::Pen(const hostapi::AttributeRecord& record, const AttributeLink& link)
-    : Attribute(link, TypeCode), record_(std::make_unique<hostapi::AttributeRecord>(record)) {}
-
-Pen::Pen(const Pen& other)
-    : Attribute(other), record_(other.record_ ? std::make_unique<hostapi::AttributeRecord>(*other.record_) : nullptr) {}
-
-Pen& Pen::operator=(const Pen& other) {
-    if (this != &other) {
-        Attribute::operator=(other);
-        record_ = other.record_ ? std::make_unique<hostapi::AttributeRecord>(*other.record_) : nullptr;
-    }
-    return *this;
-}
-
-Attribute* Pen::create(const hostapi::AttributeRecord& record, const AttributeLink& link) {
-    if (record.header.typeID != TypeCode)
-        return nullptr;
-    return new Pen(record, link);
-}
-
-void Pen::load() const {
-    if (record_)
-        return;
-    if (Specification* specification = link.specification) {
-        std::unique_ptr<Attribute> made(specification->makeAttribute(link));
-        if (auto* pen = dynamic_cast<Pen*>(made.get()); pen && pen->record_) {
-            record_ = std::make_unique<hostapi::AttributeRecord>(*pen->record_);
-            return;
-        }
-    }
-    // A missing host pen keeps its link and reads as a blank pen.
-    record_ = std::make_unique<hostapi::AttributeRecord>();
-    makeBlank(*record_);
-}
-
-const hostapi::AttributeRecord& Pen::getRecord() const {
-    load();
-    return *record_;
-}
-
-hostapi::AttributeRecord& Pen::editRecord() {
-    load();
-    return *record_;
-}
-
-hostapi::AttributeRecord* Pen::makeRecordCopy() const {
-    return new hostapi::AttributeRecord(getRecord());
-}
 
 Colour Pen::getColour() const {
     const hostapi::PenRecord& p = getRecord().pen;
@@ -83,7 +18,12 @@ void Pen::setColour(const Colour& colour) {
 
 std::int32_t Pen::getColourCode() const {
     const hostapi::PenRecord& p = getRecord().pen;
-    return (std::int32_t(p.red * 255) << 16) | (std::int32_t(p.green * 255) << 8) | std::int32_t(p.blue * 255);
+    // Truncated toward zero on 32 bits (values no int holds are held at its ends).
+    const auto channel = [](double value) {
+        const double scaled = std::clamp(value * 255, -2147483648.0, 2147483647.0);
+        return std::uint32_t(std::int32_t(scaled == scaled ? scaled : 0.0));
+    };
+    return std::int32_t((channel(p.red) << 16) | (channel(p.green) << 8) | channel(p.blue));
 }
 
 void Pen::setColourCode(std::int32_t code) {

@@ -1,43 +1,55 @@
 #pragma once
 // Pen: the pen attribute (colour and line width in millimetres); its host record loads on first use.
-#include <memory>
-
-#include "model/Attribute.h"
+// A pen whose host record is missing keeps its link and reads as black, 0.1 mm wide.
+#include "model/RecordAttribute.h"
 #include "presets/Colour.h"
 
 namespace kestrova {
 
-class Pen : public Attribute {
+class Pen : public TypedRecordAttribute<1, Pen> {
 public:
-    static constexpr std::uint8_t TypeCode = 1;
+    using TypedRecordAttribute::TypedRecordAttribute;
 
-    Pen(); // a blank record: width 0.1
-    explicit Pen(const AttributeLink& link);
-    Pen(const hostapi::AttributeRecord& record, const AttributeLink& link);
-    Pen(const Pen& other);
-    Pen& operator=(const Pen& other);
-    ~Pen() override = default;
+    static void blankRecord(hostapi::AttributeRecord& record) {
+        record = hostapi::AttributeRecord{};
+        record.pen.width = 0.1;
+    }
 
-    // The creator: null when the record is not a pen's.
-    static Attribute* create(const hostapi::AttributeRecord& record, const AttributeLink& link);
-
-    Pen* clone() const override { return new Pen(*this); }
-    std::uint8_t getType() const override { return TypeCode; }
-    hostapi::AttributeRecord* makeRecordCopy() const override;
-    void* getRecordMemo() const override { return nullptr; }
-    const hostapi::AttributeRecord& getRecord() const override;
-    hostapi::AttributeRecord& editRecord() override;
-
+    // Red, green and blue of the record, alpha 1.0.
     Colour getColour() const;
+    // Red, green and blue into the record (alpha is dropped).
     void setColour(const Colour& colour);
+    // 0xRRGGBB, each channel times 255 truncated; a channel above 1.0 spills into the next.
     std::int32_t getColourCode() const;
+    // Each byte of 0xRRGGBB divided by 255.0 (bits above 23 ignored).
     void setColourCode(std::int32_t code);
     double getWidth() const;
     void setWidth(double width);
+};
+
+// The parts of an element that have a pen, a finish or a line type; 0 is no part, and the steps wrap.
+// A loop over all parts starts at 1 and stops when the increment wraps to 0.
+template <int Last> class PartEnumeration {
+public:
+    constexpr PartEnumeration(std::int32_t value = 0) : value(value) {}
+    constexpr operator std::int32_t() const { return value; }
+    constexpr PartEnumeration next() const { return PartEnumeration(value >= Last ? 0 : value + 1); }
+    constexpr PartEnumeration previous() const { return PartEnumeration(value <= 0 ? Last : value - 1); }
+    PartEnumeration& operator++() {
+        *this = next();
+        return *this;
+    }
+    PartEnumeration& operator--() {
+        *this = previous();
+        return *this;
+    }
 
 private:
-    void load() const;
-    mutable std::unique_ptr<hostapi::AttributeRecord> record_;
+    std::int32_t value;
 };
+
+using PenPart = PartEnumeration<17>;
+using FinishPart = PartEnumeration<9>;
+using LineStylePart = PartEnumeration<2>;
 
 } // namespace kestrova

@@ -34,7 +34,7 @@ public:
     String getName() const override { return name; }
     void setName(const String& text) override { name = text; }
     hostapi::AttributeRecord* makeRecordCopy() const override { return nullptr; }
-    void* getRecordMemo() const override { return nullptr; }
+    hostapi::AttributeDefinitions* getRecordMemo() const override { return nullptr; }
     const hostapi::AttributeRecord& getRecord() const override { return blank; }
     hostapi::AttributeRecord& editRecord() override { return blank; }
     virtual void setIndex(const AttributeIndex& value) { index = value; }

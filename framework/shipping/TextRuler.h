@@ -46,7 +46,7 @@ public:
     TextRuler* clone() const override { return new TextRuler(*this); }
     std::uint8_t getType() const override { return 0; }
     hostapi::AttributeRecord* makeRecordCopy() const override { return new hostapi::AttributeRecord(record_); }
-    void* getRecordMemo() const override { return nullptr; }
+    hostapi::AttributeDefinitions* getRecordMemo() const override { return nullptr; }
     const hostapi::AttributeRecord& getRecord() const override { return record_; }
     hostapi::AttributeRecord& editRecord() override { return record_; }
 

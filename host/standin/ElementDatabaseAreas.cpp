@@ -201,5 +201,54 @@ Result AreaPorts::getAttributeCount(std::uint8_t type, std::int16_t& count) {
 Result AreaPorts::searchAttribute(hostapi::AttributeHeader& h) {
     return pass("attributes", "searchAttribute", [&] { return areas_.attributes.searchAttribute(h); });
 }
+Result AreaPorts::createAttribute(hostapi::AttributeRecord& r, const hostapi::AttributeDefinitions* d) {
+    return pass("attributes", "createAttribute", [&] { return areas_.attributes.createAttribute(r, d); });
+}
+Result AreaPorts::modifyAttribute(hostapi::AttributeRecord& r, const hostapi::AttributeDefinitions* d) {
+    return pass("attributes", "modifyAttribute", [&] { return areas_.attributes.modifyAttribute(r, d); });
+}
+Result AreaPorts::deleteAttribute(const hostapi::AttributeHeader& h) {
+    return pass("attributes", "deleteAttribute", [&] { return areas_.attributes.deleteAttribute(h); });
+}
+Result AreaPorts::deleteAttributes(std::uint8_t type, const std::int16_t* indices, std::int32_t count) {
+    return pass("attributes", "deleteAttributes",
+                [&] { return areas_.attributes.deleteAttributes(type, indices, count); });
+}
+Result AreaPorts::getDefinitions(std::uint8_t type, std::int16_t index, hostapi::AttributeDefinitions& d) {
+    return pass("attributes", "getDefinitions", [&] { return areas_.attributes.getDefinitions(type, index, d); });
+}
+Result AreaPorts::disposeDefinitions(hostapi::AttributeDefinitions& d) {
+    return pass("attributes", "disposeDefinitions", [&] { return areas_.attributes.disposeDefinitions(d); });
+}
+Result AreaPorts::getUserData(const hostapi::AttributeHeader& h, hostapi::AttributeUserData& u) {
+    return pass("attributes", "getUserData", [&] { return areas_.attributes.getUserData(h, u); });
+}
+
+hostapi::GSPixMap* AreaPorts::GXCreateGSPixMap(std::int32_t width, std::int32_t height, double hRes, double vRes,
+                                               std::int32_t flags) {
+    hostapi::GSPixMap* made = nullptr;
+    pass("drawing", "GXCreateGSPixMap", [&] {
+        made = areas_.drawing.GXCreateGSPixMap(width, height, hRes, vRes, flags);
+        return made ? hostapi::err::NoError : hostapi::err::General;
+    });
+    return made;
+}
+void* AreaPorts::GXGetGSPixMapBaseAddr(hostapi::GSPixMap* map) {
+    void* base = nullptr;
+    pass("drawing", "GXGetGSPixMapBaseAddr", [&] {
+        base = areas_.drawing.GXGetGSPixMapBaseAddr(map);
+        return base ? hostapi::err::NoError : hostapi::err::General;
+    });
+    return base;
+}
+void AreaPorts::GXDeleteGSPixMap(hostapi::GSPixMap* map) {
+    pass("drawing", "GXDeleteGSPixMap", [&] {
+        areas_.drawing.GXDeleteGSPixMap(map);
+        return hostapi::err::NoError;
+    });
+}
+void AreaPorts::GXGetGSPixMapSize(const hostapi::GSPixMap* map, std::int32_t& width, std::int32_t& height) {
+    areas_.drawing.GXGetGSPixMapSize(map, width, height);
+}
 
 } // namespace standin

@@ -75,12 +75,27 @@ public:
     std::int32_t getItemCount(std::int16_t panelId) override;
     hostapi::NativeContext* createUserItemContext(const hostapi::UserItemUpdate& update) override;
     hostapi::NativeContext* createImageContext(std::int32_t width, std::int32_t height) override;
+    hostapi::GSPixMap* GXCreateGSPixMap(std::int32_t width, std::int32_t height, double hRes, double vRes,
+                                        std::int32_t flags) override;
+    void* GXGetGSPixMapBaseAddr(hostapi::GSPixMap* map) override;
+    void GXDeleteGSPixMap(hostapi::GSPixMap* map) override;
+    void GXGetGSPixMapSize(const hostapi::GSPixMap* map, std::int32_t& width, std::int32_t& height) override;
     hostapi::Result getProjection(hostapi::ProjectionRecord& projection) override;
     hostapi::Result setProjection(const hostapi::ProjectionRecord& projection) override;
     hostapi::Result getModelBounds(hostapi::Box3D& bounds) override;
     hostapi::Result getAttribute(hostapi::AttributeRecord& record) override;
     hostapi::Result getAttributeCount(std::uint8_t typeID, std::int16_t& count) override;
     hostapi::Result searchAttribute(hostapi::AttributeHeader& header) override;
+    hostapi::Result createAttribute(hostapi::AttributeRecord& record,
+                                    const hostapi::AttributeDefinitions* definitions) override;
+    hostapi::Result modifyAttribute(hostapi::AttributeRecord& record,
+                                    const hostapi::AttributeDefinitions* definitions) override;
+    hostapi::Result deleteAttribute(const hostapi::AttributeHeader& header) override;
+    hostapi::Result deleteAttributes(std::uint8_t typeID, const std::int16_t* indices, std::int32_t count) override;
+    hostapi::Result getDefinitions(std::uint8_t typeID, std::int16_t index,
+                                   hostapi::AttributeDefinitions& definitions) override;
+    hostapi::Result disposeDefinitions(hostapi::AttributeDefinitions& definitions) override;
+    hostapi::Result getUserData(const hostapi::AttributeHeader& header, hostapi::AttributeUserData& data) override;
 
 private:
     template <class F> hostapi::Result pass(const char* area, const char* service, F call);

@@ -7,10 +7,10 @@
 #include <sstream>
 
 #include "standin/AddonPort.h"
+#include "standin/CompactGuid.h"
 #include "standin/ElementDatabaseAreas.h"
 #include "standin/EnvironmentAreas.h"
 #include "standin/Memory.h"
-#include "standin/CompactGuid.h"
 #include "standin/ParamLists.h"
 #include "standin/Polygon2DLibrary.h"
 #include "standin/Unicode.h"
@@ -160,12 +160,15 @@ Host::Host(Options options)
     elementAreas().elements.attachRegistry(&model_.project.views);
     installDatabaseRequests(*this);
     installElementRequests(*this);
+    elementAreas().attributes.setMemory(memory_.get());
+    installAttributeRequests(dispatcher_);
 }
 
 Host::~Host() {
     reset();
     resetEnvironmentAreas();
     elementAreas().gate = nullptr;
+    elementAreas().attributes.setMemory(nullptr);
     if (&elementAreas().elements.registry() == &model_.project.views)
         elementAreas().elements.attachRegistry(nullptr);
     resetElementAreas();

@@ -117,4 +117,34 @@ hostapi::NativeContext* NativeContexts::createImageContext(std::int32_t width, s
     return new RecordingContext(record);
 }
 
+hostapi::GSPixMap* NativeContexts::GXCreateGSPixMap(std::int32_t width, std::int32_t height, double hRes, double vRes,
+                                                    std::int32_t) {
+    if (width <= 0 || height <= 0 || std::int64_t(width) * height > (std::int64_t(1) << 28))
+        return nullptr;
+    auto map = std::make_unique<hostapi::GSPixMap>();
+    map->width = width;
+    map->height = height;
+    map->hRes = hRes;
+    map->vRes = vRes;
+    map->pixels.assign(std::size_t(width) * std::size_t(height) * 4, 0);
+    hostapi::GSPixMap* made = map.get();
+    pixMaps_[made] = std::move(map);
+    return made;
+}
+
+void* NativeContexts::GXGetGSPixMapBaseAddr(hostapi::GSPixMap* map) {
+    auto it = pixMaps_.find(map);
+    return it == pixMaps_.end() ? nullptr : it->second->pixels.data();
+}
+
+void NativeContexts::GXDeleteGSPixMap(hostapi::GSPixMap* map) {
+    pixMaps_.erase(map);
+}
+
+void NativeContexts::GXGetGSPixMapSize(const hostapi::GSPixMap* map, std::int32_t& width, std::int32_t& height) {
+    auto it = pixMaps_.find(map);
+    width = it == pixMaps_.end() ? 0 : it->second->width;
+    height = it == pixMaps_.end() ? 0 : it->second->height;
+}
+
 } // namespace standin

@@ -2,11 +2,21 @@
 // The stand-in's native drawing contexts: every call is recorded (for tests, in order, with its
 // arguments); a record can be rasterised into pixels or a PNG file through cairo.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "hostapi/Drawing.h"
+
+// The stand-in's pixel map: ARGB bytes, four per pixel.
+struct hostapi::GSPixMap {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    double hRes = 72.0;
+    double vRes = 72.0;
+    std::vector<std::uint8_t> pixels;
+};
 
 namespace standin {
 
@@ -83,14 +93,25 @@ class NativeContexts : public hostapi::DrawingServices {
 public:
     hostapi::NativeContext* createUserItemContext(const hostapi::UserItemUpdate& update) override;
     hostapi::NativeContext* createImageContext(std::int32_t width, std::int32_t height) override;
+    hostapi::GSPixMap* GXCreateGSPixMap(std::int32_t width, std::int32_t height, double hRes, double vRes,
+                                        std::int32_t flags) override;
+    void* GXGetGSPixMapBaseAddr(hostapi::GSPixMap* map) override;
+    void GXDeleteGSPixMap(hostapi::GSPixMap* map) override;
+    void GXGetGSPixMapSize(const hostapi::GSPixMap* map, std::int32_t& width, std::int32_t& height) override;
+    // Pixel maps not yet deleted.
+    std::size_t livePixMaps() const { return pixMaps_.size(); }
 
     // Every record in creation order, and the newest one (null before the first context).
     const std::vector<std::shared_ptr<DrawRecord>>& records() const { return records_; }
     std::shared_ptr<DrawRecord> lastRecord() const { return records_.empty() ? nullptr : records_.back(); }
-    void reset() { records_.clear(); }
+    void reset() {
+        records_.clear();
+        pixMaps_.clear();
+    }
 
 private:
     std::vector<std::shared_ptr<DrawRecord>> records_;
+    std::map<const hostapi::GSPixMap*, std::unique_ptr<hostapi::GSPixMap>> pixMaps_;
 };
 
 } // namespace standin

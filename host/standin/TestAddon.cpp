@@ -43,8 +43,12 @@ std::vector<std::string> frameworkTexts() {
     t[3] = "Confirmation";
     t[4] = "OK";
     t[5] = "Cancel";
+    t[18] = "ArchiCAD Layer";
     t[20] = "Version";
     t[21] = "build";
+    t[22] = "Existing";
+    t[23] = "Demolished";
+    t[24] = "Proposed";
     return t;
 }
 

@@ -27,6 +27,7 @@ class HostProject;
 class Library;
 class Navigator;
 class Plan;
+class Layer;
 class Project;
 class Specification;
 class Transaction;
@@ -85,6 +86,9 @@ public:
     bool openToolSettings(std::int16_t typeId, std::uint32_t variation);
     bool openToolSettings(const ElementLink& link); // model/HostProject.cpp
     bool chooseLayer(std::int16_t typeId, std::int16_t& layerIndex);
+    // The host's layer choice for the element's type ('BADL'); on a choice the layer becomes the
+    // chosen one (model/HostProject.cpp).
+    bool chooseLayer(const ElementLink& link, Layer& layer);
     void setMenuItemEnabled(std::int16_t menuListId, std::int16_t item, bool enabled);
     void setMenuItemChecked(std::int16_t menuListId, std::int16_t item, bool checked);
     void setMenuItemText(std::int16_t menuListId, std::int16_t item, const String& text);

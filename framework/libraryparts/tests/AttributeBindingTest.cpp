@@ -124,3 +124,29 @@ TEST_F(Binding, ModesByExactNameAndTheRefusals) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Binding, AttributeParametersGiveTheirAttributes) {
+    const PenParameter pens(String("pen"), String(), kestrova::Pen(AttributeLink(std::int16_t(7), 1, &attributes)), 0,
+                            1, 1, false);
+    const kestrova::Pen pen = pens.getPen(&attributes);
+    EXPECT_EQ(pen.getIndex().index, 7);
+    EXPECT_EQ(pen.getLink().specification, &attributes);
+    EXPECT_FALSE(pen.hasRecord());
+    const FillParameter fills(String("fill"), String(), fill(3), 0, 1, 1, false);
+    EXPECT_EQ(fills.getFill(nullptr).getType(), Fill::TypeCode);
+    EXPECT_EQ(fills.getFill(nullptr).getIndex().index, 3);
+    const MaterialParameter materials(String("mat"), String(), Finish(AttributeLink(std::int16_t(0), 6)), 0, 1, 1,
+                                      false);
+    EXPECT_EQ(materials.getFinish(&attributes).getIndex().index, 0);
+    EXPECT_EQ(materials.getFinish(&attributes).getModelerMaterial(), nullptr);
+    struct Emptied : PenParameter {
+        using PenParameter::PenParameter;
+        void drop() { values.clear(); }
+    } empty(String("none"), String(), pen, 0, 1, 1, false);
+    empty.drop();
+    EXPECT_THROW(empty.getPen(&attributes), std::out_of_range);
+}
+
+} // namespace

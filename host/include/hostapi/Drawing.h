@@ -28,6 +28,9 @@ struct TextFont {
 
 struct UserItemUpdate; // hostapi/Dialogs.h
 
+// A host pixel map: width x height ARGB pixels, four bytes each, rows one after the other.
+struct GSPixMap;
+
 // One native drawing surface. Colours are 8-bit channels; angles are radians.
 class NativeContext {
 public:
@@ -66,6 +69,15 @@ public:
     virtual NativeContext* createUserItemContext(const UserItemUpdate& update) = 0;
     // A new context over a new RGBA image of the given size, white; the caller owns it.
     virtual NativeContext* createImageContext(std::int32_t width, std::int32_t height) = 0;
+
+    // Pixel maps: a new map of width x height pixels at the given resolution (dots per inch; flags 0),
+    // null when it cannot be made; its pixel bytes (null for null); deleting it (nothing for null).
+    virtual GSPixMap* GXCreateGSPixMap(std::int32_t width, std::int32_t height, double hRes, double vRes,
+                                       std::int32_t flags) = 0;
+    virtual void* GXGetGSPixMapBaseAddr(GSPixMap* map) = 0;
+    virtual void GXDeleteGSPixMap(GSPixMap* map) = 0;
+    // The map's size in pixels (0 and 0 for null).
+    virtual void GXGetGSPixMapSize(const GSPixMap* map, std::int32_t& width, std::int32_t& height) = 0;
 };
 
 } // namespace hostapi
