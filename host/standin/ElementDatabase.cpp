@@ -34,6 +34,10 @@ void ElementDatabase::reset() {
     observed_.clear();
     observeAll_ = false;
     renovationHidden_.clear();
+    followUps_.clear();
+    followUpOverflow_ = false;
+    echo_ = false;
+    skip_ = nullptr;
     currentItem_ = nullptr;
     depth_ = 0;
     guidCounter_ = 0;
@@ -557,13 +561,22 @@ void ElementDatabase::deliver(const NotificationItem& item) {
         ~Restore() { slot = value; }
     } restore{currentItem_, outer};
     for (const Observer& target : targets) {
+        if (skip_ && target.owner == skip_)
+            continue;
         NotificationDelivery d{item.code, item.header.guid, item.header.typeID, depth_ + 1, 0};
         d.answer = schedule(target.owner, "element", [&] { return target.handler(notification); });
         deliveries_.push_back(d);
     }
 }
 
-void ElementDatabase::raiseSeries(const std::vector<NotificationItem>& items) {
+void ElementDatabase::deliverSeries(const std::vector<NotificationItem>& items, const void* skip) {
+    const void* previous = skip_;
+    skip_ = skip;
+    struct Restore {
+        const void*& slot;
+        const void* value;
+        ~Restore() { slot = value; }
+    } restore{skip_, previous};
     NotificationItem begin;
     begin.code = hostapi::elemnotify::BeginSeries;
     deliver(begin);
@@ -572,6 +585,26 @@ void ElementDatabase::raiseSeries(const std::vector<NotificationItem>& items) {
     NotificationItem end;
     end.code = hostapi::elemnotify::EndSeries;
     deliver(end);
+}
+
+void ElementDatabase::raiseSeries(const std::vector<NotificationItem>& items) {
+    if (depth_ > 0) {
+        // A write inside a notification: one follow-up series once the delivery ends, not to the writer.
+        followUps_.push_back(FollowUp{items, caller_});
+        return;
+    }
+    deliverSeries(items, nullptr);
+    int rounds = 0;
+    while (!followUps_.empty()) {
+        if (++rounds > MaxFollowUps) {
+            followUpOverflow_ = true;
+            followUps_.clear();
+            break;
+        }
+        FollowUp next = std::move(followUps_.front());
+        followUps_.erase(followUps_.begin());
+        deliverSeries(next.items, echo_ ? nullptr : next.writer);
+    }
 }
 
 void ElementDatabase::dragElements(const std::vector<hostapi::Guid>& guids, double dx, double dy) {

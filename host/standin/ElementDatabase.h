@@ -102,6 +102,12 @@ public:
     // The user selects an element: the selection becomes it and the selection handlers are called.
     void raiseSelectionChange(const hostapi::Neighbour& selected);
     void setObserveAll(bool observeAll) { observeAll_ = observeAll; }
+    // Writes made during a notification notify once the delivery ends, in one follow-up series per
+    // write that skips the writing add-on; with echo on, the writer is notified too (tests).
+    void setEcho(bool echo) { echo_ = echo; }
+    // Follow-up series that kept raising further ones beyond the limit were dropped: a test fails on it.
+    bool followUpOverflow() const { return followUpOverflow_; }
+    static constexpr int MaxFollowUps = 64;
     // The renovation statuses (bit 1 << status) a renovation filter hides from the filtered list and
     // the element test; a filter not set here hides none.
     void setRenovationHidden(const hostapi::Guid& filter, std::uint32_t statusBits) {
@@ -156,6 +162,7 @@ private:
     bool passes(const Stored& stored, std::uint32_t filterBits, std::uint32_t variationID,
                 const hostapi::Guid& renovationFilter) const;
     void deliver(const NotificationItem& item);
+    void deliverSeries(const std::vector<NotificationItem>& items, const void* skip);
     hostapi::Result schedule(const void* owner, const char* kind, const std::function<hostapi::Result()>& call);
     static void copyMemo(const hostapi::ElementMemo& from, hostapi::ElementMemo& to, std::uint64_t mask,
                          bool keepOthers = false);
@@ -170,6 +177,14 @@ private:
     std::vector<hostapi::Guid> observed_;
     bool observeAll_ = false;
     std::map<hostapi::Guid, std::uint32_t> renovationHidden_;
+    struct FollowUp {
+        std::vector<NotificationItem> items;
+        const void* writer = nullptr;
+    };
+    std::vector<FollowUp> followUps_;
+    bool followUpOverflow_ = false;
+    bool echo_ = false;
+    const void* skip_ = nullptr; // the add-on the series being delivered skips
     const NotificationItem* currentItem_ = nullptr;
     int depth_ = 0;
     std::uint64_t guidCounter_ = 0;

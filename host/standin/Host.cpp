@@ -657,6 +657,9 @@ Result Host::runUndoable(LoadedAddon& caller, const char* name, hostapi::Undoabl
     Call c(*this, &caller, "undo", "runUndoable", "\"" + undoName + "\"");
     if (c.failed())
         return c.done(c.injected());
+    // No new undo step while an element notification is delivered (a running step is joined).
+    if (undoDepth_ == 0 && elementAreas().elements.insideNotification())
+        return c.done(err::Refused);
     auto run = [&]() -> Result {
         try {
             return proc ? proc(context) : err::NoError;
