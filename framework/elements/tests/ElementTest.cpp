@@ -73,15 +73,15 @@ TEST_F(ElementTest, TransformationsAndTheDataBlockTravelWithCopies) {
     std::unique_ptr<Element> copy(element.clone());
     ASSERT_EQ(copy->getTransformCount(), 2);
     EXPECT_NE(dynamic_cast<const RotateTransform*>(copy->getTransformation(1)), nullptr);
-    ASSERT_NE(copy->getUserData(), nullptr);
-    EXPECT_EQ(copy->getUserData()->getSize(), 3);
-    EXPECT_NE(copy->getUserData(), element.getUserData());
+    ASSERT_NE(copy->heldUserData(), nullptr);
+    EXPECT_EQ(copy->heldUserData()->getSize(), 3);
+    EXPECT_NE(copy->heldUserData(), element.heldUserData());
 
     std::unique_ptr<Transformation> first(element.takeTransformation());
     EXPECT_EQ(first->getType(), Transformation::Drag);
     EXPECT_EQ(element.getTransformCount(), 1);
     element.setUserData(nullptr);
-    EXPECT_EQ(element.getUserData(), nullptr);
+    EXPECT_EQ(element.heldUserData(), nullptr);
     EXPECT_TRUE(element.isUserDataChanged());
 }
 
