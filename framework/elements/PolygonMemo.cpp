@@ -1,5 +1,6 @@
 #include "elements/PolygonMemo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <vector>
@@ -35,6 +36,21 @@ template <class T> void newHandle(char*** member, std::int64_t count) {
     *member = allocateHandle(int(count * std::int64_t(sizeof(T))));
     if (!*member)
         throwMemoryError();
+}
+
+// Gives the polygon unique vertex ids unless it has them: a sorted copy of the ids finds a 0 or a
+// repeated id without a hash set's node per vertex.
+void giveUniqueIds(CadPolygon& polygon) {
+    std::vector<int> ids;
+    ids.reserve(polygon.size());
+    for (int c = 0; c <= polygon.getHoleCount(); ++c)
+        for (const PolyPoint* v : c == 0 ? polygon : *polygon.getHole(c - 1))
+            ids.push_back(v ? v->getId() : 0);
+    std::sort(ids.begin(), ids.end());
+    const bool unique = (ids.empty() || ids.front() > 0) && std::adjacent_find(ids.begin(), ids.end()) == ids.end() &&
+                        (ids.empty() || ids.back() <= polygon.getLastVertexId());
+    if (!unique)
+        polygon.renumberVertices(false);
 }
 
 } // namespace
@@ -94,7 +110,7 @@ void PolygonMemo::computeCounts(PolygonCounts& out) {
     out = PolygonCounts{};
     if (!load(getLoadMask()) || !polygon)
         return;
-    polygon->renumberVertices(false);
+    giveUniqueIds(*polygon);
     const int contours = writesAllContours() ? polygon->getHoleCount() + 1 : 1;
     out.contours = contours;
     for (int c = 0; c < contours; ++c) {
