@@ -218,10 +218,14 @@ Storey* Element::getStorey() const {
     return link.homeDrawing.isPlanLink() ? link.homeDrawing.getStorey() : nullptr;
 }
 
-void Element::setStorey(const Storey& storey, bool) {
-    // No element class keeps a storey visibility yet: the flag's relative-storey reset has nothing to act on.
+void Element::setStorey(const Storey& storey, bool alsoVisibility) {
     link.homeDrawing.setStorey(storey);
     getWritableHostRecord().header.floorIndex = storey.getIndex().index;
+    if (alsoVisibility) {
+        StoreyVisibility visibility = getStoreyVisibility();
+        visibility.relativeStorey = 0;
+        setStoreyVisibility(visibility);
+    }
 }
 
 bool Element::isOnStorey(const Storey& storey, double) const {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "Src/Environment/String.h"
+#include "geometry/StoreyVisibility.h"
 #include "hostapi/Elements.h"
 #include "model/ElementLink.h"
 #include "model/Transformation.h"
@@ -36,6 +37,9 @@ public:
     virtual std::int32_t getVariation() const { return link.hostVariation; }
     virtual const ElementLink& getLink() const { return link; }
     virtual void setLink(const ElementLink& other) { link = other; }
+    // The storeys the element shows on (the base: its home storey only); classes that keep one set it.
+    virtual StoreyVisibility getStoreyVisibility() const { return StoreyVisibility(); }
+    virtual void setStoreyVisibility(const StoreyVisibility&) {}
     // The ID text, with withPrefix after the prefix the host's compound ID text puts before it. Both
     // are asked from the host once ('GCIS', 'GEIS'); an empty ID text is asked again each time.
     virtual String getInfoString(bool withPrefix);

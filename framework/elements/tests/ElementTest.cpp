@@ -110,3 +110,16 @@ TEST_F(ElementTest, CreatorsAnswerInOrderProxyListFirst) {
     EXPECT_EQ(Element::findCreator(6, false), &makeAny);
     EXPECT_EQ(Element::findCreator(8, false), nullptr);
 }
+
+TEST(StoreyVisibilityTest, DefaultsAndHostRecords) {
+    const StoreyVisibility home;
+    EXPECT_TRUE(home.onHome);
+    EXPECT_FALSE(home.allAbove || home.allBelow);
+    const hostapi::StoreyVisibilityRecord record{false, true, false, 2, 3};
+    const hostapi::StoreyLinkRecord link{-1, true};
+    const StoreyVisibility read(record, link);
+    EXPECT_EQ(read.countAbove, 2);
+    EXPECT_EQ(read.countBelow, 3);
+    EXPECT_EQ(read.relativeStorey, -1);
+    EXPECT_EQ(StoreyVisibility(read.toVisibilityRecord(), read.toLinkRecord()), read);
+}

@@ -174,6 +174,22 @@ constexpr std::uint32_t Lock = fourCC("LOCK");
 constexpr std::uint32_t Unlock = fourCC("ULCK");
 } // namespace elemtool
 
+// The storeys an element shows on: its home storey, all above or below, or a number of storeys above
+// and below.
+struct StoreyVisibilityRecord {
+    bool showOnHome = true;
+    bool showAllAbove = false;
+    bool showAllBelow = false;
+    std::int16_t showRelAbove = 0;
+    std::int16_t showRelBelow = 0;
+};
+
+// An element's tie to a storey relative to its home storey.
+struct StoreyLinkRecord {
+    std::int16_t relativeStorey = 0;
+    bool flag = false;
+};
+
 // The arrow (or marker) of dimension lines, labels and splines.
 struct ArrowRecord {
     std::int32_t arrowType = 0;
