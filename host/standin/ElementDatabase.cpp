@@ -1,6 +1,10 @@
 #include "standin/ElementDatabase.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <iterator>
+#include <type_traits>
 
 namespace standin {
 namespace {
@@ -59,7 +63,7 @@ hostapi::Guid ElementDatabase::addElement(hostapi::ElementRecord element, hostap
         element.header.homeDatabase = currentDatabaseId();
     element.header.hasMemo = !memo.isEmpty();
     const hostapi::Guid guid = element.header.guid;
-    elements_[guid] = Stored{std::move(element), std::move(memo), std::move(userData)};
+    elements_[guid] = Stored{std::move(element), std::move(memo), std::move(userData), {}, {}};
     return guid;
 }
 
@@ -214,6 +218,56 @@ Result ElementDatabase::testElement(const hostapi::Guid& guid, std::uint32_t fil
     auto it = elements_.find(guid);
     return it != elements_.end() && passes(it->second, filterBits, variationID, renovationFilter) ? err::NoError
                                                                                                   : err::General;
+}
+
+void ElementDatabase::setQuantities(const hostapi::Guid& guid, const hostapi::ElementQuantity& values,
+                                    std::vector<hostapi::CompositeQuantity> composites) {
+    auto it = elements_.find(guid);
+    if (it == elements_.end())
+        return;
+    it->second.quantities = values;
+    it->second.composites = std::move(composites);
+}
+
+namespace {
+
+// Copies the members of a record whose first mask byte is set.
+template <class Record> void copyMasked(const Record& from, Record& to, const unsigned char* mask) {
+    const auto* source = reinterpret_cast<const unsigned char*>(&from);
+    auto* target = reinterpret_cast<unsigned char*>(&to);
+    auto member = [&](std::size_t offset, std::size_t size) {
+        if (mask[offset])
+            std::memcpy(target + offset, source + offset, size);
+    };
+    if constexpr (std::is_same_v<Record, hostapi::ElementQuantity>) {
+        for (std::size_t offset = 0; offset < sizeof(Record); offset += sizeof(double))
+            member(offset, sizeof(double));
+    } else {
+        member(offsetof(hostapi::CompositeQuantity, volume), sizeof(double));
+        member(offsetof(hostapi::CompositeQuantity, area), sizeof(double));
+        member(offsetof(hostapi::CompositeQuantity, buildMatIndex), sizeof(std::int16_t));
+    }
+}
+
+} // namespace
+
+Result ElementDatabase::getQuantities(const hostapi::Guid& guid, const hostapi::QuantityParameters& parameters,
+                                      hostapi::QuantitiesRequest& request, const hostapi::QuantitiesMask& mask) {
+    auto it = elements_.find(guid);
+    if (it == elements_.end())
+        return err::General;
+    lastMinOpeningSize_ = parameters.minOpeningSize;
+    if (request.elements)
+        copyMasked(it->second.quantities, *request.elements, mask.elements);
+    const bool anyComposite =
+        std::any_of(std::begin(mask.composites), std::end(mask.composites), [](unsigned char b) { return b != 0; });
+    if (request.composites && anyComposite)
+        for (const hostapi::CompositeQuantity& c : it->second.composites) {
+            hostapi::CompositeQuantity filled;
+            copyMasked(c, filled, mask.composites);
+            request.composites->push_back(filled);
+        }
+    return err::NoError;
 }
 
 Result ElementDatabase::idText(const hostapi::Guid& guid, bool compound, std::string& text) {

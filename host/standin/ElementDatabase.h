@@ -49,6 +49,8 @@ public:
                                  const hostapi::Guid& renovationFilter, std::vector<hostapi::Guid>& guids) override;
     hostapi::Result testElement(const hostapi::Guid& guid, std::uint32_t filterBits, std::uint32_t variationID,
                                 const hostapi::Guid& renovationFilter) override;
+    hostapi::Result getQuantities(const hostapi::Guid& guid, const hostapi::QuantityParameters& parameters,
+                                  hostapi::QuantitiesRequest& request, const hostapi::QuantitiesMask& mask) override;
 
     hostapi::Result createElement(hostapi::ElementRecord& element, const hostapi::ElementMemo* memo) override;
     hostapi::Result changeElement(const hostapi::ElementRecord& element, const hostapi::ElementMemo* memo,
@@ -56,6 +58,11 @@ public:
     hostapi::Result deleteElements(const std::vector<hostapi::Guid>& guids) override;
     hostapi::Result editElements(const std::vector<hostapi::Guid>& guids, const hostapi::EditParameters& edit,
                                  std::vector<hostapi::Neighbour>* selection = nullptr) override;
+    // The quantities the host computes for an element (fixtures; none set: all zero).
+    void setQuantities(const hostapi::Guid& guid, const hostapi::ElementQuantity& values,
+                       std::vector<hostapi::CompositeQuantity> composites = {});
+    // The minimum opening size of the last quantities request.
+    double lastMinOpeningSize() const { return lastMinOpeningSize_; }
     // The ID text of an element (compound: after its view database's reference id and a colon).
     hostapi::Result idText(const hostapi::Guid& guid, bool compound, std::string& text);
     // A group, order or lock command (hostapi::elemtool) on the headers' elements ('GRUP', ... of the
@@ -141,6 +148,8 @@ private:
         hostapi::ElementRecord record;
         hostapi::ElementMemo memo;
         std::optional<hostapi::UserData> userData;
+        hostapi::ElementQuantity quantities;
+        std::vector<hostapi::CompositeQuantity> composites;
     };
     struct NewWatch {
         std::int16_t typeID = 0;
@@ -183,6 +192,7 @@ private:
     };
     std::vector<FollowUp> followUps_;
     bool followUpOverflow_ = false;
+    double lastMinOpeningSize_ = 0.0;
     bool echo_ = false;
     const void* skip_ = nullptr; // the add-on the series being delivered skips
     const NotificationItem* currentItem_ = nullptr;

@@ -101,6 +101,10 @@ Result ElementPort::listFiltered(std::int16_t t, std::uint32_t bits, std::uint32
                                  std::vector<hostapi::Guid>& g) {
     return onBehalf("listFiltered", [&] { return db_.listFiltered(t, bits, v, r, g); });
 }
+Result ElementPort::getQuantities(const hostapi::Guid& g, const hostapi::QuantityParameters& p,
+                                  hostapi::QuantitiesRequest& r, const hostapi::QuantitiesMask& m) {
+    return onBehalf("getQuantities", [&] { return db_.getQuantities(g, p, r, m); });
+}
 Result ElementPort::testElement(const hostapi::Guid& g, std::uint32_t bits, std::uint32_t v, const hostapi::Guid& r) {
     return onBehalf("testElement", [&] { return db_.testElement(g, bits, v, r); });
 }

@@ -32,6 +32,8 @@ public:
                                  const hostapi::Guid& renovationFilter, std::vector<hostapi::Guid>& guids) override;
     hostapi::Result testElement(const hostapi::Guid& guid, std::uint32_t filterBits, std::uint32_t variationID,
                                 const hostapi::Guid& renovationFilter) override;
+    hostapi::Result getQuantities(const hostapi::Guid& guid, const hostapi::QuantityParameters& parameters,
+                                  hostapi::QuantitiesRequest& request, const hostapi::QuantitiesMask& mask) override;
     hostapi::Result createElement(hostapi::ElementRecord& element, const hostapi::ElementMemo* memo) override;
     hostapi::Result changeElement(const hostapi::ElementRecord& element, const hostapi::ElementMemo* memo,
                                   std::uint64_t memoMask) override;

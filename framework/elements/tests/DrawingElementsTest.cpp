@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "Src/Environment/MemoryBlock.h"
 #include "elements/DrawingIterator.h"
 #include "elements/Element.h"
+#include "elements/ElementQuantities.h"
 #include "elements/ProxyElem.h"
 #include "geometry/CadPoint.h"
 #include "model/BaseElemSelection.h"
@@ -435,6 +437,38 @@ TEST_F(DrawingElements, IdTextsAndHeaders) {
     EXPECT_TRUE(found.getGuid().isNull());
     EXPECT_TRUE(plan().runParameterScript(linkOf(7)));
     EXPECT_EQ(host.log().count("request", "RPAS"), 1u);
+}
+
+TEST_F(DrawingElements, QuantitiesFillOnlyTheMarkedMembersOfTheirOwnRecords) {
+    db().setQuantities(guids[0], hostapi::ElementQuantity{2.5, 7.0, 3.0, 1.5, 2.8, 9.0},
+                       {{1.0, 4.0, 3}, {0.5, 2.0, 4}, {0.25, 1.0, 3}});
+    ElementQuantities source;
+    ElementQuantities::requestMember(source.elementMask()[offsetof(hostapi::ElementQuantity, volume)]);
+    ElementQuantities::requestMember(source.compositeMask()[offsetof(hostapi::CompositeQuantity, volume)]);
+    ElementQuantities::requestMember(source.compositeMask()[offsetof(hostapi::CompositeQuantity, buildMatIndex)]);
+    ElementQuantities copy(source);
+    ASSERT_TRUE(copy.query(linkOf(0)));
+    EXPECT_EQ(db().lastMinOpeningSize(), 1e-5);
+    EXPECT_EQ(copy.getElementValues().volume, 2.5);
+    EXPECT_EQ(copy.getElementValues().surface, 0.0); // not asked for
+    ASSERT_EQ(copy.getComposites().size(), 3u);
+    double material3 = 0;
+    for (const hostapi::CompositeQuantity& c : copy.getComposites()) {
+        EXPECT_EQ(c.area, 0.0);
+        if (c.buildMatIndex == 3)
+            material3 += c.volume;
+    }
+    EXPECT_EQ(material3, 1.25);
+    EXPECT_EQ(source.getElementValues().volume, 0.0); // the source's records are its own
+    EXPECT_TRUE(source.getComposites().empty());
+
+    // An element without a composite structure gives no entries; a host error leaves zeros.
+    ASSERT_TRUE(source.query(linkOf(1)));
+    EXPECT_TRUE(source.getComposites().empty());
+    host.injector().failOnce("elements", "getQuantities");
+    EXPECT_FALSE(copy.query(linkOf(0)));
+    EXPECT_EQ(copy.getElementValues().volume, 0.0);
+    EXPECT_TRUE(copy.getComposites().empty());
 }
 
 int gAsked = 0;

@@ -414,6 +414,38 @@ struct UserData {
     std::vector<std::uint8_t> data;
 };
 
+// Quantities the host computes for an element on request, filling only the members the mask marks.
+struct ElementQuantity {
+    double volume = 0.0;
+    double surface = 0.0;
+    double length = 0.0;
+    double area = 0.0;
+    double height = 0.0;
+    double perimeter = 0.0;
+};
+
+// One building material of a composite element.
+struct CompositeQuantity {
+    double volume = 0.0;
+    double area = 0.0;
+    std::int16_t buildMatIndex = 0;
+};
+
+// One byte per byte of the records: 0xFF on a member's first byte requests it.
+struct QuantitiesMask {
+    unsigned char elements[sizeof(ElementQuantity)] = {};
+    unsigned char composites[sizeof(CompositeQuantity)] = {};
+};
+
+struct QuantitiesRequest {
+    ElementQuantity* elements = nullptr;
+    std::vector<CompositeQuantity>* composites = nullptr;
+};
+
+struct QuantityParameters {
+    double minOpeningSize = 0.0;
+};
+
 // The host's record of the edit being performed (code 4 of a series).
 struct EditRecord {
     std::uint32_t typeID = 0; // 'DRAG', 'ELEV', 'STRE', 'VSTR', 'RSIZ', 'MIRR', 'ROTZ', 'GENE' or 0
@@ -482,6 +514,10 @@ public:
     // The new selection (moved elements, or the copies) comes back in selection when given.
     virtual Result editElements(const std::vector<Guid>& guids, const EditParameters& edit,
                                 std::vector<Neighbour>* selection = nullptr) = 0;
+
+    // The quantities of an element into the request's records: only the masked members are filled.
+    virtual Result getQuantities(const Guid& guid, const QuantityParameters& parameters, QuantitiesRequest& request,
+                                 const QuantitiesMask& mask) = 0;
 
     // Databases are served by request codes ('GDAT', 'CDAT', ...: hostapi/Databases.h).
 
