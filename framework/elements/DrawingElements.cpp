@@ -7,6 +7,7 @@
 
 #include "Src/Environment/Host.h"
 #include "Src/Environment/HostRequests.h"
+#include "hostapi/Requests.h"
 #include "Src/Environment/Memory.h"
 #include "Src/Environment/MemoryBlock.h"
 #include "elements/DrawingIterator.h"
@@ -746,37 +747,37 @@ bool Drawing::runTool(std::uint32_t command, BaseElemSelection& from) {
 }
 
 bool Drawing::group(const ElementLinkList& links) {
-    return runTool(hostapi::elemtool::Group, links, nullptr);
+    return runTool(hostapi::code::Group, links, nullptr);
 }
 bool Drawing::group(BaseElemSelection& from) {
-    return runTool(hostapi::elemtool::Group, from);
+    return runTool(hostapi::code::Group, from);
 }
 bool Drawing::ungroup(BaseElemSelection& from) {
-    return runTool(hostapi::elemtool::Ungroup, from);
+    return runTool(hostapi::code::Ungroup, from);
 }
 bool Drawing::bringForward(BaseElemSelection& from) {
-    return runTool(hostapi::elemtool::BringForward, from);
+    return runTool(hostapi::code::BringForward, from);
 }
 bool Drawing::bringToFront(BaseElemSelection& from) {
-    return runTool(hostapi::elemtool::BringToFront, from);
+    return runTool(hostapi::code::BringToFront, from);
 }
 bool Drawing::sendBackward(BaseElemSelection& from) {
-    return runTool(hostapi::elemtool::SendBackward, from);
+    return runTool(hostapi::code::SendBackward, from);
 }
 bool Drawing::sendToBack(BaseElemSelection& from) {
-    return runTool(hostapi::elemtool::SendToBack, from);
+    return runTool(hostapi::code::SendToBack, from);
 }
 bool Drawing::lockElements(const ElementLinkList& links) {
-    return runTool(hostapi::elemtool::Lock, links, nullptr);
+    return runTool(hostapi::code::Lock, links, nullptr);
 }
 bool Drawing::lockElements(BaseElemSelection& from) {
-    return runTool(hostapi::elemtool::Lock, from);
+    return runTool(hostapi::code::Lock, from);
 }
 bool Drawing::unlockElements(const ElementLinkList& links) {
-    return runTool(hostapi::elemtool::Unlock, links, nullptr);
+    return runTool(hostapi::code::Unlock, links, nullptr);
 }
 bool Drawing::unlockElements(BaseElemSelection& from) {
-    return runTool(hostapi::elemtool::Unlock, from);
+    return runTool(hostapi::code::Unlock, from);
 }
 
 } // namespace kestrova

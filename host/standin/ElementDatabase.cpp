@@ -6,6 +6,8 @@
 #include <iterator>
 #include <type_traits>
 
+#include "hostapi/Requests.h"
+
 namespace standin {
 namespace {
 
@@ -283,7 +285,7 @@ Result ElementDatabase::idText(const hostapi::Guid& guid, bool compound, std::st
 }
 
 Result ElementDatabase::elementTool(std::vector<hostapi::ElementHeader>& headers, std::uint32_t command) {
-    namespace tool = hostapi::elemtool;
+    namespace tool = hostapi::code;
     if (command != tool::Group && command != tool::Ungroup && command != tool::BringForward &&
         command != tool::BringToFront && command != tool::SendBackward && command != tool::SendToBack &&
         command != tool::Lock && command != tool::Unlock)

@@ -65,7 +65,7 @@ public:
     double lastMinOpeningSize() const { return lastMinOpeningSize_; }
     // The ID text of an element (compound: after its view database's reference id and a colon).
     hostapi::Result idText(const hostapi::Guid& guid, bool compound, std::string& text);
-    // A group, order or lock command (hostapi::elemtool) on the headers' elements ('GRUP', ... of the
+    // A group, order or lock command (hostapi::code) on the headers' elements ('GRUP', ... of the
     // element tool family); the refreshed headers come back in place.
     hostapi::Result elementTool(std::vector<hostapi::ElementHeader>& headers, std::uint32_t command);
 

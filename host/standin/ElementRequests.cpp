@@ -55,7 +55,7 @@ void installElementRequests(Host& host) {
             r.args = hostapi::guidToText(*guid);
             return database().idText(*guid, c == code::ChangeElementIdText, *text);
         });
-    namespace tool = hostapi::elemtool;
+    namespace tool = hostapi::code;
     for (std::uint32_t c : {tool::Group, tool::Ungroup, tool::BringForward, tool::BringToFront, tool::SendBackward,
                             tool::SendToBack, tool::Lock, tool::Unlock})
         d.add(Family::ElementTool, c, [c, &host](Request& r) -> Result {

@@ -161,18 +161,6 @@ namespace filterbits {
 constexpr std::uint32_t Renovation = 0x400;
 } // namespace filterbits
 
-// Codes of the element tool family of requests: p1 a handle of ElementHeader records (refreshed in
-// place on success), p2 const std::int32_t* (their count).
-namespace elemtool {
-constexpr std::uint32_t Group = fourCC("GRUP");
-constexpr std::uint32_t Ungroup = fourCC("UGRP");
-constexpr std::uint32_t BringForward = fourCC("OFR1");
-constexpr std::uint32_t BringToFront = fourCC("OFR0");
-constexpr std::uint32_t SendBackward = fourCC("OBA1");
-constexpr std::uint32_t SendToBack = fourCC("OBA0");
-constexpr std::uint32_t Lock = fourCC("LOCK");
-constexpr std::uint32_t Unlock = fourCC("ULCK");
-} // namespace elemtool
 
 // The storeys an element shows on: its home storey, all above or below, or a number of storeys above
 // and below.
