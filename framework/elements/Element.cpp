@@ -1,6 +1,7 @@
 #include "elements/Element.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "Src/Environment/Host.h"
@@ -8,6 +9,7 @@
 #include "Src/Environment/Memory.h"
 #include "Src/Environment/MemoryBlock.h"
 #include "elements/ElementMemoStore.h"
+#include "geometry/Cube.h"
 #include "model/Drawing.h"
 #include "model/ElementAreas.h"
 #include "model/Project.h"
@@ -212,6 +214,36 @@ bool Element::setObserved(bool on) {
         return false;
     const hostapi::Guid guid = link.getGuid().getRecord();
     return (on ? services->attachObserver(guid) : services->detachObserver(guid)) == hostapi::err::NoError;
+}
+
+Cube* Element::getBounds(bool) const {
+    Drawing* drawing = link.getDrawing();
+    Project* project = drawing ? drawing->getProject() : nullptr;
+    if (!project || !project->activateDrawing(drawing))
+        return nullptr;
+    hostapi::Guid guid = link.getGuid().getRecord();
+    hostapi::Box3D box;
+    if (host::database(hostapi::code::ElementBox3D, &guid, &box) != hostapi::err::NoError)
+        return nullptr;
+    auto* bounds = new Cube(box);
+    bounds->min.z = bounds->max.z = getElevation(true);
+    bounds->normalise();
+    return bounds;
+}
+
+double Element::getHeight() const {
+    std::unique_ptr<Cube> bounds(getBounds(false));
+    return bounds ? bounds->max.z - bounds->min.z : 0.0;
+}
+
+double Element::getWidth() const {
+    std::unique_ptr<Cube> bounds(getBounds(false));
+    return bounds ? bounds->max.x - bounds->min.x : 0.0;
+}
+
+double Element::getDepth() const {
+    std::unique_ptr<Cube> bounds(getBounds(false));
+    return bounds ? bounds->max.y - bounds->min.y : 0.0;
 }
 
 Storey* Element::getStorey() const {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "Src/Environment/String.h"
+#include "geometry/CadPoint.h"
 #include "geometry/StoreyVisibility.h"
 #include "hostapi/Elements.h"
 #include "model/ElementLink.h"
@@ -18,6 +19,7 @@ namespace kestrova {
 class Drawing;
 class ElementMemoStore;
 class MemoryBlock;
+class Cube;
 class Storey;
 
 using TransformList = Vector<Transformation>;
@@ -37,6 +39,18 @@ public:
     virtual std::int32_t getVariation() const { return link.hostVariation; }
     virtual const ElementLink& getLink() const { return link; }
     virtual void setLink(const ElementLink& other) { link = other; }
+    virtual CadPoint getPosition() const { return CadPoint(); }
+    virtual void setPosition(const CadPoint&) {}
+    // The elevation above the home storey; absolute adds the storey's level (the base: 0).
+    virtual double getElevation(bool) const { return 0.0; }
+    virtual void setElevation(double, bool) {}
+    // The element's box (the caller owns it): the host's box ('CABO') with the elevation on both
+    // corners; the 3D model is not asked until elements have 3D bodies. Null on a host error.
+    virtual Cube* getBounds(bool planOnly) const;
+    virtual double getHeight() const;
+    virtual double getWidth() const;
+    virtual double getDepth() const;
+    virtual double getLength() const { return getWidth(); }
     // The storeys the element shows on (the base: its home storey only); classes that keep one set it.
     virtual StoreyVisibility getStoreyVisibility() const { return StoreyVisibility(); }
     virtual void setStoreyVisibility(const StoreyVisibility&) {}

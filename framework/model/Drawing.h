@@ -18,6 +18,7 @@
 namespace kestrova {
 
 class BaseElemSelection;
+class Cube;
 class Element;
 class Library;
 class MemoryBlock;
@@ -192,6 +193,27 @@ public:
     // Hands the transformation's edit record to the host's element edit service for the links' elements
     // (a move, or a copy when its flag byte is 0).
     bool copyWithTransformation(const ElementLinkList& links, const Transformation& transformation);
+
+    // ---- View requests (true when the host accepted them) ----
+    bool sendDoom();
+    bool sendRedraw();
+    bool rebuild(bool flag);
+    void rebuildDatabase();
+    bool zoomTo(const Cube& box);
+    // Free of the current-database rule: the host fits the drawing in its window.
+    bool zoomToFit();
+    // The whole extent ('GEX2') or the zoomed one ('GZOM'), z 0 (the caller owns it); null when refused.
+    Cube* getExtent(bool whole);
+    double getDrawingScale();
+    bool setDrawingScale(double scale, bool flag);
+    // The model length of one window pixel: (0, 0) and (0, 100) converted ('PTOC'); 0 when refused.
+    double getModelLengthPerPixel();
+    // Highlights the listed elements in one colour (a shown highlight is cleared first; a Guid listed
+    // twice keeps its first entry). An empty list only clears.
+    bool highlight(const ElementLinkList& links, const hostapi::RGBAColor& colour, bool wireframe);
+    bool clearHighlight();
+    // 'DRWE' for each link; false when any fails (all are tried).
+    bool drawElements(const ElementLinkList& links);
 
     // Start-up and shut-down of the element registry: the drawings' creators in the main list, and
     // the deletion of both lists.

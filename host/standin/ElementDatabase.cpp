@@ -40,6 +40,12 @@ void ElementDatabase::reset() {
     observed_.clear();
     observeAll_ = false;
     renovationHidden_.clear();
+    boxes_.clear();
+    highlighted_.clear();
+    highlightWireframe = false;
+    drawingScale = 100.0;
+    modelPerPixel = 0.01;
+    viewRequests.clear();
     followUps_.clear();
     followUpOverflow_ = false;
     echo_ = false;
@@ -220,6 +226,53 @@ Result ElementDatabase::testElement(const hostapi::Guid& guid, std::uint32_t fil
     auto it = elements_.find(guid);
     return it != elements_.end() && passes(it->second, filterBits, variationID, renovationFilter) ? err::NoError
                                                                                                   : err::General;
+}
+
+Result ElementDatabase::elementBox(const hostapi::Guid& guid, hostapi::Box3D& box) const {
+    auto it = elements_.find(guid);
+    if (it == elements_.end())
+        return err::General;
+    if (auto b = boxes_.find(guid); b != boxes_.end()) {
+        box = b->second;
+        return err::NoError;
+    }
+    const hostapi::ElementRecord& r = it->second.record;
+    box = hostapi::Box3D{};
+    if (r.header.typeID == hostapi::elemtype::Wall) {
+        const double half = r.wall.thickness / 2;
+        box = {std::min(r.wall.begin.x, r.wall.end.x) - half,
+               std::min(r.wall.begin.y, r.wall.end.y) - half,
+               r.wall.bottomOffset,
+               std::max(r.wall.begin.x, r.wall.end.x) + half,
+               std::max(r.wall.begin.y, r.wall.end.y) + half,
+               r.wall.bottomOffset + r.wall.height};
+    } else if (r.header.typeID == hostapi::elemtype::Object) {
+        box = {r.object.position.x,
+               r.object.position.y,
+               r.object.level,
+               r.object.position.x + r.object.a,
+               r.object.position.y + r.object.b,
+               r.object.level + r.object.height};
+    }
+    return err::NoError;
+}
+
+hostapi::Box ElementDatabase::extent() const {
+    hostapi::Box out;
+    bool first = true;
+    for (const auto& [guid, stored] : elements_) {
+        hostapi::Box3D b;
+        if (!inCurrentDatabase(stored.record.header) || elementBox(guid, b) != err::NoError)
+            continue;
+        if (first) {
+            out = {b.xMin, b.yMin, b.xMax, b.yMax};
+            first = false;
+        } else {
+            out = {std::min(out.xMin, b.xMin), std::min(out.yMin, b.yMin), std::max(out.xMax, b.xMax),
+                   std::max(out.yMax, b.yMax)};
+        }
+    }
+    return out;
 }
 
 void ElementDatabase::setQuantities(const hostapi::Guid& guid, const hostapi::ElementQuantity& values,

@@ -63,6 +63,20 @@ public:
                        std::vector<hostapi::CompositeQuantity> composites = {});
     // The minimum opening size of the last quantities request.
     double lastMinOpeningSize() const { return lastMinOpeningSize_; }
+    // The element's box for 'CABO' (set by a test; otherwise a wall's from its ends, thickness and height,
+    // an object's from its position and size, and an empty box at the origin for the rest).
+    void setBox(const hostapi::Guid& guid, const hostapi::Box3D& box) { boxes_[guid] = box; }
+    hostapi::Result elementBox(const hostapi::Guid& guid, hostapi::Box3D& box) const;
+    // The plan box of every element of the current database (an empty box without elements).
+    hostapi::Box extent() const;
+    // The elements highlighted by 'HGEL' with their colours, and whether as wireframe.
+    std::map<hostapi::Guid, hostapi::RGBAColor>& highlighted() { return highlighted_; }
+    bool highlightWireframe = false;
+    // The view: its scale ('GSCL', 'CDRS'), the model length of one window pixel ('PTOC'), and the
+    // counts of the view requests answered (by code).
+    double drawingScale = 100.0;
+    double modelPerPixel = 0.01;
+    std::map<std::uint32_t, int> viewRequests;
     // The ID text of an element (compound: after its view database's reference id and a colon).
     hostapi::Result idText(const hostapi::Guid& guid, bool compound, std::string& text);
     // A group, order or lock command (hostapi::code) on the headers' elements ('GRUP', ... of the
@@ -193,6 +207,8 @@ private:
     std::vector<FollowUp> followUps_;
     bool followUpOverflow_ = false;
     double lastMinOpeningSize_ = 0.0;
+    std::map<hostapi::Guid, hostapi::Box3D> boxes_;
+    std::map<hostapi::Guid, hostapi::RGBAColor> highlighted_;
     bool echo_ = false;
     const void* skip_ = nullptr; // the add-on the series being delivered skips
     const NotificationItem* currentItem_ = nullptr;

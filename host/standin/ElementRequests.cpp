@@ -2,6 +2,8 @@
 // parameter script of an element's library part), the ID texts 'GCIS' and 'GEIS', and the group,
 // order and lock commands of the element tool family. They serve the element database.
 #include <cstring>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "hostapi/Guid.h"
@@ -55,6 +57,78 @@ void installElementRequests(Host& host) {
             r.args = hostapi::guidToText(*guid);
             return database().idText(*guid, c == code::ChangeElementIdText, *text);
         });
+    // 'CABO': p1 const Guid*, p2 Box3D* (out).
+    d.add(Family::Database, code::ElementBox3D, [](Request& r) -> Result {
+        auto* guid = static_cast<const hostapi::Guid*>(r.p1);
+        auto* box = static_cast<hostapi::Box3D*>(r.p2);
+        if (!guid || !box)
+            return err::BadParameter;
+        r.args = hostapi::guidToText(*guid);
+        return database().elementBox(*guid, *box);
+    });
+    // 'HGEL': p1 const std::map<Guid, RGBAColor>* (null: clear the highlight), p2 const bool* (wireframe).
+    d.add(Family::Interface, code::HighlightElements, [](Request& r) -> Result {
+        auto* table = static_cast<const std::map<hostapi::Guid, hostapi::RGBAColor>*>(r.p1);
+        ElementDatabase& db = database();
+        if (!table) {
+            db.highlighted().clear();
+            r.args = "clear";
+            return err::NoError;
+        }
+        db.highlighted() = *table;
+        db.highlightWireframe = r.p2 && *static_cast<const bool*>(r.p2);
+        r.args = std::to_string(table->size()) + " elements";
+        return err::NoError;
+    });
+    // The view: 'GSCL' p1 double* (out), 'CDRS' p1 const double* and p2 const bool*, 'PTOC' p1 Coord*
+    // (a window point in, its model point out: modelPerPixel per pixel), 'GEX2' and 'GZOM' p1 Box*
+    // (out: the box of every element of the current database), and the requests without parameters
+    // (counted): 'DRDB', 'RBDB', 'DOOM', 'RBLD' (p1 the flag byte), 'ZOOM' (p1 Box* or null),
+    // 'DRWE' (p1 ElementHeader*: a known element).
+    d.add(Family::Database, code::GetDrawingScale, [](Request& r) -> Result {
+        if (!r.p1)
+            return err::BadParameter;
+        *static_cast<double*>(r.p1) = database().drawingScale;
+        return err::NoError;
+    });
+    d.add(Family::Database, code::ChangeDrawingScale, [](Request& r) -> Result {
+        auto* scale = static_cast<const double*>(r.p1);
+        if (!scale || !(*scale > 0))
+            return err::BadParameter;
+        database().drawingScale = *scale;
+        return err::NoError;
+    });
+    d.add(Family::Database, code::PointToCoord, [](Request& r) -> Result {
+        auto* point = static_cast<hostapi::Coord*>(r.p1);
+        if (!point)
+            return err::BadParameter;
+        point->x *= database().modelPerPixel;
+        point->y *= database().modelPerPixel;
+        return err::NoError;
+    });
+    for (std::uint32_t c : {code::WholeExtent, code::ZoomExtent})
+        d.add(Family::Database, c, [](Request& r) -> Result {
+            auto* box = static_cast<hostapi::Box*>(r.p1);
+            if (!box)
+                return err::BadParameter;
+            *box = database().extent();
+            return err::NoError;
+        });
+    for (auto [family, c] :
+         {std::pair{Family::Database, code::RedrawDatabase}, std::pair{Family::Database, code::RebuildDatabase},
+          std::pair{Family::Automation, code::Doom}, std::pair{Family::Automation, code::Rebuild},
+          std::pair{Family::Automation, code::Zoom}})
+        d.add(family, c, [c](Request&) -> Result {
+            ++database().viewRequests[c];
+            return err::NoError;
+        });
+    d.add(Family::Database, code::DrawElement, [](Request& r) -> Result {
+        auto* header = static_cast<const hostapi::ElementHeader*>(r.p1);
+        if (!header)
+            return err::BadParameter;
+        ++database().viewRequests[code::DrawElement];
+        return database().contains(header->guid) ? err::NoError : err::General;
+    });
     namespace tool = hostapi::code;
     for (std::uint32_t c : {tool::Group, tool::Ungroup, tool::BringForward, tool::BringToFront, tool::SendBackward,
                             tool::SendToBack, tool::Lock, tool::Unlock})

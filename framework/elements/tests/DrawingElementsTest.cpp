@@ -14,6 +14,7 @@
 #include "elements/ElementQuantities.h"
 #include "elements/ProxyElem.h"
 #include "geometry/CadPoint.h"
+#include "geometry/Cube.h"
 #include "model/BaseElemSelection.h"
 #include "model/Views.h"
 #include "model/tests/ProjectFixture.h"
@@ -469,6 +470,46 @@ TEST_F(DrawingElements, QuantitiesFillOnlyTheMarkedMembersOfTheirOwnRecords) {
     EXPECT_FALSE(copy.query(linkOf(0)));
     EXPECT_EQ(copy.getElementValues().volume, 0.0);
     EXPECT_TRUE(copy.getComposites().empty());
+}
+
+TEST_F(DrawingElements, ViewRequestsHighlightAndBounds) {
+    const hostapi::RGBAColor red{1, 0, 0, 1};
+    ElementLinkList twice;
+    twice.push_back(linkOf(0).clone());
+    twice.push_back(linkOf(3).clone());
+    twice.push_back(linkOf(0).clone());
+    ASSERT_TRUE(plan().highlight(twice, red, true));
+    EXPECT_EQ(db().highlighted().size(), 2u);
+    EXPECT_TRUE(db().highlightWireframe);
+    // An empty list clears the shown highlight and succeeds.
+    EXPECT_TRUE(plan().highlight(ElementLinkList(), red, false));
+    EXPECT_TRUE(db().highlighted().empty());
+
+    EXPECT_DOUBLE_EQ(plan().getModelLengthPerPixel(), 0.01);
+    host.injector().failOnce("request", "PTOC");
+    EXPECT_EQ(plan().getModelLengthPerPixel(), 0.0);
+    EXPECT_EQ(plan().getDrawingScale(), 100.0);
+    EXPECT_TRUE(plan().setDrawingScale(50.0, false));
+    EXPECT_EQ(plan().getDrawingScale(), 50.0);
+    EXPECT_TRUE(plan().sendRedraw());
+    EXPECT_TRUE(plan().zoomTo(Cube(4, 4, 0, 0, 0, 0)));
+    EXPECT_EQ(db().viewRequests[hostapi::code::Zoom], 1);
+
+    // The host box with the element's absolute elevation on both corners.
+    struct Raised : TestElem {
+        using TestElem::TestElem;
+        double getElevation(bool absolute) const override { return absolute ? 4.5 : 1.5; }
+    };
+    db().setBox(guids[2], hostapi::Box3D{3, 2, 0, 1, 5, 3});
+    Raised raised(hostapi::ElementRecord{}, linkOf(2));
+    std::unique_ptr<Cube> bounds(raised.getBounds(true));
+    ASSERT_NE(bounds, nullptr);
+    EXPECT_EQ(bounds->min.x, 1);
+    EXPECT_EQ(bounds->max.x, 3);
+    EXPECT_EQ(bounds->min.z, 4.5);
+    EXPECT_EQ(bounds->max.z, 4.5);
+    EXPECT_EQ(raised.getDepth(), 3);
+    EXPECT_EQ(host.log().count("projection", "getModelBounds"), 0u);
 }
 
 int gAsked = 0;

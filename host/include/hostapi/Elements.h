@@ -161,7 +161,6 @@ namespace filterbits {
 constexpr std::uint32_t Renovation = 0x400;
 } // namespace filterbits
 
-
 // The storeys an element shows on: its home storey, all above or below, or a number of storeys above
 // and below.
 struct StoreyVisibilityRecord {
@@ -400,6 +399,15 @@ struct UserData {
     std::uint16_t platformSign = 0;
     std::uint32_t flags = 0;
     std::vector<std::uint8_t> data;
+};
+
+// A colour with opacity, components 0 to 1 (element highlighting, 'HGEL').
+struct RGBAColor {
+    double red = 0.0;
+    double green = 0.0;
+    double blue = 0.0;
+    double alpha = 1.0;
+    bool operator==(const RGBAColor&) const = default;
 };
 
 // Quantities the host computes for an element on request, filling only the members the mask marks.
