@@ -27,6 +27,21 @@ namespace {
 namespace err = hostapi::err;
 constexpr std::int16_t SectionElemType = hostapi::elemtype::SectionElem;
 
+// The made element with its memo parts loaded (the store it hands back deleted); nothing is left when
+// loading throws.
+Element* withMemo(Element* element) {
+    ElementMemoStore* store = nullptr;
+    try {
+        element->loadMemo(hostapi::memomask::All, store);
+    } catch (...) {
+        delete store;
+        delete element;
+        throw;
+    }
+    delete store;
+    return element;
+}
+
 // Frees a host handle on every path.
 struct HandleHolder {
     char** handle = nullptr;
@@ -159,18 +174,8 @@ Element* Drawing::getElement(const ElementLink& link) {
                 if (selected.getGuid() == Guid(record.header.guid))
                     made.copyPickData(selected);
             }
-            if (Element* element = made.createElement(record, nullptr)) {
-                ElementMemoStore* store = nullptr;
-                try {
-                    element->loadMemo(hostapi::memomask::All, store);
-                } catch (...) {
-                    delete store;
-                    delete element;
-                    throw;
-                }
-                delete store;
-                return element;
-            }
+            if (Element* element = made.createElement(record, nullptr))
+                return withMemo(element);
         }
     }
     return makeElement(link, nullptr);
@@ -231,16 +236,7 @@ Element* Drawing::makeElement(const ElementLink& link, const Filter* filter) {
         delete element;
         return nullptr;
     }
-    ElementMemoStore* store = nullptr;
-    try {
-        element->loadMemo(hostapi::memomask::All, store);
-    } catch (...) {
-        delete store;
-        delete element;
-        throw;
-    }
-    delete store;
-    return element;
+    return withMemo(element);
 }
 
 bool Drawing::getElementHeader(const Guid& elementGuid, ElementLink* link, Storey** storey) {
