@@ -6,6 +6,9 @@
 #include <map>
 #include <memory>
 
+#include "Src/Environment/String.h"
+#include "geometry/CadPoint.h"
+#include "geometry/StoreyVisibility.h"
 #include "hostapi/Elements.h"
 #include "model/ElementLink.h"
 #include "model/Transformation.h"
@@ -16,6 +19,8 @@ namespace kestrova {
 class Drawing;
 class ElementMemoStore;
 class MemoryBlock;
+class Cube;
+class Storey;
 
 using TransformList = Vector<Transformation>;
 
@@ -34,15 +39,56 @@ public:
     virtual std::int32_t getVariation() const { return link.hostVariation; }
     virtual const ElementLink& getLink() const { return link; }
     virtual void setLink(const ElementLink& other) { link = other; }
+    virtual CadPoint getPosition() const { return CadPoint(); }
+    virtual void setPosition(const CadPoint&) {}
+    // The elevation above the home storey; absolute adds the storey's level (the base: 0).
+    virtual double getElevation(bool) const { return 0.0; }
+    virtual void setElevation(double, bool) {}
+    // The element's box (the caller owns it): the host's box ('CABO') with the elevation on both
+    // corners; the 3D model is not asked until elements have 3D bodies. Null on a host error.
+    virtual Cube* getBounds(bool planOnly) const;
+    virtual double getHeight() const;
+    virtual double getWidth() const;
+    virtual double getDepth() const;
+    virtual double getLength() const { return getWidth(); }
+    // The storeys the element shows on (the base: its home storey only); classes that keep one set it.
+    virtual StoreyVisibility getStoreyVisibility() const { return StoreyVisibility(); }
+    virtual void setStoreyVisibility(const StoreyVisibility&) {}
+    // The ID text, with withPrefix after the prefix the host's compound ID text puts before it. Both
+    // are asked from the host once ('GCIS', 'GEIS'); an empty ID text is asked again each time.
+    virtual String getInfoString(bool withPrefix);
+    virtual void setInfoString(const String& text) { infoString = text; }
     // The host record of the element as this object holds it.
     virtual const hostapi::ElementRecord& getHostRecord() const = 0;
     virtual hostapi::ElementRecord& getWritableHostRecord() = 0;
-    // Reads the memo parts named by the mask from the store (the base part has none).
-    virtual void loadMemo(std::uint64_t mask, ElementMemoStore* store);
+    // A new copy of the element's host record (the caller owns it).
+    virtual hostapi::ElementRecord* makeHostRecord() const { return new hostapi::ElementRecord(getHostRecord()); }
+    // A new memo record filled by the element's memo parts and the mask of the parts it holds (the
+    // caller owns it); null when the element has no memo parts.
+    virtual hostapi::ElementMemo* makeMemoRecord(std::uint64_t& mask) const;
+    // Reads the memo parts named by the mask. The base part loads only the data block, and nothing
+    // while memoSuppressed is set. A class with memo parts asks its drawing for the memo record when
+    // store is null and hands the store it made back through store (the caller deletes it).
+    virtual void loadMemo(std::uint64_t mask, ElementMemoStore*& store);
+    // loadMemo of every part with the suppression flag cleared for the call.
+    void reloadMemo();
 
     // Takes the block (null for none); the block counts as loaded and changed.
     void setUserData(MemoryBlock* block);
-    MemoryBlock* getUserData() const { return userData.get(); }
+    // A new copy of the data block (loaded first when needed), or null.
+    MemoryBlock* getUserData();
+    // The block without loading it (null when none is held).
+    const MemoryBlock* heldUserData() const { return userData.get(); }
+    // The block: the held one copied, else the host's (version and platform: 1 for "MM", else 2);
+    // an empty block when the host has none (version 0), null on another host error. Not kept.
+    MemoryBlock* readUserData(std::int32_t* version, std::int32_t* platform) const;
+    // Reads the block through the drawing unless it was loaded (or force); it counts as unchanged.
+    void loadUserData(bool force = false);
+    // Writes the block (version 1, sign "WW", the flags) for the element; a different held block is
+    // dropped first. A block without data is refused.
+    bool writeUserData(MemoryBlock* block, bool observe, std::int32_t flags);
+    // Attaches (or detaches) the host's element observer to the element.
+    bool setObserved(bool on);
     std::int32_t getUserDataFlags() const { return userDataFlags; }
     std::int32_t getUserDataVersion() const { return userDataVersion; }
     std::int32_t getUserDataPlatform() const { return userDataPlatform; }
@@ -59,6 +105,31 @@ public:
     const Transformation* getTransformation(int index) const;
     // Takes the first queued transformation out (the caller owns it); null when none is queued.
     Transformation* takeTransformation();
+    void clearTransformations() { transforms.reset(); }
+
+    // Header members, through getHostRecord and getWritableHostRecord.
+    std::int16_t getLayerIndex() const { return getHostRecord().header.layer; }
+    void setLayerIndex(std::int16_t index) { getWritableHostRecord().header.layer = index; }
+    // The home storey of a floor-plan link, else null.
+    Storey* getStorey() const;
+    void setStorey(const Storey& storey, bool alsoVisibility);
+    bool isOnStorey(const Storey& storey, double tolerance) const;
+    bool hasGroupOrHotlink() const;
+    Guid getGroupGuid() const { return Guid(getHostRecord().header.groupGuid); }
+    void setGroupGuid(const Guid& guid) { getWritableHostRecord().header.groupGuid = guid.getRecord(); }
+    void clearGroupGuid() { setGroupGuid(Guid()); }
+    Guid getHotlinkGuid() const { return Guid(getHostRecord().header.hotlinkGuid); }
+    void setHotlinkGuid(const Guid& guid) { getWritableHostRecord().header.hotlinkGuid = guid.getRecord(); }
+    std::uint64_t getModificationStamp() const { return getHostRecord().header.modificationStamp; }
+    std::int32_t getDrawingOrder() const { return getHostRecord().header.drawIndex; }
+    void setDrawingOrder(std::int32_t order) { getWritableHostRecord().header.drawIndex = std::int8_t(order); }
+    bool isLocked() const { return getHostRecord().header.locked; }
+    void setLocked(bool on) { getWritableHostRecord().header.locked = on; }
+    // Not placed by a hotlinked module and not locked.
+    bool isEditable() const;
+    // Moves this element to edited's storey when edited changed it, and takes the layer, the
+    // renovation status and the renovation Guid that differ between edited and previous.
+    virtual void applyChanges(const Element& edited, const Element& previous);
 
     // A creator: a new element for the host record and its link, or null when it does not take it.
     using Creator = Element* (*)(const hostapi::ElementRecord& record, const ElementLink& link);
@@ -68,9 +139,8 @@ public:
     };
     using CreatorTable = std::multimap<std::int16_t, Creator, CodeOrder>;
 
-    // The framework's creators (types 25, 33, 29 and 6) are registered by setUpCreators.
-    static void setUpCreators();
-    static void releaseCreators();
+    // Deletes both creator lists; a later registration makes them anew (Drawing::releaseCreatorLists).
+    static void releaseCreatorLists();
     // A creator already registered for the code in that list is not added again.
     static void registerCreator(std::int16_t elementType, Creator creator, bool proxy);
     static Creator findCreator(std::int16_t elementType, bool proxy);
@@ -91,6 +161,8 @@ protected:
     std::int32_t userDataPlatform = 0x5757; // "WW"
     bool userDataLoaded = false;
     bool userDataChanged = false;
+    String infoString;
+    String infoPrefix;
 
 private:
     static CreatorTable* creators;

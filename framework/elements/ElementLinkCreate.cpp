@@ -16,7 +16,8 @@ Element* ElementLink::createElement(const hostapi::ElementRecord& record, Elemen
         const bool previous = Element::memoSuppressed;
         Element::memoSuppressed = true;
         try {
-            element->loadMemo(hostapi::memomask::All, store);
+            ElementMemoStore* given = store;
+            element->loadMemo(hostapi::memomask::All, given);
         } catch (...) {
             Element::memoSuppressed = previous;
             delete element;

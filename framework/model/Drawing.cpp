@@ -1,6 +1,10 @@
 #include "model/Drawing.h"
 
 #include "Src/Environment/HostRequests.h"
+#include <cmath>
+#include <map>
+
+#include "geometry/Cube.h"
 #include "model/ElementAreas.h"
 #include "model/Project.h"
 #include "model/Transformation.h"
@@ -8,7 +12,17 @@
 namespace kestrova {
 
 void Drawing::reset() {
-    selection.reset();
+    cacheSelection(nullptr);
+}
+
+void Drawing::cacheSelection(std::unique_ptr<ElementLinkList> list) {
+    selection = std::move(list);
+    selectionIndex.clear();
+    if (!selection)
+        return;
+    for (std::size_t i = 0; i < selection->size(); ++i)
+        if (const ElementLink* link = (*selection)[i]; link && !link->getGuid().isNull())
+            selectionIndex.emplace(link->getGuid(), i);
 }
 
 void copyToDatabaseText(const String& text, std::uint16_t (&field)[256]) {
@@ -24,10 +38,6 @@ String databaseText(const std::uint16_t (&field)[256]) {
         copy[i] = field[i];
     copy[255] = 0;
     return String(reinterpret_cast<const unsigned short*>(copy), unsigned(-1));
-}
-
-Element* Drawing::getElement(const ElementLink&) {
-    return nullptr;
 }
 
 bool Drawing::activate() const {
@@ -84,24 +94,6 @@ bool Drawing::getElementHeader(hostapi::ElementHeader& header) {
     return lastError == hostapi::err::NoError;
 }
 
-ElementLinkList* Drawing::getSelection() {
-    if (selection)
-        return selection.get();
-    hostapi::ElementServices* services = host::elements();
-    if (!services || !project || !project->activateDrawing(this))
-        return nullptr;
-    std::vector<hostapi::Neighbour> selected;
-    lastError = services->getSelection(selected);
-    if (lastError != hostapi::err::NoError || selected.empty())
-        return nullptr;
-    auto list = std::make_unique<ElementLinkList>(selected.size());
-    for (const hostapi::Neighbour& n : selected)
-        list->push_back(new ElementLink(n, this));
-    lastSelected = *list->back();
-    selection = std::move(list);
-    return selection.get();
-}
-
 bool Drawing::select(const ElementLinkList& links, bool add) {
     hostapi::ElementServices* services = host::elements();
     if (!services || !project || !project->activateDrawing(this))
@@ -110,7 +102,9 @@ bool Drawing::select(const ElementLinkList& links, bool add) {
     for (ElementLink* link : links)
         if (link)
             records.push_back(link->toSelectionRecord(true));
-    selection.reset();
+    cacheSelection(nullptr);
+    if (records.empty() && !add)
+        return true; // no elements with add false would clear the whole selection
     lastError = services->selectElements(records, add);
     return lastError == hostapi::err::NoError;
 }
@@ -125,6 +119,103 @@ bool Drawing::copyWithTransformation(const ElementLinkList& links, const Transfo
             guids.push_back(link->getGuid().getRecord());
     lastError = services->editElements(guids, transformation.getRecord());
     return lastError == hostapi::err::NoError;
+}
+
+// ---- View requests ----
+
+bool Drawing::sendDoom() {
+    return activate() && host::automation(hostapi::code::Doom) == hostapi::err::NoError;
+}
+
+bool Drawing::sendRedraw() {
+    return activate() && host::database(hostapi::code::RedrawDatabase) == hostapi::err::NoError;
+}
+
+bool Drawing::rebuild(bool flag) {
+    bool value = flag;
+    return activate() && host::automation(hostapi::code::Rebuild, &value) == hostapi::err::NoError;
+}
+
+void Drawing::rebuildDatabase() {
+    if (activate())
+        host::database(hostapi::code::RebuildDatabase);
+}
+
+bool Drawing::zoomTo(const Cube& box) {
+    if (!activate())
+        return false;
+    Cube normal = box;
+    normal.normalise();
+    hostapi::Box hostBox{normal.min.x, normal.min.y, normal.max.x, normal.max.y};
+    return host::automation(hostapi::code::Zoom, &hostBox) == hostapi::err::NoError;
+}
+
+bool Drawing::zoomToFit() {
+    return host::automation(hostapi::code::Zoom) == hostapi::err::NoError;
+}
+
+Cube* Drawing::getExtent(bool whole) {
+    if (!activate())
+        return nullptr;
+    hostapi::Box box;
+    if (host::database(whole ? hostapi::code::WholeExtent : hostapi::code::ZoomExtent, &box) != hostapi::err::NoError)
+        return nullptr;
+    return new Cube(box);
+}
+
+double Drawing::getDrawingScale() {
+    double scale = 0;
+    if (!activate() || host::database(hostapi::code::GetDrawingScale, &scale) != hostapi::err::NoError)
+        return 0;
+    return scale;
+}
+
+bool Drawing::setDrawingScale(double scale, bool flag) {
+    bool value = flag;
+    return host::database(hostapi::code::ChangeDrawingScale, &scale, &value) == hostapi::err::NoError;
+}
+
+double Drawing::getModelLengthPerPixel() {
+    hostapi::Coord first{0, 0}, second{0, 100};
+    if (host::database(hostapi::code::PointToCoord, &first) != hostapi::err::NoError ||
+        host::database(hostapi::code::PointToCoord, &second) != hostapi::err::NoError)
+        return 0;
+    return std::hypot(second.x - first.x, second.y - first.y) / 100;
+}
+
+bool Drawing::highlight(const ElementLinkList& links, const hostapi::RGBAColor& colour, bool wireframe) {
+    if (highlightShown) {
+        host::interfaceFunction(hostapi::code::HighlightElements);
+        highlightShown = false;
+    }
+    if (links.empty())
+        return true;
+    std::map<hostapi::Guid, hostapi::RGBAColor> table;
+    for (const ElementLink* link : links)
+        if (link)
+            table.emplace(link->getGuid().getRecord(), colour);
+    highlightShown = true;
+    bool frame = wireframe;
+    return host::interfaceFunction(hostapi::code::HighlightElements, &table, &frame) == hostapi::err::NoError;
+}
+
+bool Drawing::clearHighlight() {
+    highlightShown = false;
+    return host::interfaceFunction(hostapi::code::HighlightElements) == hostapi::err::NoError;
+}
+
+bool Drawing::drawElements(const ElementLinkList& links) {
+    if (!activate())
+        return false;
+    bool all = true;
+    for (const ElementLink* link : links) {
+        if (!link)
+            continue;
+        hostapi::ElementHeader header = link->makeHostHeader();
+        if (host::database(hostapi::code::DrawElement, &header) != hostapi::err::NoError)
+            all = false;
+    }
+    return all;
 }
 
 } // namespace kestrova

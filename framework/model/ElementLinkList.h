@@ -2,6 +2,7 @@
 // The owning link lists: ElementLinkList (element links, every copy clones them) and AttrRefList
 // (attribute links, copied through their virtual clone).
 #include <cstddef>
+#include <vector>
 
 #include "model/AttributeLink.h"
 #include "model/ElementLink.h"
@@ -32,6 +33,13 @@ public:
     // owns it.
     char** makeHeaderHandle(bool useLinked) const;
     char** makeSelectionHandle(bool useLinked) const;
+
+    // Gives each link whose model element the drawing (a section, elevation or interior elevation)
+    // shows as a section element that section element as its linked part.
+    void bindToCutPlane(Drawing* drawing);
+    // A link from each Guid with the drawing, appended when its Guid is set and its drawing resolves;
+    // the number appended.
+    int appendLinks(const std::vector<hostapi::Guid>& guids, Drawing* drawing);
 
     bool sorted = false;
 };

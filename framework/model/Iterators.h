@@ -101,11 +101,18 @@ protected:
             return;
         }
         leaveCurrent(deleteIt);
-        ++index;
-        if (index < snapshot->size())
-            seek(false, true);
-        else
+        // A reverse walk steps backward: below index 0 it ends.
+        if (reverse) {
+            if (index == 0) {
+                snapshot.reset();
+                return;
+            }
+            --index;
+        } else if (++index >= snapshot->size()) {
             snapshot.reset();
+            return;
+        }
+        seek(true, !reverse);
     }
     virtual void leaveCurrent(bool deleteIt) { dropCurrent(deleteIt); }
 
@@ -194,6 +201,23 @@ public:
     reverse_iterator(Item* first, const Filter* filter) : Base(first, filter, true) {}
     reverse_iterator(std::shared_ptr<List> links, const Filter* filter) : Base(std::move(links), filter, true) {}
     reverse_iterator& operator++() {
+        this->advance(true);
+        return *this;
+    }
+};
+
+// A position that never writes back; made from an iterator, it shares the snapshot and holds copies of
+// the current item and the filter.
+template <class Container, class Item, class Link, class Filter, class List>
+class const_iterator : public IteratorBase<Container, Item, Link, Filter, List> {
+    using Base = IteratorBase<Container, Item, Link, Filter, List>;
+
+public:
+    const_iterator() = default;
+    const_iterator(std::shared_ptr<List> links, const Filter* filter) : Base(std::move(links), filter, false) {}
+    const_iterator(const iterator<Container, Item, Link, Filter, List>& from) : Base(from) {}
+    void advance(bool deleteIt = true) { this->step(deleteIt); }
+    const_iterator& operator++() {
         this->advance(true);
         return *this;
     }

@@ -1,6 +1,12 @@
 #include "standin/ElementDatabase.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <iterator>
+#include <type_traits>
+
+#include "hostapi/Requests.h"
 
 namespace standin {
 namespace {
@@ -33,6 +39,17 @@ void ElementDatabase::reset() {
     newElementWatches_.clear();
     observed_.clear();
     observeAll_ = false;
+    renovationHidden_.clear();
+    boxes_.clear();
+    highlighted_.clear();
+    highlightWireframe = false;
+    drawingScale = 100.0;
+    modelPerPixel = 0.01;
+    viewRequests.clear();
+    followUps_.clear();
+    followUpOverflow_ = false;
+    echo_ = false;
+    skip_ = nullptr;
     currentItem_ = nullptr;
     depth_ = 0;
     guidCounter_ = 0;
@@ -59,7 +76,7 @@ hostapi::Guid ElementDatabase::addElement(hostapi::ElementRecord element, hostap
     if (memo.params && memory_)
         parameters = LibraryParts::readParameterHandle(*memory_, memo.params);
     memo.params = nullptr;
-    elements_[guid] = Stored{std::move(element), std::move(memo), std::move(userData), std::move(parameters)};
+    elements_[guid] = Stored{std::move(element), std::move(memo), std::move(userData), std::move(parameters), {}, {}};
     return guid;
 }
 
@@ -185,6 +202,195 @@ Result ElementDatabase::listElements(std::int16_t typeID, std::vector<hostapi::G
     return err::NoError;
 }
 
+bool ElementDatabase::inCurrentDatabase(const hostapi::ElementHeader& header) const {
+    const hostapi::DatabaseId current = currentDatabaseId();
+    // The floor plan is the home of model elements; the 3D model shows them too.
+    auto planKind = [](std::int32_t kind) { return kind == 0 || kind == 1 || kind == 4 ? 1 : kind; };
+    if (planKind(header.homeDatabase.kind) != planKind(current.kind))
+        return false;
+    return planKind(current.kind) == 1 || header.homeDatabase.databaseGuid == current.databaseGuid;
+}
+
+bool ElementDatabase::passes(const Stored& stored, std::uint32_t filterBits, std::uint32_t variationID,
+                             const hostapi::Guid& renovationFilter) const {
+    const hostapi::ElementHeader& h = stored.record.header;
+    if (variationID != 0 && h.variationID != variationID)
+        return false;
+    if (filterBits & hostapi::filterbits::Renovation) {
+        auto it = renovationHidden_.find(renovationFilter);
+        if (it != renovationHidden_.end() && h.renovationStatus >= 0 && h.renovationStatus < 32 &&
+            (it->second & (1u << h.renovationStatus)))
+            return false;
+    }
+    return true;
+}
+
+Result ElementDatabase::listFiltered(std::int16_t typeID, std::uint32_t filterBits, std::uint32_t variationID,
+                                     const hostapi::Guid& renovationFilter, std::vector<hostapi::Guid>& guids) {
+    guids.clear();
+    for (const auto& [guid, stored] : elements_)
+        if ((typeID == 0 || stored.record.header.typeID == typeID) && inCurrentDatabase(stored.record.header) &&
+            passes(stored, filterBits, variationID, renovationFilter))
+            guids.push_back(guid);
+    return err::NoError;
+}
+
+Result ElementDatabase::testElement(const hostapi::Guid& guid, std::uint32_t filterBits, std::uint32_t variationID,
+                                    const hostapi::Guid& renovationFilter) {
+    auto it = elements_.find(guid);
+    return it != elements_.end() && passes(it->second, filterBits, variationID, renovationFilter) ? err::NoError
+                                                                                                  : err::General;
+}
+
+Result ElementDatabase::elementBox(const hostapi::Guid& guid, hostapi::Box3D& box) const {
+    auto it = elements_.find(guid);
+    if (it == elements_.end())
+        return err::General;
+    if (auto b = boxes_.find(guid); b != boxes_.end()) {
+        box = b->second;
+        return err::NoError;
+    }
+    const hostapi::ElementRecord& r = it->second.record;
+    box = hostapi::Box3D{};
+    if (r.header.typeID == hostapi::elemtype::Wall) {
+        const double half = r.wall.thickness / 2;
+        box = {std::min(r.wall.begin.x, r.wall.end.x) - half,
+               std::min(r.wall.begin.y, r.wall.end.y) - half,
+               r.wall.bottomOffset,
+               std::max(r.wall.begin.x, r.wall.end.x) + half,
+               std::max(r.wall.begin.y, r.wall.end.y) + half,
+               r.wall.bottomOffset + r.wall.height};
+    } else if (r.header.typeID == hostapi::elemtype::Object) {
+        box = {r.object.position.x,
+               r.object.position.y,
+               r.object.level,
+               r.object.position.x + r.object.a,
+               r.object.position.y + r.object.b,
+               r.object.level + r.object.height};
+    }
+    return err::NoError;
+}
+
+hostapi::Box ElementDatabase::extent() const {
+    hostapi::Box out;
+    bool first = true;
+    for (const auto& [guid, stored] : elements_) {
+        hostapi::Box3D b;
+        if (!inCurrentDatabase(stored.record.header) || elementBox(guid, b) != err::NoError)
+            continue;
+        if (first) {
+            out = {b.xMin, b.yMin, b.xMax, b.yMax};
+            first = false;
+        } else {
+            out = {std::min(out.xMin, b.xMin), std::min(out.yMin, b.yMin), std::max(out.xMax, b.xMax),
+                   std::max(out.yMax, b.yMax)};
+        }
+    }
+    return out;
+}
+
+void ElementDatabase::setQuantities(const hostapi::Guid& guid, const hostapi::ElementQuantity& values,
+                                    std::vector<hostapi::CompositeQuantity> composites) {
+    auto it = elements_.find(guid);
+    if (it == elements_.end())
+        return;
+    it->second.quantities = values;
+    it->second.composites = std::move(composites);
+}
+
+namespace {
+
+// Copies the members of a record whose first mask byte is set.
+template <class Record> void copyMasked(const Record& from, Record& to, const unsigned char* mask) {
+    const auto* source = reinterpret_cast<const unsigned char*>(&from);
+    auto* target = reinterpret_cast<unsigned char*>(&to);
+    auto member = [&](std::size_t offset, std::size_t size) {
+        if (mask[offset])
+            std::memcpy(target + offset, source + offset, size);
+    };
+    if constexpr (std::is_same_v<Record, hostapi::ElementQuantity>) {
+        for (std::size_t offset = 0; offset < sizeof(Record); offset += sizeof(double))
+            member(offset, sizeof(double));
+    } else {
+        member(offsetof(hostapi::CompositeQuantity, volume), sizeof(double));
+        member(offsetof(hostapi::CompositeQuantity, area), sizeof(double));
+        member(offsetof(hostapi::CompositeQuantity, buildMatIndex), sizeof(std::int16_t));
+    }
+}
+
+} // namespace
+
+Result ElementDatabase::getQuantities(const hostapi::Guid& guid, const hostapi::QuantityParameters& parameters,
+                                      hostapi::QuantitiesRequest& request, const hostapi::QuantitiesMask& mask) {
+    auto it = elements_.find(guid);
+    if (it == elements_.end())
+        return err::General;
+    lastMinOpeningSize_ = parameters.minOpeningSize;
+    if (request.elements)
+        copyMasked(it->second.quantities, *request.elements, mask.elements);
+    const bool anyComposite =
+        std::any_of(std::begin(mask.composites), std::end(mask.composites), [](unsigned char b) { return b != 0; });
+    if (request.composites && anyComposite)
+        for (const hostapi::CompositeQuantity& c : it->second.composites) {
+            hostapi::CompositeQuantity filled;
+            copyMasked(c, filled, mask.composites);
+            request.composites->push_back(filled);
+        }
+    return err::NoError;
+}
+
+Result ElementDatabase::idText(const hostapi::Guid& guid, bool compound, std::string& text) {
+    auto it = elements_.find(guid);
+    if (it == elements_.end())
+        return err::General;
+    text = it->second.record.idText;
+    const hostapi::DatabaseId& home = it->second.record.header.homeDatabase;
+    if (compound && home.kind != 0 && home.kind != 1 && home.kind != 4)
+        if (const DatabaseEntry* entry = registry_->find(home.kind, home.databaseGuid))
+            text = fieldText(entry->info.text2) + ":" + text;
+    return err::NoError;
+}
+
+Result ElementDatabase::elementTool(std::vector<hostapi::ElementHeader>& headers, std::uint32_t command) {
+    namespace tool = hostapi::code;
+    if (command != tool::Group && command != tool::Ungroup && command != tool::BringForward &&
+        command != tool::BringToFront && command != tool::SendBackward && command != tool::SendToBack &&
+        command != tool::Lock && command != tool::Unlock)
+        return err::BadParameter;
+    if (headers.empty())
+        return err::BadParameter;
+    for (const hostapi::ElementHeader& h : headers)
+        if (!elements_.count(h.guid))
+            return err::General;
+    const hostapi::Guid group = command == tool::Group ? nextGuid() : hostapi::Guid{};
+    std::vector<NotificationItem> items;
+    for (hostapi::ElementHeader& h : headers) {
+        Stored& stored = elements_[h.guid];
+        NotificationItem item;
+        item.code = hostapi::elemnotify::Changed;
+        item.parent = stored.record;
+        hostapi::ElementHeader& own = stored.record.header;
+        if (command == tool::Group || command == tool::Ungroup)
+            own.groupGuid = group;
+        else if (command == tool::BringForward)
+            own.drawIndex = std::int8_t(std::min(14, own.drawIndex + 1));
+        else if (command == tool::BringToFront)
+            own.drawIndex = 14;
+        else if (command == tool::SendBackward)
+            own.drawIndex = std::int8_t(std::max(1, own.drawIndex - 1));
+        else if (command == tool::SendToBack)
+            own.drawIndex = 1;
+        else
+            own.locked = command == tool::Lock;
+        ++own.modificationStamp;
+        h = own;
+        item.header = own;
+        items.push_back(std::move(item));
+    }
+    raiseSeries(items);
+    return err::NoError;
+}
+
 Result ElementDatabase::createElement(hostapi::ElementRecord& element, const hostapi::ElementMemo* memo) {
     if (element.header.typeID <= 0)
         return err::General;
@@ -248,7 +454,17 @@ Result ElementDatabase::deleteElements(const std::vector<hostapi::Guid>& guids) 
     return err::NoError;
 }
 
-Result ElementDatabase::editElements(const std::vector<hostapi::Guid>& guids, const hostapi::EditParameters& edit) {
+Result ElementDatabase::editElements(const std::vector<hostapi::Guid>& guids, const hostapi::EditParameters& edit,
+                                     std::vector<hostapi::Neighbour>* selection) {
+    auto answer = [&](const std::vector<hostapi::Guid>& made) {
+        if (!selection)
+            return;
+        selection->clear();
+        for (const hostapi::Guid& g : made) {
+            std::int16_t type = elements_.count(g) ? elements_[g].record.header.typeID : 0;
+            selection->push_back(hostapi::Neighbour{type > 0 && type < 32 ? kFirstSelectionCode[type] : 0, g, 1, 0});
+        }
+    };
     if (edit.typeID != hostapi::fourCC("DRAG"))
         return err::General; // the stand-in applies moves and copies so far
     for (const hostapi::Guid& guid : guids)
@@ -258,9 +474,11 @@ Result ElementDatabase::editElements(const std::vector<hostapi::Guid>& guids, co
     const double dy = edit.end.y - edit.begin.y;
     if (edit.withDelete) {
         dragElements(guids, dx, dy);
+        answer(guids);
         return err::NoError;
     }
     std::vector<NotificationItem> items;
+    std::vector<hostapi::Guid> copies;
     for (const hostapi::Guid& guid : guids) {
         Stored copy = elements_[guid];
         copy.record.header.guid = nextGuid();
@@ -274,10 +492,12 @@ Result ElementDatabase::editElements(const std::vector<hostapi::Guid>& guids, co
         item.code = hostapi::elemnotify::Copied;
         item.header = copy.record.header;
         item.parent = elements_[guid].record;
+        copies.push_back(copy.record.header.guid);
         elements_[copy.record.header.guid] = std::move(copy);
         items.push_back(std::move(item));
     }
     raiseSeries(items);
+    answer(copies);
     return err::NoError;
 }
 
@@ -302,6 +522,9 @@ Result ElementDatabase::getSelection(std::vector<hostapi::Neighbour>& selection)
 
 Result ElementDatabase::selectElements(const std::vector<hostapi::Neighbour>& elements, bool add) {
     if (!add) {
+        // No elements with add false clears the selection.
+        if (elements.empty())
+            selection_.clear();
         for (const hostapi::Neighbour& n : elements)
             selection_.erase(std::remove_if(selection_.begin(), selection_.end(),
                                             [&](const hostapi::Neighbour& s) { return s.guid == n.guid; }),
@@ -465,13 +688,22 @@ void ElementDatabase::deliver(const NotificationItem& item) {
         ~Restore() { slot = value; }
     } restore{currentItem_, outer};
     for (const Observer& target : targets) {
+        if (skip_ && target.owner == skip_)
+            continue;
         NotificationDelivery d{item.code, item.header.guid, item.header.typeID, depth_ + 1, 0};
         d.answer = schedule(target.owner, "element", [&] { return target.handler(notification); });
         deliveries_.push_back(d);
     }
 }
 
-void ElementDatabase::raiseSeries(const std::vector<NotificationItem>& items) {
+void ElementDatabase::deliverSeries(const std::vector<NotificationItem>& items, const void* skip) {
+    const void* previous = skip_;
+    skip_ = skip;
+    struct Restore {
+        const void*& slot;
+        const void* value;
+        ~Restore() { slot = value; }
+    } restore{skip_, previous};
     NotificationItem begin;
     begin.code = hostapi::elemnotify::BeginSeries;
     deliver(begin);
@@ -480,6 +712,26 @@ void ElementDatabase::raiseSeries(const std::vector<NotificationItem>& items) {
     NotificationItem end;
     end.code = hostapi::elemnotify::EndSeries;
     deliver(end);
+}
+
+void ElementDatabase::raiseSeries(const std::vector<NotificationItem>& items) {
+    if (depth_ > 0) {
+        // A write inside a notification: one follow-up series once the delivery ends, not to the writer.
+        followUps_.push_back(FollowUp{items, caller_});
+        return;
+    }
+    deliverSeries(items, nullptr);
+    int rounds = 0;
+    while (!followUps_.empty()) {
+        if (++rounds > MaxFollowUps) {
+            followUpOverflow_ = true;
+            followUps_.clear();
+            break;
+        }
+        FollowUp next = std::move(followUps_.front());
+        followUps_.erase(followUps_.begin());
+        deliverSeries(next.items, echo_ ? nullptr : next.writer);
+    }
 }
 
 void ElementDatabase::dragElements(const std::vector<hostapi::Guid>& guids, double dx, double dy) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "hostapi/Elements.h"
@@ -45,12 +46,43 @@ public:
     hostapi::Result getUserData(const hostapi::Guid& guid, hostapi::UserData& userData) override;
     hostapi::Result setUserData(const hostapi::Guid& guid, const hostapi::UserData& userData) override;
     hostapi::Result listElements(std::int16_t typeID, std::vector<hostapi::Guid>& guids) override;
+    hostapi::Result listFiltered(std::int16_t typeID, std::uint32_t filterBits, std::uint32_t variationID,
+                                 const hostapi::Guid& renovationFilter, std::vector<hostapi::Guid>& guids) override;
+    hostapi::Result testElement(const hostapi::Guid& guid, std::uint32_t filterBits, std::uint32_t variationID,
+                                const hostapi::Guid& renovationFilter) override;
+    hostapi::Result getQuantities(const hostapi::Guid& guid, const hostapi::QuantityParameters& parameters,
+                                  hostapi::QuantitiesRequest& request, const hostapi::QuantitiesMask& mask) override;
 
     hostapi::Result createElement(hostapi::ElementRecord& element, const hostapi::ElementMemo* memo) override;
     hostapi::Result changeElement(const hostapi::ElementRecord& element, const hostapi::ElementMemo* memo,
                                   std::uint64_t memoMask) override;
     hostapi::Result deleteElements(const std::vector<hostapi::Guid>& guids) override;
-    hostapi::Result editElements(const std::vector<hostapi::Guid>& guids, const hostapi::EditParameters& edit) override;
+    hostapi::Result editElements(const std::vector<hostapi::Guid>& guids, const hostapi::EditParameters& edit,
+                                 std::vector<hostapi::Neighbour>* selection = nullptr) override;
+    // The quantities the host computes for an element (fixtures; none set: all zero).
+    void setQuantities(const hostapi::Guid& guid, const hostapi::ElementQuantity& values,
+                       std::vector<hostapi::CompositeQuantity> composites = {});
+    // The minimum opening size of the last quantities request.
+    double lastMinOpeningSize() const { return lastMinOpeningSize_; }
+    // The element's box for 'CABO' (set by a test; otherwise a wall's from its ends, thickness and height,
+    // an object's from its position and size, and an empty box at the origin for the rest).
+    void setBox(const hostapi::Guid& guid, const hostapi::Box3D& box) { boxes_[guid] = box; }
+    hostapi::Result elementBox(const hostapi::Guid& guid, hostapi::Box3D& box) const;
+    // The plan box of every element of the current database (an empty box without elements).
+    hostapi::Box extent() const;
+    // The elements highlighted by 'HGEL' with their colours, and whether as wireframe.
+    std::map<hostapi::Guid, hostapi::RGBAColor>& highlighted() { return highlighted_; }
+    bool highlightWireframe = false;
+    // The view: its scale ('GSCL', 'CDRS'), the model length of one window pixel ('PTOC'), and the
+    // counts of the view requests answered (by code).
+    double drawingScale = 100.0;
+    double modelPerPixel = 0.01;
+    std::map<std::uint32_t, int> viewRequests;
+    // The ID text of an element (compound: after its view database's reference id and a colon).
+    hostapi::Result idText(const hostapi::Guid& guid, bool compound, std::string& text);
+    // A group, order or lock command (hostapi::code) on the headers' elements ('GRUP', ... of the
+    // element tool family); the refreshed headers come back in place.
+    hostapi::Result elementTool(std::vector<hostapi::ElementHeader>& headers, std::uint32_t command);
 
     hostapi::Result getSelection(std::vector<hostapi::Neighbour>& selection) override;
     hostapi::Result selectElements(const std::vector<hostapi::Neighbour>& elements, bool add) override;
@@ -92,6 +124,17 @@ public:
     // The user selects an element: the selection becomes it and the selection handlers are called.
     void raiseSelectionChange(const hostapi::Neighbour& selected);
     void setObserveAll(bool observeAll) { observeAll_ = observeAll; }
+    // Writes made during a notification notify once the delivery ends, in one follow-up series per
+    // write that skips the writing add-on; with echo on, the writer is notified too (tests).
+    void setEcho(bool echo) { echo_ = echo; }
+    // Follow-up series that kept raising further ones beyond the limit were dropped: a test fails on it.
+    bool followUpOverflow() const { return followUpOverflow_; }
+    static constexpr int MaxFollowUps = 64;
+    // The renovation statuses (bit 1 << status) a renovation filter hides from the filtered list and
+    // the element test; a filter not set here hides none.
+    void setRenovationHidden(const hostapi::Guid& filter, std::uint32_t statusBits) {
+        renovationHidden_[filter] = statusBits;
+    }
 
     // True while a notification or selection callback runs; its nesting depth.
     bool insideNotification() const { return depth_ > 0; }
@@ -125,6 +168,8 @@ private:
         hostapi::ElementMemo memo; // without a parameter handle: parameters are kept below
         std::optional<hostapi::UserData> userData;
         std::vector<PartParameter> parameters;
+        hostapi::ElementQuantity quantities;
+        std::vector<hostapi::CompositeQuantity> composites;
     };
     Memory* memory_ = nullptr;
     struct NewWatch {
@@ -143,7 +188,11 @@ private:
     };
 
     hostapi::Guid nextGuid();
+    bool inCurrentDatabase(const hostapi::ElementHeader& header) const;
+    bool passes(const Stored& stored, std::uint32_t filterBits, std::uint32_t variationID,
+                const hostapi::Guid& renovationFilter) const;
     void deliver(const NotificationItem& item);
+    void deliverSeries(const std::vector<NotificationItem>& items, const void* skip);
     hostapi::Result schedule(const void* owner, const char* kind, const std::function<hostapi::Result()>& call);
     static void copyMemo(const hostapi::ElementMemo& from, hostapi::ElementMemo& to, std::uint64_t mask,
                          bool keepOthers = false);
@@ -157,6 +206,18 @@ private:
     std::vector<NewWatch> newElementWatches_;
     std::vector<hostapi::Guid> observed_;
     bool observeAll_ = false;
+    std::map<hostapi::Guid, std::uint32_t> renovationHidden_;
+    struct FollowUp {
+        std::vector<NotificationItem> items;
+        const void* writer = nullptr;
+    };
+    std::vector<FollowUp> followUps_;
+    bool followUpOverflow_ = false;
+    double lastMinOpeningSize_ = 0.0;
+    std::map<hostapi::Guid, hostapi::Box3D> boxes_;
+    std::map<hostapi::Guid, hostapi::RGBAColor> highlighted_;
+    bool echo_ = false;
+    const void* skip_ = nullptr; // the add-on the series being delivered skips
     const NotificationItem* currentItem_ = nullptr;
     int depth_ = 0;
     std::uint64_t guidCounter_ = 0;

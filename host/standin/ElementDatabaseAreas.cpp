@@ -97,8 +97,20 @@ Result ElementPort::changeElement(const hostapi::ElementRecord& e, const hostapi
 Result ElementPort::deleteElements(const std::vector<hostapi::Guid>& g) {
     return onBehalf("deleteElements", [&] { return db_.deleteElements(g); });
 }
-Result ElementPort::editElements(const std::vector<hostapi::Guid>& g, const hostapi::EditParameters& e) {
-    return onBehalf("editElements", [&] { return db_.editElements(g, e); });
+Result ElementPort::editElements(const std::vector<hostapi::Guid>& g, const hostapi::EditParameters& e,
+                                 std::vector<hostapi::Neighbour>* s) {
+    return onBehalf("editElements", [&] { return db_.editElements(g, e, s); });
+}
+Result ElementPort::listFiltered(std::int16_t t, std::uint32_t bits, std::uint32_t v, const hostapi::Guid& r,
+                                 std::vector<hostapi::Guid>& g) {
+    return onBehalf("listFiltered", [&] { return db_.listFiltered(t, bits, v, r, g); });
+}
+Result ElementPort::getQuantities(const hostapi::Guid& g, const hostapi::QuantityParameters& p,
+                                  hostapi::QuantitiesRequest& r, const hostapi::QuantitiesMask& m) {
+    return onBehalf("getQuantities", [&] { return db_.getQuantities(g, p, r, m); });
+}
+Result ElementPort::testElement(const hostapi::Guid& g, std::uint32_t bits, std::uint32_t v, const hostapi::Guid& r) {
+    return onBehalf("testElement", [&] { return db_.testElement(g, bits, v, r); });
 }
 Result ElementPort::getSelection(std::vector<hostapi::Neighbour>& s) {
     return onBehalf("getSelection", [&] { return db_.getSelection(s); });

@@ -28,11 +28,18 @@ public:
     hostapi::Result getUserData(const hostapi::Guid& guid, hostapi::UserData& userData) override;
     hostapi::Result setUserData(const hostapi::Guid& guid, const hostapi::UserData& userData) override;
     hostapi::Result listElements(std::int16_t typeID, std::vector<hostapi::Guid>& guids) override;
+    hostapi::Result listFiltered(std::int16_t typeID, std::uint32_t filterBits, std::uint32_t variationID,
+                                 const hostapi::Guid& renovationFilter, std::vector<hostapi::Guid>& guids) override;
+    hostapi::Result testElement(const hostapi::Guid& guid, std::uint32_t filterBits, std::uint32_t variationID,
+                                const hostapi::Guid& renovationFilter) override;
+    hostapi::Result getQuantities(const hostapi::Guid& guid, const hostapi::QuantityParameters& parameters,
+                                  hostapi::QuantitiesRequest& request, const hostapi::QuantitiesMask& mask) override;
     hostapi::Result createElement(hostapi::ElementRecord& element, const hostapi::ElementMemo* memo) override;
     hostapi::Result changeElement(const hostapi::ElementRecord& element, const hostapi::ElementMemo* memo,
                                   std::uint64_t memoMask) override;
     hostapi::Result deleteElements(const std::vector<hostapi::Guid>& guids) override;
-    hostapi::Result editElements(const std::vector<hostapi::Guid>& guids, const hostapi::EditParameters& edit) override;
+    hostapi::Result editElements(const std::vector<hostapi::Guid>& guids, const hostapi::EditParameters& edit,
+                                 std::vector<hostapi::Neighbour>* selection = nullptr) override;
     hostapi::Result getSelection(std::vector<hostapi::Neighbour>& selection) override;
     hostapi::Result selectElements(const std::vector<hostapi::Neighbour>& elements, bool add) override;
     hostapi::Result installSelectionHandler(hostapi::SelectionChangeHandler handler) override;

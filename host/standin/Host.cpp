@@ -168,6 +168,7 @@ Host::Host(Options options)
     elementAreas().elements.setMemory(memory_.get());
     installDatabaseRequests(*this);
     installDialogHooks();
+    installElementRequests(*this);
     elementAreas().attributes.setMemory(memory_.get());
     elementAreas().attributes.attachStore(&model_.project.attributes);
     installAttributeRequests(dispatcher_);
@@ -672,6 +673,9 @@ Result Host::runUndoable(LoadedAddon& caller, const char* name, hostapi::Undoabl
     Call c(*this, &caller, "undo", "runUndoable", "\"" + undoName + "\"");
     if (c.failed())
         return c.done(c.injected());
+    // No new undo step while an element notification is delivered (a running step is joined).
+    if (undoDepth_ == 0 && elementAreas().elements.insideNotification())
+        return c.done(err::Refused);
     auto run = [&]() -> Result {
         try {
             return proc ? proc(context) : err::NoError;

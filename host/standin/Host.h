@@ -301,5 +301,7 @@ std::string toUtf8(const hostapi::UniString& text);
 // The request codes of the project's databases (standin/DatabaseRequests.cpp), served from the
 // element database's registry.
 void installDatabaseRequests(Host& host);
+// The element requests of the dispatcher ('GEFA', 'RPAS'): standin/ElementRequests.cpp.
+void installElementRequests(Host& host);
 
 } // namespace standin

@@ -2,6 +2,7 @@
 // memo masks, user data and 'NTOE' (the databases: DatabaseRequestsTest).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "standin/ElementDatabase.h"
@@ -129,4 +130,61 @@ TEST_F(ElementDatabaseTest, SelectionCodes) {
     }
     std::int16_t type = 0;
     EXPECT_NE(db.convertSelectionCode(0, type), 0);
+}
+
+namespace {
+
+// Two add-ons' observers: the writer changes the element it is told of once; the other one listens.
+int gWriterCalls = 0, gListenerCalls = 0, gWriterDepthMax = 0;
+const void* const Writer = &gWriterCalls;
+const void* const Listener = &gListenerCalls;
+
+hostapi::Result writerObserver(const hostapi::ElementNotification& n) {
+    ++gWriterCalls;
+    gWriterDepthMax = std::max(gWriterDepthMax, gDatabase->notificationDepth());
+    if (n.code == hostapi::elemnotify::Changed) {
+        hostapi::ElementRecord r;
+        r.header.guid = n.header.guid;
+        gDatabase->getElement(r);
+        gDatabase->setCaller(Writer);
+        gDatabase->changeElement(r, nullptr, 0);
+    }
+    return 0;
+}
+
+hostapi::Result listenerObserver(const hostapi::ElementNotification&) {
+    ++gListenerCalls;
+    return 0;
+}
+
+} // namespace
+
+TEST_F(ElementDatabaseTest, WritesDuringANotificationFollowUpWithoutEchoToTheWriter) {
+    for (bool echo : {false, true}) {
+        SCOPED_TRACE(echo);
+        db.reset();
+        db.setEcho(echo);
+        gWriterCalls = gListenerCalls = gWriterDepthMax = 0;
+        const Guid g = db.addElement(wall());
+        db.setCaller(Writer);
+        db.installElementObserver(&writerObserver);
+        db.setCaller(Listener);
+        db.installElementObserver(&listenerObserver);
+        db.setObserveAll(true);
+        db.setCaller(nullptr);
+        hostapi::ElementRecord r;
+        r.header.guid = g;
+        db.getElement(r);
+        ASSERT_EQ(db.changeElement(r, nullptr, 0), 0);
+        EXPECT_EQ(gWriterDepthMax, 1); // never nested
+        if (!echo) {
+            // The first series (3 items) to both; the writer's follow-up (3 items) to the listener only.
+            EXPECT_EQ(gWriterCalls, 3);
+            EXPECT_EQ(gListenerCalls, 6);
+            EXPECT_FALSE(db.followUpOverflow());
+        } else {
+            // The writer answers its own echo with another write: the guard stops the chain.
+            EXPECT_TRUE(db.followUpOverflow());
+        }
+    }
 }

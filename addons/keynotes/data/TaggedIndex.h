@@ -13,6 +13,7 @@
 namespace keynotes {
 
 using kestrova::Guid;
+using kestrova::GuidHash;
 using kestrova::String;
 
 class TaggedIndex : public kestrova::XMLAssembly {
@@ -58,17 +59,6 @@ private:
     bool isHidden_ = false;
     bool isAttribute_ = false;
     bool isChanged_ = false;
-};
-
-// Hash of a Guid, for the indexes kept beside the ordered maps.
-struct GuidHash {
-    std::size_t operator()(const Guid& guid) const {
-        const auto& g = guid.getRecord();
-        std::uint64_t h = g.high * 0x9E3779B97F4A7C15ull ^ g.low;
-        h ^= h >> 29;
-        h *= 0xBF58476D1CE4E5B9ull;
-        return static_cast<std::size_t>(h ^ (h >> 32));
-    }
 };
 
 // Where a keynote came from.

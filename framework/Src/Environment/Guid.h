@@ -1,6 +1,7 @@
 #pragma once
 // Guid: the host's 128-bit identifier, with its text form (36 upper-case hexadecimal digits in the groups
 // 8-4-4-4-12, no braces); a text that is no Guid reads as the null Guid. A new Guid is the null Guid.
+#include <cstddef>
 #include <cstdint>
 
 #include "Src/Environment/String.h"
@@ -35,6 +36,17 @@ public:
 
 private:
     hostapi::Guid record_;
+};
+
+// Hash of a whole Guid, for the unordered indexes kept beside ordered maps.
+struct GuidHash {
+    std::size_t operator()(const Guid& guid) const noexcept {
+        const hostapi::Guid& g = guid.getRecord();
+        std::uint64_t h = g.high * 0x9E3779B97F4A7C15ull ^ g.low;
+        h ^= h >> 29;
+        h *= 0xBF58476D1CE4E5B9ull;
+        return static_cast<std::size_t>(h ^ (h >> 32));
+    }
 };
 
 } // namespace kestrova

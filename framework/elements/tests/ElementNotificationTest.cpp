@@ -36,7 +36,7 @@ public:
     TestWall* clone() const override { return new TestWall(*this); }
     const hostapi::ElementRecord& getHostRecord() const override { return record_; }
     hostapi::ElementRecord& getWritableHostRecord() override { return record_; }
-    void loadMemo(std::uint64_t, ElementMemoStore* store) override {
+    void loadMemo(std::uint64_t, ElementMemoStore*& store) override {
         if (store)
             coordinates = store->getSource().coords.size();
     }
@@ -177,7 +177,7 @@ protected:
     }
     ~ElementNotifications() override {
         host_.reset();
-        Element::releaseCreators();
+        Element::releaseCreatorLists();
         standin::resetElementAreas();
         gSubscribers.clear();
         setHostServices(previous_);
@@ -269,8 +269,8 @@ TEST_F(ElementNotifications, WallSubscriberGetsTheWallsEventsAndThoseOfTheDefaul
     auto* parent = dynamic_cast<TestWall*>(walls.parents[0].get());
     ASSERT_NE(parent, nullptr);
     EXPECT_EQ(parent->getLinkGuid().getRecord(), wall);
-    ASSERT_NE(parent->getUserData(), nullptr);
-    EXPECT_EQ(parent->getUserData()->getSize(), 3);
+    ASSERT_NE(parent->heldUserData(), nullptr);
+    EXPECT_EQ(parent->heldUserData()->getSize(), 3);
     EXPECT_EQ(parent->getUserDataVersion(), 3);
     EXPECT_EQ(parent->coordinates, 3u);
     // No creator takes slabs: the "everything" subscriber gets no parent element for them.
@@ -323,7 +323,7 @@ TEST_F(ElementNotifications, ParentWithoutUserDataStillComes) {
     ASSERT_EQ(db().changeElement(changed, nullptr, 0), 0);
     ASSERT_EQ(walls.parents.size(), 1u);
     ASSERT_TRUE(walls.parents[0]);
-    EXPECT_EQ(walls.parents[0]->getUserData(), nullptr);
+    EXPECT_EQ(walls.parents[0]->heldUserData(), nullptr);
     EXPECT_EQ(walls.parents[0]->getHostRecord().wall.thickness, 0.0); // the state before the change
 }
 

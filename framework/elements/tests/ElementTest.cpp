@@ -20,7 +20,7 @@ public:
     Plain* clone() const override { return new Plain(*this); }
     const hostapi::ElementRecord& getHostRecord() const override { return record_; }
     hostapi::ElementRecord& getWritableHostRecord() override { return record_; }
-    void loadMemo(std::uint64_t mask, ElementMemoStore* store) override {
+    void loadMemo(std::uint64_t mask, ElementMemoStore*& store) override {
         loadedMask = mask;
         suppressedWhileLoading = memoSuppressed;
         text = store ? store->getSource().textContent : "";
@@ -48,7 +48,7 @@ protected:
         gCalls = 0;
     }
     void TearDown() override {
-        Element::releaseCreators();
+        Element::releaseCreatorLists();
         setHostServices(nullptr);
     }
     standin::BasicServices basics;
@@ -73,15 +73,15 @@ TEST_F(ElementTest, TransformationsAndTheDataBlockTravelWithCopies) {
     std::unique_ptr<Element> copy(element.clone());
     ASSERT_EQ(copy->getTransformCount(), 2);
     EXPECT_NE(dynamic_cast<const RotateTransform*>(copy->getTransformation(1)), nullptr);
-    ASSERT_NE(copy->getUserData(), nullptr);
-    EXPECT_EQ(copy->getUserData()->getSize(), 3);
-    EXPECT_NE(copy->getUserData(), element.getUserData());
+    ASSERT_NE(copy->heldUserData(), nullptr);
+    EXPECT_EQ(copy->heldUserData()->getSize(), 3);
+    EXPECT_NE(copy->heldUserData(), element.heldUserData());
 
     std::unique_ptr<Transformation> first(element.takeTransformation());
     EXPECT_EQ(first->getType(), Transformation::Drag);
     EXPECT_EQ(element.getTransformCount(), 1);
     element.setUserData(nullptr);
-    EXPECT_EQ(element.getUserData(), nullptr);
+    EXPECT_EQ(element.heldUserData(), nullptr);
     EXPECT_TRUE(element.isUserDataChanged());
 }
 
@@ -109,4 +109,17 @@ TEST_F(ElementTest, CreatorsAnswerInOrderProxyListFirst) {
     EXPECT_EQ(plain->text, "parts");
     EXPECT_EQ(Element::findCreator(6, false), &makeAny);
     EXPECT_EQ(Element::findCreator(8, false), nullptr);
+}
+
+TEST(StoreyVisibilityTest, DefaultsAndHostRecords) {
+    const StoreyVisibility home;
+    EXPECT_TRUE(home.onHome);
+    EXPECT_FALSE(home.allAbove || home.allBelow);
+    const hostapi::StoreyVisibilityRecord record{false, true, false, 2, 3};
+    const hostapi::StoreyLinkRecord link{-1, true};
+    const StoreyVisibility read(record, link);
+    EXPECT_EQ(read.countAbove, 2);
+    EXPECT_EQ(read.countBelow, 3);
+    EXPECT_EQ(read.relativeStorey, -1);
+    EXPECT_EQ(StoreyVisibility(read.toVisibilityRecord(), read.toLinkRecord()), read);
 }

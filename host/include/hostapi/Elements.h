@@ -152,6 +152,29 @@ struct ElementHeader {
     std::int8_t drawIndex = 0; // display order, 1 to 14
     bool hasMemo = false;
     DatabaseId homeDatabase; // the database that holds the element
+    bool locked = false;     // 'LOCK' / 'ULCK'
+};
+
+// Element-filter bits of the list and element-test services.
+namespace filterbits {
+// Only elements the renovation filter shows (the filter's Guid, or the host's current one when null).
+constexpr std::uint32_t Renovation = 0x400;
+} // namespace filterbits
+
+// The storeys an element shows on: its home storey, all above or below, or a number of storeys above
+// and below.
+struct StoreyVisibilityRecord {
+    bool showOnHome = true;
+    bool showAllAbove = false;
+    bool showAllBelow = false;
+    std::int16_t showRelAbove = 0;
+    std::int16_t showRelBelow = 0;
+};
+
+// An element's tie to a storey relative to its home storey.
+struct StoreyLinkRecord {
+    std::int16_t relativeStorey = 0;
+    bool flag = false;
 };
 
 // The arrow (or marker) of dimension lines, labels and splines.
@@ -264,8 +287,17 @@ struct PlacedDrawingRecord {
     std::vector<Coord> boundary;
 };
 
+// A section element (type 29): the image of a model element in a section, elevation, interior
+// elevation or 3D document.
+struct SectionElemRecord {
+    Guid parentGuid;
+    std::int16_t parentType = 0;
+};
+
 struct ElementRecord {
     ElementHeader header;
+    std::string idText; // the element ID ('GEIS', 'GCIS')
+    SectionElemRecord sectionElem;
     ObjectRecord object;   // objects, lamps
     OpeningRecord opening; // windows, doors, skylights
     WallRecord wall;
@@ -362,6 +394,47 @@ struct UserData {
     std::vector<std::uint8_t> data;
 };
 
+// A colour with opacity, components 0 to 1 (element highlighting, 'HGEL').
+struct RGBAColor {
+    double red = 0.0;
+    double green = 0.0;
+    double blue = 0.0;
+    double alpha = 1.0;
+    bool operator==(const RGBAColor&) const = default;
+};
+
+// Quantities the host computes for an element on request, filling only the members the mask marks.
+struct ElementQuantity {
+    double volume = 0.0;
+    double surface = 0.0;
+    double length = 0.0;
+    double area = 0.0;
+    double height = 0.0;
+    double perimeter = 0.0;
+};
+
+// One building material of a composite element.
+struct CompositeQuantity {
+    double volume = 0.0;
+    double area = 0.0;
+    std::int16_t buildMatIndex = 0;
+};
+
+// One byte per byte of the records: 0xFF on a member's first byte requests it.
+struct QuantitiesMask {
+    unsigned char elements[sizeof(ElementQuantity)] = {};
+    unsigned char composites[sizeof(CompositeQuantity)] = {};
+};
+
+struct QuantitiesRequest {
+    ElementQuantity* elements = nullptr;
+    std::vector<CompositeQuantity>* composites = nullptr;
+};
+
+struct QuantityParameters {
+    double minOpeningSize = 0.0;
+};
+
 // The host's record of the edit being performed (code 4 of a series).
 struct EditRecord {
     std::uint32_t typeID = 0; // 'DRAG', 'ELEV', 'STRE', 'VSTR', 'RSIZ', 'MIRR', 'ROTZ', 'GENE' or 0
@@ -415,17 +488,31 @@ public:
     virtual Result getUserData(const Guid& guid, UserData& userData) = 0; // NoData without
     virtual Result setUserData(const Guid& guid, const UserData& userData) = 0;
     virtual Result listElements(std::int16_t typeID, std::vector<Guid>& guids) = 0; // type 0: all
+    // The elements of the current database of a type (0: all) that pass the filter bits (filterbits);
+    // variation 0 lists every variation.
+    virtual Result listFiltered(std::int16_t typeID, std::uint32_t filterBits, std::uint32_t variationID,
+                                const Guid& renovationFilter, std::vector<Guid>& guids) = 0;
+    // NoError when the element exists and passes the filter bits; General otherwise.
+    virtual Result testElement(const Guid& guid, std::uint32_t filterBits, std::uint32_t variationID,
+                               const Guid& renovationFilter) = 0;
 
     // Writes; each notifies the observers of the element in a series of its own.
     virtual Result createElement(ElementRecord& element, const ElementMemo* memo) = 0; // assigns the Guid
     virtual Result changeElement(const ElementRecord& element, const ElementMemo* memo, std::uint64_t memoMask) = 0;
     virtual Result deleteElements(const std::vector<Guid>& guids) = 0;
-    virtual Result editElements(const std::vector<Guid>& guids, const EditParameters& edit) = 0;
+    // The new selection (moved elements, or the copies) comes back in selection when given.
+    virtual Result editElements(const std::vector<Guid>& guids, const EditParameters& edit,
+                                std::vector<Neighbour>* selection = nullptr) = 0;
+
+    // The quantities of an element into the request's records: only the masked members are filled.
+    virtual Result getQuantities(const Guid& guid, const QuantityParameters& parameters, QuantitiesRequest& request,
+                                 const QuantitiesMask& mask) = 0;
 
     // Databases are served by request codes ('GDAT', 'CDAT', ...: hostapi/Databases.h).
 
     // Selection.
     virtual Result getSelection(std::vector<Neighbour>& selection) = 0;
+    // add false removes the elements from the selection; with no elements it clears the selection.
     virtual Result selectElements(const std::vector<Neighbour>& elements, bool add) = 0;
     // A selection code's element type is the goodies request 'NTOE' (hostapi/Databases.h).
 

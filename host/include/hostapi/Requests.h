@@ -133,13 +133,14 @@ constexpr std::uint32_t Publish = fourCC("PUBL");
 // Interface.
 constexpr std::uint32_t HighlightElements = fourCC("HGEL");
 constexpr std::uint32_t ObjectSettings = fourCC("OBJS");
-// Element tool.
+// Element tool: p1 a handle of ElementHeader records (refreshed in place on success), p2 const
+// std::int32_t* (their count). The order codes step by one (OFR1, OBA1) or go to an end (OFR0, OBA0).
 constexpr std::uint32_t Group = fourCC("GRUP");
 constexpr std::uint32_t Ungroup = fourCC("UGRP");
-constexpr std::uint32_t BringToFront = fourCC("OFR1");
-constexpr std::uint32_t BringForward = fourCC("OFR0");
-constexpr std::uint32_t SendToBack = fourCC("OBA1");
-constexpr std::uint32_t SendBackward = fourCC("OBA0");
+constexpr std::uint32_t BringForward = fourCC("OFR1");
+constexpr std::uint32_t BringToFront = fourCC("OFR0");
+constexpr std::uint32_t SendBackward = fourCC("OBA1");
+constexpr std::uint32_t SendToBack = fourCC("OBA0");
 constexpr std::uint32_t Lock = fourCC("LOCK");
 constexpr std::uint32_t Unlock = fourCC("ULCK");
 // Goodies: a Guid to and from its 22-character compact text (host/README.md gives the encoding)

@@ -9,6 +9,7 @@
 #include "model/Attribute.h"
 #include "presets/KestrovaLibrary.h"
 #include "presets/PresetDatabase.h"
+#include "model/Drawing.h"
 
 namespace kestrova {
 
@@ -17,7 +18,7 @@ int registerFrameworkFactories() {
     Library::registerFrameworkSourceCreators();
     Library::installProjectHooks();
     Attribute::setUpCreators();
-    Element::setUpCreators();
+    Drawing::registerDrawingCreators();
     Addon::setSupervisorLinkFactory(&makeSupervisorLink);
     Addon::setLibrarySupport(&presetLibrarySupport());
     return 0;
@@ -26,7 +27,7 @@ int registerFrameworkFactories() {
 int releaseFrameworkFactories() {
     // The preset types of this life: the next life registers its own.
     PresetDatabase::releaseRegistry();
-    Element::releaseCreators();
+    Drawing::releaseCreatorLists();
     Attribute::releaseCreators();
     Library::releaseSourceCreators();
     InterfacePanel::destroyRegistries();

@@ -1,0 +1,127 @@
+// PolygonMemo writing a polygon of N vertices (an outline and 1,000 octagonal holes, every third edge an
+// arc) into host polygon handles and reading it back, against Boost.Geometry building a
+// bg::model::polygon from the same coordinate arrays and reading its points back. Before timing, both
+// sides' coordinate sums are compared.
+#include "PairCheck.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <boost/geometry.hpp>
+#include <boost/geometry/geometries/point_xy.hpp>
+#include <boost/geometry/geometries/polygon.hpp>
+
+#include "Src/Environment/HostServices.h"
+#include "elements/PolygonMemo.h"
+#include "standin/MemoryAndUnicode.h"
+
+namespace {
+
+namespace bg = boost::geometry;
+using BgPoint = bg::model::d2::point_xy<double>;
+using BgPolygon = bg::model::polygon<BgPoint>;
+using namespace kestrova;
+
+constexpr int Holes = 1000;
+constexpr int HoleVertices = 8;
+
+class RecordPolygon : public PolygonMemo {
+public:
+    void fetch(std::uint64_t, MemoStore*&) override {}
+    PolygonCounts getSourceCounts(MemoStore&) const override { return source; }
+    bool prepareStore(const PolygonCounts& written, MemoStore&) override {
+        source = written;
+        return true;
+    }
+    PolygonCounts source;
+};
+
+// The contours as coordinate arrays (outline first) and the same as a CadPolygon.
+struct Shape {
+    explicit Shape(int total) {
+        const int outline = total - Holes * HoleVertices;
+        const double radius = 1000.0;
+        contours.emplace_back();
+        for (int i = 0; i < outline; ++i) {
+            const double a = 2 * M_PI * i / outline;
+            contours[0].push_back({radius * std::cos(a), radius * std::sin(a)});
+        }
+        for (int h = 0; h < Holes; ++h) {
+            const double cx = -600 + (h % 40) * 30.0, cy = -600 + (h / 40) * 30.0;
+            contours.emplace_back();
+            for (int k = 0; k < HoleVertices; ++k) {
+                const double a = -2 * M_PI * k / HoleVertices;
+                contours.back().push_back({cx + 5 * std::cos(a), cy + 5 * std::sin(a)});
+            }
+        }
+        int index = 0;
+        polygon = std::make_unique<CadPolygon>(outline, Holes);
+        for (std::size_t c = 0; c < contours.size(); ++c) {
+            CadPolygon* target = c == 0 ? polygon.get() : new CadPolygon(HoleVertices);
+            for (const hostapi::Coord& p : contours[c]) {
+                ++index;
+                target->push_back(new PolyPoint(CadPoint(p.x, p.y, 0), index % 3 == 1 ? 0.001 : 0.0, index));
+            }
+            if (c > 0)
+                polygon->addHole(target);
+        }
+        polygon->setLastVertexId(index);
+    }
+    std::vector<std::vector<hostapi::Coord>> contours;
+    std::unique_ptr<CadPolygon> polygon;
+};
+
+// The element's memo holds its polygon; one round writes it into new handles and reads them back.
+double ourRound(RecordPolygon& memo) {
+    PolygonHandleStore store;
+    memo.writeTo(store);
+    RecordPolygon back;
+    back.source = memo.source;
+    back.readFrom(store);
+    double sum = 0;
+    const CadPolygon* read = back.getPolygon();
+    for (int c = 0; c <= read->getHoleCount(); ++c)
+        for (const PolyPoint* v : c == 0 ? *read : *read->getHole(c - 1))
+            sum += v->x + v->y;
+    return sum;
+}
+
+double peerRound(const Shape& shape) {
+    BgPolygon polygon;
+    for (const hostapi::Coord& p : shape.contours[0])
+        bg::append(polygon.outer(), BgPoint(p.x, p.y));
+    polygon.inners().resize(shape.contours.size() - 1);
+    for (std::size_t c = 1; c < shape.contours.size(); ++c)
+        for (const hostapi::Coord& p : shape.contours[c])
+            bg::append(polygon.inners()[c - 1], BgPoint(p.x, p.y));
+    double sum = 0;
+    for (const BgPoint& p : polygon.outer())
+        sum += p.x() + p.y();
+    for (const auto& ring : polygon.inners())
+        for (const BgPoint& p : ring)
+            sum += p.x() + p.y();
+    return sum;
+}
+
+void PolygonMemoRound(benchmark::State& state, bool ours) {
+    static standin::BasicServices basics;
+    setHostServices(basics.table());
+    const Shape shape(int(state.range(0)));
+    RecordPolygon memo;
+    memo.setPolygonCopy(*shape.polygon);
+    if (!paircheck::agreedAtSize(state, "PolygonMemoRound", [&] {
+            return std::fabs(ourRound(memo) - peerRound(shape)) < 1e-6 ? "" : "coordinates";
+        }))
+        return;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ours ? ourRound(memo) : peerRound(shape));
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(PolygonMemoRound, kestrova, true)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PolygonMemoRound, peer, false)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,779 @@
+// The drawing's element access, counting, iteration, selection and edits: the operations that make
+// element objects through the registry live with the element classes.
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <unordered_set>
+
+#include "Src/Environment/Host.h"
+#include "Src/Environment/HostRequests.h"
+#include "Src/Environment/Memory.h"
+#include "Src/Environment/MemoryBlock.h"
+#include "elements/DrawingIterator.h"
+#include "elements/Element.h"
+#include "elements/ElementMemoStore.h"
+#include "elements/ProxyElem.h"
+#include "hostapi/Requests.h"
+#include "model/BaseElemSelection.h"
+#include "model/Drawing.h"
+#include "model/ElementAreas.h"
+#include "model/Project.h"
+#include "model/Transformation.h"
+#include "model/Views.h"
+
+namespace kestrova {
+namespace {
+
+namespace err = hostapi::err;
+constexpr std::int16_t SectionElemType = hostapi::elemtype::SectionElem;
+
+// The made element with its memo parts loaded (the store it hands back deleted); nothing is left when
+// loading throws.
+Element* withMemo(Element* element) {
+    ElementMemoStore* store = nullptr;
+    try {
+        element->loadMemo(hostapi::memomask::All, store);
+    } catch (...) {
+        delete store;
+        delete element;
+        throw;
+    }
+    delete store;
+    return element;
+}
+
+// Frees a host handle on every path.
+struct HandleHolder {
+    char** handle = nullptr;
+    ~HandleHolder() {
+        if (handle)
+            freeHandle(&handle);
+    }
+};
+
+} // namespace
+
+// ---- Start-up and shut-down ----
+
+void Drawing::registerDrawingCreators() {
+    // The section and elevation markers (25, 33) and objects (6) register here as their classes land.
+    Element::registerCreator(SectionElemType, &ProxyElem::create, false);
+}
+
+void Drawing::releaseCreatorLists() {
+    Element::releaseCreatorLists();
+}
+
+// ---- Filters ----
+
+bool Drawing::Filter::matches(const element_id& elementType) const {
+    if (type.elementType == 0)
+        return true;
+    return type.elementType == elementType.elementType &&
+           (type.variation == 0 || elementType.variation == 0 || type.variation == elementType.variation);
+}
+
+Guid Drawing::renovationFilterOf(const Filter& filter) const {
+    if (!(filter.filterBits & hostapi::filterbits::Renovation))
+        return Guid();
+    if (!filter.renovationFilter.isNull())
+        return filter.renovationFilter;
+    return Host::instance().getRenovationFilter();
+}
+
+bool Drawing::filterTest(const ElementLink& link, const Filter& filter) {
+    hostapi::ElementServices* services = host::elements();
+    if (!services)
+        return false;
+    return services->testElement(link.getGuid().getRecord(), filter.filterBits, 0,
+                                 renovationFilterOf(filter).getRecord()) == err::NoError;
+}
+
+bool Drawing::isCutPlane() const {
+    return dynamic_cast<const CutPlane*>(this) != nullptr;
+}
+
+ElementLink Drawing::applyFilterType(const ElementLink& link, const Filter& filter) const {
+    ElementLink copy = link;
+    if (filter.type.elementType != 0)
+        copy.elementID = filter.type;
+    return copy;
+}
+
+Library* Drawing::getLibrary() const {
+    return project ? project->getLibrary() : nullptr;
+}
+
+Specification* Drawing::getSpecification() const {
+    return project ? project->getSpecification() : nullptr;
+}
+
+// ---- Element access ----
+
+bool Drawing::resolveLink(bool toParent, ElementLink& link) {
+    if (!link.getDrawing())
+        link.setDrawing(this);
+    if (link.getTypeID().elementType == SectionElemType) {
+        hostapi::ElementServices* services = host::elements();
+        if (!services || !activate())
+            return false;
+        hostapi::ElementRecord record;
+        record.header.typeID = SectionElemType;
+        record.header.guid = link.getGuid().getRecord();
+        if (services->getElement(record) != err::NoError)
+            return false;
+        const element_id parentType(std::uint8_t(record.sectionElem.parentType));
+        if (toParent) {
+            const Guid own = link.getGuid();
+            link.linkedType = element_id(std::uint8_t(SectionElemType), 0);
+            link.setLinkedDrawing(this);
+            link.elementID = parentType;
+            link.linkedGuid = own;
+            link.setGuid(Guid(record.sectionElem.parentGuid));
+            Plan* plan = project ? project->getPlan() : nullptr;
+            link.setDrawing(plan);
+            return plan && project->activateDrawing(plan);
+        }
+        link.linkedType = parentType;
+        link.linkedGuid = Guid(record.sectionElem.parentGuid);
+        link.linkedDrawing.reset(false);
+        return true;
+    }
+    Drawing* home = link.getDrawing();
+    if (home && project)
+        project->activateDrawing(home);
+    link.linkedType = element_id();
+    link.linkedDrawing.reset(false);
+    return true;
+}
+
+std::ptrdiff_t Drawing::findInSelection(const ElementLink& link) {
+    if (!loadSelection())
+        return -1;
+    if (!link.getGuid().isNull()) {
+        // An equal link is one with the same Guid: the index keeps each Guid's first entry.
+        auto it = selectionIndex.find(link.getGuid());
+        return it == selectionIndex.end() ? -1 : std::ptrdiff_t(it->second);
+    }
+    for (std::size_t i = 0; i < selection->size(); ++i)
+        if (const ElementLink* selected = (*selection)[i]; selected && *selected == link)
+            return std::ptrdiff_t(i);
+    return -1;
+}
+
+Element* Drawing::getElement(const ElementLink& link) {
+    ElementLink copy = link;
+    if (resolveLink(false, copy) && !copy.getGuid().isNull()) {
+        hostapi::ElementRecord record;
+        record.header.guid = copy.getGuid().getRecord();
+        if (host::database(hostapi::code::ElementByGuid, &record) == err::NoError) {
+            ElementLink made(record.header, copy.getDrawing());
+            const std::ptrdiff_t found = findInSelection(link);
+            if (found >= 0) {
+                const ElementLink& selected = *(*selection)[std::size_t(found)];
+                if (selected.getGuid() == Guid(record.header.guid))
+                    made.copyPickData(selected);
+            }
+            if (Element* element = made.createElement(record, nullptr))
+                return withMemo(element);
+        }
+    }
+    return makeElement(link, nullptr);
+}
+
+Element* Drawing::makeElement(const ElementLink& link, const Filter* filter) {
+    hostapi::ElementServices* services = host::elements();
+    if (!services || !activate())
+        return nullptr;
+    ElementLink copy = link;
+    const std::ptrdiff_t found = findInSelection(link);
+    if (filter && filter->selectedOnly) {
+        if (found < 0)
+            return nullptr;
+        copy = *(*selection)[std::size_t(found)];
+    }
+    if (!resolveLink(filter && filter->resolveSectionElements, copy))
+        return nullptr;
+    if (filter && filter->type.elementType != 0) {
+        element_id own = copy.getTypeID();
+        own.variation = copy.elementID.variation;
+        if (!filter->matches(own))
+            return nullptr;
+    }
+    hostapi::ElementRecord record;
+    record.header.guid = copy.getGuid().getRecord();
+    record.header.typeID = copy.getTypeID().elementType;
+    if (filter) {
+        if (!filterTest(copy, *filter))
+            return nullptr;
+        if (filter->withDataOnly) {
+            hostapi::UserData data;
+            if (services->getUserData(record.header.guid, data) != err::NoError || data.data.empty())
+                return nullptr;
+        }
+    }
+    if (services->getElement(record) != err::NoError)
+        return nullptr;
+    const ElementLink keep = copy;
+    copy = record.header;
+    copy.homeDrawing = keep.homeDrawing;
+    copy.homeDrawing.storey = AttributeIndex(record.header.floorIndex);
+    copy.linkedDrawing = keep.linkedDrawing;
+    copy.linkedType = keep.linkedType;
+    copy.linkedGuid = keep.linkedGuid;
+    copy.hostVariation = std::int32_t(record.header.variationID);
+    if (found >= 0) {
+        const ElementLink& selected = *(*selection)[std::size_t(found)];
+        if (selected.getGuid() == Guid(record.header.guid))
+            copy.copyPickData(selected);
+    }
+    Element* element = copy.createElement(record, nullptr);
+    if (!element)
+        return nullptr;
+    // A link read by Guid carries variation 0; a class that names its variation is checked once made.
+    if (filter && ((filter->type.elementType != 0 && !filter->matches(element->getLink().getTypeID())) ||
+                   !filter->accept(*element))) {
+        delete element;
+        return nullptr;
+    }
+    return withMemo(element);
+}
+
+bool Drawing::getElementHeader(const Guid& elementGuid, ElementLink* link, Storey** storey) {
+    if (!activate())
+        return false;
+    hostapi::ElementHeader header;
+    header.guid = elementGuid.getRecord();
+    hostapi::ElementServices* services = host::elements();
+    lastError = services ? services->getElementHeader(header) : err::General;
+    const bool ok = lastError == err::NoError;
+    if (link)
+        *link = ok ? ElementLink(header, this) : ElementLink();
+    if (storey) {
+        *storey = nullptr;
+        const std::int32_t kind = getKind();
+        if (ok && (kind == hostapi::dbkind::FloorPlan || kind == hostapi::dbkind::Model3D) && project &&
+            project->getPlan())
+            *storey = project->getPlan()->getStorey(header.floorIndex);
+    }
+    return ok;
+}
+
+bool Drawing::refreshLink(ElementLink& link, hostapi::ElementHeader* out) {
+    hostapi::ElementServices* services = host::elements();
+    if (!services)
+        return false;
+    hostapi::ElementRecord record;
+    record.header.guid = link.getGuid().getRecord();
+    record.header.typeID = link.getTypeID().elementType;
+    lastError = services->getElement(record);
+    if (lastError != err::NoError)
+        return false;
+    link = ElementLink(record.header, this);
+    if (out)
+        *out = record.header;
+    return true;
+}
+
+hostapi::ElementMemo* Drawing::loadElement(const ElementLink& link, std::uint64_t mask) {
+    hostapi::ElementServices* services = host::elements();
+    if (!services || !activate())
+        return nullptr;
+    auto memo = std::make_unique<hostapi::ElementMemo>();
+    lastError = services->getMemo(link.getGuid().getRecord(), *memo, mask == 0 ? hostapi::memomask::All : mask);
+    if (lastError != err::NoError) {
+        services->disposeMemo(*memo);
+        return nullptr;
+    }
+    return memo.release();
+}
+
+// ---- Data blocks ----
+
+MemoryBlock* Drawing::getElementData(const ElementLink& link, std::int32_t* flags, std::int32_t* version,
+                                     std::int32_t* platform) {
+    hostapi::ElementServices* services = host::elements();
+    if (!services || !activate())
+        return nullptr;
+    hostapi::UserData data;
+    const hostapi::Result result = services->getUserData(link.getGuid().getRecord(), data);
+    const bool gave = result == err::NoError;
+    if (flags)
+        *flags = gave ? std::int32_t(data.flags) : 0;
+    if (version)
+        *version = gave ? data.dataVersion : 0;
+    if (platform)
+        *platform = gave ? data.platformSign : 0;
+    if (result != err::NoError && result != err::NoData)
+        return nullptr;
+    return data.data.empty() ? new MemoryBlock() : new MemoryBlock(data.data.data(), int(data.data.size()));
+}
+
+bool Drawing::setElementData(const ElementLink& link, const MemoryBlock* block, bool keepEmpty, std::int32_t flags,
+                             std::int32_t version, std::int32_t platform) {
+    hostapi::ElementServices* services = host::elements();
+    if (!services || (!link.getGuid().isNull() && !activate()))
+        return false;
+    hostapi::UserData data; // all zero: removes the element's data
+    if (block && (keepEmpty || !block->isEmpty())) {
+        data.flags = std::uint32_t(flags);
+        data.dataVersion = std::int16_t(version);
+        data.platformSign = std::uint16_t(platform);
+        if (!block->isEmpty())
+            data.data.assign(block->getData(), block->getData() + block->getSize());
+    }
+    lastError = services->setUserData(link.getGuid().getRecord(), data);
+    return lastError == err::NoError || lastError == err::NoData;
+}
+
+bool Drawing::storeElementData(Element& element) {
+    if (!element.isUserDataChanged())
+        return true;
+    std::unique_ptr<MemoryBlock> block(element.getUserData());
+    if (!setElementData(element.getLink(), block.get(), false, element.getUserDataFlags(), element.getUserDataVersion(),
+                        element.getUserDataPlatform()))
+        return false;
+    element.setUserDataChanged(false);
+    return true;
+}
+
+int Drawing::addRelatedElements(const ElementLink&, ElementLinkList&) {
+    // The stand-in host has no element relations yet: nothing is related.
+    return 0;
+}
+
+bool Drawing::observeElement(const ElementLink& link, bool on) {
+    hostapi::ElementServices* services = host::elements();
+    if (!services)
+        return false;
+    const hostapi::Guid g = link.getGuid().getRecord();
+    return (on ? services->attachObserver(g) : services->detachObserver(g)) == err::NoError;
+}
+
+bool Drawing::runParameterScript(const ElementLink& link) {
+    if (!activate())
+        return false;
+    hostapi::ElementHeader header = link.makeHostHeader();
+    lastError = host::goodies(hostapi::code::ParameterScript, &header);
+    return lastError == err::NoError;
+}
+
+// ---- Counting and iteration ----
+
+void Drawing::collect(const Filter& filter, ElementLinkList& list) {
+    if (!activate())
+        return;
+    const bool sectionMode = filter.resolveSectionElements && isCutPlane();
+    if (filter.selectedOnly) {
+        if (!loadSelection())
+            return;
+        list.reserve(list.size() + selection->size());
+        for (const ElementLink* selected : *selection) {
+            if (!selected)
+                continue;
+            if (sectionMode ||
+                (filter.matches(selected->getTypeID()) && (filter.filterBits == 0 || filterTest(*selected, filter))))
+                list.push_back(new ElementLink(*selected));
+        }
+    } else {
+        hostapi::ElementServices* services = host::elements();
+        if (!services)
+            return;
+        std::vector<hostapi::Guid> guids;
+        const std::int16_t type = sectionMode ? 0 : filter.type.elementType;
+        if (services->listFiltered(type, filter.filterBits, 0, renovationFilterOf(filter).getRecord(), guids) !=
+            err::NoError)
+            return;
+        list.reserve(list.size() + guids.size());
+        for (const hostapi::Guid& g : guids)
+            list.push_back(new ElementLink(Guid(g), this));
+    }
+    if (!sectionMode)
+        return;
+    for (std::size_t i = list.size(); i-- > 0;) {
+        ElementLink* entry = list[i];
+        ElementLink resolved = entry ? *entry : ElementLink();
+        const bool keep = entry && resolveLink(true, resolved) && filter.matches(resolved.getTypeID()) &&
+                          (filter.filterBits == 0 || filterTest(resolved, filter));
+        if (!keep)
+            delete list.takeAt(i);
+    }
+    activate();
+}
+
+unsigned Drawing::countElements(const Filter& filter) {
+    if (!activate())
+        return 0;
+    if (filter.selectedOnly) {
+        if (!loadSelection())
+            return 0;
+        unsigned count = 0;
+        for (const ElementLink* selected : *selection)
+            if (selected && filter.matches(selected->getTypeID()) &&
+                (filter.filterBits == 0 || filterTest(*selected, filter)))
+                ++count;
+        return count;
+    }
+    hostapi::ElementServices* services = host::elements();
+    if (!services)
+        return 0;
+    std::vector<hostapi::Guid> guids;
+    const std::int16_t type = filter.resolveSectionElements && isCutPlane() ? 0 : filter.type.elementType;
+    if (services->listFiltered(type, filter.filterBits, 0, renovationFilterOf(filter).getRecord(), guids) !=
+        err::NoError)
+        return 0;
+    return unsigned(guids.size());
+}
+
+Drawing::iterator Drawing::makeIterator(const Filter& filter, bool writeMode) {
+    auto links = std::make_shared<ElementLinkList>(ElementLinkList::DefaultCapacity);
+    collect(filter, *links);
+    iterator it(std::move(links), &filter);
+    it.setWriteMode(writeMode);
+    return it;
+}
+
+Drawing::reverse_iterator Drawing::makeReverseIterator(const Filter& filter, bool writeMode) {
+    auto links = std::make_shared<ElementLinkList>(ElementLinkList::DefaultCapacity);
+    collect(filter, *links);
+    reverse_iterator it(std::move(links), &filter);
+    it.setWriteMode(writeMode);
+    return it;
+}
+
+// ---- Selection ----
+
+bool Drawing::loadSelection() {
+    if (selection)
+        return true;
+    hostapi::ElementServices* services = host::elements();
+    if (!services || !activate())
+        return false;
+    std::vector<hostapi::Neighbour> selected;
+    if (services->getSelection(selected) != err::NoError)
+        return false;
+    marqueeSelection = false;
+    if (selected.empty())
+        return false;
+    auto list = std::make_unique<ElementLinkList>(selected.size());
+    for (const hostapi::Neighbour& n : selected) {
+        auto* made = new ElementLink(n, nullptr);
+        made->setDrawing(this);
+        list->push_back(made);
+    }
+    lastSelected = *list->back();
+    cacheSelection(std::move(list));
+    return true;
+}
+
+ElementLinkList* Drawing::getSelection() {
+    return loadSelection() ? selection.get() : nullptr;
+}
+
+Element* Drawing::findSelected(const element_id& type) {
+    if (!loadSelection())
+        return nullptr;
+    if (type.isNull())
+        return getElement(lastSelected);
+    for (std::size_t i = selection->size(); i-- > 0;) {
+        const ElementLink* link = (*selection)[i];
+        if (!link)
+            continue;
+        const element_id own = link->getTypeID();
+        if (own.elementType == type.elementType &&
+            (own.variation == 0 || type.variation == 0 || own.variation == type.variation))
+            return getElement(*link);
+    }
+    return nullptr;
+}
+
+bool Drawing::setSelection(ElementLinkList& list) {
+    if (isCutPlane())
+        list.bindToCutPlane(this);
+    hostapi::ElementServices* services = host::elements();
+    if (!services || !activate())
+        return false;
+    services->selectElements({}, false);
+    cacheSelection(nullptr);
+    std::vector<hostapi::Neighbour> records;
+    for (ElementLink* link : list)
+        if (link)
+            records.push_back(link->toSelectionRecord(isCutPlane()));
+    lastError = services->selectElements(records, true);
+    cacheSelection(std::make_unique<ElementLinkList>(list));
+    return lastError == err::NoError;
+}
+
+bool Drawing::clearSelection() {
+    hostapi::ElementServices* services = host::elements();
+    if (!services || !activate())
+        return false;
+    services->selectElements({}, false);
+    cacheSelection(nullptr);
+    return true;
+}
+
+bool Drawing::selectFrom(BaseElemSelection& from) {
+    std::unique_ptr<ElementLinkList> list(from.makeList());
+    if (list && !list->empty())
+        return setSelection(*list);
+    return clearSelection();
+}
+
+bool Drawing::select(ElementLinkList& links) {
+    if (isCutPlane())
+        links.bindToCutPlane(this);
+    return select(static_cast<const ElementLinkList&>(links), true);
+}
+
+bool Drawing::selectElement(const ElementLink& link) {
+    ElementLinkList one(1);
+    one.push_back(new ElementLink(link));
+    return select(one);
+}
+
+bool Drawing::addToSelectionFrom(BaseElemSelection& from) {
+    std::unique_ptr<ElementLinkList> list(from.makeList());
+    if (!list)
+        return false;
+    select(*list);
+    return true;
+}
+
+bool Drawing::deselect(ElementLinkList& links) {
+    if (isCutPlane())
+        links.bindToCutPlane(this);
+    hostapi::ElementServices* services = host::elements();
+    if (!services || !activate())
+        return false;
+    cacheSelection(nullptr);
+    std::vector<hostapi::Neighbour> records;
+    for (ElementLink* link : links)
+        if (link)
+            records.push_back(link->toSelectionRecord(true));
+    if (records.empty())
+        return true;
+    return services->selectElements(records, false) == err::NoError;
+}
+
+bool Drawing::deselectElement(const ElementLink& link) {
+    ElementLinkList one(1);
+    one.push_back(new ElementLink(link));
+    return deselect(one);
+}
+
+bool Drawing::deselectFrom(BaseElemSelection& from) {
+    if (!activate())
+        return false;
+    std::unique_ptr<ElementLinkList> list(from.makeList());
+    if (!list)
+        return false;
+    deselect(*list);
+    return true;
+}
+
+void ElementLinkList::bindToCutPlane(Drawing* drawing) {
+    if (!drawing || empty())
+        return;
+    for (Drawing::const_iterator it = drawing->makeIterator(Drawing::Filter(false, false), false); it.get();
+         it.advance(true)) {
+        const ElementLink& shown = it.getCurrent().getLink();
+        if (shown.linkedType.elementType != SectionElemType)
+            continue;
+        for (ElementLink* link : *this)
+            if (link && link->getGuid() == shown.getGuid()) {
+                link->setLinkedDrawing(drawing);
+                link->linkedGuid = shown.linkedGuid;
+                link->linkedType = element_id(std::uint8_t(SectionElemType), 0);
+                break;
+            }
+    }
+}
+
+int ElementLinkList::appendLinks(const std::vector<hostapi::Guid>& guids, Drawing* drawing) {
+    reserve(size() + guids.size());
+    int appended = 0;
+    for (const hostapi::Guid& g : guids) {
+        auto link = std::make_unique<ElementLink>(Guid(g), drawing);
+        if (!link->getGuid().isNull() && link->getDrawing()) {
+            push_back(link.release());
+            ++appended;
+        }
+    }
+    return appended;
+}
+
+// ---- Edits ----
+
+bool Drawing::storeElement(Element& element, bool forceCreate, bool withMemo) {
+    hostapi::ElementServices* services = host::elements();
+    if (!services || !activate())
+        return false;
+    std::unique_ptr<hostapi::ElementRecord> record(element.makeHostRecord());
+    if (!record)
+        return false;
+    const bool create = forceCreate || record->header.guid.isNull() || !(element.getLink().homeDrawing == getLink());
+    if (create) {
+        withMemo = true;
+        element.setUserDataChanged(true);
+    }
+    std::uint64_t memoMask = 0;
+    std::unique_ptr<hostapi::ElementMemo> memo;
+    struct Dispose {
+        hostapi::ElementServices* services;
+        std::unique_ptr<hostapi::ElementMemo>& memo;
+        ~Dispose() {
+            if (memo)
+                services->disposeMemo(*memo);
+        }
+    } dispose{services, memo};
+    if (withMemo) {
+        memo.reset(element.makeMemoRecord(memoMask));
+        if (memo)
+            record->idText = element.getInfoString(false).getText();
+        else if (record->header.hasMemo)
+            return false;
+    }
+    lastError = create ? services->createElement(*record, memo.get())
+                       : services->changeElement(*record, memo.get(), memo ? memoMask : 0);
+    if (lastError != err::NoError)
+        return false;
+    element.getWritableHostRecord().header = record->header;
+    ElementLink link = element.getLink();
+    link.setGuid(Guid(record->header.guid), this);
+    element.setLink(link);
+    return storeElementData(element);
+}
+
+bool Drawing::transformElement(ElementLink& link, const Transformation& transformation) {
+    hostapi::ElementServices* services = host::elements();
+    Drawing* target = this;
+    if (getKind() == hostapi::dbkind::Model3D)
+        target = project ? project->getPlan() : nullptr;
+    if (!services || !target || !project || !project->activateDrawing(target))
+        return false;
+    const hostapi::Neighbour record = link.toSelectionRecord(true);
+    std::vector<hostapi::Neighbour> made;
+    lastError = services->editElements({record.guid}, transformation.getRecord(), &made);
+    if (lastError != err::NoError)
+        return false;
+    if (!made.empty()) {
+        ElementLink result(made.front(), nullptr);
+        result.setDrawing(this);
+        result.elementID = link.elementID;
+        result.hostVariation = link.hostVariation;
+        link = result;
+    }
+    return true;
+}
+
+bool Drawing::copyElement(Element& element, const Transformation& transformation) {
+    ElementLink copy = element.getLink();
+    copy.setDrawing(this);
+    if (!transformElement(copy, transformation))
+        return false;
+    element.setLink(copy);
+    return true;
+}
+
+bool Drawing::applyTransformations(Element& element) {
+    ElementLink copy = element.getLink();
+    copy.setDrawing(this);
+    while (Transformation* next = element.takeTransformation()) {
+        std::unique_ptr<Transformation> own(next);
+        if (!transformElement(copy, *own))
+            return false;
+    }
+    element.setLink(copy);
+    return true;
+}
+
+bool Drawing::deleteElement(const ElementLink& link) {
+    hostapi::ElementServices* services = host::elements();
+    if (!services || !activate())
+        return false;
+    lastError = services->deleteElements({link.getGuid().getRecord()});
+    return lastError == err::NoError;
+}
+
+bool Drawing::deleteElements(const ElementLinkList& links) {
+    hostapi::ElementServices* services = host::elements();
+    if (!services || !activate())
+        return false;
+    std::vector<hostapi::Guid> guids;
+    for (const ElementLink* link : links)
+        if (link)
+            guids.push_back(link->getGuid().getRecord());
+    if (guids.empty())
+        return true;
+    lastError = services->deleteElements(guids);
+    return lastError == err::NoError;
+}
+
+bool Drawing::deleteElementsFrom(BaseElemSelection& from) {
+    if (!activate())
+        return false;
+    std::unique_ptr<ElementLinkList> list(from.makeList());
+    return !list || deleteElements(*list);
+}
+
+bool Drawing::runTool(std::uint32_t command, const ElementLinkList& links, BaseElemSelection* from) {
+    if (!activate())
+        return false;
+    std::int32_t count = 0;
+    for (const ElementLink* link : links)
+        if (link)
+            ++count;
+    if (count == 0)
+        return true;
+    HandleHolder headers{links.makeHeaderHandle(false)};
+    if (!headers.handle)
+        throwMemoryError();
+    lastError = host::elementTool(command, headers.handle, &count);
+    if (lastError != err::NoError)
+        return false;
+    if (from)
+        from->refreshLinks(headers.handle, count);
+    return true;
+}
+
+bool Drawing::runTool(std::uint32_t command, BaseElemSelection& from) {
+    std::unique_ptr<ElementLinkList> list(from.makeList());
+    return !list || runTool(command, *list, &from);
+}
+
+bool Drawing::group(const ElementLinkList& links) {
+    return runTool(hostapi::code::Group, links, nullptr);
+}
+bool Drawing::group(BaseElemSelection& from) {
+    return runTool(hostapi::code::Group, from);
+}
+bool Drawing::ungroup(BaseElemSelection& from) {
+    return runTool(hostapi::code::Ungroup, from);
+}
+bool Drawing::bringForward(BaseElemSelection& from) {
+    return runTool(hostapi::code::BringForward, from);
+}
+bool Drawing::bringToFront(BaseElemSelection& from) {
+    return runTool(hostapi::code::BringToFront, from);
+}
+bool Drawing::sendBackward(BaseElemSelection& from) {
+    return runTool(hostapi::code::SendBackward, from);
+}
+bool Drawing::sendToBack(BaseElemSelection& from) {
+    return runTool(hostapi::code::SendToBack, from);
+}
+bool Drawing::lockElements(const ElementLinkList& links) {
+    return runTool(hostapi::code::Lock, links, nullptr);
+}
+bool Drawing::lockElements(BaseElemSelection& from) {
+    return runTool(hostapi::code::Lock, from);
+}
+bool Drawing::unlockElements(const ElementLinkList& links) {
+    return runTool(hostapi::code::Unlock, links, nullptr);
+}
+bool Drawing::unlockElements(BaseElemSelection& from) {
+    return runTool(hostapi::code::Unlock, from);
+}
+
+} // namespace kestrova

@@ -1,0 +1,296 @@
+#include "elements/PolygonMemo.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <vector>
+
+#include "Src/Environment/Memory.h"
+
+namespace kestrova {
+namespace {
+
+constexpr double ArcTolerance = 1e-5;
+
+// The handle of an optional member, null when the store's record has none.
+template <class Get> char** optionalHandle(Get get) {
+    try {
+        return get();
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+template <class T> std::size_t entries(char** handle) {
+    return handle ? std::size_t(getHandleSize(handle)) / sizeof(T) : 0;
+}
+
+template <class T> T* dataOf(char** handle) {
+    return handle && *handle ? reinterpret_cast<T*>(*handle) : nullptr;
+}
+
+// A new handle of count entries of T in the member.
+template <class T> void newHandle(char*** member, std::int64_t count) {
+    if (*member)
+        freeHandle(member);
+    *member = allocateHandle(int(count * std::int64_t(sizeof(T))));
+    if (!*member)
+        throwMemoryError();
+}
+
+// Gives the polygon unique vertex ids unless it has them: a sorted copy of the ids finds a 0 or a
+// repeated id without a hash set's node per vertex.
+void giveUniqueIds(CadPolygon& polygon) {
+    std::vector<int> ids;
+    ids.reserve(polygon.size());
+    for (int c = 0; c <= polygon.getHoleCount(); ++c)
+        for (const PolyPoint* v : c == 0 ? polygon : *polygon.getHole(c - 1))
+            ids.push_back(v ? v->getId() : 0);
+    std::sort(ids.begin(), ids.end());
+    const bool unique = (ids.empty() || ids.front() > 0) && std::adjacent_find(ids.begin(), ids.end()) == ids.end() &&
+                        (ids.empty() || ids.back() <= polygon.getLastVertexId());
+    if (!unique)
+        polygon.renumberVertices(false);
+}
+
+} // namespace
+
+PolygonMemo::PolygonMemo(const PolygonMemo& other)
+    : Memo(other), polygon(other.polygon ? std::make_unique<CadPolygon>(*other.polygon) : nullptr),
+      counts(other.counts), hasVertexIds(other.hasVertexIds) {}
+
+PolygonMemo& PolygonMemo::operator=(const PolygonMemo& other) {
+    if (this != &other) {
+        Memo::operator=(other);
+        polygon = other.polygon ? std::make_unique<CadPolygon>(*other.polygon) : nullptr;
+        counts = other.counts;
+        hasVertexIds = other.hasVertexIds;
+    }
+    return *this;
+}
+
+PolygonMemo::~PolygonMemo() = default;
+
+bool PolygonMemo::isValid() const {
+    return polygon && polygon->isValid(false, 1e-5);
+}
+
+void PolygonMemo::setPolygon(CadPolygon* made) {
+    if (made != polygon.get())
+        polygon.reset(made);
+    loaded = 1;
+}
+
+CadPolygon* PolygonMemo::setPolygonCopy(const CadPolygon& source) {
+    polygon = std::make_unique<CadPolygon>(source);
+    loaded = 1;
+    return polygon.get();
+}
+
+PolyPoint* PolygonMemo::makeVertex(MemoStore&, int, const CadPoint& point, int id, double angle) {
+    return new PolyPoint(point, angle, id);
+}
+
+bool PolygonMemo::prepareStore(const PolygonCounts&, MemoStore&) {
+    return true;
+}
+
+void PolygonMemo::vertexWritten(const PolyPoint&, MemoStore&, int) {}
+
+CadPolygon* PolygonMemo::getPolygon() {
+    load(getLoadMask());
+    return polygon.get();
+}
+
+const CadPolygon* PolygonMemo::getPolygon() const {
+    return const_cast<PolygonMemo*>(this)->getPolygon();
+}
+
+void PolygonMemo::computeCounts(PolygonCounts& out) {
+    out = PolygonCounts{};
+    if (!load(getLoadMask()) || !polygon)
+        return;
+    giveUniqueIds(*polygon);
+    const int contours = writesAllContours() ? polygon->getHoleCount() + 1 : 1;
+    out.contours = contours;
+    for (int c = 0; c < contours; ++c) {
+        const CadPolygon& contour = c == 0 ? *polygon : *polygon->getHole(c - 1);
+        out.coordinates += contour.getVertexCount() + (writesAllContours() ? 1 : 0);
+        for (const PolyPoint* v : contour)
+            if (v && std::fabs(v->getSweep()) > ArcTolerance)
+                ++out.arcs;
+    }
+}
+
+bool PolygonMemo::allocateHandles(MemoStore& store, const PolygonCounts& wanted, PolygonHandles& out) {
+    if (wanted.coordinates < 1 || wanted.contours < 1)
+        return false;
+    const std::int64_t coordinates = std::int64_t(wanted.coordinates) + 1;
+    newHandle<std::uint32_t>(store.targetVertexIds(), coordinates);
+    newHandle<hostapi::Coord>(store.targetCoords(), coordinates);
+    newHandle<std::int32_t>(store.targetContourEnds(), std::int64_t(wanted.contours) + 1);
+    if (wanted.arcs > 0)
+        newHandle<hostapi::PolygonArc>(store.targetArcs(), wanted.arcs);
+    if (char** heights = optionalHandle([&] { return store.getHeights(); })) {
+        char** resized = heights;
+        resizeHandle(&resized, int(coordinates * std::int64_t(sizeof(double))));
+        *store.targetHeights() = resized;
+    }
+    return getHandles(store, wanted, out);
+}
+
+bool PolygonMemo::getHandles(MemoStore& store, const PolygonCounts& wanted, PolygonHandles& out) {
+    out = PolygonHandles{};
+    if (wanted.coordinates < 1 || wanted.contours < 1)
+        return false;
+    char** coords = store.getCoords();
+    char** ends = store.getContourEnds();
+    char** arcs = wanted.arcs > 0 ? store.getArcs() : nullptr;
+    if (!coords || !*coords || !ends || !*ends || (wanted.arcs > 0 && (!arcs || !*arcs)))
+        return false;
+    out.coords = dataOf<hostapi::Coord>(coords);
+    out.coordCount = entries<hostapi::Coord>(coords);
+    out.contourEnds = dataOf<std::int32_t>(ends);
+    out.endCount = entries<std::int32_t>(ends);
+    out.arcs = dataOf<hostapi::PolygonArc>(arcs);
+    out.arcCount = entries<hostapi::PolygonArc>(arcs);
+    char** ids = optionalHandle([&] { return store.getVertexIds(); });
+    out.vertexIds = dataOf<std::uint32_t>(ids);
+    out.idCount = entries<std::uint32_t>(ids);
+    char** heights = optionalHandle([&] { return store.getHeights(); });
+    out.heights = dataOf<double>(heights);
+    out.heightCount = entries<double>(heights);
+    return true;
+}
+
+bool PolygonMemo::writeTo(MemoStore& store) {
+    if (!load(getLoadMask()) || !isValid())
+        return false;
+    computeCounts(counts);
+    PolygonHandles h;
+    if (!prepareStore(counts, store) || !allocateHandles(store, counts, h))
+        return false;
+    if (h.vertexIds && h.idCount > 0)
+        h.vertexIds[0] = std::uint32_t(polygon->getLastVertexId());
+    if (isOneBased())
+        h.coords[0] = isClosed() ? hostapi::Coord{0, 0} : hostapi::Coord{-1, 0};
+    h.contourEnds[0] = 0;
+    if (h.heights && h.heightCount > 0)
+        h.heights[0] = 0;
+    std::size_t c = isOneBased() ? 1 : 0;
+    std::size_t arc = 0;
+    for (int contourIndex = 0; contourIndex < counts.contours; ++contourIndex) {
+        const CadPolygon& contour = contourIndex == 0 ? *polygon : *polygon->getHole(contourIndex - 1);
+        const int n = contour.getVertexCount();
+        const int steps = n + (isClosed() ? 1 : 0);
+        for (int k = 0; k < steps && c < h.coordCount; ++k, ++c) {
+            const PolyPoint& v = *contour[std::size_t(k % n)];
+            if (h.vertexIds && c < h.idCount)
+                h.vertexIds[c] = std::uint32_t(v.getId());
+            h.coords[c] = hostapi::Coord{v.x, v.y};
+            if (h.heights && c < h.heightCount)
+                h.heights[c] = v.z;
+            if (k > 0 && std::fabs(v.getSweep()) > ArcTolerance && arc < h.arcCount)
+                h.arcs[arc++] = hostapi::PolygonArc{std::int32_t(c - 1), std::int32_t(c), v.getSweep()};
+            vertexWritten(v, store, int(c));
+        }
+        if (std::size_t(contourIndex) + 1 < h.endCount)
+            h.contourEnds[contourIndex + 1] = std::int32_t(c - 1);
+    }
+    releaseHandles(store);
+    return true;
+}
+
+bool PolygonMemo::readFrom(MemoStore& store) {
+    loaded = 0;
+    polygon.reset();
+    const PolygonCounts source = getSourceCounts(store);
+    hasVertexIds = optionalHandle([&] { return store.getVertexIds(); }) ? 1 : 0;
+    PolygonHandles h;
+    if (!getHandles(store, source, h))
+        return false;
+    const std::size_t present = h.coordCount;
+    const std::size_t contours = h.contourEnds ? std::size_t(source.contours) : 1;
+    if (h.contourEnds && h.endCount < contours + 1) {
+        releaseHandles(store);
+        return false; // contour ends the count needs are not in the handle
+    }
+    // The first arc (in the arcs' order) ending at each coordinate, among the arcs the handle holds.
+    const std::size_t arcCount = std::min(h.arcCount, std::size_t(std::max(source.arcs, 0)));
+    std::vector<std::int32_t> arcAt(present, -1);
+    for (std::size_t a = 0; a < arcCount; ++a) {
+        const std::int32_t end = h.arcs[a].endIndex;
+        if (end >= 0 && std::size_t(end) < present && arcAt[std::size_t(end)] < 0)
+            arcAt[std::size_t(end)] = std::int32_t(a);
+    }
+    std::size_t i = isOneBased() ? 1 : 0;
+    std::unique_ptr<CadPolygon> made;
+    for (std::size_t c = 0; c < contours; ++c) {
+        std::int64_t n = h.contourEnds ? std::int64_t(h.contourEnds[c + 1]) - std::int64_t(h.contourEnds[c])
+                                       : std::int64_t(source.coordinates);
+        if (c > 0 || skipsFirstCoordinate()) {
+            ++i;
+            --n;
+        }
+        if (n < 1 || present < i || std::int64_t(present - i) < n) {
+            releaseHandles(store);
+            return false;
+        }
+        auto contour = std::make_unique<CadPolygon>(int(n), c == 0 ? int(contours - 1) : 0, true);
+        for (std::int64_t k = 0; k < n; ++k, ++i) {
+            const int id = h.vertexIds && i < h.idCount ? int(h.vertexIds[i]) : 0;
+            const double angle = arcAt[i] >= 0 ? h.arcs[std::size_t(arcAt[i])].arcAngle : 0.0;
+            const double height = h.heights && i < h.heightCount ? h.heights[i] : 0.0;
+            contour->push_back(makeVertex(store, int(i), CadPoint(h.coords[i].x, h.coords[i].y, height), id, angle));
+        }
+        if (c == 0)
+            made = std::move(contour);
+        else
+            made->addHole(contour.release());
+    }
+    made->setClosed(isClosed());
+    if (h.vertexIds && h.idCount > 0)
+        made->setLastVertexId(int(h.vertexIds[0]));
+    else
+        made->renumberVertices(true);
+    releaseHandles(store);
+    polygon = std::move(made);
+    loaded = 1;
+    return true;
+}
+
+CadPolygon* PolygonConstructor::makePolygon(const PolygonCounts& given, char** coords, char** contourEnds,
+                                            char** arcs) {
+    source = given;
+    PolygonHandleStore borrowed;
+    borrowed.coords = coords;
+    borrowed.contourEnds = contourEnds;
+    borrowed.arcs = arcs;
+    borrowed.release();
+    if (!readFrom(borrowed))
+        return nullptr;
+    loaded = 0;
+    return polygon.release();
+}
+
+PolygonHandleStore::~PolygonHandleStore() {
+    if (released)
+        return;
+    for (char** h : {coords, contourEnds, arcs, vertexIds, heights})
+        if (h)
+            freeHandle(&h);
+}
+
+char** PolygonHandleStore::getHeights() const {
+    if (!withHeights)
+        throwMemoryError();
+    return heights;
+}
+
+char*** PolygonHandleStore::targetHeights() {
+    if (!withHeights)
+        throwMemoryError();
+    return &heights;
+}
+
+} // namespace kestrova

@@ -1,0 +1,169 @@
+// The polygon memo: writing a polygon into host polygon handles and reading it back, and reading
+// handles that are inconsistent or belong to someone else.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "Src/Environment/HostServices.h"
+#include "Src/Environment/Memory.h"
+#include "elements/PolygonMemo.h"
+#include "standin/MemoryAndUnicode.h"
+
+using namespace kestrova;
+
+namespace {
+
+// An element's polygon memo whose record keeps the counts it last wrote.
+class RecordPolygon : public PolygonMemo {
+public:
+    void fetch(std::uint64_t, MemoStore*&) override {}
+    PolygonCounts getSourceCounts(MemoStore&) const override { return source; }
+    bool prepareStore(const PolygonCounts& written, MemoStore&) override {
+        source = written;
+        return true;
+    }
+    PolygonCounts source;
+};
+
+template <class T> std::vector<T> contents(char** handle) {
+    std::vector<T> out(std::size_t(getHandleSize(handle)) / sizeof(T));
+    if (!out.empty())
+        std::memcpy(out.data(), *handle, out.size() * sizeof(T));
+    return out;
+}
+
+template <class T> char** handleOf(const std::vector<T>& items) {
+    char** h = allocateHandle(int(items.size() * sizeof(T)));
+    if (!items.empty())
+        std::memcpy(*h, items.data(), items.size() * sizeof(T));
+    return h;
+}
+
+// The square (0,0), (4,0), (4,4), (0,4) with arc angle 0.5 on (4,4), and the hole (1,1), (2,1), (2,2).
+CadPolygon* squareWithHole() {
+    auto* outline = new CadPolygon(4, 1);
+    outline->push_back(new PolyPoint(CadPoint(0, 0, 0), 0, 1));
+    outline->push_back(new PolyPoint(CadPoint(4, 0, 0), 0, 2));
+    outline->push_back(new PolyPoint(CadPoint(4, 4, 0), 0.5, 3));
+    outline->push_back(new PolyPoint(CadPoint(0, 4, 0), 0, 4));
+    auto* hole = new CadPolygon(3);
+    hole->push_back(new PolyPoint(CadPoint(1, 1, 0), 0, 5));
+    hole->push_back(new PolyPoint(CadPoint(2, 1, 0), 0, 6));
+    hole->push_back(new PolyPoint(CadPoint(2, 2, 0), 0, 7));
+    outline->addHole(hole);
+    outline->setLastVertexId(7);
+    return outline;
+}
+
+std::vector<std::pair<double, double>> points(const CadPolygon& p) {
+    std::vector<std::pair<double, double>> out;
+    for (const PolyPoint* v : p)
+        out.emplace_back(v->x, v->y);
+    return out;
+}
+
+class PolygonMemoTest : public ::testing::Test {
+protected:
+    void SetUp() override { setHostServices(basics.table()); }
+    void TearDown() override { setHostServices(nullptr); }
+    standin::BasicServices basics;
+};
+
+} // namespace
+
+TEST_F(PolygonMemoTest, WritesAndReadsASquareWithAnArcAndAHole) {
+    RecordPolygon memo;
+    memo.setPolygon(squareWithHole());
+    PolygonHandleStore store;
+    ASSERT_TRUE(memo.writeTo(store));
+    EXPECT_EQ(memo.getCounts(), (PolygonCounts{9, 2, 1}));
+
+    std::vector<std::pair<double, double>> coords;
+    for (const hostapi::Coord& c : contents<hostapi::Coord>(store.coords))
+        coords.emplace_back(c.x, c.y);
+    const std::vector<std::pair<double, double>> expected = {{0, 0}, {0, 0}, {4, 0}, {4, 4}, {0, 4},
+                                                             {0, 0}, {1, 1}, {2, 1}, {2, 2}, {1, 1}};
+    EXPECT_EQ(coords, expected);
+    EXPECT_EQ(contents<std::int32_t>(store.contourEnds), (std::vector<std::int32_t>{0, 5, 9}));
+    const std::vector<hostapi::PolygonArc> arcs = contents<hostapi::PolygonArc>(store.arcs);
+    ASSERT_EQ(arcs.size(), 1u);
+    EXPECT_EQ(arcs[0].begIndex, 2);
+    EXPECT_EQ(arcs[0].endIndex, 3);
+    EXPECT_EQ(arcs[0].arcAngle, 0.5);
+    const std::vector<std::uint32_t> ids = contents<std::uint32_t>(store.vertexIds);
+    ASSERT_EQ(ids.size(), 10u);
+    EXPECT_EQ(ids[0], 7u);
+
+    RecordPolygon back;
+    back.source = memo.source;
+    ASSERT_TRUE(back.readFrom(store));
+    const CadPolygon* read = back.getPolygon();
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(points(*read), (std::vector<std::pair<double, double>>{{4, 0}, {4, 4}, {0, 4}, {0, 0}}));
+    EXPECT_EQ((*read)[1]->getSweep(), 0.5);
+    EXPECT_EQ((*read)[0]->getSweep(), 0.0);
+    EXPECT_EQ((*read)[1]->getId(), 3);
+    EXPECT_EQ(read->getLastVertexId(), 7);
+    ASSERT_EQ(read->getHoleCount(), 1);
+    EXPECT_EQ(points(*read->getHole(0)), (std::vector<std::pair<double, double>>{{2, 1}, {2, 2}, {1, 1}}));
+    EXPECT_TRUE(back.getHasVertexIds());
+}
+
+TEST_F(PolygonMemoTest, InconsistentHandlesGiveNoPolygon) {
+    const std::vector<hostapi::Coord> square = {{0, 0}, {0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}};
+    const std::vector<hostapi::PolygonArc> arc = {{2, 3, 0.5}, {1, 3, 0.25}};
+    struct Case {
+        const char* name;
+        PolygonCounts counts;
+        std::vector<std::int32_t> ends;
+        bool arcs;
+        std::size_t vertices; // 0: no polygon
+    };
+    const Case cases[] = {
+        {"consistent", {5, 1, 2}, {0, 5}, true, 4},
+        {"ends beyond the coordinates", {5, 1, 0}, {0, 9}, false, 0},
+        {"a contour without coordinates", {5, 2, 0}, {0, 5, 5}, false, 0},
+        {"ends the contour count needs are missing", {5, 2, 0}, {0, 5}, false, 0},
+        {"arcs counted, no arcs handle", {5, 1, 1}, {0, 5}, false, 0},
+        {"no coordinates counted", {0, 1, 0}, {0, 5}, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        char** coords = handleOf(square);
+        char** ends = handleOf(c.ends);
+        char** arcs = c.arcs ? handleOf(arc) : nullptr;
+        PolygonConstructor constructor;
+        std::unique_ptr<CadPolygon> made(constructor.makePolygon(c.counts, coords, ends, arcs));
+        EXPECT_EQ(made ? made->size() : 0u, c.vertices);
+        if (made) {
+            // The first arc whose end index is the vertex's; fresh ids without a vertex-id handle.
+            EXPECT_EQ((*made)[1]->getSweep(), 0.5);
+            EXPECT_NE((*made)[0]->getId(), 0);
+        }
+        // The handles stayed with their owner.
+        EXPECT_EQ(getHandleSize(coords), int(square.size() * sizeof(hostapi::Coord)));
+        freeHandle(&coords);
+        freeHandle(&ends);
+        if (arcs)
+            freeHandle(&arcs);
+    }
+}
+
+TEST_F(PolygonMemoTest, HeightsTravelWhenTheRecordHasThem) {
+    RecordPolygon memo;
+    auto* triangle = new CadPolygon(3);
+    triangle->push_back(new PolyPoint(CadPoint(0, 0, 1), 0, 0));
+    triangle->push_back(new PolyPoint(CadPoint(3, 0, 2), 0, 0));
+    triangle->push_back(new PolyPoint(CadPoint(0, 3, 3), 0, 0));
+    memo.setPolygon(triangle);
+    PolygonHandleStore store(true);
+    store.heights = allocateHandle(int(sizeof(double)));
+    ASSERT_TRUE(memo.writeTo(store));
+    EXPECT_EQ(contents<double>(store.heights), (std::vector<double>{0, 1, 2, 3, 1}));
+    RecordPolygon back;
+    back.source = memo.source;
+    ASSERT_TRUE(back.readFrom(store));
+    EXPECT_EQ((*back.getPolygon())[0]->z, 2);
+}

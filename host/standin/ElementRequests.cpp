@@ -1,0 +1,153 @@
+// The element requests of the dispatcher: 'GEFA' (an element by Guid from any database), 'RPAS' (the
+// parameter script of an element's library part), the ID texts 'GCIS' and 'GEIS', and the group,
+// order and lock commands of the element tool family. They serve the element database.
+#include <cstring>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "hostapi/Guid.h"
+#include "hostapi/Requests.h"
+#include "standin/ElementDatabaseAreas.h"
+#include "standin/Host.h"
+#include "standin/Memory.h"
+
+namespace standin {
+namespace {
+
+using hostapi::Family;
+using hostapi::Result;
+namespace err = hostapi::err;
+namespace code = hostapi::code;
+
+ElementDatabase& database() {
+    return elementAreas().elements;
+}
+
+} // namespace
+
+void installElementRequests(Host& host) {
+    Dispatcher& d = host.dispatcher();
+
+    // p1 ElementRecord* (in: the header's Guid; out: the record), whatever the current database.
+    d.add(Family::Database, code::ElementByGuid, [](Request& r) -> Result {
+        auto* record = static_cast<hostapi::ElementRecord*>(r.p1);
+        if (!record)
+            return err::BadParameter;
+        r.args = hostapi::guidToText(record->header.guid);
+        return database().getElement(*record);
+    });
+    // p1 ElementHeader* (the element): the stand-in's library parts have no scripts, so running one
+    // changes nothing; an unknown element is refused.
+    d.add(Family::Goodies, code::ParameterScript, [](Request& r) -> Result {
+        auto* header = static_cast<const hostapi::ElementHeader*>(r.p1);
+        if (!header)
+            return err::BadParameter;
+        r.args = hostapi::guidToText(header->guid);
+        return database().contains(header->guid) ? err::NoError : err::General;
+    });
+    // p1 const Guid*, p2 std::string* (out, UTF-8): the ID text, and the compound one (the ID text
+    // after the reference id of a view's database and a colon; on the floor plan the ID text itself).
+    for (std::uint32_t c : {code::ElementIdText, code::ChangeElementIdText})
+        d.add(Family::Database, c, [c](Request& r) -> Result {
+            auto* guid = static_cast<const hostapi::Guid*>(r.p1);
+            auto* text = static_cast<std::string*>(r.p2);
+            if (!guid || !text)
+                return err::BadParameter;
+            r.args = hostapi::guidToText(*guid);
+            return database().idText(*guid, c == code::ChangeElementIdText, *text);
+        });
+    // 'CABO': p1 const Guid*, p2 Box3D* (out).
+    d.add(Family::Database, code::ElementBox3D, [](Request& r) -> Result {
+        auto* guid = static_cast<const hostapi::Guid*>(r.p1);
+        auto* box = static_cast<hostapi::Box3D*>(r.p2);
+        if (!guid || !box)
+            return err::BadParameter;
+        r.args = hostapi::guidToText(*guid);
+        return database().elementBox(*guid, *box);
+    });
+    // 'HGEL': p1 const std::map<Guid, RGBAColor>* (null: clear the highlight), p2 const bool* (wireframe).
+    d.add(Family::Interface, code::HighlightElements, [](Request& r) -> Result {
+        auto* table = static_cast<const std::map<hostapi::Guid, hostapi::RGBAColor>*>(r.p1);
+        ElementDatabase& db = database();
+        if (!table) {
+            db.highlighted().clear();
+            r.args = "clear";
+            return err::NoError;
+        }
+        db.highlighted() = *table;
+        db.highlightWireframe = r.p2 && *static_cast<const bool*>(r.p2);
+        r.args = std::to_string(table->size()) + " elements";
+        return err::NoError;
+    });
+    // The view: 'GSCL' p1 double* (out), 'CDRS' p1 const double* and p2 const bool*, 'PTOC' p1 Coord*
+    // (a window point in, its model point out: modelPerPixel per pixel), 'GEX2' and 'GZOM' p1 Box*
+    // (out: the box of every element of the current database), and the requests without parameters
+    // (counted): 'DRDB', 'RBDB', 'DOOM', 'RBLD' (p1 the flag byte), 'ZOOM' (p1 Box* or null),
+    // 'DRWE' (p1 ElementHeader*: a known element).
+    d.add(Family::Database, code::GetDrawingScale, [](Request& r) -> Result {
+        if (!r.p1)
+            return err::BadParameter;
+        *static_cast<double*>(r.p1) = database().drawingScale;
+        return err::NoError;
+    });
+    d.add(Family::Database, code::ChangeDrawingScale, [](Request& r) -> Result {
+        auto* scale = static_cast<const double*>(r.p1);
+        if (!scale || !(*scale > 0))
+            return err::BadParameter;
+        database().drawingScale = *scale;
+        return err::NoError;
+    });
+    d.add(Family::Database, code::PointToCoord, [](Request& r) -> Result {
+        auto* point = static_cast<hostapi::Coord*>(r.p1);
+        if (!point)
+            return err::BadParameter;
+        point->x *= database().modelPerPixel;
+        point->y *= database().modelPerPixel;
+        return err::NoError;
+    });
+    for (std::uint32_t c : {code::WholeExtent, code::ZoomExtent})
+        d.add(Family::Database, c, [](Request& r) -> Result {
+            auto* box = static_cast<hostapi::Box*>(r.p1);
+            if (!box)
+                return err::BadParameter;
+            *box = database().extent();
+            return err::NoError;
+        });
+    for (auto [family, c] :
+         {std::pair{Family::Database, code::RedrawDatabase}, std::pair{Family::Database, code::RebuildDatabase},
+          std::pair{Family::Automation, code::Doom}, std::pair{Family::Automation, code::Rebuild},
+          std::pair{Family::Automation, code::Zoom}})
+        d.add(family, c, [c](Request&) -> Result {
+            ++database().viewRequests[c];
+            return err::NoError;
+        });
+    d.add(Family::Database, code::DrawElement, [](Request& r) -> Result {
+        auto* header = static_cast<const hostapi::ElementHeader*>(r.p1);
+        if (!header)
+            return err::BadParameter;
+        ++database().viewRequests[code::DrawElement];
+        return database().contains(header->guid) ? err::NoError : err::General;
+    });
+    namespace tool = hostapi::code;
+    for (std::uint32_t c : {tool::Group, tool::Ungroup, tool::BringForward, tool::BringToFront, tool::SendBackward,
+                            tool::SendToBack, tool::Lock, tool::Unlock})
+        d.add(Family::ElementTool, c, [c, &host](Request& r) -> Result {
+            auto** handle = static_cast<char**>(r.p1);
+            auto* count = static_cast<const std::int32_t*>(r.p2);
+            if (!handle || !count || *count <= 0)
+                return err::BadParameter;
+            const std::int64_t size = host.memory().getHandleSize(handle);
+            if (size < std::int64_t(*count) * std::int64_t(sizeof(hostapi::ElementHeader)))
+                return err::BadParameter;
+            r.args = std::to_string(*count) + " elements";
+            std::vector<hostapi::ElementHeader> headers(static_cast<std::size_t>(*count));
+            std::memcpy(headers.data(), *handle, headers.size() * sizeof(hostapi::ElementHeader));
+            const Result result = database().elementTool(headers, c);
+            if (result == err::NoError)
+                std::memcpy(*handle, headers.data(), headers.size() * sizeof(hostapi::ElementHeader));
+            return result;
+        });
+}
+
+} // namespace standin
