@@ -784,7 +784,11 @@ Result DialogManager::setItemValue(std::int16_t panelId, std::int16_t itemId, do
     hostapi::DialogItem* found = findItem(panelId, itemId);
     if (!found)
         return err::General;
-    found->value = value;
+    found->value = found->kind == hostapi::dgitem::RealEdit ? realEditValue(*found, value) : value;
+    if (found->kind == hostapi::dgitem::UserItem)
+        if (const Panel* p = find(panelId))
+            log(p->owner, "userControlValue",
+                std::to_string(panelId) + " item " + std::to_string(itemId) + " " + number(value), 0);
     return err::NoError;
 }
 
@@ -955,9 +959,13 @@ void DialogManager::typeText(std::int16_t dialogId, const DialogAction& action) 
             deliver(panelId, dgmsg::Change, action.item, 0);
         }
     }
-    if (!findItem(panelId, action.item))
+    hostapi::DialogItem* edited = findItem(panelId, action.item);
+    if (!edited)
         return;
-    setItemText(panelId, action.item, typed);
+    if (edited->kind == hostapi::dgitem::RealEdit)
+        realEditTyped(*edited, typed);
+    else
+        setItemText(panelId, action.item, typed);
     if (!action.perKeystroke)
         deliver(panelId, dgmsg::Change, action.item, 0);
 }
@@ -971,6 +979,8 @@ void DialogManager::play(std::int16_t panelId, const DialogAction& action) {
         Panel* owner = panelOfItem(panelId, item);
         return owner ? owner->id : panelId;
     };
+    if (playItemAction(itemPanel(action.item), action))
+        return;
     switch (action.kind) {
     case K::Type:
         typeText(panelId, action);
@@ -1046,6 +1056,8 @@ void DialogManager::play(std::int16_t panelId, const DialogAction& action) {
         }
         break;
     }
+    default: // the item actions, played above
+        break;
     }
 }
 
@@ -1107,6 +1119,8 @@ void DialogManager::reset() {
     progressSteps_ = 0;
     progress_.clear();
     onRecord = nullptr;
+    trees_.clear();
+    heldModifiers_ = 0;
 }
 
 } // namespace standin

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "hostapi/DialogItems.h"
 #include "hostapi/DialogResource.h"
 #include "hostapi/Dialogs.h"
 
@@ -43,6 +44,16 @@ struct DialogAction {
         Resize,       // x, y = horizontal and vertical change
         DragOver,     // x, y relative to the panel
         Drop,         // x, y relative to the panel
+        // Tree views (item: the tree view), check boxes, radio buttons, user controls:
+        SelectTreeItems, // treeItems: the new selection
+        ClickTreeItem,   // number = the tree item: an item click, then a click
+        DoubleClickTreeItem, // number = the tree item
+        ExpandTreeItem,      // number = the tree item; modifiers held meanwhile
+        CollapseTreeItem,    // number = the tree item; modifiers held meanwhile
+        DragTreeItem,        // number = the dragged tree item, target = the tree item dropped on (0: left)
+        Toggle,              // a check box
+        ChooseRadio,         // a radio button
+        PickAttribute,       // a user control chooser: number = the attribute index
     };
     DialogAction(Kind kind = Kind::Click, std::int16_t item = 0) : kind(kind), item(item) {}
     Kind kind = Kind::Click;
@@ -53,6 +64,9 @@ struct DialogAction {
     std::int32_t number = 0;
     std::int16_t x = 0;
     std::int16_t y = 0;
+    std::vector<std::int32_t> treeItems;
+    std::int32_t target = 0;
+    std::int32_t modifiers = 0; // held while the action plays, beside the system's key state
 };
 
 // The actions of one dialog, matched by resource id (not 0) or else by title.
@@ -80,7 +94,7 @@ struct ProgressRecord {
     bool closed = false;
 };
 
-class DialogManager : public hostapi::DialogServices {
+class DialogManager : public hostapi::DialogServices, public hostapi::DialogItemServices {
 public:
     // ---- hostapi::DialogServices
     hostapi::Result openPanel(std::int16_t resourceId, hostapi::PanelObserver* observer,
@@ -150,6 +164,73 @@ public:
     hostapi::Result deleteTabItem(std::int16_t panelId, std::int16_t itemId, std::int16_t page) override;
     std::int16_t getActiveWindow() override;
     hostapi::Result getMonitorRect(const hostapi::PanelRect& rect, hostapi::PanelRect& monitor) override;
+
+    // ---- hostapi::DialogItemServices (DialogItems.cpp)
+    std::int32_t insertTreeItem(std::int16_t panelId, std::int16_t itemId, std::int32_t parent,
+                                std::int32_t position) override;
+    hostapi::Result deleteTreeItem(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem) override;
+    std::int32_t getTreeItem(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem,
+                             std::int32_t relation) override;
+    std::int32_t getTreeItemCount(std::int16_t panelId, std::int16_t itemId) override;
+    std::int32_t getSelectedTreeItem(std::int16_t panelId, std::int16_t itemId, std::int32_t from) override;
+    std::int32_t getTreeSelectionCount(std::int16_t panelId, std::int16_t itemId) override;
+    hostapi::Result getTreeSelection(std::int16_t panelId, std::int16_t itemId,
+                                     std::vector<std::int32_t>& items) override;
+    hostapi::Result selectTreeItem(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem,
+                                   bool select) override;
+    hostapi::Result getTreeItemText(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem,
+                                    std::string& text) override;
+    hostapi::Result setTreeItemText(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem,
+                                    const std::string& text) override;
+    hostapi::Result getTreeItemColour(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem,
+                                      std::uint16_t rgb[3]) override;
+    hostapi::Result setTreeItemColour(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem,
+                                      const std::uint16_t rgb[3]) override;
+    std::int16_t getTreeItemStyle(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem) override;
+    hostapi::Result setTreeItemStyle(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem,
+                                     std::int16_t style) override;
+    hostapi::Result setTreeItemIcon(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem,
+                                    std::int16_t slot, std::int16_t iconId) override;
+    std::uint64_t getTreeItemUserData(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem) override;
+    hostapi::Result setTreeItemUserData(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem,
+                                        std::uint64_t data) override;
+    bool isTreeItemExpanded(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem) override;
+    hostapi::Result expandTreeItem(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem,
+                                   bool expand) override;
+    hostapi::Result enableTreeDraw(std::int16_t panelId, std::int16_t itemId, bool enable) override;
+    hostapi::Result redrawTreeItem(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem) override;
+    hostapi::Result getMousePosition(std::int16_t panelId, hostapi::MouseState& state) override;
+    std::int16_t getCheckedRadio(std::int16_t panelId, std::int16_t group) override;
+
+    // One item of a tree view as the manager keeps it.
+    struct TreeItem {
+        std::int32_t id = 0;
+        std::int32_t parent = 0; // 0: top level
+        std::vector<std::int32_t> children;
+        std::string text;
+        std::uint16_t colour[3] = {0, 0, 0};
+        std::int16_t style = 0;
+        std::int16_t icon = 0;
+        std::uint64_t userData = 0;
+        bool expanded = false;
+        bool selected = false;
+    };
+    struct TreeView {
+        std::map<std::int32_t, TreeItem> items;
+        std::vector<std::int32_t> top; // top-level items in order
+        std::int32_t nextId = 1;
+        bool drawing = true;
+        std::int32_t redraws = 0;
+        std::int32_t insertLimit = -1; // tests: refuse inserts once the count reaches it (-1 never)
+    };
+    // The tree of a tree view item (null when the item is no tree view).
+    TreeView* tree(std::int16_t panelId, std::int16_t itemId);
+    // The 'SUCC' request: the user control shows the project's attributes of the list type.
+    hostapi::Result registerUserControl(const hostapi::UserControlRecord* record);
+    // The modifier keys the system reports (the host sets it to the system's key state), and the
+    // count of the project's attributes of a type (the host sets it to its attribute table).
+    std::function<std::int32_t()> modifierState;
+    std::function<std::int32_t(std::uint8_t type)> attributeCount;
 
     // ---- Test control ----
     // The items of a dialog resource; such a template wins over the add-on's resource.
@@ -256,6 +337,15 @@ private:
     void closePanelNow(std::int16_t panelId);
     void raiseFront(std::int16_t panelId);
     void typeText(std::int16_t dialogId, const DialogAction& action);
+    // Tree views, check boxes, radio buttons and user controls (DialogItems.cpp).
+    bool playItemAction(std::int16_t panelId, const DialogAction& action);
+    std::int32_t treeDrag(std::int16_t panelId, std::int16_t itemId, std::int32_t code, hostapi::TreeDragRecord& r);
+    std::vector<std::int32_t> treeOrder(const TreeView& tree) const;
+    std::map<std::pair<std::int16_t, std::int16_t>, TreeView> trees_;
+    std::int32_t heldModifiers_ = 0;
+    // Real edits: a value kept within the item's limits; typed text read as a number.
+    static double realEditValue(const hostapi::DialogItem& item, double value);
+    static void realEditTyped(hostapi::DialogItem& item, const std::string& text);
 
     std::map<std::int16_t, hostapi::DialogTemplate> templates_;
     std::map<std::int16_t, std::unique_ptr<Panel>> panels_;
