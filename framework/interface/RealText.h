@@ -26,8 +26,8 @@ public:
     ControlObserver* createObserver() override;
     void createItem(InterfacePanel& panel) override;
     void releaseItem() override { item.reset(); }
-    String getItemText() const override;             // the host's text of the number
-    void setItemText(const String& text) override;    // the text's real reading
+    String getItemText() const override;           // the host's text of the number
+    void setItemText(const String& text) override; // the text's real reading
     virtual double getReal() const;
     virtual void setReal(double value);
     const std::shared_ptr<HostItem>& getHostItem() const { return item; }

@@ -268,8 +268,8 @@ void TreeViewControl::Node::redraw() const {
 // ---- the control
 
 TreeViewControl::TreeViewControl(const TreeViewControl& other)
-    : DialogControl(other), root(other.root ? std::make_unique<Node>(*other.root) : nullptr),
-      treeView(other.treeView) {}
+    : DialogControl(other), root(other.root ? std::make_unique<Node>(*other.root) : nullptr), treeView(other.treeView) {
+}
 
 TreeViewControl::~TreeViewControl() {
     releaseItem();

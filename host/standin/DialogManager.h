@@ -45,8 +45,8 @@ struct DialogAction {
         DragOver,     // x, y relative to the panel
         Drop,         // x, y relative to the panel
         // Tree views (item: the tree view), check boxes, radio buttons, user controls:
-        SelectTreeItems, // treeItems: the new selection
-        ClickTreeItem,   // number = the tree item: an item click, then a click
+        SelectTreeItems,     // treeItems: the new selection
+        ClickTreeItem,       // number = the tree item: an item click, then a click
         DoubleClickTreeItem, // number = the tree item
         ExpandTreeItem,      // number = the tree item; modifiers held meanwhile
         CollapseTreeItem,    // number = the tree item; modifiers held meanwhile
@@ -189,8 +189,8 @@ public:
     std::int16_t getTreeItemStyle(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem) override;
     hostapi::Result setTreeItemStyle(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem,
                                      std::int16_t style) override;
-    hostapi::Result setTreeItemIcon(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem,
-                                    std::int16_t slot, std::int16_t iconId) override;
+    hostapi::Result setTreeItemIcon(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem, std::int16_t slot,
+                                    std::int16_t iconId) override;
     std::uint64_t getTreeItemUserData(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem) override;
     hostapi::Result setTreeItemUserData(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem,
                                         std::uint64_t data) override;

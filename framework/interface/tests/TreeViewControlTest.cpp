@@ -4,9 +4,9 @@
 #include "ItemDialog.h"
 
 #include "interface/DropSubscriber.h"
-#include "standin/EnvironmentAreas.h"
 #include "presets/settings/StringSetting.h"
 #include "shipping/TextStyle.h"
+#include "standin/EnvironmentAreas.h"
 
 using namespace dialogtest;
 using Kind = standin::DialogAction::Kind;
@@ -157,11 +157,11 @@ TEST_F(ItemDialogFixture, ErasingASubtreeStepsPastItAndCollectChoosesBySelection
             std::set<std::int32_t> expected;
         };
         const std::vector<Case> cases = {
-            {true, false, false, false, -1, {t.a}},           // selected, none of their descendants
-            {true, true, false, true, -1, {t.a1, t.a2a}},     // leaves selected or below a selected item
+            {true, false, false, false, -1, {t.a}},       // selected, none of their descendants
+            {true, true, false, true, -1, {t.a1, t.a2a}}, // leaves selected or below a selected item
             {false, false, false, true, -1, {t.a1, t.a2a, t.b}},
-            {false, false, true, false, -1, {t.a, t.a2}},     // never the root
-            {false, false, true, false, t.a, {t.a, t.a2}},    // a start item is considered itself
+            {false, false, true, false, -1, {t.a, t.a2}},  // never the root
+            {false, false, true, false, t.a, {t.a, t.a2}}, // a start item is considered itself
             {true, false, false, false, t.a2, {t.a2a}},
         };
         for (const Case& c : cases) {
@@ -300,8 +300,8 @@ TEST_F(ItemDialogFixture, TreeNotificationsBecomeEventsWithTheirDragPhases) {
     standin::DialogAction drag = action(Kind::DragTreeItem, 3, 3);
     drag.target = 6;
     standin::DialogAction dragOut = action(Kind::DragTreeItem, 3, 3);
-    script(ItemDialogId, {select, action(Kind::ClickTreeItem, 3, 4), action(Kind::DoubleClickTreeItem, 3, 5), drag,
-                          dragOut, ok()});
+    script(ItemDialogId,
+           {select, action(Kind::ClickTreeItem, 3, 4), action(Kind::DoubleClickTreeItem, 3, 5), drag, dragOut, ok()});
     EXPECT_EQ(dialog.open(), 1);
     EXPECT_EQ(items.subKinds, (std::vector<std::int32_t>{6}));
     EXPECT_EQ(items.values, (std::vector<std::uint64_t>{0}));
@@ -309,8 +309,9 @@ TEST_F(ItemDialogFixture, TreeNotificationsBecomeEventsWithTheirDragPhases) {
     EXPECT_EQ(actions.values, (std::vector<std::uint64_t>{0, 4, 5}));
     // Phase 5 starts with 2 when the host passes no effect, 4, 6 and 7 with 7; the default-less
     // recorder leaves them, so the drag ends with the drop's effect.
-    EXPECT_EQ(effects, (std::vector<std::pair<int, int>>{
-                           {0, 0}, {1, 7}, {4, 7}, {5, 2}, {7, 7}, {2, 7}, {0, 0}, {1, 7}, {4, 7}, {5, 2}, {6, 7}, {2, 7}}));
+    EXPECT_EQ(effects,
+              (std::vector<std::pair<int, int>>{
+                  {0, 0}, {1, 7}, {4, 7}, {5, 2}, {7, 7}, {2, 7}, {0, 0}, {1, 7}, {4, 7}, {5, 2}, {6, 7}, {2, 7}}));
     EXPECT_EQ(targets[2], (std::pair<std::int32_t, std::int16_t>{t.b, 2}));
     EXPECT_EQ(targets[5].first, 0);
 }

@@ -100,8 +100,8 @@ public:
     virtual std::int16_t getTreeItemStyle(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem) = 0;
     virtual Result setTreeItemStyle(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem,
                                     std::int16_t style) = 0;
-    virtual Result setTreeItemIcon(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem,
-                                   std::int16_t slot, std::int16_t iconId) = 0;
+    virtual Result setTreeItemIcon(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem, std::int16_t slot,
+                                   std::int16_t iconId) = 0;
     virtual std::uint64_t getTreeItemUserData(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem) = 0;
     virtual Result setTreeItemUserData(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem,
                                        std::uint64_t data) = 0;
