@@ -201,9 +201,8 @@ TEST_F(ItemDialogFixture, AGroupBoxHasATitleOnlyAndAnIconReportsClicks) {
         EXPECT_EQ(std::string(d.group->getItemText().getText()), "Options");
         EXPECT_EQ(d.group->createObserver(), nullptr);
         EXPECT_NE(d.group->getHostItem(), nullptr);
-        d.icon->setImage(Image());
-        EXPECT_EQ(d.icon->getImage().toDGImage().resourceId, 9);
         d.icon->setImage(Image(12));
+        d.icon->setImage(Image());
         EXPECT_EQ(d.icon->getImage().toDGImage().resourceId, 12);
         EXPECT_EQ(d.icon->getValue(0, 0), nullptr);
     };

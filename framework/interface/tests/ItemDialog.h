@@ -1,7 +1,7 @@
 #pragma once
-// A test dialog with one control of each kind of the item controls: a tree view (3), a check box
-// (4), a radio group of three buttons (5 to 7, group 1), the six attribute menus (10 to 15), a real
-// edit limited to -1000..1000 (16), a group box (17) and an icon (18), defined as a stand-in template.
+// The test product's dialog 1300 with one control of each kind of the item controls: a tree view
+// (3), a check box (4), a radio group of three buttons (5 to 7, group 1), the six attribute menus (10
+// to 15), a real edit limited to -1000..1000 (16), a group box (17) and an icon (18).
 #include <functional>
 
 #include "DialogFixture.h"
@@ -14,34 +14,6 @@
 namespace dialogtest {
 
 constexpr std::int16_t ItemDialogId = 1300;
-
-inline void defineItemDialog(standin::DialogManager& dialogs) {
-    namespace k = hostapi::dgitem;
-    std::vector<hostapi::DialogItem> items;
-    const auto add = [&](std::int16_t id, std::int32_t kind, std::string text = {}) -> hostapi::DialogItem& {
-        hostapi::DialogItem item;
-        item.id = id;
-        item.kind = kind;
-        item.text = std::move(text);
-        item.rect = {10, 10 + id * 20, 200, 28 + id * 20};
-        items.push_back(item);
-        return items.back();
-    };
-    add(1, k::Button, "OK");
-    add(2, k::Button, "Cancel");
-    add(3, k::TreeView);
-    add(4, k::CheckBox, "Check");
-    for (std::int16_t id = 5; id <= 7; ++id)
-        add(id, k::RadioButton, "Radio").radioGroup = 1;
-    for (std::int16_t id = 10; id <= 15; ++id)
-        add(id, k::UserItem);
-    hostapi::DialogItem& real = add(16, k::RealEdit);
-    real.minValue = -1000;
-    real.maxValue = 1000;
-    add(17, k::GroupBox, "Frame");
-    add(18, k::Icon).image = 9;
-    dialogs.defineDialog(ItemDialogId, std::move(items), "Items");
-}
 
 class ItemDialog : public Dialog {
 public:
@@ -89,10 +61,6 @@ public:
 
 class ItemDialogFixture : public DialogFixture {
 protected:
-    void SetUp() override {
-        DialogFixture::SetUp();
-        defineItemDialog(dialogs());
-    }
     static standin::DialogAction action(standin::DialogAction::Kind kind, std::int16_t item, std::int32_t number = 0) {
         standin::DialogAction a{kind, item};
         a.number = number;

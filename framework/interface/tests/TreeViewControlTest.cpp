@@ -60,10 +60,20 @@ TEST_F(ItemDialogFixture, InsertingMakesTheRootFirstAndNeverAddsSiblingsOfIt) {
     dialog.whileOpen = [&](ItemDialog& d) {
         ran = true;
         TreeViewControl& tree = *d.tree;
+        // While the host refuses, there is no root, begin is the end and insert answers the end.
+        dialogs().tree(d.getPanelId(), 3)->insertLimit = 0;
+        EXPECT_EQ(tree.getRoot(), nullptr);
+        EXPECT_TRUE(tree.begin(0).atEnd());
+        EXPECT_TRUE(tree.insert(tree.end()).atEnd());
+        dialogs().tree(d.getPanelId(), 3)->insertLimit = -1;
         EXPECT_EQ(tree.getCount(), 0);
         TreeViewControl::iterator first = tree.insert(tree.end());
         ASSERT_FALSE(first.atEnd());
         EXPECT_EQ(tree.getCount(), 2); // the root and the new item
+        dialogs().tree(d.getPanelId(), 3)->insertLimit = 2;
+        EXPECT_TRUE(first->appendChild().atEnd());
+        EXPECT_TRUE(tree.insert(first).atEnd());
+        dialogs().tree(d.getPanelId(), 3)->insertLimit = -1;
         TreeViewControl::Node* root = tree.getRoot();
         ASSERT_NE(root, nullptr);
         EXPECT_TRUE(root->isTopLevel());
