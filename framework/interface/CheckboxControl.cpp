@@ -4,6 +4,7 @@
 
 #include "interface/DialogAreas.h"
 #include "interface/DialogItemAreas.h"
+#include "interface/HostItemValue.h"
 #include "interface/InterfacePanel.h"
 #include "presets/settings/NumberSettings.h"
 #include "presets/settings/StringSetting.h"
@@ -12,25 +13,8 @@ namespace kestrova {
 
 namespace {
 
-// The 32-bit value of a host item (0 when the host has no such item).
 std::int32_t itemValue(std::int16_t panelId, std::int16_t itemId) {
-    hostapi::DialogItem item;
-    hostapi::DialogServices* d = host::dialogs();
-    return d && d->getItem(panelId, itemId, item) == hostapi::err::NoError ? std::int32_t(item.value) : 0;
-}
-
-void setItemValue(std::int16_t panelId, std::int16_t itemId, std::int32_t value) {
-    if (hostapi::DialogServices* d = host::dialogs())
-        d->setItemValue(panelId, itemId, value);
-}
-
-// A change of any observed item becomes an ItemEvent of that item.
-std::int32_t publishChange(InterfacePanel& panel, const hostapi::DialogMessage& message) {
-    if (message.code == hostapi::dgmsg::Change) {
-        ItemEvent event(6, ControlLink(message.itemId, &panel), 0);
-        panel.handleEvent(event);
-    }
-    return 0;
+    return std::int32_t(hostItemValue(panelId, itemId));
 }
 
 } // namespace
@@ -52,7 +36,7 @@ void CheckboxControl::setValue(const Setting& value, std::int16_t row, std::int1
 
 void CheckboxControl::setChecked(bool checked, std::int16_t row, std::int16_t column) {
     if (isValidCell(row, column))
-        setItemValue(getPanelId(), getItemId(0), checked ? 1 : 0);
+        setHostItemValue(getPanelId(), getItemId(0), checked ? 1 : 0);
 }
 
 ControlObserver* CheckboxControl::createObserver() {
@@ -63,14 +47,8 @@ void CheckboxControl::createItem(InterfacePanel& panel) {
     item = makeHostItem(panel, getItemId(0), hostapi::dgitem::CheckBox);
 }
 
-void CheckboxControl::Observer::attach(InterfacePanel& panel, DialogControl* control) {
-    auto* box = dynamic_cast<CheckboxControl*>(control);
-    if (box && box->getHostItem())
-        panel.observeItem(box->getItemId(0), this, false);
-}
-
 std::int32_t CheckboxControl::Observer::notify(InterfacePanel& panel, const hostapi::DialogMessage& message) {
-    return publishChange(panel, message);
+    return publishItemNotification(panel, message, false);
 }
 
 // ---- RadioControl
@@ -168,7 +146,7 @@ bool RadioControl::removeItems(std::int16_t index, std::int16_t n) {
 
 void RadioControl::check(bool on, std::int16_t index) {
     if (inGroup(index))
-        setItemValue(getPanelId(), itemIds[std::size_t(index)], on ? 1 : 0);
+        setHostItemValue(getPanelId(), itemIds[std::size_t(index)], on ? 1 : 0);
 }
 
 void RadioControl::setValue(const Setting& value, std::int16_t, std::int16_t) {
@@ -207,7 +185,7 @@ void RadioControl::Observer::attach(InterfacePanel& panel, DialogControl* contro
 }
 
 std::int32_t RadioControl::Observer::notify(InterfacePanel& panel, const hostapi::DialogMessage& message) {
-    return publishChange(panel, message);
+    return publishItemNotification(panel, message, false);
 }
 
 } // namespace kestrova

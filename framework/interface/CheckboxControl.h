@@ -31,9 +31,8 @@ public:
     virtual void setChecked(bool checked, std::int16_t row = 0, std::int16_t column = 0);
     const std::shared_ptr<HostItem>& getHostItem() const { return item; }
 
-    class Observer : public ControlObserver {
+    class Observer : public ItemObserverOf<CheckboxControl> {
     public:
-        void attach(InterfacePanel& panel, DialogControl* control) override;
         std::int32_t notify(InterfacePanel& panel, const hostapi::DialogMessage& message) override;
     };
 

@@ -2,7 +2,7 @@
 
 #include "Src/Environment/HostRequests.h"
 #include "hostapi/DialogItems.h"
-#include "interface/DialogAreas.h"
+#include "interface/HostItemValue.h"
 #include "interface/InterfacePanel.h"
 #include "presets/settings/NumberSettings.h"
 #include "presets/settings/StringSetting.h"
@@ -12,14 +12,11 @@ namespace kestrova {
 // ---- CustomControl
 
 std::int32_t CustomControl::getItemValue() const {
-    hostapi::DialogItem item;
-    hostapi::DialogServices* d = host::dialogs();
-    return d && d->getItem(getPanelId(), getItemId(0), item) == hostapi::err::NoError ? std::int32_t(item.value) : 0;
+    return std::int32_t(hostItemValue(getPanelId(), getItemId(0)));
 }
 
 void CustomControl::setItemValue(std::int32_t value) {
-    if (hostapi::DialogServices* d = host::dialogs())
-        d->setItemValue(getPanelId(), getItemId(0), value);
+    setHostItemValue(getPanelId(), getItemId(0), value);
 }
 
 Setting* CustomControl::getValue(std::int16_t, std::int16_t) const {
@@ -47,18 +44,8 @@ void CustomControl::createItem(InterfacePanel& panel) {
     item = makeHostItem(panel, getItemId(0), hostapi::dgitem::UserItem);
 }
 
-void CustomControl::Observer::attach(InterfacePanel& panel, DialogControl* control) {
-    auto* custom = dynamic_cast<CustomControl*>(control);
-    if (custom && custom->getHostItem())
-        panel.observeItem(custom->getItemId(0), this, false);
-}
-
 std::int32_t CustomControl::Observer::notify(InterfacePanel& panel, const hostapi::DialogMessage& message) {
-    if (message.code == hostapi::dgmsg::Change) {
-        ItemEvent event(6, ControlLink(message.itemId, &panel), 0);
-        panel.handleEvent(event);
-    }
-    return 0;
+    return publishItemNotification(panel, message, false);
 }
 
 // ---- AttributeMenu

@@ -34,9 +34,8 @@ public:
     virtual void setItemText(const String& text); // the text's integer reading
     const std::shared_ptr<HostItem>& getHostItem() const { return item; }
 
-    class Observer : public ControlObserver {
+    class Observer : public ItemObserverOf<CustomControl> {
     public:
-        void attach(InterfacePanel& panel, DialogControl* control) override;
         std::int32_t notify(InterfacePanel& panel, const hostapi::DialogMessage& message) override;
     };
 

@@ -1,6 +1,7 @@
 #include "interface/RealText.h"
 
 #include "interface/DialogAreas.h"
+#include "interface/HostItemValue.h"
 #include "interface/InterfacePanel.h"
 #include "presets/settings/NumberSettings.h"
 #include "presets/settings/StringSetting.h"
@@ -16,28 +17,16 @@ hostapi::DialogItem hostItemOf(const DialogControl& control) {
     return item;
 }
 
-template <class Control> void observe(InterfacePanel& panel, DialogControl* control, ControlObserver* observer) {
-    auto* typed = dynamic_cast<Control*>(control);
-    if (typed && typed->getHostItem())
-        panel.observeItem(typed->getItemId(0), observer, false);
-}
-
-template <class Event> void publishEvent(InterfacePanel& panel, const hostapi::DialogMessage& m, std::int32_t sub) {
-    Event event(sub, ControlLink(m.itemId, &panel), 0);
-    panel.handleEvent(event);
-}
-
 } // namespace
 
 // ---- RealText
 
 double RealText::getReal() const {
-    return hostItemOf(*this).value;
+    return hostItemValue(getPanelId(), getItemId(0));
 }
 
 void RealText::setReal(double value) {
-    if (hostapi::DialogServices* d = host::dialogs())
-        d->setItemValue(getPanelId(), getItemId(0), value);
+    setHostItemValue(getPanelId(), getItemId(0), value);
 }
 
 Setting* RealText::getValue(std::int16_t, std::int16_t) const {
@@ -65,14 +54,8 @@ void RealText::createItem(InterfacePanel& panel) {
     item = makeHostItem(panel, getItemId(0), hostapi::dgitem::RealEdit);
 }
 
-void RealText::Observer::attach(InterfacePanel& panel, DialogControl* control) {
-    observe<RealText>(panel, control, this);
-}
-
 std::int32_t RealText::Observer::notify(InterfacePanel& panel, const hostapi::DialogMessage& message) {
-    if (message.code == hostapi::dgmsg::Change)
-        publishEvent<ItemEvent>(panel, message, 6);
-    return 0;
+    return publishItemNotification(panel, message, false);
 }
 
 // ---- GroupBox
@@ -103,16 +86,9 @@ void Icon::createItem(InterfacePanel& panel) {
     item = makeHostItem(panel, getItemId(0), hostapi::dgitem::Icon);
 }
 
-void Icon::Observer::attach(InterfacePanel& panel, DialogControl* control) {
-    observe<Icon>(panel, control, this);
-}
-
 std::int32_t Icon::Observer::notify(InterfacePanel& panel, const hostapi::DialogMessage& message) {
-    if (message.code == hostapi::dgmsg::Click)
-        publishEvent<ActionEvent>(panel, message, 0);
-    else if (message.code == hostapi::dgmsg::DoubleClick)
-        publishEvent<ActionEvent>(panel, message, 5);
-    return 0;
+    // A change is no icon notification: only the clicks pass.
+    return message.code == hostapi::dgmsg::Change ? 0 : publishItemNotification(panel, message, true);
 }
 
 } // namespace kestrova

@@ -32,9 +32,8 @@ public:
     virtual void setReal(double value);
     const std::shared_ptr<HostItem>& getHostItem() const { return item; }
 
-    class Observer : public ControlObserver {
+    class Observer : public ItemObserverOf<RealText> {
     public:
-        void attach(InterfacePanel& panel, DialogControl* control) override;
         std::int32_t notify(InterfacePanel& panel, const hostapi::DialogMessage& message) override;
     };
 
@@ -80,9 +79,8 @@ public:
     void releaseItem() override { item.reset(); }
     const std::shared_ptr<HostItem>& getHostItem() const { return item; }
 
-    class Observer : public ControlObserver {
+    class Observer : public ItemObserverOf<Icon> {
     public:
-        void attach(InterfacePanel& panel, DialogControl* control) override;
         std::int32_t notify(InterfacePanel& panel, const hostapi::DialogMessage& message) override;
     };
 

@@ -517,12 +517,6 @@ ControlObserver* TreeViewControl::createObserver() {
     return new Observer;
 }
 
-void TreeViewControl::Observer::attach(InterfacePanel& panel, DialogControl* control) {
-    auto* tree = dynamic_cast<TreeViewControl*>(control);
-    if (tree && tree->getHostItem())
-        panel.observeItem(tree->getItemId(0), this, false);
-}
-
 std::uint16_t TreeViewControl::Observer::publishDrop(InterfacePanel& panel, std::int16_t itemId, std::int16_t phase,
                                                      std::int32_t insertPosition, std::int16_t relativePosition) {
     DropData data{};

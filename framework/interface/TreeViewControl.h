@@ -130,9 +130,8 @@ public:
     void enableDraw(bool on);
     const std::shared_ptr<HostItem>& getHostItem() const { return treeView; }
 
-    class Observer : public ControlObserver {
+    class Observer : public ItemObserverOf<TreeViewControl> {
     public:
-        void attach(InterfacePanel& panel, DialogControl* control) override;
         std::int32_t notify(InterfacePanel& panel, const hostapi::DialogMessage& message) override;
         // Publishes a drop event of the phase over the item and gives the effect the handlers left.
         virtual std::uint16_t publishDrop(InterfacePanel& panel, std::int16_t itemId, std::int16_t phase,
