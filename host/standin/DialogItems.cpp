@@ -374,24 +374,24 @@ std::int32_t DialogManager::treeDrag(std::int16_t panelId, std::int16_t itemId, 
     return deliver(panelId, code, itemId, reinterpret_cast<std::uint64_t>(&r));
 }
 
-bool DialogManager::playItemAction(std::int16_t panelId, const DialogAction& action) {
+void DialogManager::playItemAction(std::int16_t panelId, const DialogAction& action) {
     using K = DialogAction::Kind;
     hostapi::DialogItem* item = findItem(panelId, action.item);
     switch (action.kind) {
     case K::SelectTreeItems: {
         TreeView* t = tree(panelId, action.item);
         if (!t)
-            return true;
+            return;
         for (auto& [id, entry] : t->items)
             entry.selected = std::find(action.treeItems.begin(), action.treeItems.end(), id) != action.treeItems.end();
         deliver(panelId, dgmsg::TreeSelection, action.item, 0);
-        return true;
+        return;
     }
     case K::ClickTreeItem:
     case K::DoubleClickTreeItem: {
         TreeView* t = tree(panelId, action.item);
         if (!t || !t->items.count(action.number))
-            return true;
+            return;
         const auto clicked = std::uint64_t(std::uint32_t(action.number));
         if (action.kind == K::ClickTreeItem) {
             deliver(panelId, dgmsg::TreeItemClick, action.item, clicked);
@@ -399,31 +399,31 @@ bool DialogManager::playItemAction(std::int16_t panelId, const DialogAction& act
         } else {
             deliver(panelId, dgmsg::TreeDoubleClick, action.item, clicked);
         }
-        return true;
+        return;
     }
     case K::ExpandTreeItem:
     case K::CollapseTreeItem: {
         TreeView* t = tree(panelId, action.item);
         if (!t || !t->items.count(action.number))
-            return true;
+            return;
         const bool expand = action.kind == K::ExpandTreeItem;
         t->items.at(action.number).expanded = expand;
-        heldModifiers_ = action.modifiers;
+        heldModifiers_ = std::int32_t(action.modifiers); // held while the action plays
         deliver(panelId, expand ? dgmsg::TreeExpand : dgmsg::TreeCollapse, action.item,
                 std::uint64_t(std::uint32_t(action.number)));
         heldModifiers_ = 0;
-        return true;
+        return;
     }
     case K::DragTreeItem: {
         TreeView* t = tree(panelId, action.item);
         if (!t || !t->items.count(action.number))
-            return true;
+            return;
         hostapi::TreeDragRecord start;
         start.phase = 0;
         start.accept = 1; // the drag starts unless the observer answers 0
         treeDrag(panelId, action.item, dgmsg::TreeDragSource, start);
         if (!find(panelId) || start.accept == 0)
-            return true;
+            return;
         hostapi::TreeDragRecord data;
         data.phase = 1;
         treeDrag(panelId, action.item, dgmsg::TreeDragSource, data);
@@ -436,7 +436,7 @@ bool DialogManager::playItemAction(std::int16_t panelId, const DialogAction& act
             r.insertItem = action.target;
             r.relativePosition = 2;
             if (!find(panelId))
-                return true;
+                return;
             treeDrag(panelId, action.item, dgmsg::TreeDropTarget, r);
             effect = r.effect;
         }
@@ -445,14 +445,14 @@ bool DialogManager::playItemAction(std::int16_t panelId, const DialogAction& act
         end.effect = effect;
         if (find(panelId))
             treeDrag(panelId, action.item, dgmsg::TreeDragSource, end);
-        return true;
+        return;
     }
     case K::Toggle:
         if (item && item->kind == hostapi::dgitem::CheckBox) {
             item->value = item->value != 0 ? 0 : 1;
             deliver(panelId, dgmsg::Change, action.item, 0);
         }
-        return true;
+        return;
     case K::ChooseRadio:
         if (item && item->kind == hostapi::dgitem::RadioButton) {
             const std::int16_t group = item->radioGroup;
@@ -462,7 +462,7 @@ bool DialogManager::playItemAction(std::int16_t panelId, const DialogAction& act
                         other.value = other.id == action.item ? 1 : 0;
             deliver(panelId, dgmsg::Change, action.item, 0);
         }
-        return true;
+        return;
     case K::PickAttribute:
         if (item && item->kind == hostapi::dgitem::UserItem) {
             if (item->attributeList == 0) {
@@ -471,7 +471,7 @@ bool DialogManager::playItemAction(std::int16_t panelId, const DialogAction& act
                     "pick " + std::to_string(action.number) + " item " + std::to_string(action.item) +
                         " [no attribute list]",
                     err::General);
-                return true;
+                return;
             }
             const std::uint8_t type = attributeTypeOfList(item->attributeList);
             if (action.number < 1 || (attributeCount && action.number > attributeCount(type))) {
@@ -480,15 +480,15 @@ bool DialogManager::playItemAction(std::int16_t panelId, const DialogAction& act
                     "pick " + std::to_string(action.number) + " item " + std::to_string(action.item) +
                         " [no such attribute]",
                     err::General);
-                return true;
+                return;
             }
             // Composite lists hold negative values; every other list the index itself.
             item->value = item->attributeList == 15 ? -action.number : action.number;
             deliver(panelId, dgmsg::Change, action.item, 0);
         }
-        return true;
+        return;
     default:
-        return false;
+        return;
     }
 }
 

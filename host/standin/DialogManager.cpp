@@ -979,9 +979,18 @@ void DialogManager::play(std::int16_t panelId, const DialogAction& action) {
         Panel* owner = panelOfItem(panelId, item);
         return owner ? owner->id : panelId;
     };
-    if (playItemAction(itemPanel(action.item), action))
-        return;
     switch (action.kind) {
+    case K::SelectTreeItems:
+    case K::ClickTreeItem:
+    case K::DoubleClickTreeItem:
+    case K::ExpandTreeItem:
+    case K::CollapseTreeItem:
+    case K::DragTreeItem:
+    case K::Toggle:
+    case K::ChooseRadio:
+    case K::PickAttribute:
+        playItemAction(itemPanel(action.item), action);
+        break;
     case K::Type:
         typeText(panelId, action);
         break;
@@ -1056,8 +1065,6 @@ void DialogManager::play(std::int16_t panelId, const DialogAction& action) {
         }
         break;
     }
-    default: // the item actions, played above
-        break;
     }
 }
 

@@ -66,7 +66,7 @@ struct DialogAction {
     std::int16_t y = 0;
     std::vector<std::int32_t> treeItems;
     std::int32_t target = 0;
-    std::int32_t modifiers = 0; // held while the action plays, beside the system's key state
+    std::uint32_t modifiers = 0; // 1 command, 2 option, 4 shift
 };
 
 // The actions of one dialog, matched by resource id (not 0) or else by title.
@@ -338,7 +338,7 @@ private:
     void raiseFront(std::int16_t panelId);
     void typeText(std::int16_t dialogId, const DialogAction& action);
     // Tree views, check boxes, radio buttons and user controls (DialogItems.cpp).
-    bool playItemAction(std::int16_t panelId, const DialogAction& action);
+    void playItemAction(std::int16_t panelId, const DialogAction& action);
     std::int32_t treeDrag(std::int16_t panelId, std::int16_t itemId, std::int32_t code, hostapi::TreeDragRecord& r);
     std::vector<std::int32_t> treeOrder(const TreeView& tree) const;
     std::map<std::pair<std::int16_t, std::int16_t>, TreeView> trees_;
