@@ -383,7 +383,7 @@ void DialogManager::playItemAction(std::int16_t panelId, const DialogAction& act
         if (!t)
             return;
         for (auto& [id, entry] : t->items)
-            entry.selected = std::find(action.treeItems.begin(), action.treeItems.end(), id) != action.treeItems.end();
+            entry.selected = std::find(action.rows.begin(), action.rows.end(), id) != action.rows.end();
         deliver(panelId, dgmsg::TreeSelection, action.item, 0);
         return;
     }

@@ -41,11 +41,9 @@ struct DialogAction {
         ClickTab,     // item, number = page from 1
         Focus,        // item
         HotKey,       // number = key id
-        Resize,       // x, y = horizontal and vertical change
-        DragOver,     // x, y relative to the panel
-        Drop,         // x, y relative to the panel
+
         // Tree views (item: the tree view), check boxes, radio buttons, user controls:
-        SelectTreeItems,     // treeItems: the new selection
+        SelectTreeItems,     // rows: the tree items of the new selection
         ClickTreeItem,       // number = the tree item: an item click, then a click
         DoubleClickTreeItem, // number = the tree item
         ExpandTreeItem,      // number = the tree item; modifiers held meanwhile
@@ -54,18 +52,22 @@ struct DialogAction {
         Toggle,              // a check box
         ChooseRadio,         // a radio button
         PickAttribute,       // a user control chooser: number = the attribute index
+
+        Resize,   // x, y = horizontal and vertical change
+        DragOver, // x, y relative to the panel
+        Drop,     // x, y relative to the panel
     };
     DialogAction(Kind kind = Kind::Click, std::int16_t item = 0) : kind(kind), item(item) {}
     Kind kind = Kind::Click;
     std::int16_t item = 0;
     std::string text;
+    std::int32_t target = 0; // a drag's target tree item
     bool perKeystroke = false;
     bool accepted = true;
     std::int32_t number = 0;
     std::int16_t x = 0;
     std::int16_t y = 0;
-    std::vector<std::int32_t> treeItems;
-    std::int32_t target = 0;
+    std::vector<std::int32_t> rows;
     std::uint32_t modifiers = 0; // 1 command, 2 option, 4 shift
 };
 

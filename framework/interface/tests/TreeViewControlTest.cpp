@@ -306,7 +306,7 @@ TEST_F(ItemDialogFixture, TreeNotificationsBecomeEventsWithTheirDragPhases) {
             d.tree->subscribe(r);
     };
     standin::DialogAction select = action(Kind::SelectTreeItems, 3);
-    select.treeItems = {2, 6};
+    select.rows = {2, 6}; // tree items
     standin::DialogAction drag = action(Kind::DragTreeItem, 3, 3);
     drag.target = 6;
     standin::DialogAction dragOut = action(Kind::DragTreeItem, 3, 3);
