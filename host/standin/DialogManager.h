@@ -31,17 +31,6 @@ struct DeliveredMessage {
 // One scripted user action.
 struct DialogAction {
     enum class Kind {
-        Type,         // item, text; perKeystroke: one change notification per accepted character
-        Click,        // item
-        DoubleClick,  // item
-        Ok,           // click item 1
-        Cancel,       // click item 2
-        CloseRequest, // the host asks to close: accepted (OK) or not (Cancel)
-        SwitchTab,    // item (the tab control), number = page from 1
-        ClickTab,     // item, number = page from 1
-        Focus,        // item
-        HotKey,       // number = key id
-
         // Tree views (item: the tree view), check boxes, radio buttons, user controls:
         SelectTreeItems,     // rows: the tree items of the new selection
         ClickTreeItem,       // number = the tree item: an item click, then a click
@@ -53,9 +42,19 @@ struct DialogAction {
         ChooseRadio,         // a radio button
         PickAttribute,       // a user control chooser: number = the attribute index
 
-        Resize,   // x, y = horizontal and vertical change
-        DragOver, // x, y relative to the panel
-        Drop,     // x, y relative to the panel
+        Type,         // item, text; perKeystroke: one change notification per accepted character
+        Click,        // item
+        DoubleClick,  // item
+        Ok,           // click item 1
+        Cancel,       // click item 2
+        CloseRequest, // the host asks to close: accepted (OK) or not (Cancel)
+        SwitchTab,    // item (the tab control), number = page from 1
+        ClickTab,     // item, number = page from 1
+        Focus,        // item
+        HotKey,       // number = key id
+        Resize,       // x, y = horizontal and vertical change
+        DragOver,     // x, y relative to the panel
+        Drop,         // x, y relative to the panel
     };
     DialogAction(Kind kind = Kind::Click, std::int16_t item = 0) : kind(kind), item(item) {}
     Kind kind = Kind::Click;
