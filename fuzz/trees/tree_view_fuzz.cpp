@@ -11,6 +11,7 @@
 #include "FuzzHost.h"
 #include "interface/InterfacePanel.h"
 #include "interface/TreeViewControl.h"
+#include "standin/DialogItemArea.h"
 #include "standin/DialogManager.h"
 
 namespace {
@@ -28,7 +29,7 @@ standin::DialogManager& manager() {
         fuzzhost::install();
         auto* d = new standin::DialogManager();
         kestrova::hostServices()->dialogs = d;
-        kestrova::hostServices()->dialogItems = d;
+        kestrova::hostServices()->dialogItems = new standin::DialogItemArea(*d);
         kestrova::InterfacePanel::createRegistries();
         return d;
     }();

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "standin/DialogItemArea.h"
 #include "standin/DialogManager.h"
+#include "standin/ElementDatabaseAreas.h"
 #include "standin/NumberFormats.h"
 
 namespace standin {
@@ -490,6 +492,117 @@ void DialogManager::playItemAction(std::int16_t panelId, const DialogAction& act
     default:
         return;
     }
+}
+
+// ---- the service-table area
+
+DialogItemArea& dialogItemArea() {
+    static DialogItemArea area(elementAreas().dialogs);
+    return area;
+}
+
+std::int32_t DialogItemArea::insertTreeItem(std::int16_t panelId, std::int16_t itemId, std::int32_t parent,
+                                            std::int32_t position) {
+    return manager_.insertTreeItem(panelId, itemId, parent, position);
+}
+
+hostapi::Result DialogItemArea::deleteTreeItem(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem) {
+    return manager_.deleteTreeItem(panelId, itemId, treeItem);
+}
+
+std::int32_t DialogItemArea::getTreeItem(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem,
+                                         std::int32_t relation) {
+    return manager_.getTreeItem(panelId, itemId, treeItem, relation);
+}
+
+std::int32_t DialogItemArea::getTreeItemCount(std::int16_t panelId, std::int16_t itemId) {
+    return manager_.getTreeItemCount(panelId, itemId);
+}
+
+std::int32_t DialogItemArea::getSelectedTreeItem(std::int16_t panelId, std::int16_t itemId, std::int32_t from) {
+    return manager_.getSelectedTreeItem(panelId, itemId, from);
+}
+
+std::int32_t DialogItemArea::getTreeSelectionCount(std::int16_t panelId, std::int16_t itemId) {
+    return manager_.getTreeSelectionCount(panelId, itemId);
+}
+
+hostapi::Result DialogItemArea::getTreeSelection(std::int16_t panelId, std::int16_t itemId,
+                                                 std::vector<std::int32_t>& items) {
+    return manager_.getTreeSelection(panelId, itemId, items);
+}
+
+hostapi::Result DialogItemArea::selectTreeItem(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem,
+                                               bool select) {
+    return manager_.selectTreeItem(panelId, itemId, treeItem, select);
+}
+
+hostapi::Result DialogItemArea::getTreeItemText(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem,
+                                                std::string& text) {
+    return manager_.getTreeItemText(panelId, itemId, treeItem, text);
+}
+
+hostapi::Result DialogItemArea::setTreeItemText(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem,
+                                                const std::string& text) {
+    return manager_.setTreeItemText(panelId, itemId, treeItem, text);
+}
+
+hostapi::Result DialogItemArea::getTreeItemColour(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem,
+                                                  std::uint16_t rgb[3]) {
+    return manager_.getTreeItemColour(panelId, itemId, treeItem, rgb);
+}
+
+hostapi::Result DialogItemArea::setTreeItemColour(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem,
+                                                  const std::uint16_t rgb[3]) {
+    return manager_.setTreeItemColour(panelId, itemId, treeItem, rgb);
+}
+
+std::int16_t DialogItemArea::getTreeItemStyle(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem) {
+    return manager_.getTreeItemStyle(panelId, itemId, treeItem);
+}
+
+hostapi::Result DialogItemArea::setTreeItemStyle(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem,
+                                                 std::int16_t style) {
+    return manager_.setTreeItemStyle(panelId, itemId, treeItem, style);
+}
+
+hostapi::Result DialogItemArea::setTreeItemIcon(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem,
+                                                std::int16_t slot, std::int16_t iconId) {
+    return manager_.setTreeItemIcon(panelId, itemId, treeItem, slot, iconId);
+}
+
+std::uint64_t DialogItemArea::getTreeItemUserData(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem) {
+    return manager_.getTreeItemUserData(panelId, itemId, treeItem);
+}
+
+hostapi::Result DialogItemArea::setTreeItemUserData(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem,
+                                                    std::uint64_t data) {
+    return manager_.setTreeItemUserData(panelId, itemId, treeItem, data);
+}
+
+bool DialogItemArea::isTreeItemExpanded(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem) {
+    return manager_.isTreeItemExpanded(panelId, itemId, treeItem);
+}
+
+hostapi::Result DialogItemArea::expandTreeItem(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem,
+                                               bool expand) {
+    return manager_.expandTreeItem(panelId, itemId, treeItem, expand);
+}
+
+hostapi::Result DialogItemArea::enableTreeDraw(std::int16_t panelId, std::int16_t itemId, bool enable) {
+    return manager_.enableTreeDraw(panelId, itemId, enable);
+}
+
+hostapi::Result DialogItemArea::redrawTreeItem(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem) {
+    return manager_.redrawTreeItem(panelId, itemId, treeItem);
+}
+
+hostapi::Result DialogItemArea::getMousePosition(std::int16_t panelId, hostapi::MouseState& state) {
+    return manager_.getMousePosition(panelId, state);
+}
+
+std::int16_t DialogItemArea::getCheckedRadio(std::int16_t panelId, std::int16_t group) {
+    return manager_.getCheckedRadio(panelId, group);
 }
 
 } // namespace standin

@@ -95,7 +95,7 @@ struct ProgressRecord {
     bool closed = false;
 };
 
-class DialogManager : public hostapi::DialogServices, public hostapi::DialogItemServices {
+class DialogManager : public hostapi::DialogServices {
 public:
     // ---- hostapi::DialogServices
     hostapi::Result openPanel(std::int16_t resourceId, hostapi::PanelObserver* observer,
@@ -166,73 +166,6 @@ public:
     std::int16_t getActiveWindow() override;
     hostapi::Result getMonitorRect(const hostapi::PanelRect& rect, hostapi::PanelRect& monitor) override;
 
-    // ---- hostapi::DialogItemServices (DialogItems.cpp)
-    std::int32_t insertTreeItem(std::int16_t panelId, std::int16_t itemId, std::int32_t parent,
-                                std::int32_t position) override;
-    hostapi::Result deleteTreeItem(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem) override;
-    std::int32_t getTreeItem(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem,
-                             std::int32_t relation) override;
-    std::int32_t getTreeItemCount(std::int16_t panelId, std::int16_t itemId) override;
-    std::int32_t getSelectedTreeItem(std::int16_t panelId, std::int16_t itemId, std::int32_t from) override;
-    std::int32_t getTreeSelectionCount(std::int16_t panelId, std::int16_t itemId) override;
-    hostapi::Result getTreeSelection(std::int16_t panelId, std::int16_t itemId,
-                                     std::vector<std::int32_t>& items) override;
-    hostapi::Result selectTreeItem(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem,
-                                   bool select) override;
-    hostapi::Result getTreeItemText(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem,
-                                    std::string& text) override;
-    hostapi::Result setTreeItemText(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem,
-                                    const std::string& text) override;
-    hostapi::Result getTreeItemColour(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem,
-                                      std::uint16_t rgb[3]) override;
-    hostapi::Result setTreeItemColour(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem,
-                                      const std::uint16_t rgb[3]) override;
-    std::int16_t getTreeItemStyle(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem) override;
-    hostapi::Result setTreeItemStyle(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem,
-                                     std::int16_t style) override;
-    hostapi::Result setTreeItemIcon(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem, std::int16_t slot,
-                                    std::int16_t iconId) override;
-    std::uint64_t getTreeItemUserData(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem) override;
-    hostapi::Result setTreeItemUserData(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem,
-                                        std::uint64_t data) override;
-    bool isTreeItemExpanded(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem) override;
-    hostapi::Result expandTreeItem(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem,
-                                   bool expand) override;
-    hostapi::Result enableTreeDraw(std::int16_t panelId, std::int16_t itemId, bool enable) override;
-    hostapi::Result redrawTreeItem(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem) override;
-    hostapi::Result getMousePosition(std::int16_t panelId, hostapi::MouseState& state) override;
-    std::int16_t getCheckedRadio(std::int16_t panelId, std::int16_t group) override;
-
-    // One item of a tree view as the manager keeps it.
-    struct TreeItem {
-        std::int32_t id = 0;
-        std::int32_t parent = 0; // 0: top level
-        std::vector<std::int32_t> children;
-        std::string text;
-        std::uint16_t colour[3] = {0, 0, 0};
-        std::int16_t style = 0;
-        std::int16_t icon = 0;
-        std::uint64_t userData = 0;
-        bool expanded = false;
-        bool selected = false;
-    };
-    struct TreeView {
-        std::map<std::int32_t, TreeItem> items;
-        std::vector<std::int32_t> top; // top-level items in order
-        std::int32_t nextId = 1;
-        bool drawing = true;
-        std::int32_t redraws = 0;
-        std::int32_t insertLimit = -1; // tests: refuse inserts once the count reaches it (-1 never)
-    };
-    // The tree of a tree view item (null when the item is no tree view).
-    TreeView* tree(std::int16_t panelId, std::int16_t itemId);
-    // The 'SUCC' request: the user control shows the project's attributes of the list type.
-    hostapi::Result registerUserControl(const hostapi::UserControlRecord* record);
-    // The modifier keys the system reports (the host sets it to the system's key state), and the
-    // count of the project's attributes of a type (the host sets it to its attribute table).
-    std::function<std::int32_t()> modifierState;
-    std::function<std::int32_t(std::uint8_t type)> attributeCount;
-
     // ---- Test control ----
     // The items of a dialog resource; such a template wins over the add-on's resource.
     void defineDialog(std::int16_t resourceId, std::vector<hostapi::DialogItem> items, std::string title = {});
@@ -291,6 +224,69 @@ public:
     std::function<void(const void* owner, const std::string& description, std::function<void()> run)> poster;
 
     void reset();
+
+    // ---- Tree views, mouse state and radio groups: the calls of hostapi::DialogItemServices, which
+    // DialogItemArea hands to the manager (DialogItems.cpp)
+    std::int32_t insertTreeItem(std::int16_t panelId, std::int16_t itemId, std::int32_t parent, std::int32_t position);
+    hostapi::Result deleteTreeItem(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem);
+    std::int32_t getTreeItem(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem, std::int32_t relation);
+    std::int32_t getTreeItemCount(std::int16_t panelId, std::int16_t itemId);
+    std::int32_t getSelectedTreeItem(std::int16_t panelId, std::int16_t itemId, std::int32_t from);
+    std::int32_t getTreeSelectionCount(std::int16_t panelId, std::int16_t itemId);
+    hostapi::Result getTreeSelection(std::int16_t panelId, std::int16_t itemId, std::vector<std::int32_t>& items);
+    hostapi::Result selectTreeItem(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem, bool select);
+    hostapi::Result getTreeItemText(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem,
+                                    std::string& text);
+    hostapi::Result setTreeItemText(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem,
+                                    const std::string& text);
+    hostapi::Result getTreeItemColour(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem,
+                                      std::uint16_t rgb[3]);
+    hostapi::Result setTreeItemColour(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem,
+                                      const std::uint16_t rgb[3]);
+    std::int16_t getTreeItemStyle(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem);
+    hostapi::Result setTreeItemStyle(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem,
+                                     std::int16_t style);
+    hostapi::Result setTreeItemIcon(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem, std::int16_t slot,
+                                    std::int16_t iconId);
+    std::uint64_t getTreeItemUserData(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem);
+    hostapi::Result setTreeItemUserData(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem,
+                                        std::uint64_t data);
+    bool isTreeItemExpanded(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem);
+    hostapi::Result expandTreeItem(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem, bool expand);
+    hostapi::Result enableTreeDraw(std::int16_t panelId, std::int16_t itemId, bool enable);
+    hostapi::Result redrawTreeItem(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem);
+    hostapi::Result getMousePosition(std::int16_t panelId, hostapi::MouseState& state);
+    std::int16_t getCheckedRadio(std::int16_t panelId, std::int16_t group);
+
+    // One item of a tree view as the manager keeps it.
+    struct TreeItem {
+        std::int32_t id = 0;
+        std::int32_t parent = 0; // 0: top level
+        std::vector<std::int32_t> children;
+        std::string text;
+        std::uint16_t colour[3] = {0, 0, 0};
+        std::int16_t style = 0;
+        std::int16_t icon = 0;
+        std::uint64_t userData = 0;
+        bool expanded = false;
+        bool selected = false;
+    };
+    struct TreeView {
+        std::map<std::int32_t, TreeItem> items;
+        std::vector<std::int32_t> top; // top-level items in order
+        std::int32_t nextId = 1;
+        bool drawing = true;
+        std::int32_t redraws = 0;
+        std::int32_t insertLimit = -1; // tests: refuse inserts once the count reaches it (-1 never)
+    };
+    // The tree of a tree view item (null when the item is no tree view).
+    TreeView* tree(std::int16_t panelId, std::int16_t itemId);
+    // The 'SUCC' request: the user control shows the project's attributes of the list type.
+    hostapi::Result registerUserControl(const hostapi::UserControlRecord* record);
+    // The modifier keys the system reports (the host sets it to the system's key state), and the
+    // count of the project's attributes of a type (the host sets it to its attribute table).
+    std::function<std::int32_t()> modifierState;
+    std::function<std::int32_t(std::uint8_t type)> attributeCount;
 
     static constexpr int NotificationLimit = 10000;
 

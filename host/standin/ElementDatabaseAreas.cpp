@@ -1,5 +1,7 @@
 #include "standin/ElementDatabaseAreas.h"
 
+#include "standin/DialogItemArea.h"
+
 namespace standin {
 
 ElementAreas& elementAreas() {
@@ -18,7 +20,7 @@ void installElementAreas(hostapi::ServiceTable& table, const void* owner) {
         if (!doors)
             doors = std::make_unique<AreaPorts>(a, owner);
         table.dialogs = &a.dialogs;
-        table.dialogItems = &a.dialogs;
+        table.dialogItems = &dialogItemArea();
         table.drawing = doors.get();
         table.projection = doors.get();
         table.attributes = doors.get();
@@ -26,7 +28,7 @@ void installElementAreas(hostapi::ServiceTable& table, const void* owner) {
     }
     table.elements = &a.elements;
     table.dialogs = &a.dialogs;
-    table.dialogItems = &a.dialogs;
+    table.dialogItems = &dialogItemArea();
     table.drawing = &a.drawing;
     table.projection = &a.projection;
     table.attributes = &a.attributes;
