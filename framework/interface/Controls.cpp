@@ -32,10 +32,8 @@ std::shared_ptr<HostItem> makeHostItem(InterfacePanel& panel, std::int16_t itemI
     return std::make_shared<HostItem>(HostItem{panel.getHostPanel(), itemId, kind});
 }
 
-template <class Control> void ItemObserverOf<Control>::attach(InterfacePanel& panel, DialogControl* control) {
-    auto* typed = dynamic_cast<Control*>(control);
-    if (typed && typed->getHostItem())
-        panel.observeItem(typed->getItemId(0), this, false);
+void observeItemOf(InterfacePanel& panel, std::int16_t itemId, ControlObserver* observer) {
+    panel.observeItem(itemId, observer, false);
 }
 
 template class ItemObserverOf<Button>;

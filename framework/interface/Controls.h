@@ -23,11 +23,18 @@ struct HostItem {
 // Makes the host item object of a control when the host has the item; null otherwise.
 std::shared_ptr<HostItem> makeHostItem(InterfacePanel& panel, std::int16_t itemId, std::int32_t kind);
 
+// The panel's observeItem for a kind's observer (InterfacePanel is not complete here).
+void observeItemOf(InterfacePanel& panel, std::int16_t itemId, ControlObserver* observer);
+
 // The observer of one control class: attaches to the controls of that class that have a host item,
 // and hands the item's notifications to the panel as events.
 template <class Control> class ItemObserverOf : public ControlObserver {
 public:
-    void attach(InterfacePanel& panel, DialogControl* control) override;
+    void attach(InterfacePanel& panel, DialogControl* control) override {
+        auto* typed = dynamic_cast<Control*>(control);
+        if (typed && typed->getHostItem())
+            observeItemOf(panel, typed->getItemId(0), this);
+    }
 };
 
 class Button : public DialogControl {

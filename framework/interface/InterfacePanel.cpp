@@ -411,10 +411,12 @@ bool InterfacePanel::attachObservers() {
 }
 
 void InterfacePanel::observeItem(std::int16_t itemId, ControlObserver* itemObserver, bool generic) {
-    if (generic)
+    if (generic) {
         genericItems.insert(itemId);
-    else
+    } else {
         itemObservers[itemId] = itemObserver;
+        attachedItems.insert(itemId); // a control over several items (a radio group) observes each
+    }
 }
 
 std::int32_t InterfacePanel::itemMessage(const hostapi::DialogMessage& message) {

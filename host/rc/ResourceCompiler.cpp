@@ -9,9 +9,10 @@
 //   MDID <id> <developer id> <local id>     the add-on identity (two 32-bit numbers)
 //   DATA <type> <id> "<file>"                the bytes of a file (relative to the resource file)
 //   GSDG <id> "<title>" <width> <height> {   a dialog or tab page: one item per line,
-//       <kind> <id> <left> <top> <right> <bottom> "<text>" [max <bytes>]
+//       <kind> <id> <left> <top> <right> <bottom> "<text>" [max <bytes> | group <n> | limits <min> <max>]
 //   }                      kinds by name (button, lefttext, edit, normaltab, ...) or dgitem number
 // <type> is a four-character code written as four letters. A (type, id) given twice is an error.
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -151,6 +152,13 @@ public:
                     if (text_.compare(at_, 4, "max ") == 0) {
                         word();
                         item.maxLength = number();
+                    } else if (text_.compare(at_, 6, "group ") == 0) {
+                        word();
+                        item.radioGroup = std::int16_t(number());
+                    } else if (text_.compare(at_, 7, "limits ") == 0) {
+                        word();
+                        item.minValue = real();
+                        item.maxValue = real();
                     }
                     for (const auto& other : t.items)
                         if (other.id == item.id)
@@ -197,6 +205,14 @@ private:
         return w;
     }
     std::int32_t number() { return number(word()); }
+    double real() {
+        const std::string w = word();
+        double v = 0;
+        const auto [end, error] = std::from_chars(w.data(), w.data() + w.size(), v);
+        if (error != std::errc() || end != w.data() + w.size())
+            fail("\"" + w + "\" is not a number");
+        return v;
+    }
     std::int32_t number(const std::string& w) {
         try {
             std::size_t used = 0;

@@ -2,6 +2,7 @@
 // one scheduler, calls into the one call log, palette actions onto the event loop, and the progress
 // window's requests into the one dispatcher.
 #include "standin/ElementDatabaseAreas.h"
+#include "standin/EnvironmentAreas.h"
 #include "standin/Host.h"
 #include "standin/ImageLibrary.h"
 
@@ -47,6 +48,16 @@ void Host::installDialogHooks() {
         dispatcher_.add(hostapi::Family::Interface, c,
                         [](Request& r) { return elementAreas().dialogs.progressRequest(r.code, r.p1, r.p2); });
     }
+    // User controls become attribute choosers; the mouse state reports the system's modifier keys.
+    dispatcher_.add(hostapi::Family::Interface, hostapi::fourCC("SUCC"), [](Request& r) {
+        return elementAreas().dialogs.registerUserControl(static_cast<const hostapi::UserControlRecord*>(r.p1));
+    });
+    dialogs.modifierState = [] { return environmentAreas().system.modifiers(); };
+    dialogs.attributeCount = [](std::uint8_t type) {
+        std::int16_t count = 0;
+        elementAreas().attributes.getAttributeCount(type, count);
+        return std::int32_t(count);
+    };
 }
 
 } // namespace standin

@@ -784,7 +784,11 @@ Result DialogManager::setItemValue(std::int16_t panelId, std::int16_t itemId, do
     hostapi::DialogItem* found = findItem(panelId, itemId);
     if (!found)
         return err::General;
-    found->value = value;
+    found->value = found->kind == hostapi::dgitem::RealEdit ? realEditValue(*found, value) : value;
+    if (found->kind == hostapi::dgitem::UserItem)
+        if (const Panel* p = find(panelId))
+            log(p->owner, "userControlValue",
+                std::to_string(panelId) + " item " + std::to_string(itemId) + " " + number(value), 0);
     return err::NoError;
 }
 
@@ -955,9 +959,13 @@ void DialogManager::typeText(std::int16_t dialogId, const DialogAction& action) 
             deliver(panelId, dgmsg::Change, action.item, 0);
         }
     }
-    if (!findItem(panelId, action.item))
+    hostapi::DialogItem* edited = findItem(panelId, action.item);
+    if (!edited)
         return;
-    setItemText(panelId, action.item, typed);
+    if (edited->kind == hostapi::dgitem::RealEdit)
+        realEditTyped(*edited, typed);
+    else
+        setItemText(panelId, action.item, typed);
     if (!action.perKeystroke)
         deliver(panelId, dgmsg::Change, action.item, 0);
 }
@@ -972,6 +980,17 @@ void DialogManager::play(std::int16_t panelId, const DialogAction& action) {
         return owner ? owner->id : panelId;
     };
     switch (action.kind) {
+    case K::SelectTreeItems:
+    case K::ClickTreeItem:
+    case K::DoubleClickTreeItem:
+    case K::ExpandTreeItem:
+    case K::CollapseTreeItem:
+    case K::DragTreeItem:
+    case K::Toggle:
+    case K::ChooseRadio:
+    case K::PickAttribute:
+        playItemAction(itemPanel(action.item), action);
+        break;
     case K::Type:
         typeText(panelId, action);
         break;
@@ -1113,6 +1132,8 @@ void DialogManager::reset() {
     popUps_.clear();
     dragAnswers_.clear();
     onRecord = nullptr;
+    trees_.clear();
+    heldModifiers_ = 0;
 }
 
 } // namespace standin

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "hostapi/DialogItems.h"
 #include "hostapi/DialogResource.h"
 #include "hostapi/Dialogs.h"
 #include "hostapi/ListBoxes.h"
@@ -31,6 +32,17 @@ struct DeliveredMessage {
 // One scripted user action.
 struct DialogAction {
     enum class Kind {
+        // Tree views (item: the tree view), check boxes, radio buttons, user controls:
+        SelectTreeItems,     // rows: the tree items of the new selection
+        ClickTreeItem,       // number = the tree item: an item click, then a click
+        DoubleClickTreeItem, // number = the tree item
+        ExpandTreeItem,      // number = the tree item; modifiers held meanwhile
+        CollapseTreeItem,    // number = the tree item; modifiers held meanwhile
+        DragTreeItem,        // number = the dragged tree item, target = the tree item dropped on (0: left)
+        Toggle,              // a check box
+        ChooseRadio,         // a radio button
+        PickAttribute,       // a user control chooser: number = the attribute index
+
         Type,         // item, text; perKeystroke: one change notification per accepted character
         Click,        // item
         DoubleClick,  // item
@@ -59,6 +71,7 @@ struct DialogAction {
     Kind kind = Kind::Click;
     std::int16_t item = 0;
     std::string text;
+    std::int32_t target = 0; // a drag's target tree item
     bool perKeystroke = false;
     bool accepted = true;
     std::int32_t number = 0;
@@ -364,6 +377,69 @@ public:
 
     void reset();
 
+    // ---- Tree views, mouse state and radio groups: the calls of hostapi::DialogItemServices, which
+    // DialogItemArea hands to the manager (DialogItems.cpp)
+    std::int32_t insertTreeItem(std::int16_t panelId, std::int16_t itemId, std::int32_t parent, std::int32_t position);
+    hostapi::Result deleteTreeItem(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem);
+    std::int32_t getTreeItem(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem, std::int32_t relation);
+    std::int32_t getTreeItemCount(std::int16_t panelId, std::int16_t itemId);
+    std::int32_t getSelectedTreeItem(std::int16_t panelId, std::int16_t itemId, std::int32_t from);
+    std::int32_t getTreeSelectionCount(std::int16_t panelId, std::int16_t itemId);
+    hostapi::Result getTreeSelection(std::int16_t panelId, std::int16_t itemId, std::vector<std::int32_t>& items);
+    hostapi::Result selectTreeItem(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem, bool select);
+    hostapi::Result getTreeItemText(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem,
+                                    std::string& text);
+    hostapi::Result setTreeItemText(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem,
+                                    const std::string& text);
+    hostapi::Result getTreeItemColour(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem,
+                                      std::uint16_t rgb[3]);
+    hostapi::Result setTreeItemColour(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem,
+                                      const std::uint16_t rgb[3]);
+    std::int16_t getTreeItemStyle(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem);
+    hostapi::Result setTreeItemStyle(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem,
+                                     std::int16_t style);
+    hostapi::Result setTreeItemIcon(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem, std::int16_t slot,
+                                    std::int16_t iconId);
+    std::uint64_t getTreeItemUserData(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem);
+    hostapi::Result setTreeItemUserData(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem,
+                                        std::uint64_t data);
+    bool isTreeItemExpanded(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem);
+    hostapi::Result expandTreeItem(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem, bool expand);
+    hostapi::Result enableTreeDraw(std::int16_t panelId, std::int16_t itemId, bool enable);
+    hostapi::Result redrawTreeItem(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem);
+    hostapi::Result getMousePosition(std::int16_t panelId, hostapi::MouseState& state);
+    std::int16_t getCheckedRadio(std::int16_t panelId, std::int16_t group);
+
+    // One item of a tree view as the manager keeps it.
+    struct TreeItem {
+        std::int32_t id = 0;
+        std::int32_t parent = 0; // 0: top level
+        std::vector<std::int32_t> children;
+        std::string text;
+        std::uint16_t colour[3] = {0, 0, 0};
+        std::int16_t style = 0;
+        std::int16_t icon = 0;
+        std::uint64_t userData = 0;
+        bool expanded = false;
+        bool selected = false;
+    };
+    struct TreeView {
+        std::map<std::int32_t, TreeItem> items;
+        std::vector<std::int32_t> top; // top-level items in order
+        std::int32_t nextId = 1;
+        bool drawing = true;
+        std::int32_t redraws = 0;
+        std::int32_t insertLimit = -1; // tests: refuse inserts once the count reaches it (-1 never)
+    };
+    // The tree of a tree view item (null when the item is no tree view).
+    TreeView* tree(std::int16_t panelId, std::int16_t itemId);
+    // The 'SUCC' request: the user control shows the project's attributes of the list type.
+    hostapi::Result registerUserControl(const hostapi::UserControlRecord* record);
+    // The modifier keys the system reports (the host sets it to the system's key state), and the
+    // count of the project's attributes of a type (the host sets it to its attribute table).
+    std::function<std::int32_t()> modifierState;
+    std::function<std::int32_t(std::uint8_t type)> attributeCount;
+
     static constexpr int NotificationLimit = 10000;
 
 private:
@@ -410,6 +486,15 @@ private:
     void closePanelNow(std::int16_t panelId);
     void raiseFront(std::int16_t panelId);
     void typeText(std::int16_t dialogId, const DialogAction& action);
+    // Tree views, check boxes, radio buttons and user controls (DialogItems.cpp).
+    void playItemAction(std::int16_t panelId, const DialogAction& action);
+    std::int32_t treeDrag(std::int16_t panelId, std::int16_t itemId, std::int32_t code, hostapi::TreeDragRecord& r);
+    std::vector<std::int32_t> treeOrder(const TreeView& tree) const;
+    std::map<std::pair<std::int16_t, std::int16_t>, TreeView> trees_;
+    std::int32_t heldModifiers_ = 0;
+    // Real edits: a value kept within the item's limits; typed text read as a number.
+    static double realEditValue(const hostapi::DialogItem& item, double value);
+    static void realEditTyped(hostapi::DialogItem& item, const std::string& text);
 
     std::map<std::int16_t, hostapi::DialogTemplate> templates_;
     std::map<std::int16_t, std::unique_ptr<Panel>> panels_;

@@ -1,5 +1,7 @@
 #include "standin/ElementDatabaseAreas.h"
 
+#include "standin/DialogItemArea.h"
+
 namespace standin {
 
 ElementAreas& elementAreas() {
@@ -18,6 +20,7 @@ void installElementAreas(hostapi::ServiceTable& table, const void* owner) {
         if (!doors)
             doors = std::make_unique<AreaPorts>(a, owner);
         table.dialogs = &a.dialogs;
+        table.dialogItems = &dialogItemArea();
         table.drawing = doors.get();
         table.projection = doors.get();
         table.attributes = doors.get();
@@ -25,6 +28,7 @@ void installElementAreas(hostapi::ServiceTable& table, const void* owner) {
     }
     table.elements = &a.elements;
     table.dialogs = &a.dialogs;
+    table.dialogItems = &dialogItemArea();
     table.drawing = &a.drawing;
     table.projection = &a.projection;
     table.attributes = &a.attributes;
@@ -43,6 +47,8 @@ void resetElementAreas() {
     a.dialogs.ownerOf = nullptr;
     a.dialogs.logger = nullptr;
     a.dialogs.poster = nullptr;
+    a.dialogs.modifierState = nullptr;
+    a.dialogs.attributeCount = nullptr;
     a.drawing.reset();
     a.projection.reset();
     a.attributes.reset();

@@ -110,6 +110,17 @@ void System::setKeyDown(int virtualKey, bool down) {
         down_.erase(virtualKey);
 }
 
+std::int32_t System::modifiers() const {
+    std::int32_t bits = 0;
+    if (down_.count(0x11))
+        bits |= 1;
+    if (down_.count(0x12))
+        bits |= 2;
+    if (down_.count(0x10))
+        bits |= 4;
+    return bits;
+}
+
 bool System::isKeyDown(int virtualKey) {
     bool result = down_.count(virtualKey) > 0 || pressed_.count(virtualKey) > 0;
     pressed_.erase(virtualKey);

@@ -2,6 +2,7 @@
 // The stand-in's system services, Linux counterparts of the host platform's: XDG folders under a
 // configurable root, an in-memory registry, launches by argument vector (recorded, run only when asked),
 // key state set by tests, and a clock that tests set.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <set>
@@ -36,6 +37,8 @@ public:
     const std::vector<std::vector<std::string>>& launches() const { return launches_; }
     // Keys: down until released; a press is also reported once by the next query.
     void setKeyDown(int virtualKey, bool down);
+    // The modifier bits of the keys held down: 1 control (command), 2 alt (option), 4 shift.
+    std::int32_t modifiers() const;
     // The clock: a fixed time (microseconds since 1970 UTC) or a source; none means the system clock.
     void setClock(std::int64_t microseconds);
     void setClockSource(std::function<std::int64_t()> source) { clock_ = std::move(source); }

@@ -1,7 +1,9 @@
 #pragma once
 // The compiled form of a dialog or tab-page resource ('GSDG'), written by kestrova-rc and read by the
 // dialog manager: little-endian 32-bit numbers, texts as a 32-bit byte count and their UTF-8 bytes.
-//   width, height, title, item count, then per item: kind, id, left, top, right, bottom, max length, text
+//   width, height, title, item count, then per item: kind, id, left, top, right, bottom, max length, text.
+// A radio button's max-length slot holds its group number; a real edit adds its limits as two texts.
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -34,6 +36,17 @@ inline void putText(std::vector<unsigned char>& out, const std::string& s) {
     out.insert(out.end(), s.begin(), s.end());
 }
 
+// A real as the shortest text that reads back, and back (false for a text that is no number).
+inline std::string realText(double v) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
+    return std::string(buffer, result.ptr);
+}
+inline bool readReal(const std::string& s, double& v) {
+    const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return error == std::errc() && end == s.data() + s.size();
+}
+
 inline std::vector<unsigned char> encode(const DialogTemplate& t) {
     std::vector<unsigned char> out;
     put32(out, t.width);
@@ -41,10 +54,15 @@ inline std::vector<unsigned char> encode(const DialogTemplate& t) {
     putText(out, t.title);
     put32(out, std::int32_t(t.items.size()));
     for (const DialogItem& item : t.items) {
-        for (std::int32_t v : {item.kind, std::int32_t(item.id), item.rect.left, item.rect.top, item.rect.right,
-                               item.rect.bottom, item.maxLength})
+        const std::int32_t slot = item.kind == dgitem::RadioButton ? item.radioGroup : item.maxLength;
+        for (std::int32_t v :
+             {item.kind, std::int32_t(item.id), item.rect.left, item.rect.top, item.rect.right, item.rect.bottom, slot})
             put32(out, v);
         putText(out, item.text);
+        if (item.kind == dgitem::RealEdit) {
+            putText(out, realText(item.minValue));
+            putText(out, realText(item.maxValue));
+        }
     }
     return out;
 }
@@ -91,6 +109,12 @@ inline std::optional<DialogTemplate> decode(const unsigned char* data, std::size
         item.rect.bottom = get32();
         item.maxLength = get32();
         item.text = getText();
+        if (item.kind == dgitem::RadioButton) {
+            item.radioGroup = std::int16_t(item.maxLength);
+            item.maxLength = 0;
+        } else if (item.kind == dgitem::RealEdit) {
+            ok = ok && readReal(getText(), item.minValue) && readReal(getText(), item.maxValue);
+        }
         t.items.push_back(std::move(item));
     }
     if (!ok || at != size)

@@ -89,6 +89,14 @@ struct DialogItem {
     double value = 0.0;
     bool visible = true;
     bool enabled = true;
+
+    // Radio buttons: the group number. Real edits: the limits of the value. User controls: the
+    // attribute list they choose from ('SUCC', host/README.md); 0 none.
+    std::int16_t radioGroup = 0;
+    double minValue = -1e300;
+    double maxValue = 1e300;
+    std::int32_t attributeList = 0;
+
     std::int32_t maxLength = 0; // edit texts; 0 = no limit
     std::int32_t font = 0;      // font code (0 large, 4 small, 8 extra small) with the face bits
     std::int16_t image = 0;     // icon or picture resource id; 0 none

@@ -31,6 +31,7 @@ class DrawingServices;        // hostapi/Drawing.h: native drawing contexts
 class ProjectionServices;     // hostapi/Projection.h: the 3D projection and the model's bounds
 class AttributeServices;      // hostapi/Attributes.h: the attribute tables
 class ImageServices;          // hostapi/Images.h: images, pixel maps, pictures
+class DialogItemServices;     // hostapi/DialogItems.h: tree views, mouse state, radio groups
 
 struct ServiceTable {
     MemoryServices* memory = nullptr;
@@ -58,6 +59,7 @@ struct ServiceTable {
     ProjectionServices* projection = nullptr;
     AttributeServices* attributes = nullptr;
     ImageServices* images = nullptr;
+    DialogItemServices* dialogItems = nullptr;
 };
 
 } // namespace hostapi

@@ -1,0 +1,156 @@
+// Byte-driven edits of a tree view (insert at the end, before an item, as a last child; erase; select;
+// clear) with, after each, the checks: the depth-first walk visits the host's order and steps back along
+// it, the selection walk is the host's selection, the sibling walk is the root's children, and collect
+// gives only items that meet its flags, never the root.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <stdexcept>
+#include <vector>
+
+#include "FuzzHost.h"
+#include "interface/InterfacePanel.h"
+#include "interface/TreeViewControl.h"
+#include "standin/DialogItemArea.h"
+#include "standin/DialogManager.h"
+
+namespace {
+
+using kestrova::TreeViewControl;
+namespace dgtree = hostapi::dgtree;
+
+void check(bool ok) {
+    if (!ok)
+        std::abort();
+}
+
+standin::DialogManager& manager() {
+    static standin::DialogManager* dialogs = [] {
+        fuzzhost::install();
+        auto* d = new standin::DialogManager();
+        kestrova::hostServices()->dialogs = d;
+        kestrova::hostServices()->dialogItems = new standin::DialogItemArea(*d);
+        kestrova::InterfacePanel::createRegistries();
+        return d;
+    }();
+    return *dialogs;
+}
+
+std::vector<std::int32_t> hostOrder(standin::DialogManager& d, std::int16_t panel) {
+    std::vector<std::int32_t> order;
+    for (std::int32_t i = d.getTreeItem(panel, 3, 0, dgtree::LastItem); i != -1;
+         i = d.getTreeItem(panel, 3, i, dgtree::PreviousItem))
+        order.insert(order.begin(), i);
+    return order;
+}
+
+bool below(standin::DialogManager& d, std::int16_t panel, std::int32_t item, std::int32_t ancestor) {
+    for (std::int32_t up = d.getTreeItem(panel, 3, item, dgtree::Parent); up > 0;
+         up = d.getTreeItem(panel, 3, up, dgtree::Parent))
+        if (up == ancestor)
+            return true;
+    return false;
+}
+
+void checkWalks(TreeViewControl& tree, standin::DialogManager& d, std::int16_t panel) {
+    const std::vector<std::int32_t> order = hostOrder(d, panel);
+    check(std::int32_t(order.size()) == tree.getCount());
+    std::vector<std::int32_t> walked;
+    TreeViewControl::iterator it = tree.begin(0); // makes the root when there is none
+    for (; !it.atEnd(); ++it)
+        walked.push_back(it->getTreeItem());
+    check(walked == hostOrder(d, panel));
+    if (walked.empty())
+        return;
+    TreeViewControl::Node node(*tree.getRoot(), walked.back());
+    for (std::size_t i = walked.size() - 1; i > 0; --i) {
+        node.previous(0);
+        check(node.getTreeItem() == walked[i - 1]);
+    }
+    std::vector<std::int32_t> selected, walkedSelection;
+    d.getTreeSelection(panel, 3, selected);
+    for (TreeViewControl::iterator s = tree.begin(2); !s.atEnd(); ++s)
+        walkedSelection.push_back(s->getTreeItem());
+    check(walkedSelection == selected);
+    std::vector<std::int32_t> children;
+    for (TreeViewControl::iterator c = tree.begin(1); !c.atEnd(); ++c)
+        children.push_back(c->getTreeItem());
+    check(children.empty() ? tree.last(1).atEnd() : tree.last(1)->getTreeItem() == children.back());
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    standin::DialogManager& d = manager();
+    if (size > 4096)
+        return 0;
+    d.reset();
+    hostapi::DialogItem item;
+    item.id = 3;
+    item.kind = hostapi::dgitem::TreeView;
+    d.defineDialog(1, {item});
+    kestrova::InterfacePanel panel(1);
+    if (!panel.open())
+        std::abort();
+    auto* tree = new TreeViewControl(kestrova::ControlLink(3, &panel)); // the panel owns it
+    const std::int16_t id = panel.getPanelId();
+    for (std::size_t i = 0; i + 1 < size; i += 2) {
+        const std::vector<std::int32_t> order = hostOrder(d, id);
+        const std::int32_t pick = order.empty() ? -1 : order[data[i + 1] % order.size()];
+        switch (data[i] % 8) {
+        case 0:
+            tree->insert(tree->end());
+            break;
+        case 1:
+            if (pick != -1) {
+                const std::int32_t parent = d.getTreeItem(id, 3, pick, dgtree::Parent);
+                TreeViewControl::iterator made = tree->insert(tree->iteratorAt(pick));
+                check(!made.atEnd());
+                const std::int32_t madeParent = d.getTreeItem(id, 3, made->getTreeItem(), dgtree::Parent);
+                check(madeParent == (pick == tree->getRoot()->getTreeItem() ? pick : parent));
+            }
+            break;
+        case 2:
+            if (pick != -1)
+                tree->iteratorAt(pick)->appendChild();
+            break;
+        case 3:
+            if (pick != -1) {
+                TreeViewControl::iterator after = tree->erase(tree->iteratorAt(pick, data[i + 1] % 4));
+                check(after.atEnd() || !below(d, id, after->getTreeItem(), pick));
+                check(d.getTreeItem(id, 3, pick, dgtree::Parent) == -1);
+            }
+            break;
+        case 4:
+            if (pick != -1)
+                tree->iteratorAt(pick)->select(!tree->iteratorAt(pick)->isSelected());
+            break;
+        case 5: {
+            const std::uint8_t flags = data[i + 1];
+            const bool selectedOnly = flags & 1, whole = flags & 2, branches = flags & 4, leaves = flags & 8;
+            TreeViewControl::ItemSet items;
+            tree->collect(items, selectedOnly, whole, branches, leaves, tree->end());
+            for (const auto& member : items) {
+                const std::int32_t m = member->getTreeItem();
+                check(m != tree->getRoot()->getTreeItem());
+                const bool hasChildren = d.getTreeItem(id, 3, m, dgtree::FirstChild) != -1;
+                if (!(selectedOnly && !whole && !branches && !leaves))
+                    check((leaves && !hasChildren) || (branches && hasChildren));
+                else
+                    check(member->isSelected());
+            }
+            break;
+        }
+        case 6:
+            if (data[i + 1] % 8 == 0)
+                tree->clear();
+            break;
+        default:
+            if (pick != -1)
+                tree->iteratorAt(pick)->expand(data[i + 1] & 1);
+            break;
+        }
+        checkWalks(*tree, d, id);
+    }
+    return 0;
+}
