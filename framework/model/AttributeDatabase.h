@@ -58,7 +58,7 @@ public:
 
     explicit Specification(Project* project = nullptr, std::int32_t tag = 0) : project(project), tag(tag) {}
     ~Specification() override = default;
-    // Nothing: the specification keeps no cache.
+    // Nothing: the attribute database keeps no cache.
     void reset() override {}
     String getTypeName() const override;
 
@@ -115,7 +115,7 @@ private:
 
 template <> struct IteratorTraits<Specification> {
     static Attribute* next(const AttributeLink& from, Specification::Filter* filter, bool forward);
-    // A snapshot entry's attribute (the specification's walks take no snapshot).
+    // A snapshot entry's attribute (the attribute database's walks take no snapshot).
     static Attribute* make(const AttributeLink& link, Specification::Filter* filter);
     static void store(Attribute& item);
     static const AttributeLink& linkOf(const Attribute& item);
