@@ -11,6 +11,7 @@
 #include "Src/Environment/Entry/ProductHooks.h"
 #include "Src/Environment/Host.h"
 #include "Src/Environment/HostServices.h"
+#include "Src/Environment/tests/TestProductEntry.h"
 #include "hostapi/Entry.h"
 #include "shipping/PackageSupport.h"
 #include "shipping/XMLReader.h"
@@ -55,34 +56,16 @@ inline hostapi::Result checkEnvironment(hostapi::EnvironmentRecord*) {
     addon->initialiseProduct();
     return 2;
 }
-inline hostapi::Result registerInterface() {
-    Host::instance().addon->registerInterface();
-    return 0;
-}
-inline hostapi::Result initialize() {
-    Host::instance().addon->initialize();
-    return 0;
-}
 inline hostapi::Result freeData() {
-    delete Host::instance().addon;
-    Host::instance().addon = nullptr;
+    testentry::releaseAddon();
     Host::instance().resetLife();
     return 0;
 }
 inline hostapi::Result getExported(hostapi::EntryRecord* record) {
-    record->interfaceVersion = hostapi::InterfaceVersion;
-    record->checkEnvironment = &checkEnvironment;
-    record->registerInterface = &registerInterface;
-    record->initialize = &initialize;
-    record->freeData = &freeData;
-    record->resources = &addonResourceModule();
+    testentry::exportEntry(record, &checkEnvironment, &freeData);
     return 0;
 }
-inline hostapi::Result setImported(hostapi::ServiceTable* table) {
-    setHostServices(table);
-    Host::instance().resetLife();
-    return 0;
-}
+using testentry::setImported;
 } // namespace entry
 
 inline std::string str(const String& s) {
