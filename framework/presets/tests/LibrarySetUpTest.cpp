@@ -123,6 +123,7 @@ protected:
     }
     void TearDown() override {
         LibrarySetUp::TearDown();
+        Host::instance().releaseProject(); // its library goes through the hooks that made it
         Addon::setLibrarySupport(nullptr);
         Library::releaseSourceCreators();
         Project::hooks() = Project::Hooks{};
