@@ -1,6 +1,7 @@
 #include "libraryparts/Library.h"
 
 #include <cstring>
+#include <memory>
 
 #include "Src/Environment/Host.h"
 #include "Src/Environment/HostRequests.h"
@@ -265,6 +266,14 @@ ComponentSource* Library::makePartFromFile(std::int32_t type, const File& file, 
         return nullptr;
     ComponentLink link(r.part.index, type, this);
     return createSource(r.part, link);
+}
+
+DataFile* Library::findPartFile(const String& name, std::int32_t type) {
+    const std::int32_t index = findByName(name, type);
+    if (!index)
+        return nullptr;
+    std::unique_ptr<ComponentSource> source(getSource(ComponentLink(index, type, this)));
+    return source ? source->getFile() : nullptr;
 }
 
 // ---- folders ----

@@ -18,6 +18,7 @@
 namespace kestrova {
 
 class ComponentSource;
+class DataFile;
 class Project;
 
 // The library folders: an owning vector of Directory entries.
@@ -90,6 +91,9 @@ public:
     bool exists(const ComponentLink& link);
     // Registers the file as a library part of the type; a new source for it, or null.
     ComponentSource* makePartFromFile(std::int32_t type, const File& file, std::int32_t value);
+    // The file of the part found by name (the type asked first), new and owned by the caller; null when
+    // there is no such part or it has no file location.
+    DataFile* findPartFile(const String& name, std::int32_t type);
 
     // The library folders ('GLIB'), built on first use; entries that are no folder on disk are left out.
     FileList& getFolders();

@@ -1,11 +1,18 @@
 #include "presets/KestrovaLibrary.h"
 
+#include <memory>
 #include <unordered_map>
 
 #include "Src/Environment/DataBufferIn.h"
 #include "Src/Environment/DataFile.h"
+#include "Src/Environment/Directory.h"
+#include "Src/Environment/Host.h"
 #include "interface/Alert.h"
+#include "libraryparts/ComponentSource.h"
+#include "libraryparts/Library.h"
 #include "libraryparts/ParameterList.h"
+#include "model/Project.h"
+#include "presets/PresetDatabase.h"
 #include "presets/UserDatabaseNames.h"
 #include "shipping/PackageSupport.h"
 #include "shipping/XMLReader.h"
@@ -104,6 +111,16 @@ bool KestrovaLibrary::reloadFrom(DataFile& file, const Addon& addon) {
     return true;
 }
 
+bool KestrovaLibrary::reload(const Addon& addon) {
+    Library* library = Host::instance().getLibrary();
+    const String& product = addon.getProduct().name;
+    if (!library || product.isEmpty())
+        return false;
+    std::unique_ptr<DataFile> file(
+        library->findPartFile(String(product).append(" Library Configuration"), hostapi::libtype::Macro));
+    return file && reloadFrom(*file, addon);
+}
+
 Shipping* KestrovaLibrary::makeMember(std::uint64_t index, bool attributePass) {
     switch (index) {
     case 0:
@@ -137,8 +154,55 @@ KestrovaLibrary* makeLibrary() {
 void deleteLibrary(KestrovaLibrary* library) {
     delete library;
 }
-const Addon::LibrarySupport kSupport{&makeLibrary, &deleteLibrary, nullptr, nullptr};
+// A new or opened project: the placeholder files, then the starter presets of an empty 'PSET'.
+void setUpProjectLibrary(Addon& addon) {
+    writeInterfaceImages(addon.usesPresets(), addon.usesZoomImages());
+    Project* project = addon.usesPresets() ? Host::instance().getProject() : nullptr;
+    if (!project)
+        return;
+    if (auto* database = dynamic_cast<PresetDatabase*>(project->findPackage(PresetDatabase::kPackageCode)))
+        database->loadStarterPresets(addon.getProduct());
+}
+// The loaded libraries changed: the configuration is read again when its file changed.
+void reloadLibrary(Addon& addon) {
+    if (KestrovaLibrary* library = addon.getKestrovaLibrary())
+        library->reload(addon);
+}
+const Addon::LibrarySupport kSupport{&makeLibrary, &deleteLibrary, &setUpProjectLibrary, &reloadLibrary};
 } // namespace
+
+void writeInterfaceImages(bool macros, bool zoomImages) {
+    if (!macros && !zoomImages)
+        return;
+    Library* library = Host::instance().getLibrary();
+    Directory* selected = library ? library->getSelectedDirectory() : nullptr;
+    if (!selected)
+        return;
+    Directory kestrova(*selected, String("Kestrova"), true);
+    if (!kestrova.isValid())
+        return;
+    Directory images(kestrova, String("Interface Images"), true);
+    if (!images.isValid())
+        return;
+    if (zoomImages) {
+        ensureFileRegistered(*library, images, String("Zoom_Window_0_nocache.bmp"), hostapi::libtype::Picture);
+        ensureFileRegistered(*library, images, String("Zoom_Window_1_nocache.bmp"), hostapi::libtype::Picture);
+    }
+    if (macros) {
+        ensureFileRegistered(*library, images, String("Preset_Refresh_0_nocache.gdl"), hostapi::libtype::Macro);
+        ensureFileRegistered(*library, images, String("Preset_Refresh_1_nocache.gdl"), hostapi::libtype::Macro);
+    }
+}
+
+void ensureFileRegistered(Library& library, Directory& folder, const String& name, int partType) {
+    if (DataFile(folder, name, 0, false).isValid())
+        return;
+    DataFile file(folder, name, hostapi::openmode::ReadWrite, true);
+    if (!file.isValid())
+        return;
+    file.close();
+    delete library.makePartFromFile(partType, file, std::int32_t(hostapi::fourCC("GSAC")));
+}
 
 const Addon::LibrarySupport& presetLibrarySupport() {
     return kSupport;

@@ -58,6 +58,9 @@ public:
     // wins). A file that does not read keeps the stored time, so the next library change reads it again.
     // True when the file was read.
     virtual bool reloadFrom(DataFile& file, const Addon& addon);
+    // reloadFrom over the file of the part "<product> Library Configuration" of the project's library;
+    // false when there is no such part or file, or the file was not read.
+    virtual bool reload(const Addon& addon);
 
     std::uint64_t getCount() const override { return 3; }
     Shipping* makeMember(std::uint64_t index, bool attributePass) override;
@@ -88,5 +91,15 @@ namespace kestrova {
 // What the entry layer installs in the add-on core (Addon::setLibrarySupport): the making and deleting
 // of the add-on's library configuration.
 const Addon::LibrarySupport& presetLibrarySupport();
+
+class Directory;
+class Library;
+
+// Makes the placeholder files that the add-on's library parts refer to, under "Kestrova/Interface
+// Images" of the library's selected folder: the two refresh macros and the two zoom pictures, as asked.
+void writeInterfaceImages(bool macros, bool zoomImages);
+// Creates the file in the folder when it is missing and registers it as a library part of the type.
+// Nothing for a file that exists.
+void ensureFileRegistered(Library& library, Directory& folder, const String& name, int partType);
 
 } // namespace kestrova

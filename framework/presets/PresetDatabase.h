@@ -22,6 +22,8 @@
 
 namespace kestrova {
 
+struct Product;
+
 class DataFile;
 class KestrovaLibrary;
 class Parameter;
@@ -83,6 +85,10 @@ public:
     // Fills an empty database from a starter-presets file (a styles file): its records are merged through
     // the database's own view. Nothing for a database that holds a record; false when nothing was read.
     bool loadStarterPresetsFrom(DataFile& file);
+    // Fills an empty database from the product's starter-presets part of the project's library: the
+    // part "<product> Starter Presets-<language>", or the "INT" one when the host's language has none.
+    // False when nothing was read.
+    bool loadStarterPresets(const Product& product);
     // The field name of a legacy parameter name; the name itself when the table has none.
     static String renameLegacyParameter(const String& name);
 

@@ -13,7 +13,9 @@
 #include "Src/Environment/HostAreas.h"
 #include "Src/Environment/LegacyBinaryIn.h"
 #include "Src/Environment/NumberText.h"
+#include "Src/Environment/Product.h"
 #include "interface/ProgressWindow.h"
+#include "libraryparts/Library.h"
 #include "presets/KestrovaLibrary.h"
 #include "presets/PresetDatabase.h"
 #include "shipping/PackageSupport.h"
@@ -309,6 +311,23 @@ bool PresetDatabase::loadStarterPresetsFrom(DataFile& file) {
     }
     file.close();
     return read;
+}
+
+bool PresetDatabase::loadStarterPresets(const Product& product) {
+    Library* library = Host::instance().getLibrary();
+    if (!library || product.name.isEmpty() || size() != 0)
+        return false;
+    const String prefix = String(product.name).append(" Starter Presets-");
+    String language = Host::instance().getLanguageCode();
+    if (language.isEmpty())
+        language = String("INT");
+    // The "INT" part stands in only for a language part that does not exist, not for one without a file.
+    String name = String(prefix).append(language);
+    std::int32_t type = hostapi::libtype::Macro;
+    if (!library->findByName(name, type))
+        name = String(prefix).append("INT");
+    std::unique_ptr<DataFile> file(library->findPartFile(name, hostapi::libtype::Macro));
+    return file && loadStarterPresetsFrom(*file);
 }
 
 bool PresetDatabase::readLegacyFile(DataFile& file) {
