@@ -114,14 +114,16 @@ void installElementRequests(Host& host) {
             *box = database().extent();
             return err::NoError;
         });
-    for (auto [family, c] :
+    for (const auto& entry :
          {std::pair{Family::Database, code::RedrawDatabase}, std::pair{Family::Database, code::RebuildDatabase},
           std::pair{Family::Automation, code::Doom}, std::pair{Family::Automation, code::Rebuild},
-          std::pair{Family::Automation, code::Zoom}})
-        d.add(family, c, [c](Request&) -> Result {
+          std::pair{Family::Automation, code::Zoom}}) {
+        const auto c = entry.second;
+        d.add(entry.first, c, [c](Request&) -> Result {
             ++database().viewRequests[c];
             return err::NoError;
         });
+    }
     d.add(Family::Database, code::DrawElement, [](Request& r) -> Result {
         auto* header = static_cast<const hostapi::ElementHeader*>(r.p1);
         if (!header)
