@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <set>
+#include <vector>
 
 #include "JsonInput.h"
 
@@ -17,24 +18,94 @@ std::int16_t itemId(const Json& value, const std::string& origin, const std::str
     return id;
 }
 
+// The key's list of ids counted from 1 (rows, tree items) in T's range, appended to out.
+template <std::integral T>
+void countedList(const Fields& f, const char* key, const char* what, std::vector<std::int32_t>& out) {
+    const Json& list = f.list(key);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::string place = indexPath(f.path(key), i);
+        out.push_back(wholeNumber<T>(list[i], f.origin(), place));
+        if (out.back() < 1)
+            refuse(f.origin(), place, std::string(what) + " start at 1, not " + std::to_string(out.back()));
+    }
+}
+
+// The optional "keys" list: the modifier keys held down, as the dialog manager's bits.
+std::uint32_t modifierKeys(const Fields& f) {
+    std::uint32_t bits = 0;
+    if (!f.has("keys"))
+        return bits;
+    const Json& keys = f.list("keys");
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const std::string name = keys[i].is_string() ? keys[i].get<std::string>() : std::string();
+        const std::uint32_t bit = name == "command" ? 1 : name == "option" ? 2 : name == "shift" ? 4 : 0;
+        if (bit == 0)
+            refuse(f.origin(), indexPath(f.path("keys"), i), "a modifier key is \"command\", \"option\" or \"shift\"");
+        bits |= bit;
+    }
+    return bits;
+}
+
+// The tree-view, check-box, radio-button and attribute-chooser actions; false for any other key.
+bool parseControlAction(const std::string& key, const Json& value, const std::string& origin, const std::string& at,
+                        standin::DialogAction& a) {
+    if (key == "toggle" || key == "chooseRadio") {
+        a.kind = key == "toggle" ? Kind::Toggle : Kind::ChooseRadio;
+        a.item = itemId(value, origin, at);
+        return true;
+    }
+    static const std::set<std::string> treeKeys{"selectTreeItems", "clickTreeItem",    "doubleClickTreeItem",
+                                                "expandTreeItem",  "collapseTreeItem", "dragTreeItem",
+                                                "pickAttribute"};
+    if (!treeKeys.count(key))
+        return false;
+    const Fields f(value, origin, at);
+    // Tree item ids and attribute indices count from 1; a drag's target 0 drops outside the view.
+    const auto counted = [&](const char* what, std::int32_t least) {
+        const auto n = f.number<std::int32_t>(what);
+        if (n < least)
+            f.refuse(what, "counts from " + std::to_string(least) + ", not " + std::to_string(n));
+        return n;
+    };
+    if (key == "selectTreeItems") {
+        f.allow({"item", "items"});
+        a.kind = Kind::SelectTreeItems;
+        countedList<std::int32_t>(f, "items", "tree items", a.rows);
+    } else if (key == "clickTreeItem" || key == "doubleClickTreeItem") {
+        f.allow({"item", "treeItem"});
+        a.kind = key == "clickTreeItem" ? Kind::ClickTreeItem : Kind::DoubleClickTreeItem;
+        a.number = counted("treeItem", 1);
+    } else if (key == "expandTreeItem" || key == "collapseTreeItem") {
+        f.allow({"item", "treeItem", "keys"});
+        a.kind = key == "expandTreeItem" ? Kind::ExpandTreeItem : Kind::CollapseTreeItem;
+        a.number = counted("treeItem", 1);
+        a.modifiers = modifierKeys(f);
+    } else if (key == "dragTreeItem") {
+        f.allow({"item", "treeItem", "onto", "x", "y"});
+        a.kind = Kind::DragTreeItem;
+        a.number = counted("treeItem", 1);
+        a.target = counted("onto", 0);
+        a.x = f.number<std::int16_t>("x", 0);
+        a.y = f.number<std::int16_t>("y", 0);
+    } else {
+        f.allow({"item", "index"});
+        a.kind = Kind::PickAttribute;
+        a.number = counted("index", 1);
+    }
+    a.item = itemId(f.required("item"), origin, f.path("item"));
+    return true;
+}
+
 // The list-box and pop-up actions; false for any other key.
 bool parseListAction(const std::string& key, const Json& value, const std::string& origin, const std::string& at,
                      standin::DialogAction& a) {
-    static const std::set<std::string> listKeys{"selectRows", "clickRow",   "doubleClickRow", "headerClick",
-                                                "headerDrag", "headerResize", "dragRows",      "pickPopUp",
-                                                "typeInRow"};
+    static const std::set<std::string> listKeys{"selectRows",  "clickRow",   "doubleClickRow",
+                                                "headerClick", "headerDrag", "headerResize",
+                                                "dragRows",    "pickPopUp",  "typeInRow"};
     if (!listKeys.count(key))
         return false;
     const Fields f(value, origin, at);
-    const auto rows = [&](const char* what) {
-        const Json& list = f.list(what);
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            const std::string place = indexPath(f.path(what), i);
-            a.rows.push_back(wholeNumber<std::int16_t>(list[i], origin, place));
-            if (a.rows.back() < 1)
-                refuse(origin, place, "rows start at 1, not " + std::to_string(a.rows.back()));
-        }
-    };
+    const auto rows = [&](const char* what) { countedList<std::int16_t>(f, what, "rows", a.rows); };
     const auto positive = [&](const char* what) {
         const auto n = f.number<std::int16_t>(what);
         if (n < 1)
@@ -51,17 +122,7 @@ bool parseListAction(const std::string& key, const Json& value, const std::strin
         a.number = positive("row");
         a.x = f.number<std::int16_t>("x", 0);
         a.y = f.number<std::int16_t>("y", 0);
-        if (f.has("keys")) {
-            const Json& keys = f.list("keys");
-            for (std::size_t i = 0; i < keys.size(); ++i) {
-                const std::string name = keys[i].is_string() ? keys[i].get<std::string>() : std::string();
-                const std::uint32_t bit = name == "command" ? 1 : name == "option" ? 2 : name == "shift" ? 4 : 0;
-                if (bit == 0)
-                    refuse(origin, indexPath(f.path("keys"), i),
-                           "a modifier key is \"command\", \"option\" or \"shift\"");
-                a.modifiers |= bit;
-            }
-        }
+        a.modifiers = modifierKeys(f);
     } else if (key == "headerClick" || key == "headerDrag" || key == "headerResize") {
         if (key == "headerDrag")
             f.allow({"item", "header", "to"});
@@ -147,7 +208,7 @@ standin::DialogAction parseDialogAction(const Json& item, const std::string& ori
         a.kind = key == "drop" ? Kind::Drop : Kind::DragOver;
         a.x = f.number<std::int16_t>("x");
         a.y = f.number<std::int16_t>("y");
-    } else if (!parseListAction(key, value, origin, at, a)) {
+    } else if (!parseListAction(key, value, origin, at, a) && !parseControlAction(key, value, origin, at, a)) {
         refuse(origin, at, "unknown dialog action");
     }
     return a;

@@ -15,6 +15,12 @@
 //   {"headerClick": {"item": 10, "header": 2}}, {"headerDrag": {..., "to": 3}}, {"headerResize": {..., "change": 12}}
 //   {"dragRows": {"item": 10, "rows": [2, 3], "before": 5}}
 //   {"pickPopUp": {"item": 20, "entry": 2}}, {"typeInRow": {"item": 10, "column": 2, "text": "oak"}}
+//   {"selectTreeItems": {"item": 5, "items": [2, 3]}}   tree item ids from 1
+//   {"clickTreeItem": {"item": 5, "treeItem": 2}}, {"doubleClickTreeItem": ...}
+//   {"expandTreeItem": {"item": 5, "treeItem": 2, "keys": ["option"]}}, {"collapseTreeItem": ...}
+//   {"dragTreeItem": {"item": 5, "treeItem": 2, "onto": 4, "x": 0, "y": 0}}   onto 0: out of the view
+//   {"toggle": 7}, {"chooseRadio": 8}                a check box, a radio button
+//   {"pickAttribute": {"item": 9, "index": 3}}       an attribute chooser's index from 1
 // Unknown keys, missing ones and numbers out of range are errors.
 #include <ostream>
 #include <string>
