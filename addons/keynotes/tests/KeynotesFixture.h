@@ -50,20 +50,8 @@ private:
 };
 
 namespace entry {
-inline hostapi::Result checkEnvironment(hostapi::EnvironmentRecord*) {
-    auto* addon = new KeynotesTestAddon();
-    Host::instance().addon = addon;
-    addon->initialiseProduct();
-    return 2;
-}
-inline hostapi::Result freeData() {
-    testentry::releaseAddon();
-    Host::instance().resetLife();
-    return 0;
-}
 inline hostapi::Result getExported(hostapi::EntryRecord* record) {
-    testentry::exportEntry(record, &checkEnvironment, &freeData);
-    return 0;
+    return testentry::exportProduct<KeynotesTestAddon>(record);
 }
 using testentry::setImported;
 } // namespace entry

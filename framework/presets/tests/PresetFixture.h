@@ -53,12 +53,6 @@ private:
 };
 
 namespace presetentry {
-inline hostapi::Result checkEnvironment(hostapi::EnvironmentRecord*) {
-    auto* addon = new PresetAddon();
-    Host::instance().addon = addon;
-    addon->initialiseProduct();
-    return 2;
-}
 // As the entry layer's FreeData: the add-on object goes, then the framework's registries.
 inline hostapi::Result freeData() {
     testentry::releaseAddon();
@@ -67,8 +61,7 @@ inline hostapi::Result freeData() {
     return 0;
 }
 inline hostapi::Result getExported(hostapi::EntryRecord* record) {
-    testentry::exportEntry(record, &checkEnvironment, &freeData);
-    return 0;
+    return testentry::exportProduct<PresetAddon, &freeData>(record);
 }
 using testentry::setImported;
 } // namespace presetentry

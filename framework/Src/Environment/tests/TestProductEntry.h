@@ -31,6 +31,24 @@ inline void exportEntry(hostapi::EntryRecord* record, hostapi::Result (*checkEnv
     record->freeData = freeData;
     record->resources = &addonResourceModule();
 }
+// The usual product: checkEnvironment makes a ProductAddon and calls its initialiseProduct(); freeData
+// deletes the add-on object and ends the framework's life (a product with more to undo passes its own).
+template <class ProductAddon> hostapi::Result checkEnvironmentOf(hostapi::EnvironmentRecord*) {
+    auto* addon = new ProductAddon();
+    Host::instance().addon = addon;
+    addon->initialiseProduct();
+    return 2;
+}
+inline hostapi::Result plainFreeData() {
+    releaseAddon();
+    Host::instance().resetLife();
+    return 0;
+}
+template <class ProductAddon, hostapi::Result (*FreeData)() = &plainFreeData>
+hostapi::Result exportProduct(hostapi::EntryRecord* record) {
+    exportEntry(record, &checkEnvironmentOf<ProductAddon>, FreeData);
+    return 0;
+}
 inline hostapi::Result setImported(hostapi::ServiceTable* table) {
     setHostServices(table);
     Host::instance().resetLife();
