@@ -91,9 +91,12 @@ protected:
     }
     void TearDown() override { host_.reset(); }
 
-    static TestDatabase* db() { return dynamic_cast<TestDatabase*>(Host::instance().getProject()->findPackage(TestDatabase::kPackageCode)); }
+    static TestDatabase* db() {
+        return dynamic_cast<TestDatabase*>(Host::instance().getProject()->findPackage(TestDatabase::kPackageCode));
+    }
     static DeletedDatabase* deleted() {
-        return dynamic_cast<DeletedDatabase*>(Host::instance().getProject()->findPackage(DeletedDatabase::kPackageCode));
+        return dynamic_cast<DeletedDatabase*>(
+            Host::instance().getProject()->findPackage(DeletedDatabase::kPackageCode));
     }
     void tick(int seconds = 1) { host_->clock().advance(std::int64_t(seconds) * 1000000); }
 
