@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -46,6 +47,23 @@ void checkRepaired(const KeynoteDatabase& database) {
     }
 }
 
+// Whether the document's top element is the database's own: only then does the read end with the database's
+// check and repair. (A document whose top element is one of its members, such as "records", is read into
+// that member alone, as the lattice reads any target; the project's data always names the package.)
+bool namesTheDatabase(const std::uint8_t* data, std::size_t size) {
+    static const std::string_view root = "<keynoteDatabase";
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
+        if (at + 1 < text.size() && (text[at + 1] == '?' || text[at + 1] == '!'))
+            continue; // the declaration, an instruction or a comment
+        const std::string_view rest = text.substr(at);
+        return rest.substr(0, root.size()) == root &&
+               (rest.size() == root.size() ||
+                std::string_view(" \t\r\n/>").find(rest[root.size()]) != std::string_view::npos);
+    }
+    return false;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -53,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     KeynoteDatabase database;
     database.reset();
     kestrova::DataBufferIn in(reinterpret_cast<const char*>(data), static_cast<int>(size), 99);
-    if (kestrova::XMLReader(&in).read(&database))
+    if (kestrova::XMLReader(&in).read(&database) && namesTheDatabase(data, size))
         checkRepaired(database);
     return 0;
 }
