@@ -11,6 +11,7 @@
 #include "standin/CompactGuid.h"
 #include "standin/ElementDatabaseAreas.h"
 #include "standin/EnvironmentAreas.h"
+#include "standin/IfcData.h"
 #include "standin/ImageLibrary.h"
 #include "standin/Memory.h"
 #include "standin/ParamLists.h"
@@ -173,6 +174,7 @@ Host::Host(Options options)
     elementAreas().attributes.attachStore(&model_.project.attributes);
     installAttributeRequests(dispatcher_);
     library_.install(*this);
+    installIfcRequests(dispatcher_);
 }
 
 Host::~Host() {
@@ -431,6 +433,7 @@ void Host::reset() {
     guids_.reseed(options_.guidSeed);
     model_.project.renovationFilter = guids_.next();
     library_.reset();
+    ifcStore().clear();
     injector_.clear();
     log_.clear();
     clock_ = Clock{};

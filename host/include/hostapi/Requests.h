@@ -19,6 +19,7 @@ enum class Family : std::int32_t {
     Interface = 5,
     ElementTool = 6,
     LibraryPart = 7, // the library-part services (hostapi/LibraryParts.h)
+    Ifc = 8,         // the IFC data of elements (hostapi/Ifc.h)
 };
 
 class RequestServices {
