@@ -3,6 +3,7 @@
 #include "Src/Environment/Addon.h"
 #include "Src/Environment/Commands/CommandSubscriber.h"
 #include "elements/Element.h"
+#include "elements/ifc/IFCData.h"
 #include "interface/InterfacePanel.h"
 #include "interface/ProgressWindow.h"
 #include "libraryparts/Library.h"
@@ -32,6 +33,8 @@ int releaseFrameworkFactories() {
     Library::releaseSourceCreators();
     InterfacePanel::destroyRegistries();
     ProgressWindow::resetWindowFlag();
+    // The IFC pools and value type table are process-wide: the next life (or host) starts afresh.
+    IFCData::releaseTables();
     return 0;
 }
 
