@@ -27,6 +27,21 @@ bool sameProperty(const hostapi::IFCProperty& a, const hostapi::IFCProperty& b) 
     return a.propertySetName == b.propertySetName && a.propertyName == b.propertyName;
 }
 
+bool sameAttribute(const hostapi::IFCAttribute& a, const hostapi::IFCAttribute& b) {
+    return a.name == b.name;
+}
+
+// The record replaces the first held one that is the same, or comes last.
+template <class Record>
+void replaceOrAppend(std::vector<Record>& list, const Record& record, bool (*same)(const Record&, const Record&)) {
+    for (auto& held : list)
+        if (same(held, record)) {
+            held = record;
+            return;
+        }
+    list.push_back(record);
+}
+
 // A read: p1 const Guid*, p2 const bool*, p3 std::vector<Record>* (out, replaced).
 template <class Record> void addRead(Dispatcher& d, std::uint32_t c, std::vector<Record> ElementIfcData::*member) {
     d.add(Family::Ifc, c, [member](Request& r) -> Result {
@@ -62,7 +77,7 @@ void installIfcRequests(Dispatcher& d) {
     addRead(d, code::GetIFCAttributes, &ElementIfcData::attributes);
     addRead(d, code::GetIFCClassifications, &ElementIfcData::classifications);
 
-    // A property replaces the one of the same set and name, or comes last.
+    // A property replaces the one of the same set and name, an attribute the one of the same name.
     d.add(Family::Ifc, code::SetIFCProperty, [](Request& r) -> Result {
         auto* guid = static_cast<const hostapi::Guid*>(r.p1);
         auto* property = static_cast<const hostapi::IFCProperty*>(r.p2);
@@ -72,16 +87,9 @@ void installIfcRequests(Dispatcher& d) {
                  quoted(property->propertyName) + " type " + std::to_string(property->propertyType);
         if (!known(*guid))
             return err::BadParameter;
-        auto& list = ifcStore().of(*guid).properties;
-        for (auto& held : list)
-            if (sameProperty(held, *property)) {
-                held = *property;
-                return err::NoError;
-            }
-        list.push_back(*property);
+        replaceOrAppend(ifcStore().of(*guid).properties, *property, &sameProperty);
         return err::NoError;
     });
-    // An attribute replaces the one of the same name, or comes last.
     d.add(Family::Ifc, code::SetIFCAttribute, [](Request& r) -> Result {
         auto* guid = static_cast<const hostapi::Guid*>(r.p1);
         auto* attribute = static_cast<const hostapi::IFCAttribute*>(r.p2);
@@ -90,13 +98,7 @@ void installIfcRequests(Dispatcher& d) {
         r.args = hostapi::guidToText(*guid) + " " + quoted(attribute->name) + " " + quoted(attribute->value);
         if (!known(*guid))
             return err::BadParameter;
-        auto& list = ifcStore().of(*guid).attributes;
-        for (auto& held : list)
-            if (held.name == attribute->name) {
-                held = *attribute;
-                return err::NoError;
-            }
-        list.push_back(*attribute);
+        replaceOrAppend(ifcStore().of(*guid).attributes, *attribute, &sameAttribute);
         return err::NoError;
     });
     // The property of the record's set and name is erased; err::NoData when there is none.

@@ -1,5 +1,6 @@
 // The IFC data to and from the host's records: the value conversions, the data made from host records
 // (or refused), and every writer, each filling a record created empty and telling whether it is complete.
+#include <algorithm>
 #include <new>
 #include <set>
 
@@ -11,8 +12,10 @@ namespace kestrova {
 
 namespace {
 
+// A host text up to its first 0 unit: a String holds no NUL character.
 String textOf(const hostapi::UniString& text) {
-    return text.isEmpty() ? String() : String(text);
+    const auto end = std::find(text.units.begin(), text.units.end(), u'\0');
+    return end == text.units.begin() ? String() : String(text, 0, unsigned(end - text.units.begin()));
 }
 
 hostapi::UniString hostText(const String& text) {

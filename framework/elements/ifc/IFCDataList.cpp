@@ -118,37 +118,29 @@ bool IFCDataList::addClassificationReferences(const std::vector<hostapi::IFCClas
     return appendAll<IFCClassificationReference>(*this, records);
 }
 
-const IFCDataList::NameIndex* IFCDataList::getPropertyIndex() {
-    if (!propertyIndex_) {
-        auto index = std::make_unique<NameIndex>();
+template <class Datum, class Key>
+const IFCDataList::NameIndex* IFCDataList::builtIndex(std::unique_ptr<NameIndex>& index, Key key) const {
+    if (!index) {
+        auto made = std::make_unique<NameIndex>();
         for (const IFCData* datum : *this)
-            if (auto* p = dynamic_cast<const IFCProperty*>(datum))
-                indexName(index.get(), p->getPropertySetName(), p->getName());
-        propertyIndex_ = std::move(index);
+            if (auto* d = dynamic_cast<const Datum*>(datum))
+                indexName(made.get(), key(*d), d->getName());
+        index = std::move(made);
     }
-    return propertyIndex_.get();
+    return index.get();
+}
+
+const IFCDataList::NameIndex* IFCDataList::getPropertyIndex() {
+    return builtIndex<IFCProperty>(propertyIndex_, [](const IFCProperty& p) { return p.getPropertySetName(); });
 }
 
 const IFCDataList::NameIndex* IFCDataList::getAttributeIndex() {
-    if (!attributeIndex_) {
-        auto index = std::make_unique<NameIndex>();
-        for (const IFCData* datum : *this)
-            if (auto* a = dynamic_cast<const IFCAttribute*>(datum))
-                indexName(index.get(), String(), a->getName());
-        attributeIndex_ = std::move(index);
-    }
-    return attributeIndex_.get();
+    return builtIndex<IFCAttribute>(attributeIndex_, [](const IFCAttribute&) { return String(); });
 }
 
 const IFCDataList::NameIndex* IFCDataList::getClassificationIndex() {
-    if (!classificationIndex_) {
-        auto index = std::make_unique<NameIndex>();
-        for (const IFCData* datum : *this)
-            if (auto* r = dynamic_cast<const IFCClassificationReference*>(datum))
-                indexName(index.get(), String(), r->getName());
-        classificationIndex_ = std::move(index);
-    }
-    return classificationIndex_.get();
+    return builtIndex<IFCClassificationReference>(classificationIndex_,
+                                                  [](const IFCClassificationReference&) { return String(); });
 }
 
 // ---- the host exchange ----

@@ -69,6 +69,8 @@ public:
 
 private:
     template <class Datum, class Test> Datum* findFirst(Test test) const;
+    // The index of every Datum's name under its key, built when there is none.
+    template <class Datum, class Key> const NameIndex* builtIndex(std::unique_ptr<NameIndex>& index, Key key) const;
     static void indexName(NameIndex* index, const String& key, const String& name);
     static void unindexName(NameIndex* index, const String& key, const String& name);
 

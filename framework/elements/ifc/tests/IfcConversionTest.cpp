@@ -296,6 +296,17 @@ TEST_F(IfcConversion, AttributesReadTheirTextInTheirKind) {
     EXPECT_TRUE(date->writeToHost(dateOut));
     EXPECT_FALSE(dateOut.valueGiven);
 
+    // A host text ends at its first 0 unit.
+    hostapi::IFCAttribute cut = attribute("Tag", "IfcGloballyUniqueId", "");
+    cut.name.units.insert(cut.name.units.begin() + 2, u'\0');
+    cut.value.units = {u'a', u'\0', u'b'};
+    std::unique_ptr<IFCAttribute> tag(IFCAttribute::fromHost(cut));
+    ASSERT_NE(tag, nullptr);
+    EXPECT_EQ(tag->getName(), "Ta");
+    EXPECT_TRUE(dynamic_cast<const IDSetting&>(*tag->getValue()).getValue().isNull());
+    cut.name.units = {u'\0', u'x'};
+    EXPECT_EQ(IFCAttribute::fromHost(cut), nullptr);
+
     const IFCAttribute flagged(nullptr, "Tag", "IfcLabel", true);
     hostapi::IFCAttribute flaggedOut;
     EXPECT_TRUE(flagged.writeToHost(flaggedOut));
