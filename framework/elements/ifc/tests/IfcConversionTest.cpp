@@ -273,6 +273,12 @@ TEST_F(IfcConversion, RecordsWithoutNamesOrTypesAreRefused) {
     const IFCSingleValue orphan(&label, "Note", "", "IfcLabel", "");
     hostapi::IFCProperty out;
     EXPECT_FALSE(orphan.writeToHost(out));
+    // A value without a type name is written but does not count.
+    const IFCSingleValue untyped(&label, "Note", "Set", "", "");
+    hostapi::IFCProperty untypedOut;
+    EXPECT_FALSE(untyped.writeToHost(untypedOut));
+    EXPECT_EQ(utf8(untypedOut.singleValue.stringValue), "x");
+    EXPECT_TRUE(untypedOut.singleValue.valueType.isEmpty());
 }
 
 TEST_F(IfcConversion, AttributesReadTheirTextInTheirKind) {
