@@ -1,6 +1,7 @@
 #pragma once
 // The stand-in host as the framework meets it through a bare add-on, with record builders for the IFC
-// data of elements. The value type table and the pools are released after each test.
+// data of elements. The value type table and the pools are released after each test, and every host
+// block must be given back by then.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +12,7 @@
 #include "hostapi/Ifc.h"
 #include "standin/ElementDatabaseAreas.h"
 #include "standin/IfcData.h"
+#include "standin/Memory.h"
 #include "standin/TestAddon.h"
 
 namespace kestrova::testing {
@@ -84,6 +86,8 @@ protected:
     }
     ~IfcFixture() override {
         IFCData::releaseTables();
+        // Every text the data and the pools held came from the host's memory and is given back.
+        EXPECT_EQ(host.memory().liveBlocks(), 0) << "host blocks left allocated";
         setHostServices(nullptr);
     }
 
