@@ -266,8 +266,11 @@ String::String(const hostapi::UniString& text, unsigned start, unsigned count) {
     const unsigned length = unsigned(text.units.size());
     if (count == 0 || start >= length)
         return;
-    const int n = int(std::min<std::uint64_t>(count, length - start));
     const char16_t* units = text.units.data() + start;
+    // A text ends at its first 0 unit: a String never holds a NUL, which its character walks stop at.
+    const int n = int(std::find(units, units + std::min<std::uint64_t>(count, length - start), u'\0') - units);
+    if (n == 0)
+        return;
     hostapi::UnicodeServices& u = unicode();
     const int bytes = u.fromUnicode(units, n, Utf8, nullptr, 0);
     if (bytes <= 0)

@@ -74,6 +74,14 @@ TEST_F(StringTest, ConstructionKeepsWholeCharacters) {
     String assigned;
     assigned = uni;
     EXPECT_EQ(assigned.toUniString(), uni);
+
+    // A host text with an embedded 0 unit ends there (it used to make every character walk loop).
+    const hostapi::UniString embedded{std::u16string(u"ab\0cd", 5)};
+    const String cut(embedded);
+    EXPECT_EQ(str(cut), "ab");
+    EXPECT_EQ(cut.getLength(), 2);
+    EXPECT_TRUE(String(embedded, 2, 3).isEmpty());
+    EXPECT_EQ(str(String(embedded, 3, 2)), "cd");
 }
 
 TEST_F(StringTest, CapacityFollowsTheTextAndNeverShrinks) {
