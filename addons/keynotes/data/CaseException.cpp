@@ -34,8 +34,12 @@ Shipping* CaseException::makeMember(std::uint64_t index, bool attributePass) {
     switch (index) {
     case 0:
         return new XMLTypeProxy<String>(&text_, kTextTag);
-    case 1:
-        return new XMLTypeProxy<Position>(&position_, kPositionTag);
+    case 1: {
+        // A value that names no position is left out rather than cutting the document short.
+        auto* member = new XMLTypeProxy<Position>(&position_, kPositionTag);
+        member->setEnabled(unsigned(position_) <= unsigned(anywhere));
+        return member;
+    }
     default:
         return nullptr;
     }

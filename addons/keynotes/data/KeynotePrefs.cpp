@@ -51,8 +51,12 @@ Shipping* KeynotesPrefs::makeMember(std::uint64_t index, bool attributePass) {
         return proxy(&observed, kKeynotesTags[0]);
     case 1:
         return proxy(&isCaseApplied, kKeynotesTags[1]);
-    case 2:
-        return proxy(&textCaseType, kKeynotesTags[2]);
+    case 2: {
+        // A value that names no case is left out rather than cutting the document short.
+        Shipping* member = proxy(&textCaseType, kKeynotesTags[2]);
+        member->setEnabled(unsigned(textCaseType) <= unsigned(lower));
+        return member;
+    }
     case 3:
         return new XMLArrayProxy(exceptions_.get());
     default:

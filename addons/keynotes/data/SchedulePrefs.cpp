@@ -150,7 +150,8 @@ Shipping* SchedulePrefs::makeMember(std::uint64_t index, bool attributePass) {
     case 2:
         return proxy(&isFitToLayout, kScheduleTags[2]);
     case 3:
-        return proxy(&criteria, kScheduleTags[3]);
+        // A value that names no criteria is left out rather than cutting the document short.
+        return proxy(&criteria, kScheduleTags[3], unsigned(criteria) <= unsigned(Schedule::custom));
     case 4:
         return proxy(&external, kScheduleTags[4]);
     case 5: {
@@ -293,8 +294,10 @@ bool TemplatePrefs::MasterTemplateMap::insertItem(Shipping* item) {
     auto* read = pair ? dynamic_cast<MasterTemplate*>(pair->getValue()) : nullptr;
     if (!read)
         return true;
+    // A template without a master layout could never be found, and its null key would stand for every
+    // master in the map's order: it is dropped.
     const DrawingLink key = read->getMasterLink();
-    if (count(key) == 0) {
+    if (key.isValid() && count(key) == 0) {
         pair->releaseValue();
         emplace(key, read);
     }
@@ -360,9 +363,11 @@ bool TemplatePrefs::applyDefaultTemplate(Element& schedule) const {
 }
 
 bool TemplatePrefs::applyMasterTemplate(const Layout& layout, Element& schedule) const {
-    if (!masterTemplates)
+    // A layout without a master layout has no template (its empty link would match any entry).
+    const DrawingLink master = layout.getMasterLayout();
+    if (!masterTemplates || !master.isValid())
         return false;
-    const auto found = masterTemplates->find(layout.getMasterLayout());
+    const auto found = masterTemplates->find(master);
     if (found == masterTemplates->end() || !found->second)
         return false;
     found->second->getTemplate().applyTo(schedule);

@@ -39,6 +39,18 @@ namespace keynotestest {
 using namespace kestrova;
 using namespace keynotes;
 
+// Counts the change events of the text-case settings. (The add-on's initialise step, which loads the
+// user's preferences, runs only for an add-on with subscribers.)
+class TextCaseChanges : public Subscriber {
+public:
+    void getEventTypes(EventTypeList& types) override { types.emplace_back(KeynotesPrefs::kCode, 0); }
+    bool handleEvent(Event&) override {
+        ++count;
+        return false;
+    }
+    int count = 0;
+};
+
 class KeynotesTestAddon : public Addon {
 public:
     KeynotesTestAddon() { product_.name = Host::instance().getResourceString(32527, 1); }
@@ -47,6 +59,7 @@ public:
     String getBuildText() const override { return String("1"); }
 
     void initialiseProduct() {
+        subscribe(&textCaseChanges);
         KeynoteDatabase keynotes;
         registerPackage(keynotes, 0);
         DeletedKeynotesDatabase deleted;
@@ -70,6 +83,8 @@ public:
         MasterSpecUserPrefs notice;
         registerPackage(notice, 1);
     }
+
+    TextCaseChanges textCaseChanges;
 
 private:
     Product product_;
@@ -148,12 +163,11 @@ protected:
         standin::environmentAreas().system.setFolderRoot(root_.string());
         standin::LoadedAddon& addon = host_->loadInProcess(&entry::getExported, &entry::setImported, "keynotes-data");
         host_->startUp(addon);
+        userFile_ =
+            root_ / "home/.local/share/Kestrova" / str(preferenceFileName(Host::instance().addon->getProduct().name));
     }
     // The user's preference file of the add-on.
-    std::filesystem::path userFile() const {
-        return root_ / "home/.local/share/Kestrova" /
-               str(preferenceFileName(Host::instance().addon->getProduct().name));
-    }
+    const std::filesystem::path& userFile() const { return userFile_; }
 
     static KeynoteDatabase* db() { return findProjectKeynotes(); }
     static DeletedDatabase* deleted() { return findProjectDeletedRecords(); }
@@ -191,6 +205,7 @@ protected:
     }
 
     std::filesystem::path root_;
+    std::filesystem::path userFile_;
     std::unique_ptr<standin::Host> host_;
 };
 
