@@ -1,5 +1,6 @@
 #include "data/KeynotePrefs.h"
 
+#include "data/PrefsMembers.h"
 #include "shipping/PackageSupport.h"
 #include "shipping/XMLProxies.h"
 
@@ -9,21 +10,10 @@
 namespace keynotes {
 
 using namespace kestrova;
+using prefs::memberIndex;
+using prefs::proxy;
 
 namespace {
-
-// The index of tag among the member tags, in member order; -1 when it is none of them.
-template <std::size_t N> int memberIndex(const String& tag, const char* const (&tags)[N]) {
-    for (std::size_t i = 0; i < N; ++i) {
-        if (tag == tags[i])
-            return int(i);
-    }
-    return -1;
-}
-
-template <class T> Shipping* proxy(T* member, const char* tag) {
-    return new XMLTypeProxy<T>(member, tag);
-}
 
 const char* const kKeynotesTags[] = {"observed", "isCaseApplied", "textCaseType", "caseExceptionList"};
 const char* const kReviewTags[] = {"changesOnly"};

@@ -1,5 +1,6 @@
 #include "data/SchedulePrefs.h"
 
+#include "data/PrefsMembers.h"
 #include "elements/Element.h"
 #include "geometry/Cube.h"
 #include "hostapi/Databases.h"
@@ -46,22 +47,10 @@ bool ShippingText<keynotes::Schedule::Criteria>::read(const String& text, keynot
 namespace keynotes {
 
 using namespace kestrova;
+using prefs::memberIndex;
+using prefs::proxy;
 
 namespace {
-
-template <std::size_t N> int memberIndex(const String& tag, const char* const (&tags)[N]) {
-    for (std::size_t i = 0; i < N; ++i) {
-        if (tag == tags[i])
-            return int(i);
-    }
-    return -1;
-}
-
-template <class T> Shipping* proxy(T* member, const char* tag, bool enabled = true) {
-    auto* made = new XMLTypeProxy<T>(member, tag);
-    made->setEnabled(enabled);
-    return made;
-}
 
 const char* const kMarginTags[] = {"left", "right", "lower", "upper"};
 const char* const kScheduleTags[] = {"current", "onlyNoted", "isFitToLayout", "criteria", "external", "pageMargin"};
