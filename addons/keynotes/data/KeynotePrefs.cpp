@@ -66,6 +66,15 @@ void KeynotesPrefs::clear() {
     exceptions_ = std::make_unique<CaseExceptionList>();
 }
 
+bool KeynotesPrefs::assign(const Package& other) {
+    return prefs::assignAs(*this, other, [this](const KeynotesPrefs& from) {
+        observed = from.observed;
+        isCaseApplied = from.isCaseApplied;
+        textCaseType = from.textCaseType;
+        exceptions_ = std::make_unique<CaseExceptionList>(*from.exceptions_);
+    });
+}
+
 void KeynotesPrefs::setCaseExceptions(CaseExceptionList* list) {
     if (list != exceptions_.get())
         exceptions_.reset(list ? list : new CaseExceptionList);
@@ -117,6 +126,14 @@ void DatabasePrefs::clear() {
     lastUse.clear();
 }
 
+bool DatabasePrefs::assign(const Package& other) {
+    return prefs::assignAs(*this, other, [this](const DatabasePrefs& from) {
+        recentKeynotes = from.recentKeynotes;
+        maxRecent = from.maxRecent;
+        lastUse = from.lastUse;
+    });
+}
+
 void DatabasePrefs::addRecentKeynote(const TaggedIndex& key) {
     const Guid& guid = key.getGuid();
     const auto listed = std::find_if(recentKeynotes.begin(), recentKeynotes.end(),
@@ -159,7 +176,16 @@ Shipping* KeynoteReviewPrefs::findMember(const String& tag, const String&) {
     return memberIndex(tag, kReviewTags) == 0 ? makeMember(0, false) : nullptr;
 }
 
+bool KeynoteReviewPrefs::assign(const Package& other) {
+    return prefs::assignAs(*this, other, [this](const KeynoteReviewPrefs& from) { changesOnly = from.changesOnly; });
+}
+
 // KeynoteTreeViewPrefs
+
+bool KeynoteTreeViewPrefs::assign(const Package& other) {
+    return prefs::assignAs(*this, other,
+                           [this](const KeynoteTreeViewPrefs& from) { expandedNodes = from.expandedNodes; });
+}
 
 void KeynoteTreeViewPrefs::clear() {
     expandedNodes.clear();
@@ -178,6 +204,20 @@ PalettePrefs::PalettePrefs(const PalettePrefs& other)
       isContentCollapsed(other.isContentCollapsed), isLiveEdit(other.isLiveEdit), isShown(other.isShown),
       lastDepth(other.lastDepth), labelContent(other.labelContent), previousPlacement(other.previousPlacement),
       labelStyle(other.labelStyle), editedLabel(other.editedLabel) {}
+
+bool PalettePrefs::assign(const Package& other) {
+    return prefs::assignAs(*this, other, [this](const PalettePrefs& from) {
+        isEditCollapsed = from.isEditCollapsed;
+        isContentCollapsed = from.isContentCollapsed;
+        isLiveEdit = from.isLiveEdit;
+        isShown = from.isShown;
+        lastDepth = from.lastDepth;
+        labelContent = from.labelContent;
+        previousPlacement = from.previousPlacement;
+        labelStyle = from.labelStyle;
+        editedLabel = from.editedLabel;
+    });
+}
 
 Shipping* PalettePrefs::makeMember(std::uint64_t index, bool attributePass) {
     if (attributePass)
@@ -223,6 +263,15 @@ void PalettePrefs::clear() {
 Shipping* MasterSpecPrefs::findMember(const String&, const String&) {
     // "available" names the flag, but the flag is never read: every child is skipped.
     return nullptr;
+}
+
+bool MasterSpecPrefs::assign(const Package& other) {
+    return prefs::assignAs(*this, other, [this](const MasterSpecPrefs& from) { available = from.available; });
+}
+
+bool MasterSpecUserPrefs::assign(const Package& other) {
+    return prefs::assignAs(*this, other,
+                           [this](const MasterSpecUserPrefs& from) { noticeDisplayed = from.noticeDisplayed; });
 }
 
 Shipping* MasterSpecUserPrefs::makeMember(std::uint64_t index, bool attributePass) {

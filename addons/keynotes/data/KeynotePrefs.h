@@ -30,6 +30,7 @@ public:
 
     kestrova::Shipping* findMember(const String& tag, const String& prefix) override;
     Package* clone() const override { return new KeynotesPrefs(*this); }
+    bool assign(const Package& other) override;
     std::uint32_t getCode() const override { return kCode; }
     std::uint64_t getCount() const override { return 4; }
     kestrova::Shipping* makeMember(std::uint64_t index, bool attributePass) override;
@@ -63,6 +64,7 @@ public:
 
     kestrova::Shipping* findMember(const String&, const String&) override { return nullptr; }
     Package* clone() const override { return new DatabasePrefs(*this); }
+    bool assign(const Package& other) override;
     std::uint32_t getCode() const override { return kCode; }
     bool isKeptOnReset() const override { return false; }
     bool hasContent() const override { return false; }
@@ -92,6 +94,7 @@ public:
 
     kestrova::Shipping* findMember(const String& tag, const String& prefix) override;
     Package* clone() const override { return new KeynoteReviewPrefs(*this); }
+    bool assign(const Package& other) override;
     std::uint32_t getCode() const override { return kCode; }
     std::uint64_t getCount() const override { return 1; }
     kestrova::Shipping* makeMember(std::uint64_t index, bool attributePass) override;
@@ -123,6 +126,7 @@ public:
 
     kestrova::Shipping* findMember(const String&, const String&) override { return nullptr; }
     Package* clone() const override { return new KeynoteTreeViewPrefs(*this); }
+    bool assign(const Package& other) override;
     std::uint32_t getCode() const override { return kCode; }
     bool isKeptOnReset() const override { return false; }
     bool hasContent() const override { return false; }
@@ -150,6 +154,7 @@ public:
 
     kestrova::Shipping* findMember(const String& tag, const String& prefix) override;
     Package* clone() const override { return new PalettePrefs(*this); }
+    bool assign(const Package& other) override;
     std::uint32_t getCode() const override { return kCode; }
     bool isKeptOnReset() const override { return false; }
     std::uint64_t getCount() const override { return 7; }
@@ -183,6 +188,7 @@ public:
     // "available" is recognised, but no member is made for it.
     kestrova::Shipping* findMember(const String& tag, const String& prefix) override;
     Package* clone() const override { return new MasterSpecPrefs(*this); }
+    bool assign(const Package& other) override;
     std::uint32_t getCode() const override { return kCode; }
     bool hasContent() const override { return false; }
     std::uint64_t getCount() const override { return 1; }
@@ -204,6 +210,7 @@ public:
 
     kestrova::Shipping* findMember(const String& tag, const String& prefix) override;
     Package* clone() const override { return new MasterSpecUserPrefs(*this); }
+    bool assign(const Package& other) override;
     std::uint32_t getCode() const override { return kCode; }
     std::uint64_t getCount() const override { return 1; }
     kestrova::Shipping* makeMember(std::uint64_t index, bool attributePass) override;

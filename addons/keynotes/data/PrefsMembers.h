@@ -2,6 +2,7 @@
 // What the keynote preference classes share in their member tables: the lookup of a tag among the member
 // tags in member order, and a value proxy made enabled or not.
 #include "Src/Environment/String.h"
+#include "shipping/Package.h"
 #include "shipping/XMLProxies.h"
 
 #include <cstddef>
@@ -21,6 +22,22 @@ template <class T> kestrova::Shipping* proxy(T* member, const char* tag, bool en
     auto* made = new kestrova::XMLTypeProxy<T>(member, tag);
     made->setEnabled(enabled);
     return made;
+}
+
+} // namespace keynotes::prefs
+
+namespace keynotes::prefs {
+
+// Package::assign for a package of class P: the values of other, when it is a P, through take (which
+// copies every member, those held only in memory included: a read that fails gives a package back what
+// it held through this).
+template <class P, class Take> bool assignAs(P& self, const kestrova::Package& other, Take take) {
+    const auto* from = dynamic_cast<const P*>(&other);
+    if (!from)
+        return false;
+    if (from != &self)
+        take(*from);
+    return true;
 }
 
 } // namespace keynotes::prefs

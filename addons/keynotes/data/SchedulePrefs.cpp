@@ -128,6 +128,18 @@ SchedulePrefs::SchedulePrefs(const SchedulePrefs& other)
       isFitToLayout(other.isFitToLayout), criteria(other.criteria), external(other.external), margin(other.margin),
       scheduleKeynotes(other.scheduleKeynotes) {}
 
+bool SchedulePrefs::assign(const Package& other) {
+    return prefs::assignAs(*this, other, [this](const SchedulePrefs& from) {
+        current = from.current;
+        onlyNoted = from.onlyNoted;
+        isFitToLayout = from.isFitToLayout;
+        criteria = from.criteria;
+        external = from.external;
+        margin = from.margin;
+        scheduleKeynotes = from.scheduleKeynotes;
+    });
+}
+
 Shipping* SchedulePrefs::makeMember(std::uint64_t index, bool attributePass) {
     if (attributePass)
         return nullptr;
@@ -313,6 +325,15 @@ MasterTemplate& TemplatePrefs::MasterTemplateMap::findOrInsert(const DrawingLink
 }
 
 // TemplatePrefs
+
+// Shares the other's templates, as a copy does.
+bool TemplatePrefs::assign(const Package& other) {
+    return prefs::assignAs(*this, other, [this](const TemplatePrefs& from) {
+        isDefault = from.isDefault;
+        defaultTemplate = from.defaultTemplate;
+        masterTemplates = from.masterTemplates;
+    });
+}
 
 Shipping* TemplatePrefs::makeMember(std::uint64_t index, bool attributePass) {
     if (attributePass)

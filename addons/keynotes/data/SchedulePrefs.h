@@ -69,6 +69,7 @@ public:
 
     kestrova::Shipping* findMember(const String& tag, const String& prefix) override;
     Package* clone() const override { return new SchedulePrefs(*this); }
+    bool assign(const Package& other) override;
     std::uint32_t getCode() const override { return kCode; }
     std::uint64_t getCount() const override { return 6; }
     // The margin is written only when it is not zero.
@@ -134,6 +135,7 @@ public:
     // "defaultTemplate" and "masterTemplates" make what is missing before they answer.
     kestrova::Shipping* findMember(const String& tag, const String& prefix) override;
     Package* clone() const override { return new TemplatePrefs(*this); }
+    bool assign(const Package& other) override;
     std::uint32_t getCode() const override { return kCode; }
     std::uint64_t getCount() const override { return 3; }
     // The templates are members only when they exist.

@@ -92,10 +92,12 @@ TEST_F(KeynotePrefsScenario, ProjectPackages) {
           std::string("<masterSpecPrefs></masterSpecPrefs>")})
         EXPECT_NE(block.find(element), std::string::npos) << element << "\n" << block;
 
-    // A case type with a trailing blank fails the whole block: nothing changes, nothing is stored.
+    // A case type with a trailing blank fails the whole block: every package keeps what it held, what
+    // lives only in memory included, the alert is shown and nothing is stored.
     std::string bad = block;
     bad.replace(bad.find("<textCaseType>upper<"), 20, "<textCaseType>upper <");
-    openWithBlock(bad);
+    host_->model().project.moduleData[kBlockKey].bytes.assign(bad.begin(), bad.end());
+    host_->raiseProjectEvent(hostapi::projectevent::ReceiveChanges);
     ASSERT_EQ(host_->alerts().size(), 1u);
     EXPECT_EQ(host_->alerts()[0].largeText,
               "The Kestrova Vurovuza data of this project could not be read. It is left as it is in the project, "
@@ -103,6 +105,14 @@ TEST_F(KeynotePrefsScenario, ProjectPackages) {
     text = projectPrefs<KeynotesPrefs>();
     EXPECT_EQ(text->textCaseType, KeynotesPrefs::upper);
     EXPECT_EQ(text->getCaseExceptions().size(), 3u);
+    EXPECT_EQ(projectPrefs<DatabasePrefs>()->recentKeynotes.size(), 1u);
+    EXPECT_TRUE(projectPrefs<KeynoteTreeViewPrefs>()->isExpanded({key(1).getGuid(), 3}));
+    EXPECT_TRUE(projectPrefs<MasterSpecPrefs>()->available);
+    host_->saveProject();
+    EXPECT_EQ(blockText(), bad);
+    openWithBlock(bad);
+    EXPECT_EQ(host_->alerts().size(), 2u);
+    EXPECT_EQ(projectPrefs<KeynotesPrefs>()->textCaseType, KeynotesPrefs::upper);
     host_->saveProject();
     EXPECT_EQ(blockText(), bad);
 }
