@@ -14,7 +14,7 @@ using kestrova::String;
 
 class CaseException : public kestrova::XMLAssembly {
 public:
-    enum Position { wordWhole, wordStart, wordEnd, numberStart, numberEnd, numberMid, anywhere };
+    enum Position : int { wordWhole, wordStart, wordEnd, numberStart, numberEnd, numberMid, anywhere };
 
     explicit CaseException(const String& text = String(), Position position = anywhere);
     CaseException(const CaseException& other);

@@ -22,7 +22,7 @@ namespace keynotes {
 class KeynotesPrefs : public kestrova::Package {
 public:
     static constexpr std::uint32_t kCode = 0x4B4E5450; // 'KNTP'
-    enum CaseType { original, sentence, title, upper, lower };
+    enum CaseType : int { original, sentence, title, upper, lower };
 
     KeynotesPrefs();
     // The exception list is copied deeply.

@@ -27,7 +27,7 @@ class Schedule {
 public:
     // Which keynotes a schedule lists: all of the database, all placed in the project, those visible in
     // any layout, those visible in the target layout, or a list chosen for the schedule.
-    enum Criteria { all, project, allLayouts, singleLayout, custom };
+    enum Criteria : int { all, project, allLayouts, singleLayout, custom };
 };
 
 // Offsets of a schedule from the printable margins of its layout, in the unit of the box they are
