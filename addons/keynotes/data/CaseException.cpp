@@ -15,17 +15,16 @@ const char kTextTag[] = "text";
 const char kPositionTag[] = "position";
 } // namespace
 
-CaseException::CaseException(const String& text, Position position) : text_(text), position_(position) {}
+CaseException::CaseException(const String& text, Position position)
+    : text_(text), position_(position), lowered_(text.toLower()) {}
 
 CaseException::CaseException(const CaseException& other)
-    : Shipping(other), XMLShipping(other), XMLAssembly(other), text_(other.text_), position_(other.position_) {}
+    : Shipping(other), XMLShipping(other), XMLAssembly(other), text_(other.text_), position_(other.position_),
+      lowered_(other.lowered_) {}
 
-const String& CaseException::getLoweredText() const {
-    if (loweredFrom_ != text_) {
-        lowered_ = text_.toLower();
-        loweredFrom_ = text_;
-    }
-    return lowered_;
+bool CaseException::validate() {
+    lowered_ = text_.toLower();
+    return true;
 }
 
 Shipping* CaseException::makeMember(std::uint64_t index, bool attributePass) {
@@ -55,6 +54,7 @@ Shipping* CaseException::findMember(const String& tag, const String&) {
 
 void CaseException::clear() {
     text_.clear();
+    lowered_.clear();
     position_ = anywhere;
 }
 

@@ -25,23 +25,27 @@ public:
 
     const String& getText() const { return text_; }
     // (setText is the lattice's element-text operation.)
-    void assignText(const String& text) { text_ = text; }
+    void assignText(const String& text) {
+        text_ = text;
+        lowered_ = text.toLower();
+    }
     Position getPosition() const { return position_; }
     void setPosition(Position position) { position_ = position; }
-    // The text lower-cased: what is searched for. Kept until the text changes.
-    const String& getLoweredText() const;
+    // The text lower-cased: what is searched for. Made whenever the text is set or read.
+    const String& getLoweredText() const { return lowered_; }
 
     std::uint64_t getCount() const override { return 2; }
     kestrova::Shipping* makeMember(std::uint64_t index, bool attributePass) override;
     // Empty text, anywhere.
     void clear() override;
+    // After a read: the lower-cased text. Always true.
+    bool validate() override;
     const char* getName() const override { return "caseException"; }
 
 private:
     String text_;
     Position position_;
-    mutable String loweredFrom_;
-    mutable String lowered_;
+    String lowered_;
 };
 
 // The exceptions in order; the list owns them and copies are deep.
