@@ -3,7 +3,6 @@
 #include "Src/Environment/SegmentedString.h"
 #include "shipping/XMLProxies.h"
 
-#include <algorithm>
 #include <string_view>
 
 namespace keynotes {
@@ -95,14 +94,6 @@ constexpr int kBoundary = SegmentedString::WhiteSpace | SegmentedString::Other;
 constexpr int kAllButWhiteSpace =
     SegmentedString::Letters | SegmentedString::Digits | SegmentedString::Separators | SegmentedString::Other;
 
-// The segment holding character position at.
-int segmentAt(const std::vector<SegmentedString::Segment>& runs, int at) {
-    const auto after =
-        std::upper_bound(runs.begin(), runs.end(), at,
-                         [](int position, const SegmentedString::Segment& s) { return position < s.start; });
-    return int(after - runs.begin()) - 1;
-}
-
 // Whether a match of n characters at b, in segment c, counts for the position.
 bool counts(const SegmentedString& segments, CaseException::Position position, int c, int b, int n) {
     const int start = segments.getSegmentStart(c);
@@ -137,7 +128,6 @@ void applyCaseExceptions(String& text, const CaseExceptionList& list) {
     const String lower = text.toLower();
     if (lower.isEmpty())
         return;
-    const std::vector<SegmentedString::Segment>& runs = *segments.getSegments();
     const int length = lower.getLength();
     // A text of one byte per character is searched as bytes; positions are then the same.
     const bool single = lower.getByteLength() == length;
@@ -160,7 +150,7 @@ void applyCaseExceptions(String& text, const CaseExceptionList& list) {
                 b = lower.find(pattern, unsigned(from));
             if (b < 0)
                 break;
-            if (counts(segments, exception->getPosition(), segmentAt(runs, b), b, n))
+            if (counts(segments, exception->getPosition(), segments.findSegment(unsigned(b)), b, n))
                 text.replace(unsigned(b), unsigned(n), exception->getText());
             from = b + n;
         }

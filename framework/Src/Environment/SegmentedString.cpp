@@ -3,6 +3,9 @@
 #include "Src/Environment/ContainerErrors.h"
 #include "Src/Environment/HostServices.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 namespace kestrova {
 
 namespace {
@@ -73,10 +76,9 @@ String SegmentedString::getSegment(int index) const {
 int SegmentedString::findSegment(unsigned charIndex) const {
     if (charIndex >= unsigned(getLength()))
         throw std::out_of_range("");
-    int found = -1;
-    for (size_t i = 0; i < segments_->size() && unsigned((*segments_)[i].start) <= charIndex; ++i)
-        found = int(i);
-    return found;
+    const auto after = std::upper_bound(segments_->begin(), segments_->end(), charIndex,
+                                        [](unsigned at, const Segment& s) { return at < unsigned(s.start); });
+    return int(after - segments_->begin()) - 1;
 }
 
 int SegmentedString::findNext(int index, int kinds, int stopKinds) const {
