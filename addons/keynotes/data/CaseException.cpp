@@ -3,6 +3,7 @@
 #include "Src/Environment/SegmentedString.h"
 #include "shipping/XMLProxies.h"
 
+#include <optional>
 #include <string_view>
 
 namespace keynotes {
@@ -124,7 +125,6 @@ bool counts(const SegmentedString& segments, CaseException::Position position, i
 void applyCaseExceptions(String& text, const CaseExceptionList& list) {
     if (list.empty())
         return;
-    const SegmentedString segments(text, String(), 0);
     const String lower = text.toLower();
     if (lower.isEmpty())
         return;
@@ -132,6 +132,8 @@ void applyCaseExceptions(String& text, const CaseExceptionList& list) {
     // A text of one byte per character is searched as bytes; positions are then the same.
     const bool single = lower.getByteLength() == length;
     const std::string_view bytes(lower.getText(), std::size_t(lower.getByteLength()));
+    // The text's segments, made at the first match: that is before any replacement.
+    std::optional<SegmentedString> segments;
     for (const CaseException* exception : list) {
         const String& pattern = exception->getLoweredText();
         const int n = pattern.getLength();
@@ -150,7 +152,9 @@ void applyCaseExceptions(String& text, const CaseExceptionList& list) {
                 b = lower.find(pattern, unsigned(from));
             if (b < 0)
                 break;
-            if (counts(segments, exception->getPosition(), segments.findSegment(unsigned(b)), b, n))
+            if (!segments)
+                segments.emplace(text, String(), 0);
+            if (counts(*segments, exception->getPosition(), segments->findSegment(unsigned(b)), b, n))
                 text.replace(unsigned(b), unsigned(n), exception->getText());
             from = b + n;
         }
