@@ -61,6 +61,11 @@ const char kScheduleTemplateTag[] = "scheduleTemplate";
 
 constexpr double kZeroMargin = 1e-5;
 
+// The library-part parameters of a placed element: its parameter memo; null for an element without.
+ParameterMemo* parametersOf(Element& element) {
+    return dynamic_cast<ParameterMemo*>(&element);
+}
+
 // The project's layer of that index; invalid when there is none.
 Layer layerOfIndex(std::int16_t index) {
     return Layer(AttributeLink(index, Layer::TypeCode));
@@ -245,7 +250,7 @@ bool TemplatePrefs::ScheduleTemplate::validate() {
 void TemplatePrefs::ScheduleTemplate::capture(Element& element) {
     layerIndex = element.getLayerIndex();
     layerName = layerOfIndex(layerIndex).getName();
-    if (auto* memo = dynamic_cast<ParameterMemo*>(&element))
+    if (ParameterMemo* memo = parametersOf(element))
         parameters = std::make_shared<ParameterList>(memo->getParameters());
 }
 
@@ -253,7 +258,8 @@ void TemplatePrefs::ScheduleTemplate::applyTo(Element& schedule) const {
     schedule.setLayerIndex(layerIndex);
     if (!parameters)
         return;
-    if (auto* memo = dynamic_cast<ParameterMemo*>(&schedule))
+    // Sizes included; rows may change, columns not.
+    if (ParameterMemo* memo = parametersOf(schedule))
         memo->assignValuesFromList(*parameters, false, true, false);
 }
 
