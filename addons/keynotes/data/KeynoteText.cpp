@@ -1,5 +1,6 @@
 #include "data/KeynoteText.h"
 
+#include "data/KeynotePrefs.h"
 #include "presets/UserDatabaseNames.h"
 #include "shipping/PackageSupport.h"
 
@@ -16,6 +17,8 @@ String keynoteText(int index) {
 }
 
 String getCasedText(const String& text) {
+    if (const KeynotesPrefs* prefs = findProjectKeynotesPrefs())
+        return prefs->getCasedText(text);
     return text;
 }
 

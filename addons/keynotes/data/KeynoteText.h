@@ -20,8 +20,9 @@ constexpr int kRecoveredInfo = 37; // the description of the "Recovered Notes" c
 // Item index of the add-on's keynote texts.
 String keynoteText(int index);
 
-// A keynote's title or description in the project's text case. Every cased text of the keynotes goes
-// through here; until the project's text-case settings exist it is a plain copy.
+// A keynote's title or description in the project's text case: the project's 'KNTP' settings, looked
+// up at every call; a plain copy when the project has none. Every cased text of the keynotes goes
+// through here.
 String getCasedText(const String& text);
 
 // One run of a text: digits only, or no digit at all.

@@ -1,9 +1,13 @@
 #pragma once
-// The tests' add-on in the stand-in host: it registers the keynote database 'KNDB' and the add-on's
-// deleted-records database 'DLDB' for the project, with the add-on's texts. Keys are made from Guid
-// texts, the host clock moves by whole seconds, and XML is written in memory form.
+// The tests' add-on in the stand-in host: it registers the keynote database 'KNDB', the add-on's
+// deleted-records database 'DLDB' and the preferences 'KNTP', 'KDBP', 'KNRP', 'KTVP', 'TMPP' and 'MSSP'
+// for the project, and 'KNPP', 'SCHP' and 'MSUP' for the user's preference file, with the add-on's
+// texts. Each test has its own folders. Keys are made from Guid texts, the host clock moves by whole
+// seconds, and XML is written in memory form.
 #include "data/KeynoteDatabase.h"
 #include "data/KeynoteList.h"
+#include "data/KeynotePrefs.h"
+#include "data/SchedulePrefs.h"
 
 #include "Src/Environment/Addon.h"
 #include "Src/Environment/DataBufferIn.h"
@@ -16,20 +20,36 @@
 #include "shipping/PackageSupport.h"
 #include "shipping/XMLReader.h"
 #include "shipping/XMLWriter.h"
+#include "standin/EnvironmentAreas.h"
 #include "standin/Host.h"
 #include "standin/Model.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <tuple>
+
+#include <unistd.h>
 
 namespace keynotestest {
 
 using namespace kestrova;
 using namespace keynotes;
+
+// Counts the change events of the text-case settings. (The add-on's initialise step, which loads the
+// user's preferences, runs only for an add-on with subscribers.)
+class TextCaseChanges : public Subscriber {
+public:
+    void getEventTypes(EventTypeList& types) override { types.emplace_back(KeynotesPrefs::kCode, 0); }
+    bool handleEvent(Event&) override {
+        ++count;
+        return false;
+    }
+    int count = 0;
+};
 
 class KeynotesTestAddon : public Addon {
 public:
@@ -39,11 +59,32 @@ public:
     String getBuildText() const override { return String("1"); }
 
     void initialiseProduct() {
+        subscribe(&textCaseChanges);
         KeynoteDatabase keynotes;
         registerPackage(keynotes, 0);
         DeletedKeynotesDatabase deleted;
         registerPackage(deleted, 0);
+        KeynotesPrefs text;
+        registerPackage(text, 0);
+        DatabasePrefs recent;
+        registerPackage(recent, 0);
+        KeynoteReviewPrefs review;
+        registerPackage(review, 0);
+        KeynoteTreeViewPrefs tree;
+        registerPackage(tree, 0);
+        TemplatePrefs templates;
+        registerPackage(templates, 0);
+        MasterSpecPrefs masterSpec;
+        registerPackage(masterSpec, 0);
+        PalettePrefs palette;
+        registerPackage(palette, 1);
+        SchedulePrefs schedules;
+        registerPackage(schedules, 1);
+        MasterSpecUserPrefs notice;
+        registerPackage(notice, 1);
     }
+
+    TextCaseChanges textCaseChanges;
 
 private:
     Product product_;
@@ -101,14 +142,32 @@ const std::tuple<std::int32_t, std::int32_t, std::string> kBlockKey{1262834515, 
 class KeynotesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        host_ = std::make_unique<standin::Host>();
-        standin::LoadedAddon& addon = host_->loadInProcess(&entry::getExported, &entry::setImported, "keynotes-data");
-        host_->startUp(addon);
+        root_ =
+            std::filesystem::temp_directory_path() / ("kestrova-keynotes-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(root_);
+        std::filesystem::create_directories(root_);
+        startHost();
         host_->openProject("/tmp/kestrova-keynotes.pln");
         ASSERT_NE(db(), nullptr);
         ASSERT_NE(deleted(), nullptr);
     }
-    void TearDown() override { host_.reset(); }
+    void TearDown() override {
+        host_.reset();
+        std::filesystem::remove_all(root_);
+    }
+
+    // A new host with the add-on started; its folders lie under the test's own root.
+    void startHost() {
+        host_ = std::make_unique<standin::Host>();
+        standin::environmentAreas().system.setFolderRoot(root_.string());
+        standin::LoadedAddon& addon = host_->loadInProcess(&entry::getExported, &entry::setImported, "keynotes-data");
+        host_->startUp(addon);
+        userFile_ =
+            root_ / "home/.local/share/Kestrova" / str(preferenceFileName(Host::instance().addon->getProduct().name));
+    }
+    // The user's preference file of the add-on.
+    const std::filesystem::path& userFile() const { return userFile_; }
 
     static KeynoteDatabase* db() { return findProjectKeynotes(); }
     static DeletedDatabase* deleted() { return findProjectDeletedRecords(); }
@@ -145,6 +204,8 @@ protected:
         return database.findRecord(keyOf(database, name), false);
     }
 
+    std::filesystem::path root_;
+    std::filesystem::path userFile_;
     std::unique_ptr<standin::Host> host_;
 };
 

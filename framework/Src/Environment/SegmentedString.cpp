@@ -1,34 +1,57 @@
 #include "Src/Environment/SegmentedString.h"
 
 #include "Src/Environment/ContainerErrors.h"
-#include "Src/Environment/DataBufferIn.h"
+#include "Src/Environment/HostServices.h"
+
+#include <algorithm>
+#include <stdexcept>
 
 namespace kestrova {
+
+namespace {
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+} // namespace
 
 SegmentedString::SegmentedString(const String& text, const String& separators, int mask)
     : String(text), segments_(new std::vector<Segment>) {
     if (mask != 0 && !separators.isEmpty())
         mask |= Separators;
-    DataBufferIn reader(*static_cast<const String*>(this), 99);
-    String character;
-    for (int index = 0;; ++index) {
-        character.clear();
-        reader.readCharacters(character, 1);
-        if (reader.isBad() || character.isEmpty())
-            break;
+    // One walk over the bytes: ASCII characters are classed here, others by the host's classification.
+    hostapi::ServiceTable* table = hostServices();
+    hostapi::UnicodeServices* unicode = table ? table->unicode : nullptr;
+    const char* bytes = getText();
+    const int byteCount = getByteLength();
+    const bool noSeparators = separators.isEmpty();
+    int index = 0;
+    for (int at = 0; at < byteCount; ++index) {
+        const char* p = bytes + at;
+        const int width = hostapi::utf8::charBytes(p);
+        const unsigned char c = static_cast<unsigned char>(*p);
         int kind;
-        if (character.isDigits())
-            kind = Digits;
-        else if (character.isLetters())
+        if (c < 0x80) {
+            if (c >= '0' && c <= '9')
+                kind = Digits;
+            else if ((c | 0x20) >= 'a' && (c | 0x20) <= 'z')
+                kind = Letters;
+            else if (!noSeparators && separators.find(p, 0, 1) >= 0)
+                kind = Separators;
+            else
+                kind = isBlank(char(c)) ? WhiteSpace : Other;
+        } else if (unicode && unicode->isAlpha(p, hostapi::CodeUtf8))
             kind = Letters;
-        else if (separators.find(character, 0) >= 0)
+        else if (unicode && unicode->isDigit(p, hostapi::CodeUtf8))
+            kind = Digits;
+        else if (!noSeparators && separators.find(p, 0, 1) >= 0)
             kind = Separators;
-        else if (character == " " || character == "\t" || character == "\r" || character == "\n")
-            kind = WhiteSpace;
         else
             kind = Other;
         if (segments_->empty() || (kind != segments_->back().kind && (mask == 0 || (kind & mask) != 0)))
             segments_->push_back({index, kind});
+        at += width;
     }
 }
 
@@ -53,10 +76,9 @@ String SegmentedString::getSegment(int index) const {
 int SegmentedString::findSegment(unsigned charIndex) const {
     if (charIndex >= unsigned(getLength()))
         throw std::out_of_range("");
-    int found = -1;
-    for (size_t i = 0; i < segments_->size() && unsigned((*segments_)[i].start) <= charIndex; ++i)
-        found = int(i);
-    return found;
+    const auto after = std::upper_bound(segments_->begin(), segments_->end(), charIndex,
+                                        [](unsigned at, const Segment& s) { return at < unsigned(s.start); });
+    return int(after - segments_->begin()) - 1;
 }
 
 int SegmentedString::findNext(int index, int kinds, int stopKinds) const {
