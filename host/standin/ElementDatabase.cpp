@@ -59,8 +59,12 @@ void ElementDatabase::reset() {
 
 hostapi::Guid ElementDatabase::nextGuid() {
     // Deterministic Guids in creation order: the order of their values is the order of creation.
-    ++guidCounter_;
-    return hostapi::Guid{0x454C454D00000000ull, guidCounter_}; // "ELEM", then the creation number
+    // A project read from a file may hold such Guids already: they are skipped.
+    hostapi::Guid guid;
+    do
+        guid = hostapi::Guid{0x454C454D00000000ull, ++guidCounter_}; // "ELEM", then the creation number
+    while (elements_.count(guid));
+    return guid;
 }
 
 hostapi::Guid ElementDatabase::addElement(hostapi::ElementRecord element, MemoParts memo,

@@ -12,6 +12,7 @@
 #include "hostapi/Elements.h"
 #include "standin/DatabaseRegistry.h"
 #include "standin/ElementMemoParts.h"
+#include "standin/ElementStore.h"
 #include "standin/LibraryParts.h"
 #include "standin/Memory.h"
 
@@ -162,6 +163,8 @@ public:
     void removeHandlersOf(const void* owner);
 
     void reset();
+    // The elements served: those of the given store (a project's), or the database's own for null.
+    void attachStore(ElementStore* store) { elements_.attach(store ? &store->elements : &ownStore_.elements); }
     // The host memory that memo handles are made in and freed from (null: the database's own).
     void setMemory(Memory* memory) { memory_ = memory ? memory : &ownMemory_; }
     Memory& memory() { return *memory_; }
@@ -169,14 +172,7 @@ public:
     std::vector<PartParameter>* parameters(const hostapi::Guid& guid);
 
 private:
-    struct Stored {
-        hostapi::ElementRecord record;
-        MemoParts memo; // parameters are kept below
-        std::optional<hostapi::UserData> userData;
-        std::vector<PartParameter> parameters;
-        hostapi::ElementQuantity quantities;
-        std::vector<hostapi::CompositeQuantity> composites;
-    };
+    using Stored = StoredElement;
     Memory ownMemory_;
     Memory* memory_ = &ownMemory_;
     struct NewWatch {
@@ -205,7 +201,8 @@ private:
     void handOutMemo(const MemoParts& parts, const std::vector<PartParameter>* parameters, std::uint64_t mask,
                      hostapi::ElementMemo& memo);
 
-    std::map<hostapi::Guid, Stored> elements_;
+    ElementStore ownStore_;
+    ElementTable elements_{&ownStore_.elements};
     DatabaseRegistry ownRegistry_;
     DatabaseRegistry* registry_ = &ownRegistry_;
     std::vector<hostapi::Neighbour> selection_;
