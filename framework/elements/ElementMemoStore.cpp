@@ -5,6 +5,7 @@
 #include <new>
 
 #include "elements/ParameterHandle.h"
+#include "hostapi/Paragraph.h"
 #include "model/ElementAreas.h"
 
 namespace kestrova {
@@ -46,11 +47,17 @@ void disposeMemoRecord(hostapi::ElementMemo& record) {
         services->disposeMemo(record);
         return;
     }
-    // Without the host's element area the handles still belong to its memory manager. Paragraph
-    // records are freed with their handle only: their blocks come from the host's element area.
+    // Without the host's element area the handles and blocks still belong to its memory manager.
     for (const hostapi::MemoHandleMember& m : hostapi::memoHandleMembers)
         freeHandle(&(record.*m.member));
-    freeHandle(&record.paragraphs);
+    if (record.paragraphs) {
+        const int count = getHandleSize(record.paragraphs) / int(sizeof(hostapi::ParagraphRecord));
+        auto* paragraphs = reinterpret_cast<hostapi::ParagraphRecord*>(*record.paragraphs);
+        for (int i = 0; i < count; ++i)
+            for (char** block : {&paragraphs[i].tabs, &paragraphs[i].runs, &paragraphs[i].lineEnds})
+                freePointer(block);
+        freeHandle(&record.paragraphs);
+    }
     if (hostapi::CurtainWallContour* c = record.curtainWallContour) {
         for (char*** h : {&c->coords, &c->contourEnds, &c->arcs, &c->vertexIds})
             freeHandle(h);

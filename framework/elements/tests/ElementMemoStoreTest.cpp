@@ -13,10 +13,12 @@
 #include "elements/AttributeMemoStore.h"
 #include "elements/ElementMemoStore.h"
 #include "elements/PolygonMemo.h"
+#include "elements/tests/RecordPolygon.h"
 #include "model/ElementAreas.h"
 #include "model/tests/ProjectFixture.h"
 
 using namespace kestrova;
+using kestrova::testing::RecordPolygon;
 
 namespace {
 
@@ -30,18 +32,6 @@ char** handleOf(const std::string& bytes) {
 std::string textOf(char** h) {
     return h ? std::string(*h, std::size_t(getHandleSize(h))) : "(none)";
 }
-
-// A polygon memo whose element record keeps the counts it last wrote.
-class RecordPolygon : public PolygonMemo {
-public:
-    void fetch(std::uint64_t, MemoStore*&) override {}
-    PolygonCounts getSourceCounts(MemoStore&) const override { return source; }
-    bool prepareStore(const PolygonCounts& written, MemoStore&) override {
-        source = written;
-        return true;
-    }
-    PolygonCounts source;
-};
 
 class ElementMemoStoreTest : public kestrova::testing::ProjectFixture {
 protected:

@@ -10,24 +10,15 @@
 #include "Src/Environment/Memory.h"
 #include "elements/ElementMemoStore.h"
 #include "elements/PolygonMemo.h"
+#include "elements/tests/RecordPolygon.h"
 #include "standin/MemoryAndUnicode.h"
 
 using namespace kestrova;
+using kestrova::testing::RecordPolygon;
 
 namespace {
 
 // An element's polygon memo whose record keeps the counts it last wrote.
-class RecordPolygon : public PolygonMemo {
-public:
-    void fetch(std::uint64_t, MemoStore*&) override {}
-    PolygonCounts getSourceCounts(MemoStore&) const override { return source; }
-    bool prepareStore(const PolygonCounts& written, MemoStore&) override {
-        source = written;
-        return true;
-    }
-    PolygonCounts source;
-};
-
 template <class T> std::vector<T> contents(char** handle) {
     std::vector<T> out(std::size_t(getHandleSize(handle)) / sizeof(T));
     if (!out.empty())
