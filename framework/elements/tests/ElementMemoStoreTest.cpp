@@ -14,8 +14,10 @@
 #include "elements/ElementMemoStore.h"
 #include "elements/PolygonMemo.h"
 #include "elements/tests/RecordPolygon.h"
+#include "hostapi/Paragraph.h"
 #include "model/ElementAreas.h"
 #include "model/tests/ProjectFixture.h"
+#include "standin/MemoryAndUnicode.h"
 
 using namespace kestrova;
 using kestrova::testing::RecordPolygon;
@@ -183,4 +185,25 @@ TEST_F(ElementMemoStoreTest, APolygonTravelsThroughTheHostAndMaskZeroKeepsIt) {
     EXPECT_EQ(read[1]->y, 3);
     EXPECT_EQ(read[1]->getSweep(), -0.5);
     EXPECT_EQ(read[3]->getId(), 1);
+}
+
+// Without the host's element area the store still frees every handle and block of its record.
+TEST(ElementMemoStoreWithoutElementArea, FreesEveryHandleAndBlock) {
+    standin::BasicServices basics;
+    setHostServices(basics.table());
+    {
+        ElementMemoStore store;
+        hostapi::ElementMemo& record = store.getTarget();
+        for (const hostapi::MemoHandleMember& m : hostapi::memoHandleMembers)
+            record.*m.member = handleOf("part");
+        hostapi::ParagraphRecord paragraph;
+        paragraph.tabs = allocatePointer(16);
+        paragraph.lineEnds = allocatePointer(4);
+        record.paragraphs = allocateHandle(int(sizeof paragraph));
+        copyMemory(*record.paragraphs, &paragraph, int(sizeof paragraph));
+        store.targetCurtainWallContour()->coords = handleOf("contour");
+        EXPECT_GT(basics.memory().liveBlocks(), 40);
+    }
+    EXPECT_EQ(basics.memory().liveBlocks(), 0);
+    setHostServices(nullptr);
 }
