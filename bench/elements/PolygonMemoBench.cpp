@@ -16,6 +16,7 @@
 #include <boost/geometry/geometries/polygon.hpp>
 
 #include "Src/Environment/HostServices.h"
+#include "elements/ElementMemoStore.h"
 #include "elements/PolygonMemo.h"
 #include "standin/MemoryAndUnicode.h"
 
@@ -77,7 +78,7 @@ struct Shape {
 
 // The element's memo holds its polygon; one round writes it into new handles and reads them back.
 double ourRound(RecordPolygon& memo) {
-    PolygonHandleStore store;
+    ElementMemoStore store;
     memo.writeTo(store);
     RecordPolygon back;
     back.source = memo.source;

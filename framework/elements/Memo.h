@@ -9,6 +9,10 @@
 
 #include "Src/Environment/Memory.h"
 
+namespace hostapi {
+struct CurtainWallContour;
+}
+
 namespace kestrova {
 
 class MemoStore;
@@ -71,11 +75,11 @@ public:
     KESTROVA_MEMO_PAIR(MeshLevelCoords)  // 9
     KESTROVA_MEMO_PAIR(MeshLevelEnds)    // 10
     KESTROVA_MEMO_PAIR(DimensionPoints)  // 11
-    KESTROVA_MEMO_PAIR(Spline)           // 12
+    KESTROVA_MEMO_PAIR(SplineDirections) // 12
     KESTROVA_MEMO_PAIR(TextContent)      // 13
     KESTROVA_MEMO_PAIR(LineStarts)       // 14
-    KESTROVA_MEMO_PAIR(Member15)         // 15
-    KESTROVA_MEMO_PAIR(Member16)         // 16
+    KESTROVA_MEMO_PAIR(Windows)          // 15 windows of a wall
+    KESTROVA_MEMO_PAIR(Doors)            // 16 doors of a wall
     KESTROVA_MEMO_PAIR(Picture)          // 17
     KESTROVA_MEMO_PAIR(Paragraphs)       // 18
     KESTROVA_MEMO_PAIR(DrawingData)      // 19
@@ -87,28 +91,30 @@ public:
     KESTROVA_MEMO_PAIR(Lines)            // 25 composite lines
     KESTROVA_MEMO_PAIR(LayerStates)      // 26 layer states of a combination
     KESTROVA_MEMO_PAIR(SectionSegments)  // 27
-    KESTROVA_MEMO_PAIR(CurtainWallBlock) // 28
+    // 28 the curtain-wall block: the target accessor makes the block on first use.
+    virtual hostapi::CurtainWallContour* getCurtainWallContour() const { throwMemoryError(); }
+    virtual hostapi::CurtainWallContour* targetCurtainWallContour() { throwMemoryError(); }
     KESTROVA_MEMO_PAIR(Segments)         // 29
     KESTROVA_MEMO_PAIR(Frames)           // 30
     KESTROVA_MEMO_PAIR(Panels)           // 31
     KESTROVA_MEMO_PAIR(Junctions)        // 32
     KESTROVA_MEMO_PAIR(Accessories)      // 33
-    KESTROVA_MEMO_PAIR(Member34)         // 34
-    KESTROVA_MEMO_PAIR(Member35)         // 35
-    KESTROVA_MEMO_PAIR(Member36)         // 36
-    KESTROVA_MEMO_PAIR(Member37)         // 37
-    KESTROVA_MEMO_PAIR(Member38)         // 38
-    KESTROVA_MEMO_PAIR(Member39)         // 39
-    KESTROVA_MEMO_PAIR(PivotPolygon1)    // 40
-    KESTROVA_MEMO_PAIR(PivotPolygon2)    // 41
-    KESTROVA_MEMO_PAIR(PivotPolygon3)    // 42
-    KESTROVA_MEMO_PAIR(PivotPolygon4)    // 43
-    KESTROVA_MEMO_PAIR(Member44)         // 44
+    KESTROVA_MEMO_PAIR(Extra34)          // 34
+    KESTROVA_MEMO_PAIR(Extra35)          // 35
+    KESTROVA_MEMO_PAIR(Extra36)          // 36
+    KESTROVA_MEMO_PAIR(Extra37)          // 37
+    KESTROVA_MEMO_PAIR(EdgeKinds)        // 38
+    KESTROVA_MEMO_PAIR(SideSurfaces)     // 39
+    KESTROVA_MEMO_PAIR(PivotCoords)      // 40 pivot polygon
+    KESTROVA_MEMO_PAIR(PivotContourEnds) // 41
+    KESTROVA_MEMO_PAIR(PivotArcs)        // 42
+    KESTROVA_MEMO_PAIR(PivotVertexIds)   // 43
+    KESTROVA_MEMO_PAIR(PivotEdges)       // 44
     // The address of an embedded member of the target (no reading accessor).
     virtual void* targetEmbedded() { throwMemoryError(); }
-    KESTROVA_MEMO_PAIR(Member45)   // 45
-    KESTROVA_MEMO_PAIR(Bodies)     // 46
-    KESTROVA_MEMO_PAIR(LastMember) // 47
+    KESTROVA_MEMO_PAIR(Extra45) // 45
+    KESTROVA_MEMO_PAIR(Bodies)  // 46
+    KESTROVA_MEMO_PAIR(Extra47) // 47
 };
 
 #undef KESTROVA_MEMO_PAIR

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Src/Environment/Memory.h"
+#include "elements/ElementMemoStore.h"
 
 namespace kestrova {
 namespace {
@@ -262,35 +263,16 @@ bool PolygonMemo::readFrom(MemoStore& store) {
 CadPolygon* PolygonConstructor::makePolygon(const PolygonCounts& given, char** coords, char** contourEnds,
                                             char** arcs) {
     source = given;
-    PolygonHandleStore borrowed;
-    borrowed.coords = coords;
-    borrowed.contourEnds = contourEnds;
-    borrowed.arcs = arcs;
-    borrowed.release();
+    hostapi::ElementMemo record;
+    record.coords = coords;
+    record.contourEnds = contourEnds;
+    record.arcs = arcs;
+    ElementMemoStore borrowed(&record);
+    borrowed.release(); // the handles stay with their owner
     if (!readFrom(borrowed))
         return nullptr;
     loaded = 0;
     return polygon.release();
-}
-
-PolygonHandleStore::~PolygonHandleStore() {
-    if (released)
-        return;
-    for (char** h : {coords, contourEnds, arcs, vertexIds, heights})
-        if (h)
-            freeHandle(&h);
-}
-
-char** PolygonHandleStore::getHeights() const {
-    if (!withHeights)
-        throwMemoryError();
-    return heights;
-}
-
-char*** PolygonHandleStore::targetHeights() {
-    if (!withHeights)
-        throwMemoryError();
-    return &heights;
 }
 
 } // namespace kestrova

@@ -95,34 +95,4 @@ private:
     PolygonCounts source;
 };
 
-// A store over the polygon handles of a record (pairs 1 to 4 and 8). It owns the handles it holds
-// unless released; heights are answered only when the record has the member.
-class PolygonHandleStore : public MemoStore {
-public:
-    explicit PolygonHandleStore(bool withHeights = false) : withHeights(withHeights) {}
-    ~PolygonHandleStore() override;
-    char** getCoords() const override { return coords; }
-    char*** targetCoords() override { return &coords; }
-    char** getContourEnds() const override { return contourEnds; }
-    char*** targetContourEnds() override { return &contourEnds; }
-    char** getArcs() const override { return arcs; }
-    char*** targetArcs() override { return &arcs; }
-    char** getVertexIds() const override { return vertexIds; }
-    char*** targetVertexIds() override { return &vertexIds; }
-    char** getHeights() const override;
-    char*** targetHeights() override;
-    // The handles stay with their owner.
-    void release() { released = true; }
-
-    char** coords = nullptr;
-    char** contourEnds = nullptr;
-    char** arcs = nullptr;
-    char** vertexIds = nullptr;
-    char** heights = nullptr;
-
-private:
-    bool withHeights = false;
-    bool released = false;
-};
-
 } // namespace kestrova

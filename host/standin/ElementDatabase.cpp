@@ -59,25 +59,29 @@ void ElementDatabase::reset() {
 
 hostapi::Guid ElementDatabase::nextGuid() {
     // Deterministic Guids in creation order: the order of their values is the order of creation.
-    ++guidCounter_;
-    return hostapi::Guid{0x454C454D00000000ull, guidCounter_}; // "ELEM", then the creation number
+    // A project read from a file may hold such Guids already: they are skipped.
+    hostapi::Guid guid;
+    do
+        guid = hostapi::Guid{0x454C454D00000000ull, ++guidCounter_}; // "ELEM", then the creation number
+    while (elements_.count(guid));
+    return guid;
 }
 
-hostapi::Guid ElementDatabase::addElement(hostapi::ElementRecord element, hostapi::ElementMemo memo,
+hostapi::Guid ElementDatabase::addElement(hostapi::ElementRecord element, MemoParts memo,
                                           std::optional<hostapi::UserData> userData) {
     if (element.header.guid.isNull())
         element.header.guid = nextGuid();
     if (element.header.homeDatabase.kind == 0)
         element.header.homeDatabase = currentDatabaseId();
-    element.header.hasMemo = !memo.isEmpty();
+    element.header.hasMemo = !memo.empty();
     const hostapi::Guid guid = element.header.guid;
-    // The memo's parameter handle stays the caller's: its parameters are kept as values.
-    std::vector<PartParameter> parameters;
-    if (memo.params && memory_)
-        parameters = LibraryParts::readParameterHandle(*memory_, memo.params);
-    memo.params = nullptr;
-    elements_[guid] = Stored{std::move(element), std::move(memo), std::move(userData), std::move(parameters), {}, {}};
+    elements_[guid] = Stored{std::move(element), std::move(memo), std::move(userData), {}, {}, {}};
     return guid;
+}
+
+const MemoParts* ElementDatabase::memoParts(const hostapi::Guid& guid) const {
+    auto it = elements_.find(guid);
+    return it == elements_.end() ? nullptr : &it->second.memo;
 }
 
 Result ElementDatabase::getElement(hostapi::ElementRecord& element) {
@@ -96,68 +100,19 @@ Result ElementDatabase::getElementHeader(hostapi::ElementHeader& header) {
     return err::NoError;
 }
 
-void ElementDatabase::copyMemo(const hostapi::ElementMemo& from, hostapi::ElementMemo& to, std::uint64_t mask,
-                               bool keepOthers) {
-    namespace mm = hostapi::memomask;
-    if (mask == 0 || (mask & mm::All) == mm::All) {
-        to = from;
-        return;
-    }
-    if (!keepOthers)
-        to = hostapi::ElementMemo{};
-    if (mask & mm::Polygon) {
-        to.coords = from.coords;
-        to.contourEnds = from.contourEnds;
-        to.arcs = from.arcs;
-        to.vertexIds = from.vertexIds;
-    }
-    if (mask & mm::Gables)
-        to.gables = from.gables;
-    if (mask & mm::EdgeTrims)
-        to.edgeTrims = from.edgeTrims;
-    if (mask & mm::Heights)
-        to.heights = from.heights;
-    if (mask & mm::MeshLevels)
-        to.meshLevels = from.meshLevels;
-    if (mask & mm::TextContent)
-        to.textContent = from.textContent;
-    if (mask & mm::LineStarts)
-        to.lineStarts = from.lineStarts;
-    if (mask & mm::Paragraphs)
-        to.paragraphs = from.paragraphs;
-    if (mask & mm::DrawingData)
-        to.drawingData = from.drawingData;
-    if (mask & mm::Picture)
-        to.picture = from.picture;
-    if (mask & mm::DimensionPoints)
-        to.dimensionPoints = from.dimensionPoints;
-    if (mask & mm::SectionSegments)
-        to.sectionSegments = from.sectionSegments;
-    if (mask & mm::CurtainWallParts)
-        to.curtainWallParts = from.curtainWallParts;
-    if (mask & mm::OpeningLists)
-        to.openings = from.openings;
-    if (mask & mm::PivotPolygon)
-        to.pivotPolygon = from.pivotPolygon;
-    if (mask & mm::EdgeKinds)
-        to.edgeKinds = from.edgeKinds;
-    if (mask & mm::SideSurfaces)
-        to.sideSurfaces = from.sideSurfaces;
-    if (mask & mm::Splines)
-        to.splines = from.splines;
-    if (mask & mm::Bodies)
-        to.bodies = from.bodies;
+void ElementDatabase::handOutMemo(const MemoParts& parts, const std::vector<PartParameter>* parameters,
+                                  std::uint64_t mask, hostapi::ElementMemo& memo) {
+    const std::uint64_t wanted = hostapi::memomask::forRead(mask);
+    writeMemoRecord(*memory_, parts, wanted, memo);
+    if ((wanted & hostapi::memomask::Parameters) && parameters && !parameters->empty() && !memo.params)
+        memo.params = LibraryParts::makeParameterHandle(*memory_, *parameters);
 }
 
 Result ElementDatabase::getMemo(const hostapi::Guid& guid, hostapi::ElementMemo& memo, std::uint64_t mask) {
     auto it = elements_.find(guid);
     if (it == elements_.end())
         return err::General;
-    copyMemo(it->second.memo, memo, mask);
-    memo.params = nullptr;
-    namespace mm = hostapi::memomask;
-    if ((mask == 0 || (mask & mm::Parameters)) && memory_ && !it->second.parameters.empty())
-        memo.params = LibraryParts::makeParameterHandle(*memory_, it->second.parameters);
+    handOutMemo(it->second.memo, &it->second.parameters, mask, memo);
     return err::NoError;
 }
 
@@ -167,9 +122,9 @@ std::vector<PartParameter>* ElementDatabase::parameters(const hostapi::Guid& gui
 }
 
 Result ElementDatabase::disposeMemo(hostapi::ElementMemo& memo) {
-    if (memory_)
-        LibraryParts::freeParameterHandle(*memory_, memo.params);
-    memo.clear();
+    LibraryParts::freeParameterHandle(*memory_, memo.params);
+    memo.params = nullptr;
+    freeMemoRecord(*memory_, memo);
     return err::NoError;
 }
 
@@ -397,7 +352,16 @@ Result ElementDatabase::createElement(hostapi::ElementRecord& element, const hos
     element.header.guid = nextGuid();
     element.header.homeDatabase = currentDatabaseId();
     ++element.header.modificationStamp;
-    addElement(element, memo ? *memo : hostapi::ElementMemo{});
+    MemoParts parts;
+    if (memo)
+        readMemoRecord(*memory_, *memo, hostapi::memomask::All, parts);
+    const hostapi::Guid guid = addElement(element, std::move(parts));
+    if (memo && memo->params) {
+        Stored& stored = elements_[guid];
+        stored.parameters = LibraryParts::readParameterHandle(*memory_, memo->params);
+        stored.record.header.hasMemo = stored.record.header.hasMemo || !stored.parameters.empty();
+        element.header.hasMemo = stored.record.header.hasMemo;
+    }
     NotificationItem item;
     item.code = hostapi::elemnotify::New;
     item.header = element.header;
@@ -419,14 +383,12 @@ Result ElementDatabase::changeElement(const hostapi::ElementRecord& element, con
     it->second.record = element;
     it->second.record.header.modificationStamp = stamp + 1;
     if (memo) {
-        // Parts outside the mask keep their stored content.
-        copyMemo(*memo, it->second.memo, memoMask, true);
-        it->second.memo.params = nullptr;
-        namespace mm = hostapi::memomask;
-        if ((memoMask == 0 || (memoMask & mm::Parameters)) && memory_)
+        // Only the parts the mask names are replaced (mask 0: none); the others keep their content.
+        readMemoRecord(*memory_, *memo, memoMask, it->second.memo);
+        if (memoMask & hostapi::memomask::Parameters)
             it->second.parameters = LibraryParts::readParameterHandle(*memory_, memo->params);
     }
-    it->second.record.header.hasMemo = !it->second.memo.isEmpty() || !it->second.parameters.empty();
+    it->second.record.header.hasMemo = !it->second.memo.empty() || !it->second.parameters.empty();
     item.header = it->second.record.header;
     raiseSeries({item});
     return err::NoError;
@@ -604,7 +566,7 @@ Result ElementDatabase::getParentElement(hostapi::ElementRecord& element, hostap
         return err::General; // only while an element is being notified
     const NotificationItem& item = *currentItem_;
     const hostapi::ElementRecord* record = item.parent ? &*item.parent : nullptr;
-    const hostapi::ElementMemo* parentMemo = item.parentMemo ? &*item.parentMemo : nullptr;
+    const MemoParts* parentMemo = item.parentMemo ? &*item.parentMemo : nullptr;
     const std::optional<hostapi::UserData>* data = &item.parentUserData;
     auto stored = elements_.find(item.header.guid);
     if (!record) {
@@ -615,12 +577,8 @@ Result ElementDatabase::getParentElement(hostapi::ElementRecord& element, hostap
         data = &stored->second.userData;
     }
     element = *record;
-    if (memo) {
-        if (parentMemo)
-            copyMemo(*parentMemo, *memo, mask);
-        else
-            *memo = hostapi::ElementMemo{};
-    }
+    if (memo && parentMemo)
+        handOutMemo(*parentMemo, item.parentMemo ? nullptr : &stored->second.parameters, mask, *memo);
     if (!data->has_value()) {
         userData = hostapi::UserData{};
         return err::NoUserDataOnNotify;

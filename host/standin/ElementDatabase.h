@@ -11,7 +11,10 @@
 
 #include "hostapi/Elements.h"
 #include "standin/DatabaseRegistry.h"
+#include "standin/ElementMemoParts.h"
+#include "standin/ElementStore.h"
 #include "standin/LibraryParts.h"
+#include "standin/Memory.h"
 
 namespace standin {
 
@@ -22,7 +25,7 @@ struct NotificationItem {
     std::optional<hostapi::EditRecord> edit; // the edit record of code 4
     // The element's state before the notification; when unset, the stored element is its parent.
     std::optional<hostapi::ElementRecord> parent;
-    std::optional<hostapi::ElementMemo> parentMemo;
+    std::optional<MemoParts> parentMemo;
     std::optional<hostapi::UserData> parentUserData;
 };
 
@@ -99,8 +102,11 @@ public:
 
     // ---- Test control ----
     // Puts an element into the database without notifying (its Guid is assigned when null); gives the Guid.
-    hostapi::Guid addElement(hostapi::ElementRecord element, hostapi::ElementMemo memo = {},
+    // Its library-part parameters, when it has any, are set through parameters() afterwards.
+    hostapi::Guid addElement(hostapi::ElementRecord element, MemoParts memo = {},
                              std::optional<hostapi::UserData> userData = std::nullopt);
+    // An element's memo parts as stored (null for an unknown element).
+    const MemoParts* memoParts(const hostapi::Guid& guid) const;
     bool contains(const hostapi::Guid& guid) const { return elements_.count(guid) != 0; }
     // The project's databases (standin/DatabaseRegistry.h): the floor plan (kind 1) and the 3D model
     // exist from the start, the plan current. The registry is the element database's own until a host
@@ -157,21 +163,18 @@ public:
     void removeHandlersOf(const void* owner);
 
     void reset();
-    // The host memory that memo parameter handles are made in and freed from.
-    void setMemory(Memory* memory) { memory_ = memory; }
+    // The elements served: those of the given store (a project's), or the database's own for null.
+    void attachStore(ElementStore* store) { elements_.attach(store ? &store->elements : &ownStore_.elements); }
+    // The host memory that memo handles are made in and freed from (null: the database's own).
+    void setMemory(Memory* memory) { memory_ = memory ? memory : &ownMemory_; }
+    Memory& memory() { return *memory_; }
     // An element's library-part parameters (the memo's parameter handle holds them when read).
     std::vector<PartParameter>* parameters(const hostapi::Guid& guid);
 
 private:
-    struct Stored {
-        hostapi::ElementRecord record;
-        hostapi::ElementMemo memo; // without a parameter handle: parameters are kept below
-        std::optional<hostapi::UserData> userData;
-        std::vector<PartParameter> parameters;
-        hostapi::ElementQuantity quantities;
-        std::vector<hostapi::CompositeQuantity> composites;
-    };
-    Memory* memory_ = nullptr;
+    using Stored = StoredElement;
+    Memory ownMemory_;
+    Memory* memory_ = &ownMemory_;
     struct NewWatch {
         std::int16_t typeID = 0;
         std::uint32_t variationID = 0;
@@ -194,10 +197,12 @@ private:
     void deliver(const NotificationItem& item);
     void deliverSeries(const std::vector<NotificationItem>& items, const void* skip);
     hostapi::Result schedule(const void* owner, const char* kind, const std::function<hostapi::Result()>& call);
-    static void copyMemo(const hostapi::ElementMemo& from, hostapi::ElementMemo& to, std::uint64_t mask,
-                         bool keepOthers = false);
+    // New handles in the record for the stored parts the read mask names (0: all), parameters included.
+    void handOutMemo(const MemoParts& parts, const std::vector<PartParameter>* parameters, std::uint64_t mask,
+                     hostapi::ElementMemo& memo);
 
-    std::map<hostapi::Guid, Stored> elements_;
+    ElementStore ownStore_;
+    ElementTable elements_{&ownStore_.elements};
     DatabaseRegistry ownRegistry_;
     DatabaseRegistry* registry_ = &ownRegistry_;
     std::vector<hostapi::Neighbour> selection_;

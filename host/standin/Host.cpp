@@ -166,6 +166,7 @@ Host::Host(Options options)
         return c.done(body());
     };
     elementAreas().elements.attachRegistry(&model_.project.views);
+    elementAreas().elements.attachStore(&model_.project.elements);
     elementAreas().elements.setMemory(memory_.get());
     installDatabaseRequests(*this);
     installDialogHooks();
@@ -185,6 +186,7 @@ Host::~Host() {
     elementAreas().attributes.attachStore(nullptr);
     if (&elementAreas().elements.registry() == &model_.project.views)
         elementAreas().elements.attachRegistry(nullptr);
+    elementAreas().elements.attachStore(nullptr);
     elementAreas().elements.setMemory(nullptr);
     resetElementAreas();
     imageLibrary().logger = nullptr;

@@ -14,6 +14,7 @@
 #include "hostapi/Resources.h"
 #include "standin/AttributeTable.h"
 #include "standin/DatabaseRegistry.h"
+#include "standin/ElementStore.h"
 
 namespace standin {
 
@@ -36,6 +37,8 @@ struct ProjectModel {
     DatabaseRegistry views;
     // The project's attribute tables (served by the attribute area).
     AttributeStore attributes;
+    // The project's elements (served by the element database).
+    ElementStore elements;
 };
 
 struct UndoStep {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "standin/ElementDatabase.h"
@@ -29,7 +30,9 @@ hostapi::Result observer(const hostapi::ElementNotification& n) {
     const hostapi::Result answer = gDatabase->getParentElement(parent, &memo, hostapi::memomask::All, data);
     hostapi::EditRecord edit;
     gDatabase->getEditRecord(edit);
-    gDelivered.push_back({n.code, n.header.guid, answer, memo.coords.size(), edit.typeID});
+    const std::size_t coords = std::size_t(gDatabase->memory().getHandleSize(memo.coords)) / sizeof(hostapi::Coord);
+    gDatabase->disposeMemo(memo);
+    gDelivered.push_back({n.code, n.header.guid, answer, coords, edit.typeID});
     return 0;
 }
 
@@ -52,8 +55,8 @@ hostapi::ElementRecord wall() {
 } // namespace
 
 TEST_F(ElementDatabaseTest, ASeriesCarriesTheParentStateAndTheEditRecord) {
-    hostapi::ElementMemo memo;
-    memo.coords = {{0, 0}, {1, 1}, {2, 2}};
+    standin::MemoParts memo;
+    memo.set<hostapi::Coord>(&hostapi::ElementMemo::coords, {{0, 0}, {1, 1}, {2, 2}});
     hostapi::UserData data;
     data.data = {7};
     const Guid withData = db.addElement(wall(), memo, data);
@@ -86,19 +89,29 @@ TEST_F(ElementDatabaseTest, ASeriesCarriesTheParentStateAndTheEditRecord) {
     EXPECT_EQ(moved.header.modificationStamp, 1u);
 }
 
+// The bytes of a handle the database handed out.
+template <class T> std::vector<T> entries(standin::Memory& memory, char** handle) {
+    std::vector<T> out(handle ? std::size_t(memory.getHandleSize(handle)) / sizeof(T) : 0);
+    if (!out.empty())
+        std::memcpy(out.data(), *handle, out.size() * sizeof(T));
+    return out;
+}
+
 TEST_F(ElementDatabaseTest, MemoMasksUserDataAndUnobservedElements) {
-    hostapi::ElementMemo memo;
-    memo.coords = {{0, 0}, {1, 0}};
-    memo.textContent = "note";
+    standin::MemoParts memo;
+    memo.set<hostapi::Coord>(&hostapi::ElementMemo::coords, {{0, 0}, {1, 0}});
+    memo.set<char>(&hostapi::ElementMemo::textContent, {'n', 'o', 't', 'e'});
     const Guid g = db.addElement(wall(), memo);
     hostapi::ElementMemo read;
     ASSERT_EQ(db.getMemo(g, read, hostapi::memomask::TextContent), 0);
-    EXPECT_TRUE(read.coords.empty());
-    EXPECT_EQ(read.textContent, "note");
+    EXPECT_EQ(read.coords, nullptr);
+    EXPECT_EQ(entries<char>(db.memory(), read.textContent), (std::vector<char>{'n', 'o', 't', 'e'}));
+    db.disposeMemo(read);
     ASSERT_EQ(db.getMemo(g, read, 0), 0);
-    EXPECT_EQ(read.coords.size(), 2u);
+    EXPECT_EQ(entries<hostapi::Coord>(db.memory(), read.coords).size(), 2u);
     db.disposeMemo(read);
     EXPECT_TRUE(read.isEmpty());
+    EXPECT_EQ(db.memory().liveBlocks(), 0);
 
     hostapi::UserData data;
     EXPECT_EQ(db.getUserData(g, data), hostapi::err::NoData);
@@ -115,6 +128,88 @@ TEST_F(ElementDatabaseTest, MemoMasksUserDataAndUnobservedElements) {
     changed.wall.height = 3;
     ASSERT_EQ(db.changeElement(changed, nullptr, 0), 0);
     ASSERT_EQ(gDelivered.size(), 2u); // not observed: begin and end only
+}
+
+TEST_F(ElementDatabaseTest, AChangeReplacesOnlyThePartsItsMaskNames) {
+    namespace mm = hostapi::memomask;
+    using M = hostapi::ElementMemo;
+    standin::MemoParts stored;
+    stored.set<hostapi::Coord>(&M::coords, {{0, 0}, {1, 0}, {1, 1}});
+    stored.set<char>(&M::textContent, {'o', 'l', 'd'});
+    stored.set<double>(&M::gables, {2.5});
+    const Guid g = db.addElement(wall(), stored);
+    hostapi::ElementRecord record;
+    record.header.guid = g;
+    ASSERT_EQ(db.getElement(record), 0);
+
+    // The caller's record: new coordinates and text, a paragraph with a tab block, a curtain-wall block.
+    standin::Memory& memory = db.memory();
+    auto handle = [&](const void* bytes, std::size_t size) {
+        char** h = memory.allocateHandle(std::int64_t(size));
+        std::memcpy(*h, bytes, size);
+        return h;
+    };
+    const hostapi::Coord five[5] = {{0, 0}, {0, 0}, {2, 0}, {2, 2}, {0, 0}};
+    M given;
+    given.coords = handle(five, sizeof five);
+    given.textContent = handle("new", 3);
+    hostapi::ParagraphRecord paragraph;
+    paragraph.range = 3;
+    const hostapi::TabEntry tab{1.5, 0};
+    paragraph.tabs = memory.allocatePtr(sizeof tab);
+    std::memcpy(paragraph.tabs, &tab, sizeof tab);
+    given.paragraphs = handle(&paragraph, sizeof paragraph);
+    given.curtainWallContour =
+        new (memory.allocatePtr(sizeof(hostapi::CurtainWallContour))) hostapi::CurtainWallContour;
+    given.curtainWallContour->coordinateCount = 4;
+    given.curtainWallContour->coords = handle(five, sizeof five);
+
+    const struct {
+        const char* name;
+        std::uint64_t mask;
+        std::size_t coords;
+        std::vector<char> text;
+        bool gables, paragraphs, contour;
+    } steps[] = {
+        {"mask 0 replaces nothing", 0, 3, {'o', 'l', 'd'}, true, false, false},
+        {"the text alone", mm::TextContent, 3, {'n', 'e', 'w'}, true, false, false},
+        {"a named part without a handle goes", mm::Gables, 3, {'n', 'e', 'w'}, false, false, false},
+        {"polygon, layout and block",
+         mm::Polygon | mm::TextLayout | mm::CurtainWallContour,
+         5,
+         {'n', 'e', 'w'},
+         false,
+         true,
+         true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        ASSERT_EQ(db.changeElement(record, &given, step.mask), 0);
+        const standin::MemoParts& now = *db.memoParts(g);
+        EXPECT_EQ(now.get<hostapi::Coord>(&M::coords).size(), step.coords);
+        EXPECT_EQ(now.get<char>(&M::textContent), step.text);
+        EXPECT_EQ(now.part(&M::gables) != nullptr, step.gables);
+        EXPECT_EQ(now.paragraphs.has_value(), step.paragraphs);
+        EXPECT_EQ(now.curtainWallContour.has_value(), step.contour);
+    }
+    const int callersBlocks = memory.liveBlocks();
+
+    // Read back: new handles and blocks with the same contents; disposing frees all of them.
+    M read;
+    ASSERT_EQ(db.getMemo(g, read, mm::All), 0);
+    ASSERT_NE(read.paragraphs, nullptr);
+    const auto* readParagraph = reinterpret_cast<const hostapi::ParagraphRecord*>(*read.paragraphs);
+    EXPECT_EQ(readParagraph->range, 3);
+    ASSERT_NE(readParagraph->tabs, nullptr);
+    EXPECT_NE(readParagraph->tabs, paragraph.tabs);
+    EXPECT_EQ(reinterpret_cast<const hostapi::TabEntry*>(readParagraph->tabs)->value1, 1.5);
+    ASSERT_NE(read.curtainWallContour, nullptr);
+    EXPECT_EQ(read.curtainWallContour->coordinateCount, 4);
+    EXPECT_EQ(entries<hostapi::Coord>(memory, read.curtainWallContour->coords).size(), 5u);
+    db.disposeMemo(read);
+    EXPECT_EQ(memory.liveBlocks(), callersBlocks);
+    db.disposeMemo(given);
+    EXPECT_EQ(memory.liveBlocks(), 0);
 }
 
 TEST_F(ElementDatabaseTest, SelectionCodes) {

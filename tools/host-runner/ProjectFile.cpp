@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include "hostapi/Codes.h"
 #include "hostapi/Guid.h"
 #include "standin/AttributeTable.h"
+#include "standin/ElementStore.h"
 
 namespace runner {
 namespace {
@@ -733,6 +735,832 @@ void attributesFromJson(const Fields& top, standin::AttributeStore& out) {
     out = std::move(store);
 }
 
+// ---- Elements: records, memo parts and user data ----
+
+// Raw bytes into records of T and back (a partial last record is dropped by the typed form, which is
+// why such handles are written as base64).
+template <class T> std::vector<T> entriesOf(const standin::Bytes& bytes) {
+    std::vector<T> out(bytes.size() / sizeof(T));
+    if (!out.empty())
+        std::memcpy(static_cast<void*>(out.data()), bytes.data(), out.size() * sizeof(T));
+    return out;
+}
+template <class T> standin::Bytes bytesOf(const std::vector<T>& entries) {
+    standin::Bytes out(entries.size() * sizeof(T));
+    if (!out.empty())
+        std::memcpy(out.data(), static_cast<const void*>(entries.data()), out.size());
+    return out;
+}
+
+json coordToJson(const hostapi::Coord& c) {
+    return json::array({c.x, c.y});
+}
+hostapi::Coord coordFromJson(const Json& value, const std::string& origin, const std::string& path) {
+    if (!value.is_array() || value.size() != 2)
+        refuse(origin, path, "a point is [x, y], not " + shortText(value));
+    return {realNumber(value[0], origin, indexPath(path, 0)), realNumber(value[1], origin, indexPath(path, 1))};
+}
+hostapi::Coord coordOf(const Fields& f, const char* key) {
+    const Json* v = f.find(key);
+    return v ? coordFromJson(*v, f.origin(), f.path(key)) : hostapi::Coord{};
+}
+
+// How a memo handle's entries are written: typed rows when the handle holds whole entries, else base64.
+enum class EntryKind { Bytes, Points, Arcs, Int32, UInt32, UInt16, Reals, Directions, Guids, Text };
+
+struct MemoName {
+    char** hostapi::ElementMemo::*member;
+    const char* name;
+    EntryKind kind;
+};
+constexpr MemoName MemoNames[] = {
+    {&hostapi::ElementMemo::coords, "coords", EntryKind::Points},
+    {&hostapi::ElementMemo::contourEnds, "contourEnds", EntryKind::Int32},
+    {&hostapi::ElementMemo::arcs, "arcs", EntryKind::Arcs},
+    {&hostapi::ElementMemo::vertexIds, "vertexIds", EntryKind::UInt32},
+    {&hostapi::ElementMemo::gables, "gables", EntryKind::Bytes},
+    {&hostapi::ElementMemo::edgeTrims, "edgeTrims", EntryKind::Bytes},
+    {&hostapi::ElementMemo::heights, "heights", EntryKind::Reals},
+    {&hostapi::ElementMemo::meshLevelCoords, "meshLevelCoords", EntryKind::Bytes},
+    {&hostapi::ElementMemo::meshLevelEnds, "meshLevelEnds", EntryKind::Int32},
+    {&hostapi::ElementMemo::dimensionPoints, "dimensionPoints", EntryKind::Bytes},
+    {&hostapi::ElementMemo::splineDirections, "splineDirections", EntryKind::Directions},
+    {&hostapi::ElementMemo::textContent, "textContent", EntryKind::Text},
+    {&hostapi::ElementMemo::lineStarts, "lineStarts", EntryKind::UInt16},
+    {&hostapi::ElementMemo::windows, "windows", EntryKind::Guids},
+    {&hostapi::ElementMemo::doors, "doors", EntryKind::Guids},
+    {&hostapi::ElementMemo::picture, "picture", EntryKind::Bytes},
+    {&hostapi::ElementMemo::drawingData, "drawingData", EntryKind::Bytes},
+    {&hostapi::ElementMemo::sectionSegments, "sectionSegments", EntryKind::Bytes},
+    {&hostapi::ElementMemo::cwSegments, "curtainWallSegments", EntryKind::Bytes},
+    {&hostapi::ElementMemo::cwFrames, "curtainWallFrames", EntryKind::Bytes},
+    {&hostapi::ElementMemo::cwPanels, "curtainWallPanels", EntryKind::Bytes},
+    {&hostapi::ElementMemo::cwJunctions, "curtainWallJunctions", EntryKind::Bytes},
+    {&hostapi::ElementMemo::cwAccessories, "curtainWallAccessories", EntryKind::Bytes},
+    {&hostapi::ElementMemo::extra34, "extra34", EntryKind::Bytes},
+    {&hostapi::ElementMemo::extra35, "extra35", EntryKind::Bytes},
+    {&hostapi::ElementMemo::extra36, "extra36", EntryKind::Bytes},
+    {&hostapi::ElementMemo::extra37, "extra37", EntryKind::Bytes},
+    {&hostapi::ElementMemo::edgeKinds, "edgeKinds", EntryKind::Int32},
+    {&hostapi::ElementMemo::sideSurfaces, "sideSurfaces", EntryKind::Bytes},
+    {&hostapi::ElementMemo::pivotCoords, "pivotCoords", EntryKind::Points},
+    {&hostapi::ElementMemo::pivotContourEnds, "pivotContourEnds", EntryKind::Int32},
+    {&hostapi::ElementMemo::pivotArcs, "pivotArcs", EntryKind::Arcs},
+    {&hostapi::ElementMemo::pivotVertexIds, "pivotVertexIds", EntryKind::UInt32},
+    {&hostapi::ElementMemo::pivotEdges, "pivotEdges", EntryKind::Bytes},
+    {&hostapi::ElementMemo::extra45, "extra45", EntryKind::Bytes},
+    {&hostapi::ElementMemo::bodies, "bodies", EntryKind::Bytes},
+    {&hostapi::ElementMemo::extra47, "extra47", EntryKind::Bytes},
+};
+static_assert(std::size(MemoNames) == std::size(hostapi::memoHandleMembers), "every plain memo handle has a name");
+
+std::size_t entrySize(EntryKind kind) {
+    switch (kind) {
+    case EntryKind::Points:
+        return sizeof(hostapi::Coord);
+    case EntryKind::Arcs:
+        return sizeof(hostapi::PolygonArc);
+    case EntryKind::Int32:
+    case EntryKind::UInt32:
+        return 4;
+    case EntryKind::UInt16:
+        return 2;
+    case EntryKind::Reals:
+        return sizeof(double);
+    case EntryKind::Directions:
+        return sizeof(hostapi::SplineDirection);
+    case EntryKind::Guids:
+        return sizeof(hostapi::Guid);
+    default:
+        return 1;
+    }
+}
+
+json entriesToJson(const standin::Bytes& bytes, EntryKind kind) {
+    if (kind == EntryKind::Bytes || bytes.size() % entrySize(kind) != 0)
+        return toBase64(bytes);
+    json rows = json::array();
+    switch (kind) {
+    case EntryKind::Points:
+        for (const hostapi::Coord& c : entriesOf<hostapi::Coord>(bytes))
+            rows.push_back(coordToJson(c));
+        break;
+    case EntryKind::Arcs:
+        for (const hostapi::PolygonArc& a : entriesOf<hostapi::PolygonArc>(bytes))
+            rows.push_back(json::array({a.begIndex, a.endIndex, a.arcAngle}));
+        break;
+    case EntryKind::Int32:
+        rows = entriesOf<std::int32_t>(bytes);
+        break;
+    case EntryKind::UInt32:
+        rows = entriesOf<std::uint32_t>(bytes);
+        break;
+    case EntryKind::UInt16:
+        rows = entriesOf<std::uint16_t>(bytes);
+        break;
+    case EntryKind::Reals:
+        rows = entriesOf<double>(bytes);
+        break;
+    case EntryKind::Directions:
+        for (const hostapi::SplineDirection& d : entriesOf<hostapi::SplineDirection>(bytes))
+            rows.push_back(json::array({d.lenPrev, d.lenNext, d.angle}));
+        break;
+    case EntryKind::Guids:
+        for (const hostapi::Guid& g : entriesOf<hostapi::Guid>(bytes))
+            rows.push_back(hostapi::guidToText(g));
+        break;
+    case EntryKind::Text:
+        if (!isValidUtf8Text(bytes))
+            return json{{"base64", toBase64(bytes)}};
+        return std::string(bytes.begin(), bytes.end());
+    default:
+        break;
+    }
+    return rows;
+}
+
+template <class T> standin::Bytes wholeRows(const Json& list, const std::string& origin, const std::string& path) {
+    std::vector<T> values;
+    for (std::size_t k = 0; k < list.size(); ++k)
+        values.push_back(wholeNumber<T>(list[k], origin, indexPath(path, k)));
+    return bytesOf(values);
+}
+
+// A memo handle's bytes: base64 text, or typed rows of the member's kind (text content: a text, or an
+// object with "base64").
+standin::Bytes entriesFromJson(const Json& value, EntryKind kind, const std::string& origin, const std::string& path) {
+    if (kind == EntryKind::Text) {
+        if (value.is_string()) {
+            const std::string t = value.get<std::string>();
+            return standin::Bytes(t.begin(), t.end());
+        }
+        const Fields f(value, origin, path);
+        f.allow({"base64"});
+        return fromBase64(f.text("base64"), f.path("base64"), origin);
+    }
+    if (value.is_string())
+        return fromBase64(value.get<std::string>(), path, origin);
+    if (kind == EntryKind::Bytes || !value.is_array())
+        refuse(origin, path, kind == EntryKind::Bytes ? "must be base64 text" : "must be a list or base64 text");
+    const auto row = [&](std::size_t k, std::size_t n) -> const Json& {
+        const Json& r = value[k];
+        if (!r.is_array() || r.size() != n)
+            refuse(origin, indexPath(path, k), "must hold " + std::to_string(n) + " numbers");
+        return r;
+    };
+    switch (kind) {
+    case EntryKind::Points: {
+        std::vector<hostapi::Coord> v;
+        for (std::size_t k = 0; k < value.size(); ++k)
+            v.push_back(coordFromJson(value[k], origin, indexPath(path, k)));
+        return bytesOf(v);
+    }
+    case EntryKind::Arcs: {
+        std::vector<hostapi::PolygonArc> v;
+        for (std::size_t k = 0; k < value.size(); ++k) {
+            const Json& r = row(k, 3);
+            const std::string at = indexPath(path, k);
+            v.push_back({wholeNumber<std::int32_t>(r[0], origin, indexPath(at, 0)),
+                         wholeNumber<std::int32_t>(r[1], origin, indexPath(at, 1)),
+                         realNumber(r[2], origin, indexPath(at, 2))});
+        }
+        return bytesOf(v);
+    }
+    case EntryKind::Int32:
+        return wholeRows<std::int32_t>(value, origin, path);
+    case EntryKind::UInt32:
+        return wholeRows<std::uint32_t>(value, origin, path);
+    case EntryKind::UInt16:
+        return wholeRows<std::uint16_t>(value, origin, path);
+    case EntryKind::Reals: {
+        std::vector<double> v;
+        for (std::size_t k = 0; k < value.size(); ++k)
+            v.push_back(realNumber(value[k], origin, indexPath(path, k)));
+        return bytesOf(v);
+    }
+    case EntryKind::Directions: {
+        std::vector<hostapi::SplineDirection> v;
+        for (std::size_t k = 0; k < value.size(); ++k) {
+            const Json& r = row(k, 3);
+            const std::string at = indexPath(path, k);
+            v.push_back({realNumber(r[0], origin, indexPath(at, 0)), realNumber(r[1], origin, indexPath(at, 1)),
+                         realNumber(r[2], origin, indexPath(at, 2))});
+        }
+        return bytesOf(v);
+    }
+    case EntryKind::Guids: {
+        std::vector<hostapi::Guid> v;
+        for (std::size_t k = 0; k < value.size(); ++k) {
+            const std::string at = indexPath(path, k);
+            const hostapi::Guid g =
+                value[k].is_string() ? hostapi::guidFromText(value[k].get<std::string>()) : hostapi::Guid{};
+            if (g.isNull())
+                refuse(origin, at, shortText(value[k]) + " is not a Guid");
+            v.push_back(g);
+        }
+        return bytesOf(v);
+    }
+    default:
+        return {};
+    }
+}
+
+json paragraphsToJson(const std::vector<standin::StoredParagraph>& paragraphs) {
+    json list = json::array();
+    for (const standin::StoredParagraph& p : paragraphs) {
+        const hostapi::ParagraphRecord& r = p.record;
+        json j = {{"start", r.start},
+                  {"range", r.range},
+                  {"alignment", r.alignment},
+                  {"values", {r.value1, r.value2, r.value3, r.value4, r.value5, r.value6}}};
+        if (p.tabs) {
+            if (p.tabs->size() % sizeof(hostapi::TabEntry) != 0) {
+                j["tabs"] = toBase64(*p.tabs);
+            } else {
+                json tabs = json::array();
+                for (const hostapi::TabEntry& t : entriesOf<hostapi::TabEntry>(*p.tabs))
+                    tabs.push_back(json::array({t.value1, t.value2}));
+                j["tabs"] = std::move(tabs);
+            }
+        }
+        if (p.runs)
+            j["runs"] = toBase64(*p.runs);
+        if (p.lineEnds)
+            j["lineEnds"] = entriesToJson(*p.lineEnds, EntryKind::Int32);
+        list.push_back(std::move(j));
+    }
+    return list;
+}
+
+std::vector<standin::StoredParagraph> paragraphsFromJson(const Fields& memo) {
+    const Json& list = memo.list("paragraphs");
+    std::vector<standin::StoredParagraph> out;
+    for (std::size_t n = 0; n < list.size(); ++n) {
+        const Fields p(list[n], memo.origin(), indexPath(memo.path("paragraphs"), n));
+        p.allow({"start", "range", "alignment", "values", "tabs", "runs", "lineEnds"});
+        standin::StoredParagraph s;
+        s.record.start = p.number<std::int32_t>("start", 0);
+        s.record.range = p.number<std::int32_t>("range", 0);
+        s.record.alignment = p.number<std::int32_t>("alignment", 0);
+        const std::vector<double> v = numbers(p, "values", 6);
+        s.record.value1 = v[0];
+        s.record.value2 = v[1];
+        s.record.value3 = v[2];
+        s.record.value4 = v[3];
+        s.record.value5 = v[4];
+        s.record.value6 = v[5];
+        if (const Json* tabs = p.find("tabs")) {
+            if (tabs->is_string()) {
+                s.tabs = fromBase64(tabs->get<std::string>(), p.path("tabs"), p.origin());
+            } else {
+                if (!tabs->is_array())
+                    p.refuse("tabs", "must be a list of [position, value] or base64 text");
+                std::vector<hostapi::TabEntry> entries;
+                for (std::size_t k = 0; k < tabs->size(); ++k) {
+                    const std::string at = indexPath(p.path("tabs"), k);
+                    const hostapi::Coord c = coordFromJson((*tabs)[k], p.origin(), at);
+                    entries.push_back({c.x, c.y});
+                }
+                s.tabs = bytesOf(entries);
+            }
+        }
+        if (p.has("runs"))
+            s.runs = fromBase64(p.text("runs"), p.path("runs"), p.origin());
+        if (const Json* ends = p.find("lineEnds"))
+            s.lineEnds = entriesFromJson(*ends, EntryKind::Int32, p.origin(), p.path("lineEnds"));
+        out.push_back(std::move(s));
+    }
+    return out;
+}
+
+constexpr const char* ContourHandles[] = {"coords", "contourEnds", "arcs", "vertexIds"};
+constexpr EntryKind ContourKinds[] = {EntryKind::Points, EntryKind::Int32, EntryKind::Arcs, EntryKind::UInt32};
+
+json memoToJson(const standin::MemoParts& memo) {
+    json j = json::object();
+    for (std::size_t i = 0; i < std::size(MemoNames); ++i)
+        if (memo.handles[i])
+            j[MemoNames[i].name] = entriesToJson(*memo.handles[i], MemoNames[i].kind);
+    if (memo.paragraphs)
+        j["paragraphs"] = paragraphsToJson(*memo.paragraphs);
+    if (const auto& c = memo.curtainWallContour) {
+        json contour = {{"counts", {c->coordinateCount, c->contourCount, c->arcCount}}};
+        const std::optional<standin::Bytes>* handles[] = {&c->coords, &c->contourEnds, &c->arcs, &c->vertexIds};
+        for (std::size_t k = 0; k < 4; ++k)
+            if (*handles[k])
+                contour[ContourHandles[k]] = entriesToJson(**handles[k], ContourKinds[k]);
+        j["curtainWallContour"] = std::move(contour);
+    }
+    if (std::any_of(memo.embedded.begin(), memo.embedded.end(), [](std::uint8_t b) { return b != 0; }))
+        j["embedded"] = toBase64(standin::Bytes(memo.embedded.begin(), memo.embedded.end()));
+    return j;
+}
+
+standin::MemoParts memoFromJson(const Fields& m) {
+    std::vector<std::string_view> keys = {"paragraphs", "curtainWallContour", "embedded"};
+    for (const MemoName& n : MemoNames)
+        keys.push_back(n.name);
+    m.allow(keys);
+    standin::MemoParts memo;
+    for (std::size_t i = 0; i < std::size(MemoNames); ++i)
+        if (const Json* v = m.find(MemoNames[i].name))
+            memo.handles[i] = entriesFromJson(*v, MemoNames[i].kind, m.origin(), m.path(MemoNames[i].name));
+    if (m.has("paragraphs"))
+        memo.paragraphs = paragraphsFromJson(m);
+    if (m.has("curtainWallContour")) {
+        const Fields c = m.object("curtainWallContour");
+        c.allow({"counts", "coords", "contourEnds", "arcs", "vertexIds"});
+        standin::StoredContour s;
+        const std::vector<std::int32_t> counts = wholeNumbers<std::int32_t>(c, "counts", 3);
+        s.coordinateCount = counts[0];
+        s.contourCount = counts[1];
+        s.arcCount = counts[2];
+        std::optional<standin::Bytes>* handles[] = {&s.coords, &s.contourEnds, &s.arcs, &s.vertexIds};
+        for (std::size_t k = 0; k < 4; ++k)
+            if (const Json* v = c.find(ContourHandles[k]))
+                *handles[k] = entriesFromJson(*v, ContourKinds[k], c.origin(), c.path(ContourHandles[k]));
+        memo.curtainWallContour = std::move(s);
+    }
+    if (m.has("embedded")) {
+        const standin::Bytes bytes = fromBase64(m.text("embedded"), m.path("embedded"), m.origin());
+        if (bytes.size() != memo.embedded.size())
+            m.refuse("embedded", "must hold " + std::to_string(memo.embedded.size()) + " bytes");
+        std::copy(bytes.begin(), bytes.end(), memo.embedded.begin());
+    }
+    return memo;
+}
+
+std::uint32_t fourCharacters(const std::string& text) {
+    std::uint32_t v = 0;
+    for (char c : text)
+        v = (v << 8) | std::uint8_t(c);
+    return v;
+}
+
+// A variation: its four characters when they are printable, else its number.
+json variationToJson(std::uint32_t v) {
+    std::string text;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        text += char((v >> shift) & 0xFF);
+    if (v != 0 && std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; }))
+        return text;
+    return v;
+}
+std::uint32_t variationFromJson(const Fields& f) {
+    const Json* v = f.find("variation");
+    if (!v)
+        return 0;
+    if (!v->is_string())
+        return wholeNumber<std::uint32_t>(*v, f.origin(), f.path("variation"));
+    const std::string text = v->get<std::string>();
+    if (text.size() != 4)
+        f.refuse("variation", "a variation is four characters or a number, not " + shortText(*v));
+    return fourCharacters(text);
+}
+
+// Which record of the element record a type carries.
+enum class RecordKind { None, Object, Opening, Wall, Roof, Slab, Label, Dimension, Drawing, SectionElem };
+RecordKind recordKind(std::int16_t type) {
+    namespace t = hostapi::elemtype;
+    switch (type) {
+    case t::Object:
+    case t::Lamp:
+        return RecordKind::Object;
+    case t::Window:
+    case t::Door:
+    case t::Skylight:
+        return RecordKind::Opening;
+    case t::Wall:
+        return RecordKind::Wall;
+    case t::Roof:
+        return RecordKind::Roof;
+    case t::Slab:
+        return RecordKind::Slab;
+    case t::Label:
+        return RecordKind::Label;
+    case t::Dimension:
+    case t::RadialDimension:
+    case t::LevelDimension:
+    case t::AngleDimension:
+        return RecordKind::Dimension;
+    case t::Drawing:
+        return RecordKind::Drawing;
+    case t::SectionElem:
+        return RecordKind::SectionElem;
+    default:
+        return RecordKind::None;
+    }
+}
+
+const char* recordKey(RecordKind kind) {
+    constexpr const char* Keys[] = {nullptr, "object", "opening",   "wall",    "roof",
+                                    "slab",  "label",  "dimension", "drawing", "sectionElem"};
+    return Keys[int(kind)];
+}
+
+json guidsToJson(const std::vector<hostapi::Guid>& guids) {
+    json list = json::array();
+    for (const hostapi::Guid& g : guids)
+        list.push_back(hostapi::guidToText(g));
+    return list;
+}
+std::vector<hostapi::Guid> guidsFromJson(const Fields& f, const char* key) {
+    std::vector<hostapi::Guid> out;
+    if (const Json* v = f.find(key)) {
+        const standin::Bytes bytes = entriesFromJson(*v, EntryKind::Guids, f.origin(), f.path(key));
+        out = entriesOf<hostapi::Guid>(bytes);
+    }
+    return out;
+}
+hostapi::Guid optionalGuid(const Fields& f, const char* key) {
+    return f.has(key) ? guidValue(f, key) : hostapi::Guid{};
+}
+void putGuid(json& j, const char* key, const hostapi::Guid& g) {
+    if (!g.isNull())
+        j[key] = hostapi::guidToText(g);
+}
+json arrowToJson(const hostapi::ArrowRecord& a) {
+    return {{"type", a.arrowType}, {"pen", a.arrowPen}, {"size", a.arrowSize}};
+}
+hostapi::ArrowRecord arrowFromJson(const Fields& f, const char* key) {
+    hostapi::ArrowRecord a;
+    if (f.has(key)) {
+        const Fields r = f.object(key);
+        r.allow({"type", "pen", "size"});
+        a.arrowType = r.number<std::int32_t>("type", 0);
+        a.arrowPen = r.number<std::int16_t>("pen", 0);
+        a.arrowSize = r.real("size", 0.0);
+    }
+    return a;
+}
+
+json kindRecordToJson(const hostapi::ElementRecord& e) {
+    switch (recordKind(e.header.typeID)) {
+    case RecordKind::Object: {
+        const hostapi::ObjectRecord& o = e.object;
+        return {{"libraryPart", o.libraryPartIndex},
+                {"position", coordToJson(o.position)},
+                {"level", o.level},
+                {"angle", o.angle},
+                {"mirrored", o.mirrored},
+                {"a", o.a},
+                {"b", o.b},
+                {"offset", coordToJson(o.offset)},
+                {"storeyVisibility", o.storeyVisibility},
+                {"pen", o.pen},
+                {"lineType", o.lineType},
+                {"material", o.material},
+                {"height", o.height}};
+    }
+    case RecordKind::Opening: {
+        const hostapi::OpeningRecord& o = e.opening;
+        json j = {{"libraryPart", o.libraryPartIndex},
+                  {"width", o.width},
+                  {"height", o.height},
+                  {"sill", o.sill},
+                  {"revealDepth", o.revealDepth},
+                  {"reflected", o.reflected},
+                  {"oSide", o.oSide},
+                  {"objLoc", o.objLoc},
+                  {"pen", o.pen}};
+        putGuid(j, "owner", o.owner);
+        return j;
+    }
+    case RecordKind::Wall: {
+        const hostapi::WallRecord& w = e.wall;
+        return {{"begin", coordToJson(w.begin)},
+                {"end", coordToJson(w.end)},
+                {"thickness", w.thickness},
+                {"arcAngle", w.arcAngle},
+                {"height", w.height},
+                {"bottomOffset", w.bottomOffset},
+                {"referenceLine", w.referenceLine},
+                {"junctionPriority", w.junctionPriority},
+                {"relationFlags", w.relationFlags},
+                {"pen", w.pen},
+                {"fill", w.fill},
+                {"composite", w.composite},
+                {"material", w.material},
+                {"openings", guidsToJson(w.openings)}};
+    }
+    case RecordKind::Roof: {
+        const hostapi::RoofRecord& r = e.roof;
+        return {{"thickness", r.thickness},
+                {"pitch", r.pitch},
+                {"pivotBegin", coordToJson(r.pivotBegin)},
+                {"pivotEnd", coordToJson(r.pivotEnd)},
+                {"side", r.side},
+                {"planeIds", r.planeIds},
+                {"pen", r.pen},
+                {"material", r.material}};
+    }
+    case RecordKind::Slab: {
+        const hostapi::SlabRecord& s = e.slab;
+        return {{"thickness", s.thickness},      {"level", s.level},
+                {"topDistance", s.topDistance},  {"pen", s.pen},
+                {"sectionPen", s.sectionPen},    {"fill", s.fill},
+                {"topMaterial", s.topMaterial},  {"bottomMaterial", s.bottomMaterial},
+                {"sideMaterial", s.sideMaterial}};
+    }
+    case RecordKind::Label: {
+        const hostapi::LabelRecord& l = e.label;
+        json j = {{"labelKind", variationToJson(l.labelKind)},
+                  {"begin", coordToJson(l.begin)},
+                  {"middle", coordToJson(l.middle)},
+                  {"end", coordToJson(l.end)},
+                  {"angle", l.angle},
+                  {"textAngle", l.textAngle},
+                  {"useSymbolColour", l.useSymbolColour},
+                  {"text", l.text},
+                  {"libraryPart", l.libraryPartIndex},
+                  {"arrow", arrowToJson(l.arrow)}};
+        putGuid(j, "owner", l.owner);
+        return j;
+    }
+    case RecordKind::Dimension: {
+        const hostapi::DimensionRecord& d = e.dimension;
+        json points = json::array();
+        for (const hostapi::DimensionPoint& p : d.points) {
+            json point = {{"position", coordToJson(p.position)}, {"hotspot", p.hotspot}};
+            putGuid(point, "element", p.element);
+            points.push_back(std::move(point));
+        }
+        return {{"dimensionKind", d.dimensionKind},
+                {"points", std::move(points)},
+                {"text", d.text},
+                {"marker", arrowToJson(d.marker)}};
+    }
+    case RecordKind::Drawing: {
+        const hostapi::PlacedDrawingRecord& d = e.drawing;
+        json boundary = json::array();
+        for (const hostapi::Coord& c : d.boundary)
+            boundary.push_back(coordToJson(c));
+        return {{"source", refToJson({d.source.kind, d.source.databaseGuid})},
+                {"scale", d.scale},
+                {"boundary", std::move(boundary)}};
+    }
+    case RecordKind::SectionElem: {
+        json j = {{"parentType", e.sectionElem.parentType}};
+        putGuid(j, "parent", e.sectionElem.parentGuid);
+        return j;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+void kindRecordFromJson(const Fields& r, hostapi::ElementRecord& e, const standin::DatabaseRegistry& views) {
+    switch (recordKind(e.header.typeID)) {
+    case RecordKind::Object: {
+        r.allow({"libraryPart", "position", "level", "angle", "mirrored", "a", "b", "offset", "storeyVisibility", "pen",
+                 "lineType", "material", "height"});
+        hostapi::ObjectRecord& o = e.object;
+        o.libraryPartIndex = r.number<std::int32_t>("libraryPart", 0);
+        o.position = coordOf(r, "position");
+        o.level = r.real("level", 0.0);
+        o.angle = r.real("angle", 0.0);
+        o.mirrored = r.boolean("mirrored", false);
+        o.a = r.real("a", 0.0);
+        o.b = r.real("b", 0.0);
+        o.offset = coordOf(r, "offset");
+        o.storeyVisibility = r.number<std::int32_t>("storeyVisibility", 0);
+        o.pen = r.number<std::int16_t>("pen", 0);
+        o.lineType = r.number<std::int16_t>("lineType", 0);
+        o.material = r.number<std::int16_t>("material", 0);
+        o.height = r.real("height", 0.0);
+        break;
+    }
+    case RecordKind::Opening: {
+        r.allow(
+            {"libraryPart", "width", "height", "sill", "revealDepth", "reflected", "oSide", "objLoc", "pen", "owner"});
+        hostapi::OpeningRecord& o = e.opening;
+        o.libraryPartIndex = r.number<std::int32_t>("libraryPart", 0);
+        o.width = r.real("width", 0.0);
+        o.height = r.real("height", 0.0);
+        o.sill = r.real("sill", 0.0);
+        o.revealDepth = r.real("revealDepth", 0.0);
+        o.reflected = r.boolean("reflected", false);
+        o.oSide = r.boolean("oSide", false);
+        o.objLoc = r.real("objLoc", 0.0);
+        o.pen = r.number<std::int16_t>("pen", 0);
+        o.owner = optionalGuid(r, "owner");
+        break;
+    }
+    case RecordKind::Wall: {
+        r.allow({"begin", "end", "thickness", "arcAngle", "height", "bottomOffset", "referenceLine", "junctionPriority",
+                 "relationFlags", "pen", "fill", "composite", "material", "openings"});
+        hostapi::WallRecord& w = e.wall;
+        w.begin = coordOf(r, "begin");
+        w.end = coordOf(r, "end");
+        w.thickness = r.real("thickness", 0.0);
+        w.arcAngle = r.real("arcAngle", 0.0);
+        w.height = r.real("height", 0.0);
+        w.bottomOffset = r.real("bottomOffset", 0.0);
+        w.referenceLine = r.number<std::int32_t>("referenceLine", 0);
+        w.junctionPriority = r.number<std::int32_t>("junctionPriority", 0);
+        w.relationFlags = r.number<std::int32_t>("relationFlags", 0);
+        w.pen = r.number<std::int16_t>("pen", 0);
+        w.fill = r.number<std::int16_t>("fill", 0);
+        w.composite = r.number<std::int16_t>("composite", 0);
+        w.material = r.number<std::int16_t>("material", 0);
+        w.openings = guidsFromJson(r, "openings");
+        break;
+    }
+    case RecordKind::Roof: {
+        r.allow({"thickness", "pitch", "pivotBegin", "pivotEnd", "side", "planeIds", "pen", "material"});
+        hostapi::RoofRecord& o = e.roof;
+        o.thickness = r.real("thickness", 0.0);
+        o.pitch = r.real("pitch", 0.0);
+        o.pivotBegin = coordOf(r, "pivotBegin");
+        o.pivotEnd = coordOf(r, "pivotEnd");
+        o.side = r.number<std::int32_t>("side", 0);
+        if (r.has("planeIds"))
+            o.planeIds = entriesOf<std::int32_t>(
+                entriesFromJson(r.required("planeIds"), EntryKind::Int32, r.origin(), r.path("planeIds")));
+        o.pen = r.number<std::int16_t>("pen", 0);
+        o.material = r.number<std::int16_t>("material", 0);
+        break;
+    }
+    case RecordKind::Slab: {
+        r.allow({"thickness", "level", "topDistance", "pen", "sectionPen", "fill", "topMaterial", "bottomMaterial",
+                 "sideMaterial"});
+        hostapi::SlabRecord& s = e.slab;
+        s.thickness = r.real("thickness", 0.0);
+        s.level = r.real("level", 0.0);
+        s.topDistance = r.real("topDistance", 0.0);
+        s.pen = r.number<std::int16_t>("pen", 0);
+        s.sectionPen = r.number<std::int16_t>("sectionPen", 0);
+        s.fill = r.number<std::int16_t>("fill", 0);
+        s.topMaterial = r.number<std::int16_t>("topMaterial", 0);
+        s.bottomMaterial = r.number<std::int16_t>("bottomMaterial", 0);
+        s.sideMaterial = r.number<std::int16_t>("sideMaterial", 0);
+        break;
+    }
+    case RecordKind::Label: {
+        r.allow({"labelKind", "begin", "middle", "end", "angle", "textAngle", "useSymbolColour", "text", "libraryPart",
+                 "arrow", "owner"});
+        hostapi::LabelRecord& l = e.label;
+        if (const Json* kind = r.find("labelKind")) {
+            const std::string text = kind->is_string() ? kind->get<std::string>() : std::string();
+            if (text != "TEXT" && text != "SYMB")
+                r.refuse("labelKind", "must be \"TEXT\" or \"SYMB\", not " + shortText(*kind));
+            l.labelKind = fourCharacters(text);
+        }
+        l.begin = coordOf(r, "begin");
+        l.middle = coordOf(r, "middle");
+        l.end = coordOf(r, "end");
+        l.angle = r.real("angle", 0.0);
+        l.textAngle = r.real("textAngle", 0.0);
+        l.useSymbolColour = r.boolean("useSymbolColour", false);
+        l.text = r.text("text", "");
+        l.libraryPartIndex = r.number<std::int32_t>("libraryPart", 0);
+        l.arrow = arrowFromJson(r, "arrow");
+        l.owner = optionalGuid(r, "owner");
+        break;
+    }
+    case RecordKind::Dimension: {
+        r.allow({"dimensionKind", "points", "text", "marker"});
+        hostapi::DimensionRecord& d = e.dimension;
+        d.dimensionKind = r.number<std::int32_t>("dimensionKind", 0);
+        if (r.has("points")) {
+            const Json& list = r.list("points");
+            for (std::size_t k = 0; k < list.size(); ++k) {
+                const Fields p(list[k], r.origin(), indexPath(r.path("points"), k));
+                p.allow({"position", "hotspot", "element"});
+                d.points.push_back(
+                    {coordOf(p, "position"), optionalGuid(p, "element"), p.number<std::int32_t>("hotspot", 0)});
+            }
+        }
+        d.text = r.text("text", "");
+        d.marker = arrowFromJson(r, "marker");
+        break;
+    }
+    case RecordKind::Drawing: {
+        r.allow({"source", "scale", "boundary"});
+        hostapi::PlacedDrawingRecord& d = e.drawing;
+        if (r.has("source")) {
+            const standin::DatabaseRef ref = refFromJson(r.object("source"), views);
+            d.source = {ref.kind, ref.guid};
+        }
+        d.scale = r.real("scale", 0.0);
+        if (r.has("boundary")) {
+            const Json& list = r.list("boundary");
+            for (std::size_t k = 0; k < list.size(); ++k)
+                d.boundary.push_back(coordFromJson(list[k], r.origin(), indexPath(r.path("boundary"), k)));
+        }
+        break;
+    }
+    case RecordKind::SectionElem:
+        r.allow({"parent", "parentType"});
+        e.sectionElem.parentGuid = optionalGuid(r, "parent");
+        e.sectionElem.parentType = r.number<std::int16_t>("parentType", 0);
+        break;
+    default:
+        break;
+    }
+}
+
+json elementsToJson(const standin::ElementStore& store) {
+    json list = json::array();
+    for (const auto& [guid, stored] : store.elements) {
+        const hostapi::ElementRecord& e = stored.record;
+        const hostapi::ElementHeader& h = e.header;
+        json j = {{"guid", hostapi::guidToText(guid)},
+                  {"type", h.typeID},
+                  {"variation", variationToJson(h.variationID)},
+                  {"stamp", h.modificationStamp},
+                  {"storey", h.floorIndex},
+                  {"layer", h.layer},
+                  {"renovation", h.renovationStatus},
+                  {"owner", h.teamworkOwner},
+                  {"lockedByOther", h.lockedByOther},
+                  {"drawIndex", h.drawIndex},
+                  {"locked", h.locked},
+                  {"home", refToJson({h.homeDatabase.kind, h.homeDatabase.databaseGuid})}};
+        putGuid(j, "group", h.groupGuid);
+        putGuid(j, "hotlink", h.hotlinkGuid);
+        if (!e.idText.empty())
+            j["id"] = e.idText;
+        if (const char* key = recordKey(recordKind(h.typeID)))
+            j[key] = kindRecordToJson(e);
+        if (!stored.memo.empty())
+            j["memo"] = memoToJson(stored.memo);
+        if (stored.userData) {
+            const hostapi::UserData& u = *stored.userData;
+            j["userData"] = {{"version", u.dataVersion},
+                             {"platform", signText(u.platformSign)},
+                             {"flags", u.flags},
+                             {"base64", toBase64(u.data)}};
+        }
+        list.push_back(std::move(j));
+    }
+    return list;
+}
+
+void elementsFromJson(const Fields& top, const standin::DatabaseRegistry& views, standin::ElementStore& out) {
+    if (!top.has("elements"))
+        return;
+    const Json& list = top.list("elements");
+    standin::ElementStore store;
+    constexpr const char* RecordKeys[] = {"object", "opening",   "wall",    "roof",       "slab",
+                                          "label",  "dimension", "drawing", "sectionElem"};
+    for (std::size_t n = 0; n < list.size(); ++n) {
+        const Fields f(list[n], top.origin(), indexPath(top.path("elements"), n));
+        f.allow({"guid",      "type",          "variation",   "stamp",  "storey",  "layer", "renovation",
+                 "owner",     "lockedByOther", "drawIndex",   "locked", "home",    "group", "hotlink",
+                 "id",        "object",        "opening",     "wall",   "roof",    "slab",  "label",
+                 "dimension", "drawing",       "sectionElem", "memo",   "userData"});
+        standin::StoredElement stored;
+        hostapi::ElementRecord& e = stored.record;
+        hostapi::ElementHeader& h = e.header;
+        h.guid = guidValue(f, "guid");
+        if (store.elements.count(h.guid))
+            f.refuse("guid", "Guid " + hostapi::guidToText(h.guid) + " is used twice");
+        h.typeID = std::int16_t(wholeNumber(f.required("type"), f.origin(), f.path("type"), 1, 45));
+        h.variationID = variationFromJson(f);
+        h.modificationStamp = std::uint64_t(
+            f.has("stamp") ? wholeNumber(f.required("stamp"), f.origin(), f.path("stamp"), 0, LLONG_MAX) : 0);
+        h.floorIndex = f.number<std::int16_t>("storey", 0);
+        h.layer = f.number<std::int16_t>("layer", 0);
+        h.renovationStatus = std::int32_t(
+            f.has("renovation") ? wholeNumber(f.required("renovation"), f.origin(), f.path("renovation"), 0, 3) : 0);
+        h.teamworkOwner = f.number<std::int16_t>("owner", 0);
+        h.lockedByOther = f.boolean("lockedByOther", false);
+        h.drawIndex = f.number<std::int8_t>("drawIndex", 0);
+        h.locked = f.boolean("locked", false);
+        standin::DatabaseRef home;
+        if (f.has("home"))
+            home = refFromJson(f.object("home"), views);
+        h.homeDatabase = {home.kind, home.guid};
+        h.groupGuid = optionalGuid(f, "group");
+        h.hotlinkGuid = optionalGuid(f, "hotlink");
+        e.idText = f.text("id", "");
+        const char* own = recordKey(recordKind(h.typeID));
+        for (const char* key : RecordKeys)
+            if (f.has(key) && (!own || std::string_view(own) != key))
+                f.refuse(key, "is not the record of an element of type " + std::to_string(h.typeID));
+        if (own && f.has(own))
+            kindRecordFromJson(f.object(own), e, views);
+        if (f.has("memo"))
+            stored.memo = memoFromJson(f.object("memo"));
+        h.hasMemo = !stored.memo.empty();
+        if (f.has("userData")) {
+            const Fields u = f.object("userData");
+            u.allow({"version", "platform", "flags", "base64"});
+            hostapi::UserData data;
+            data.dataVersion = u.number<std::int16_t>("version", 1);
+            data.platformSign = signValue(u.text("platform", "WW"), u.path("platform"), u.origin());
+            data.flags = u.number<std::uint32_t>("flags", 0);
+            data.data = fromBase64(u.text("base64", ""), u.path("base64"), u.origin());
+            if (data.data.empty())
+                u.refuse("base64", "an element's data block is not empty (an empty block means none)");
+            stored.userData = std::move(data);
+        }
+        store.elements[h.guid] = std::move(stored);
+    }
+    out = std::move(store);
+}
+
 } // namespace
 
 std::string projectToJson(const standin::Model& model) {
@@ -761,6 +1589,7 @@ std::string projectToJson(const standin::Model& model) {
     doc["moduleData"] = std::move(blocks);
     doc["views"] = viewsToJson(p.views);
     doc["attributes"] = attributesToJson(p.attributes);
+    doc["elements"] = elementsToJson(p.elements);
     return doc.dump(1, '\t') + "\n";
 }
 
@@ -774,7 +1603,7 @@ void projectFromJson(const std::string& text, const std::string& origin, standin
     if (version < 1 || version > FormatVersion)
         top.refuse("version", "project file version " + std::to_string(version) + " is not supported (1 to " +
                                   std::to_string(FormatVersion) + ")");
-    top.allow({"format", "version", "project", "language", "moduleData", "views", "attributes"});
+    top.allow({"format", "version", "project", "language", "moduleData", "views", "attributes", "elements"});
 
     // Read everything into a copy first: the model changes only when the whole file is good.
     standin::ProjectModel project;
@@ -815,6 +1644,7 @@ void projectFromJson(const std::string& text, const std::string& origin, standin
     }
     viewsFromJson(top, project.views);
     attributesFromJson(top, project.attributes);
+    elementsFromJson(top, project.views, project.elements);
     model.project = std::move(project);
     model.language = std::move(language);
 }

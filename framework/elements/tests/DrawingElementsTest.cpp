@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
+#include "Src/Environment/Memory.h"
 #include "Src/Environment/MemoryBlock.h"
 #include "elements/DrawingIterator.h"
 #include "elements/Element.h"
@@ -37,10 +40,15 @@ public:
     const hostapi::ElementRecord& getHostRecord() const override { return record_; }
     hostapi::ElementRecord& getWritableHostRecord() override { return record_; }
     hostapi::ElementMemo* makeMemoRecord(std::uint64_t& mask) const override {
-        mask = memo_ ? hostapi::memomask::TextContent : 0;
-        return memo_ ? new hostapi::ElementMemo(*memo_) : nullptr;
+        mask = memoText_ ? hostapi::memomask::TextContent : 0;
+        if (!memoText_)
+            return nullptr;
+        auto* memo = new hostapi::ElementMemo;
+        memo->textContent = allocateHandle(int(memoText_->size()));
+        copyMemory(*memo->textContent, memoText_->data(), int(memoText_->size()));
+        return memo;
     }
-    std::shared_ptr<hostapi::ElementMemo> memo_;
+    std::optional<std::string> memoText_;
 
 private:
     hostapi::ElementRecord record_;
@@ -296,17 +304,18 @@ TEST_F(DrawingElements, StoringCopyingAndTransforming) {
     // An existing one is changed with its memo and mask.
     std::unique_ptr<Element> wall(plan().getElement(linkOf(3)));
     auto& own = static_cast<TestElem&>(*wall);
-    own.memo_ = std::make_shared<hostapi::ElementMemo>();
-    own.memo_->textContent = "note";
+    own.memoText_ = "note";
     const std::size_t creates = elementCalls("createElement");
     ASSERT_TRUE(plan().storeElement(*wall));
     EXPECT_EQ(elementCalls("createElement"), creates);
     hostapi::ElementMemo memo;
     db().getMemo(guids[3], memo, 0);
-    EXPECT_EQ(memo.textContent, "note");
+    ASSERT_NE(memo.textContent, nullptr);
+    EXPECT_EQ(std::string(*memo.textContent, std::size_t(getHandleSize(memo.textContent))), "note");
+    db().disposeMemo(memo);
 
     // A record that says it has a memo without one is refused before the host is asked.
-    own.memo_.reset();
+    own.memoText_.reset();
     own.getWritableHostRecord().header.hasMemo = true;
     const std::size_t changes = elementCalls("changeElement");
     EXPECT_FALSE(plan().storeElement(*wall));

@@ -11,6 +11,7 @@
 #include "Src/Environment/Host.h"
 #include "Src/Environment/HostServices.h"
 #include "Src/Environment/HostSubscribers.h"
+#include "Src/Environment/Memory.h"
 #include "Src/Environment/MemoryBlock.h"
 #include "elements/DatabaseEvent.h"
 #include "elements/DatabaseSubscriber.h"
@@ -38,7 +39,7 @@ public:
     hostapi::ElementRecord& getWritableHostRecord() override { return record_; }
     void loadMemo(std::uint64_t, ElementMemoStore*& store) override {
         if (store)
-            coordinates = store->getSource().coords.size();
+            coordinates = std::size_t(getHandleSize(store->getCoords())) / sizeof(hostapi::Coord);
     }
     static Element* create(const hostapi::ElementRecord& record, const ElementLink& link) {
         return record.header.typeID == hostapi::elemtype::Wall ? new TestWall(record, link) : nullptr;
@@ -204,8 +205,8 @@ TEST_F(ElementNotifications, WallSubscriberGetsTheWallsEventsAndThoseOfTheDefaul
     data.platformSign = 0x5757;
     data.flags = 12;
     data.data = {1, 2, 3};
-    hostapi::ElementMemo wallMemo;
-    wallMemo.coords = {{0, 0}, {0, 0}, {5, 0}};
+    standin::MemoParts wallMemo;
+    wallMemo.set<hostapi::Coord>(&hostapi::ElementMemo::coords, {{0, 0}, {0, 0}, {5, 0}});
     const hostapi::Guid wall = db().addElement(record(hostapi::elemtype::Wall), wallMemo, data);
     const hostapi::Guid slab = db().addElement(record(hostapi::elemtype::Slab));
     db().setObserveAll(true);

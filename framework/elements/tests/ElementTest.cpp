@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Src/Environment/HostServices.h"
+#include "Src/Environment/Memory.h"
 #include "Src/Environment/MemoryBlock.h"
 #include "elements/Element.h"
 #include "elements/ElementMemoStore.h"
@@ -23,7 +24,8 @@ public:
     void loadMemo(std::uint64_t mask, ElementMemoStore*& store) override {
         loadedMask = mask;
         suppressedWhileLoading = memoSuppressed;
-        text = store ? store->getSource().textContent : "";
+        char** content = store ? store->getTextContent() : nullptr;
+        text = content ? std::string(*content, std::size_t(getHandleSize(content))) : "";
     }
     hostapi::ElementRecord record_;
     std::uint64_t loadedMask = 0;
@@ -96,7 +98,8 @@ TEST_F(ElementTest, CreatorsAnswerInOrderProxyListFirst) {
     Element::registerCreator(6 | (2 << 8), &makeAny, false); // a creator of one variation of the type
     Element::registerCreator(6 | (2 << 8), &makeAny, false); // registered once
     hostapi::ElementMemo* memo = new hostapi::ElementMemo;
-    memo->textContent = "parts";
+    memo->textContent = allocateHandle(5);
+    copyMemory(*memo->textContent, "parts", 5);
     ElementMemoStore store(memo);
     std::unique_ptr<Element> made(link.createElement(record, &store));
     ASSERT_NE(made, nullptr);

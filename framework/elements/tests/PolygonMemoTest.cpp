@@ -8,25 +8,17 @@
 
 #include "Src/Environment/HostServices.h"
 #include "Src/Environment/Memory.h"
+#include "elements/ElementMemoStore.h"
 #include "elements/PolygonMemo.h"
+#include "elements/tests/RecordPolygon.h"
 #include "standin/MemoryAndUnicode.h"
 
 using namespace kestrova;
+using kestrova::testing::RecordPolygon;
 
 namespace {
 
 // An element's polygon memo whose record keeps the counts it last wrote.
-class RecordPolygon : public PolygonMemo {
-public:
-    void fetch(std::uint64_t, MemoStore*&) override {}
-    PolygonCounts getSourceCounts(MemoStore&) const override { return source; }
-    bool prepareStore(const PolygonCounts& written, MemoStore&) override {
-        source = written;
-        return true;
-    }
-    PolygonCounts source;
-};
-
 template <class T> std::vector<T> contents(char** handle) {
     std::vector<T> out(std::size_t(getHandleSize(handle)) / sizeof(T));
     if (!out.empty())
@@ -76,23 +68,23 @@ protected:
 TEST_F(PolygonMemoTest, WritesAndReadsASquareWithAnArcAndAHole) {
     RecordPolygon memo;
     memo.setPolygon(squareWithHole());
-    PolygonHandleStore store;
+    ElementMemoStore store;
     ASSERT_TRUE(memo.writeTo(store));
     EXPECT_EQ(memo.getCounts(), (PolygonCounts{9, 2, 1}));
 
     std::vector<std::pair<double, double>> coords;
-    for (const hostapi::Coord& c : contents<hostapi::Coord>(store.coords))
+    for (const hostapi::Coord& c : contents<hostapi::Coord>(store.getTarget().coords))
         coords.emplace_back(c.x, c.y);
     const std::vector<std::pair<double, double>> expected = {{0, 0}, {0, 0}, {4, 0}, {4, 4}, {0, 4},
                                                              {0, 0}, {1, 1}, {2, 1}, {2, 2}, {1, 1}};
     EXPECT_EQ(coords, expected);
-    EXPECT_EQ(contents<std::int32_t>(store.contourEnds), (std::vector<std::int32_t>{0, 5, 9}));
-    const std::vector<hostapi::PolygonArc> arcs = contents<hostapi::PolygonArc>(store.arcs);
+    EXPECT_EQ(contents<std::int32_t>(store.getTarget().contourEnds), (std::vector<std::int32_t>{0, 5, 9}));
+    const std::vector<hostapi::PolygonArc> arcs = contents<hostapi::PolygonArc>(store.getTarget().arcs);
     ASSERT_EQ(arcs.size(), 1u);
     EXPECT_EQ(arcs[0].begIndex, 2);
     EXPECT_EQ(arcs[0].endIndex, 3);
     EXPECT_EQ(arcs[0].arcAngle, 0.5);
-    const std::vector<std::uint32_t> ids = contents<std::uint32_t>(store.vertexIds);
+    const std::vector<std::uint32_t> ids = contents<std::uint32_t>(store.getTarget().vertexIds);
     ASSERT_EQ(ids.size(), 10u);
     EXPECT_EQ(ids[0], 7u);
 
@@ -158,12 +150,33 @@ TEST_F(PolygonMemoTest, HeightsTravelWhenTheRecordHasThem) {
     triangle->push_back(new PolyPoint(CadPoint(3, 0, 2), 0, 0));
     triangle->push_back(new PolyPoint(CadPoint(0, 3, 3), 0, 0));
     memo.setPolygon(triangle);
-    PolygonHandleStore store(true);
-    store.heights = allocateHandle(int(sizeof(double)));
+    ElementMemoStore store;
+    store.getTarget().heights = allocateHandle(int(sizeof(double)));
     ASSERT_TRUE(memo.writeTo(store));
-    EXPECT_EQ(contents<double>(store.heights), (std::vector<double>{0, 1, 2, 3, 1}));
+    EXPECT_EQ(contents<double>(store.getTarget().heights), (std::vector<double>{0, 1, 2, 3, 1}));
     RecordPolygon back;
     back.source = memo.source;
     ASSERT_TRUE(back.readFrom(store));
     EXPECT_EQ((*back.getPolygon())[0]->z, 2);
+}
+
+TEST_F(PolygonMemoTest, VertexIdsAndHeightsPastTheirHandlesEndReadAsZero) {
+    RecordPolygon memo;
+    memo.setPolygon(squareWithHole());
+    ElementMemoStore store;
+    store.getTarget().heights = allocateHandle(0);
+    ASSERT_TRUE(memo.writeTo(store));
+    // Ids for coordinates 0 to 2 only; heights for 0 to 3.
+    resizeHandle(&store.getTarget().vertexIds, int(3 * sizeof(std::uint32_t)));
+    resizeHandle(&store.getTarget().heights, int(4 * sizeof(double)));
+    reinterpret_cast<double*>(*store.getTarget().heights)[3] = 2.5;
+    RecordPolygon back;
+    back.source = memo.source;
+    ASSERT_TRUE(back.readFrom(store));
+    const CadPolygon& read = *back.getPolygon();
+    EXPECT_EQ(read[0]->getId(), 2); // coordinate 2
+    EXPECT_EQ(read[1]->getId(), 0); // coordinate 3, past the ids
+    EXPECT_EQ(read[1]->z, 2.5);
+    EXPECT_EQ(read[2]->z, 0.0);
+    EXPECT_EQ(read.getHole(0)->size(), 3u);
 }

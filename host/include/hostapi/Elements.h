@@ -91,29 +91,47 @@ constexpr std::int32_t Undone = 12;
 constexpr std::int32_t ReservationChanged = 15;
 } // namespace elemnotify
 
-// Memo masks: 0 and All load every part.
+// Memo masks: the bits that name the memo parts of an element (ElementMemo below). A read with 0 or
+// All gives every part; a change replaces only the parts its mask names (0: none).
 namespace memomask {
-constexpr std::uint64_t All = 0x7FFFFFBFFFFFFFull;
-constexpr std::uint64_t Polygon = 1ull << 0;
-constexpr std::uint64_t Gables = 1ull << 1;
-constexpr std::uint64_t Parameters = 1ull << 2;
-constexpr std::uint64_t EdgeTrims = 1ull << 3;
-constexpr std::uint64_t Heights = 1ull << 4;
-constexpr std::uint64_t MeshLevels = 1ull << 5;
-constexpr std::uint64_t TextContent = 1ull << 6;
-constexpr std::uint64_t LineStarts = 1ull << 7;
-constexpr std::uint64_t Paragraphs = 1ull << 8;
-constexpr std::uint64_t DrawingData = 1ull << 9;
-constexpr std::uint64_t Picture = 1ull << 10;
-constexpr std::uint64_t DimensionPoints = 1ull << 11;
-constexpr std::uint64_t SectionSegments = 1ull << 12;
-constexpr std::uint64_t CurtainWallParts = 1ull << 13;
-constexpr std::uint64_t OpeningLists = 1ull << 14;
-constexpr std::uint64_t PivotPolygon = 1ull << 15;
-constexpr std::uint64_t EdgeKinds = 1ull << 16;
-constexpr std::uint64_t SideSurfaces = 1ull << 17;
-constexpr std::uint64_t Splines = 1ull << 18;
-constexpr std::uint64_t Bodies = 1ull << 19;
+constexpr std::uint64_t All = 0x7FFFFFBFFFFFFFull; // bits 0 to 54 except bit 30
+constexpr std::uint64_t Polygon = 0x1;             // coordinates, contour ends, arcs, vertex ids
+constexpr std::uint64_t Gables = 0x2;
+constexpr std::uint64_t Parameters = 0x4;
+constexpr std::uint64_t EdgeTrims = 0x8;
+constexpr std::uint64_t Heights = 0x10;
+constexpr std::uint64_t MeshLevels = 0x20; // level coordinates and level ends
+constexpr std::uint64_t DimensionPoints = 0x40;
+constexpr std::uint64_t TextContent = 0x80;
+constexpr std::uint64_t TextLayout = 0x100; // line starts and paragraphs
+constexpr std::uint64_t Text = TextContent | TextLayout;
+constexpr std::uint64_t SplineDirections = 0x200;
+constexpr std::uint64_t Picture = 0x400;
+constexpr std::uint64_t DrawingData = 0x800;
+constexpr std::uint64_t SectionSegments = 0x1000;
+constexpr std::uint64_t Extra34 = 0x2000;
+constexpr std::uint64_t Extra35 = 0x4000;
+constexpr std::uint64_t Extra36 = 0x8000;
+constexpr std::uint64_t Extra37 = 0x10000;
+constexpr std::uint64_t Extra45 = 0x20000;
+constexpr std::uint64_t Windows = 0x40000;
+constexpr std::uint64_t Doors = 0x80000;
+constexpr std::uint64_t Extra47 = 0x100000;
+constexpr std::uint64_t Embedded = 0x200000;
+constexpr std::uint64_t CurtainWallContour = 0x1000000;
+constexpr std::uint64_t CurtainWallSegments = 0x2000000;
+constexpr std::uint64_t CurtainWallFrames = 0x4000000;
+constexpr std::uint64_t CurtainWallPanels = 0x8000000;
+constexpr std::uint64_t CurtainWallJunctions = 0x10000000;
+constexpr std::uint64_t CurtainWallAccessories = 0x20000000;
+constexpr std::uint64_t EdgeKinds = 0x80000000;
+constexpr std::uint64_t SideSurfaces = 0x100000000;
+constexpr std::uint64_t PivotPolygon = 0x200000000; // the four pivot-polygon handles and the pivot edges
+constexpr std::uint64_t Bodies = 0x400000000;
+// Reads: 0 and All both ask for every part.
+constexpr std::uint64_t forRead(std::uint64_t mask) {
+    return mask == 0 ? All : mask;
+}
 } // namespace memomask
 
 // A database (view) of the project: kind 1 floor plan, 2 section, 3 detail, 4 3D model, 5 layout,
@@ -315,74 +333,132 @@ struct PolygonArc {
     double arcAngle = 0.0;
 };
 
-struct TextRun {
-    std::int32_t from = 0;
-    std::int32_t length = 0;
-    std::int16_t font = 0;
-    double size = 0.0;
-    std::int32_t faceBits = 0;
-    std::int16_t pen = 0;
-};
-
-struct Paragraph {
-    std::int32_t from = 0;
-    std::int32_t length = 0;
-    std::int32_t justification = 0;
-    std::vector<TextRun> runs;
-};
-
 struct SplineDirection {
     double lenPrev = 0.0;
     double lenNext = 0.0;
     double angle = 0.0;
 };
 
-struct MemoBody {
-    std::vector<Coord3D> vertices;
-    std::vector<std::int32_t> edges;    // vertex index pairs
-    std::vector<std::int32_t> polygons; // edge indices, 0 between polygons
+// The curtain-wall block of a memo record: the contour of a curtain-wall segment, its polygon counts
+// and its polygon handles (laid out as the record's own polygon handles). A host pointer block.
+struct CurtainWallContour {
+    std::int32_t coordinateCount = 0;
+    std::int32_t contourCount = 0;
+    std::int32_t arcCount = 0;
+    char** coords = nullptr;
+    char** contourEnds = nullptr;
+    char** arcs = nullptr;
+    char** vertexIds = nullptr;
 };
 
-// The memo parts of an element, loaded by mask. Polygon arrays are 1-based: entry 0 is unused; a
-// contour ends with the repetition of its first vertex and contourEnds starts with 0. vertexIds
-// entry 0 holds the highest id.
+// An element's memo record: its variable-length parts as host memory handles (hostapi/Memory.h),
+// loaded by mask (memomask). Whoever receives a record from the host disposes it through the host
+// (ElementServices::disposeMemo), which frees every handle. A handle's entry count is its size
+// divided by the entry size; readers never read past a handle's end.
+// Polygon handles are 1-based: coordinate 0 is a placeholder, a closed contour repeats its first
+// coordinate as its last, contour ends start with 0 and hold each contour's last coordinate index,
+// an arc belongs to the edge ending at its end index, vertex id 0 holds the highest id given.
 struct ElementMemo {
-    std::vector<Coord> coords;
-    std::vector<std::int32_t> contourEnds;
-    std::vector<PolygonArc> arcs;
-    std::vector<std::uint32_t> vertexIds;
-    std::vector<double> gables;
-    // The library-part parameters as a parameter handle (hostapi/Parameters.h); whoever holds the memo
-    // frees it with its value handles.
-    char** params = nullptr;
-    std::vector<std::int32_t> edgeTrims;
-    std::vector<double> heights;
-    std::vector<Coord3D> meshLevels;
-    std::string textContent;
-    std::vector<std::int32_t> lineStarts;
-    std::vector<Paragraph> paragraphs;
-    std::vector<std::uint8_t> drawingData;
-    std::vector<std::uint8_t> picture;
-    std::vector<DimensionPoint> dimensionPoints;
-    std::vector<Coord> sectionSegments;
-    std::vector<Guid> curtainWallParts;
-    std::vector<Guid> openings; // door and window lists
-    std::vector<Coord> pivotPolygon;
-    std::vector<std::int32_t> edgeKinds;
-    std::vector<std::int16_t> sideSurfaces;
-    std::vector<SplineDirection> splines;
-    std::vector<MemoBody> bodies;
+    char** coords = nullptr;           //  1 Coord per coordinate (the record's first member)
+    char** contourEnds = nullptr;      //  2 int32 per contour, after a leading 0
+    char** arcs = nullptr;             //  3 PolygonArc
+    char** vertexIds = nullptr;        //  4 uint32 per coordinate
+    char** params = nullptr;           //  5 library-part parameters (hostapi/Parameters.h, with value handles)
+    char** gables = nullptr;           //  6
+    char** edgeTrims = nullptr;        //  7
+    char** heights = nullptr;          //  8 double per coordinate
+    char** meshLevelCoords = nullptr;  //  9
+    char** meshLevelEnds = nullptr;    // 10
+    char** dimensionPoints = nullptr;  // 11
+    char** splineDirections = nullptr; // 12 SplineDirection per vertex
+    char** textContent = nullptr;      // 13 UTF-8 bytes
+    char** lineStarts = nullptr;       // 14 uint16 start per line of the whole text
+    char** windows = nullptr;          // 15 Guid per window of a wall
+    char** doors = nullptr;            // 16 Guid per door of a wall
+    char** picture = nullptr;          // 17
+    char** paragraphs = nullptr;       // 18 ParagraphRecord (hostapi/Paragraph.h, with pointer blocks)
+    char** drawingData = nullptr;      // 19
+    char** sectionSegments = nullptr;  // 27
+    CurtainWallContour* curtainWallContour = nullptr; // 28 pointer block
+    char** cwSegments = nullptr;                      // 29
+    char** cwFrames = nullptr;                        // 30
+    char** cwPanels = nullptr;                        // 31
+    char** cwJunctions = nullptr;                     // 32
+    char** cwAccessories = nullptr;                   // 33
+    char** extra34 = nullptr;                         // 34
+    char** extra35 = nullptr;                         // 35
+    char** extra36 = nullptr;                         // 36
+    char** extra37 = nullptr;                         // 37
+    char** edgeKinds = nullptr;                       // 38 int32 per edge
+    char** sideSurfaces = nullptr;                    // 39 8 bytes per edge
+    char** pivotCoords = nullptr;                     // 40 the pivot polygon, laid out as the polygon handles
+    char** pivotContourEnds = nullptr;                // 41
+    char** pivotArcs = nullptr;                       // 42
+    char** pivotVertexIds = nullptr;                  // 43
+    char** pivotEdges = nullptr;                      // 44 32 bytes per pivot edge
+    std::uint8_t embedded[16] = {};                   // an embedded (non-handle) member
+    char** extra45 = nullptr;                         // 45
+    char** bodies = nullptr;                          // 46 free-form bodies (opaque to the host's element area)
+    char** extra47 = nullptr;                         // 47
 
+    // No handle, no curtain-wall block and a zero embedded member.
     bool isEmpty() const;
-    void clear() { *this = ElementMemo{}; }
+};
+
+// The plain byte handles of the record with the mask bit of each, in the record's order (the
+// parameters, the paragraphs and the curtain-wall block hold further blocks and are not listed).
+struct MemoHandleMember {
+    char** ElementMemo::*member;
+    std::uint64_t mask;
+};
+inline constexpr MemoHandleMember memoHandleMembers[] = {
+    {&ElementMemo::coords, memomask::Polygon},
+    {&ElementMemo::contourEnds, memomask::Polygon},
+    {&ElementMemo::arcs, memomask::Polygon},
+    {&ElementMemo::vertexIds, memomask::Polygon},
+    {&ElementMemo::gables, memomask::Gables},
+    {&ElementMemo::edgeTrims, memomask::EdgeTrims},
+    {&ElementMemo::heights, memomask::Heights},
+    {&ElementMemo::meshLevelCoords, memomask::MeshLevels},
+    {&ElementMemo::meshLevelEnds, memomask::MeshLevels},
+    {&ElementMemo::dimensionPoints, memomask::DimensionPoints},
+    {&ElementMemo::splineDirections, memomask::SplineDirections},
+    {&ElementMemo::textContent, memomask::TextContent},
+    {&ElementMemo::lineStarts, memomask::TextLayout},
+    {&ElementMemo::windows, memomask::Windows},
+    {&ElementMemo::doors, memomask::Doors},
+    {&ElementMemo::picture, memomask::Picture},
+    {&ElementMemo::drawingData, memomask::DrawingData},
+    {&ElementMemo::sectionSegments, memomask::SectionSegments},
+    {&ElementMemo::cwSegments, memomask::CurtainWallSegments},
+    {&ElementMemo::cwFrames, memomask::CurtainWallFrames},
+    {&ElementMemo::cwPanels, memomask::CurtainWallPanels},
+    {&ElementMemo::cwJunctions, memomask::CurtainWallJunctions},
+    {&ElementMemo::cwAccessories, memomask::CurtainWallAccessories},
+    {&ElementMemo::extra34, memomask::Extra34},
+    {&ElementMemo::extra35, memomask::Extra35},
+    {&ElementMemo::extra36, memomask::Extra36},
+    {&ElementMemo::extra37, memomask::Extra37},
+    {&ElementMemo::edgeKinds, memomask::EdgeKinds},
+    {&ElementMemo::sideSurfaces, memomask::SideSurfaces},
+    {&ElementMemo::pivotCoords, memomask::PivotPolygon},
+    {&ElementMemo::pivotContourEnds, memomask::PivotPolygon},
+    {&ElementMemo::pivotArcs, memomask::PivotPolygon},
+    {&ElementMemo::pivotVertexIds, memomask::PivotPolygon},
+    {&ElementMemo::pivotEdges, memomask::PivotPolygon},
+    {&ElementMemo::extra45, memomask::Extra45},
+    {&ElementMemo::bodies, memomask::Bodies},
+    {&ElementMemo::extra47, memomask::Extra47},
 };
 
 inline bool ElementMemo::isEmpty() const {
-    return coords.empty() && contourEnds.empty() && arcs.empty() && vertexIds.empty() && gables.empty() && !params &&
-           edgeTrims.empty() && heights.empty() && meshLevels.empty() && textContent.empty() && lineStarts.empty() &&
-           paragraphs.empty() && drawingData.empty() && picture.empty() && dimensionPoints.empty() &&
-           sectionSegments.empty() && curtainWallParts.empty() && openings.empty() && pivotPolygon.empty() &&
-           edgeKinds.empty() && sideSurfaces.empty() && splines.empty() && bodies.empty();
+    for (const MemoHandleMember& m : memoHandleMembers)
+        if (this->*m.member)
+            return false;
+    for (std::uint8_t b : embedded)
+        if (b)
+            return false;
+    return !params && !paragraphs && !curtainWallContour;
 }
 
 // The add-on data kept with an element: version, platform sign ('WW' 0x5757, 'MM', 'mm'), flags
