@@ -173,6 +173,7 @@ Host::Host(Options options)
     elementAreas().attributes.attachStore(&model_.project.attributes);
     installAttributeRequests(dispatcher_);
     library_.install(*this);
+    model3D_.install(*this);
 }
 
 Host::~Host() {
@@ -431,6 +432,7 @@ void Host::reset() {
     guids_.reseed(options_.guidSeed);
     model_.project.renovationFilter = guids_.next();
     library_.reset();
+    model3D_.reset();
     injector_.clear();
     log_.clear();
     clock_ = Clock{};

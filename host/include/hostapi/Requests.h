@@ -19,6 +19,7 @@ enum class Family : std::int32_t {
     Interface = 5,
     ElementTool = 6,
     LibraryPart = 7, // the library-part services (hostapi/LibraryParts.h)
+    Model3D = 8,     // the 3D components and the model export (hostapi/Model3D.h)
 };
 
 class RequestServices {
