@@ -73,4 +73,7 @@ private:
 // The host's exported 3D model into model; false on a host error.
 bool readHostModel(ModelerAPI::Model& model);
 
+// Lets the element layer's Element::getBounds take the box of the element's 3D model.
+void installElementModelBounds();
+
 } // namespace kestrova

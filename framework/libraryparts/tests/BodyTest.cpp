@@ -6,9 +6,11 @@
 #include <sstream>
 
 #include "Src/Environment/DataBufferOut.h"
+#include "elements/Element.h"
 #include "geometry/CadPolygon.h"
 #include "geometry/Plane.h"
 #include "libraryparts/Element3D.h"
+#include "libraryparts/Library.h"
 #include "libraryparts/PrimitiveBody.h"
 #include "libraryparts/ScriptAttributeBinding.h"
 #include "libraryparts/tests/ParameterFixture.h"
@@ -278,4 +280,36 @@ TEST_F(Bodies, EdgePensAreWrittenWhenTheyChange) {
     EXPECT_LT(script.find("pen 3"), script.find("edge "));
     // Faces without a finish write no material.
     EXPECT_EQ(linesStarting(script, "material ").size(), 0u);
+}
+
+namespace {
+
+class Placed : public Element {
+public:
+    explicit Placed(const ElementLink& link) : Element(link) {}
+    Placed* clone() const override { return new Placed(*this); }
+    const hostapi::ElementRecord& getHostRecord() const override { return record; }
+    hostapi::ElementRecord& getWritableHostRecord() override { return record; }
+    hostapi::ElementRecord record;
+};
+
+} // namespace
+
+TEST_F(Bodies, AnElementKeepsItsModelForItsBoxAndSurfaceArea) {
+    Library::installProjectHooks();
+    Placed box(element(1, {standin::Model3D::boxWithPocket()}));
+    const std::shared_ptr<Element3D> model = box.getElement3D();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(box.getElement3D(), model);
+    // Five outer faces of 16, the top of 16 less the hole, four pocket walls of 4 and its bottom of 4.
+    EXPECT_NEAR(box.getModelSurfaceArea(), 5 * 16 + 12 + 4 * 4 + 4, 1e-9);
+    std::unique_ptr<Cube> bounds(box.getBounds(false));
+    ASSERT_NE(bounds, nullptr);
+    EXPECT_NEAR(bounds->max.z, 4.0, 1e-6);
+    box.releaseElement3D();
+    EXPECT_NE(box.getElement3D(), model);
+
+    Placed flat(element(2, {}));
+    EXPECT_EQ(flat.getElement3D(), nullptr);
+    EXPECT_EQ(flat.getModelSurfaceArea(), 0.0);
 }

@@ -359,3 +359,67 @@ TEST_F(Script, DistortedHatchesPlaceTheirPatternOnlyWithABinding) {
     s = script2D(hatch);
     EXPECT_EQ(s.substr(s.find("700\n") + 4), "poly2_b 5, 3, 5, 6, get(15)\n");
 }
+
+TEST_F(Script, AnElementsDrawingFromHostRecordsBindsItsPensAndFillsIntoTheTarget) {
+    // The host records of one element's drawing, as the shape-primitive stream hands them over.
+    hostapi::PrimitiveLineRecord lineRecord;
+    lineRecord.header = {hostapi::primkind::Line, 3, 2};
+    lineRecord.end = {2, 0};
+    hostapi::PrimitiveArcRecord arcRecord;
+    arcRecord.header = {hostapi::primkind::Arc, 4, 1};
+    arcRecord.centre = {1, 1};
+    arcRecord.radius = 0.5;
+    arcRecord.endAngle = Pi;
+    hostapi::PrimitiveTextRecord textRecord;
+    textRecord.header = {hostapi::primkind::Text, 3, 1};
+    textRecord.anchor = {0, 2};
+    hostapi::PrimitivePolygonRecord polygonRecord;
+    polygonRecord.header = {hostapi::primkind::Polygon, 3, 1};
+    polygonRecord.filled = 1;
+    hostapi::PrimitiveFillRecord hatch;
+    hatch.fillPen = 7;
+    hatch.backgroundPen = 8;
+    hatch.fillType = 2;
+    hostapi::PrimitiveFillRecord gradient = hatch;
+    gradient.fillType = 0;
+    gradient.gradient = true;
+    const CadPolygon square = polygon({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+
+    const PrimitiveLine line(lineRecord, true, false);
+    const PrimitiveArc arc(arcRecord, true, false);
+    const PrimitiveText label(textRecord, String("Room"), AttributeIndex(1), true);
+    const PrimitivePolygon outline(polygonRecord, square, AttributeIndex(0), true, false);
+    const PrimitiveHatch pattern(polygonRecord, hatch, square, true, false);
+    const PrimitiveHatch radial(polygonRecord, gradient, square, true, false);
+
+    ParameterList target;
+    ScriptAttributeBinding binding(&target);
+    binding.setPenBinding(0, String("linePens"), String("Line pens"), 0);
+    binding.setPenBinding(2, String("fillPen"), String("Fill pen"), -1);
+    binding.setPenBinding(3, String("backgroundPen"), String("Background pen"), -1);
+    binding.setFillBinding(String("fillType"), String("Fill type"), -1);
+    binding.setLineTypeBinding(String(), String(), -3);
+
+    std::string script;
+    for (const Primitive* p : std::initializer_list<const Primitive*>{&line, &arc, &label, &outline, &pattern, &radial})
+        script += script2D(*p, &binding, CadPoint(), 1);
+    const std::string put = "\tput 0, 0, 1,\n\t\t1, 0, 1,\n\t\t1, 1, 1,\n\t\t0, 1, 1,\n\t\t0, 0, 1,\n\t\t0, 0, 700\n";
+    EXPECT_EQ(script, "\tpen linePens[1]\n\tline_type 2\n\tline2 0, 0, 2, 0\n"
+                      "\tpen linePens[2]\n\tline_type 1\n\tarc2 1, 1, 0.5, 0, 180\n"
+                      "\tpen linePens[1]\n\ttext2 0, 2, \"Room\"\n" +
+                          put + "\tpoly2_b 6, 3, \tfillPen, \tbackgroundPen, get(18)\n" + put +
+                          "\tpen linePens[1]\n\tfill fillType\n\tpoly2_b 6, 3, \tfillPen, \tbackgroundPen, get(18)\n" +
+                          put +
+                          "\tpen linePens[1]\n\tdefine radial_gradient_fill kestrovaRadialGradient\n"
+                          "\tset fill kestrovaRadialGradient\n\tpoly2_b 6, 3, \tfillPen, \tbackgroundPen, get(18)\n");
+    ASSERT_EQ(target.getCount(), 4u);
+    auto* linePens = dynamic_cast<PenParameter*>(target.findParameter(String("linePens")));
+    ASSERT_NE(linePens, nullptr);
+    EXPECT_EQ(linePens->getDim1(), 2u);
+    EXPECT_EQ(linePens->getValue(1, 0), 4);
+    auto* fillPen = dynamic_cast<PenParameter*>(target.findParameter(String("fillPen")));
+    ASSERT_NE(fillPen, nullptr);
+    // One parameter of that name (mode -1) holds the fill pen written last.
+    EXPECT_EQ(fillPen->getValue(0, 0), 7);
+    EXPECT_NE(dynamic_cast<const FillParameter*>(target.findParameter(String("fillType"))), nullptr);
+}
