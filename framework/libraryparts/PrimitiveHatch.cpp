@@ -49,26 +49,23 @@ bool PrimitiveHatch::writeFillAttributes(DataBufferOut& out, ScriptAttributeBind
     return true;
 }
 
+std::uint16_t PrimitiveHatch::writeAttributes(DataBufferOut& out, ScriptAttributeBinding* binding,
+                                              const CadPoint& offset, std::uint16_t indent) const {
+    const std::uint16_t n = writes2D ? writePutListAndContour(out, binding, offset, indent) : 0;
+    if (n != 0 && binding)
+        writeFillStatements(out, *binding, indent);
+    return n;
+}
+
 bool PrimitiveHatch::writeScript2D(DataBufferOut& out, ScriptAttributeBinding* binding, const CadPoint& offset,
                                    std::uint16_t indent) const {
-    if (!writes2D)
-        return true;
-    const std::uint16_t n = writePutList(out, offset, indent, true);
+    const std::uint16_t n = writeAttributes(out, binding, offset, indent);
     if (n == 0)
         return true;
-    writeContourStatements(out, binding, indent);
-    if (binding)
-        writeFillStatements(out, *binding, indent);
-    if (hasFill()) {
-        writeIndent(out, indent);
-        out << "poly2_b " << int(n) << ", " << getMask() << ", ";
-        writeInlinePen(out, binding, fillPen, indent, 2);
-        out << ", ";
-        writeInlinePen(out, binding, getBackgroundPen(), indent, 3);
-        out << ", get(" << 3 * int(n) << ")\n";
-    } else {
+    if (hasFill())
+        writeFilledStatement(out, binding, n, getMask(), getBackgroundPen(), indent);
+    else
         writeOutlineStatement(out, n, indent);
-    }
     return streamGood(out);
 }
 
@@ -81,23 +78,15 @@ PrimitiveDistortedHatch::PrimitiveDistortedHatch(const hostapi::PrimitivePolygon
 
 bool PrimitiveDistortedHatch::writeScript2D(DataBufferOut& out, ScriptAttributeBinding* binding, const CadPoint& offset,
                                             std::uint16_t indent) const {
-    if (!writes2D)
-        return true;
-    const std::uint16_t n = writePutList(out, offset, indent, true);
+    const std::uint16_t n = writeAttributes(out, binding, offset, indent);
     if (n == 0)
         return true;
-    writeContourStatements(out, binding, indent);
-    if (binding)
-        writeFillStatements(out, *binding, indent);
-    if (!hasFill()) {
-        writeOutlineStatement(out, n, indent);
-        return streamGood(out);
-    }
-    if (!binding) {
+    if (!hasFill() || !binding) {
         // Without a binding the distortion is not written: a plain fill with both pens.
-        writeIndent(out, indent);
-        out << "poly2_b " << int(n) << ", " << getMask() << ", " << int(fillPen.index) << ", "
-            << int(getBackgroundPen().index) << ", get(" << 3 * int(n) << ")\n";
+        if (hasFill())
+            writeFilledStatement(out, binding, n, getMask(), getBackgroundPen(), indent);
+        else
+            writeOutlineStatement(out, n, indent);
         return streamGood(out);
     }
     const std::uint16_t inner = std::uint16_t(indent + 1);

@@ -47,6 +47,9 @@ public:
 
 protected:
     void writeFillStatements(DataBufferOut& out, ScriptAttributeBinding& binding, std::uint16_t indent) const;
+    // The put list, the contour and the fill statements; the number of entries (0: nothing written).
+    std::uint16_t writeAttributes(DataBufferOut& out, ScriptAttributeBinding* binding, const CadPoint& offset,
+                                  std::uint16_t indent) const;
     int getMask() const { return 2 * int(hasFill()) + int(hasContour()); }
 };
 

@@ -146,24 +146,33 @@ void PrimitivePolygon::writeOutlineStatement(DataBufferOut& out, std::uint16_t n
     out << "poly2_a " << int(n) << ", 1, " << int(pen.index) << ", get(" << 3 * int(n) << ")\n";
 }
 
+void PrimitivePolygon::writeFilledStatement(DataBufferOut& out, ScriptAttributeBinding* binding, std::uint16_t n,
+                                            int mask, const AttributeIndex& secondPen, std::uint16_t indent) const {
+    writeIndent(out, indent);
+    out << "poly2_b " << int(n) << ", " << mask << ", ";
+    writeInlinePen(out, binding, fillPen, indent, 2);
+    out << ", ";
+    writeInlinePen(out, binding, secondPen, indent, 3);
+    out << ", get(" << 3 * int(n) << ")\n";
+}
+
+std::uint16_t PrimitivePolygon::writePutListAndContour(DataBufferOut& out, ScriptAttributeBinding* binding,
+                                                       const CadPoint& offset, std::uint16_t indent) const {
+    const std::uint16_t n = writePutList(out, offset, indent, true);
+    if (n != 0)
+        writeContourStatements(out, binding, indent);
+    return n;
+}
+
 bool PrimitivePolygon::writeScript2D(DataBufferOut& out, ScriptAttributeBinding* binding, const CadPoint& offset,
                                      std::uint16_t indent) const {
-    if (!writes2D)
-        return true;
-    const std::uint16_t n = writePutList(out, offset, indent, true);
+    const std::uint16_t n = writes2D ? writePutListAndContour(out, binding, offset, indent) : 0;
     if (n == 0)
         return true;
-    writeContourStatements(out, binding, indent);
-    if (filled) {
-        writeIndent(out, indent);
-        out << "poly2_b " << int(n) << ", " << (pen.index > 0 ? 3 : 2) << ", ";
-        writeInlinePen(out, binding, fillPen, indent, 2);
-        out << ", ";
-        writeInlinePen(out, binding, fillPen, indent, 3);
-        out << ", get(" << 3 * int(n) << ")\n";
-    } else {
+    if (filled)
+        writeFilledStatement(out, binding, n, pen.index > 0 ? 3 : 2, fillPen, indent);
+    else
         writeOutlineStatement(out, n, indent);
-    }
     return streamGood(out);
 }
 

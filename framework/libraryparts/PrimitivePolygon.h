@@ -69,8 +69,14 @@ protected:
     // A pen as an inline value of the binding (the binding's indent tabs first), else its index.
     static void writeInlinePen(DataBufferOut& out, ScriptAttributeBinding* binding, const AttributeIndex& pen,
                                std::uint16_t indent, int slot);
+    // The put list, then the contour statements; the number of entries (0: nothing was written).
+    std::uint16_t writePutListAndContour(DataBufferOut& out, ScriptAttributeBinding* binding, const CadPoint& offset,
+                                         std::uint16_t indent) const;
     // "poly2_a n, 1, pen, get(3n)".
     void writeOutlineStatement(DataBufferOut& out, std::uint16_t n, std::uint16_t indent) const;
+    // "poly2_b n, mask, fill pen (slot 2), second pen (slot 3), get(3n)".
+    void writeFilledStatement(DataBufferOut& out, ScriptAttributeBinding* binding, std::uint16_t n, int mask,
+                              const AttributeIndex& secondPen, std::uint16_t indent) const;
 };
 
 // One edge of a put list: the end point with status 1, or for an arc the centre with 901 and a second

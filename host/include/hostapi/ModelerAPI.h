@@ -96,22 +96,9 @@ public:
     }
 };
 
-struct Vertex {
-    double x = 0.0;
-    double y = 0.0;
-    double z = 0.0;
-};
-
-struct Vector {
-    double x = 0.0;
-    double y = 0.0;
-    double z = 0.0;
-};
-
-struct TextureCoordinate {
-    double u = 0.0;
-    double v = 0.0;
-};
+using Vertex = hostapi::ModelVertex;
+using Vector = hostapi::ModelVector;
+using TextureCoordinate = hostapi::TextureCoordinate;
 
 class Edge {
 public:
