@@ -7,6 +7,7 @@
 
 #include "Src/Environment/DataBufferOut.h"
 #include "elements/Element.h"
+#include "elements/FinishLookup.h"
 #include "geometry/CadPolygon.h"
 #include "geometry/Plane.h"
 #include "libraryparts/Element3D.h"
@@ -14,6 +15,7 @@
 #include "libraryparts/PrimitiveBody.h"
 #include "libraryparts/ScriptAttributeBinding.h"
 #include "libraryparts/tests/ParameterFixture.h"
+#include "model/Finish.h"
 
 using namespace kestrova;
 using kestrova::testing::text;
@@ -278,8 +280,42 @@ TEST_F(Bodies, EdgePensAreWrittenWhenTheyChange) {
     const std::string script = writeBody(primitive, &binding);
     EXPECT_EQ(linesStarting(script, "pen "), (std::vector<std::string>{"pen 3", "pen 4"}));
     EXPECT_LT(script.find("pen 3"), script.find("edge "));
-    // Faces without a finish write no material.
+    // Faces without a finish lookup write no material.
     EXPECT_EQ(linesStarting(script, "material ").size(), 0u);
+}
+
+namespace {
+
+// Finishes named after their index.
+class NamedFinishes : public FinishLookup {
+public:
+    void lookupFinish(Finish& finish, std::int16_t index) override {
+        hostapi::AttributeRecord record;
+        record.header.typeID = Finish::TypeCode;
+        record.header.index = index;
+        record.header.name = "finish " + std::to_string(index);
+        finish = Finish(record);
+        ++calls;
+    }
+    int calls = 0;
+};
+
+} // namespace
+
+TEST_F(Bodies, FaceMaterialsComeThroughTheFinishLookupAndAreWrittenWhenTheyChange) {
+    standin::Body3D cube = standin::Model3D::cube({0, 0, 0}, 1);
+    for (std::size_t p = 0; p < cube.polygons.size(); ++p)
+        cube.polygons[p].material = std::int16_t(p < 2 ? 12 : 13);
+    auto model = std::make_shared<Element3D>(element(1, {cube}), nullptr);
+    // The element's 3D request makes the floor plan current first.
+    EXPECT_GE(host.log().count("request", "CDAT"), 1u);
+    NamedFinishes finishes;
+    model->setFinishLookup(&finishes);
+    ScriptAttributeBinding binding(nullptr);
+    const std::string script = writeBody(PrimitiveBody(model, false, true), &binding);
+    EXPECT_EQ(linesStarting(script, "material "),
+              (std::vector<std::string>{"material \"finish 12\"", "material \"finish 13\""}));
+    EXPECT_EQ(finishes.calls, 6);
 }
 
 namespace {
