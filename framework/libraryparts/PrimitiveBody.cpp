@@ -24,30 +24,44 @@ constexpr double NormalTolerance = 0.00001;
 // parallel unit vectors lie far closer than a cell.
 class NormalList {
 public:
+    explicit NormalList(std::size_t faces) {
+        vectors.reserve(faces);
+        heads.reserve(2 * faces);
+        entries.reserve(2 * faces);
+    }
+
     // The 1-based number of the vector for the unit normal, negative for the opposite direction.
     int numberOf(const Vector3& unit) {
         if (unit.isZero(NormalTolerance)) {
             vectors.push_back(unit);
             return int(vectors.size());
         }
-        const Key centre = keyOf(unit);
+        // Every listed vector parallel to the unit normal lies within Reach of it (or of its
+        // opposite, which is indexed too), so only the cells that the box of that reach touches are
+        // looked at: one in most cases, at most eight.
+        long long low[3], high[3];
+        const double c[3] = {unit.x, unit.y, unit.z};
+        for (int a = 0; a < 3; ++a) {
+            low[a] = cellOf(c[a] - Reach);
+            high[a] = cellOf(c[a] + Reach);
+        }
         int first = INT_MAX;
-        for (long long dx = -1; dx <= 1; ++dx)
-            for (long long dy = -1; dy <= 1; ++dy)
-                for (long long dz = -1; dz <= 1; ++dz) {
-                    auto found = cells.find({centre.x + dx, centre.y + dy, centre.z + dz});
-                    if (found == cells.end())
-                        continue;
-                    for (int i : found->second)
+        for (long long x = low[0]; x <= high[0]; ++x)
+            for (long long y = low[1]; y <= high[1]; ++y)
+                for (long long z = low[2]; z <= high[2]; ++z) {
+                    auto found = heads.find({x, y, z});
+                    for (int e = found == heads.end() ? -1 : found->second; e >= 0; e = entries[std::size_t(e)].next) {
+                        const int i = entries[std::size_t(e)].vector;
                         if (i < first && vectors[std::size_t(i)].isParallel(unit, NormalTolerance))
                             first = i;
+                    }
                 }
         if (first != INT_MAX)
             return vectors[std::size_t(first)].isSameDirection(unit, NormalTolerance) ? first + 1 : -(first + 1);
         const int index = int(vectors.size());
         vectors.push_back(unit);
-        cells[keyOf(unit)].push_back(index);
-        cells[keyOf(unit * -1.0)].push_back(index);
+        add(keyOf(unit), index);
+        add(keyOf(unit * -1.0), index);
         return index + 1;
     }
 
@@ -60,15 +74,33 @@ private:
     };
     struct KeyHash {
         std::size_t operator()(const Key& k) const {
-            return std::hash<long long>()(k.x * 73856093LL ^ k.y * 19349663LL ^ k.z * 83492791LL);
+            // splitmix64 of the three cells combined
+            std::uint64_t h =
+                (std::uint64_t(k.x) * 0x9E3779B97F4A7C15ull) ^ (std::uint64_t(k.y) + 0x632BE59BD9B4E019ull);
+            h = (h ^ std::uint64_t(k.z)) + 0x9E3779B97F4A7C15ull;
+            h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
+            h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
+            return std::size_t(h ^ (h >> 31));
         }
     };
     static constexpr double Cell = 0.0001;
-    static Key keyOf(const Vector3& v) {
-        return {(long long)std::floor(v.x / Cell), (long long)std::floor(v.y / Cell),
-                (long long)std::floor(v.z / Cell)};
+    // Parallel unit vectors (cross product within the tolerance per component) differ by less than
+    // sqrt(3) x 1e-5 in each component.
+    static constexpr double Reach = 0.00002;
+    static long long cellOf(double value) { return (long long)std::floor(value / Cell); }
+    static Key keyOf(const Vector3& v) { return {cellOf(v.x), cellOf(v.y), cellOf(v.z)}; }
+    // The entries of a cell form a chain from its head, the latest first.
+    struct Entry {
+        int vector;
+        int next;
+    };
+    void add(const Key& key, int vector) {
+        auto [head, made] = heads.try_emplace(key, -1);
+        entries.push_back({vector, head->second});
+        head->second = int(entries.size()) - 1;
     }
-    std::unordered_map<Key, std::vector<int>, KeyHash> cells;
+    std::unordered_map<Key, int, KeyHash> heads;
+    std::vector<Entry> entries;
 };
 
 int polygonNumber(int index) {
@@ -127,7 +159,7 @@ bool PrimitiveBody::writeScript3D(DataBufferOut& out, ScriptAttributeBinding* bi
         std::vector<Face> faces;
         faces.reserve(std::size_t(faceCount));
         std::vector<int> normalNumbers(static_cast<std::size_t>(faceCount));
-        NormalList normals;
+        NormalList normals(static_cast<std::size_t>(faceCount));
         for (int j = 0; j < faceCount; ++j) {
             faces.push_back(body.getFace(j));
             normalNumbers[std::size_t(j)] = normals.numberOf(faces.back().getNormal().getUnit());
