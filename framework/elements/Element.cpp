@@ -216,7 +216,12 @@ bool Element::setObserved(bool on) {
     return (on ? services->attachObserver(guid) : services->detachObserver(guid)) == hostapi::err::NoError;
 }
 
-Cube* Element::getBounds(bool) const {
+Cube* (*Element::modelBounds)(const Element&) = nullptr;
+
+Cube* Element::getBounds(bool planOnly) const {
+    if (!planOnly && modelBounds)
+        if (Cube* box = modelBounds(*this))
+            return box;
     Drawing* drawing = link.getDrawing();
     Project* project = drawing ? drawing->getProject() : nullptr;
     if (!project || !project->activateDrawing(drawing))

@@ -17,6 +17,7 @@
 namespace kestrova {
 
 class Drawing;
+class Element3D;
 class ElementMemoStore;
 class MemoryBlock;
 class Cube;
@@ -44,8 +45,8 @@ public:
     // The elevation above the home storey; absolute adds the storey's level (the base: 0).
     virtual double getElevation(bool) const { return 0.0; }
     virtual void setElevation(double, bool) {}
-    // The element's box (the caller owns it): the host's box ('CABO') with the elevation on both
-    // corners; the 3D model is not asked until elements have 3D bodies. Null on a host error.
+    // The element's box (the caller owns it): its 3D model's box when it has one (and planOnly is
+    // off), else the host's box ('CABO') with the elevation on both corners. Null on a host error.
     virtual Cube* getBounds(bool planOnly) const;
     virtual double getHeight() const;
     virtual double getWidth() const;
@@ -72,6 +73,21 @@ public:
     virtual void loadMemo(std::uint64_t mask, ElementMemoStore*& store);
     // loadMemo of every part with the suppression flag cleared for the call.
     void reloadMemo();
+
+    // The element's 3D model: made on first use (makeElement3D) and kept, null when the element has no
+    // bodies. These live in the library-part layer (libraryparts/ElementModel3D.cpp).
+    std::shared_ptr<Element3D> getElement3D() const;
+    // A new model of the element's bodies in the floor plan; null when it has none.
+    std::shared_ptr<Element3D> makeElement3D() const;
+    void releaseElement3D() {
+        element3D.reset();
+        element3DMade = false;
+    }
+    // The sum of the areas of the 3D model's face polygons (holes taken off), each levelled into its
+    // plane; 0 without a model.
+    double getModelSurfaceArea() const;
+    // The box of the element's 3D model (a new Cube), null without one; set by the library-part layer.
+    static Cube* (*modelBounds)(const Element& element);
 
     // Takes the block (null for none); the block counts as loaded and changed.
     void setUserData(MemoryBlock* block);
@@ -163,6 +179,8 @@ protected:
     bool userDataChanged = false;
     String infoString;
     String infoPrefix;
+    mutable std::shared_ptr<Element3D> element3D;
+    mutable bool element3DMade = false;
 
 private:
     static CreatorTable* creators;

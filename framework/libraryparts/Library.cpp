@@ -1,5 +1,7 @@
 #include "libraryparts/Library.h"
 
+#include "libraryparts/Element3D.h"
+
 #include <cstring>
 #include <memory>
 
@@ -402,6 +404,7 @@ void Library::installProjectHooks() {
     hooks.makeLibrary = [](Project& project) -> Library* { return new Library(&project, 0); };
     hooks.resetLibrary = [](Library* library) { library->reset(); };
     hooks.deleteLibrary = [](Library* library) { delete library; };
+    installElementModelBounds();
 }
 
 // ---- parameters ----

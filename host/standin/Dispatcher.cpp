@@ -35,6 +35,8 @@ const char* familyName(hostapi::Family family) {
         return "librarypart";
     case hostapi::Family::Ifc:
         return "ifc";
+    case hostapi::Family::Model3D:
+        return "model3d";
     }
     return "unknown";
 }

@@ -176,6 +176,7 @@ Host::Host(Options options)
     installAttributeRequests(dispatcher_);
     library_.install(*this);
     installIfcRequests(dispatcher_);
+    model3D_.install(*this);
 }
 
 Host::~Host() {
@@ -436,6 +437,7 @@ void Host::reset() {
     model_.project.renovationFilter = guids_.next();
     library_.reset();
     ifcStore().clear();
+    model3D_.reset();
     injector_.clear();
     log_.clear();
     clock_ = Clock{};

@@ -28,6 +28,7 @@
 #include "standin/Dispatcher.h"
 #include "standin/FailureInjector.h"
 #include "standin/LibraryParts.h"
+#include "standin/Model3D.h"
 #include "standin/Model.h"
 
 namespace standin {
@@ -211,6 +212,7 @@ public:
     Memory& memory() { return *memory_; }
     // The library of library parts (fixtures, folders, behaviours and the exchange record).
     LibraryParts& library() { return library_; }
+    Model3D& model3D() { return model3D_; }
     const std::vector<UndoStep>& undoSteps() const { return model_.undoSteps; }
     const std::vector<std::string>& reportLines() const { return model_.report; }
     const std::vector<std::string>& debugLines() const { return model_.debugOutput; }
@@ -266,6 +268,7 @@ private:
     GuidGenerator guids_;
     std::unique_ptr<Memory> memory_;
     LibraryParts library_;
+    Model3D model3D_;
     std::unique_ptr<Unicode> unicode_;
     std::vector<std::unique_ptr<LoadedAddon>> addons_;
     std::deque<PendingTask> tasks_;
