@@ -219,10 +219,12 @@ bool ListControl::insertRows(std::int16_t position, std::int16_t n) {
     DialogControl::resize(std::int16_t(count + total), columns);
     hostapi::ListBoxServices* l = item ? listServices() : nullptr;
     if (l) {
-        l->enableListDraw(getPanelId(), getItemId(0), false);
+        if (drawing)
+            l->enableListDraw(getPanelId(), getItemId(0), false);
         for (std::int32_t i = 0; i < total; ++i)
             l->listInsert(getPanelId(), getItemId(0), at == old ? hostapi::ListEnd : std::uint16_t(at + 1));
-        l->enableListDraw(getPanelId(), getItemId(0), true);
+        if (drawing)
+            l->enableListDraw(getPanelId(), getItemId(0), true);
     }
     DialogControl::redraw(0);
     return true;
@@ -258,7 +260,8 @@ bool ListControl::deleteRows(std::int16_t position, std::int16_t n) {
     DialogControl::resize(std::int16_t(count - total), columns);
     hostapi::ListBoxServices* l = item ? listServices() : nullptr;
     if (l) {
-        l->enableListDraw(getPanelId(), getItemId(0), false);
+        if (drawing)
+            l->enableListDraw(getPanelId(), getItemId(0), false);
         if (everyRow) {
             l->listDelete(getPanelId(), getItemId(0), 0);
         } else {
@@ -268,7 +271,8 @@ bool ListControl::deleteRows(std::int16_t position, std::int16_t n) {
             for (std::int16_t r : survivors)
                 select(true, r);
         }
-        l->enableListDraw(getPanelId(), getItemId(0), true);
+        if (drawing)
+            l->enableListDraw(getPanelId(), getItemId(0), true);
     }
     DialogControl::redraw(0);
     return true;
@@ -320,9 +324,11 @@ void ListControl::applyColumns() {
         block.push_back(r);
     }
     if (hostapi::ListBoxServices* l = item ? listServices() : nullptr) {
-        l->enableListDraw(getPanelId(), getItemId(0), false);
+        if (drawing)
+            l->enableListDraw(getPanelId(), getItemId(0), false);
         l->setListTabs(getPanelId(), getItemId(0), block.data(), std::int32_t(block.size()));
-        l->enableListDraw(getPanelId(), getItemId(0), true);
+        if (drawing)
+            l->enableListDraw(getPanelId(), getItemId(0), true);
         DialogControl::redraw(0);
     }
 }
@@ -469,6 +475,7 @@ void ListControl::redraw(std::int16_t row) {
 }
 
 void ListControl::enableDraw(bool on) {
+    drawing = on;
     if (hostapi::ListBoxServices* l = listServices())
         l->enableListDraw(getPanelId(), getItemId(0), on);
 }

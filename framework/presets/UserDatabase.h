@@ -516,6 +516,8 @@ public:
         }
         return defaultKey_;
     }
+    // The default key as stored, without the repair of getDefaultKey.
+    const Key& getStoredDefaultKey() const { return defaultKey_; }
     // Makes key the default only when it names a live record.
     void setDefaultKey(const Key& key) {
         if (findRecord(key, true))
