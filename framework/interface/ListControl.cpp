@@ -14,7 +14,15 @@
 namespace kestrova {
 
 hostapi::ListBoxServices* listServices() {
-    return dynamic_cast<hostapi::ListBoxServices*>(dialogServices());
+    // The cross-cast is made once per dialog services object, not on every list call.
+    static hostapi::DialogServices* from = nullptr;
+    static hostapi::ListBoxServices* found = nullptr;
+    hostapi::DialogServices* d = dialogServices();
+    if (d != from) {
+        from = d;
+        found = dynamic_cast<hostapi::ListBoxServices*>(d);
+    }
+    return found;
 }
 
 namespace {
@@ -226,7 +234,8 @@ bool ListControl::insertRows(std::int16_t position, std::int16_t n) {
         if (drawing)
             l->enableListDraw(getPanelId(), getItemId(0), true);
     }
-    DialogControl::redraw(0);
+    if (drawing)
+        DialogControl::redraw(0);
     return true;
 }
 
@@ -274,7 +283,8 @@ bool ListControl::deleteRows(std::int16_t position, std::int16_t n) {
         if (drawing)
             l->enableListDraw(getPanelId(), getItemId(0), true);
     }
-    DialogControl::redraw(0);
+    if (drawing)
+        DialogControl::redraw(0);
     return true;
 }
 
@@ -475,9 +485,13 @@ void ListControl::redraw(std::int16_t row) {
 }
 
 void ListControl::enableDraw(bool on) {
+    const bool wasOff = !drawing;
     drawing = on;
     if (hostapi::ListBoxServices* l = listServices())
         l->enableListDraw(getPanelId(), getItemId(0), on);
+    // Rows inserted while drawing was off are shown now.
+    if (on && wasOff)
+        DialogControl::redraw(0);
 }
 
 String ListControl::getCellText(std::int16_t row, std::int16_t column) const {

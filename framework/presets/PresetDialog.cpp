@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "Src/Environment/Addon.h"
 #include "Src/Environment/Host.h"
@@ -36,8 +37,24 @@ PresetTypeFilter::PresetTypeFilter(PopupMenu* typeMenu)
 bool PresetTypeFilter::accept(const PresetDatabase::Pair& candidate, const PresetDatabase::Pair&) const {
     if (!candidate.second || !menu)
         return false;
+    if (inPass) {
+        const std::string_view type(candidate.second->getName());
+        return std::find(passTypes.begin(), passTypes.end(), type) != passTypes.end();
+    }
     const auto found = displayNames.find(candidate.second->getTypeName());
     return found != displayNames.end() && found->second == menu->getSelectedText();
+}
+
+void PresetTypeFilter::beginPass() {
+    passTypes.clear();
+    if (menu) {
+        const String shown = menu->getSelectedText();
+        for (const auto& [type, display] : displayNames) {
+            if (display == shown)
+                passTypes.emplace_back(type.getText(), std::size_t(type.getByteLength()));
+        }
+    }
+    inPass = true;
 }
 
 // ---- PresetDialog

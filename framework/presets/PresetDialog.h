@@ -14,17 +14,22 @@
 
 namespace kestrova {
 
-class PresetTypeFilter : public PresetDatabase::Filter {
+class PresetTypeFilter : public PresetDatabase::Filter, public UserDataFillPass {
 public:
     // Fills the pop-up with the display names in ascending order and makes the type first in type-name
     // order the current one, selected in the pop-up.
     explicit PresetTypeFilter(PopupMenu* typeMenu);
     // A preset of a registered type whose display name is the pop-up's chosen text.
     bool accept(const PresetDatabase::Pair& candidate, const PresetDatabase::Pair& other) const override;
+    // A refill reads the pop-up once: the type names shown are found before the records are asked.
+    void beginPass() override;
+    void endPass() override { inPass = false; }
 
 private:
     PopupMenu* menu; // a control of the dialog, which outlives the filter's use
     PresetDatabase::DisplayNames displayNames;
+    bool inPass = false;
+    std::vector<std::string> passTypes; // the type names whose display name the pop-up shows
 };
 
 class PresetDialog : public UserDataListDialog<PresetDatabase, UserDatabaseCollection, PresetDialog> {

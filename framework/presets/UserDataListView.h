@@ -14,8 +14,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <map>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "interface/ListControl.h"
@@ -25,6 +26,15 @@
 #include "shipping/TextStyle.h"
 
 namespace kestrova {
+
+// A filter that reads a dialog control takes that reading once per refill rather than once per record:
+// the view opens a pass before it asks the filter about the records and closes it after.
+class UserDataFillPass {
+public:
+    virtual ~UserDataFillPass() = default;
+    virtual void beginPass() = 0;
+    virtual void endPass() = 0;
+};
 
 template <class Database> class UserDataFilteredControl {
 public:
@@ -51,6 +61,14 @@ public:
     virtual void clearFilters() { filters.clear(); }
 
 protected:
+    // Opens (or closes) the pass of every filter that reads a control.
+    void passFilters(bool begin) const {
+        for (const FilterPtr& filter : filters) {
+            if (auto* pass = dynamic_cast<UserDataFillPass*>(filter.get()))
+                begin ? pass->beginPass() : pass->endPass();
+        }
+    }
+
     FilterList filters;
     int keepRequested = 0;
 };
@@ -100,10 +118,36 @@ public:
     virtual std::int16_t selectByRowData(std::int64_t value) = 0;
     virtual std::int16_t getRowCount() const = 0;
     virtual void clearRowMap() { rowMap.clear(); }
-    virtual void setRowGuid(const Key& key, std::uint64_t rowData) { rowMap.insert_or_assign(rowData, key); }
+    virtual void setRowGuid(const Key& key, std::uint64_t rowData) {
+        // Rows are appended in increasing order, so an entry usually goes at the end.
+        if (rowMap.empty() || rowMap.back().first < rowData) {
+            rowMap.emplace_back(rowData, key);
+            return;
+        }
+        auto at = lowerRow(rowData);
+        if (at != rowMap.end() && at->first == rowData)
+            at->second = key;
+        else
+            rowMap.insert(at, {rowData, key});
+    }
+    // The key mapped to the row data; null when none is.
+    Key findRowGuid(std::uint64_t rowData) const {
+        const auto at = lowerRow(rowData);
+        return at != rowMap.end() && at->first == rowData ? at->second : Key();
+    }
 
 protected:
-    std::map<std::uint64_t, Key> rowMap;
+    using RowMap = std::vector<std::pair<std::uint64_t, Key>>; // ordered by row data
+    typename RowMap::iterator lowerRow(std::uint64_t rowData) {
+        return std::lower_bound(rowMap.begin(), rowMap.end(), rowData,
+                                [](const auto& entry, std::uint64_t data) { return entry.first < data; });
+    }
+    typename RowMap::const_iterator lowerRow(std::uint64_t rowData) const {
+        return std::lower_bound(rowMap.begin(), rowMap.end(), rowData,
+                                [](const auto& entry, std::uint64_t data) { return entry.first < data; });
+    }
+
+    RowMap rowMap;
 };
 
 template <class Database> class UserDataFlatControl : public UserDataControl<Database> {
@@ -117,24 +161,57 @@ public:
     // row in name order; the requested record's row is selected, else the row at preferredRow, else the
     // last row. With a null key and no preferred row nothing is selected.
     std::int16_t fill(Database& database, const Key& requested, std::int16_t preferredRow) override {
-        this->clearRowMap();
         std::int16_t selected = -1, last = -1;
         const bool hasRequest = !Traits::isNull(requested);
-        const SharedPairList records = getRecords(database);
-        for (const Pair& pair : *records) {
-            if (!pair.second)
-                continue;
-            const bool isRequested = hasRequest && pair.first == requested;
-            if (!((this->keepRequested && isRequested) || this->accept(pair)))
-                continue;
-            const std::int16_t row = appendRow(pair, nullptr);
-            if (row < 0)
-                continue;
-            this->setRowGuid(pair.first, rowDataOf(row));
-            last = row;
-            if (isRequested)
-                selected = row;
+        this->passFilters(true);
+        // The order of the last refill is taken again while the database's revision is the same; each
+        // record's name is checked as the walk reaches it, and a renamed record makes the walk start
+        // again over a fresh sort.
+        for (bool reuse = sorted.isCurrentFor(database);; reuse = false) {
+            if (!reuse)
+                sorted.take(database, getRecords(database));
+            // Without a rename anywhere since the names were taken, they need no check.
+            const bool check = reuse && sorted.renames != UserDataRecord::getRenameCount();
+            this->clearRowMap();
+            selected = last = -1;
+            bool stale = false;
+            const auto& pairs = *sorted.pairs;
+            for (std::size_t n = 0; n < pairs.size(); ++n) {
+                // The walk goes in name order over records that lie anywhere: fetch ahead the record and
+                // its record part (flags and name).
+                if (n + 16 < pairs.size())
+                    if (const auto* ahead = pairs[n + 16].second.get()) {
+                        const UserDataRecord* part = ahead;
+                        __builtin_prefetch(ahead);
+                        __builtin_prefetch(part);
+                        __builtin_prefetch(reinterpret_cast<const char*>(part) + 64);
+                        __builtin_prefetch(reinterpret_cast<const char*>(part) + 128);
+                    }
+                const Pair& pair = pairs[n];
+                if (!pair.second)
+                    continue;
+                if (check && !sorted.sameName(n, pair.second->getRecordName())) {
+                    stale = true;
+                    break;
+                }
+                const bool isRequested = hasRequest && pair.first == requested;
+                if (!((this->keepRequested && isRequested) || this->accept(pair)))
+                    continue;
+                const std::int16_t row = appendRow(pair, nullptr);
+                if (row < 0)
+                    continue;
+                this->setRowGuid(pair.first, rowDataOf(row));
+                last = row;
+                if (isRequested)
+                    selected = row;
+            }
+            if (!stale) {
+                sorted.renames = UserDataRecord::getRenameCount();
+                break;
+            }
+            clearRows();
         }
+        this->passFilters(false);
         if (hasRequest || preferredRow >= 0) {
             if (selected < 0)
                 selected = preferredRow >= 0 && preferredRow < this->getRowCount() ? preferredRow : last;
@@ -145,7 +222,8 @@ public:
     }
     // Appends a row for the pair (its name, or text when given); the new row, -1 when nothing was added.
     virtual std::int16_t appendRow(const Pair& pair, const String* text) = 0;
-    // The database's records by lower-case name, equal names in key order.
+    // The database's records by lower-case name, equal names in key order. A refill sorts only when the
+    // database or its records' names changed since the last one.
     virtual SharedPairList getRecords(Database& database) { return database.getSortedRecords(); }
 
     // The key shown in the row; null past-the-end and for user data that is negative or unmapped.
@@ -155,17 +233,54 @@ public:
         const std::uint64_t data = rowData(row);
         if (std::int64_t(data) < 0)
             return Key();
-        const auto found = this->rowMap.find(data);
-        return found == this->rowMap.end() ? Key() : found->second;
+        return this->findRowGuid(data);
     }
     // The same for the dialog: a past-the-end row stands for the first selected row.
     Key getSelectedRecordKey(std::int16_t row) const { return getRecordKey(row < 0 ? firstSelectedRow() : row); }
 
 protected:
+    // The sorted records of the last refill, with what they were sorted from: the database, its revision
+    // and each sorted record's name. The pairs hold their records, so no record of them goes while kept.
+    struct SortedRecords {
+        const Database* database = nullptr;
+        std::uint64_t revision = 0;
+        std::uint64_t renames = 0; // the rename count when the names were last known to be these
+        SharedPairList pairs;
+        std::string nameBytes;           // the names one after another
+        std::vector<std::size_t> nameAt; // where each pair's name starts; one more for the end
+
+        // The same database with the same entries; the names are checked by the walk.
+        bool isCurrentFor(const Database& db) const { return pairs && database == &db && revision == db.getRevision(); }
+        void take(const Database& db, SharedPairList list) {
+            database = &db;
+            revision = db.getRevision();
+            renames = UserDataRecord::getRenameCount();
+            pairs = std::move(list);
+            nameBytes.clear();
+            nameAt.clear();
+            nameAt.reserve(pairs->size() + 1);
+            for (const Pair& pair : *pairs) {
+                nameAt.push_back(nameBytes.size());
+                if (pair.second)
+                    nameBytes += userdb::bytesOf(pair.second->getRecordName());
+            }
+            nameAt.push_back(nameBytes.size());
+        }
+        bool sameName(std::size_t n, const String& name) const {
+            const std::size_t length = nameAt[n + 1] - nameAt[n];
+            return std::size_t(name.getByteLength()) == length &&
+                   std::memcmp(name.getText(), nameBytes.data() + nameAt[n], length) == 0;
+        }
+    };
+
     static std::uint64_t rowDataOf(std::int16_t row) { return std::uint64_t(row) + 1; }
     virtual std::uint64_t rowData(std::int16_t row) const = 0;
     virtual void selectRow(std::int16_t row) = 0;
+    // Removes every row (a walk that starts again).
+    virtual void clearRows() = 0;
     virtual std::int16_t firstSelectedRow() const = 0;
+
+    SortedRecords sorted;
 };
 
 template <class Database> class UserDataListView : public UserDataFlatControl<Database>, public ListControl {
@@ -224,11 +339,18 @@ public:
         if (!pair.second || !appendRows(1))
             return -1;
         const std::int16_t row = std::int16_t(count - 1);
-        setValue(StringSetting(text ? *text : pair.second->getRecordName()), row, nameColumn);
+        const String& name = text ? *text : pair.second->getRecordName();
+        // A column without an editor keeps no value: its cell text is all the string value sets.
+        if (findColumnProxy(nameColumn) || nameColumn < 0 || nameColumn >= columns)
+            setValue(StringSetting(name), row, nameColumn);
+        else
+            setCellText(name, row, nameColumn);
         setUserData(this->rowDataOf(row), row);
-        TextStyle style(0, RowTextSize);
-        if (this->styleRow(pair, style))
-            setTextStyle(style, row, nameColumn);
+        // The prepared plain style, set back after a row that changed it.
+        if (this->styleRow(pair, rowStyle)) {
+            setTextStyle(rowStyle, row, nameColumn);
+            rowStyle = TextStyle(0, RowTextSize);
+        }
         rowAdded(pair, row);
         return row;
     }
@@ -293,12 +415,14 @@ public:
 protected:
     std::uint64_t rowData(std::int16_t row) const override { return getUserData(row); }
     void selectRow(std::int16_t row) override { select(true, row); }
+    void clearRows() override { resize(0, columns); }
     std::int16_t firstSelectedRow() const override {
         const std::uint16_t row = getSelected(0);
         return row == 0xFFFF ? std::int16_t(-1) : std::int16_t(row);
     }
 
 private:
+    TextStyle rowStyle{0, RowTextSize};
     std::vector<ColumnSpec> specs;
     std::int16_t nameColumn;
 };
@@ -306,7 +430,7 @@ private:
 // Keeps the records of a status: 0 all, 1 current (not cut), 2 deleted (cut). The status is the pop-up's
 // choice, or the fixed status without a pop-up; any other value counts as all. A pair without a record
 // is refused.
-template <class Database> class UserDataStatusFilter : public Database::Filter {
+template <class Database> class UserDataStatusFilter : public Database::Filter, public UserDataFillPass {
 public:
     using Pair = typename Database::Pair;
 
@@ -316,16 +440,26 @@ public:
     bool accept(const Pair& candidate, const Pair&) const override {
         if (!candidate.second)
             return false;
-        std::int16_t status = menu ? menu->getStatus() : fixedStatus;
-        if (status < 0 || status > 2)
-            status = 0;
+        const std::int16_t status = inPass ? passStatus : currentStatus();
         const bool cut = candidate.second->isCut();
         return !((status == 1 && cut) || (status == 2 && !cut));
     }
+    void beginPass() override {
+        passStatus = currentStatus();
+        inPass = true;
+    }
+    void endPass() override { inPass = false; }
 
 private:
+    std::int16_t currentStatus() const {
+        const std::int16_t status = menu ? menu->getStatus() : fixedStatus;
+        return status < 0 || status > 2 ? std::int16_t(0) : status;
+    }
+
     const UserDataStatusMenu* menu; // a control of the dialog, which outlives the filter's use
     std::int16_t fixedStatus;
+    bool inPass = false;
+    std::int16_t passStatus = 0;
 };
 
 } // namespace kestrova

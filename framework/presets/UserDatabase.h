@@ -397,6 +397,7 @@ public:
     }
     // The entry at the position now holds record (the pair is not used).
     virtual void replaceRecord(iterator position, const Pair&, const RecordPtr& record) {
+        ++replacements_;
         if (names_ && position->second && record && position->second->getRecordName() == record->getRecordName()) {
             names_->replace(position->first, *record);
             position->second = record;
@@ -523,6 +524,10 @@ public:
         if (findRecord(key, true))
             defaultKey_ = key;
     }
+
+    // Grows with every entry made, erased or given another record, so that a view can tell whether the
+    // records it sorted are still the database's (renames are not counted: records rename themselves).
+    std::uint64_t getRevision() const { return records_.getChanges() + replacements_; }
 
     RecordList& getRecords() { return records_; }
     const RecordList& getRecords() const { return records_; }
@@ -855,6 +860,7 @@ private:
     }
 
     RecordList records_;
+    std::uint64_t replacements_ = 0;
     Key defaultKey_;
     iterator lastStored_{};
     std::uint64_t lastStoredChanges_ = ~std::uint64_t(0);

@@ -306,10 +306,30 @@ TEST_F(ListViewTest, FillShowsTheAcceptedRecordsAndSelectsByKeyOrRow) {
             for (std::int16_t r = 0; r < d.view->getRowCount(); ++r)
                 EXPECT_EQ(d.view->getUserData(r), std::uint64_t(r + 1)) << c.what;
             EXPECT_TRUE(d.view->getRecordKey(d.view->getRowCount()).isNull()) << c.what;
-            if (!c.shown.empty())
+            if (!c.shown.empty()) {
                 EXPECT_EQ(d.view->getRecordKey(0), key(c.shown[0] == "Ash" ? '1' : '2')) << c.what;
+            }
         });
     }
+}
+
+TEST_F(ListViewTest, RefillsFollowRenamesAndNewRecords) {
+    TestDatabase database;
+    putRecord(database, '1', "Ash");
+    putRecord(database, '2', "Birch");
+    run(1, [&](ViewPanelDialog& d) {
+        const std::int16_t panel = d.getPanelId();
+        d.view->fill(database, Guid(), -1);
+        EXPECT_EQ(names(panel, 10), (std::vector<std::string>{"Ash", "Birch"}));
+        database.findRecord(key('1'), false)->setName(String("Cedar"));
+        d.view->fill(database, Guid(), -1);
+        EXPECT_EQ(names(panel, 10), (std::vector<std::string>{"Birch", "Cedar"}));
+        EXPECT_EQ(d.view->getRecordKey(1), key('1'));
+        const Guid added = database.insertRecord(Guid(), String("Alder"), Guid());
+        d.view->fill(database, added, -1);
+        EXPECT_EQ(names(panel, 10), (std::vector<std::string>{"Alder", "Birch", "Cedar"}));
+        EXPECT_EQ(selected(panel, 10), std::vector<std::int32_t>{1});
+    });
 }
 
 TEST_F(ListViewTest, ColumnsShareTheWidthAfterFixedOnes) {
