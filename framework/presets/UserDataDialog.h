@@ -388,8 +388,7 @@ protected:
                 return false;
             dialog->recordsChanging();
             const Key key = dialog->insertRecord(dialog->firstSelectedRow());
-            if (dialog->showRecord(key, -1) >= 0)
-                dialog->nameField->setFocus();
+            dialog->showAndFocus(key, -1);
             return true;
         }
     };
@@ -422,8 +421,7 @@ protected:
                     for (std::int16_t row : purges)
                         dialog->purgeRecord(row);
             }
-            if (dialog->showRecord(Key(), first) >= 0)
-                dialog->nameField->setFocus();
+            dialog->showAndFocus(Key(), first);
             return true;
         }
     };
@@ -437,8 +435,7 @@ protected:
             const std::int16_t first = dialog->firstSelectedRow();
             for (Position position = dialog->view->begin(2); !position.atEnd(); ++position)
                 dialog->setRecordStatus(position->getRow(), false);
-            if (dialog->showRecord(Key(), first) >= 0)
-                dialog->nameField->setFocus();
+            dialog->showAndFocus(Key(), first);
             return true;
         }
     };
@@ -453,26 +450,18 @@ protected:
             FilterList filters;
             if (!dialog->beforeImport(filters))
                 return true;
-            const String title = frameworkTextWith(userdbtext::kList, userdbdialogtext::kImportTitle, dialog->nameText);
-            std::vector<String> names, extensions;
-            dialog->getFileTypes(names, extensions, false);
-            unsigned chosen = 0;
-            std::unique_ptr<DataFile> file(
-                names.empty() ? nullptr
-                              : DataFile::chooseOpenFile(title, names, chosen, nullptr, extensions,
-                                                         std::vector<int>(names.size(), 0), hostapi::openmode::Read));
+            String typeName, extension;
+            std::unique_ptr<DataFile> file(dialog->chooseFile(false, typeName, extension));
             if (!file)
                 return true;
-            if (chosen >= names.size()) {
-                file->close();
-                return true;
-            }
             bool ok;
             {
                 Collection collection;
                 dialog->attachDatabase(collection, true, filters);
-                ok = dialog->readFile(collection, *file, names[chosen], extensions[chosen]) &&
-                     dialog->takeImported(collection);
+                ok = dialog->readFile(collection, *file, typeName, extension) && dialog->takeImported(collection);
+                // The collection does not delete its packages: an import copy left in it goes here.
+                if (!ok)
+                    delete collection.takePackage(Database::kPackageCode);
             }
             file->close();
             if (ok) {
@@ -495,26 +484,15 @@ protected:
             FilterList filters;
             if (!dialog->beforeExport(filters))
                 return true;
-            const String title = frameworkTextWith(userdbtext::kList, userdbdialogtext::kExportTitle, dialog->nameText);
-            std::vector<String> names, extensions;
-            dialog->getFileTypes(names, extensions, true);
-            unsigned chosen = 0;
-            std::unique_ptr<DataFile> file(names.empty()
-                                               ? nullptr
-                                               : DataFile::chooseSaveFile(title, names, chosen, nullptr, extensions,
-                                                                          std::vector<int>(names.size(), 0),
-                                                                          hostapi::openmode::ReadWrite));
+            String typeName, extension;
+            std::unique_ptr<DataFile> file(dialog->chooseFile(true, typeName, extension));
             if (!file)
                 return true;
-            if (chosen >= names.size()) {
-                file->close();
-                return true;
-            }
             bool ok;
             {
                 Collection collection;
                 dialog->attachDatabase(collection, false, filters);
-                ok = dialog->writeFile(collection, *file, names[chosen], extensions[chosen]);
+                ok = dialog->writeFile(collection, *file, typeName, extension);
             }
             file->close();
             if (!ok)
@@ -578,6 +556,37 @@ protected:
         }
     };
 
+    // Refills the list; when a row ends up selected, the name field takes the focus.
+    void showAndFocus(const Key& key, std::int16_t row) {
+        if (showRecord(key, row) >= 0)
+            nameField->setFocus();
+    }
+    // The host's open or save dialog titled "<name text> Import" or "... Export" with one filter per file
+    // type; the chosen file with its type's name and extension, null when the user cancelled or chose
+    // no type of the list.
+    DataFile* chooseFile(bool forExport, String& typeName, String& extension) {
+        const String title = frameworkTextWith(
+            userdbtext::kList, forExport ? userdbdialogtext::kExportTitle : userdbdialogtext::kImportTitle, nameText);
+        std::vector<String> names, extensions;
+        getFileTypes(names, extensions, forExport);
+        if (names.empty())
+            return nullptr;
+        unsigned chosen = 0;
+        const std::vector<int> typeCodes(names.size(), 0);
+        std::unique_ptr<DataFile> file(forExport ? DataFile::chooseSaveFile(title, names, chosen, nullptr, extensions,
+                                                                            typeCodes, hostapi::openmode::ReadWrite)
+                                                 : DataFile::chooseOpenFile(title, names, chosen, nullptr, extensions,
+                                                                            typeCodes, hostapi::openmode::Read));
+        if (!file)
+            return nullptr;
+        if (chosen >= names.size() || chosen >= extensions.size()) {
+            file->close();
+            return nullptr;
+        }
+        typeName = names[chosen];
+        extension = extensions[chosen];
+        return file.release();
+    }
     std::int16_t firstSelectedRow() const {
         if (!view)
             return -1;

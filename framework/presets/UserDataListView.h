@@ -243,6 +243,7 @@ protected:
     // and each sorted record's name. The pairs hold their records, so no record of them goes while kept.
     struct SortedRecords {
         const Database* database = nullptr;
+        std::uint64_t instance = 0;
         std::uint64_t revision = 0;
         std::uint64_t renames = 0; // the rename count when the names were last known to be these
         SharedPairList pairs;
@@ -250,9 +251,12 @@ protected:
         std::vector<std::size_t> nameAt; // where each pair's name starts; one more for the end
 
         // The same database with the same entries; the names are checked by the walk.
-        bool isCurrentFor(const Database& db) const { return pairs && database == &db && revision == db.getRevision(); }
+        bool isCurrentFor(const Database& db) const {
+            return pairs && database == &db && instance == db.getInstance() && revision == db.getRevision();
+        }
         void take(const Database& db, SharedPairList list) {
             database = &db;
+            instance = db.getInstance();
             revision = db.getRevision();
             renames = UserDataRecord::getRenameCount();
             pairs = std::move(list);

@@ -236,10 +236,10 @@ public:
 
     class FilteredProxy;
 
-    UserDatabase() : records_(this) {}
+    UserDatabase() : records_(this), instance_(nextInstance()) {}
     UserDatabase(const UserDatabase& other)
         : Shipping(other), XMLShipping(other), Package(other), records_(other.records_, this),
-          defaultKey_(other.defaultKey_) {}
+          instance_(nextInstance()), defaultKey_(other.defaultKey_) {}
     UserDatabase& operator=(const UserDatabase&) = delete;
 
     // Package operations.
@@ -528,6 +528,9 @@ public:
     // Grows with every entry made, erased or given another record, so that a view can tell whether the
     // records it sorted are still the database's (renames are not counted: records rename themselves).
     std::uint64_t getRevision() const { return records_.getChanges() + replacements_; }
+    // A number no other database object of the process had, so that a view never takes a new database
+    // made at the address of a deleted one for it.
+    std::uint64_t getInstance() const { return instance_; }
 
     RecordList& getRecords() { return records_; }
     const RecordList& getRecords() const { return records_; }
@@ -859,7 +862,13 @@ private:
             names_->remove(key, record);
     }
 
+    static std::uint64_t nextInstance() {
+        static std::uint64_t last = 0;
+        return ++last;
+    }
+
     RecordList records_;
+    std::uint64_t instance_;
     std::uint64_t replacements_ = 0;
     Key defaultKey_;
     iterator lastStored_{};

@@ -100,7 +100,11 @@ TEST_F(StylesTest, InsertRenameDeleteRestoreAndTypes) {
     run([&](StylesProbe& d, std::int16_t panel) {
         PresetDatabase& copy = *d.getDatabase();
         // Insert with nothing selected: "Untitled" of the current type, selected, the name field focused.
+        const std::size_t focused = host->log().find("dialogs", "focus").size();
         play(panel, click(Insert));
+        const auto focus = host->log().find("dialogs", "focus");
+        ASSERT_EQ(focus.size(), focused + 1);
+        EXPECT_EQ(focus.back().args, std::to_string(panel) + " item 11");
         ASSERT_EQ(names(panel, List), (std::vector<std::string>{"Ash", "Oak", "Untitled"}));
         EXPECT_EQ(selected(panel, List), std::vector<std::int32_t>{3});
         const Guid untitled = copy.findNameClash(String("Untitled"), Guid());
