@@ -212,6 +212,30 @@ TEST_F(StylesTest, OkWithoutSelectionKeepsTheDefault) {
     EXPECT_EQ(presets().getStoredDefaultKey(), key('1'));
 }
 
+// A preset class that no product registers.
+class GammaStyle : public PresetRecord {
+public:
+    explicit GammaStyle(bool child = false, const String& name = String()) : PresetRecord(child, name) {}
+    GammaStyle* clone() const override { return new GammaStyle(*this); }
+    const char* getName() const override { return "gammaStyle"; }
+};
+
+TEST_F(StylesTest, UnregisteredTypesNeverShowAndExportNeedsARecord) {
+    putPreset<GammaStyle>('4', "Fig");
+    run([&](StylesProbe&, std::int16_t panel) {
+        play(panel, act(Kind::PickPopUp, StatusMenu, 1));
+        EXPECT_EQ(names(panel, List), (std::vector<std::string>{"Ash", "Oak"}));
+        play(panel, act(Kind::PickPopUp, TypeMenu, 1));
+        EXPECT_EQ(names(panel, List), std::vector<std::string>{"Elm"});
+    });
+    presets().getRecords().eraseAll();
+    run([&](StylesProbe&, std::int16_t panel) {
+        EXPECT_FALSE(enabled(panel, Export));
+        play(panel, click(Insert));
+        EXPECT_TRUE(enabled(panel, Export));
+    });
+}
+
 TEST_F(StylesTest, ExportWritesTheStylesFile) {
     files().scriptChoice(path("out.presets"), 0);
     run([&](StylesProbe&, std::int16_t panel) { play(panel, click(Export)); });
