@@ -380,148 +380,137 @@ protected:
     static Concrete* dialogOf(InterfaceEvent& event) { return dynamic_cast<Concrete*>(event.getPanel()); }
     static void acknowledge(Event& event) { event.reply(boost::make_shared<ItemMessage>()); }
 
-    class InsertAttribute : public ActionSubscriber {
+    // A handler of the dialog's events: it finds its dialog as the concrete class from the event's panel
+    // and runs the dialog's action; events of other panels are not its own.
+    template <void (UserDataDialog::*Action)(ActionEvent&)> class ActionHandler : public ActionSubscriber {
     public:
         bool handleAction(ActionEvent& event) override {
             Concrete* dialog = dialogOf(event);
             if (!dialog)
                 return false;
-            dialog->recordsChanging();
-            const Key key = dialog->insertRecord(dialog->firstSelectedRow());
-            dialog->showAndFocus(key, -1);
+            (dialog->*Action)(event);
             return true;
         }
     };
+    template <void (UserDataDialog::*Action)(ItemEvent&), bool Consumes = true>
+    class ItemHandler : public ItemSubscriber {
+    public:
+        bool handleItem(ItemEvent& event) override {
+            Concrete* dialog = dialogOf(event);
+            if (!dialog)
+                return false;
+            (dialog->*Action)(event);
+            return Consumes;
+        }
+    };
+
+    void insertAction(ActionEvent&) {
+        recordsChanging();
+        const Key key = insertRecord(firstSelectedRow());
+        showAndFocus(key, -1);
+    }
     // Marks the current records of the selection; purges its cut ones after one confirmation (only with
     // a deleted-records copy). A declined purge keeps the marks.
-    class DeleteAttribute : public ActionSubscriber {
-    public:
-        bool handleAction(ActionEvent& event) override {
-            Concrete* dialog = dialogOf(event);
-            if (!dialog || !dialog->view)
-                return false;
-            dialog->recordsChanging();
-            const std::int16_t first = dialog->firstSelectedRow();
-            std::vector<std::int16_t> marks, purges;
-            for (Position position = dialog->view->begin(2); !position.atEnd(); ++position) {
-                const std::int16_t row = position->getRow();
-                const RecordPtr record = dialog->getRecord(dialog->view->getRecordKey(row));
-                if (!record)
-                    continue;
-                if (!record->isCut())
-                    marks.push_back(row);
-                else if (dialog->deletedCopy)
-                    purges.push_back(row);
-            }
-            for (std::int16_t row : marks)
-                dialog->setRecordStatus(row, true);
-            if (!purges.empty()) {
-                ConfirmAlert confirm(dialog->nameText);
-                if (confirm.ask(frameworkText(userdbtext::kList, userdbdialogtext::kPurgeWarning)) == 1)
-                    for (std::int16_t row : purges)
-                        dialog->purgeRecord(row);
-            }
-            dialog->showAndFocus(Key(), first);
-            return true;
+    void deleteAction(ActionEvent&) {
+        if (!view)
+            return;
+        recordsChanging();
+        const std::int16_t first = firstSelectedRow();
+        std::vector<std::int16_t> marks, purges;
+        for (Position position = view->begin(2); !position.atEnd(); ++position) {
+            const std::int16_t row = position->getRow();
+            const RecordPtr record = getRecord(view->getRecordKey(row));
+            if (!record)
+                continue;
+            if (!record->isCut())
+                marks.push_back(row);
+            else if (deletedCopy)
+                purges.push_back(row);
         }
-    };
-    class RestoreAttribute : public ActionSubscriber {
-    public:
-        bool handleAction(ActionEvent& event) override {
-            Concrete* dialog = dialogOf(event);
-            if (!dialog || !dialog->view)
-                return false;
-            dialog->recordsChanging();
-            const std::int16_t first = dialog->firstSelectedRow();
-            for (Position position = dialog->view->begin(2); !position.atEnd(); ++position)
-                dialog->setRecordStatus(position->getRow(), false);
-            dialog->showAndFocus(Key(), first);
-            return true;
+        for (std::int16_t row : marks)
+            setRecordStatus(row, true);
+        if (!purges.empty()) {
+            ConfirmAlert confirm(nameText);
+            if (confirm.ask(frameworkText(userdbtext::kList, userdbdialogtext::kPurgeWarning)) == 1)
+                for (std::int16_t row : purges)
+                    purgeRecord(row);
         }
-    };
-    class ImportAttribute : public ActionSubscriber {
-    public:
-        bool handleAction(ActionEvent& event) override {
-            Concrete* dialog = dialogOf(event);
-            if (!dialog)
-                return false;
-            dialog->recordsChanging();
-            acknowledge(event);
-            FilterList filters;
-            if (!dialog->beforeImport(filters))
-                return true;
-            String typeName, extension;
-            std::unique_ptr<DataFile> file(dialog->chooseFile(false, typeName, extension));
-            if (!file)
-                return true;
-            bool ok;
-            {
-                Collection collection;
-                dialog->attachDatabase(collection, true, filters);
-                ok = dialog->readFile(collection, *file, typeName, extension) && dialog->takeImported(collection);
-                // The collection does not delete its packages: an import copy left in it goes here.
-                if (!ok)
-                    delete collection.takePackage(Database::kPackageCode);
-            }
-            file->close();
-            if (ok) {
-                dialog->reflagDeletedRecords();
-                dialog->view->deselectAll();
-                dialog->showRecord(Key(), -1);
-            } else {
-                ErrorAlert().show(frameworkText(userdbtext::kList, userdbdialogtext::kReadFailed));
-            }
-            return true;
-        }
-    };
-    class ExportAttribute : public ActionSubscriber {
-    public:
-        bool handleAction(ActionEvent& event) override {
-            Concrete* dialog = dialogOf(event);
-            if (!dialog)
-                return false;
-            acknowledge(event);
-            FilterList filters;
-            if (!dialog->beforeExport(filters))
-                return true;
-            String typeName, extension;
-            std::unique_ptr<DataFile> file(dialog->chooseFile(true, typeName, extension));
-            if (!file)
-                return true;
-            bool ok;
-            {
-                Collection collection;
-                dialog->attachDatabase(collection, false, filters);
-                ok = dialog->writeFile(collection, *file, typeName, extension);
-            }
-            file->close();
+        showAndFocus(Key(), first);
+    }
+    void restoreAction(ActionEvent&) {
+        if (!view)
+            return;
+        recordsChanging();
+        const std::int16_t first = firstSelectedRow();
+        for (Position position = view->begin(2); !position.atEnd(); ++position)
+            setRecordStatus(position->getRow(), false);
+        showAndFocus(Key(), first);
+    }
+    void importAction(ActionEvent& event) {
+        recordsChanging();
+        acknowledge(event);
+        FilterList filters;
+        if (!beforeImport(filters))
+            return;
+        String typeName, extension;
+        std::unique_ptr<DataFile> file(chooseFile(false, typeName, extension));
+        if (!file)
+            return;
+        bool ok;
+        {
+            Collection collection;
+            attachDatabase(collection, true, filters);
+            ok = readFile(collection, *file, typeName, extension) && takeImported(collection);
+            // The collection does not delete its packages: an import copy left in it goes here.
             if (!ok)
-                ErrorAlert().show(frameworkText(userdbtext::kList, userdbdialogtext::kWriteFailed));
-            return true;
+                delete collection.takePackage(Database::kPackageCode);
         }
-    };
-    class ChangeStatus : public ItemSubscriber {
-    public:
-        bool handleItem(ItemEvent& event) override {
-            Concrete* dialog = dialogOf(event);
-            if (!dialog || !dialog->view)
-                return false;
-            dialog->recordsChanging();
-            dialog->view->deselectAll();
-            dialog->showRecord(Key(), -1);
-            return true;
+        file->close();
+        if (ok) {
+            reflagDeletedRecords();
+            if (view)
+                view->deselectAll();
+            showRecord(Key(), -1);
+        } else {
+            ErrorAlert().show(frameworkText(userdbtext::kList, userdbdialogtext::kReadFailed));
         }
-    };
-    class ChangeSelection : public ItemSubscriber {
-    public:
-        bool handleItem(ItemEvent& event) override {
-            Concrete* dialog = dialogOf(event);
-            if (!dialog)
-                return false;
-            dialog->updateButtons();
-            return false;
+    }
+    void exportAction(ActionEvent& event) {
+        acknowledge(event);
+        FilterList filters;
+        if (!beforeExport(filters))
+            return;
+        String typeName, extension;
+        std::unique_ptr<DataFile> file(chooseFile(true, typeName, extension));
+        if (!file)
+            return;
+        bool ok;
+        {
+            Collection collection;
+            attachDatabase(collection, false, filters);
+            ok = writeFile(collection, *file, typeName, extension);
         }
-    };
+        file->close();
+        if (!ok)
+            ErrorAlert().show(frameworkText(userdbtext::kList, userdbdialogtext::kWriteFailed));
+    }
+    void statusAction(ItemEvent&) {
+        if (!view)
+            return;
+        recordsChanging();
+        view->deselectAll();
+        showRecord(Key(), -1);
+    }
+    void selectionAction(ItemEvent&) { updateButtons(); }
+
+    using InsertAttribute = ActionHandler<&UserDataDialog::insertAction>;
+    using DeleteAttribute = ActionHandler<&UserDataDialog::deleteAction>;
+    using RestoreAttribute = ActionHandler<&UserDataDialog::restoreAction>;
+    using ImportAttribute = ActionHandler<&UserDataDialog::importAction>;
+    using ExportAttribute = ActionHandler<&UserDataDialog::exportAction>;
+    using ChangeStatus = ItemHandler<&UserDataDialog::statusAction>;
+    // The selection's item event goes on to the list's other subscribers.
+    using ChangeSelection = ItemHandler<&UserDataDialog::selectionAction, false>;
     // Renames the first selected record to the name field's text; the name cell shows the record's name
     // afterwards whether the name was taken or not.
     class EditName : public EditAttribute<Database, Concrete, View> {
