@@ -8,6 +8,7 @@
 #include "Src/Environment/Addon.h"
 #include "Src/Environment/Host.h"
 #include "libraryparts/Parameter.h"
+#include "presets/PresetDialog.h"
 #include "shipping/PackageSupport.h"
 
 namespace kestrova {
@@ -227,6 +228,13 @@ void PresetDatabase::replaceRecord(iterator position, const Pair& pair, const Re
     UserDatabase::replaceRecord(position, pair, record);
 }
 
+void PresetDatabase::mergeRecord(const Pair& pair) {
+    const RecordPtr before = findRecord(pair.first, false);
+    UserDatabase::mergeRecord(pair);
+    if (pair.second && before != pair.second && findRecord(pair.first, false) == pair.second)
+        ++merged_;
+}
+
 const PresetDatabase::TypeCounts& PresetDatabase::typeCounts() const {
     if (countedChanges_ != getRecords().getChanges() || countedReplaced_ != replaced_) {
         typeCounts_.clear();
@@ -289,6 +297,8 @@ void PresetEditor::getEventTypes(EventTypeList& types) {
 }
 
 bool PresetEditor::handleEvent(Event&) {
+    auto dialog = std::make_unique<PresetDialog>();
+    dialog->open();
     return true;
 }
 

@@ -57,6 +57,7 @@ std::vector<std::string> frameworkTexts() {
     t[22] = "Existing";
     t[23] = "Demolished";
     t[24] = "Proposed";
+    t[26] = "$1 styles were imported from the selected file.";
     return t;
 }
 
