@@ -93,6 +93,19 @@ const KeynotePair& pairOf(const KeynotePair& pair) {
 const KeynoteEntry& pairOf(const KeynoteEntry* entry) {
     return *entry;
 }
+
+// The build reads every keynote's parent key once, from records spread over the heap: the entries a few
+// steps ahead are fetched early, so that those reads overlap rather than wait one after another.
+constexpr std::size_t kEntryAhead = 8;
+constexpr std::size_t kRecordAhead = 4;
+void prefetchEntry(const KeynotePair&) {}
+void prefetchEntry(const KeynoteEntry* entry) {
+    __builtin_prefetch(entry);
+}
+void prefetchRecord(const KeynotePtr& keynote) {
+    if (keynote)
+        __builtin_prefetch(&keynote->getParent());
+}
 } // namespace
 
 template <class Pairs> void KeynoteTree::buildFrom(const Pairs& pairs, const FlatIndex<Guid, bool, GuidHash>& present) {
@@ -101,8 +114,13 @@ template <class Pairs> void KeynoteTree::buildFrom(const Pairs& pairs, const Fla
     // Room for every keynote and a few categories more (the repair may add one): growing the vertices
     // copies them all.
     reserve(pairs.size() + 16);
-    for (const auto& item : pairs) {
-        const auto& [key, keynote] = pairOf(item);
+    const std::size_t count = pairs.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kEntryAhead < count)
+            prefetchEntry(pairs[i + kEntryAhead]);
+        if (i + kRecordAhead < count)
+            prefetchRecord(pairOf(pairs[i + kRecordAhead]).second);
+        const auto& [key, keynote] = pairOf(pairs[i]);
         if (!keynote || key.isNull())
             continue;
         long parent = root;
@@ -283,6 +301,11 @@ void KeynoteTree::cutBelowCutKeynotes() {
     const long n = getVertexCount();
     std::vector<char> entered(static_cast<std::size_t>(n), 0);
     for (long start = 0; start < n; ++start) {
+        // Every keynote is asked for its mark: the ones a few vertices on are fetched early.
+        if (start + 8 < n) {
+            if (const KeynotePtr& ahead = boost::get(vertex_record_t(), *this, static_cast<Vertex>(start + 8)))
+                __builtin_prefetch(ahead.get());
+        }
         const KeynotePtr& keynote = boost::get(vertex_record_t(), *this, static_cast<Vertex>(start));
         if (!keynote || !keynote->isCut())
             continue;
