@@ -87,13 +87,8 @@ private:
         ++used_;
     }
     void grow(std::size_t wanted) {
-        std::size_t size = 16;
-        while (size < wanted)
-            size *= 2;
-        std::vector<Slot> old;
-        old.swap(slots_);
-        slots_.assign(size, Slot());
-        mask_ = size - 1;
+        const std::vector<Slot> old = renewSlots(slots_, wanted);
+        mask_ = slots_.size() - 1;
         used_ = 0;
         for (const Slot& slot : old) {
             if (slot.used)

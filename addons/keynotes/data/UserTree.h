@@ -25,6 +25,18 @@ struct vertex_visibility_t {
     using kind = boost::vertex_property_tag;
 };
 
+// Gives an open-addressed table a fresh array of empty slots, a power of two of at least wanted (and 16),
+// and answers the slots it held, to be placed again.
+template <class Slot> std::vector<Slot> renewSlots(std::vector<Slot>& slots, std::size_t wanted) {
+    std::size_t size = 16;
+    while (size < wanted)
+        size *= 2;
+    std::vector<Slot> old;
+    old.swap(slots);
+    slots.assign(size, Slot());
+    return old;
+}
+
 // A map of keys to values in one open-addressed array: no node per entry, which keeps the index of a large
 // tree in a few cache lines per lookup. Keys are only added (the first value under a key stays) and the
 // whole index is cleared at once. The null key (a default-made one) marks empty slots and is kept aside.
@@ -82,12 +94,7 @@ private:
         }
     }
     void grow(std::size_t wanted) {
-        std::size_t size = 16;
-        while (size < wanted)
-            size *= 2;
-        std::vector<Slot> old;
-        old.swap(slots_);
-        slots_.assign(size, Slot());
+        const std::vector<Slot> old = renewSlots(slots_, wanted);
         used_ = 0;
         for (const Slot& slot : old) {
             if (!(slot.key == Key())) {
