@@ -55,6 +55,8 @@ struct Handover {
         }
         std::free(pool.free);
         pool = PointPool();
+        // Vertices deleted later on this thread (by destructors of the exit) go to the shared list.
+        pool.closed = true;
     }
 };
 thread_local Handover handover;
@@ -62,12 +64,25 @@ thread_local Handover handover;
 } // namespace
 
 void* takePointSlot(PointPool& pool) {
-    handover.armed = true;
+    if (!pool.closed)
+        handover.armed = true;
     Shared& state = shared();
     std::lock_guard<std::mutex> lock(state.mutex);
     if (!state.free.empty()) {
+        // A batch of the slots that ended threads left, so that the next takes need no lock.
         void* slot = state.free.back();
         state.free.pop_back();
+        std::size_t batch = std::min(state.free.size(), kSlotsPerSlab);
+        if (batch > pool.capacity && !pool.closed) {
+            if (auto* grown = static_cast<void**>(std::realloc(pool.free, batch * sizeof(void*)))) {
+                pool.free = grown;
+                pool.capacity = batch;
+            }
+        }
+        batch = std::min(batch, pool.capacity);
+        std::copy(state.free.end() - static_cast<std::ptrdiff_t>(batch), state.free.end(), pool.free);
+        pool.count = batch;
+        state.free.resize(state.free.size() - batch);
         return slot;
     }
     state.slabs.emplace_back(new unsigned char[kSlotSize * kSlotsPerSlab]);
@@ -77,9 +92,13 @@ void* takePointSlot(PointPool& pool) {
 }
 
 void givePointSlot(PointPool& pool, void* slot) noexcept {
-    handover.armed = true;
     const std::size_t capacity = pool.capacity ? pool.capacity * 2 : kSlotsPerSlab;
-    if (auto* grown = static_cast<void**>(std::realloc(pool.free, capacity * sizeof(void*)))) {
+    void** grown = nullptr;
+    if (!pool.closed) {
+        handover.armed = true;
+        grown = static_cast<void**>(std::realloc(pool.free, capacity * sizeof(void*)));
+    }
+    if (grown) {
         pool.free = grown;
         pool.capacity = capacity;
         pool.free[pool.count++] = slot;

@@ -29,6 +29,7 @@ struct PointPool {
     std::size_t capacity = 0;
     unsigned char* next = nullptr;
     unsigned char* end = nullptr;
+    bool closed = false; // the thread has handed its slots over (it is ending)
 };
 #if KESTROVA_POINT_POOL
 extern thread_local constinit PointPool pointPool;
