@@ -55,6 +55,12 @@ public:
                 add(entry.first, entry.second->getRecordName());
         }
     }
+    // The keys that hold name, alone.
+    SourceNames(const std::vector<TaggedIndex>& holders, const String& name) {
+        grow(holders.size() * 2 + 16);
+        for (const TaggedIndex& key : holders)
+            add(key, name);
+    }
     void add(const TaggedIndex& key, const String& name) {
         if ((used_ + 1) * 2 > slots_.size())
             grow(slots_.size() * 2);
@@ -105,6 +111,13 @@ KeynoteDatabase::SourceNamesScope::SourceNamesScope(KeynoteDatabase& database)
     : database_(database), owner_(!database.sourceNames_) {
     if (owner_)
         database_.sourceNames_ = std::make_shared<SourceNames>(database_);
+}
+
+KeynoteDatabase::SourceNamesScope::SourceNamesScope(KeynoteDatabase& database, const std::vector<TaggedIndex>& holders,
+                                                    const String& name)
+    : database_(database), owner_(!database.sourceNames_) {
+    if (owner_)
+        database_.sourceNames_ = std::make_shared<SourceNames>(holders, name);
 }
 
 KeynoteDatabase::SourceNamesScope::~SourceNamesScope() {
@@ -442,7 +455,11 @@ bool KeynoteDatabase::recoverCycles(KeynoteTree& tree, const std::vector<const K
             break;
         }
         if (!category.isValid()) {
-            category = insertRecord(TaggedIndex(), String(kRecoveredNotes), TaggedIndex());
+            // Every keynote of the name is among the categories found: the insert's clash check looks at
+            // them alone rather than walking every entry.
+            const String name(kRecoveredNotes);
+            SourceNamesScope scope(*this, categories, name);
+            category = insertRecord(TaggedIndex(), name, TaggedIndex());
             const RecordPtr made = findRecord(category, false);
             if (!made)
                 continue;

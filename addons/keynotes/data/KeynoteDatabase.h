@@ -93,6 +93,9 @@ public:
     class SourceNamesScope {
     public:
         explicit SourceNamesScope(KeynoteDatabase& database);
+        // An index of the keys that hold name alone, for a scope in which only that name is looked up
+        // (holders must be every key of that name).
+        SourceNamesScope(KeynoteDatabase& database, const std::vector<TaggedIndex>& holders, const String& name);
         ~SourceNamesScope();
         SourceNamesScope(const SourceNamesScope&) = delete;
         SourceNamesScope& operator=(const SourceNamesScope&) = delete;
