@@ -437,7 +437,11 @@ bool KeynoteDatabase::recoverCycles(KeynoteTree& tree, const std::vector<const K
         if (keynotes.empty())
             continue;
         if (!categoriesFound) {
-            for (const KeynoteEntry* entry : entries) {
+            // Every keynote's name is read once: the keynotes a few entries on are fetched early.
+            for (std::size_t i = 0; i < entries.size(); ++i) {
+                if (i + 8 < entries.size() && entries[i + 8]->second)
+                    __builtin_prefetch(entries[i + 8]->second.get());
+                const KeynoteEntry* entry = entries[i];
                 if (entry->second && entry->second->getRecordName() == kRecoveredNotes)
                     categories.push_back(entry->first);
             }
