@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -200,9 +201,19 @@ public:
             if (!pair)
                 return true;
             auto* key = dynamic_cast<UnitKey*>(pair->getKey());
-            if (!key || !pair->getRecord() || map_.count(key->getKey()) != 0)
+            if (!key || !pair->getRecord())
                 return true;
-            add(key->getKey(), pair->takeRecord());
+            // Records are written in key order, so a read mostly appends: one comparison with the last
+            // entry finds the place without a search.
+            const Key& read = key->getKey();
+            auto place = map_.end();
+            if (!map_.empty() && !(std::prev(map_.end())->first < read)) {
+                place = map_.lower_bound(read);
+                if (place != map_.end() && !(read < place->first))
+                    return true;
+            }
+            ++changes_;
+            map_.emplace_hint(place, read, pair->takeRecord());
             return true;
         }
         // The reader clears a container before it reads into it: the entries stay (the database's reset
