@@ -168,6 +168,7 @@ Host::Host(Options options)
     elementAreas().elements.attachRegistry(&model_.project.views);
     elementAreas().elements.setMemory(memory_.get());
     installDatabaseRequests(*this);
+    installNavigatorRequests(*this);
     installDialogHooks();
     installElementRequests(*this);
     elementAreas().attributes.setMemory(memory_.get());

@@ -13,6 +13,7 @@
 #include "hostapi/Requests.h"
 #include "hostapi/Resources.h"
 #include "standin/AttributeTable.h"
+#include "standin/NavigatorTree.h"
 #include "standin/DatabaseRegistry.h"
 
 namespace standin {
@@ -36,6 +37,8 @@ struct ProjectModel {
     DatabaseRegistry views;
     // The project's attribute tables (served by the attribute area).
     AttributeStore attributes;
+    // The project navigator's maps and entries.
+    NavigatorTree navigator;
 };
 
 struct UndoStep {
