@@ -36,10 +36,10 @@ View::View(const View& source, const Drawing& drawing, const String& name, const
 
 View::View(const Drawing& drawing, const String& name, const String& id, int value, const Storey* storey)
     : NavigationTarget(drawing.getNavigatorType(), 2, name, id) {
-    settings.reset(new Container);
-    settings->record.value = value;
-    settings->record.valueSet = true;
-    settingsRead = true;
+    settings->container = std::make_unique<Container>();
+    settings->container->record.value = value;
+    settings->container->record.valueSet = true;
+    settings->read = true;
     applyDrawing(drawing, storey);
 }
 
@@ -70,14 +70,14 @@ Storey* View::setLink(const DrawingLink& value) {
 }
 
 View::Container* View::getSettings() const {
-    if (!settingsRead) {
-        settingsRead = true;
-        boost::shared_ptr<Container> read(new Container);
+    if (!settings->read) {
+        settings->read = true;
+        auto read = std::make_unique<Container>();
         hostapi::NavigatorItem item = record;
         if (host::environment(hostapi::code::NavigatorView, &item, &read->record) == 0)
-            settings = read;
+            settings->container = std::move(read);
     }
-    return settings.get();
+    return settings->container.get();
 }
 
 LayerCombination* View::getLayerCombination() const {

@@ -4,6 +4,8 @@
 // shared by a view and its copies and clones.
 #include <boost/shared_ptr.hpp>
 
+#include <memory>
+
 #include "model/NavigationData.h"
 
 namespace kestrova {
@@ -51,9 +53,15 @@ public:
 private:
     void applyDrawing(const Drawing& drawing, const Storey* storey);
 
+    // The settings once read, shared by the view and its copies and clones from the start, so that a
+    // read through one is seen by all.
+    struct Settings {
+        bool read = false;
+        std::unique_ptr<Container> container;
+    };
+
     DrawingLink link;
-    mutable boost::shared_ptr<Container> settings;
-    mutable bool settingsRead = false;
+    boost::shared_ptr<Settings> settings{new Settings};
 };
 
 template <class T> class DrawingView : public View {

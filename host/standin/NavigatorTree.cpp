@@ -72,6 +72,8 @@ bool NavigatorTree::place(const hostapi::Guid& guid, const hostapi::Guid& parent
         return false;
     if (previous && std::find(to->children.begin(), to->children.end(), *previous) == to->children.end())
         return false;
+    if (previous && *previous == guid)
+        return true; // after itself: it stays where it is
     if (NavigatorEntry* from = find(entry->parent))
         std::erase(from->children, guid);
     entry->parent = parent;
