@@ -301,49 +301,27 @@ Navigator::Node Navigator::makeMapNode(const hostapi::NavigatorSet& record, std:
 
 namespace {
 
-NavigationData* makeProjectTarget(const hostapi::NavigatorItem& r) {
+// The entry of a drawing's item type: Typed<T> for the drawing class T, PlanClass for the floor plan.
+template <template <class> class Typed, class PlanClass>
+NavigationData* makeDrawingEntry(const hostapi::NavigatorItem& r) {
     switch (r.itemType) {
     case 2:
-        return new PlanTarget(r);
+        return new PlanClass(r);
     case 3:
-        return new DrawingTarget<Section>(r);
+        return new Typed<Section>(r);
     case 4:
-        return new DrawingTarget<Detail>(r);
+        return new Typed<Detail>(r);
     case 5:
     case 6:
-        return new DrawingTarget<Model>(r);
+        return new Typed<Model>(r);
     case 20:
-        return new DrawingTarget<Elevation>(r);
+        return new Typed<Elevation>(r);
     case 21:
-        return new DrawingTarget<InteriorElevation>(r);
+        return new Typed<InteriorElevation>(r);
     case 22:
-        return new DrawingTarget<Worksheet>(r);
+        return new Typed<Worksheet>(r);
     case 23:
-        return new DrawingTarget<Document3D>(r);
-    default:
-        return nullptr;
-    }
-}
-
-NavigationData* makeView(const hostapi::NavigatorItem& r) {
-    switch (r.itemType) {
-    case 2:
-        return new PlanView(r);
-    case 3:
-        return new DrawingView<Section>(r);
-    case 4:
-        return new DrawingView<Detail>(r);
-    case 5:
-    case 6:
-        return new DrawingView<Model>(r);
-    case 20:
-        return new DrawingView<Elevation>(r);
-    case 21:
-        return new DrawingView<InteriorElevation>(r);
-    case 22:
-        return new DrawingView<Worksheet>(r);
-    case 23:
-        return new DrawingView<Document3D>(r);
+        return new Typed<Document3D>(r);
     default:
         return nullptr;
     }
@@ -369,9 +347,9 @@ Navigator::Node Navigator::makeNode(const hostapi::NavigatorItem& record, std::i
         return Node(new LayoutSubset(record));
     switch (mapId) {
     case 1:
-        return Node(makeProjectTarget(record));
+        return Node(makeDrawingEntry<DrawingTarget, PlanTarget>(record));
     case 2:
-        return Node(makeView(record));
+        return Node(makeDrawingEntry<DrawingView, PlanView>(record));
     case 4:
         if (type == 14)
             return Node(new LayoutTarget(record));

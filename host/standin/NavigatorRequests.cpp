@@ -107,31 +107,23 @@ void installNavigatorRequests(Host& host) {
             items.push_back(tree().find(child)->item);
         return answerItems(host, items, r.p2);
     });
-    d.add(Family::Environment, code::NavigatorParent, [tree](Request& r) -> Result {
+    // The record of an entry's parent, or of the entry itself.
+    const auto answerRecord = [tree](Request& r, bool parentOf) -> Result {
         const auto* guid = static_cast<const hostapi::Guid*>(r.p1);
         auto* out = static_cast<hostapi::NavigatorItem*>(r.p2);
         if (!guid || !out)
             return err::BadParameter;
         r.args = text(*guid);
         const NavigatorEntry* entry = tree().find(*guid);
-        const NavigatorEntry* parent = entry ? tree().find(entry->parent) : nullptr;
-        if (!parent)
-            return err::General;
-        *out = parent->item;
-        return err::NoError;
-    });
-    d.add(Family::Environment, code::NavigatorItem, [tree](Request& r) -> Result {
-        const auto* guid = static_cast<const hostapi::Guid*>(r.p1);
-        auto* out = static_cast<hostapi::NavigatorItem*>(r.p2);
-        if (!guid || !out)
-            return err::BadParameter;
-        r.args = text(*guid);
-        const NavigatorEntry* entry = tree().find(*guid);
+        if (entry && parentOf)
+            entry = tree().find(entry->parent);
         if (!entry)
             return err::General;
         *out = entry->item;
         return err::NoError;
-    });
+    };
+    d.add(Family::Environment, code::NavigatorParent, [answerRecord](Request& r) { return answerRecord(r, true); });
+    d.add(Family::Environment, code::NavigatorItem, [answerRecord](Request& r) { return answerRecord(r, false); });
     // The entries of a map that show a database (a floor plan entry: also its storey).
     d.add(Family::Environment, code::SearchNavigatorItem, [&host, tree](Request& r) -> Result {
         const auto* search = static_cast<const hostapi::NavigatorSearch*>(r.p1);
