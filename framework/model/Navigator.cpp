@@ -149,16 +149,8 @@ bool Navigator::Node::advance(int mode) {
             next = up.sibling(true);
             from = up;
         }
-        if (mode == 4 && next.isValid() && next.data().getMapType() != data_->getMapType())
-            next = Node();
     }
-    if (next.isValid()) {
-        data_ = next.data_;
-        atEnd_ = false;
-    } else {
-        atEnd_ = true;
-    }
-    return true;
+    return moveTo(next, mode);
 }
 
 bool Navigator::Node::retreat(int mode) {
@@ -179,11 +171,14 @@ bool Navigator::Node::retreat(int mode) {
         } else {
             previous = parent();
         }
-        if (mode == 4 && previous.isValid() && previous.data().getMapType() != data_->getMapType())
-            previous = Node();
     }
-    if (previous.isValid()) {
-        data_ = previous.data_;
+    return moveTo(previous, mode);
+}
+
+// Takes the step's node (in mode 4 only within one map type), or marks the end keeping the data.
+bool Navigator::Node::moveTo(const Node& to, int mode) {
+    if (to.isValid() && !(mode == 4 && to.data().getMapType() != data_->getMapType())) {
+        data_ = to.data_;
         atEnd_ = false;
     } else {
         atEnd_ = true;

@@ -58,6 +58,8 @@ public:
         bool next(int mode) { return advance(mode); }
 
     private:
+        bool moveTo(const Node& to, int mode);
+
         boost::shared_ptr<NavigationData> data_;
         bool atEnd_ = true;
     };
