@@ -109,6 +109,15 @@ TEST_F(NavigatorEditTest, CreateViewFallsBackToChangingTheEntry) {
     EXPECT_EQ(nav.getLastError(), 0);
     delete view;
 
+    // A new view that no entry matches by name and id: the change makes the entry.
+    Drawing* section = project().getDrawing(DrawingLink(hostapi::dbkind::Section, SectionA));
+    View* fresh = new DrawingView<Section>(*section, String("Fresh"), String("F1"), 0, nullptr);
+    host.injector().failOnce("request", "NHNV", hostapi::err::BadFileName);
+    ASSERT_FALSE(nav.createView(fresh, DrawingLink(), nav.end(), nav.end()).atEnd());
+    EXPECT_FALSE(fresh->getKey().guid.isNull());
+    EXPECT_EQ(tree().entries[ViewRoot].children.back(), fresh->getKey().guid.getRecord());
+    delete fresh;
+
     View* none = nullptr;
     EXPECT_TRUE(nav.createView(none, DrawingLink(), nav.end(), nav.end()).atEnd());
 }
@@ -272,6 +281,13 @@ TEST_F(NavigatorEditTest, PublishingSetsFoldersAndItems) {
     EXPECT_EQ(tree().published.back(), hostapi::guidToText(SetRoot1) + " to " +
                                            std::string(destination.getLocation().getText()) + " " +
                                            hostapi::guidToText(PubItem3));
+
+    // An item whose parent cannot be read is taken as its own set, which the host refuses.
+    hostapi::NavigatorItem stray;
+    stray.guid = {0x5000, 9};
+    stray.itemType = 14;
+    tree().addItem(hostapi::Guid{0x7005, 9}, stray);
+    EXPECT_FALSE(PublisherTarget(stray).publish(nullptr));
 
     tree().addMap(5, "Empty", hostapi::Guid{0x7005, 3});
     const std::size_t before = calls("PUBL");
