@@ -33,12 +33,12 @@ struct ProjectModel {
     hostapi::Guid renovationFilter;
     // Module data blocks of each add-on (by its module id) under their names.
     std::map<std::tuple<std::int32_t, std::int32_t, std::string>, ModuleBlock> moduleData;
+    // The project navigator's maps and entries.
+    NavigatorTree navigator;
     // The project's databases (views), storeys and layouts.
     DatabaseRegistry views;
     // The project's attribute tables (served by the attribute area).
     AttributeStore attributes;
-    // The project navigator's maps and entries.
-    NavigatorTree navigator;
 };
 
 struct UndoStep {
