@@ -169,6 +169,7 @@ Host::Host(Options options)
     elementAreas().elements.attachStore(&model_.project.elements);
     elementAreas().elements.setMemory(memory_.get());
     installDatabaseRequests(*this);
+    installNavigatorRequests(*this);
     installDialogHooks();
     installElementRequests(*this);
     elementAreas().attributes.setMemory(memory_.get());

@@ -306,5 +306,8 @@ std::string toUtf8(const hostapi::UniString& text);
 void installDatabaseRequests(Host& host);
 // The element requests of the dispatcher ('GEFA', 'RPAS'): standin/ElementRequests.cpp.
 void installElementRequests(Host& host);
+// The project navigator's request codes (standin/NavigatorRequests.cpp), served from the project
+// model's NavigatorTree.
+void installNavigatorRequests(Host& host);
 
 } // namespace standin

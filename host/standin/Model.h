@@ -13,6 +13,7 @@
 #include "hostapi/Requests.h"
 #include "hostapi/Resources.h"
 #include "standin/AttributeTable.h"
+#include "standin/NavigatorTree.h"
 #include "standin/DatabaseRegistry.h"
 #include "standin/ElementStore.h"
 
@@ -33,6 +34,8 @@ struct ProjectModel {
     hostapi::Guid renovationFilter;
     // Module data blocks of each add-on (by its module id) under their names.
     std::map<std::tuple<std::int32_t, std::int32_t, std::string>, ModuleBlock> moduleData;
+    // The project navigator's maps and entries.
+    NavigatorTree navigator;
     // The project's databases (views), storeys and layouts.
     DatabaseRegistry views;
     // The project's attribute tables (served by the attribute area).
