@@ -162,7 +162,55 @@ bool ConfigurationDatabase::removeRecord(const Guid& key) {
     return UserDatabase::removeRecord(key);
 }
 
+// The records element read into the database: the first record of the default key read replaces the
+// stand-in default.
+class ConfigurationDatabase::RecordsReader : public XMLMapProxy {
+public:
+    RecordsReader(ConfigurationDatabase& database, const char* tag)
+        : XMLMapProxy(&database.getRecords(), tag), database_(database) {}
+
+    bool insertItem(Shipping* item) override {
+        if (database_.standIn_) {
+            auto* pair = dynamic_cast<RecordPair*>(item);
+            auto* key = pair ? dynamic_cast<UnitKey*>(pair->getKey()) : nullptr;
+            if (key && pair->getRecord() && key->getKey() == fixedDefaultKey())
+                database_.dropStandIn();
+        }
+        return XMLMapProxy::insertItem(item);
+    }
+
+private:
+    ConfigurationDatabase& database_;
+};
+
+void ConfigurationDatabase::reset() {
+    UserDatabase::reset();
+    ensureDefault();
+    standIn_ = true;
+}
+
+void ConfigurationDatabase::dropStandIn() {
+    standIn_ = false;
+    RecordList& records = getRecords();
+    if (auto entry = records.find(fixedDefaultKey()); entry != records.end())
+        eraseNode(entry);
+}
+
+Shipping* ConfigurationDatabase::findMember(const String& name, const String& prefix) {
+    if (name == "records")
+        return makeMember(1, false);
+    return UserDatabase::findMember(name, prefix);
+}
+
+Shipping* ConfigurationDatabase::makeMember(std::uint64_t index, bool attributePass) {
+    if (index == 1)
+        return new RecordsReader(*this, "records");
+    return UserDatabase::makeMember(index, attributePass);
+}
+
 bool ConfigurationDatabase::validate() {
+    if (standIn_)
+        dropStandIn();
     ensureDefault();
     return true;
 }

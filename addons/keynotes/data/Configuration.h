@@ -105,6 +105,13 @@ public:
     ConfigurationDatabase(const ConfigurationDatabase& other)
         : Shipping(other), XMLShipping(other), UserDatabase(other) {}
 
+    // Before a read: the records go, and a stand-in default is made at once, so that a document without
+    // this database (or a read that stops) leaves the default in place. A default record read takes the
+    // stand-in's place.
+    void reset() override;
+    kestrova::Shipping* findMember(const String& name, const String& prefix) override;
+    kestrova::Shipping* makeMember(std::uint64_t index, bool attributePass) override;
+
     std::uint32_t getCode() const override { return kPackageCode; }
     const char* getName() const override { return "configurationDatabase"; }
 
@@ -114,11 +121,19 @@ public:
     // Both refuse the default key (false, nothing changed).
     bool setRecordCut(const kestrova::Guid& key, bool cut) override;
     bool removeRecord(const kestrova::Guid& key) override;
-    // After a read: ensureDefault. Entries without a record are not purged here.
+    // After a read: ensureDefault, the stand-in default made again by the name rule when none was read.
+    // Entries without a record are not purged here.
     bool validate() override;
     // Root "keynotesConfigurations".
     void exportRecords(kestrova::UserDatabaseCollection& collection, bool copyFirst,
                        const FilterList& filters) override;
+
+private:
+    class RecordsReader;
+    // Drops the stand-in default of the last reset when it is still there.
+    void dropStandIn();
+
+    bool standIn_ = false;
 };
 
 } // namespace keynotes

@@ -91,6 +91,10 @@ TEST_F(ConfigurationTest, AFreshDatabaseHoldsTheProtectedDefault) {
 TEST_F(ConfigurationTest, ReadingRestoresTheDefaultByTheNameRule) {
     const Guid fixed = ConfigurationDatabase::fixedDefaultKey();
     ConfigurationDatabase database;
+    // A document without the database resets it only: the default stays.
+    database.reset();
+    ASSERT_EQ(database.size(), 1u);
+    EXPECT_EQ(database.getDefaultKey(), fixed);
     ASSERT_TRUE(readStored(database, configuration('1', "Other")));
     EXPECT_EQ(database.size(), 2u);
     EXPECT_EQ(str(database.findRecord(fixed, false)->getRecordName()), "Default");
