@@ -58,11 +58,7 @@ std::shared_ptr<const LabelStyle::NameList> LabelStyle::getParameterNames() {
                                              "frameBkgdPen",
                                              "frameFillType",
                                              "frameLineType"};
-        auto list = std::make_shared<NameList>();
-        list->reserve(std::size(kNames));
-        for (const char* name : kNames)
-            list->emplace_back(name);
-        return std::shared_ptr<const NameList>(std::move(list));
+        return std::make_shared<const NameList>(std::begin(kNames), std::end(kNames));
     }();
     return names;
 }

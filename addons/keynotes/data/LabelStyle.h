@@ -19,7 +19,8 @@ using kestrova::String;
 
 class LabelStyle : public kestrova::UserDataRecord {
 public:
-    using NameList = std::vector<String>;
+    // Static texts: a String's memory belongs to the host of the moment, and the list outlives hosts.
+    using NameList = std::vector<const char*>;
 
     LabelStyle() = default;
     LabelStyle(const LabelStyle& other);

@@ -84,7 +84,7 @@ TEST_F(ConfigurationTest, AFreshDatabaseHoldsTheProtectedDefault) {
     EXPECT_EQ(pairsOf(copied->getMappings()), kDefaultMappings);
 
     UserDatabaseCollection collection;
-    database.exportRecords(collection, true, {});
+    database.exportRecords(collection, false, {});
     EXPECT_STREQ(collection.getName(), "keynotesConfigurations");
 }
 

@@ -41,8 +41,8 @@ TEST_F(LabelStyleTest, CapturesAndAppliesTheNamedParameters) {
     const auto names = LabelStyle::getParameterNames();
     ASSERT_EQ(names->size(), 39u);
     EXPECT_EQ(names, LabelStyle::getParameterNames());
-    EXPECT_EQ(str(names->front()), "linkKeyAndTitle");
-    EXPECT_EQ(str(names->back()), "frameLineType");
+    EXPECT_STREQ(names->front(), "linkKeyAndTitle");
+    EXPECT_STREQ(names->back(), "frameLineType");
 
     LabelStyle style;
     style.setSymClr(false);
