@@ -65,9 +65,9 @@ std::shared_ptr<const LabelStyle::NameList> LabelStyle::getParameterNames() {
 
 void LabelStyle::captureParameters(const ParameterList& source) {
     clear();
-    for (const String& name : *getParameterNames()) {
-        if (const Parameter* parameter =
-                source.findParameter(ParameterLink(name, std::uint64_t(-1), std::uint64_t(-1))))
+    for (const char* name : *getParameterNames()) {
+        const ParameterLink link(String(name), std::uint64_t(-1), std::uint64_t(-1));
+        if (const Parameter* parameter = source.findParameter(link))
             parameters_.addParameter(parameter->clone());
     }
 }
