@@ -28,30 +28,6 @@ constexpr TypeWord kTypeWords[] = {{"linestyle", 3}, {"fill", 4},     {"composit
 const char* const kLinkTags[] = {"type", "name", "index"};
 const char* const kNotesTags[] = {"attribute", "linkedKeynotes"};
 
-// The 16-bit index of an attribute link as unsigned decimal text (65535 for -1); reading takes the low
-// 16 bits of any decimal number and leaves the flag byte.
-class AttributeIndexText : public XMLUnit, public ProxyMemory {
-public:
-    AttributeIndexText(AttributeIndex* member, const char* tag) : member_(member), tag_(tag) {}
-
-    bool getText(String& out) override {
-        shippingtext::appendUnsigned(out, std::uint16_t(member_->index));
-        return true;
-    }
-    bool setText(const String& text) override {
-        long long value = 0;
-        if (shippingtext::readSigned(shippingtext::view(text), value))
-            member_->index = std::int16_t(std::uint16_t(value & 0xFFFF));
-        return true;
-    }
-    void clear() override { *member_ = AttributeIndex(); }
-    const char* getName() const override { return tag_; }
-
-private:
-    AttributeIndex* member_;
-    const char* tag_;
-};
-
 // The name the project's attribute of the link has now; empty when there is none.
 String currentName(const AttributeLink& link) {
     if (!link.isValid())
@@ -110,7 +86,7 @@ Shipping* XMLAttributeLink::makeMember(std::uint64_t index, bool attributePass) 
     case 4:
         return new XMLTypeProxy<String>(&name_, kLinkTags[1]);
     case 5:
-        return new AttributeIndexText(&index_, kLinkTags[2]);
+        return new XMLTypeProxy<AttributeIndex>(&index_, kLinkTags[2]);
     default:
         return nullptr;
     }
