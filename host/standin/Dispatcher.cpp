@@ -33,6 +33,8 @@ const char* familyName(hostapi::Family family) {
         return "elementtool";
     case hostapi::Family::LibraryPart:
         return "librarypart";
+    case hostapi::Family::Element:
+        return "element";
     }
     return "unknown";
 }

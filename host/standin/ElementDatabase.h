@@ -161,6 +161,10 @@ public:
     void setMemory(Memory* memory) { memory_ = memory; }
     // An element's library-part parameters (the memo's parameter handle holds them when read).
     std::vector<PartParameter>* parameters(const hostapi::Guid& guid);
+    // Copies the memo parts of the mask (0: all) the way the database keeps them (other stores use it).
+    static void copyMemoParts(const hostapi::ElementMemo& from, hostapi::ElementMemo& to, std::uint64_t mask) {
+        copyMemo(from, to, mask);
+    }
 
 private:
     struct Stored {

@@ -78,6 +78,10 @@ inline hostapi::Result libraryPart(std::uint32_t code, void* p1 = nullptr, void*
     return request(hostapi::Family::LibraryPart, code, p1, p2, p3);
 }
 
+inline hostapi::Result elementService(std::uint32_t code, void* p1 = nullptr, void* p2 = nullptr, void* p3 = nullptr) {
+    return request(hostapi::Family::Element, code, p1, p2, p3);
+}
+
 // The keep-loaded request (its result is not used by any caller).
 hostapi::Result keepLoaded();
 
