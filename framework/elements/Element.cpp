@@ -509,7 +509,8 @@ bool Element::copyTrimsFrom(const Element& other) {
     if (host::elementService(hostapi::code::TrimmedElements, &source, &trimmed) != hostapi::err::NoError)
         return false;
     ElementLinkList links;
-    links.appendLinks(trimmed, nullptr);
+    Drawing* home = link.getDrawing();
+    links.appendLinks(trimmed, home ? home : Host::instance().getPlan());
     std::vector<hostapi::Guid> self{link.getGuid().getRecord()};
     for (const ElementLink* with : links) {
         hostapi::Guid g = with->getGuid().getRecord();
