@@ -53,6 +53,16 @@ struct HandleHolder {
     }
 };
 
+// Disposes a memo copy's handles on every path.
+struct MemoDisposal {
+    hostapi::ElementServices* services;
+    std::unique_ptr<hostapi::ElementMemo>& memo;
+    ~MemoDisposal() {
+        if (memo)
+            services->disposeMemo(*memo);
+    }
+};
+
 } // namespace
 
 // ---- Start-up and shut-down ----
@@ -668,14 +678,7 @@ bool Drawing::storeElement(Element& element, bool forceCreate, bool withMemo) {
     }
     std::uint64_t memoMask = 0;
     std::unique_ptr<hostapi::ElementMemo> memo;
-    struct Dispose {
-        hostapi::ElementServices* services;
-        std::unique_ptr<hostapi::ElementMemo>& memo;
-        ~Dispose() {
-            if (memo)
-                services->disposeMemo(*memo);
-        }
-    } dispose{services, memo};
+    const MemoDisposal dispose{services, memo};
     if (withMemo) {
         memo.reset(element.makeMemoRecord(memoMask));
         if (memo)
@@ -716,14 +719,7 @@ bool Drawing::changeElementParameters(Element& element, const Element* source, c
         return false;
     std::uint64_t memoMask = 0;
     std::unique_ptr<hostapi::ElementMemo> memo(from.makeMemoRecord(memoMask));
-    struct Dispose {
-        hostapi::ElementServices* services;
-        std::unique_ptr<hostapi::ElementMemo>& memo;
-        ~Dispose() {
-            if (memo)
-                services->disposeMemo(*memo);
-        }
-    } dispose{services, memo};
+    const MemoDisposal dispose{services, memo};
     if (record->header.hasMemo && !memo)
         return false;
     if (memo)
