@@ -93,7 +93,7 @@ Element::Element(const ElementLink& link) : link(link) {}
 
 Element::Element(const Element& other)
     : link(other.link), transforms(other.transforms ? std::make_unique<TransformList>(*other.transforms) : nullptr),
-      userData(other.userData ? std::make_unique<MemoryBlock>(*other.userData) : nullptr),
+      model(other.model), userData(other.userData ? std::make_unique<MemoryBlock>(*other.userData) : nullptr),
       userDataFlags(other.userDataFlags), userDataVersion(other.userDataVersion),
       userDataPlatform(other.userDataPlatform), userDataLoaded(other.userDataLoaded),
       userDataChanged(other.userDataChanged) {}
@@ -102,6 +102,7 @@ Element& Element::operator=(const Element& other) {
     if (this != &other) {
         link = other.link;
         transforms = other.transforms ? std::make_unique<TransformList>(*other.transforms) : nullptr;
+        model = other.model;
         userData = other.userData ? std::make_unique<MemoryBlock>(*other.userData) : nullptr;
         userDataFlags = other.userDataFlags;
         userDataVersion = other.userDataVersion;
@@ -344,6 +345,16 @@ ComplexProfile* Element::getComplexProfile() const {
 
 Material* Element::getMaterial(int) const {
     return new Material();
+}
+
+Element3D* Element::getElement3D() {
+    if (!model && link.isValid()) {
+        Drawing* drawing = link.getDrawing();
+        Project* project = drawing ? drawing->getProject() : nullptr;
+        if (project && project->activateDrawing(drawing))
+            model = makeElement3D();
+    }
+    return model.get();
 }
 
 double Element::getModelSurfaceArea() const {

@@ -22,6 +22,7 @@ class CadPolygon;
 class ComplexProfile;
 class Cube;
 class Drawing;
+class Element3D;
 class ElementLinkList;
 class ElementMemoStore;
 class Finish;
@@ -145,6 +146,11 @@ public:
     // The element's plan outline (the caller owns it); null for classes without one.
     virtual CadPolygon* getFootprint() const { return nullptr; }
     virtual int getTransformCount() const { return transforms ? int(transforms->size()) : 0; }
+    // The element's 3D model, made on first use with the element's drawing current; shared with copies.
+    virtual Element3D* getElement3D();
+    // A new 3D model of the element; none until elements have 3D bodies.
+    virtual std::shared_ptr<Element3D> makeElement3D() const { return nullptr; }
+    virtual void releaseElement3D() { model.reset(); }
     virtual void setPosition(const CadPoint&) {}
     virtual void setElevation(double, bool) {}
     // Queues a transformation (ownership passes); the project model hands them to the host.
@@ -251,6 +257,7 @@ public:
 protected:
     ElementLink link;
     std::unique_ptr<TransformList> transforms;
+    std::shared_ptr<Element3D> model;
     std::unique_ptr<MemoryBlock> userData;
     std::int32_t userDataFlags = 12;
     std::int32_t userDataVersion = 1;
