@@ -286,14 +286,26 @@ bool Element::hasGroupOrHotlink() const {
     return !h.groupGuid.isNull() || !h.hotlinkGuid.isNull();
 }
 
+namespace {
+
+bool isTeamworkProject() {
+    hostapi::ProjectInfo info;
+    return host::environment(hostapi::code::ProjectInfo, &info) == hostapi::err::NoError && info.teamwork;
+}
+
+} // namespace
+
+void Element::setLocked(bool on) {
+    // A shared project reserves elements instead of locking them.
+    if (!isTeamworkProject())
+        getWritableHostRecord().header.locked = on;
+}
+
 bool Element::isEditable() const {
     const hostapi::ElementHeader& h = getHostRecord().header;
     if (!h.hotlinkGuid.isNull())
         return false;
-    hostapi::ProjectInfo info;
-    const bool teamwork =
-        host::environment(hostapi::code::ProjectInfo, &info) == hostapi::err::NoError && info.teamwork;
-    if (teamwork) {
+    if (isTeamworkProject()) {
         const User* user = Host::instance().getUser();
         if (!user || h.teamworkOwner != user->getId())
             return false;

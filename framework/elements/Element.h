@@ -227,7 +227,8 @@ public:
     std::int32_t getDrawingOrder() const { return getHostRecord().header.drawIndex; }
     void setDrawingOrder(std::int32_t order) { getWritableHostRecord().header.drawIndex = std::int8_t(order); }
     bool isLocked() const { return getHostRecord().header.locked; }
-    void setLocked(bool on) { getWritableHostRecord().header.locked = on; }
+    // Writes the lock state, outside a teamwork project only.
+    void setLocked(bool on);
     // Not placed by a hotlinked module and not locked.
     bool isEditable() const;
     // The part of the compound ID text before the ID text.

@@ -11,6 +11,7 @@
 
 #include "Src/Environment/HostRequests.h"
 #include "Src/Environment/MemoryBlock.h"
+#include "Src/Environment/User.h"
 #include "elements/DrawingIterator.h"
 #include "elements/Element.h"
 #include "elements/ElementQuantities.h"
@@ -827,6 +828,34 @@ TEST_F(DrawingElements, QuantitiesByMaterialLinksAndDetaching) {
     EXPECT_EQ(e.getLink().homeDrawing.kind, 0);
     EXPECT_TRUE(e.isUserDataChanged());
     EXPECT_EQ(e.getModelSurfaceArea(), 0.0);
+}
+
+TEST_F(DrawingElements, EditingRights) {
+    standin::AttributeTable& layers = standin::elementAreas().attributes;
+    layers.setLayer(1, "Free", 0);
+    layers.setLayer(9, "Hidden", hostapi::layerflag::Hidden);
+    layers.setLayer(5, "Locked", hostapi::layerflag::Locked);
+    std::unique_ptr<Element> free(plan().getElement(linkOf(3)));
+    std::unique_ptr<Element> locked(plan().getElement(linkOf(1)));
+    std::unique_ptr<Element> hidden(plan().getElement(linkOf(19)));
+    EXPECT_TRUE(free->isEditable());
+    EXPECT_FALSE(locked->isEditable());
+    EXPECT_FALSE(hidden->isEditable());
+    free->setLayerIndex(5);
+    EXPECT_FALSE(free->isEditable());
+    free->setLayerIndex(1);
+    free->setHotlinkGuid(Guid(hostapi::Guid{0x407, 1})); // placed by a hotlinked module
+    EXPECT_FALSE(free->isEditable());
+
+    // In a shared project the owner decides and the lock state is not written.
+    host.model().project.teamwork = true;
+    locked->getWritableHostRecord().header.teamworkOwner = Host::instance().getUser()->getId();
+    EXPECT_TRUE(locked->isEditable());
+    locked->setLocked(false);
+    EXPECT_TRUE(locked->isLocked());
+    hidden->getWritableHostRecord().header.teamworkOwner = std::int16_t(Host::instance().getUser()->getId() + 1);
+    hidden->setLayerIndex(1);
+    EXPECT_FALSE(hidden->isEditable());
 }
 
 } // namespace
