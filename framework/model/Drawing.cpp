@@ -6,6 +6,7 @@
 
 #include "geometry/Cube.h"
 #include "model/ElementAreas.h"
+#include "model/Layer.h"
 #include "model/Project.h"
 #include "model/Transformation.h"
 #include "model/Views.h"
@@ -95,7 +96,7 @@ bool Drawing::getElementHeader(hostapi::ElementHeader& header) {
     return lastError == hostapi::err::NoError;
 }
 
-bool Drawing::getElementHeader(const Guid& elementGuid, ElementLink* link, Storey** storey) {
+bool Drawing::getElementHeader(const Guid& elementGuid, ElementLink* link, Layer* layer, Storey** storey) {
     if (!activate())
         return false;
     hostapi::ElementHeader header;
@@ -105,6 +106,8 @@ bool Drawing::getElementHeader(const Guid& elementGuid, ElementLink* link, Store
     const bool ok = lastError == hostapi::err::NoError;
     if (link)
         *link = ok ? ElementLink(header, this) : ElementLink();
+    if (layer)
+        *layer = Layer(AttributeLink(ok ? header.layer : std::int16_t(0), Layer::TypeCode));
     if (storey) {
         *storey = nullptr;
         const std::int32_t kind = getKind();

@@ -111,7 +111,11 @@ public:
     bool getElementHeader(hostapi::ElementHeader& header);
     // The header of the element with the Guid: link (an empty one on failure) and the home storey of a
     // floor-plan or 3D-model element (null otherwise), each when given.
-    bool getElementHeader(const Guid& guid, ElementLink* link, Storey** storey);
+    // The layer of the header (index 0 on failure), when given.
+    bool getElementHeader(const Guid& guid, ElementLink* link, Layer* layer, Storey** storey);
+    bool getElementHeader(const Guid& guid, ElementLink* link, Storey** storey) {
+        return getElementHeader(guid, link, nullptr, storey);
+    }
     // Reads the link's element again: the link rebuilt from its record with this drawing as home.
     bool refreshLink(ElementLink& link, hostapi::ElementHeader* out = nullptr);
     // The element's memo parts of the mask (0: all) in a new record (the caller owns it); null on error.

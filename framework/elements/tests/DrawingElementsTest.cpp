@@ -438,11 +438,14 @@ TEST_F(DrawingElements, IdTextsAndHeaders) {
     EXPECT_EQ(std::string(onPlan->getInfoString(true).getText()), "E-7"); // compound text equals the ID text
     ElementLink found;
     Storey* storey = reinterpret_cast<Storey*>(1);
-    ASSERT_TRUE(plan().getElementHeader(Guid(guids[7]), &found, &storey));
+    Layer layer;
+    ASSERT_TRUE(plan().getElementHeader(Guid(guids[7]), &found, &layer, &storey));
+    EXPECT_EQ(layer.getIndex().index, 1);
     EXPECT_EQ(found.getGuid(), Guid(guids[7]));
     ASSERT_NE(storey, nullptr);
     EXPECT_EQ(storey->getIndex().index, 0);
-    EXPECT_FALSE(plan().getElementHeader(Guid(hostapi::Guid{4, 4}), &found, nullptr));
+    EXPECT_FALSE(plan().getElementHeader(Guid(hostapi::Guid{4, 4}), &found, &layer, nullptr));
+    EXPECT_EQ(layer.getIndex().index, 0);
     EXPECT_TRUE(found.getGuid().isNull());
     EXPECT_TRUE(plan().runParameterScript(linkOf(7)));
     EXPECT_EQ(host.log().count("request", "RPAS"), 1u);
