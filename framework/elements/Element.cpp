@@ -471,9 +471,8 @@ bool Element::storeAsDefault() {
     std::uint64_t memoMask = 0;
     std::unique_ptr<hostapi::ElementMemo> memo(makeMemoRecord(memoMask));
     record->header.variationID = std::uint32_t(link.hostVariation);
-    const hostapi::ElementMask all = hostapi::ElementMask::all();
-    const hostapi::Result result = host::elementService(hostapi::code::ChangeDefaults, record.get(), memo.get(),
-                                                        const_cast<hostapi::ElementMask*>(&all));
+    hostapi::ElementMask all = hostapi::ElementMask::all();
+    const hostapi::Result result = host::elementService(hostapi::code::ChangeDefaults, record.get(), memo.get(), &all);
     if (memo)
         if (hostapi::ElementServices* services = host::elements())
             services->disposeMemo(*memo);
