@@ -587,6 +587,8 @@ void Element::applyChanges(const Element& edited, const Element& previous) {
         own.layer = eh.layer;
     if (eh.renovationStatus != ph.renovationStatus)
         own.renovationStatus = eh.renovationStatus;
+    if (!(eh.renovationGuid == ph.renovationGuid))
+        own.renovationGuid = eh.renovationGuid;
 }
 
 void Element::setUserData(MemoryBlock* block) {

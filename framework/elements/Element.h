@@ -224,6 +224,8 @@ public:
     void setHotlinkGuid(const Guid& guid) { getWritableHostRecord().header.hotlinkGuid = guid.getRecord(); }
     std::uint64_t getModificationStamp() const { return getHostRecord().header.modificationStamp; }
     void setModificationStamp(std::uint64_t stamp) { getWritableHostRecord().header.modificationStamp = stamp; }
+    std::uint8_t getHeaderFlag() const { return getHostRecord().header.flags; }
+    void setHeaderFlag(std::uint8_t flag) { getWritableHostRecord().header.flags = flag; }
     std::int32_t getDrawingOrder() const { return getHostRecord().header.drawIndex; }
     void setDrawingOrder(std::int32_t order) { getWritableHostRecord().header.drawIndex = std::int8_t(order); }
     bool isLocked() const { return getHostRecord().header.locked; }

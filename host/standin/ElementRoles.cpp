@@ -82,6 +82,10 @@ void applyMask(const hostapi::ElementRecord& from, hostapi::ElementRecord& to, c
         t.drawIndex = f.drawIndex;
     if (all || m.header.locked)
         t.locked = f.locked;
+    if (all || m.header.flags)
+        t.flags = f.flags;
+    if (all || set(m.header.renovationGuid))
+        t.renovationGuid = f.renovationGuid;
     if (all || !m.idText.empty())
         to.idText = from.idText;
     auto part = [all](const auto& mp, const auto& fp, auto& tp) {

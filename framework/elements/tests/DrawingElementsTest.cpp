@@ -861,4 +861,32 @@ TEST_F(DrawingElements, EditingRights) {
     EXPECT_FALSE(hidden->isEditable());
 }
 
+TEST_F(DrawingElements, CarryingEditsOver) {
+    auto onStorey = [&](int i, std::int16_t storey) {
+        ElementLink l = linkOf(i);
+        l.homeDrawing.storey = AttributeIndex(storey);
+        return l;
+    };
+    TestElem own(hostapi::ElementRecord{}, onStorey(3, 0));
+    own.getWritableHostRecord().header.renovationStatus = 1;
+    hostapi::ElementRecord before, after;
+    before.header.layer = after.header.layer = 1;
+    before.header.renovationStatus = after.header.renovationStatus = 3;
+    after.header.layer = 5;
+    after.header.renovationGuid = hostapi::Guid{0x6E, 1};
+    TestElem previous(before, onStorey(3, 1));
+    TestElem edited(after, onStorey(3, 2));
+    own.applyChanges(edited, previous);
+    EXPECT_EQ(own.getLink().homeDrawing.storey.index, 2);
+    EXPECT_EQ(own.getHostRecord().header.floorIndex, 2);
+    EXPECT_EQ(own.getLayerIndex(), 5);
+    EXPECT_EQ(own.getHostRecord().header.renovationStatus, 1); // the same in both: kept
+    EXPECT_EQ(Guid(own.getHostRecord().header.renovationGuid), Guid(after.header.renovationGuid));
+
+    // A storey the plan does not have is not taken.
+    TestElem nowhere(after, onStorey(3, 7));
+    own.applyChanges(nowhere, edited);
+    EXPECT_EQ(own.getLink().homeDrawing.storey.index, 2);
+}
+
 } // namespace
