@@ -19,7 +19,7 @@ enum class Family : std::int32_t {
     Interface = 5,
     ElementTool = 6,
     LibraryPart = 7, // the library-part services (hostapi/LibraryParts.h)
-    Element = 8,     // the element services served by role (hostapi/ElementRoles.h)
+    Element = 9,     // the element services served by role (hostapi/ElementRoles.h)
 };
 
 class RequestServices {
