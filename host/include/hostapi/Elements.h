@@ -171,6 +171,8 @@ struct ElementHeader {
     bool hasMemo = false;
     DatabaseId homeDatabase; // the database that holds the element
     bool locked = false;     // 'LOCK' / 'ULCK'
+    std::uint8_t flags = 0;  // the header's flag byte (drawing primitives take it over)
+    Guid renovationGuid;     // the Guid that goes with the renovation status
 };
 
 // Element-filter bits of the list and element-test services.
