@@ -1,5 +1,6 @@
 #include "elements/ElementMemoStore.h"
 
+#include "Src/Environment/Memory.h"
 #include "elements/ParameterHandle.h"
 #include "model/ElementAreas.h"
 
@@ -9,6 +10,8 @@ ElementMemoStore::ElementMemoStore(hostapi::ElementMemo* record, const hostapi::
     : target(record ? record : new hostapi::ElementMemo), source(readRecord ? readRecord : target) {}
 
 ElementMemoStore::~ElementMemoStore() {
+    freeHandle(&gablesIn);
+    freeHandle(&gablesOut);
     if (released)
         return;
     try {
@@ -21,8 +24,26 @@ ElementMemoStore::~ElementMemoStore() {
 }
 
 hostapi::ElementMemo* ElementMemoStore::release() {
+    flushGables();
     released = true;
     return target;
+}
+
+char** ElementMemoStore::getGables() const {
+    if (!gablesIn && !source->gables.empty()) {
+        const int bytes = int(source->gables.size() * sizeof(double));
+        gablesIn = allocateHandle(bytes);
+        copyMemory(*gablesIn, source->gables.data(), bytes);
+    }
+    return gablesIn;
+}
+
+void ElementMemoStore::flushGables() {
+    if (!gablesOut)
+        return;
+    const auto* values = reinterpret_cast<const double*>(*gablesOut);
+    target->gables.assign(values, values + std::size_t(getHandleSize(gablesOut)) / sizeof(double));
+    freeHandle(&gablesOut);
 }
 
 } // namespace kestrova

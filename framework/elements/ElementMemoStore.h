@@ -24,8 +24,16 @@ public:
 
     char** getParameters() const override { return source->params; }
     char*** targetParameters() override { return &target->params; }
+    // The gables as a handle of GableRecords: read as a copy the store owns; a handle put into the
+    // target goes into the record when the store releases it.
+    char** getGables() const override;
+    char*** targetGables() override { return &gablesOut; }
 
 private:
+    void flushGables();
+
+    mutable char** gablesIn = nullptr;
+    char** gablesOut = nullptr;
     hostapi::ElementMemo* target;
     const hostapi::ElementMemo* source;
     bool released = false;

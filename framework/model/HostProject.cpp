@@ -6,9 +6,21 @@
 #include "model/Drawing.h"
 #include "model/ElementLink.h"
 #include "model/Layer.h"
+#include "model/HostProject.h"
 #include "model/Project.h"
+#include "hostapi/ProjectServices.h"
 
 namespace kestrova {
+
+bool readToolDefaults(hostapi::ElementRecord& record, hostapi::ElementMemo* memo) {
+    hostapi::ElementRecord defaults;
+    defaults.header.typeID = record.header.typeID;
+    defaults.header.variationID = record.header.variationID;
+    if (host::elementTool(hostapi::code::GetToolDefaults, &defaults, memo) != hostapi::err::NoError)
+        return false;
+    record = defaults;
+    return true;
+}
 
 Project* Host::getProject() {
     if (!project)
