@@ -8,10 +8,12 @@
 #include "Src/Environment/HostRequests.h"
 #include "Src/Environment/Memory.h"
 #include "Src/Environment/MemoryBlock.h"
+#include "Src/Environment/User.h"
 #include "elements/ElementMemoStore.h"
 #include "geometry/Cube.h"
 #include "model/Drawing.h"
 #include "model/ElementAreas.h"
+#include "model/Layer.h"
 #include "model/Project.h"
 #include "model/Storey.h"
 
@@ -273,7 +275,22 @@ bool Element::isEditable() const {
     const hostapi::ElementHeader& h = getHostRecord().header;
     if (!h.hotlinkGuid.isNull())
         return false;
-    return !h.locked;
+    Host& host = Host::instance();
+    Project* project = host.getProject();
+    if (project && project->isShared()) {
+        if (h.teamworkOwner != host.getUser()->getId())
+            return false;
+    } else if (h.locked) {
+        return false;
+    }
+    const Layer layer(AttributeLink(h.layer, Layer::TypeCode));
+    return !layer.isLocked() && !layer.isHidden();
+}
+
+void Element::setLocked(bool on) {
+    Project* project = Host::instance().getProject();
+    if (!project || !project->isShared())
+        getWritableHostRecord().header.locked = on;
 }
 
 void Element::applyChanges(const Element& edited, const Element& previous) {

@@ -124,8 +124,10 @@ public:
     std::int32_t getDrawingOrder() const { return getHostRecord().header.drawIndex; }
     void setDrawingOrder(std::int32_t order) { getWritableHostRecord().header.drawIndex = std::int8_t(order); }
     bool isLocked() const { return getHostRecord().header.locked; }
-    void setLocked(bool on) { getWritableHostRecord().header.locked = on; }
-    // Not placed by a hotlinked module and not locked.
+    // Nothing in a shared project, where the host's lock is team-work ownership.
+    void setLocked(bool on);
+    // Not placed by a hotlinked module, this user's in a shared project or else not locked, and on a
+    // layer neither locked nor hidden.
     bool isEditable() const;
     // Moves this element to edited's storey when edited changed it, and takes the layer, the
     // renovation status and the renovation Guid that differ between edited and previous.
