@@ -18,6 +18,7 @@
 #include "hostapi/Resources.h"
 #include "standin/AttributeTable.h"
 #include "standin/DatabaseRegistry.h"
+#include "standin/LibraryParts.h"
 
 namespace standin {
 
@@ -33,10 +34,12 @@ struct LockableSet {
     std::int16_t holder = 0;
 };
 
-// A tool's default element: its record (the header's layer included), memo and user data.
+// A tool's default element: its record (the header's layer included), memo, library-part parameters
+// (handed out as the memo's parameter handle) and user data.
 struct ToolDefault {
     hostapi::ElementRecord record;
     hostapi::ElementMemo memo;
+    std::vector<PartParameter> parameters;
     std::optional<hostapi::UserData> userData;
 };
 

@@ -189,7 +189,7 @@ void installProjectServices(Host& host) {
     });
 
     // ---- tool defaults ----
-    d.add(Family::ElementTool, code::GetToolDefaults, [&p](Request& r) -> Result {
+    d.add(Family::ElementTool, code::GetToolDefaults, [&p, &host](Request& r) -> Result {
         auto* record = static_cast<hostapi::ElementRecord*>(r.p1);
         if (!record)
             return err::BadParameter;
@@ -204,7 +204,8 @@ void installProjectServices(Host& host) {
         record->header.variationID = variation;
         if (auto* memo = static_cast<hostapi::ElementMemo*>(r.p2)) {
             hostapi::ElementMemo copy = tool->memo;
-            copy.params = nullptr; // a tool default keeps no parameter handle here
+            copy.params =
+                tool->parameters.empty() ? nullptr : LibraryParts::makeParameterHandle(host.memory(), tool->parameters);
             *memo = std::move(copy);
         }
         return err::NoError;

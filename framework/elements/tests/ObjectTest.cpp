@@ -14,6 +14,7 @@
 #include "geometry/Cube.h"
 #include "hostapi/ProjectServices.h"
 #include "libraryparts/Parameter.h"
+#include "libraryparts/TypedParameters.h"
 #include "model/Pen.h"
 #include "model/Views.h"
 
@@ -222,6 +223,38 @@ TEST_F(Objects, RefreshAndPartNameAskTheHost) {
     loose.describeParameterOwner(owner, useVariation);
     EXPECT_TRUE(useVariation);
     EXPECT_EQ(owner.typeID, Object::TypeCode);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Objects, DefaultParametersOfTheToolGoToTheObject) {
+    standin::ToolDefault& tool = host.model().project.toolDefaults[{Object::TypeCode, 0}];
+    tool.record.object.libraryPartIndex = Chair;
+    tool.parameters = host.library().part(Chair)->parameters;
+    tool.parameters[3] = standin::PartParameter::number("legLength", hostapi::paramtypeid::Length, 0.3);
+    std::unique_ptr<Object> o = read(placeChair(1));
+    auto leg = [&] { return dynamic_cast<LengthParameter*>(o->findParameter(String("legLength")))->getValue(0, 0); };
+    EXPECT_NEAR(leg(), 0.45, 1e-12);
+    ASSERT_TRUE(o->applyDefaultParameters(true, true, true, true));
+    EXPECT_NEAR(leg(), 0.3, 1e-12);
+    // The defaults of another part are not taken when only the same part's are wanted.
+    tool.record.object.libraryPartIndex = 2;
+    tool.parameters[3] = standin::PartParameter::number("legLength", hostapi::paramtypeid::Length, 0.2);
+    EXPECT_FALSE(o->applyDefaultParameters(true, true, true, true));
+    EXPECT_NEAR(leg(), 0.3, 1e-12);
+}
+
+TEST_F(Objects, QuantitiesOneMemberPerRequest) {
+    hostapi::Guid guid = placeChair(1);
+    hostapi::ElementQuantity q;
+    q.surface = 2.5;
+    q.volume = 0.125;
+    db().setQuantities(guid, q);
+    std::unique_ptr<Object> o = read(guid);
+    EXPECT_DOUBLE_EQ(o->getSurfaceArea(), 2.5);
+    EXPECT_DOUBLE_EQ(o->getVolume(), 0.125);
 }
 
 } // namespace
