@@ -18,10 +18,6 @@ using hostapi::Result;
 namespace err = hostapi::err;
 namespace code = hostapi::code;
 
-ElementDatabase& database() {
-    return elementAreas().elements;
-}
-
 ToolDefault* toolDefault(ProjectModel& project, std::int16_t type, std::uint32_t variation) {
     auto it = project.toolDefaults.find({type, variation});
     if (it == project.toolDefaults.end())
@@ -69,7 +65,7 @@ void installProjectServices(Host& host) {
         if (!p.teamwork || !p.connected)
             return err::General;
         for (const hostapi::Guid& g : *guids) {
-            hostapi::ElementRecord* e = database().stored(g);
+            hostapi::ElementRecord* e = elementAreas().elements.stored(g);
             if (!e)
                 return err::BadParameter;
             if (e->header.teamworkOwner != 0 && e->header.teamworkOwner != p.userId)
@@ -80,7 +76,7 @@ void installProjectServices(Host& host) {
             return err::NoError;
         }
         for (const hostapi::Guid& g : *guids) {
-            database().stored(g)->header.teamworkOwner = p.userId;
+            elementAreas().elements.stored(g)->header.teamworkOwner = p.userId;
             p.reserved.insert(g);
         }
         return err::NoError;
@@ -93,7 +89,7 @@ void installProjectServices(Host& host) {
         if (!p.teamwork)
             return err::General;
         for (const hostapi::Guid& g : *guids) {
-            if (hostapi::ElementRecord* e = database().stored(g); e && e->header.teamworkOwner == p.userId)
+            if (hostapi::ElementRecord* e = elementAreas().elements.stored(g); e && e->header.teamworkOwner == p.userId)
                 e->header.teamworkOwner = 0;
             p.reserved.erase(g);
         }
@@ -252,7 +248,7 @@ void installProjectServices(Host& host) {
         if (!guid || !name)
             return err::BadParameter;
         r.args = hostapi::guidToText(*guid);
-        hostapi::ElementRecord* e = database().stored(*guid);
+        hostapi::ElementRecord* e = elementAreas().elements.stored(*guid);
         if (!e)
             return err::BadParameter;
         const std::int32_t index =
@@ -271,7 +267,7 @@ void installProjectServices(Host& host) {
         if (!header)
             return err::BadParameter;
         r.args = hostapi::guidToText(header->guid);
-        if (!database().contains(header->guid))
+        if (!elementAreas().elements.contains(header->guid))
             return err::BadParameter;
         m.refreshed.push_back(header->guid);
         return err::NoError;

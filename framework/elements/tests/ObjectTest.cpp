@@ -258,3 +258,22 @@ TEST_F(Objects, QuantitiesOneMemberPerRequest) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Objects, IfcDataLoadsOnFirstUseAndAllDataReadsAgain) {
+    Object o(chair());
+    EXPECT_FALSE(o.IFCMemo::isLoaded());
+    EXPECT_EQ(o.findAttribute(String("GlobalId")), nullptr);
+    ASSERT_TRUE(o.IFCMemo::isLoaded());
+    std::unique_ptr<Object> copy(o.clone());
+    EXPECT_TRUE(copy->IFCMemo::isLoaded());
+    EXPECT_NE(copy->getList(), o.getList()); // a list of its own
+    o.setAllData(true);
+    EXPECT_FALSE(o.IFCMemo::isLoaded());
+    o.IFCMemo::load();
+    o.setAllData(false); // turning it off keeps the list
+    EXPECT_TRUE(o.IFCMemo::isLoaded());
+}
+
+} // namespace
