@@ -152,7 +152,7 @@ LayerCombination* Project::getCurrentLayerCombination() {
     std::int16_t index = 0;
     if (!ok(host::environment(code::LayerCombination, &index)))
         return nullptr;
-    return new LayerCombination(AttributeLink(std::int16_t(-index), LayerCombination::TypeCode, specification.get()));
+    return new LayerCombination(AttributeLink(index, LayerCombination::TypeCode, specification.get()));
 }
 
 LayerMap* Project::getCurrentLayerMap() {

@@ -13,6 +13,7 @@
 #include "model/City.h"
 #include "model/ElementLinkList.h"
 #include "model/Layer.h"
+#include "model/LayerCombination.h"
 #include "standin/EnvironmentAreas.h"
 
 using namespace kestrova;
@@ -164,6 +165,23 @@ TEST_F(ProjectServices, NotesPreferencesAndFile) {
     host.model().project.location = "/tmp/kestrova-project.pln";
     std::unique_ptr<DataFile> file(project().getProjectFile());
     ASSERT_TRUE(file);
+}
+
+TEST_F(ProjectServices, CurrentLayerCombinationAndItsMap) {
+    EXPECT_EQ(project().getCurrentLayerCombination(), nullptr);
+    std::unique_ptr<LayerMap> all(project().getCurrentLayerMap()); // every layer of the project
+    EXPECT_EQ(all->getCount(), 4);
+    EXPECT_EQ(all->getStatus(Layer(AttributeLink(Walls, Layer::TypeCode))).flags & hostapi::layerflag::Locked,
+              hostapi::layerflag::Locked);
+    host.model().project.layerCombination = 2;
+    std::unique_ptr<LayerCombination> current(project().getCurrentLayerCombination());
+    ASSERT_TRUE(current);
+    EXPECT_EQ(std::string(current->getName().getText()), "Structure");
+    std::unique_ptr<LayerMap> map(project().getCurrentLayerMap());
+    EXPECT_EQ(map->getStatus(Layer(AttributeLink(Walls, Layer::TypeCode))), Layer::Status(1, 7));
+    host.model().project.layerCombination = 1; // a combination without states: all layers
+    std::unique_ptr<LayerMap> fallback(project().getCurrentLayerMap());
+    EXPECT_EQ(fallback->getCount(), 4);
 }
 
 TEST_F(ProjectServices, ToolUserData) {
