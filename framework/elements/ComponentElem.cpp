@@ -78,13 +78,12 @@ hostapi::ElementMemo* ComponentElem::makeMemoRecord(std::uint64_t& mask) const {
     ElementMemoStore store;
     if (!self.GableMemo::writeTo(store) || !self.ParameterMemo::writeTo(store))
         return nullptr;
-    hostapi::ElementMemo* record = store.release();
     mask = 0;
-    if (record->params)
+    if (*store.targetParameters())
         mask |= ParameterMemo::Mask;
-    if (!record->gables.empty())
+    if (*store.targetGables())
         mask |= GableMemo::Mask;
-    return record;
+    return store.release();
 }
 
 void ComponentElem::setComponent(const ComponentLink& link, bool resetSizes, bool keepValues) {

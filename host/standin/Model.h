@@ -34,11 +34,10 @@ struct LockableSet {
     std::int16_t holder = 0;
 };
 
-// A tool's default element: its record (the header's layer included), memo, library-part parameters
+// A tool's default element: its record (the header's layer included), library-part parameters
 // (handed out as the memo's parameter handle) and user data.
 struct ToolDefault {
     hostapi::ElementRecord record;
-    hostapi::ElementMemo memo;
     std::vector<PartParameter> parameters;
     std::optional<hostapi::UserData> userData;
 };

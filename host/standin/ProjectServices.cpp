@@ -198,12 +198,9 @@ void installProjectServices(Host& host) {
         *record = tool->record;
         record->header.typeID = type;
         record->header.variationID = variation;
-        if (auto* memo = static_cast<hostapi::ElementMemo*>(r.p2)) {
-            hostapi::ElementMemo copy = tool->memo;
-            copy.params =
-                tool->parameters.empty() ? nullptr : LibraryParts::makeParameterHandle(host.memory(), tool->parameters);
-            *memo = std::move(copy);
-        }
+        // The memo of a tool default carries its library-part parameters.
+        if (auto* memo = static_cast<hostapi::ElementMemo*>(r.p2); memo && !tool->parameters.empty())
+            memo->params = LibraryParts::makeParameterHandle(host.memory(), tool->parameters);
         return err::NoError;
     });
     d.add(Family::ElementTool, code::GetToolUserData, [&p](Request& r) -> Result {
