@@ -12,6 +12,7 @@
 #include "elements/DrawingIterator.h"
 #include "elements/Element.h"
 #include "elements/ElementMemoStore.h"
+#include "elements/Object.h"
 #include "elements/ProxyElem.h"
 #include "hostapi/ElementRoles.h"
 #include "hostapi/Requests.h"
@@ -68,8 +69,9 @@ struct MemoDisposal {
 // ---- Start-up and shut-down ----
 
 void Drawing::registerDrawingCreators() {
-    // The section and elevation markers (25, 33) and objects (6) register here as their classes land.
+    // The section and elevation markers (25, 33) register here as their classes land.
     Element::registerCreator(SectionElemType, &ProxyElem::create, false);
+    Element::registerCreator(Object::TypeCode, &Object::create, false);
 }
 
 void Drawing::releaseCreatorLists() {

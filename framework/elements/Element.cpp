@@ -292,18 +292,10 @@ bool Element::hasGroupOrHotlink() const {
     return !h.groupGuid.isNull() || !h.hotlinkGuid.isNull();
 }
 
-namespace {
-
-bool isTeamworkProject() {
-    hostapi::ProjectInfo info;
-    return host::environment(hostapi::code::ProjectInfo, &info) == hostapi::err::NoError && info.teamwork;
-}
-
-} // namespace
-
 void Element::setLocked(bool on) {
     // A shared project reserves elements instead of locking them.
-    if (!isTeamworkProject())
+    Project* project = Host::instance().getProject();
+    if (!project || !project->isShared())
         getWritableHostRecord().header.locked = on;
 }
 
@@ -311,7 +303,8 @@ bool Element::isEditable() const {
     const hostapi::ElementHeader& h = getHostRecord().header;
     if (!h.hotlinkGuid.isNull())
         return false;
-    if (isTeamworkProject()) {
+    Project* project = Host::instance().getProject();
+    if (project && project->isShared()) {
         const User* user = Host::instance().getUser();
         if (!user || h.teamworkOwner != user->getId())
             return false;

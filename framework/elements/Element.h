@@ -238,9 +238,10 @@ public:
     std::int32_t getDrawingOrder() const { return getHostRecord().header.drawIndex; }
     void setDrawingOrder(std::int32_t order) { getWritableHostRecord().header.drawIndex = std::int8_t(order); }
     bool isLocked() const { return getHostRecord().header.locked; }
-    // Writes the lock state, outside a teamwork project only.
+    // Nothing in a shared project, where the host's lock is team-work ownership.
     void setLocked(bool on);
-    // Not placed by a hotlinked module and not locked.
+    // Not placed by a hotlinked module, this user's in a shared project or else not locked, and on a
+    // layer neither locked nor hidden.
     bool isEditable() const;
     // The part of the compound ID text before the ID text.
     String getInfoPrefix();

@@ -1,6 +1,7 @@
 #include "standin/ElementRoles.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "hostapi/Guid.h"
@@ -26,8 +27,15 @@ bool marked(const hostapi::SectionElemRecord& r) {
     return set(r.parentGuid) || r.parentType;
 }
 bool marked(const hostapi::ObjectRecord& r) {
-    return r.libraryPartIndex || set(r.position) || r.level != 0 || r.angle != 0 || r.mirrored || r.a != 0 ||
-           r.b != 0 || set(r.offset) || r.storeyVisibility || r.pen || r.lineType || r.material || r.height != 0;
+    const hostapi::StoreyVisibilityRecord& v = r.visibility;
+    const bool anyFlag = std::any_of(std::begin(r.flags), std::end(r.flags), [](std::uint8_t f) { return f != 0; }) ||
+                         r.extraFlags[0] || r.extraFlags[1];
+    return r.libraryPartIndex || set(r.position) || r.level != 0 || r.angle != 0 || r.a != 0 || r.b != 0 ||
+           set(r.offset) || r.pen || r.lineType || r.material || r.sectionFill || r.sectionFillPen ||
+           r.sectionBackgroundPen || r.seventhPen || r.recordValue || r.colour[0] != 0 || r.colour[1] != 0 ||
+           r.colour[2] != 0 || !v.showOnHome || v.showAllAbove || v.showAllBelow || v.showRelAbove ||
+           v.showRelBelow || r.storeyLink.relativeStorey || r.storeyLink.flag || set(r.related) || anyFlag ||
+           r.height != 0;
 }
 bool marked(const hostapi::OpeningRecord& r) {
     return r.libraryPartIndex || r.width != 0 || r.height != 0 || r.sill != 0 || r.revealDepth != 0 || r.reflected ||

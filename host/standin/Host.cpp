@@ -171,6 +171,7 @@ Host::Host(Options options)
     installDatabaseRequests(*this);
     installDialogHooks();
     installElementRequests(*this);
+    installProjectServices(*this);
     elementAreas().attributes.setMemory(memory_.get());
     elementAreas().attributes.attachStore(&model_.project.attributes);
     installAttributeRequests(dispatcher_);

@@ -306,5 +306,8 @@ std::string toUtf8(const hostapi::UniString& text);
 void installDatabaseRequests(Host& host);
 // The element requests of the dispatcher ('GEFA', 'RPAS'): standin/ElementRequests.cpp.
 void installElementRequests(Host& host);
+// Team work, project notes, location, layer combination, tool defaults, object settings, part
+// names and refresh: standin/ProjectServices.cpp.
+void installProjectServices(Host& host);
 
 } // namespace standin
