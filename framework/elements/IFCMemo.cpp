@@ -8,7 +8,7 @@ namespace kestrova {
 IFCMemo::IFCMemo() = default;
 
 IFCMemo::IFCMemo(const IFCMemo& other)
-    : list(other.list ? std::make_unique<IFCDataList>(*other.list) : nullptr), allData(other.allData) {}
+    : list(other.list ? new IFCDataList(*other.list) : nullptr), allData(other.allData) {}
 
 IFCMemo::~IFCMemo() = default;
 
@@ -19,7 +19,13 @@ const Element* IFCMemo::owner() const {
 void IFCMemo::load() {
     if (list)
         return;
-    list = std::make_unique<IFCDataList>();
+    const Element* element = owner();
+    list.reset(IFCDataList::read(element ? element->getLinkGuid() : Guid(), allData));
+}
+
+Guid IFCMemo::ownerGuid() const {
+    const Element* element = owner();
+    return element ? element->getLinkGuid() : Guid();
 }
 
 IFCProperty* IFCMemo::findProperty(const String& name, const String& propertySetName) {
@@ -37,27 +43,27 @@ IFCClassificationReference* IFCMemo::findClassificationReference(const String& n
     return list->findClassificationReference(name);
 }
 
-// The host writes come with the IFC data classes; until then nothing is taken, and the caller keeps
-// what it passed.
-void IFCMemo::setProperty(IFCProperty*) {
+bool IFCMemo::setProperty(IFCProperty* property) {
     load();
+    return list->storeProperty(ownerGuid(), property);
 }
 
-void IFCMemo::setAttribute(IFCAttribute*) {
+bool IFCMemo::setAttribute(IFCAttribute* attribute) {
     load();
+    return list->storeAttribute(ownerGuid(), attribute);
 }
 
-void IFCMemo::removeProperty(const String&, const String&) {
+bool IFCMemo::removeProperty(const String& name, const String& propertySetName) {
     load();
+    return list->deleteProperty(ownerGuid(), name, propertySetName);
 }
 
-void IFCMemo::removePropertySet(const String&) {
+void IFCMemo::removePropertySet(const String& propertySetName) {
     load();
+    list->deletePropertySet(ownerGuid(), propertySetName);
 }
 
 void IFCMemo::setAllData(bool on) {
-    if (on == allData)
-        return;
     if (on)
         list.reset();
     allData = on;

@@ -449,4 +449,24 @@ void Object::setB(double value) {
     ComponentElem::setB(value);
 }
 
+void Object::setPen(const Attribute& pen, int part) {
+    if (const auto* p = dynamic_cast<const Pen*>(&pen))
+        setPen(*p, part);
+}
+
+void Object::setFill(const Attribute& fill, int part) {
+    if (const auto* f = dynamic_cast<const Fill*>(&fill))
+        setFill(*f, part);
+}
+
+void Object::setLineStyle(const Attribute& style, int part) {
+    if (const auto* l = dynamic_cast<const LineStyle*>(&style))
+        setLineStyle(*l, part);
+}
+
+void Object::setMaterial(const Attribute& material, int part) {
+    if (const auto* m = dynamic_cast<const Material*>(&material))
+        setMaterial(*m, part);
+}
+
 } // namespace kestrova

@@ -40,38 +40,43 @@ public:
 
     // ---- Element ----
     Object* clone() const override { return new Object(*this); }
-    ElementLink makeDefaultLink() const { return getRelatedLink(); }
+    ElementLink makeDefaultLink() const override { return getRelatedLink(); }
     StoreyVisibility getStoreyVisibility() const override;
     void setStoreyVisibility(const StoreyVisibility& visibility) override;
     // The host's object quantities, one member per request.
-    double getSurfaceArea() const;
-    double getVolume() const;
+    double getSurfaceArea() const override;
+    double getVolume() const override;
     // Parts 0 and 1 the pen; 10 the seventh pen; 11 the section fill pen; 12 the section background
     // pen; others pen 0. New attributes owned by the caller.
-    virtual Pen* getPen(std::int32_t part) const;
-    virtual LineStyle* getLineStyle(std::int32_t part) const;
-    virtual Finish* getFinish(std::int32_t part) const;
+    Pen* getPen(std::int32_t part) const override;
+    LineStyle* getLineStyle(std::int32_t part) const override;
+    Finish* getFinish(std::int32_t part) const override;
     // Parts 0, 1 and 3: the section fill when set; otherwise null.
-    virtual Fill* getFill(std::int32_t part) const;
+    Fill* getFill(std::int32_t part) const override;
     // Part 0 sets the pen, the seventh pen and both section pens; 1 the pen; 6 and 11 the section fill
     // pen; 8 and 12 the section background pen; 10 the seventh pen. The index.
     virtual std::int32_t setPen(const Pen& pen, std::int32_t part);
     virtual void setFill(const Fill& fill, std::int32_t part);
     virtual void setLineStyle(const LineStyle& style, std::int32_t part);
     virtual std::int32_t setMaterial(const Material& material, std::int32_t part);
+    // The element's attribute setters: those of the attribute kinds above, nothing for another kind.
+    void setPen(const Attribute& pen, int part) override;
+    void setFill(const Attribute& fill, int part) override;
+    void setLineStyle(const Attribute& style, int part) override;
+    void setMaterial(const Attribute& material, int part) override;
     CadPoint getPosition() const override;
     double getElevation(bool absolute) const override;
     double getHeight() const override { return ComponentElem::getHeight(); }
     // The A by B rectangle turned by the angle about its centre, at the centre of the bounds; null
     // without bounds. The caller owns it.
-    virtual CadPolygon* getFootprint() const;
+    CadPolygon* getFootprint() const override;
     void setPosition(const CadPoint& point) override;
     void setElevation(double z, bool absolute) override;
     // Copies each record member that differs between edited and previous, then the part, element and
     // parameter changes; the IFC data is loaded but not copied.
     void applyChanges(const Element& edited, const Element& previous) override;
     // The object settings dialog over this object ('OBJS'); true when it ran.
-    virtual bool openToolSettings();
+    bool openToolSettings() override;
     hostapi::ElementRecord* makeHostRecord() const override;
     const hostapi::ElementRecord& getHostRecord() const override { return record; }
     hostapi::ElementRecord& getWritableHostRecord() override { return record; }

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "elements/Object.h"
+#include "elements/ifc/IFCData.h"
+#include "elements/ifc/tests/IfcFixture.h"
 #include "elements/tests/ObjectFixture.h"
 #include "geometry/CadPolygon.h"
 #include "geometry/Cube.h"
@@ -274,6 +276,50 @@ TEST_F(Objects, IfcDataLoadsOnFirstUseAndAllDataReadsAgain) {
     o.IFCMemo::load();
     o.setAllData(false); // turning it off keeps the list
     EXPECT_TRUE(o.IFCMemo::isLoaded());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Objects, IfcDataIsReadOnceKeptByCopiesAndStoredInTheHost) {
+    using kestrova::testing::attribute, kestrova::testing::single, kestrova::testing::utf8, kestrova::testing::value;
+    const hostapi::Guid guid = placeChair(0);
+    standin::ElementIfcData& data = standin::ifcStore().of(guid);
+    data.properties.push_back(single("FireRating", "Pset_Common", value("IfcLabel", "REI 60")));
+    data.attributes.push_back(attribute("Name", "IfcLabel", "Chair 1"));
+    auto reads = [this] { return host.log().count("request", "GIFA"); };
+    {
+        std::unique_ptr<Object> o = read(guid);
+        const std::size_t before = reads();
+        ASSERT_NE(o->findAttribute(String("Name")), nullptr);
+        ASSERT_NE(o->findProperty(String("FireRating"), String("Pset_Common")), nullptr);
+        EXPECT_EQ(o->findAttribute(String("GlobalId")), nullptr);
+        EXPECT_EQ(reads(), before + 1); // one read for every look-up
+
+        std::unique_ptr<Object> copy(o->clone());
+        const IFCAttribute* copied = copy->findAttribute(String("Name"));
+        ASSERT_NE(copied, nullptr);
+        EXPECT_NE(copied, o->findAttribute(String("Name")));
+        EXPECT_EQ(reads(), before + 1);
+
+        const StringSetting rating(String("REI 90"));
+        EXPECT_TRUE(o->setProperty(new IFCSingleValue(&rating, "FireRating", "Pset_Common", "IfcLabel", "")));
+        ASSERT_EQ(data.properties.size(), 1u);
+        EXPECT_EQ(utf8(data.properties.front().singleValue.stringValue), "REI 90");
+        IFCSingleValue orphan(&rating, "Note", "", "IfcLabel", ""); // no set: stays the caller's
+        EXPECT_FALSE(o->setProperty(&orphan));
+        EXPECT_EQ(o->findProperty(String("Note"), String()), nullptr);
+
+        EXPECT_TRUE(o->removeProperty(String("FireRating"), String("Pset_Common")));
+        EXPECT_TRUE(data.properties.empty());
+        EXPECT_FALSE(o->removeProperty(String("FireRating"), String("Pset_Common")));
+
+        o->setAllData(true); // the next look-up reads again
+        EXPECT_NE(o->findAttribute(String("Name")), nullptr);
+        EXPECT_EQ(reads(), before + 2);
+    }
+    IFCData::releaseTables();
 }
 
 } // namespace
