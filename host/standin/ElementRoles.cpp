@@ -33,9 +33,8 @@ bool marked(const hostapi::ObjectRecord& r) {
     return r.libraryPartIndex || set(r.position) || r.level != 0 || r.angle != 0 || r.a != 0 || r.b != 0 ||
            set(r.offset) || r.pen || r.lineType || r.material || r.sectionFill || r.sectionFillPen ||
            r.sectionBackgroundPen || r.seventhPen || r.recordValue || r.colour[0] != 0 || r.colour[1] != 0 ||
-           r.colour[2] != 0 || !v.showOnHome || v.showAllAbove || v.showAllBelow || v.showRelAbove ||
-           v.showRelBelow || r.storeyLink.relativeStorey || r.storeyLink.flag || set(r.related) || anyFlag ||
-           r.height != 0;
+           r.colour[2] != 0 || !v.showOnHome || v.showAllAbove || v.showAllBelow || v.showRelAbove || v.showRelBelow ||
+           r.storeyLink.relativeStorey || r.storeyLink.flag || set(r.related) || anyFlag || r.height != 0;
 }
 bool marked(const hostapi::OpeningRecord& r) {
     return r.libraryPartIndex || r.width != 0 || r.height != 0 || r.sill != 0 || r.revealDepth != 0 || r.reflected ||
@@ -175,8 +174,8 @@ Result ElementRoles::changeDefaults(const hostapi::ElementRecord& record, const 
         applyMask(record, d.record, *mask);
     if (memo && memory) {
         readMemoRecord(*memory, *memo, hostapi::memomask::All, d.memo);
-        d.parameters = memo->params ? LibraryParts::readParameterHandle(*memory, memo->params)
-                                    : std::vector<PartParameter>{};
+        d.parameters =
+            memo->params ? LibraryParts::readParameterHandle(*memory, memo->params) : std::vector<PartParameter>{};
     }
     d.record.header.hasMemo = !d.memo.empty() || !d.parameters.empty();
     return err::NoError;

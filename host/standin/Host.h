@@ -28,8 +28,8 @@
 #include "standin/Dispatcher.h"
 #include "standin/FailureInjector.h"
 #include "standin/LibraryParts.h"
-#include "standin/Model3D.h"
 #include "standin/Model.h"
+#include "standin/Model3D.h"
 
 namespace standin {
 

@@ -1,7 +1,7 @@
 #include "data/KeynoteDatabase.h"
 
-#include "data/KeynoteText.h"
 #include "Src/Environment/Host.h"
+#include "data/KeynoteText.h"
 #include "model/Project.h"
 #include "presets/UserDatabaseNames.h"
 #include "shipping/PackageSupport.h"

@@ -841,6 +841,7 @@ TEST_F(DrawingElements, QuantitiesByMaterialLinksAndDetaching) {
     EXPECT_TRUE(e.getLinkGuid().isNull());
     EXPECT_EQ(e.getLink().homeDrawing.kind, 0);
     EXPECT_TRUE(e.isUserDataChanged());
+    EXPECT_EQ(e.getModelSurfaceArea(), 0.0);
 }
 
 TEST_F(DrawingElements, EditingRights) {
