@@ -1,4 +1,5 @@
 #include "presets/PresetDatabase.h"
+#include "presets/KestrovaLibrary.h"
 
 #include <algorithm>
 #include <memory>
@@ -320,6 +321,9 @@ bool PresetUpdateTransaction::canRun() {
 }
 
 std::int32_t PresetUpdateTransaction::run() {
+    if (Addon* addon = Host::instance().addon)
+        if (const KestrovaLibrary* library = addon->getKestrovaLibrary())
+            library->applyPresetsToSelection(true);
     return 0;
 }
 

@@ -37,6 +37,8 @@ const char* familyName(hostapi::Family family) {
         return "ifc";
     case hostapi::Family::Model3D:
         return "model3d";
+    case hostapi::Family::Element:
+        return "element";
     }
     return "unknown";
 }

@@ -172,6 +172,7 @@ Host::Host(Options options)
     installNavigatorRequests(*this);
     installDialogHooks();
     installElementRequests(*this);
+    installProjectServices(*this);
     elementAreas().attributes.setMemory(memory_.get());
     elementAreas().attributes.attachStore(&model_.project.attributes);
     installAttributeRequests(dispatcher_);

@@ -28,8 +28,8 @@
 #include "standin/Dispatcher.h"
 #include "standin/FailureInjector.h"
 #include "standin/LibraryParts.h"
-#include "standin/Model3D.h"
 #include "standin/Model.h"
+#include "standin/Model3D.h"
 
 namespace standin {
 
@@ -309,5 +309,8 @@ void installElementRequests(Host& host);
 // The project navigator's request codes (standin/NavigatorRequests.cpp), served from the project
 // model's NavigatorTree.
 void installNavigatorRequests(Host& host);
+// Team work, project notes, location, layer combination, tool defaults, object settings, part
+// names and refresh: standin/ProjectServices.cpp.
+void installProjectServices(Host& host);
 
 } // namespace standin
