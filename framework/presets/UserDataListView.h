@@ -164,52 +164,47 @@ public:
         std::int16_t selected = -1, last = -1;
         const bool hasRequest = !Traits::isNull(requested);
         this->passFilters(true);
-        // The order of the last refill is taken again while the database's revision is the same; each
-        // record's name is checked as the walk reaches it, and a renamed record makes the walk start
-        // again over a fresh sort.
+        // The order of the last refill is taken again while the database's revision is the same. The
+        // records are asked in memory order (their names checked, the filters asked), and only then are the
+        // rows appended in name order: a walk in name order would reach records that lie anywhere, a cache
+        // and address-translation miss each. A renamed record makes the walk start again over a fresh sort.
         for (bool reuse = sorted.isCurrentFor(database);; reuse = false) {
             if (!reuse)
                 sorted.take(database, getRecords(database));
             // Without a rename anywhere since the names were taken, they need no check.
             const bool check = reuse && sorted.renames != UserDataRecord::getRenameCount();
-            this->clearRowMap();
-            selected = last = -1;
-            bool stale = false;
-            const auto& pairs = *sorted.pairs;
-            for (std::size_t n = 0; n < pairs.size(); ++n) {
-                // The walk goes in name order over records that lie anywhere: fetch ahead the record and
-                // its record part (flags and name).
-                if (n + 16 < pairs.size())
-                    if (const auto* ahead = pairs[n + 16].second.get()) {
-                        const UserDataRecord* part = ahead;
-                        __builtin_prefetch(ahead);
-                        __builtin_prefetch(part);
-                        __builtin_prefetch(reinterpret_cast<const char*>(part) + 64);
-                        __builtin_prefetch(reinterpret_cast<const char*>(part) + 128);
-                    }
-                const Pair& pair = pairs[n];
-                if (!pair.second)
-                    continue;
-                if (check && !sorted.sameName(n, pair.second->getRecordName())) {
-                    stale = true;
-                    break;
-                }
-                const bool isRequested = hasRequest && pair.first == requested;
-                if (!((this->keepRequested && isRequested) || this->accept(pair)))
-                    continue;
-                const std::int16_t row = appendRow(pair, nullptr);
-                if (row < 0)
-                    continue;
-                this->setRowGuid(pair.first, rowDataOf(row));
-                last = row;
-                if (isRequested)
-                    selected = row;
-            }
-            if (!stale) {
+            if (chooseShown(check, hasRequest, requested)) {
                 sorted.renames = UserDataRecord::getRenameCount();
                 break;
             }
-            clearRows();
+        }
+        this->clearRowMap();
+        const auto& pairs = *sorted.pairs;
+        const std::size_t size = pairs.size();
+        // The record of the shown row some rows ahead is fetched while the rows before it are appended.
+        constexpr int Ahead = 8;
+        std::size_t ahead = 0;
+        for (int k = 0; k < Ahead && ahead < size; ++ahead)
+            if (shown[ahead]) {
+                prefetchRecord(pairs[ahead].second.get());
+                ++k;
+            }
+        for (std::size_t n = 0; n < size; ++n) {
+            if (!shown[n])
+                continue;
+            for (; ahead < size; ++ahead)
+                if (shown[ahead]) {
+                    prefetchRecord(pairs[ahead++].second.get());
+                    break;
+                }
+            const Pair& pair = pairs[n];
+            const std::int16_t row = appendRow(pair, nullptr);
+            if (row < 0)
+                continue;
+            this->setRowGuid(pair.first, rowDataOf(row));
+            last = row;
+            if (hasRequest && pair.first == requested)
+                selected = row;
         }
         this->passFilters(false);
         if (hasRequest || preferredRow >= 0) {
@@ -249,6 +244,9 @@ protected:
         SharedPairList pairs;
         std::string nameBytes;           // the names one after another
         std::vector<std::size_t> nameAt; // where each pair's name starts; one more for the end
+        // The pairs with a record by the record's address, and where each is in pairs.
+        std::vector<Pair> inMemory;
+        std::vector<std::uint32_t> positions;
 
         // The same database with the same entries; the names are checked by the walk.
         bool isCurrentFor(const Database& db) const {
@@ -269,6 +267,18 @@ protected:
                     nameBytes += userdb::bytesOf(pair.second->getRecordName());
             }
             nameAt.push_back(nameBytes.size());
+            positions.clear();
+            positions.reserve(pairs->size());
+            for (std::size_t n = 0; n < pairs->size(); ++n)
+                if ((*pairs)[n].second)
+                    positions.push_back(std::uint32_t(n));
+            std::sort(positions.begin(), positions.end(), [this](std::uint32_t a, std::uint32_t b) {
+                return std::less<>()((*pairs)[a].second.get(), (*pairs)[b].second.get());
+            });
+            inMemory.clear();
+            inMemory.reserve(positions.size());
+            for (const std::uint32_t n : positions)
+                inMemory.push_back((*pairs)[n]);
         }
         bool sameName(std::size_t n, const String& name) const {
             const std::size_t length = nameAt[n + 1] - nameAt[n];
@@ -280,11 +290,36 @@ protected:
     static std::uint64_t rowDataOf(std::int16_t row) { return std::uint64_t(row) + 1; }
     virtual std::uint64_t rowData(std::int16_t row) const = 0;
     virtual void selectRow(std::int16_t row) = 0;
-    // Removes every row (a walk that starts again).
-    virtual void clearRows() = 0;
+
+    // Marks in shown the sorted records that get a row, asking the records in memory order; false when a
+    // record's name is no longer the one sorted (check), and nothing is marked then.
+    bool chooseShown(bool check, bool hasRequest, const Key& requested) {
+        shown.assign(sorted.pairs->size(), 0);
+        const auto& inMemory = sorted.inMemory;
+        for (std::size_t i = 0; i < inMemory.size(); ++i) {
+            if (i + 8 < inMemory.size())
+                prefetchRecord(inMemory[i + 8].second.get());
+            const std::size_t n = sorted.positions[i];
+            const Pair& pair = inMemory[i];
+            if (check && !sorted.sameName(n, pair.second->getRecordName()))
+                return false;
+            const bool isRequested = hasRequest && pair.first == requested;
+            shown[n] = (this->keepRequested && isRequested) || this->accept(pair);
+        }
+        return true;
+    }
+    // Fetches ahead the record's part that the filters and the row read (flags and name).
+    static void prefetchRecord(const UserDataRecord* record) {
+        if (!record)
+            return;
+        __builtin_prefetch(record);
+        __builtin_prefetch(reinterpret_cast<const char*>(record) + 64);
+        __builtin_prefetch(reinterpret_cast<const char*>(record) + 128);
+    }
     virtual std::int16_t firstSelectedRow() const = 0;
 
     SortedRecords sorted;
+    std::vector<unsigned char> shown; // by sorted position: whether the record gets a row in this refill
 };
 
 template <class Database> class UserDataListView : public UserDataFlatControl<Database>, public ListControl {
@@ -419,7 +454,6 @@ public:
 protected:
     std::uint64_t rowData(std::int16_t row) const override { return getUserData(row); }
     void selectRow(std::int16_t row) override { select(true, row); }
-    void clearRows() override { resize(0, columns); }
     std::int16_t firstSelectedRow() const override {
         const std::uint16_t row = getSelected(0);
         return row == 0xFFFF ? std::int16_t(-1) : std::int16_t(row);
