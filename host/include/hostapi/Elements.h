@@ -305,6 +305,61 @@ struct PlacedDrawingRecord {
     std::vector<Coord> boundary;
 };
 
+// Pens of line-like records are extended pen values: the pen index in the low 16 bits, further pen
+// data above.
+struct LineRecord {
+    std::int32_t pen = 1;
+    std::int16_t lineType = 1;
+    bool lineFlag = false;
+    ArrowRecord arrow;
+    Coord begin;
+    Coord end;
+};
+
+// An arc or circle (types 21, 22); angles in radians.
+struct ArcRecord {
+    std::int32_t pen = 1;
+    std::int16_t lineType = 1;
+    bool lineFlag = false;
+    ArrowRecord arrow;
+    Coord origin;
+    double radius = 1.0;
+    double mainAxisAngle = 0.0;
+    double ratio = 1.0;
+    double beginAngle = 0.0;
+    double endAngle = 0.0;
+    bool reflected = false;
+};
+
+// The polygon counts of a record whose vertices live in the memo.
+struct PolygonCountsRecord {
+    std::int32_t coordinates = 0;
+    std::int32_t contours = 0;
+    std::int32_t arcs = 0;
+};
+
+struct PolyLineRecord {
+    std::int32_t pen = 1;
+    std::int16_t lineType = 1;
+    bool lineFlag = false;
+    ArrowRecord arrow;
+    PolygonCountsRecord polygon;
+};
+
+struct SplineRecord {
+    std::int32_t pen = 1;
+    std::int16_t lineType = 1;
+    ArrowRecord arrow;
+    bool splineFlag = false;
+    bool closed = false;
+    PolygonCountsRecord polygon;
+};
+
+struct HotspotRecord {
+    std::int16_t pen = 1;
+    Coord position;
+};
+
 // A section element (type 29): the image of a model element in a section, elevation, interior
 // elevation or 3D document.
 struct SectionElemRecord {
@@ -324,6 +379,11 @@ struct ElementRecord {
     LabelRecord label;
     DimensionRecord dimension;
     PlacedDrawingRecord drawing;
+    LineRecord line;
+    ArcRecord arc; // arcs and circles
+    PolyLineRecord polyLine;
+    SplineRecord spline;
+    HotspotRecord hotspot;
 };
 
 // One arc of a memo polygon: from vertex begIndex to endIndex, turning through arcAngle.

@@ -1,0 +1,20 @@
+#include "elements/AnnotationCreators.h"
+
+#include "elements/DraftingLines.h"
+#include "elements/Element.h"
+
+namespace kestrova {
+
+void registerAnnotationCreators() {
+    namespace t = hostapi::elemtype;
+    // In the registry's table order; the dimension, hatch, label, picture, drawing and text classes
+    // join as they land.
+    Element::registerCreator(t::Arc, &Circle::create, false);
+    Element::registerCreator(t::Circle, &Circle::create, false);
+    Element::registerCreator(t::Hotspot, &Hotspot::create, false);
+    Element::registerCreator(t::Line, &LineElement::create, false);
+    Element::registerCreator(t::PolyLine, &PolyLine::create, false);
+    Element::registerCreator(t::Spline, &Spline::create, false);
+}
+
+} // namespace kestrova
