@@ -2,12 +2,13 @@
 
 #include "elements/DraftingLines.h"
 #include "elements/Element.h"
+#include "elements/TextElement.h"
 
 namespace kestrova {
 
 void registerAnnotationCreators() {
     namespace t = hostapi::elemtype;
-    // In the registry's table order; the dimension, hatch, label, picture, drawing and text classes
+    // In the registry's table order; the dimension, hatch, label, picture and drawing classes
     // join as they land.
     Element::registerCreator(t::Arc, &Circle::create, false);
     Element::registerCreator(t::Circle, &Circle::create, false);
@@ -15,6 +16,7 @@ void registerAnnotationCreators() {
     Element::registerCreator(t::Line, &LineElement::create, false);
     Element::registerCreator(t::PolyLine, &PolyLine::create, false);
     Element::registerCreator(t::Spline, &Spline::create, false);
+    Element::registerCreator(t::Text, &Text::create, false);
 }
 
 } // namespace kestrova

@@ -130,8 +130,9 @@ protected:
 // record's polygon member.
 class DraftingPolygon : public DraftingElement, public PolygonMemo {
 public:
-    // The element's validity (the memo part's is PolygonMemo::isValid).
-    bool isValid() const override { return DraftingElement::isValid(); }
+    // Element and memo part share one isValid: it answers the memo part's (an outline is held and
+    // sound), which the memo's reads and writes rely on; the link's validity is getLink().isValid().
+    bool isValid() const override { return PolygonMemo::isValid(); }
     // Fetches only a memo not loaded yet, so that an outline the program gave is not read over.
     bool load(std::uint64_t mask) override;
     virtual CadPolygon* getFootprint() const;

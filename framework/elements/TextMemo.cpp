@@ -175,6 +175,7 @@ void TextMemo::setText(const StyledString& newText, bool keepStyles) {
     load(getLoadMask());
     const StyledString old = text;
     text = newText;
+    setLoaded(true); // the program's text: a later load does not read the host's over it
     if (!keepStyles)
         return;
     const int length = text.getLength();

@@ -360,6 +360,24 @@ struct HotspotRecord {
     Coord position;
 };
 
+// A text (type 15): its style as the first members, the content in the memo.
+struct TextRecord {
+    std::int16_t pen = 1;
+    std::uint16_t face = 0;
+    std::int16_t font = 1;
+    std::int32_t value1 = 6; // the two text settings
+    std::int32_t value2 = 0;
+    double size = 2.5; // millimetres
+    double value3 = 3.0; // the second size value
+    double extraValue = 0.0;
+    Coord location;
+    double width = 0.0;
+    double height = 0.0;
+    bool textFlag = false;
+    std::uint8_t multiStyle = 0;
+    std::int32_t lineCount = 0;
+};
+
 // A section element (type 29): the image of a model element in a section, elevation, interior
 // elevation or 3D document.
 struct SectionElemRecord {
@@ -384,6 +402,7 @@ struct ElementRecord {
     PolyLineRecord polyLine;
     SplineRecord spline;
     HotspotRecord hotspot;
+    TextRecord text;
 };
 
 // One arc of a memo polygon: from vertex begIndex to endIndex, turning through arcAngle.
