@@ -46,7 +46,9 @@ public:
     virtual void loadDefaultRecord();
 
 protected:
-    void copyPart(const hostapi::ElementRecord& from, hostapi::ElementRecord& to) const override { to.text = from.text; }
+    void copyPart(const hostapi::ElementRecord& from, hostapi::ElementRecord& to) const override {
+        to.text = from.text;
+    }
 
 private:
     static void writeStyle(const TextStyle& style, hostapi::TextRecord& to);

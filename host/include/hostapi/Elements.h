@@ -367,7 +367,7 @@ struct TextRecord {
     std::int16_t font = 1;
     std::int32_t value1 = 6; // the two text settings
     std::int32_t value2 = 0;
-    double size = 2.5; // millimetres
+    double size = 2.5;   // millimetres
     double value3 = 3.0; // the second size value
     double extraValue = 0.0;
     Coord location;
