@@ -22,16 +22,6 @@ bool isLinePart(int part) {
     return part == 0 || part == 1;
 }
 
-// The Pen of an extended pen value: the index from the low 16 bits, the further byte as its flag.
-Pen* extendedPen(std::int32_t value) {
-    return new Pen(AttributeLink(AttributeIndex::fromInt(value & 0xFFFFFF), Pen::TypeCode));
-}
-
-std::int32_t extendedValue(const Attribute& pen) {
-    const AttributeIndex index = pen.getIndex();
-    return (std::int32_t(std::uint16_t(index.index)) | (std::int32_t(index.flag) << 16)) & 0xFFFFFF;
-}
-
 Pen* shortPen(std::int16_t index) {
     return new Pen(AttributeLink(index, Pen::TypeCode));
 }
@@ -61,6 +51,15 @@ hostapi::Coord toCoord(const CadPoint& point) {
 }
 
 } // namespace
+
+Pen* extendedPen(std::int32_t value) {
+    return new Pen(AttributeLink(AttributeIndex::fromInt(value & 0xFFFFFF), Pen::TypeCode));
+}
+
+std::int32_t extendedValue(const Attribute& pen) {
+    const AttributeIndex index = pen.getIndex();
+    return (std::int32_t(std::uint16_t(index.index)) | (std::int32_t(index.flag) << 16)) & 0xFFFFFF;
+}
 
 // ---- DraftingElement ----
 

@@ -18,6 +18,12 @@ class Attribute;
 class LineStyle;
 class Pen;
 
+// The Pen of an extended pen value (the caller owns it): the index from the low 16 bits, the byte
+// above as its index flag, which marks it extended.
+Pen* extendedPen(std::int32_t value);
+// The extended pen value of a pen, masked to 24 bits.
+std::int32_t extendedValue(const Attribute& pen);
+
 // The drafting element base: the record copy (header and the type's part) and the host defaults.
 class DraftingElement : public Element {
 public:

@@ -14,6 +14,7 @@
 
 #include "hostapi/Codes.h"
 #include "hostapi/GeometryRecords.h"
+#include "hostapi/TextLine.h"
 
 namespace hostapi {
 
@@ -360,6 +361,22 @@ struct HotspotRecord {
     Coord position;
 };
 
+// A hatch (type 18). Kind 1 takes fill and pens from the building material unless the override
+// flags say otherwise (4: own fill pen, 8: own background pen). The outline is in the memo.
+struct HatchRecord {
+    std::int32_t contourPen = 1; // extended pen value
+    std::int32_t hatchKind = 0;
+    std::uint8_t overrideFlags = 0;
+    std::int32_t fillPen = 1; // extended pen value
+    std::int16_t backgroundPen = 0;
+    std::int16_t fill = 1;
+    std::int16_t buildingMaterial = 0;
+    std::int16_t contourLineType = 1;
+    bool hatchFlag = false;
+    CompactTextRecord text;
+    PolygonCountsRecord polygon;
+};
+
 // A text (type 15): its style as the first members, the content in the memo.
 struct TextRecord {
     std::int16_t pen = 1;
@@ -403,6 +420,7 @@ struct ElementRecord {
     SplineRecord spline;
     HotspotRecord hotspot;
     TextRecord text;
+    HatchRecord hatch;
 };
 
 // One arc of a memo polygon: from vertex begIndex to endIndex, turning through arcAngle.
