@@ -26,7 +26,8 @@ Pen* shortPen(std::int16_t index) {
     return new Pen(AttributeLink(index, Pen::TypeCode));
 }
 
-// The pen parts of a line-like record: its pen (0, 1) and its arrow pen (17).
+} // namespace
+
 Pen* linePen(std::int32_t pen, const hostapi::ArrowRecord& arrow, int part) {
     if (isLinePart(part))
         return extendedPen(pen);
@@ -45,6 +46,13 @@ void setLinePen(std::int32_t& pen, hostapi::ArrowRecord& arrow, const Attribute&
 LineStyle* lineStyleOf(std::int16_t lineType, int part) {
     return new LineStyle(isLinePart(part) ? std::int32_t(lineType) : 0);
 }
+
+void setLineStyleOf(std::int16_t& lineType, const Attribute& style, int part) {
+    if (isLinePart(part))
+        lineType = style.getIndex().index;
+}
+
+namespace {
 
 hostapi::Coord toCoord(const CadPoint& point) {
     return hostapi::Coord{point.getX(), point.getY()};
@@ -94,14 +102,23 @@ void DraftingElement::loadHostDefaults(bool hasMemo) {
     record.header.hasMemo = hasMemo;
 }
 
+ElementMemoStore* DraftingElement::memoStoreFor(std::uint64_t mask, ElementMemoStore*& store) const {
+    if (!store) {
+        Drawing* drawing = link.getDrawing();
+        hostapi::ElementMemo* memo = drawing ? drawing->loadElement(link, mask) : nullptr;
+        if (memo)
+            store = new ElementMemoStore(memo);
+    }
+    return store;
+}
+
 // ---- LineElement ----
 
-LineElement::LineElement(const hostapi::ElementRecord& source, const ElementLink& link)
-    : DraftingElement(source, link) {
+LineElement::LineElement(const hostapi::ElementRecord& source, const ElementLink& link) : LineParts(source, link) {
     record.line = source.line;
 }
 
-LineElement::LineElement() : DraftingElement(hostapi::elemtype::Line) {
+LineElement::LineElement() : LineParts(hostapi::elemtype::Line) {
     loadDefaultRecord();
 }
 
@@ -109,21 +126,8 @@ Element* LineElement::create(const hostapi::ElementRecord& record, const Element
     return record.header.typeID == hostapi::elemtype::Line ? new LineElement(record, link) : nullptr;
 }
 
-Pen* LineElement::getPen(int part) const {
-    return linePen(record.line.pen, record.line.arrow, part);
-}
-LineStyle* LineElement::getLineStyle(int part) const {
-    return lineStyleOf(record.line.lineType, part);
-}
 ArrowStyle* LineElement::getArrowStyle(int part) const {
     return isLinePart(part) ? new ArrowStyle(record.line.arrow) : nullptr;
-}
-void LineElement::setPen(const Attribute& pen, int part) {
-    setLinePen(record.line.pen, record.line.arrow, pen, part);
-}
-void LineElement::setLineStyle(const Attribute& style, int part) {
-    if (isLinePart(part))
-        record.line.lineType = style.getIndex().index;
 }
 void LineElement::setArrowStyle(const ArrowStyle& arrow, int part) {
     if (isLinePart(part))
@@ -162,11 +166,11 @@ void LineElement::loadDefaultRecord() {
 
 // ---- Circle ----
 
-Circle::Circle(const hostapi::ElementRecord& source, const ElementLink& link) : DraftingElement(source, link) {
+Circle::Circle(const hostapi::ElementRecord& source, const ElementLink& link) : LineParts(source, link) {
     record.arc = source.arc;
 }
 
-Circle::Circle() : DraftingElement(hostapi::elemtype::Arc) {
+Circle::Circle() : LineParts(hostapi::elemtype::Arc) {
     loadDefaultRecord();
 }
 
@@ -174,7 +178,7 @@ Circle::Circle(const CadArc& arc) : Circle() {
     setFromArc(arc);
 }
 
-Circle::Circle(const ElementLink& link) : DraftingElement(hostapi::ElementRecord{}, link) {
+Circle::Circle(const ElementLink& link) : LineParts(hostapi::ElementRecord{}, link) {
     record.header.typeID = hostapi::elemtype::Arc;
     record.arc = hostapi::ArcRecord{};
     record.arc.radius = 0.0;
@@ -188,19 +192,6 @@ Element* Circle::create(const hostapi::ElementRecord& record, const ElementLink&
     return type == hostapi::elemtype::Arc || type == hostapi::elemtype::Circle ? new Circle(record, link) : nullptr;
 }
 
-Pen* Circle::getPen(int part) const {
-    return linePen(record.arc.pen, record.arc.arrow, part);
-}
-LineStyle* Circle::getLineStyle(int part) const {
-    return lineStyleOf(record.arc.lineType, part);
-}
-void Circle::setPen(const Attribute& pen, int part) {
-    setLinePen(record.arc.pen, record.arc.arrow, pen, part);
-}
-void Circle::setLineStyle(const Attribute& style, int part) {
-    if (isLinePart(part))
-        record.arc.lineType = style.getIndex().index;
-}
 void Circle::setPosition(const CadPoint& point) {
     record.arc.origin = toCoord(point);
 }
@@ -275,14 +266,8 @@ void DraftingPolygon::loadMemo(std::uint64_t mask, ElementMemoStore*& store) {
     Element::loadMemo(mask, store);
     if (!(hostapi::memomask::forRead(mask) & hostapi::memomask::Polygon))
         return;
-    if (!store) {
-        Drawing* drawing = link.getDrawing();
-        hostapi::ElementMemo* memo = drawing ? drawing->loadElement(link, hostapi::memomask::Polygon) : nullptr;
-        if (!memo)
-            return;
-        store = new ElementMemoStore(memo);
-    }
-    PolygonMemo::readFrom(*store);
+    if (memoStoreFor(hostapi::memomask::Polygon, store))
+        PolygonMemo::readFrom(*store);
 }
 
 bool DraftingPolygon::load(std::uint64_t mask) {
@@ -335,11 +320,11 @@ hostapi::ElementRecord* DraftingPolygon::makeHostRecord() const {
 
 // ---- PolyLine ----
 
-PolyLine::PolyLine(const hostapi::ElementRecord& source, const ElementLink& link) : DraftingPolygon(source, link) {
+PolyLine::PolyLine(const hostapi::ElementRecord& source, const ElementLink& link) : LineParts(source, link) {
     record.polyLine = source.polyLine;
 }
 
-PolyLine::PolyLine(CadPolygon* polygon) : DraftingPolygon(hostapi::elemtype::PolyLine) {
+PolyLine::PolyLine(CadPolygon* polygon) : LineParts(hostapi::elemtype::PolyLine) {
     std::unique_ptr<CadPolygon> owned(polygon);
     loadDefaultRecord();
     if (owned)
@@ -350,30 +335,17 @@ Element* PolyLine::create(const hostapi::ElementRecord& record, const ElementLin
     return record.header.typeID == hostapi::elemtype::PolyLine ? new PolyLine(record, link) : nullptr;
 }
 
-Pen* PolyLine::getPen(int part) const {
-    return linePen(record.polyLine.pen, record.polyLine.arrow, part);
-}
-LineStyle* PolyLine::getLineStyle(int part) const {
-    return lineStyleOf(record.polyLine.lineType, part);
-}
-void PolyLine::setPen(const Attribute& pen, int part) {
-    setLinePen(record.polyLine.pen, record.polyLine.arrow, pen, part);
-}
-void PolyLine::setLineStyle(const Attribute& style, int part) {
-    if (isLinePart(part))
-        record.polyLine.lineType = style.getIndex().index;
-}
 void PolyLine::loadDefaultRecord() {
     loadHostDefaults(true);
 }
 
 // ---- Spline ----
 
-Spline::Spline(const hostapi::ElementRecord& source, const ElementLink& link) : DraftingPolygon(source, link) {
+Spline::Spline(const hostapi::ElementRecord& source, const ElementLink& link) : LineParts(source, link) {
     record.spline = source.spline;
 }
 
-Spline::Spline(CadPolygon* polygon) : DraftingPolygon(hostapi::elemtype::Spline) {
+Spline::Spline(CadPolygon* polygon) : LineParts(hostapi::elemtype::Spline) {
     std::unique_ptr<CadPolygon> owned(polygon);
     loadDefaultRecord();
     if (owned)
@@ -384,21 +356,8 @@ Element* Spline::create(const hostapi::ElementRecord& record, const ElementLink&
     return record.header.typeID == hostapi::elemtype::Spline ? new Spline(record, link) : nullptr;
 }
 
-Pen* Spline::getPen(int part) const {
-    return linePen(record.spline.pen, record.spline.arrow, part);
-}
-LineStyle* Spline::getLineStyle(int part) const {
-    return lineStyleOf(record.spline.lineType, part);
-}
 ArrowStyle* Spline::getArrowStyle(int part) const {
     return isLinePart(part) ? new ArrowStyle(record.spline.arrow) : nullptr;
-}
-void Spline::setPen(const Attribute& pen, int part) {
-    setLinePen(record.spline.pen, record.spline.arrow, pen, part);
-}
-void Spline::setLineStyle(const Attribute& style, int part) {
-    if (isLinePart(part))
-        record.spline.lineType = style.getIndex().index;
 }
 void Spline::setArrowStyle(const ArrowStyle& arrow, int part) {
     if (isLinePart(part))

@@ -40,24 +40,46 @@ protected:
     // The host's default record of the link's type and variation, its part copied; the header's memo
     // flag as given. Without host defaults the record's own defaults stay.
     void loadHostDefaults(bool hasMemo);
+    // The store memo parts read from: the given one, else a new one over the drawing's memo record of
+    // the mask, handed back through store (the caller deletes it); null without a drawing or record.
+    ElementMemoStore* memoStoreFor(std::uint64_t mask, ElementMemoStore*& store) const;
     // Copies the type's part of one record into another.
     virtual void copyPart(const hostapi::ElementRecord& from, hostapi::ElementRecord& to) const = 0;
 
     hostapi::ElementRecord record;
 };
 
-class LineElement : public DraftingElement {
+// The pen, line type and arrow-pen parts of a line-like record (line, arc, polyline, spline): parts
+// 0 and 1 the pen and line type, 17 the arrow pen; other parts an empty pen and line type 0.
+Pen* linePen(std::int32_t pen, const hostapi::ArrowRecord& arrow, int part);
+void setLinePen(std::int32_t& pen, hostapi::ArrowRecord& arrow, const Attribute& value, int part);
+LineStyle* lineStyleOf(std::int16_t lineType, int part);
+void setLineStyleOf(std::int16_t& lineType, const Attribute& style, int part);
+
+template <class Base, class Part, Part hostapi::ElementRecord::*member> class LineParts : public Base {
+public:
+    virtual Pen* getPen(int part) const { return linePen(linePart().pen, linePart().arrow, part); }
+    virtual LineStyle* getLineStyle(int part) const { return lineStyleOf(linePart().lineType, part); }
+    virtual void setPen(const Attribute& pen, int part) { setLinePen(linePart().pen, linePart().arrow, pen, part); }
+    virtual void setLineStyle(const Attribute& style, int part) { setLineStyleOf(linePart().lineType, style, part); }
+
+protected:
+    using Base::Base;
+    Part& linePart() { return this->record.*member; }
+    const Part& linePart() const { return this->record.*member; }
+    void copyPart(const hostapi::ElementRecord& from, hostapi::ElementRecord& to) const override {
+        to.*member = from.*member;
+    }
+};
+
+class LineElement : public LineParts<DraftingElement, hostapi::LineRecord, &hostapi::ElementRecord::line> {
 public:
     LineElement(const hostapi::ElementRecord& record, const ElementLink& link);
     LineElement();
     LineElement* clone() const override { return new LineElement(*this); }
     static Element* create(const hostapi::ElementRecord& record, const ElementLink& link);
 
-    virtual Pen* getPen(int part) const;
-    virtual LineStyle* getLineStyle(int part) const;
     virtual ArrowStyle* getArrowStyle(int part) const;
-    virtual void setPen(const Attribute& pen, int part);
-    virtual void setLineStyle(const Attribute& style, int part);
     virtual void setArrowStyle(const ArrowStyle& arrow, int part);
     CadPoint getPosition() const override;
     void setPosition(const CadPoint& point) override;
@@ -79,7 +101,7 @@ protected:
     }
 };
 
-class Circle : public DraftingElement {
+class Circle : public LineParts<DraftingElement, hostapi::ArcRecord, &hostapi::ElementRecord::arc> {
 public:
     Circle(const hostapi::ElementRecord& record, const ElementLink& link);
     // A new circle: centre at the origin, radius 1.
@@ -93,10 +115,6 @@ public:
     static Element* create(const hostapi::ElementRecord& record, const ElementLink& link);
 
     std::int16_t getTypeID() const override { return hostapi::elemtype::Arc; }
-    virtual Pen* getPen(int part) const;
-    virtual LineStyle* getLineStyle(int part) const;
-    virtual void setPen(const Attribute& pen, int part);
-    virtual void setLineStyle(const Attribute& style, int part);
     CadPoint getPosition() const override { return getCentre(); }
     void setPosition(const CadPoint& point) override;
     // Those of the whole circle, whatever the angles and the ratio.
@@ -127,9 +145,6 @@ public:
     virtual void setRatio(double value) { record.arc.ratio = value; }
     virtual void setReflected(bool on) { record.arc.reflected = on; }
     virtual void loadDefaultRecord();
-
-protected:
-    void copyPart(const hostapi::ElementRecord& from, hostapi::ElementRecord& to) const override { to.arc = from.arc; }
 };
 
 // The polyline and spline base: the outline in a polygon memo (mask 1) whose counts go into the
@@ -160,7 +175,7 @@ protected:
     virtual const hostapi::PolygonCountsRecord& polygonCounts() const = 0;
 };
 
-class PolyLine : public DraftingPolygon {
+class PolyLine : public LineParts<DraftingPolygon, hostapi::PolyLineRecord, &hostapi::ElementRecord::polyLine> {
 public:
     PolyLine(const hostapi::ElementRecord& record, const ElementLink& link);
     // A new polyline; the polygon (may be null) becomes its outline (ownership passes).
@@ -168,10 +183,6 @@ public:
     PolyLine* clone() const override { return new PolyLine(*this); }
     static Element* create(const hostapi::ElementRecord& record, const ElementLink& link);
 
-    virtual Pen* getPen(int part) const;
-    virtual LineStyle* getLineStyle(int part) const;
-    virtual void setPen(const Attribute& pen, int part);
-    virtual void setLineStyle(const Attribute& style, int part);
     bool isClosed() const override { return false; }
 
     virtual bool getLineFlag() const { return record.polyLine.lineFlag; }
@@ -179,25 +190,18 @@ public:
     virtual void loadDefaultRecord();
 
 protected:
-    void copyPart(const hostapi::ElementRecord& from, hostapi::ElementRecord& to) const override {
-        to.polyLine = from.polyLine;
-    }
     hostapi::PolygonCountsRecord& polygonCounts() override { return record.polyLine.polygon; }
     const hostapi::PolygonCountsRecord& polygonCounts() const override { return record.polyLine.polygon; }
 };
 
-class Spline : public DraftingPolygon {
+class Spline : public LineParts<DraftingPolygon, hostapi::SplineRecord, &hostapi::ElementRecord::spline> {
 public:
     Spline(const hostapi::ElementRecord& record, const ElementLink& link);
     explicit Spline(CadPolygon* polygon = nullptr);
     Spline* clone() const override { return new Spline(*this); }
     static Element* create(const hostapi::ElementRecord& record, const ElementLink& link);
 
-    virtual Pen* getPen(int part) const;
-    virtual LineStyle* getLineStyle(int part) const;
     virtual ArrowStyle* getArrowStyle(int part) const;
-    virtual void setPen(const Attribute& pen, int part);
-    virtual void setLineStyle(const Attribute& style, int part);
     virtual void setArrowStyle(const ArrowStyle& arrow, int part);
     bool isClosed() const override { return record.spline.closed; }
 
@@ -206,9 +210,6 @@ public:
     virtual void loadDefaultRecord();
 
 protected:
-    void copyPart(const hostapi::ElementRecord& from, hostapi::ElementRecord& to) const override {
-        to.spline = from.spline;
-    }
     hostapi::PolygonCountsRecord& polygonCounts() override { return record.spline.polygon; }
     const hostapi::PolygonCountsRecord& polygonCounts() const override { return record.spline.polygon; }
 };

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "elements/ElementMemoStore.h"
-#include "model/Drawing.h"
 #include "model/Font.h"
 #include "model/Pen.h"
 
@@ -42,14 +41,8 @@ void Text::loadMemo(std::uint64_t mask, ElementMemoStore*& store) {
     Element::loadMemo(mask, store);
     if (!(hostapi::memomask::forRead(mask) & hostapi::memomask::Text))
         return;
-    if (!store) {
-        Drawing* drawing = link.getDrawing();
-        hostapi::ElementMemo* memo = drawing ? drawing->loadElement(link, hostapi::memomask::Text) : nullptr;
-        if (!memo)
-            return;
-        store = new ElementMemoStore(memo);
-    }
-    TextMemo::readFrom(*store);
+    if (memoStoreFor(hostapi::memomask::Text, store))
+        TextMemo::readFrom(*store);
 }
 
 hostapi::ElementMemo* Text::makeMemoRecord(std::uint64_t& mask) const {
