@@ -6,13 +6,11 @@
 #include <memory>
 #include <numbers>
 
-#include "elements/AnnotationCreators.h"
 #include "elements/DraftingLines.h"
+#include "elements/tests/AnnotationFixture.h"
 #include "model/ArrowStyle.h"
 #include "model/LineStyle.h"
 #include "model/Pen.h"
-#include "model/Views.h"
-#include "model/tests/ProjectFixture.h"
 #include "standin/ElementDatabase.h"
 #include "standin/ElementDatabaseAreas.h"
 
@@ -23,18 +21,9 @@ namespace {
 constexpr double Pi = std::numbers::pi;
 namespace t = hostapi::elemtype;
 
-class DraftingLinesTest : public kestrova::testing::ProjectFixture {
+class DraftingLinesTest : public kestrova::testing::AnnotationFixture {
 protected:
-    void SetUp() override {
-        ProjectFixture::SetUp();
-        registerAnnotationCreators();
-    }
-    void TearDown() override {
-        Element::releaseCreatorLists();
-        ProjectFixture::TearDown();
-    }
     static standin::ElementDatabase& db() { return standin::elementAreas().elements; }
-    Plan& plan() { return *project().getPlan(); }
 
     // The element the plan makes for a stored record.
     std::unique_ptr<Element> read(hostapi::ElementRecord record) {

@@ -4,14 +4,12 @@
 
 #include <memory>
 
-#include "elements/AnnotationCreators.h"
 #include "elements/Hatch.h"
+#include "elements/tests/AnnotationFixture.h"
 #include "model/Fill.h"
 #include "model/LineStyle.h"
 #include "model/Material.h"
 #include "model/Pen.h"
-#include "model/Views.h"
-#include "model/tests/ProjectFixture.h"
 #include "shipping/TextStyle.h"
 #include "standin/AttributeTable.h"
 #include "standin/ElementDatabaseAreas.h"
@@ -20,11 +18,10 @@ using namespace kestrova;
 
 namespace {
 
-class HatchTest : public kestrova::testing::ProjectFixture {
+class HatchTest : public kestrova::testing::AnnotationFixture {
 protected:
     void SetUp() override {
-        ProjectFixture::SetUp();
-        registerAnnotationCreators();
+        AnnotationFixture::SetUp();
         // Building material 1: fill 2, pens 3 and 4.
         hostapi::AttributeRecord brick;
         brick.header.typeID = 17;
@@ -32,11 +29,6 @@ protected:
         brick.buildingMaterial = {2, 3, 4, 0, 0.0, 0.0, 0.0};
         standin::elementAreas().attributes.setAttribute(brick);
     }
-    void TearDown() override {
-        Element::releaseCreatorLists();
-        ProjectFixture::TearDown();
-    }
-    Plan& plan() { return *project().getPlan(); }
 
     static Hatch hatch(std::int32_t kind, std::uint8_t flags) {
         hostapi::ElementRecord r;

@@ -4,28 +4,17 @@
 
 #include <memory>
 
-#include "elements/AnnotationCreators.h"
 #include "elements/TextElement.h"
+#include "elements/tests/AnnotationFixture.h"
 #include "model/ElementAreas.h"
 #include "model/Pen.h"
-#include "model/Views.h"
-#include "model/tests/ProjectFixture.h"
 
 using namespace kestrova;
 
 namespace {
 
-class TextElementTest : public kestrova::testing::ProjectFixture {
+class TextElementTest : public kestrova::testing::AnnotationFixture {
 protected:
-    void SetUp() override {
-        ProjectFixture::SetUp();
-        registerAnnotationCreators();
-    }
-    void TearDown() override {
-        Element::releaseCreatorLists();
-        ProjectFixture::TearDown();
-    }
-    Plan& plan() { return *project().getPlan(); }
 };
 
 TEST_F(TextElementTest, HostRecordCountsLinesAndStyles) {
