@@ -58,10 +58,10 @@ void setLineStyleOf(std::int16_t& lineType, const Attribute& style, int part);
 
 template <class Base, class Part, Part hostapi::ElementRecord::*member> class LineParts : public Base {
 public:
-    virtual Pen* getPen(int part) const { return linePen(linePart().pen, linePart().arrow, part); }
-    virtual LineStyle* getLineStyle(int part) const { return lineStyleOf(linePart().lineType, part); }
-    virtual void setPen(const Attribute& pen, int part) { setLinePen(linePart().pen, linePart().arrow, pen, part); }
-    virtual void setLineStyle(const Attribute& style, int part) { setLineStyleOf(linePart().lineType, style, part); }
+    Pen* getPen(int part) const override { return linePen(linePart().pen, linePart().arrow, part); }
+    LineStyle* getLineStyle(int part) const override { return lineStyleOf(linePart().lineType, part); }
+    void setPen(const Attribute& pen, int part) override { setLinePen(linePart().pen, linePart().arrow, pen, part); }
+    void setLineStyle(const Attribute& style, int part) override { setLineStyleOf(linePart().lineType, style, part); }
 
 protected:
     using Base::Base;
@@ -79,14 +79,14 @@ public:
     LineElement* clone() const override { return new LineElement(*this); }
     static Element* create(const hostapi::ElementRecord& record, const ElementLink& link);
 
-    virtual ArrowStyle* getArrowStyle(int part) const;
-    virtual void setArrowStyle(const ArrowStyle& arrow, int part);
+    ArrowStyle* getArrowStyle(int part) const override;
+    void setArrowStyle(const ArrowStyle& arrow, int part) override;
     CadPoint getPosition() const override;
     void setPosition(const CadPoint& point) override;
     double getLength() const override { return getFootprintPerimeter(); }
-    virtual double getFootprintPerimeter() const;
+    double getFootprintPerimeter() const override;
     // The open polygon start, end (the caller owns it).
-    virtual CadPolygon* getFootprint() const;
+    CadPolygon* getFootprint() const override;
 
     virtual bool getLineFlag() const { return record.line.lineFlag; }
     virtual void setLineFlag(bool on) { record.line.lineFlag = on; }
@@ -118,11 +118,11 @@ public:
     CadPoint getPosition() const override { return getCentre(); }
     void setPosition(const CadPoint& point) override;
     // Those of the whole circle, whatever the angles and the ratio.
-    virtual double getFootprintPerimeter() const;
-    virtual double getFootprintArea() const;
+    double getFootprintPerimeter() const override;
+    double getFootprintArea() const override;
     // Start point and end point carrying the sweep; a full circle is closed, its two vertices the
     // start and the point opposite, each carrying half the sweep.
-    virtual CadPolygon* getFootprint() const;
+    CadPolygon* getFootprint() const override;
 
     virtual bool getLineFlag() const { return record.arc.lineFlag; }
     virtual void setLineFlag(bool on) { record.arc.lineFlag = on; }
@@ -156,7 +156,7 @@ public:
     bool isValid() const override { return PolygonMemo::isValid(); }
     // Fetches only a memo not loaded yet, so that an outline the program gave is not read over.
     bool load(std::uint64_t mask) override;
-    virtual CadPolygon* getFootprint() const;
+    CadPolygon* getFootprint() const override;
     void loadMemo(std::uint64_t mask, ElementMemoStore*& store) override;
     // The vertices in a new memo record and mask 1; null (mask 0) without an outline.
     hostapi::ElementMemo* makeMemoRecord(std::uint64_t& mask) const override;
@@ -201,8 +201,8 @@ public:
     Spline* clone() const override { return new Spline(*this); }
     static Element* create(const hostapi::ElementRecord& record, const ElementLink& link);
 
-    virtual ArrowStyle* getArrowStyle(int part) const;
-    virtual void setArrowStyle(const ArrowStyle& arrow, int part);
+    ArrowStyle* getArrowStyle(int part) const override;
+    void setArrowStyle(const ArrowStyle& arrow, int part) override;
     bool isClosed() const override { return record.spline.closed; }
 
     virtual void setSplineFlag(bool on) { record.spline.splineFlag = on; }
@@ -222,11 +222,11 @@ public:
     static Element* create(const hostapi::ElementRecord& record, const ElementLink& link);
 
     // A plain pen index.
-    virtual Pen* getPen(int part) const;
-    virtual void setPen(const Attribute& pen, int part);
+    Pen* getPen(int part) const override;
+    void setPen(const Attribute& pen, int part) override;
     CadPoint getPosition() const override { return CadPoint(record.hotspot.position, 0.0); }
     void setPosition(const CadPoint& point) override;
-    virtual double getFootprintPerimeter() const { return 0.0; }
+    double getFootprintPerimeter() const override { return 0.0; }
     virtual void loadDefaultRecord();
 
 protected:

@@ -23,20 +23,20 @@ public:
     // Closes the polygon before taking it.
     void setPolygon(CadPolygon* polygon) override;
 
-    virtual Pen* getPen(int part) const;
-    virtual void setPen(const Attribute& pen, int part);
-    virtual LineStyle* getLineStyle(int part) const;
-    virtual void setLineStyle(const Attribute& style, int part);
+    Pen* getPen(int part) const override;
+    void setPen(const Attribute& pen, int part) override;
+    LineStyle* getLineStyle(int part) const override;
+    void setLineStyle(const Attribute& style, int part) override;
     // The fill (the building material's for kind 1) for parts 0 and 1; null without one.
-    virtual Pattern* getFill(int part) const;
+    Pattern* getFill(int part) const override;
     // Parts 0 and 1 take a fill index above 0.
-    virtual void setFill(const Attribute& fill, int part);
-    virtual TextStyle* getTextStyle(int part) const;
-    virtual void setTextStyle(const TextStyle& style, int part);
+    void setFill(const Attribute& fill, int part) override;
+    TextStyle* getTextStyle(int part) const override;
+    void setTextStyle(const TextStyle& style, int part) override;
     // The building material for kind 1, else an empty one.
-    virtual Material* getMaterial(int part) const;
+    Material* getMaterial(int part) const override;
     // The number of holes of the outline.
-    virtual int getFootprintCount() const;
+    int getFootprintCount() const override;
 
     virtual bool isHatchFlag() const { return record.hatch.hatchFlag; }
     virtual void setHatchFlag(bool on) { record.hatch.hatchFlag = on; }

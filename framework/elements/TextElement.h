@@ -26,8 +26,8 @@ public:
     // content of one style gives the record that style.
     hostapi::ElementRecord* makeHostRecord() const override;
 
-    virtual Pen* getPen(int part) const;
-    virtual void setPen(const Attribute& pen, int part);
+    Pen* getPen(int part) const override;
+    void setPen(const Attribute& pen, int part) override;
     CadPoint getPosition() const override { return CadPoint(record.text.location, 0.0); }
     void setPosition(const CadPoint& point) override;
     double getHeight() const override { return record.text.height; }
