@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "Src/Environment/DataFile.h"
 #include "Src/Environment/Directory.h"
@@ -16,7 +19,10 @@ class FileLists : public kestrova::testing::LibraryTest {
 protected:
     void SetUp() override {
         LibraryTest::SetUp();
-        root = std::filesystem::temp_directory_path() / "kestrova-filelist";
+        // A folder of each test's own: the tests of this suite run in parallel processes.
+        root = std::filesystem::temp_directory_path() /
+               ("kestrova-filelist-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                "-" + std::to_string(::getpid()));
         std::filesystem::create_directories(root / "parts" / "chairs");
         std::filesystem::create_directories(root / "partsmore");
     }
