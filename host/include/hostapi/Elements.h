@@ -14,6 +14,7 @@
 
 #include "hostapi/Codes.h"
 #include "hostapi/GeometryRecords.h"
+#include "hostapi/TextLine.h"
 
 namespace hostapi {
 
@@ -286,10 +287,21 @@ struct LabelRecord {
     ArrowRecord arrow;
 };
 
+// One witness point of a dimension: an entry of the dimension record and of the memo record's
+// dimension handle. position is the plan position, hotspot the node (special point, from 1) of the
+// element it is tied to.
 struct DimensionPoint {
     Coord position;
     Guid element; // the element the point is tied to; null free
     std::int32_t hotspot = 0;
+    std::int32_t elementType = 0; // type of the dimensioned element
+    std::uint8_t flagA = 0;       // set by the element type
+    std::uint8_t flagB = 0;
+    std::int32_t callerValue = 0;
+    Coord3D position3D;
+    CompactTextRecord note;      // the text settings of the dimension text
+    std::uint64_t hostValue = 0; // the host's own; cleared whenever an entry is copied in
+    Coord planCopy;              // the second copy of the plan position
 };
 
 struct DimensionRecord {
