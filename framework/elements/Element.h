@@ -18,6 +18,10 @@ namespace kestrova {
 
 class Drawing;
 class ElementMemoStore;
+class Fill;
+class Finish;
+class LineStyle;
+class Pen;
 class MemoryBlock;
 class Cube;
 class Storey;
@@ -58,6 +62,27 @@ public:
     // are asked from the host once ('GCIS', 'GEIS'); an empty ID text is asked again each time.
     virtual String getInfoString(bool withPrefix);
     virtual void setInfoString(const String& text) { infoString = text; }
+    // Attributes by part code (0 the whole element, 1 its contour, further codes per class); setting
+    // part 0 sets every field of the kind the class knows. The base answers empty attributes (no fill)
+    // and sets nothing; the setters answer the index (the value of a finish) they were given.
+    virtual Pen getPen(int part) const;
+    virtual LineStyle getLineStyle(int part) const;
+    virtual Finish getFinish(int part) const;
+    // A new fill (the caller owns it), or null.
+    virtual Fill* getFill(int part) const;
+    virtual std::int16_t setPen(const Pen& pen, int part);
+    virtual void setFill(const Fill& fill, int part);
+    virtual std::int16_t setLineStyle(const LineStyle& style, int part);
+    virtual std::int32_t setFinish(const Finish& finish, int part);
+    // Quantities the host computes (the base: 0).
+    virtual double getArea() const { return 0.0; }
+    virtual double getLowerArea() const { return 0.0; }
+    virtual double getEdgeArea() const { return 0.0; }
+    virtual double getSurfaceArea() const { return 0.0; }
+    virtual double getVolume() const { return 0.0; }
+    // Registers the creators of the construction elements (the shells: extruded, ruled, revolved).
+    static void registerConstructionCreators();
+
     // The host record of the element as this object holds it.
     virtual const hostapi::ElementRecord& getHostRecord() const = 0;
     virtual hostapi::ElementRecord& getWritableHostRecord() = 0;

@@ -324,6 +324,26 @@ struct SectionElemRecord {
     std::int16_t parentType = 0;
 };
 
+// A shell (type 43): its class (0 extruded, 1 revolved, 2 ruled), pens and line types of its parts,
+// building material, own cut-fill pens with their switch, three finishes (index in the low 16 bits, a
+// non-zero override byte above it: otherwise the material's finish applies) and two fill-settings blocks
+// (flags in their first three bytes).
+struct ShellRecord {
+    std::int32_t shellClass = 0;
+    std::int16_t pen = 0;
+    std::int16_t lineType = 0;
+    std::int16_t buildingMaterial = 0;
+    std::int16_t cutFillPen = 0;
+    std::int16_t cutFillBackgroundPen = 0;
+    std::uint8_t ownCutFillPens = 0;
+    std::int16_t pen10 = 0;
+    std::int16_t lineType3 = 0;
+    std::int16_t pen6 = 0;
+    std::int16_t pen8 = 0;
+    std::int32_t finishes[3] = {};
+    std::uint8_t fillSettings[2][8] = {};
+};
+
 struct ElementRecord {
     ElementHeader header;
     std::string idText; // the element ID ('GEIS', 'GCIS')
@@ -336,6 +356,7 @@ struct ElementRecord {
     LabelRecord label;
     DimensionRecord dimension;
     PlacedDrawingRecord drawing;
+    ShellRecord shell;
 };
 
 // One arc of a memo polygon: from vertex begIndex to endIndex, turning through arcAngle.
@@ -499,6 +520,16 @@ struct ElementQuantity {
     double area = 0.0;
     double height = 0.0;
     double perimeter = 0.0;
+    // A shell's section: areas of its reference side, its opposite side and its edges, two further
+    // values, its volume.
+    struct Shell {
+        double area = 0.0;
+        double lowerArea = 0.0;
+        double edgeArea = 0.0;
+        double value4 = 0.0;
+        double value5 = 0.0;
+        double volume = 0.0;
+    } shell;
 };
 
 // One building material of a composite element.
