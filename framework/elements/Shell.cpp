@@ -5,29 +5,17 @@
 
 #include "Src/Environment/HostRequests.h"
 #include "elements/ElementMemoStore.h"
-#include "elements/ElementQuantities.h"
+#include "elements/HeldRecordParts.h"
 #include "hostapi/Requests.h"
-#include "model/Drawing.h"
-#include "model/ElementAreas.h"
-#include "model/Fill.h"
-#include "model/Finish.h"
 #include "model/LineStyle.h"
-#include "model/Material.h"
-#include "model/Pen.h"
 #include "model/Storey.h"
 
 namespace kestrova {
 namespace {
 
+using namespace heldrecord;
+
 constexpr std::uint8_t ShellType = 43;
-
-Pen penOf(std::int16_t index) {
-    return Pen(AttributeLink(AttributeIndex(index), Pen::TypeCode));
-}
-
-bool overridden(std::int32_t finish) {
-    return ((finish >> 16) & 0xFF) != 0;
-}
 
 // The record's header and shell part; the rest of a host record is not the shell's.
 hostapi::ElementRecord shellPart(const hostapi::ElementRecord& from) {
@@ -98,13 +86,7 @@ Profile::Profile(const hostapi::ElementRecord& source, const ElementLink& link)
     : Element(link), record(shellPart(source)) {}
 
 double Profile::shellQuantity(double hostapi::ElementQuantity::Shell::*member) const {
-    ElementQuantities q;
-    const hostapi::ElementQuantity& values = q.getElementValues();
-    const auto offset = std::size_t(reinterpret_cast<const unsigned char*>(&(values.shell.*member)) -
-                                    reinterpret_cast<const unsigned char*>(&values));
-    ElementQuantities::requestMember(q.elementMask()[offset]);
-    q.query(link);
-    return q.getElementValues().shell.*member;
+    return quantity(link, &hostapi::ElementQuantity::shell, member);
 }
 
 double Profile::getArea() const {
@@ -140,10 +122,9 @@ Pen Profile::getPen(int part) const {
     case 10:
         return penOf(s.pen10);
     case 11:
-        return s.ownCutFillPens ? penOf(s.cutFillPen) : Material(std::int32_t(s.buildingMaterial)).getFirstPen();
+        return cutFillPen(s.ownCutFillPens, s.cutFillPen, s.buildingMaterial, true);
     case 12:
-        return s.ownCutFillPens ? penOf(s.cutFillBackgroundPen)
-                                : Material(std::int32_t(s.buildingMaterial)).getSecondPen();
+        return cutFillPen(s.ownCutFillPens, s.cutFillBackgroundPen, s.buildingMaterial, false);
     default:
         return penOf(0);
     }
@@ -160,16 +141,13 @@ Finish Profile::getFinish(int part) const {
                                  : part == 5                         ? &finishes[1]
                                  : part == 7                         ? &finishes[2]
                                                                      : nullptr;
-    if (chosen && overridden(*chosen))
-        return Finish(*chosen);
-    return Material(std::int32_t(record.shell.buildingMaterial)).getFinish();
+    return finishOrMaterial(chosen, record.shell.buildingMaterial);
 }
 
 Fill* Profile::getFill(int part) const {
     if (part != 0 && part != 1 && part != 3)
         return nullptr;
-    const Fill fill = Material(std::int32_t(record.shell.buildingMaterial)).getFill();
-    return fill.getIndex().index != 0 ? new Fill(fill) : nullptr;
+    return materialFill(record.shell.buildingMaterial);
 }
 
 std::int16_t Profile::setPen(const Pen& pen, int part) {
@@ -213,7 +191,7 @@ std::int16_t Profile::setLineStyle(const LineStyle& style, int part) {
 }
 
 std::int32_t Profile::setFinish(const Finish& finish, int part) {
-    const std::int32_t value = Element::setFinish(finish, part) & 0xFFFFFF;
+    const std::int32_t value = finishValue(finish);
     std::int32_t* finishes = record.shell.finishes;
     if (part == 0 || part == 1 || part == 6)
         finishes[0] = value;
@@ -259,9 +237,7 @@ void Profile::loadMemo(std::uint64_t mask, ElementMemoStore*& store) {
     if (!memoSuppressed && (!isLoaded() || !ProfileMemo::isValid()))
         mask |= hostapi::memomask::All;
     if (!store)
-        if (Drawing* drawing = link.getDrawing())
-            if (hostapi::ElementMemo* memo = drawing->loadElement(link, mask))
-                store = new ElementMemoStore(memo);
+        store = memoStoreOf(link, mask);
     if (!store) {
         setLoaded(true);
         return;
@@ -277,8 +253,7 @@ void Profile::fetch(std::uint64_t mask, MemoStore*& store) {
 }
 
 int Profile::getFillKind(bool second) const {
-    const std::uint8_t* flags = fillSettings(second);
-    return flags[0] && flags[1] && flags[2] ? 513 : 512;
+    return fillKind(fillSettings(second), 513);
 }
 
 void Profile::setFillFlags(bool on, bool second) {
@@ -287,16 +262,7 @@ void Profile::setFillFlags(bool on, bool second) {
 }
 
 void Profile::reload() {
-    hostapi::ElementRecord fresh;
-    fresh.header = link.makeHostHeader();
-    if (hostapi::ElementServices* services = host::elements())
-        if (services->getElement(fresh) != hostapi::err::NoError) {
-            const hostapi::ElementHeader header = fresh.header;
-            fresh = hostapi::ElementRecord{};
-            fresh.header = header;
-        }
-    record = shellPart(fresh);
-    record.header.hasMemo = true;
+    record = shellPart(reloadRecord(link));
 }
 
 Extrusion::Extrusion() : Profile(hostapi::ElementRecord{}, shellLink(0)) {

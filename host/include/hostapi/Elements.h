@@ -344,6 +344,42 @@ struct ShellRecord {
     std::uint8_t fillSettings[2][8] = {};
 };
 
+// A mesh (type 10): pens, line type, building material, own cut-fill pens with their switch, three
+// finishes (as a shell's), an option switch and value, its elevation over the home storey and a second
+// elevation value, two fill-settings blocks, the outline's polygon counts and its level sizes.
+struct MeshRecord {
+    std::int16_t pen = 0;
+    std::int16_t pen2 = 0;
+    std::int16_t lineType = 0;
+    std::int16_t buildingMaterial = 0;
+    std::int16_t cutFillPen = 0;
+    std::int16_t cutFillBackgroundPen = 0;
+    std::uint8_t ownCutFillPens = 0;
+    std::int16_t pen10 = 0;
+    std::int32_t finishes[3] = {};
+    std::uint8_t option = 0;
+    std::int32_t optionValue = 0;
+    double level = 0.0;
+    double secondLevel = 0.0;
+    std::uint8_t fillSettings[2][8] = {};
+    std::int16_t pen6 = 0;
+    std::int16_t pen8 = 0;
+    std::int32_t coordinateCount = 0; // the outline's polygon counts
+    std::int32_t contourCount = 0;
+    std::int32_t arcCount = 0;
+    std::int32_t levelSizes[4] = {}; // the host's level sizes, passed through
+};
+
+// One entry of a mesh's level coordinates handle: a vertex of a level line or a level point. The level
+// ends handle holds an int32 per line: the running count of entries after it (a point is a line of one).
+struct MeshLevelCoord {
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+    std::int32_t vertexId = 0;
+    std::int32_t padding = 0;
+};
+
 struct ElementRecord {
     ElementHeader header;
     std::string idText; // the element ID ('GEIS', 'GCIS')
@@ -357,6 +393,7 @@ struct ElementRecord {
     DimensionRecord dimension;
     PlacedDrawingRecord drawing;
     ShellRecord shell;
+    MeshRecord mesh;
 };
 
 // One arc of a memo polygon: from vertex begIndex to endIndex, turning through arcAngle.
@@ -530,6 +567,17 @@ struct ElementQuantity {
         double value5 = 0.0;
         double volume = 0.0;
     } shell;
+    // A mesh's section: areas of its lower and upper surface and of its edges, its volume, a further
+    // value, the area and the perimeter of its holes.
+    struct Mesh {
+        double lowerArea = 0.0;
+        double area = 0.0;
+        double edgeArea = 0.0;
+        double volume = 0.0;
+        double value5 = 0.0;
+        double holeArea = 0.0;
+        double holePerimeter = 0.0;
+    } mesh;
 };
 
 // One building material of a composite element.
