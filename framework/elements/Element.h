@@ -80,7 +80,7 @@ public:
     virtual double getEdgeArea() const { return 0.0; }
     virtual double getSurfaceArea() const { return 0.0; }
     virtual double getVolume() const { return 0.0; }
-    // Registers the creators of the construction elements (the shells: extruded, ruled, revolved).
+    // Registers the creators of the construction elements: mesh, then the shells (extruded, ruled, revolved).
     static void registerConstructionCreators();
 
     // The host record of the element as this object holds it.

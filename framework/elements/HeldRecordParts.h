@@ -25,8 +25,8 @@ ElementMemoStore* memoStoreOf(const ElementLink& link, std::uint64_t mask);
 // One quantity of the element: the double at the byte offset of the host's quantity record, asked
 // alone (0 on a host error).
 double quantity(const ElementLink& link, std::size_t offset);
-template <class Section> double quantity(const ElementLink& link, Section hostapi::ElementQuantity::*section,
-                                         double Section::*member) {
+template <class Section>
+double quantity(const ElementLink& link, Section hostapi::ElementQuantity::*section, double Section::*member) {
     const hostapi::ElementQuantity probe;
     const auto* base = reinterpret_cast<const unsigned char*>(&probe);
     const auto* at = reinterpret_cast<const unsigned char*>(&((probe.*section).*member));

@@ -6,6 +6,7 @@
 #include "Src/Environment/HostRequests.h"
 #include "elements/ElementMemoStore.h"
 #include "elements/HeldRecordParts.h"
+#include "elements/Mesh.h"
 #include "hostapi/Requests.h"
 #include "model/LineStyle.h"
 #include "model/Storey.h"
@@ -290,6 +291,7 @@ Element* Morph::create(const hostapi::ElementRecord& record, const ElementLink& 
 }
 
 void Element::registerConstructionCreators() {
+    registerCreator(10, &Mesh::create, false);
     registerCreator(ShellType, &Extrusion::create, false);
     registerCreator(ShellType, &Morph::create, false);
     registerCreator(ShellType, &Sweep::create, false);
