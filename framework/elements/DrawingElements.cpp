@@ -12,11 +12,14 @@
 #include "elements/DrawingIterator.h"
 #include "elements/Element.h"
 #include "elements/ElementMemoStore.h"
+#include "elements/Object.h"
 #include "elements/ProxyElem.h"
+#include "hostapi/ElementRoles.h"
 #include "hostapi/Requests.h"
 #include "model/BaseElemSelection.h"
 #include "model/Drawing.h"
 #include "model/ElementAreas.h"
+#include "model/Layer.h"
 #include "model/Project.h"
 #include "model/Transformation.h"
 #include "model/Views.h"
@@ -51,13 +54,24 @@ struct HandleHolder {
     }
 };
 
+// Disposes a memo copy's handles on every path.
+struct MemoDisposal {
+    hostapi::ElementServices* services;
+    std::unique_ptr<hostapi::ElementMemo>& memo;
+    ~MemoDisposal() {
+        if (memo)
+            services->disposeMemo(*memo);
+    }
+};
+
 } // namespace
 
 // ---- Start-up and shut-down ----
 
 void Drawing::registerDrawingCreators() {
-    // The section and elevation markers (25, 33) and objects (6) register here as their classes land.
+    // The section and elevation markers (25, 33) register here as their classes land.
     Element::registerCreator(SectionElemType, &ProxyElem::create, false);
+    Element::registerCreator(Object::TypeCode, &Object::create, false);
 }
 
 void Drawing::releaseCreatorLists() {
@@ -239,26 +253,6 @@ Element* Drawing::makeElement(const ElementLink& link, const Filter* filter) {
     return withMemo(element);
 }
 
-bool Drawing::getElementHeader(const Guid& elementGuid, ElementLink* link, Storey** storey) {
-    if (!activate())
-        return false;
-    hostapi::ElementHeader header;
-    header.guid = elementGuid.getRecord();
-    hostapi::ElementServices* services = host::elements();
-    lastError = services ? services->getElementHeader(header) : err::General;
-    const bool ok = lastError == err::NoError;
-    if (link)
-        *link = ok ? ElementLink(header, this) : ElementLink();
-    if (storey) {
-        *storey = nullptr;
-        const std::int32_t kind = getKind();
-        if (ok && (kind == hostapi::dbkind::FloorPlan || kind == hostapi::dbkind::Model3D) && project &&
-            project->getPlan())
-            *storey = project->getPlan()->getStorey(header.floorIndex);
-    }
-    return ok;
-}
-
 bool Drawing::refreshLink(ElementLink& link, hostapi::ElementHeader* out) {
     hostapi::ElementServices* services = host::elements();
     if (!services)
@@ -296,7 +290,11 @@ MemoryBlock* Drawing::getElementData(const ElementLink& link, std::int32_t* flag
     if (!services || !activate())
         return nullptr;
     hostapi::UserData data;
-    const hostapi::Result result = services->getUserData(link.getGuid().getRecord(), data);
+    hostapi::ElementHeader header = link.makeHostHeader();
+    // A link without a Guid names the default element of its type and variation.
+    const hostapi::Result result = link.getGuid().isNull()
+                                       ? host::elementService(hostapi::code::GetDefaultUserData, &header, &data)
+                                       : services->getUserData(header.guid, data);
     const bool gave = result == err::NoError;
     if (flags)
         *flags = gave ? std::int32_t(data.flags) : 0;
@@ -322,7 +320,9 @@ bool Drawing::setElementData(const ElementLink& link, const MemoryBlock* block, 
         if (!block->isEmpty())
             data.data.assign(block->getData(), block->getData() + block->getSize());
     }
-    lastError = services->setUserData(link.getGuid().getRecord(), data);
+    hostapi::ElementHeader header = link.makeHostHeader();
+    lastError = link.getGuid().isNull() ? host::elementService(hostapi::code::SetDefaultUserData, &header, &data)
+                                        : services->setUserData(header.guid, data);
     return lastError == err::NoError || lastError == err::NoData;
 }
 
@@ -337,9 +337,29 @@ bool Drawing::storeElementData(Element& element) {
     return true;
 }
 
-int Drawing::addRelatedElements(const ElementLink&, ElementLinkList&) {
-    // The stand-in host has no element relations yet: nothing is related.
-    return 0;
+int Drawing::addRelatedElements(const ElementLink& link, ElementLinkList& list) {
+    hostapi::Guid element = link.getGuid().getRecord();
+    std::vector<hostapi::Guid> related;
+    lastError = host::elementService(hostapi::code::RelatedElements, &element, &related);
+    if (lastError != err::NoError || related.empty())
+        return 0;
+    list.reserve(list.size() + related.size());
+    for (const hostapi::Guid& g : related)
+        list.push_back(new ElementLink(Guid(g), this));
+    return int(related.size());
+}
+
+bool Drawing::relateElements(const ElementLink& first, const ElementLink& second) {
+    hostapi::ElementRelation relation{first.getGuid().getRecord(), second.getGuid().getRecord(), 0};
+    return host::elementService(hostapi::code::Relate, &relation) == err::NoError;
+}
+
+bool Drawing::relateElementsTo(const ElementLink& first, const ElementLinkList& list) {
+    bool all = true;
+    for (const ElementLink* link : list)
+        if (link && !relateElements(first, *link))
+            all = false;
+    return all;
 }
 
 bool Drawing::observeElement(const ElementLink& link, bool on) {
@@ -452,7 +472,9 @@ bool Drawing::loadSelection() {
     std::vector<hostapi::Neighbour> selected;
     if (services->getSelection(selected) != err::NoError)
         return false;
-    marqueeSelection = false;
+    std::int32_t kind = hostapi::selkind::None;
+    marqueeSelection = host::elementService(hostapi::code::SelectionKind, &kind) == err::NoError &&
+                       kind >= hostapi::selkind::FirstMarquee && kind <= hostapi::selkind::LastMarquee;
     if (selected.empty())
         return false;
     auto list = std::make_unique<ElementLinkList>(selected.size());
@@ -572,6 +594,45 @@ bool Drawing::deselectFrom(BaseElemSelection& from) {
     return true;
 }
 
+namespace {
+
+// Passes the elements whose link has the element Guid of the stored link.
+class IsElementProxy : public Drawing::Filter {
+public:
+    explicit IsElementProxy(const ElementLink& link) : Filter(0, element_id(), false, true, false), link(link) {}
+    IsElementProxy* clone() const override { return new IsElementProxy(*this); }
+    bool accept(const Element& element) const override { return element.getLink().getGuid() == link.getGuid(); }
+
+private:
+    ElementLink link;
+};
+
+} // namespace
+
+ElementLink CutPlane::findSectionElement(Drawing& drawing, const ElementLink& link) {
+    const IsElementProxy filter(link);
+    Drawing::iterator it = drawing.makeIterator(filter, false);
+    return it.get() ? it.getCurrent().getLink() : ElementLink();
+}
+
+int CutPlane::findSectionElements(Drawing& drawing, const ElementLinkList& links, ElementLinkList& out) {
+    if (links.empty())
+        return 0;
+    std::vector<bool> matched(links.size(), false);
+    int appended = 0;
+    for (Drawing::iterator it = drawing.makeIterator(Drawing::Filter(element_id(), false, true, false), false);
+         it.get() && std::size_t(appended) < links.size(); it.advance(true)) {
+        const ElementLink& shown = it.getCurrent().getLink();
+        for (std::size_t i = 0; i < links.size(); ++i)
+            if (!matched[i] && links[i] && links[i]->getGuid() == shown.getGuid()) {
+                matched[i] = true;
+                out.push_back(new ElementLink(shown));
+                ++appended;
+            }
+    }
+    return appended;
+}
+
 void ElementLinkList::bindToCutPlane(Drawing* drawing) {
     if (!drawing || empty())
         return;
@@ -619,14 +680,7 @@ bool Drawing::storeElement(Element& element, bool forceCreate, bool withMemo) {
     }
     std::uint64_t memoMask = 0;
     std::unique_ptr<hostapi::ElementMemo> memo;
-    struct Dispose {
-        hostapi::ElementServices* services;
-        std::unique_ptr<hostapi::ElementMemo>& memo;
-        ~Dispose() {
-            if (memo)
-                services->disposeMemo(*memo);
-        }
-    } dispose{services, memo};
+    const MemoDisposal dispose{services, memo};
     if (withMemo) {
         memo.reset(element.makeMemoRecord(memoMask));
         if (memo)
@@ -643,6 +697,81 @@ bool Drawing::storeElement(Element& element, bool forceCreate, bool withMemo) {
     link.setGuid(Guid(record->header.guid), this);
     element.setLink(link);
     return storeElementData(element);
+}
+
+namespace {
+
+// The host's change-parameters service on one element; the header comes back refreshed.
+hostapi::Result changeParameters(hostapi::ElementHeader& header, const hostapi::ElementRecord& record,
+                                 const hostapi::ElementMemo* memo, std::uint64_t memoMask,
+                                 const hostapi::ElementMask& mask) {
+    hostapi::ElementParameterChange change{&header, &record, memo, memoMask, &mask};
+    return host::elementService(hostapi::code::ChangeParameters, &change);
+}
+
+} // namespace
+
+bool Drawing::changeElementParameters(Element& element, const Element* source, const Element* maskSource) {
+    hostapi::ElementServices* services = host::elements();
+    if (!services || !activate())
+        return false;
+    const Element& from = source ? *source : element;
+    std::unique_ptr<hostapi::ElementRecord> record(from.makeHostRecord());
+    if (!record)
+        return false;
+    std::uint64_t memoMask = 0;
+    std::unique_ptr<hostapi::ElementMemo> memo(from.makeMemoRecord(memoMask));
+    const MemoDisposal dispose{services, memo};
+    if (record->header.hasMemo && !memo)
+        return false;
+    if (memo)
+        record->idText = element.getInfoString(false).getText();
+    hostapi::ElementMask mask = hostapi::ElementMask::all();
+    if (maskSource) {
+        mask.allMembers = false;
+        mask.members = maskSource->getHostRecord();
+    }
+    // The element changed is this one, whichever element the values come from.
+    hostapi::ElementHeader header = element.getHostRecord().header;
+    header.guid = element.getLinkGuid().getRecord();
+    lastError = changeParameters(header, *record, memo.get(), memoMask, mask);
+    if (lastError != err::NoError)
+        return false;
+    element.getWritableHostRecord().header = header;
+    element.setLink(ElementLink(header, this));
+    return element.getTransformCount() > 0 ? applyTransformations(element) : true;
+}
+
+bool Drawing::reassignElement(Element& element, const Layer* layer, const Storey* storey, const Guid* groupGuid) {
+    if (element.getLink().getDrawing() != this)
+        return false;
+    if (!layer && !storey && !groupGuid)
+        return true;
+    if (!activate())
+        return false;
+    hostapi::ElementMask mask;
+    hostapi::ElementHeader& marks = mask.members.header;
+    if (layer) {
+        marks.layer = -1;
+        element.setLayer(*layer);
+    }
+    if (storey) {
+        marks.floorIndex = -1;
+        element.setStorey(*storey, true);
+    }
+    if (groupGuid) {
+        marks.groupGuid = hostapi::Guid{~0ull, ~0ull};
+        element.setGroupGuid(*groupGuid);
+    }
+    const hostapi::ElementRecord& record = element.getHostRecord();
+    hostapi::ElementHeader header = record.header;
+    header.guid = element.getLinkGuid().getRecord();
+    lastError = changeParameters(header, record, nullptr, 0, mask);
+    if (lastError != err::NoError)
+        return false;
+    element.getWritableHostRecord().header = header;
+    element.setLink(ElementLink(header, this));
+    return true;
 }
 
 bool Drawing::transformElement(ElementLink& link, const Transformation& transformation) {

@@ -1,5 +1,7 @@
 #include "elements/Element.h"
 
+#include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -8,10 +10,24 @@
 #include "Src/Environment/HostRequests.h"
 #include "Src/Environment/Memory.h"
 #include "Src/Environment/MemoryBlock.h"
+#include "Src/Environment/User.h"
 #include "elements/ElementMemoStore.h"
+#include "elements/ElementQuantities.h"
+#include "geometry/CadPolygon.h"
 #include "geometry/Cube.h"
+#include "hostapi/ElementRoles.h"
+#include "hostapi/Requests.h"
+#include "model/ArrowStyle.h"
+#include "model/ComplexProfile.h"
+#include "model/Composite.h"
 #include "model/Drawing.h"
 #include "model/ElementAreas.h"
+#include "model/Finish.h"
+#include "model/Layer.h"
+#include "model/LineStyle.h"
+#include "model/Material.h"
+#include "model/Pen.h"
+#include "model/Phase.h"
 #include "model/Project.h"
 #include "model/Storey.h"
 
@@ -80,7 +96,7 @@ Element::Element(const Element& other)
       userData(other.userData ? std::make_unique<MemoryBlock>(*other.userData) : nullptr),
       userDataFlags(other.userDataFlags), userDataVersion(other.userDataVersion),
       userDataPlatform(other.userDataPlatform), userDataLoaded(other.userDataLoaded),
-      userDataChanged(other.userDataChanged) {}
+      userDataChanged(other.userDataChanged), element3D(other.element3D), element3DMade(other.element3DMade) {}
 
 Element& Element::operator=(const Element& other) {
     if (this != &other) {
@@ -92,6 +108,8 @@ Element& Element::operator=(const Element& other) {
         userDataPlatform = other.userDataPlatform;
         userDataLoaded = other.userDataLoaded;
         userDataChanged = other.userDataChanged;
+        element3D = other.element3D;
+        element3DMade = other.element3DMade;
     }
     return *this;
 }
@@ -216,7 +234,12 @@ bool Element::setObserved(bool on) {
     return (on ? services->attachObserver(guid) : services->detachObserver(guid)) == hostapi::err::NoError;
 }
 
-Cube* Element::getBounds(bool) const {
+Cube* (*Element::modelBounds)(const Element&) = nullptr;
+
+Cube* Element::getBounds(bool planOnly) const {
+    if (!planOnly && modelBounds)
+        if (Cube* box = modelBounds(*this))
+            return box;
     Drawing* drawing = link.getDrawing();
     Project* project = drawing ? drawing->getProject() : nullptr;
     if (!project || !project->activateDrawing(drawing))
@@ -269,11 +292,269 @@ bool Element::hasGroupOrHotlink() const {
     return !h.groupGuid.isNull() || !h.hotlinkGuid.isNull();
 }
 
+void Element::setLocked(bool on) {
+    // A shared project reserves elements instead of locking them.
+    Project* project = Host::instance().getProject();
+    if (!project || !project->isShared())
+        getWritableHostRecord().header.locked = on;
+}
+
 bool Element::isEditable() const {
     const hostapi::ElementHeader& h = getHostRecord().header;
     if (!h.hotlinkGuid.isNull())
         return false;
-    return !h.locked;
+    Project* project = Host::instance().getProject();
+    if (project && project->isShared()) {
+        const User* user = Host::instance().getUser();
+        if (!user || h.teamworkOwner != user->getId())
+            return false;
+    } else if (h.locked) {
+        return false;
+    }
+    const Layer layer = getLayer();
+    return !layer.isLocked() && !layer.isHidden();
+}
+
+Layer Element::getLayer() const {
+    return Layer(AttributeLink(getLayerIndex(), Layer::TypeCode));
+}
+
+void Element::setLayer(const Layer& layer) {
+    setLayerIndex(layer.getIndex().index);
+}
+
+Phase Element::getPhase() const {
+    return Phase(AttributeLink(std::int16_t(getHostRecord().header.renovationStatus), 0));
+}
+
+void Element::setPhase(const Phase& phase) {
+    getWritableHostRecord().header.renovationStatus = phase.getIndex().index;
+}
+
+String Element::getInfoPrefix() {
+    getInfoString(true);
+    return infoPrefix;
+}
+
+// ---- Attributes and measures ----
+
+Pen* Element::getPen(int) const {
+    return new Pen();
+}
+
+LineStyle* Element::getLineStyle(int) const {
+    return new LineStyle();
+}
+
+Finish* Element::getFinish(int) const {
+    return new Finish();
+}
+
+ComplexProfile* Element::getComplexProfile() const {
+    return new ComplexProfile();
+}
+
+Material* Element::getMaterial(int) const {
+    return new Material();
+}
+
+double Element::getFootprintPerimeter() const {
+    std::unique_ptr<CadPolygon> footprint(getFootprint());
+    return footprint ? footprint->getPerimeter2D() : 0.0;
+}
+
+double Element::getFootprintArea() const {
+    std::unique_ptr<CadPolygon> footprint(getFootprint());
+    return footprint ? std::abs(footprint->getArea(true, false)) : 0.0;
+}
+
+namespace {
+
+// The composite quantities of the element: volume or area, with the material index.
+double compositeSum(const ElementLink& link, std::int16_t materialIndex, bool area) {
+    ElementQuantities q;
+    ElementQuantities::requestMember(q.compositeMask()[area ? offsetof(hostapi::CompositeQuantity, area)
+                                                            : offsetof(hostapi::CompositeQuantity, volume)]);
+    ElementQuantities::requestMember(q.compositeMask()[offsetof(hostapi::CompositeQuantity, buildMatIndex)]);
+    if (!q.query(link))
+        return 0.0;
+    double sum = 0.0;
+    for (const hostapi::CompositeQuantity& c : q.getComposites())
+        if (c.buildMatIndex == materialIndex)
+            sum += area ? c.area : c.volume;
+    return sum;
+}
+
+} // namespace
+
+double Element::getMaterialVolume(std::int16_t materialIndex) const {
+    switch (getStructureType()) {
+    case 0: {
+        std::unique_ptr<Material> material(getMaterial(0));
+        return material && material->getIndex().index == materialIndex ? getVolume() : 0.0;
+    }
+    case 1:
+        return compositeSum(link, materialIndex, false);
+    default:
+        return 0.0;
+    }
+}
+
+double Element::getMaterialArea(std::int16_t materialIndex) const {
+    if (getStructureType() != 1)
+        return 0.0;
+    std::unique_ptr<Pattern> fill(getFill(1));
+    if (!dynamic_cast<Composite*>(fill.get()))
+        return 0.0;
+    return compositeSum(link, materialIndex, true);
+}
+
+// ---- Link ----
+
+void Element::setLink(const ElementLink& other) {
+    const element_id type = link.elementID;
+    link = other;
+    link.elementID = type;
+    other.writeHostHeader(getWritableHostRecord().header, false);
+    getWritableHostRecord().header.floorIndex = other.homeDrawing.storey.index;
+}
+
+void Element::detach() {
+    link.elementGuid = Guid();
+    link.homeDrawing.reset(false);
+    link.linkedGuid = Guid();
+    link.selectionCode = 0;
+    if (userData)
+        userDataChanged = true;
+}
+
+bool Element::openToolSettings() {
+    return Host::instance().openToolSettings(link);
+}
+
+// ---- Host defaults ----
+
+bool Element::loadDefaults(hostapi::ElementRecord& record, hostapi::ElementMemo* memo) {
+    record = hostapi::ElementRecord{};
+    hostapi::ElementMemo local;
+    hostapi::ElementMemo* target = memo ? memo : &local;
+    *target = hostapi::ElementMemo{};
+    link.writeHostHeader(record.header, false);
+    record.header.variationID = std::uint32_t(link.hostVariation);
+    const hostapi::Result result = host::elementService(hostapi::code::GetDefaults, &record, target);
+    if (!memo)
+        if (hostapi::ElementServices* services = host::elements())
+            services->disposeMemo(local);
+    return result == hostapi::err::NoError;
+}
+
+bool Element::storeAsDefault() {
+    std::unique_ptr<hostapi::ElementRecord> record(makeHostRecord());
+    if (!record)
+        return false;
+    std::uint64_t memoMask = 0;
+    std::unique_ptr<hostapi::ElementMemo> memo(makeMemoRecord(memoMask));
+    record->header.variationID = std::uint32_t(link.hostVariation);
+    hostapi::ElementMask all = hostapi::ElementMask::all();
+    const hostapi::Result result = host::elementService(hostapi::code::ChangeDefaults, record.get(), memo.get(), &all);
+    if (memo)
+        if (hostapi::ElementServices* services = host::elements())
+            services->disposeMemo(*memo);
+    if (result != hostapi::err::NoError || !userDataLoaded)
+        return result == hostapi::err::NoError;
+    Project* project = Host::instance().getProject();
+    Drawing* previous = project ? project->getCurrentDrawing() : nullptr;
+    Plan* plan = project ? project->getPlan() : nullptr;
+    if (!plan)
+        return true;
+    // A link without a Guid names the default element of its type and variation.
+    const ElementLink toolDefault(link.getTypeID(), link.hostVariation, plan);
+    std::unique_ptr<MemoryBlock> block(getUserData());
+    const bool stored =
+        plan->setElementData(toolDefault, block.get(), false, userDataFlags, userDataVersion, userDataPlatform);
+    if (previous)
+        project->activateDrawing(previous);
+    return stored;
+}
+
+// ---- Relations ----
+
+int Element::getRelatedElements(ElementLinkList& list) const {
+    Drawing* drawing = link.getDrawing();
+    return drawing ? drawing->addRelatedElements(link, list) : 0;
+}
+
+std::uint32_t Element::getRelationFlags(const Element& other) const {
+    hostapi::ElementRelation relation{link.getGuid().getRecord(), other.getLinkGuid().getRecord(), 0};
+    return host::elementService(hostapi::code::RelationFlags, &relation) == hostapi::err::NoError ? relation.flags : 0;
+}
+
+bool Element::relateTo(const Element& other, std::uint32_t flags) {
+    hostapi::ElementRelation relation{link.getGuid().getRecord(), other.getLinkGuid().getRecord(), flags};
+    return host::elementService(hostapi::code::Relate, &relation) == hostapi::err::NoError;
+}
+
+bool Element::unrelateFrom(const Element& other) {
+    hostapi::ElementRelation relation{link.getGuid().getRecord(), other.getLinkGuid().getRecord(), 0};
+    return host::elementService(hostapi::code::Unrelate, &relation) == hostapi::err::NoError;
+}
+
+Guid Element::queryGroupGuid() const {
+    hostapi::Guid element = link.getGuid().getRecord();
+    hostapi::Guid group;
+    if (host::elementService(hostapi::code::ElementGroup, &element, &group) != hostapi::err::NoError)
+        return Guid();
+    return Guid(group);
+}
+
+// ---- Trims and solid operations ----
+
+bool Element::copyTrimsFrom(const Element& other) {
+    hostapi::Guid source = other.getLinkGuid().getRecord();
+    std::vector<hostapi::Guid> trimmed;
+    if (host::elementService(hostapi::code::TrimmedElements, &source, &trimmed) != hostapi::err::NoError)
+        return false;
+    ElementLinkList links;
+    Drawing* home = link.getDrawing();
+    links.appendLinks(trimmed, home ? home : Host::instance().getPlan());
+    std::vector<hostapi::Guid> self{link.getGuid().getRecord()};
+    for (const ElementLink* with : links) {
+        hostapi::Guid g = with->getGuid().getRecord();
+        std::uint32_t type = hostapi::NoTrim;
+        if (host::elementService(hostapi::code::TrimType, &source, &g, &type) != hostapi::err::NoError)
+            return false;
+        if (type != hostapi::NoTrim &&
+            host::elementService(hostapi::code::Trim, &self, &g, &type) != hostapi::err::NoError)
+            return false;
+    }
+    return true;
+}
+
+bool Element::copySolidOperationsFrom(const Element& other, bool replace) {
+    hostapi::Guid source = other.getLinkGuid().getRecord();
+    hostapi::Guid self = link.getGuid().getRecord();
+    std::vector<hostapi::Guid> theirs, own;
+    if (host::elementService(hostapi::code::SolidOperators, &source, &theirs) != hostapi::err::NoError ||
+        host::elementService(hostapi::code::SolidOperators, &self, &own) != hostapi::err::NoError)
+        return false;
+    if (theirs.empty())
+        return true;
+    if (replace)
+        host::elementService(hostapi::code::RemoveSolidOperations, &self);
+    for (const hostapi::Guid& op : theirs) {
+        hostapi::SolidOperation pair{source, op, 0, 0};
+        if (host::elementService(hostapi::code::SolidOperationOf, &pair) != hostapi::err::NoError)
+            continue;
+        pair.target = self;
+        host::elementService(hostapi::code::CreateSolidOperation, &pair);
+    }
+    return true;
+}
+
+bool Element::addSolidOperation(const Element& operatorElement, std::int32_t operation, std::int32_t flags) {
+    hostapi::SolidOperation pair{link.getGuid().getRecord(), operatorElement.getLinkGuid().getRecord(), operation,
+                                 flags};
+    return host::elementService(hostapi::code::CreateSolidOperation, &pair) == hostapi::err::NoError;
 }
 
 void Element::applyChanges(const Element& edited, const Element& previous) {
@@ -290,6 +571,8 @@ void Element::applyChanges(const Element& edited, const Element& previous) {
         own.layer = eh.layer;
     if (eh.renovationStatus != ph.renovationStatus)
         own.renovationStatus = eh.renovationStatus;
+    if (!(eh.renovationGuid == ph.renovationGuid))
+        own.renovationGuid = eh.renovationGuid;
 }
 
 void Element::setUserData(MemoryBlock* block) {

@@ -16,15 +16,25 @@
 
 namespace kestrova {
 
-class Drawing;
-class ElementMemoStore;
-class Fill;
-class Finish;
-class LineStyle;
-class Pen;
-class MemoryBlock;
+class ArrowStyle;
+class Attribute;
+class CadPolygon;
+class ComplexProfile;
 class Cube;
+class Drawing;
+class Element3D;
+class ElementLinkList;
+class ElementMemoStore;
+class Finish;
+class Layer;
+class LineStyle;
+class Material;
+class MemoryBlock;
+class Pattern;
+class Pen;
+class Phase;
 class Storey;
+class TextStyle;
 
 using TransformList = Vector<Transformation>;
 
@@ -35,6 +45,7 @@ public:
     Element& operator=(const Element& other);
     virtual ~Element();
 
+    // ---- Virtual operations, in the order every element class answers them ----
     virtual Element* clone() const = 0;
     virtual bool isValid() const { return !link.getGuid().isNull() && link.isValid(); }
     virtual const Guid& getLinkGuid() const { return link.getGuid(); }
@@ -42,103 +53,182 @@ public:
     virtual std::int16_t getTypeID() const { return link.getTypeID().toCode(); }
     virtual std::int32_t getVariation() const { return link.hostVariation; }
     virtual const ElementLink& getLink() const { return link; }
-    virtual void setLink(const ElementLink& other) { link = other; }
+    virtual ElementLink makeDefaultLink() const { return ElementLink(); }
+    // The storeys the element shows on (the base: its home storey only); classes that keep one set it.
+    virtual StoreyVisibility getStoreyVisibility() const { return StoreyVisibility(); }
+    virtual std::int32_t getKindValue() const { return 0; }
+    // The ID text, with withPrefix after the prefix the host's compound ID text puts before it. Both
+    // are asked from the host once ('GCIS', 'GEIS'); an empty ID text is asked again each time.
+    virtual String getInfoString(bool withPrefix);
+    // On a floor-plan storey of the same index (the base ignores the tolerance).
+    virtual bool isOnStorey(const Storey& storey, double tolerance) const;
+    virtual bool isUnflagged() const { return true; }
+    // A new copy of the data block (loaded first when needed), or null.
+    virtual MemoryBlock* getUserData();
+    virtual std::int32_t getUserDataFlags() const { return userDataFlags; }
+    virtual std::int32_t getUserDataVersion() const { return userDataVersion; }
+    virtual std::int32_t getUserDataPlatform() const { return userDataPlatform; }
+    virtual bool isUserDataChanged() const { return userDataChanged; }
+    // The block: the held one copied, else the host's (version and platform: 1 for "MM", else 2);
+    // an empty block when the host has none (version 0), null on another host error. Not kept.
+    virtual MemoryBlock* readUserData(std::int32_t* version, std::int32_t* platform) const;
+    // Quantities and measures: the classes answer the host's values of their type.
+    virtual double getQuantityA() const { return 0.0; }
+    virtual double getQuantityB() const { return 0.0; }
+    virtual double getSurfaceArea() const { return 0.0; }
+    virtual double getVolume() const { return 0.0; }
+    // Plan area, lower-face area and edge area, as the host computes them (the base: 0).
+    virtual double getArea() const { return 0.0; }
+    virtual double getLowerArea() const { return 0.0; }
+    virtual double getEdgeArea() const { return 0.0; }
+    virtual double getNetVolume() const { return getVolume(); }
+    virtual double getQuantityHeightA() const { return getHeight(); }
+    virtual double getQuantityHeightB() const { return getHeight(); }
+    virtual int getFootprintCount() const { return 0; }
+    virtual double getQuantityC() const { return 0.0; }
+    virtual double getQuantityD() const { return 0.0; }
+    virtual double getQuantityE() const { return 0.0; }
+    // Takes the link over, keeping this element's type, and writes its type, variation, Guid and
+    // home storey into the record's header.
+    virtual void setLink(const ElementLink& other);
+    // Forgets the host element: no Guid, no home drawing; a held data block counts as changed, so that
+    // it goes with whichever element this object is stored as next.
+    virtual void detach();
+    virtual void setVariation(std::int32_t variation) { link.hostVariation = variation; }
+    virtual void setStoreyVisibility(const StoreyVisibility&) {}
+    virtual void setInfoString(const String& text) { infoString = text; }
+    // Takes the block (null for none); the block counts as loaded and changed.
+    virtual void setUserData(MemoryBlock* block);
+    virtual void setUserDataFlags(std::int32_t value) { userDataFlags = value; }
+    virtual void setUserDataVersion(std::int32_t value) { userDataVersion = value; }
+    virtual void setUserDataPlatform(std::int32_t value) { userDataPlatform = value; }
+    virtual void setUserDataChanged(bool changed) { userDataChanged = changed; }
+    // Writes the block (version 1, sign "WW", the flags) for the element; a different held block is
+    // dropped first. A block without data is refused.
+    virtual bool writeUserData(MemoryBlock* block, bool observe, std::int32_t flags);
+    // Attaches (or detaches) the host's element observer to the element.
+    virtual bool setObserved(bool on);
+    // Attributes by part: a new attribute the caller owns, empty (index 0) or null for a part the
+    // class does not have.
+    virtual Pen* getPen(int part) const;
+    virtual LineStyle* getLineStyle(int part) const;
+    virtual Finish* getFinish(int part) const;
+    virtual Pattern* getFill(int) const { return nullptr; }
+    virtual TextStyle* getTextStyle(int) const { return nullptr; }
+    virtual ArrowStyle* getArrowStyle(int) const { return nullptr; }
+    virtual ComplexProfile* getComplexProfile() const;
+    virtual Material* getMaterial(int part) const;
+    // The volume or area of one building material: the element's own for a single material (volume),
+    // the host's composite quantities of that material for a composite.
+    virtual double getMaterialVolume(std::int16_t materialIndex) const;
+    virtual double getMaterialArea(std::int16_t materialIndex) const;
+    // 0 one building material, 1 a composite.
+    virtual std::int32_t getStructureType() const { return 0; }
+    virtual void setPen(const Attribute&, int) {}
+    virtual void setFill(const Attribute&, int) {}
+    virtual void setLineStyle(const Attribute&, int) {}
+    virtual void setMaterial(const Attribute&, int) {}
+    virtual void setTextStyle(const TextStyle&, int) {}
+    virtual void setArrowStyle(const ArrowStyle&, int) {}
+    virtual void setComplexProfile(const ComplexProfile&) {}
+    virtual void setFinish(const Attribute&, int) {}
+    virtual void setStructureType(std::int32_t) {}
     virtual CadPoint getPosition() const { return CadPoint(); }
-    virtual void setPosition(const CadPoint&) {}
     // The elevation above the home storey; absolute adds the storey's level (the base: 0).
     virtual double getElevation(bool) const { return 0.0; }
-    virtual void setElevation(double, bool) {}
-    // The element's box (the caller owns it): the host's box ('CABO') with the elevation on both
-    // corners; the 3D model is not asked until elements have 3D bodies. Null on a host error.
-    virtual Cube* getBounds(bool planOnly) const;
     virtual double getHeight() const;
     virtual double getWidth() const;
     virtual double getDepth() const;
     virtual double getLength() const { return getWidth(); }
-    // The storeys the element shows on (the base: its home storey only); classes that keep one set it.
-    virtual StoreyVisibility getStoreyVisibility() const { return StoreyVisibility(); }
-    virtual void setStoreyVisibility(const StoreyVisibility&) {}
-    // The ID text, with withPrefix after the prefix the host's compound ID text puts before it. Both
-    // are asked from the host once ('GCIS', 'GEIS'); an empty ID text is asked again each time.
-    virtual String getInfoString(bool withPrefix);
-    virtual void setInfoString(const String& text) { infoString = text; }
-    // Attributes by part code (0 the whole element, 1 its contour, further codes per class); setting
-    // part 0 sets every field of the kind the class knows. The base answers empty attributes (no fill)
-    // and sets nothing; the setters answer the index (the value of a finish) they were given.
-    virtual Pen getPen(int part) const;
-    virtual LineStyle getLineStyle(int part) const;
-    virtual Finish getFinish(int part) const;
-    // A new fill (the caller owns it), or null.
-    virtual Fill* getFill(int part) const;
-    virtual std::int16_t setPen(const Pen& pen, int part);
-    virtual void setFill(const Fill& fill, int part);
-    virtual std::int16_t setLineStyle(const LineStyle& style, int part);
-    virtual std::int32_t setFinish(const Finish& finish, int part);
-    // Quantities the host computes (the base: 0).
-    virtual double getArea() const { return 0.0; }
-    virtual double getLowerArea() const { return 0.0; }
-    virtual double getEdgeArea() const { return 0.0; }
-    virtual double getSurfaceArea() const { return 0.0; }
-    virtual double getVolume() const { return 0.0; }
-    // Registers the creators of the construction elements: mesh, then the shells (extruded, ruled, revolved).
-    static void registerConstructionCreators();
-
-    // The host record of the element as this object holds it.
-    virtual const hostapi::ElementRecord& getHostRecord() const = 0;
-    virtual hostapi::ElementRecord& getWritableHostRecord() = 0;
+    virtual double getFootprintPerimeter() const;
+    virtual double getFootprintArea() const;
+    // The element's box (the caller owns it): its 3D model's box when it has one (and planOnly is
+    // off), else the host's box ('CABO') with the elevation on both corners. Null on a host error.
+    virtual Cube* getBounds(bool planOnly) const;
+    // The element's plan outline (the caller owns it); null for classes without one.
+    virtual CadPolygon* getFootprint() const { return nullptr; }
+    virtual int getTransformCount() const { return transforms ? int(transforms->size()) : 0; }
+    virtual void setPosition(const CadPoint&) {}
+    virtual void setElevation(double, bool) {}
+    // Queues a transformation (ownership passes); the project model hands them to the host.
+    virtual void addTransformation(Transformation* transformation);
+    // Takes the first queued transformation out (the caller owns it); null when none is queued.
+    virtual Transformation* takeTransformation();
+    virtual void clearTransformations() { transforms.reset(); }
+    // Moves this element to edited's storey when edited changed it, and takes the layer, the
+    // renovation status and the renovation Guid that differ between edited and previous.
+    virtual void applyChanges(const Element& edited, const Element& previous);
+    // The host's default settings dialog of the element's type ('SETD').
+    virtual bool openToolSettings();
+    // Trims this element the way the other one is trimmed; stops at the first host error.
+    virtual bool copyTrimsFrom(const Element& other);
+    // Makes this element the target of the other's solid operators (replace: its own go first).
+    virtual bool copySolidOperationsFrom(const Element& other, bool replace);
+    // Makes this element the target of a solid operation by the operator element.
+    virtual bool addSolidOperation(const Element& operatorElement, std::int32_t operation, std::int32_t flags);
     // A new copy of the element's host record (the caller owns it).
     virtual hostapi::ElementRecord* makeHostRecord() const { return new hostapi::ElementRecord(getHostRecord()); }
-    // A new memo record filled by the element's memo parts and the mask of the parts it holds (the
-    // caller owns it); null when the element has no memo parts.
-    virtual hostapi::ElementMemo* makeMemoRecord(std::uint64_t& mask) const;
     // Reads the memo parts named by the mask. The base part loads only the data block, and nothing
     // while memoSuppressed is set. A class with memo parts asks its drawing for the memo record when
     // store is null and hands the store it made back through store (the caller deletes it).
     virtual void loadMemo(std::uint64_t mask, ElementMemoStore*& store);
+    // A new memo record filled by the element's memo parts and the mask of the parts it holds (the
+    // caller owns it); null when the element has no memo parts.
+    virtual hostapi::ElementMemo* makeMemoRecord(std::uint64_t& mask) const;
+    // The host record of the element as this object holds it.
+    virtual const hostapi::ElementRecord& getHostRecord() const = 0;
+    virtual hostapi::ElementRecord& getWritableHostRecord() = 0;
+    virtual bool isUserDataLoaded() const { return userDataLoaded; }
+    // Reads the block through the drawing unless it was loaded (or force); it counts as unchanged.
+    virtual void loadUserData(bool force = false);
+    // The host's current default record (and memo, when given) of the link's type and variation.
+    virtual bool loadDefaults(hostapi::ElementRecord& record, hostapi::ElementMemo* memo);
+
+    // ---- Non-virtual operations ----
     // loadMemo of every part with the suppression flag cleared for the call.
     void reloadMemo();
 
-    // Takes the block (null for none); the block counts as loaded and changed.
-    void setUserData(MemoryBlock* block);
-    // A new copy of the data block (loaded first when needed), or null.
-    MemoryBlock* getUserData();
+    // The element's 3D model: made on first use (makeElement3D) and kept, null when the element has no
+    // bodies. These live in the library-part layer (libraryparts/ElementModel3D.cpp).
+    std::shared_ptr<Element3D> getElement3D() const;
+    // A new model of the element's bodies in the floor plan; null when it has none.
+    std::shared_ptr<Element3D> makeElement3D() const;
+    void releaseElement3D() {
+        element3D.reset();
+        element3DMade = false;
+    }
+    // The sum of the areas of the 3D model's face polygons (holes taken off), each levelled into its
+    // plane; 0 without a model.
+    double getModelSurfaceArea() const;
+    // The box of the element's 3D model (a new Cube), null without one; set by the library-part layer.
+    static Cube* (*modelBounds)(const Element& element);
+
     // The block without loading it (null when none is held).
     const MemoryBlock* heldUserData() const { return userData.get(); }
-    // The block: the held one copied, else the host's (version and platform: 1 for "MM", else 2);
-    // an empty block when the host has none (version 0), null on another host error. Not kept.
-    MemoryBlock* readUserData(std::int32_t* version, std::int32_t* platform) const;
-    // Reads the block through the drawing unless it was loaded (or force); it counts as unchanged.
-    void loadUserData(bool force = false);
-    // Writes the block (version 1, sign "WW", the flags) for the element; a different held block is
-    // dropped first. A block without data is refused.
-    bool writeUserData(MemoryBlock* block, bool observe, std::int32_t flags);
-    // Attaches (or detaches) the host's element observer to the element.
-    bool setObserved(bool on);
-    std::int32_t getUserDataFlags() const { return userDataFlags; }
-    std::int32_t getUserDataVersion() const { return userDataVersion; }
-    std::int32_t getUserDataPlatform() const { return userDataPlatform; }
-    void setUserDataFlags(std::int32_t value) { userDataFlags = value; }
-    void setUserDataVersion(std::int32_t value) { userDataVersion = value; }
-    void setUserDataPlatform(std::int32_t value) { userDataPlatform = value; }
-    bool isUserDataChanged() const { return userDataChanged; }
-    bool isUserDataLoaded() const { return userDataLoaded; }
-    void setUserDataChanged(bool changed) { userDataChanged = changed; }
-
-    // Queues a transformation (ownership passes); the project model hands them to the host.
-    void addTransformation(Transformation* transformation);
-    int getTransformCount() const { return transforms ? int(transforms->size()) : 0; }
     const Transformation* getTransformation(int index) const;
-    // Takes the first queued transformation out (the caller owns it); null when none is queued.
-    Transformation* takeTransformation();
-    void clearTransformations() { transforms.reset(); }
+    // Makes the record and memo the default of the element's type and variation; a loaded data
+    // block becomes the default's data block too.
+    bool storeAsDefault();
+    // The elements the host reports as related to this one, appended to the list.
+    int getRelatedElements(ElementLinkList& list) const;
+    // The flags of the host's relation from this element to the other (0 on error).
+    std::uint32_t getRelationFlags(const Element& other) const;
+    bool relateTo(const Element& other, std::uint32_t flags);
+    bool unrelateFrom(const Element& other);
+    // The group the host's element-group query reports (a null Guid when the host fails).
+    Guid queryGroupGuid() const;
 
     // Header members, through getHostRecord and getWritableHostRecord.
     std::int16_t getLayerIndex() const { return getHostRecord().header.layer; }
     void setLayerIndex(std::int16_t index) { getWritableHostRecord().header.layer = index; }
+    Layer getLayer() const;
+    void setLayer(const Layer& layer);
+    // The renovation phase of the header's renovation status.
+    Phase getPhase() const;
+    void setPhase(const Phase& phase);
     // The home storey of a floor-plan link, else null.
     Storey* getStorey() const;
     void setStorey(const Storey& storey, bool alsoVisibility);
-    bool isOnStorey(const Storey& storey, double tolerance) const;
     bool hasGroupOrHotlink() const;
     Guid getGroupGuid() const { return Guid(getHostRecord().header.groupGuid); }
     void setGroupGuid(const Guid& guid) { getWritableHostRecord().header.groupGuid = guid.getRecord(); }
@@ -146,15 +236,19 @@ public:
     Guid getHotlinkGuid() const { return Guid(getHostRecord().header.hotlinkGuid); }
     void setHotlinkGuid(const Guid& guid) { getWritableHostRecord().header.hotlinkGuid = guid.getRecord(); }
     std::uint64_t getModificationStamp() const { return getHostRecord().header.modificationStamp; }
+    void setModificationStamp(std::uint64_t stamp) { getWritableHostRecord().header.modificationStamp = stamp; }
+    std::uint8_t getHeaderFlag() const { return getHostRecord().header.flags; }
+    void setHeaderFlag(std::uint8_t flag) { getWritableHostRecord().header.flags = flag; }
     std::int32_t getDrawingOrder() const { return getHostRecord().header.drawIndex; }
     void setDrawingOrder(std::int32_t order) { getWritableHostRecord().header.drawIndex = std::int8_t(order); }
     bool isLocked() const { return getHostRecord().header.locked; }
-    void setLocked(bool on) { getWritableHostRecord().header.locked = on; }
-    // Not placed by a hotlinked module and not locked.
+    // Nothing in a shared project, where the host's lock is team-work ownership.
+    void setLocked(bool on);
+    // Not placed by a hotlinked module, this user's in a shared project or else not locked, and on a
+    // layer neither locked nor hidden.
     bool isEditable() const;
-    // Moves this element to edited's storey when edited changed it, and takes the layer, the
-    // renovation status and the renovation Guid that differ between edited and previous.
-    virtual void applyChanges(const Element& edited, const Element& previous);
+    // The part of the compound ID text before the ID text.
+    String getInfoPrefix();
 
     // A creator: a new element for the host record and its link, or null when it does not take it.
     using Creator = Element* (*)(const hostapi::ElementRecord& record, const ElementLink& link);
@@ -173,6 +267,9 @@ public:
     // registration order; the first that answers wins. Null when none takes it.
     static Element* create(const hostapi::ElementRecord& record, const ElementLink& link);
 
+    // Registers the creators of the construction elements: mesh, then the shells (extruded, ruled, revolved).
+    static void registerConstructionCreators();
+
     // Set while an element loads from a memo record handed to it, so that the base part does not
     // read its data block from the host again.
     static bool memoSuppressed;
@@ -188,6 +285,8 @@ protected:
     bool userDataChanged = false;
     String infoString;
     String infoPrefix;
+    mutable std::shared_ptr<Element3D> element3D;
+    mutable bool element3DMade = false;
 
 private:
     static CreatorTable* creators;

@@ -53,7 +53,7 @@ inline Finish finishOrMaterial(const std::int32_t* value, std::int16_t material)
 }
 
 // The 24-bit value of a finish link (index and override byte).
-inline std::int32_t finishValue(const Finish& finish) {
+inline std::int32_t finishValue(const Attribute& finish) {
     const AttributeIndex index = finish.getIndex();
     return (std::int32_t(std::uint16_t(index.index)) | (std::int32_t(index.flag) << 16)) & 0xFFFFFF;
 }

@@ -279,7 +279,7 @@ int Mesh::getHoleCount() {
     return outline ? outline->getHoleCount() : 0;
 }
 
-Pen Mesh::getPen(int part) const {
+Pen Mesh::penAt(int part) const {
     const hostapi::MeshRecord& m = record.mesh;
     switch (part) {
     case 0:
@@ -302,12 +302,12 @@ Pen Mesh::getPen(int part) const {
     }
 }
 
-LineStyle Mesh::getLineStyle(int part) const {
+LineStyle Mesh::lineStyleAt(int part) const {
     return LineStyle(
         AttributeLink(AttributeIndex(part == 0 || part == 1 ? record.mesh.lineType : 0), LineStyle::TypeCode));
 }
 
-Finish Mesh::getFinish(int part) const {
+Finish Mesh::finishAt(int part) const {
     const std::int32_t* f = record.mesh.finishes;
     const std::int32_t* chosen = part == 0 || part == 1 || part == 6 ? &f[0]
                                  : part == 5                         ? &f[1]
@@ -316,11 +316,23 @@ Finish Mesh::getFinish(int part) const {
     return finishOrMaterial(chosen, record.mesh.buildingMaterial);
 }
 
-Fill* Mesh::getFill(int part) const {
+Pen* Mesh::getPen(int part) const {
+    return new Pen(penAt(part));
+}
+
+LineStyle* Mesh::getLineStyle(int part) const {
+    return new LineStyle(lineStyleAt(part));
+}
+
+Finish* Mesh::getFinish(int part) const {
+    return new Finish(finishAt(part));
+}
+
+Pattern* Mesh::getFill(int part) const {
     return part == 0 || part == 1 || part == 3 ? materialFill(record.mesh.buildingMaterial) : nullptr;
 }
 
-std::int16_t Mesh::setPen(const Pen& pen, int part) {
+void Mesh::setPen(const Attribute& pen, int part) {
     const std::int16_t index = pen.getIndex().index;
     hostapi::MeshRecord& m = record.mesh;
     switch (part) {
@@ -351,17 +363,15 @@ std::int16_t Mesh::setPen(const Pen& pen, int part) {
     default:
         break;
     }
-    return index;
 }
 
-std::int16_t Mesh::setLineStyle(const LineStyle& style, int part) {
+void Mesh::setLineStyle(const Attribute& style, int part) {
     const std::int16_t index = style.getIndex().index;
     if (part == 0 || part == 1)
         record.mesh.lineType = index;
-    return index;
 }
 
-std::int32_t Mesh::setFinish(const Finish& finish, int part) {
+void Mesh::setFinish(const Attribute& finish, int part) {
     const std::int32_t value = finishValue(finish);
     std::int32_t* f = record.mesh.finishes;
     if (part == 0)
@@ -372,7 +382,6 @@ std::int32_t Mesh::setFinish(const Finish& finish, int part) {
         f[1] = value;
     else if (part == 7)
         f[2] = value;
-    return value;
 }
 
 void Mesh::setMaterial(const Attribute& material, int part) {
@@ -417,8 +426,8 @@ void Mesh::setElevation(double z, bool absolute) {
     record.mesh.level = z;
 }
 
-CadPolygon* Mesh::getFootprint() {
-    const CadPolygon* outline = PolygonLevelMemo::getPolygon();
+CadPolygon* Mesh::getFootprint() const {
+    const CadPolygon* outline = const_cast<Mesh*>(this)->PolygonLevelMemo::getPolygon();
     return outline ? new CadPolygon(*outline) : nullptr;
 }
 

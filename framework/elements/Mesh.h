@@ -76,23 +76,23 @@ public:
     int getHoleCount();
     double getHoleArea() const;
     double getHolePerimeter() const;
-    Pen getPen(int part) const override;
-    LineStyle getLineStyle(int part) const override;
-    Finish getFinish(int part) const override;
-    Fill* getFill(int part) const override;
+    Pen* getPen(int part) const override;
+    LineStyle* getLineStyle(int part) const override;
+    Finish* getFinish(int part) const override;
+    Pattern* getFill(int part) const override;
     // Part 0 sets the main, second, cut-fill and part-10 pens, not those of parts 6 and 8.
-    std::int16_t setPen(const Pen& pen, int part) override;
-    void setFill(const Fill&, int) override {}
-    std::int16_t setLineStyle(const LineStyle& style, int part) override;
-    std::int32_t setFinish(const Finish& finish, int part) override;
-    void setMaterial(const Attribute& material, int part);
+    void setPen(const Attribute& pen, int part) override;
+    void setFill(const Attribute&, int) override {}
+    void setLineStyle(const Attribute& style, int part) override;
+    void setFinish(const Attribute& finish, int part) override;
+    void setMaterial(const Attribute& material, int part) override;
     // The outline's first vertex at the (absolute) elevation; the origin without one.
     CadPoint getPosition() const override;
     void setPosition(const CadPoint& point) override;
     double getElevation(bool absolute) const override;
     void setElevation(double z, bool absolute) override;
     // A new copy of the outline (the caller owns it); null without one.
-    CadPolygon* getFootprint();
+    CadPolygon* getFootprint() const override;
 
     const hostapi::ElementRecord& getHostRecord() const override { return record; }
     hostapi::ElementRecord& getWritableHostRecord() override { return record; }
@@ -121,6 +121,10 @@ public:
     virtual void reload();
 
 private:
+    // The attributes by part code, by value.
+    Pen penAt(int part) const;
+    LineStyle lineStyleAt(int part) const;
+    Finish finishAt(int part) const;
     double meshQuantity(double hostapi::ElementQuantity::Mesh::*member) const;
     // Pushes the level heights onto the outline: points, then lines, each from the last to the first.
     void applyLevels();

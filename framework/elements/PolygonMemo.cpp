@@ -39,18 +39,9 @@ template <class T> void newHandle(char*** member, std::int64_t count) {
         throwMemoryError();
 }
 
-// Gives the polygon unique vertex ids unless it has them: a sorted copy of the ids finds a 0 or a
-// repeated id without a hash set's node per vertex.
+// Gives the polygon unique vertex ids unless it has them.
 void giveUniqueIds(CadPolygon& polygon) {
-    std::vector<int> ids;
-    ids.reserve(polygon.size());
-    for (int c = 0; c <= polygon.getHoleCount(); ++c)
-        for (const PolyPoint* v : c == 0 ? polygon : *polygon.getHole(c - 1))
-            ids.push_back(v ? v->getId() : 0);
-    std::sort(ids.begin(), ids.end());
-    const bool unique = (ids.empty() || ids.front() > 0) && std::adjacent_find(ids.begin(), ids.end()) == ids.end() &&
-                        (ids.empty() || ids.back() <= polygon.getLastVertexId());
-    if (!unique)
+    if (!polygon.hasUniqueVertexIds())
         polygon.renumberVertices(false);
 }
 

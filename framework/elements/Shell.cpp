@@ -110,7 +110,7 @@ double Profile::getVolume() const {
     return shellQuantity(&hostapi::ElementQuantity::Shell::volume);
 }
 
-Pen Profile::getPen(int part) const {
+Pen Profile::penAt(int part) const {
     const hostapi::ShellRecord& s = record.shell;
     switch (part) {
     case 0:
@@ -131,12 +131,12 @@ Pen Profile::getPen(int part) const {
     }
 }
 
-LineStyle Profile::getLineStyle(int part) const {
+LineStyle Profile::lineStyleAt(int part) const {
     const std::int16_t index = part == 0 || part == 1 ? record.shell.lineType : part == 3 ? record.shell.lineType3 : 0;
     return LineStyle(AttributeLink(AttributeIndex(index), LineStyle::TypeCode));
 }
 
-Finish Profile::getFinish(int part) const {
+Finish Profile::finishAt(int part) const {
     const std::int32_t* finishes = record.shell.finishes;
     const std::int32_t* chosen = part == 0 || part == 1 || part == 6 ? &finishes[0]
                                  : part == 5                         ? &finishes[1]
@@ -145,13 +145,25 @@ Finish Profile::getFinish(int part) const {
     return finishOrMaterial(chosen, record.shell.buildingMaterial);
 }
 
-Fill* Profile::getFill(int part) const {
+Pen* Profile::getPen(int part) const {
+    return new Pen(penAt(part));
+}
+
+LineStyle* Profile::getLineStyle(int part) const {
+    return new LineStyle(lineStyleAt(part));
+}
+
+Finish* Profile::getFinish(int part) const {
+    return new Finish(finishAt(part));
+}
+
+Pattern* Profile::getFill(int part) const {
     if (part != 0 && part != 1 && part != 3)
         return nullptr;
     return materialFill(record.shell.buildingMaterial);
 }
 
-std::int16_t Profile::setPen(const Pen& pen, int part) {
+void Profile::setPen(const Attribute& pen, int part) {
     const std::int16_t index = pen.getIndex().index;
     hostapi::ShellRecord& s = record.shell;
     switch (part) {
@@ -179,19 +191,17 @@ std::int16_t Profile::setPen(const Pen& pen, int part) {
     default:
         break;
     }
-    return index;
 }
 
-std::int16_t Profile::setLineStyle(const LineStyle& style, int part) {
+void Profile::setLineStyle(const Attribute& style, int part) {
     const std::int16_t index = style.getIndex().index;
     if (part == 0 || part == 1)
         record.shell.lineType = index;
     if (part == 0 || part == 3)
         record.shell.lineType3 = index;
-    return index;
 }
 
-std::int32_t Profile::setFinish(const Finish& finish, int part) {
+void Profile::setFinish(const Attribute& finish, int part) {
     const std::int32_t value = finishValue(finish);
     std::int32_t* finishes = record.shell.finishes;
     if (part == 0 || part == 1 || part == 6)
@@ -200,7 +210,6 @@ std::int32_t Profile::setFinish(const Finish& finish, int part) {
         finishes[1] = value;
     else if (part == 7)
         finishes[2] = value;
-    return value;
 }
 
 CadPoint Profile::getPosition() const {

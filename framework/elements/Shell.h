@@ -49,15 +49,15 @@ public:
     // The sum of the three areas (each asked from the host).
     double getSurfaceArea() const override;
     double getVolume() const override;
-    Pen getPen(int part) const override;
-    LineStyle getLineStyle(int part) const override;
-    Finish getFinish(int part) const override;
-    Fill* getFill(int part) const override;
-    std::int16_t setPen(const Pen& pen, int part) override;
+    Pen* getPen(int part) const override;
+    LineStyle* getLineStyle(int part) const override;
+    Finish* getFinish(int part) const override;
+    Pattern* getFill(int part) const override;
+    void setPen(const Attribute& pen, int part) override;
     // The fill follows the building material: nothing is set.
-    void setFill(const Fill&, int) override {}
-    std::int16_t setLineStyle(const LineStyle& style, int part) override;
-    std::int32_t setFinish(const Finish& finish, int part) override;
+    void setFill(const Attribute&, int) override {}
+    void setLineStyle(const Attribute& style, int part) override;
+    void setFinish(const Attribute& finish, int part) override;
     // The minimum corner of the host's box with z 0 (the origin without one). The elevation follows
     // from it, so the box's own z (which the base takes from the elevation) is never asked for.
     CadPoint getPosition() const override;
@@ -84,6 +84,10 @@ public:
     virtual void reload();
 
 protected:
+    // The attributes by part code, by value.
+    Pen penAt(int part) const;
+    LineStyle lineStyleAt(int part) const;
+    Finish finishAt(int part) const;
     const std::uint8_t* fillSettings(bool second) const { return record.shell.fillSettings[second ? 1 : 0]; }
     std::uint8_t* fillSettings(bool second) { return record.shell.fillSettings[second ? 1 : 0]; }
     // One value of the host's shell quantities (0 on a host error).

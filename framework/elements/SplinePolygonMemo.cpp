@@ -21,23 +21,36 @@ void replaceHandle(char*** member, std::size_t bytes) {
 
 } // namespace
 
-PolyPoint* SplinePolygonMemo::makeVertex(MemoStore& store, int index, const CadPoint& point, int id, double) {
-    char** directions = store.getSplineDirections();
-    hostapi::SplineDirection entry;
-    if (index >= 0 && std::size_t(index) < directionCount(directions))
-        std::memcpy(&entry, *directions + std::size_t(index) * sizeof entry, sizeof entry);
-    auto* vertex = new SplinePoint(point, &entry);
-    vertex->setId(id);
-    return vertex;
+const hostapi::SplineDirection& SplinePolygonMemo::getDirection(int index) const {
+    static const hostapi::SplineDirection none{};
+    return index >= 0 && std::size_t(index) < directions.size() ? directions[std::size_t(index)] : none;
 }
 
-void SplinePolygonMemo::vertexWritten(const PolyPoint& vertex, MemoStore& store, int index) {
-    char** directions = store.getSplineDirections();
-    if (index < 0 || std::size_t(index) >= directionCount(directions))
+void SplinePolygonMemo::setDirection(int index, const hostapi::SplineDirection& entry) {
+    if (index < 0)
         return;
-    const auto* spline = dynamic_cast<const SplinePoint*>(&vertex);
-    const hostapi::SplineDirection entry = spline ? spline->getDirectionEntry() : hostapi::SplineDirection{};
-    std::memcpy(*directions + std::size_t(index) * sizeof entry, &entry, sizeof entry);
+    if (std::size_t(index) >= directions.size())
+        directions.resize(std::size_t(index) + 1);
+    directions[std::size_t(index)] = entry;
+}
+
+PolyPoint* SplinePolygonMemo::makeVertex(MemoStore& store, int index, const CadPoint& point, int id, double) {
+    if (index == 0)
+        directions.clear();
+    char** handle = store.getSplineDirections();
+    hostapi::SplineDirection entry{};
+    if (index >= 0 && std::size_t(index) < directionCount(handle))
+        std::memcpy(&entry, *handle + std::size_t(index) * sizeof entry, sizeof entry);
+    setDirection(index, entry);
+    return new PolyPoint(point, 0.0, id);
+}
+
+void SplinePolygonMemo::vertexWritten(const PolyPoint&, MemoStore& store, int index) {
+    char** handle = store.getSplineDirections();
+    if (index < 0 || std::size_t(index) >= directionCount(handle))
+        return;
+    const hostapi::SplineDirection& entry = getDirection(index);
+    std::memcpy(*handle + std::size_t(index) * sizeof entry, &entry, sizeof entry);
 }
 
 PolygonCounts SplinePolygonMemo::getSourceCounts(MemoStore& store) const {

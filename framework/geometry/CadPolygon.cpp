@@ -573,6 +573,40 @@ int CadPolygon::getMaxVertexId() const {
     return best;
 }
 
+bool CadPolygon::hasUniqueVertexIds() const {
+    std::size_t count = 0;
+    forEachContour(*this, [&](const CadPolygon& contour) { count += contour.size(); });
+    if (count == 0)
+        return true;
+    if (lastVertexId <= 0)
+        return false;
+    const auto range = std::size_t(lastVertexId);
+    if (range <= 8 * count + 64) {
+        // Ids within a few times the vertex count: one mark per possible id.
+        std::vector<unsigned char> seen(range + 1, 0);
+        bool unique = true;
+        forEachContour(*this, [&](const CadPolygon& contour) {
+            for (const PolyPoint* v : contour) {
+                const int id = v ? v->id : 0;
+                if (id <= 0 || id > lastVertexId || seen[std::size_t(id)]) {
+                    unique = false;
+                    return;
+                }
+                seen[std::size_t(id)] = 1;
+            }
+        });
+        return unique;
+    }
+    std::vector<int> ids;
+    ids.reserve(count);
+    forEachContour(*this, [&](const CadPolygon& contour) {
+        for (const PolyPoint* v : contour)
+            ids.push_back(v ? v->id : 0);
+    });
+    std::sort(ids.begin(), ids.end());
+    return ids.front() > 0 && ids.back() <= lastVertexId && std::adjacent_find(ids.begin(), ids.end()) == ids.end();
+}
+
 void CadPolygon::renumberVertices(bool all) {
     lastVertexId = std::max(getMaxVertexId(), 0);
     std::unordered_set<int> seen{0};

@@ -182,6 +182,9 @@ public:
     double getVertexAngle(int i) const;
     int insertVertexAt(int startId, const CadPoint& point, double tolerance);
     int getMaxVertexId() const;
+    // Every vertex of every contour has an id from 1 to the id counter and no two share one (a missing
+    // vertex counts as id 0).
+    bool hasUniqueVertexIds() const;
 
     // Both polygons change: the crossing points become vertices of both; the list keeps them.
     bool insertIntersections(CadPolygon& other, List<InterPoint>& points, double tolerance);

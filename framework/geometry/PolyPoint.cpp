@@ -7,8 +7,114 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <vector>
 
 namespace kestrova {
+
+#if KESTROVA_POINT_POOL
+namespace detail {
+
+thread_local constinit PointPool pointPool;
+
+namespace {
+
+constexpr std::size_t kSlotSize = sizeof(PolyPoint);
+constexpr std::size_t kSlotsPerSlab = 4096;
+static_assert(kSlotSize % alignof(PolyPoint) == 0);
+
+// The slabs of every thread and the slots that exited threads left free. Slabs live as long as the
+// program: a slot freed on another thread than the one that made it joins that thread's free slots.
+struct Shared {
+    std::mutex mutex;
+    std::vector<std::unique_ptr<unsigned char[]>> slabs;
+    std::vector<void*> free;
+};
+
+Shared& shared() {
+    static Shared* state = new Shared; // never destroyed: vertices may be freed during exit
+    return *state;
+}
+
+// Hands the thread's free slots (and the unused rest of its slab) to the shared list at thread exit.
+struct Handover {
+    bool armed = false;
+    ~Handover() {
+        PointPool& pool = pointPool;
+        Shared& state = shared();
+        std::lock_guard<std::mutex> lock(state.mutex);
+        try {
+            state.free.insert(state.free.end(), pool.free, pool.free + pool.count);
+            for (; pool.next != pool.end; pool.next += kSlotSize)
+                state.free.push_back(pool.next);
+        } catch (...) {
+            // Without memory for their records the slots stay unused.
+        }
+        std::free(pool.free);
+        pool = PointPool();
+        // Vertices deleted later on this thread (by destructors of the exit) go to the shared list.
+        pool.closed = true;
+    }
+};
+thread_local Handover handover;
+
+} // namespace
+
+void* takePointSlot(PointPool& pool) {
+    if (!pool.closed)
+        handover.armed = true;
+    Shared& state = shared();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    if (!state.free.empty()) {
+        // A batch of the slots that ended threads left, so that the next takes need no lock.
+        void* slot = state.free.back();
+        state.free.pop_back();
+        std::size_t batch = std::min(state.free.size(), kSlotsPerSlab);
+        if (batch > pool.capacity && !pool.closed) {
+            if (auto* grown = static_cast<void**>(std::realloc(pool.free, batch * sizeof(void*)))) {
+                pool.free = grown;
+                pool.capacity = batch;
+            }
+        }
+        batch = std::min(batch, pool.capacity);
+        std::copy(state.free.end() - static_cast<std::ptrdiff_t>(batch), state.free.end(), pool.free);
+        pool.count = batch;
+        state.free.resize(state.free.size() - batch);
+        return slot;
+    }
+    state.slabs.emplace_back(new unsigned char[kSlotSize * kSlotsPerSlab]);
+    pool.next = state.slabs.back().get() + kSlotSize;
+    pool.end = state.slabs.back().get() + kSlotSize * kSlotsPerSlab;
+    return state.slabs.back().get();
+}
+
+void givePointSlot(PointPool& pool, void* slot) noexcept {
+    const std::size_t capacity = pool.capacity ? pool.capacity * 2 : kSlotsPerSlab;
+    void** grown = nullptr;
+    if (!pool.closed) {
+        handover.armed = true;
+        grown = static_cast<void**>(std::realloc(pool.free, capacity * sizeof(void*)));
+    }
+    if (grown) {
+        pool.free = grown;
+        pool.capacity = capacity;
+        pool.free[pool.count++] = slot;
+        return;
+    }
+    Shared& state = shared();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    try {
+        state.free.push_back(slot);
+    } catch (...) {
+        // Without memory for its record the slot stays unused.
+    }
+}
+
+} // namespace detail
+#endif
 
 PolyPoint* PolyPoint::clone() const {
     return new PolyPoint(*this);

@@ -230,10 +230,17 @@ bool DialogControl::resize(std::int16_t rows, std::int16_t newColumns) {
     count = rows;
     columns = newColumns;
     const std::size_t n = std::size_t(std::max<int>(rows, 1));
-    sizes.resize(n, ScreenPoint());
-    positions.resize(n, ScreenPoint());
-    sizeStored.resize(n, false);
-    positionStored.resize(n, false);
+    // Rows are mostly added one at a time (a list's refill): grow by appending.
+    const auto fit = [n](auto& values, auto value) {
+        if (values.size() > n)
+            values.resize(n);
+        while (values.size() < n)
+            values.push_back(value);
+    };
+    fit(sizes, ScreenPoint());
+    fit(positions, ScreenPoint());
+    fit(sizeStored, false);
+    fit(positionStored, false);
     return true;
 }
 

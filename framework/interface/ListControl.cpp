@@ -14,7 +14,15 @@
 namespace kestrova {
 
 hostapi::ListBoxServices* listServices() {
-    return dynamic_cast<hostapi::ListBoxServices*>(dialogServices());
+    // The cross-cast is made once per dialog services object, not on every list call.
+    static hostapi::DialogServices* from = nullptr;
+    static hostapi::ListBoxServices* found = nullptr;
+    hostapi::DialogServices* d = dialogServices();
+    if (d != from) {
+        from = d;
+        found = dynamic_cast<hostapi::ListBoxServices*>(d);
+    }
+    return found;
 }
 
 namespace {
@@ -219,12 +227,15 @@ bool ListControl::insertRows(std::int16_t position, std::int16_t n) {
     DialogControl::resize(std::int16_t(count + total), columns);
     hostapi::ListBoxServices* l = item ? listServices() : nullptr;
     if (l) {
-        l->enableListDraw(getPanelId(), getItemId(0), false);
+        if (drawing)
+            l->enableListDraw(getPanelId(), getItemId(0), false);
         for (std::int32_t i = 0; i < total; ++i)
             l->listInsert(getPanelId(), getItemId(0), at == old ? hostapi::ListEnd : std::uint16_t(at + 1));
-        l->enableListDraw(getPanelId(), getItemId(0), true);
+        if (drawing)
+            l->enableListDraw(getPanelId(), getItemId(0), true);
     }
-    DialogControl::redraw(0);
+    if (drawing)
+        DialogControl::redraw(0);
     return true;
 }
 
@@ -258,7 +269,8 @@ bool ListControl::deleteRows(std::int16_t position, std::int16_t n) {
     DialogControl::resize(std::int16_t(count - total), columns);
     hostapi::ListBoxServices* l = item ? listServices() : nullptr;
     if (l) {
-        l->enableListDraw(getPanelId(), getItemId(0), false);
+        if (drawing)
+            l->enableListDraw(getPanelId(), getItemId(0), false);
         if (everyRow) {
             l->listDelete(getPanelId(), getItemId(0), 0);
         } else {
@@ -268,9 +280,11 @@ bool ListControl::deleteRows(std::int16_t position, std::int16_t n) {
             for (std::int16_t r : survivors)
                 select(true, r);
         }
-        l->enableListDraw(getPanelId(), getItemId(0), true);
+        if (drawing)
+            l->enableListDraw(getPanelId(), getItemId(0), true);
     }
-    DialogControl::redraw(0);
+    if (drawing)
+        DialogControl::redraw(0);
     return true;
 }
 
@@ -320,9 +334,11 @@ void ListControl::applyColumns() {
         block.push_back(r);
     }
     if (hostapi::ListBoxServices* l = item ? listServices() : nullptr) {
-        l->enableListDraw(getPanelId(), getItemId(0), false);
+        if (drawing)
+            l->enableListDraw(getPanelId(), getItemId(0), false);
         l->setListTabs(getPanelId(), getItemId(0), block.data(), std::int32_t(block.size()));
-        l->enableListDraw(getPanelId(), getItemId(0), true);
+        if (drawing)
+            l->enableListDraw(getPanelId(), getItemId(0), true);
         DialogControl::redraw(0);
     }
 }
@@ -469,8 +485,13 @@ void ListControl::redraw(std::int16_t row) {
 }
 
 void ListControl::enableDraw(bool on) {
+    const bool wasOff = !drawing;
+    drawing = on;
     if (hostapi::ListBoxServices* l = listServices())
         l->enableListDraw(getPanelId(), getItemId(0), on);
+    // Rows inserted while drawing was off are shown now.
+    if (on && wasOff)
+        DialogControl::redraw(0);
 }
 
 String ListControl::getCellText(std::int16_t row, std::int16_t column) const {

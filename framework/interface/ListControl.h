@@ -221,6 +221,7 @@ public:
     virtual void setCellText(const String& text, std::int16_t row, std::int16_t column);
     virtual void applyColumns();
 
+    // While drawing is off, row insertions and deletions leave it off (a refill turns it on once).
     void enableDraw(bool on);
     // Commits the editors into editedRow and loads them from the row (-1: none).
     void editRow(std::int16_t row);
@@ -243,6 +244,7 @@ private:
     std::int16_t editedRow = -1;
     ScreenPoint clickPosition;
     std::int16_t columnGap = 0;
+    bool drawing = true;
 };
 
 } // namespace kestrova

@@ -1,7 +1,10 @@
 #include "libraryparts/Library.h"
 
+#include "libraryparts/Element3D.h"
+
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "Src/Environment/Host.h"
 #include "Src/Environment/HostRequests.h"
@@ -316,9 +319,38 @@ Directory* Library::getSelectedDirectory() {
 }
 
 bool Library::containsFolder(const File& file) {
-    for (const File* entry : getFolders())
+    return getFolders().contains(file);
+}
+
+bool FileList::operator==(const FileList& other) const {
+    if (size() != other.size())
+        return false;
+    for (const File* entry : *this)
+        if (!entry || !other.contains(*entry))
+            return false;
+    return true;
+}
+
+bool FileList::contains(const File& file) const {
+    for (const File* entry : *this)
         if (entry && *entry == file)
             return true;
+    return false;
+}
+
+bool FileList::hasFolderInside(const File& file) const {
+    std::string outer = file.getLocation().getText();
+    if (outer.empty())
+        return false;
+    if (outer.back() != '/')
+        outer += '/';
+    for (const File* entry : *this) {
+        if (!entry || !entry->isFolder())
+            continue;
+        const std::string inner = entry->getLocation().getText();
+        if (inner.size() > outer.size() && inner.compare(0, outer.size(), outer) == 0)
+            return true;
+    }
     return false;
 }
 
@@ -402,6 +434,7 @@ void Library::installProjectHooks() {
     hooks.makeLibrary = [](Project& project) -> Library* { return new Library(&project, 0); };
     hooks.resetLibrary = [](Library* library) { library->reset(); };
     hooks.deleteLibrary = [](Library* library) { delete library; };
+    installElementModelBounds();
 }
 
 // ---- parameters ----

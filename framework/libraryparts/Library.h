@@ -22,7 +22,15 @@ class DataFile;
 class Project;
 
 // The library folders: an owning vector of Directory entries.
-class FileList : public Vector<File> {};
+// The library's list of files and folders; entries compare by their location.
+class FileList : public Vector<File> {
+public:
+    // The same number of entries, each with an equal entry in the other list.
+    bool operator==(const FileList& other) const;
+    bool contains(const File& file) const;
+    // Some entry is a folder lying inside the given entry's location.
+    bool hasFolderInside(const File& file) const;
+};
 
 class Library : public Database {
 public:

@@ -1,18 +1,30 @@
 #pragma once
-// Primitive: one piece of drawing of a library part (a line, an arc, a text, a polygon) with its pen
-// and line type. Each concrete primitive derives first from its geometry class, which carries the
-// primary virtual table; a primitive can move itself, answer a plan hit test, give its box and draw
-// itself into a RenderContext.
+// Primitive: one piece of drawing of a library part (a hotspot, a line, an arc, a text, a polygon or
+// fill, a 3D body) with its pen and line type, which writes itself as GDL script text. Each concrete
+// primitive derives first from its geometry class, which carries the primary virtual table; a
+// primitive can move itself, answer a plan hit test, give its box and draw itself into a RenderContext.
+//
+// Script text: numbers are rounded to 0.00001 and written with six significant digits (angles in
+// degrees), every statement is indent tabs, the keyword, ", "-separated arguments and one line feed.
+// A writer whose write flag is false writes nothing and answers true; otherwise it answers whether
+// the stream is still good. Attribute statements go through the binding (none without one).
+#include <cstdint>
+
 #include "model/AttributeLink.h"
 
 namespace kestrova {
 
 class CadPoint;
 class Cube;
+class DataBufferOut;
 class RenderContext;
+class ScriptAttributeBinding;
 
 class Primitive {
 public:
+    static constexpr double NumberStep = 0.00001;
+    static constexpr double DegreesPerRadian = 57.29577951308232;
+
     Primitive(const AttributeIndex& pen, const AttributeIndex& lineType, bool writes2D, bool writes3D)
         : pen(pen), lineType(lineType), writes2D(writes2D), writes3D(writes3D) {}
 
@@ -20,10 +32,26 @@ public:
     virtual bool containsPoint(const CadPoint& point, double tolerance) const = 0;
     // A new box owned by the caller.
     virtual Cube* getBounds() const = 0;
+    virtual bool writeScript2D(DataBufferOut& out, ScriptAttributeBinding* binding, const CadPoint& offset,
+                               std::uint16_t indent) const = 0;
+    virtual bool writeScript3D(DataBufferOut& out, ScriptAttributeBinding* binding, const CadPoint& offset,
+                               std::uint16_t indent) const = 0;
     virtual bool draw(RenderContext& context, const CadPoint& offset) const = 0;
 
     const AttributeIndex& getPen() const { return pen; }
     const AttributeIndex& getLineType() const { return lineType; }
+
+    // The number format of every script writer.
+    static void writeNumber(DataBufferOut& out, double value);
+    static void writeAngle(DataBufferOut& out, double radians) { writeNumber(out, radians * DegreesPerRadian); }
+    // x, ", ", y of point + offset, then "," when asked; the 3D form adds ", " and z.
+    static void writeCoordinates2D(DataBufferOut& out, const CadPoint& point, const CadPoint& offset,
+                                   bool trailingComma);
+    static void writeCoordinates3D(DataBufferOut& out, const CadPoint& point, const CadPoint& offset,
+                                   bool trailingComma);
+    static void writeIndent(DataBufferOut& out, std::uint16_t indent);
+    // True while the stream has neither failure bit.
+    static bool streamGood(const DataBufferOut& out);
 
     AttributeIndex pen;
     AttributeIndex lineType;
@@ -34,6 +62,11 @@ public:
 
 protected:
     ~Primitive() = default; // held and destroyed through the geometry part
+
+    // The pen (in a slot) and, with withLineType, the line type as statements written only when they
+    // change; nothing without a binding.
+    void writeAttributeStatements(DataBufferOut& out, ScriptAttributeBinding* binding, std::uint16_t indent,
+                                  int penSlot, bool withLineType) const;
 };
 
 } // namespace kestrova

@@ -1,5 +1,6 @@
 #include "libraryparts/PrimitiveLine.h"
 
+#include "Src/Environment/DataBufferOut.h"
 #include "geometry/Cube.h"
 #include "libraryparts/RenderContext.h"
 
@@ -8,6 +9,10 @@ namespace kestrova {
 PrimitiveLine::PrimitiveLine(const CadPoint& start, const CadPoint& end, std::int16_t tag, const AttributeIndex& pen,
                              const AttributeIndex& lineType, bool writes2D, bool writes3D)
     : Line(start, end), Primitive(pen, lineType, writes2D, writes3D), tag(tag) {}
+
+PrimitiveLine::PrimitiveLine(const hostapi::PrimitiveLineRecord& record, bool writes2D, bool writes3D)
+    : Line(CadPoint(record.start, 0.0), CadPoint(record.end, 0.0)),
+      Primitive(AttributeIndex(record.header.pen), AttributeIndex(record.header.lineType), writes2D, writes3D) {}
 
 void PrimitiveLine::move(const CadPoint& offset) {
     getStart() += offset;
@@ -20,6 +25,33 @@ bool PrimitiveLine::containsPoint(const CadPoint& point, double tolerance) const
 
 Cube* PrimitiveLine::getBounds() const {
     return new Cube(getStart(), getEnd());
+}
+
+bool PrimitiveLine::writeScript2D(DataBufferOut& out, ScriptAttributeBinding* binding, const CadPoint& offset,
+                                  std::uint16_t indent) const {
+    if (!writes2D)
+        return true;
+    writeAttributeStatements(out, binding, indent, hatchLine ? 2 : 0, true);
+    writeIndent(out, indent);
+    out << "line2 ";
+    writeCoordinates2D(out, getStart(), offset, true);
+    out << ' ';
+    writeCoordinates2D(out, getEnd(), offset, false);
+    out << '\n';
+    return streamGood(out);
+}
+
+bool PrimitiveLine::writeScript3D(DataBufferOut& out, ScriptAttributeBinding*, const CadPoint& offset,
+                                  std::uint16_t indent) const {
+    if (!writes3D)
+        return true;
+    writeIndent(out, indent);
+    out << "lin_ ";
+    writeCoordinates3D(out, getStart(), offset, true);
+    out << ' ';
+    writeCoordinates3D(out, getEnd(), offset, false);
+    out << '\n';
+    return streamGood(out);
 }
 
 bool PrimitiveLine::draw(RenderContext& context, const CadPoint& offset) const {

@@ -1,12 +1,35 @@
 #include "libraryparts/PrimitivePolygon.h"
 
+#include <cmath>
+
+#include "Src/Environment/DataBufferOut.h"
 #include "geometry/Cube.h"
+#include "geometry/PolyEdge.h"
+#include "libraryparts/ScriptAttributeBinding.h"
+#include "model/Pen.h"
 
 namespace kestrova {
 
 PrimitivePolygon::PrimitivePolygon(const CadPolygon& polygon, std::int16_t tag, const AttributeIndex& pen,
                                    const AttributeIndex& lineType, bool writes2D, bool writes3D)
     : CadPolygon(polygon), Primitive(pen, lineType, writes2D, writes3D), tag(tag) {}
+
+PrimitivePolygon::PrimitivePolygon(const hostapi::PrimitivePolygonRecord& record, const CadPolygon& polygon,
+                                   const AttributeIndex& givenFillPen, bool writes2D, bool writes3D)
+    : CadPolygon(polygon),
+      Primitive(AttributeIndex(record.header.pen), AttributeIndex(record.header.lineType), writes2D, writes3D),
+      fillPen(givenFillPen.index != 0 ? givenFillPen : AttributeIndex(record.header.pen)), filled(record.filled != 0) {}
+
+PrimitivePolygon::PrimitivePolygon(const hostapi::PrimitivePolylineRecord& record, const CadPolygon& polygon,
+                                   bool writes2D, bool writes3D)
+    : CadPolygon(polygon),
+      Primitive(AttributeIndex(record.header.pen), AttributeIndex(record.header.lineType), writes2D, writes3D) {}
+
+PrimitivePolygon::PrimitivePolygon(const hostapi::PrimitiveTriangleRecord& record, const CadPolygon& polygon,
+                                   bool writes2D, bool writes3D)
+    : CadPolygon(polygon),
+      Primitive(AttributeIndex(record.header.pen), AttributeIndex(record.header.lineType), writes2D, writes3D),
+      fillPen(record.header.pen), filled(record.filled != 0) {}
 
 Cube* PrimitivePolygon::getBounds() const {
     return CadPolygon::getBounds();
@@ -22,6 +45,135 @@ bool PrimitivePolygon::containsPoint(const CadPoint& point, double tolerance) co
 
 bool PrimitivePolygon::draw(RenderContext&, const CadPoint&) const {
     return true;
+}
+
+bool PrimitivePolygon::writeScript3D(DataBufferOut&, ScriptAttributeBinding*, const CadPoint&, std::uint16_t) const {
+    return true;
+}
+
+bool PrimitivePolygon::isWritable() const {
+    return writes2D && isValid(true, NumberStep);
+}
+
+int writePutEdge(DataBufferOut& out, const PolyEdge& edge, const CadPoint& offset, std::uint16_t lineIndent,
+                 bool trailingComma) {
+    Primitive::writeIndent(out, lineIndent);
+    int entries = 1;
+    if (std::fabs(edge.getSweep()) <= Primitive::NumberStep) {
+        Primitive::writeCoordinates2D(out, edge.getEnd(), offset, true);
+        out << " 1";
+    } else {
+        Primitive::writeCoordinates2D(out, edge.getCentre(), offset, true);
+        out << " 901,\n";
+        Primitive::writeIndent(out, lineIndent);
+        out << "0, ";
+        Primitive::writeAngle(out, edge.getSweep());
+        out << ", 4001";
+        entries = 2;
+    }
+    if (trailingComma)
+        out << ',';
+    out << '\n';
+    return entries;
+}
+
+std::uint16_t PrimitivePolygon::writePutList(DataBufferOut& out, const CadPoint& offset, std::uint16_t indent,
+                                             bool writePut) const {
+    if (!isWritable())
+        return 0;
+    const bool withHoles = getHoleCount() > 0;
+    const bool closing = withHoles || isClosed();
+    if (writePut) {
+        writeIndent(out, indent);
+        out << "put ";
+    }
+    std::uint16_t lineIndent = 0;
+    int entries = 0;
+    const int contours = getHoleCount() + 1;
+    for (int c = 0; c < contours; ++c) {
+        const CadPolygon& contour = c == 0 ? static_cast<const CadPolygon&>(*this) : *getHole(c - 1);
+        const int m = contour.getVertexCount();
+        if (m == 0)
+            continue;
+        const int count = contour.isClosed() ? m + 1 : m;
+        writeIndent(out, lineIndent);
+        writeCoordinates2D(out, *contour[0], offset, true);
+        out << " 1,\n";
+        ++entries;
+        lineIndent = std::uint16_t(indent + 1);
+        for (int j = 1; j < count; ++j)
+            entries += writePutEdge(out, PolyEdge(*contour[std::size_t(j - 1)], *contour[std::size_t(j % m)]), offset,
+                                    lineIndent, closing || j + 1 < count);
+        if (closing) {
+            writeIndent(out, lineIndent);
+            if (withHoles) {
+                writeCoordinates2D(out, *contour[0], offset, true);
+                out << " -1";
+                if (c + 1 < contours)
+                    out << ',';
+                out << '\n';
+            } else {
+                out << "0, 0, 700\n";
+            }
+            ++entries;
+        }
+    }
+    return std::uint16_t(entries);
+}
+
+void PrimitivePolygon::writeContourStatements(DataBufferOut& out, ScriptAttributeBinding* binding,
+                                              std::uint16_t indent) const {
+    writeAttributeStatements(out, binding, indent, 0, true);
+}
+
+bool PrimitivePolygon::writeContourAttributes(DataBufferOut& out, ScriptAttributeBinding* binding, const CadPoint&,
+                                              std::uint16_t indent) const {
+    if (binding && isWritable())
+        writeContourStatements(out, binding, indent);
+    return true;
+}
+
+void PrimitivePolygon::writeInlinePen(DataBufferOut& out, ScriptAttributeBinding* binding, const AttributeIndex& pen,
+                                      std::uint16_t indent, int slot) {
+    if (binding)
+        writeScriptAttribute(Pen(AttributeLink(pen, Pen::TypeCode)), out, *binding, indent, slot, false, false);
+    else
+        out << int(pen.index);
+}
+
+void PrimitivePolygon::writeOutlineStatement(DataBufferOut& out, std::uint16_t n, std::uint16_t indent) const {
+    writeIndent(out, indent);
+    out << "poly2_a " << int(n) << ", 1, " << int(pen.index) << ", get(" << 3 * int(n) << ")\n";
+}
+
+void PrimitivePolygon::writeFilledStatement(DataBufferOut& out, ScriptAttributeBinding* binding, std::uint16_t n,
+                                            int mask, const AttributeIndex& secondPen, std::uint16_t indent) const {
+    writeIndent(out, indent);
+    out << "poly2_b " << int(n) << ", " << mask << ", ";
+    writeInlinePen(out, binding, fillPen, indent, 2);
+    out << ", ";
+    writeInlinePen(out, binding, secondPen, indent, 3);
+    out << ", get(" << 3 * int(n) << ")\n";
+}
+
+std::uint16_t PrimitivePolygon::writePutListAndContour(DataBufferOut& out, ScriptAttributeBinding* binding,
+                                                       const CadPoint& offset, std::uint16_t indent) const {
+    const std::uint16_t n = writePutList(out, offset, indent, true);
+    if (n != 0)
+        writeContourStatements(out, binding, indent);
+    return n;
+}
+
+bool PrimitivePolygon::writeScript2D(DataBufferOut& out, ScriptAttributeBinding* binding, const CadPoint& offset,
+                                     std::uint16_t indent) const {
+    const std::uint16_t n = writes2D ? writePutListAndContour(out, binding, offset, indent) : 0;
+    if (n == 0)
+        return true;
+    if (filled)
+        writeFilledStatement(out, binding, n, pen.index > 0 ? 3 : 2, fillPen, indent);
+    else
+        writeOutlineStatement(out, n, indent);
+    return streamGood(out);
 }
 
 } // namespace kestrova

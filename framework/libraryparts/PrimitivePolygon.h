@@ -1,18 +1,34 @@
 #pragma once
-// PrimitivePolygon: a polygon of a library part's drawing, with its contour pen and line type and a
-// fill pen. Drawn into a RenderContext through RenderContext::drawPolygon; its own draw draws nothing.
+// PrimitivePolygon: a polygon of a library part's drawing (an outline with holes, arc edges by the
+// vertices' sweeps), with its contour pen and line type and a fill pen. Written as a "put" statement
+// that stores every vertex with its status code, the attribute statements, and a "poly2_a" (outline)
+// or "poly2_b" (filled) statement that takes the stored values back with "get". Drawn into a
+// RenderContext through RenderContext::drawPolygon; its own draw draws nothing.
 #include <cstdint>
 
 #include "geometry/CadPolygon.h"
+#include "hostapi/Primitives.h"
 #include "libraryparts/Primitive.h"
 
 namespace kestrova {
+
+class PolyEdge;
 
 class PrimitivePolygon : public CadPolygon, public Primitive {
 public:
     // Fill pen 0, not filled.
     PrimitivePolygon(const CadPolygon& polygon, std::int16_t tag, const AttributeIndex& pen,
                      const AttributeIndex& lineType, bool writes2D = true, bool writes3D = false);
+    // The host's polygon: pen and line type of the record; the fill pen given, or the record's pen for
+    // 0; filled by the record's fill flag.
+    PrimitivePolygon(const hostapi::PrimitivePolygonRecord& record, const CadPolygon& polygon,
+                     const AttributeIndex& fillPen, bool writes2D, bool writes3D);
+    // The host's polyline: pen and line type of the record, not filled.
+    PrimitivePolygon(const hostapi::PrimitivePolylineRecord& record, const CadPolygon& polygon, bool writes2D,
+                     bool writes3D);
+    // The host's triangle: pen and line type of the record, fill pen the pen, filled by its flag.
+    PrimitivePolygon(const hostapi::PrimitiveTriangleRecord& record, const CadPolygon& polygon, bool writes2D,
+                     bool writes3D);
     PrimitivePolygon(const PrimitivePolygon& other) = default;
     ~PrimitivePolygon() override = default;
 
@@ -27,11 +43,45 @@ public:
 
     void move(const CadPoint& offset) override;
     bool containsPoint(const CadPoint& point, double tolerance) const override;
+    bool writeScript2D(DataBufferOut& out, ScriptAttributeBinding* binding, const CadPoint& offset,
+                       std::uint16_t indent) const override;
+    bool writeScript3D(DataBufferOut& out, ScriptAttributeBinding* binding, const CadPoint& offset,
+                       std::uint16_t indent) const override;
     bool draw(RenderContext& context, const CadPoint& offset) const override;
+
+    // The put list (with writePut after indent tabs and "put "): per contour its first vertex with
+    // status 1, one entry per straight edge and two per arc edge, and for a closed polygon a closing
+    // entry (the first vertex with -1 when there are holes, else 0, 0, 700). The number of entries;
+    // 0 and nothing written when writes 2D is off or the polygon is not valid (self-intersection
+    // tested).
+    std::uint16_t writePutList(DataBufferOut& out, const CadPoint& offset, std::uint16_t indent, bool writePut) const;
+    // The pen and line type statements; true.
+    bool writeContourAttributes(DataBufferOut& out, ScriptAttributeBinding* binding, const CadPoint& offset,
+                                std::uint16_t indent) const;
 
     std::int16_t tag = 0;
     AttributeIndex fillPen;
     bool filled = false;
+
+protected:
+    bool isWritable() const;
+    void writeContourStatements(DataBufferOut& out, ScriptAttributeBinding* binding, std::uint16_t indent) const;
+    // A pen as an inline value of the binding (the binding's indent tabs first), else its index.
+    static void writeInlinePen(DataBufferOut& out, ScriptAttributeBinding* binding, const AttributeIndex& pen,
+                               std::uint16_t indent, int slot);
+    // The put list, then the contour statements; the number of entries (0: nothing was written).
+    std::uint16_t writePutListAndContour(DataBufferOut& out, ScriptAttributeBinding* binding, const CadPoint& offset,
+                                         std::uint16_t indent) const;
+    // "poly2_a n, 1, pen, get(3n)".
+    void writeOutlineStatement(DataBufferOut& out, std::uint16_t n, std::uint16_t indent) const;
+    // "poly2_b n, mask, fill pen (slot 2), second pen (slot 3), get(3n)".
+    void writeFilledStatement(DataBufferOut& out, ScriptAttributeBinding* binding, std::uint16_t n, int mask,
+                              const AttributeIndex& secondPen, std::uint16_t indent) const;
 };
+
+// One edge of a put list: the end point with status 1, or for an arc the centre with 901 and a second
+// line "0, sweep, 4001". The number of entries (1 or 2).
+int writePutEdge(DataBufferOut& out, const PolyEdge& edge, const CadPoint& offset, std::uint16_t lineIndent,
+                 bool trailingComma);
 
 } // namespace kestrova

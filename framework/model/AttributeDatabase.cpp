@@ -23,6 +23,7 @@
 #include "model/LineStyle.h"
 #include "model/Material.h"
 #include "model/Pen.h"
+#include "model/ZoneCategory.h"
 
 namespace kestrova {
 namespace {
@@ -79,7 +80,7 @@ void Specification::registerAttributeCreators() {
     if (gMainCreators)
         return;
     gMainCreators = new CreatorList;
-    // The framework's kinds in registration order; zone categories (9) join with the library parts.
+    // The framework's kinds in registration order.
     gMainCreators->emplace(City::TypeCode, &City::create);
     gMainCreators->emplace(Composite::TypeCode, &Composite::create);
     gMainCreators->emplace(Fill::TypeCode, &Fill::create);
@@ -91,6 +92,7 @@ void Specification::registerAttributeCreators() {
     gMainCreators->emplace(Material::TypeCode, &Material::create);
     gMainCreators->emplace(Pen::TypeCode, &Pen::create);
     gMainCreators->emplace(ComplexProfile::TypeCode, &ComplexProfile::create);
+    gMainCreators->emplace(ZoneCategory::TypeCode, &ZoneCategory::create);
 }
 
 void Specification::unregisterAttributeCreators() {

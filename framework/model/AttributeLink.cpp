@@ -8,7 +8,7 @@
 namespace kestrova {
 
 String toString(const AttributeIndex& index) {
-    return toString(index.index);
+    return toString(static_cast<unsigned short>(index.index));
 }
 
 AttributeLink::AttributeLink(std::int16_t index, std::uint8_t type, Specification* specification)

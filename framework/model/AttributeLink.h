@@ -23,7 +23,7 @@ struct AttributeIndex {
     }
 };
 
-// The decimal text of the 16-bit index.
+// The decimal text of the 16-bit index read as unsigned (65535 for -1).
 String toString(const AttributeIndex& index);
 
 class AttributeLink {

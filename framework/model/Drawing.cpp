@@ -6,8 +6,10 @@
 
 #include "geometry/Cube.h"
 #include "model/ElementAreas.h"
+#include "model/Layer.h"
 #include "model/Project.h"
 #include "model/Transformation.h"
+#include "model/Views.h"
 
 namespace kestrova {
 
@@ -92,6 +94,28 @@ bool Drawing::getElementHeader(hostapi::ElementHeader& header) {
         return false;
     lastError = services->getElementHeader(header);
     return lastError == hostapi::err::NoError;
+}
+
+bool Drawing::getElementHeader(const Guid& elementGuid, ElementLink* link, Layer* layer, Storey** storey) {
+    if (!activate())
+        return false;
+    hostapi::ElementHeader header;
+    header.guid = elementGuid.getRecord();
+    hostapi::ElementServices* services = host::elements();
+    lastError = services ? services->getElementHeader(header) : hostapi::err::General;
+    const bool ok = lastError == hostapi::err::NoError;
+    if (link)
+        *link = ok ? ElementLink(header, this) : ElementLink();
+    if (layer)
+        *layer = Layer(AttributeLink(ok ? header.layer : std::int16_t(0), Layer::TypeCode));
+    if (storey) {
+        *storey = nullptr;
+        const std::int32_t kind = getKind();
+        if (ok && (kind == hostapi::dbkind::FloorPlan || kind == hostapi::dbkind::Model3D) && project &&
+            project->getPlan())
+            *storey = project->getPlan()->getStorey(header.floorIndex);
+    }
+    return ok;
 }
 
 bool Drawing::select(const ElementLinkList& links, bool add) {

@@ -20,6 +20,7 @@ namespace kestrova {
 class BaseElemSelection;
 class Cube;
 class Element;
+class Layer;
 class Library;
 class MemoryBlock;
 class Project;
@@ -110,7 +111,11 @@ public:
     bool getElementHeader(hostapi::ElementHeader& header);
     // The header of the element with the Guid: link (an empty one on failure) and the home storey of a
     // floor-plan or 3D-model element (null otherwise), each when given.
-    bool getElementHeader(const Guid& guid, ElementLink* link, Storey** storey);
+    // The layer of the header (index 0 on failure), when given.
+    bool getElementHeader(const Guid& guid, ElementLink* link, Layer* layer, Storey** storey);
+    bool getElementHeader(const Guid& guid, ElementLink* link, Storey** storey) {
+        return getElementHeader(guid, link, nullptr, storey);
+    }
     // Reads the link's element again: the link rebuilt from its record with this drawing as home.
     bool refreshLink(ElementLink& link, hostapi::ElementHeader* out = nullptr);
     // The element's memo parts of the mask (0: all) in a new record (the caller owns it); null on error.
@@ -124,7 +129,11 @@ public:
                         std::int32_t version, std::int32_t platform);
     // Writes the element's data block when it is marked changed.
     bool storeElementData(Element& element);
+    // Appends a link per element the host relates to the link's element; the number appended.
     int addRelatedElements(const ElementLink& link, ElementLinkList& list);
+    // Relates first to second (flags 0); to each listed element in order (false when any fails).
+    bool relateElements(const ElementLink& first, const ElementLink& second);
+    bool relateElementsTo(const ElementLink& first, const ElementLinkList& list);
     bool observeElement(const ElementLink& link, bool on);
     // Runs the parameter script of the link's library-part element ('RPAS').
     bool runParameterScript(const ElementLink& link);
@@ -163,6 +172,12 @@ public:
     // Writes the element back: created when forced, without a Guid or with another home drawing;
     // changed otherwise. Its data block follows.
     bool storeElement(Element& element, bool forceCreate = false, bool withMemo = true);
+    // Changes the element to source's record and memo (source: the element itself) under maskSource's
+    // record as the mask (none: every member); queued transformations follow.
+    bool changeElementParameters(Element& element, const Element* source = nullptr,
+                                 const Element* maskSource = nullptr);
+    // Moves the element to the layer, storey and group given (each may be null).
+    bool reassignElement(Element& element, const Layer* layer, const Storey* storey, const Guid* groupGuid);
     // Moves or copies the link's element as the transformation says; the link becomes the result.
     bool transformElement(ElementLink& link, const Transformation& transformation);
     bool copyElement(Element& element, const Transformation& transformation);

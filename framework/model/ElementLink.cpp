@@ -6,6 +6,7 @@
 #include "Src/Environment/HostRequests.h"
 #include "model/Drawing.h"
 #include "model/Project.h"
+#include "model/Storey.h"
 #include "model/Views.h"
 
 namespace kestrova {
@@ -97,12 +98,14 @@ ElementLink::ElementLink(const hostapi::Neighbour& selected, Drawing* drawing) {
     pickSubPart = selected.subPart;
     resolveType();
     if (drawing && !elementGuid.isNull()) {
-        hostapi::ElementHeader header;
-        header.guid = selected.guid;
-        if (drawing->getElementHeader(header)) {
-            elementID = element_id(std::uint8_t(header.typeID));
-            hostVariation = std::int32_t(header.variationID);
-            homeDrawing.storey = AttributeIndex(header.floorIndex);
+        // The type and variation of the element's header; the storey only where the drawing has storeys.
+        ElementLink read;
+        Storey* storey = nullptr;
+        if (drawing->getElementHeader(elementGuid, &read, &storey)) {
+            elementID = read.elementID;
+            hostVariation = read.hostVariation;
+            if (storey)
+                homeDrawing.setStorey(*storey);
         }
     }
 }
@@ -110,14 +113,11 @@ ElementLink::ElementLink(const hostapi::Neighbour& selected, Drawing* drawing) {
 ElementLink::ElementLink(const Guid& guid, Drawing* drawing) : elementGuid(guid) {
     if (drawing) {
         setDrawing(drawing);
-        hostapi::ElementHeader header;
-        header.guid = guid.getRecord();
-        if (drawing->getElementHeader(header)) {
-            ElementLink found(header, drawing);
-            *this = found;
-        } else {
-            *this = ElementLink();
-        }
+        // The whole link becomes the one of the element's header (a default link when it is not found).
+        Storey* storey = nullptr;
+        drawing->getElementHeader(guid, this, &storey);
+        if (storey)
+            homeDrawing.setStorey(*storey);
     }
     picked = false;
     selectionCode = 0;

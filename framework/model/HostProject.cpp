@@ -3,12 +3,24 @@
 
 #include "Src/Environment/Host.h"
 #include "Src/Environment/HostRequests.h"
+#include "hostapi/ProjectServices.h"
 #include "model/Drawing.h"
 #include "model/ElementLink.h"
+#include "model/HostProject.h"
 #include "model/Layer.h"
 #include "model/Project.h"
 
 namespace kestrova {
+
+bool readToolDefaults(hostapi::ElementRecord& record, hostapi::ElementMemo* memo) {
+    hostapi::ElementRecord defaults;
+    defaults.header.typeID = record.header.typeID;
+    defaults.header.variationID = record.header.variationID;
+    if (host::elementTool(hostapi::code::GetToolDefaults, &defaults, memo) != hostapi::err::NoError)
+        return false;
+    record = defaults;
+    return true;
+}
 
 Project* Host::getProject() {
     if (!project)
@@ -46,16 +58,18 @@ bool Host::activateDatabase(Drawing* drawing) {
     return getProject()->activateDatabase(drawing);
 }
 
+// The project user with the id 'PROJ' names, the last such user first; else the unnamed user.
 const User* Host::getUser() {
     if (user)
         return user.get();
-    getProject();
-    std::int16_t wanted = 0;
+    Project* p = getProject();
     hostapi::ProjectInfo info;
-    if (host::environment(hostapi::code::ProjectInfo, &info) == hostapi::err::NoError && info.teamwork)
-        wanted = info.userId;
-    // The project's users come with team work; until then the user is the unnamed one.
-    (void)wanted;
+    if (p && host::environment(hostapi::code::ProjectInfo, &info) == hostapi::err::NoError)
+        for (int i = p->getUserCount() - 1; i >= 0; --i)
+            if (const User* u = p->getUserAt(i); u && u->userId == info.userId) {
+                user = std::make_unique<User>(*u);
+                return user.get();
+            }
     user = std::make_unique<User>(String(), std::int16_t(0));
     return user.get();
 }

@@ -6,6 +6,11 @@
 
 namespace kestrova {
 
+// 0xRRGGBB of a colour, each channel times 255 truncated (a channel above 1.0 spills into the next),
+// and back (each byte divided by 255.0, bits above 23 ignored).
+std::int32_t toColourCode(double red, double green, double blue);
+void fromColourCode(std::int32_t code, double& red, double& green, double& blue);
+
 class Pen : public TypedRecordAttribute<1, Pen> {
 public:
     using TypedRecordAttribute::TypedRecordAttribute;

@@ -10,15 +10,25 @@
 #include <memory>
 
 #include "Src/Environment/HostProject.h"
+#include "Src/Environment/User.h"
+#include "hostapi/Preferences.h"
+#include "hostapi/ProjectServices.h"
 #include "model/AttributeDatabase.h"
 #include "model/ElementLink.h"
 #include "model/Model.h"
 #include "model/Navigator.h"
 #include "model/Views.h"
+#include "shipping/Vector.h"
 
 namespace kestrova {
 
+class City;
+class DataFile;
+class ElementLinkList;
+class LayerCombination;
+class LayerMap;
 class Library;
+class MemoryBlock;
 class Package;
 class ProjectPackageStore;
 
@@ -74,9 +84,13 @@ class WorksheetList : public DatabaseList<Worksheet> {};
 
 class Project : public HostProject {
 public:
-    // The users of a shared project and the preference cache come with the project's host services.
-    class UserList {};
-    class PreferenceCache {};
+    // The users of a shared project (owned), built on first use.
+    class UserList : public Vector<User> {};
+    // A copy of the host's preference record of kind 5, read on first use.
+    class PreferenceCache {
+    public:
+        hostapi::PreferencesRequest record;
+    };
 
     // What the subsystems above the model plug in: the library of library parts and the release of
     // the IFC data caches at every reset. Unset, there is no library and nothing to release.
@@ -145,6 +159,53 @@ public:
     // stays until the next reset, so a pointer still held stays valid).
     bool deleteLayout(const Guid& guid);
 
+    // ---- Host services of the whole project ----
+    // The project's file (mode 3, not created; the caller owns it), or null when untitled.
+    DataFile* getProjectFile();
+    // Texts of the project notes ('GPRN'), each at most 256 bytes; empty when the host refuses.
+    String getName();
+    String getCityName();
+    String getNoteText7();
+    String getNoteText8();
+    // The working length unit is metric ('GPRF' kind 0).
+    bool usesMetricUnits();
+    // The second value of the preference record of kind 5, read once; the record itself (null when
+    // the host refuses).
+    std::int32_t getPreferenceValue();
+    const hostapi::PreferencesRequest* getPreferenceRecord();
+    // The location's fifth value ('GPLA'); pi/2 when the host has no location.
+    double getLocationAngle();
+    bool setLocationAngle(double angle);
+    // The location as a city: the project's city near the location's coordinates, or a new one named
+    // after the project's city (the caller owns it); null when the host refuses.
+    City* getLocation();
+    // The current layer combination ('GCLC'; the caller owns it), or null.
+    LayerCombination* getCurrentLayerCombination();
+    // The current combination's layer map, else one of all layers (the caller owns it).
+    LayerMap* getCurrentLayerMap();
+    // Whether new elements of the link's tool can go on the tool's layer; unless quiet, a locked,
+    // hidden, missing or out-of-workspace layer asks the user to fix it or choose another.
+    bool checkToolLayer(const ElementLink& tool, bool quiet);
+    // The user data of the tool's default element (the caller owns the block; empty when there is
+    // none); null on a host error.
+    MemoryBlock* getToolUserData(const ElementLink& tool, std::int32_t* flags, std::int32_t* version,
+                                 std::int32_t* platform);
+    // Writes the block (none, or an empty one unless keepEmpty: removes the data).
+    bool setToolUserData(const ElementLink& tool, const MemoryBlock* block, bool keepEmpty, std::int32_t flags,
+                         std::int32_t version, std::int32_t platform);
+    // The users of a shared project, in the host's order (none otherwise).
+    int getUserCount();
+    User* getUserAt(int index);
+    bool isShared();
+    bool isTeamworkConnected();
+    // Reserves the elements for this user; true when none is held by another user. An empty list
+    // asks nothing.
+    bool reserveElements(const ElementLinkList& links);
+    bool releaseElements(const ElementLinkList& links);
+    // The lockable set of an attribute type (only layers have one, "LayerSettingsDialog").
+    bool reserveAttributeSet(std::uint8_t type);
+    bool releaseAttributeSet(std::uint8_t type);
+
     // The project's package store.
     Package* findPackage(std::uint32_t code);
     bool storePackageCopy(const Package& package, bool publish);
@@ -152,6 +213,9 @@ public:
 
 private:
     bool mayCreateDatabase() const;
+    UserList& userList();
+    bool readNotes(hostapi::ProjectNotes& notes);
+    bool attributeSetRequest(std::uint8_t type, bool reserve);
     // The project's package store (the shipping library's, reached through its door).
     ProjectPackageStore* packageStore() const;
     Drawing* resolve(std::int32_t kind, const hostapi::Guid& guid);

@@ -120,7 +120,7 @@ OrthogonalProjection::OrthogonalProjection(const hostapi::ProjectionRecord& reco
 CadPoint OrthogonalProjection::getCameraPosition() const {
     Project* project = Host::instance().getProject();
     Model* model = project ? project->getModel() : nullptr;
-    std::unique_ptr<Cube> box(model ? model->getBoundingBox() : nullptr);
+    std::unique_ptr<Cube> box(model ? model->getBounds() : nullptr);
     if (!box)
         return CadPoint();
     CadPoint camera = box->getCentre();

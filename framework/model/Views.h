@@ -70,6 +70,13 @@ public:
     Element* getElement(const ElementLink& link) override;
     virtual element_id getMarkerType() const = 0;
     KESTROVA_SECTION_VIEW_LINKS
+
+    // The link of the first element of the drawing whose link has the element Guid of the given one
+    // (in a section or elevation: the section element resolved to its parent); an empty link for none.
+    static ElementLink findSectionElement(Drawing& drawing, const ElementLink& link);
+    // For each element of the drawing, a copy of its link per not yet matched link of links with its
+    // Guid, appended to out; stops when out holds as many as links. The number appended.
+    static int findSectionElements(Drawing& drawing, const ElementLinkList& links, ElementLinkList& out);
 };
 
 class Section : public CutPlane {

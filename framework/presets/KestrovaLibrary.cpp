@@ -7,10 +7,14 @@
 #include "Src/Environment/DataFile.h"
 #include "Src/Environment/Directory.h"
 #include "Src/Environment/Host.h"
+#include "elements/ComponentElem.h"
+#include "elements/DrawingIterator.h"
 #include "interface/Alert.h"
 #include "libraryparts/ComponentSource.h"
 #include "libraryparts/Library.h"
 #include "libraryparts/ParameterList.h"
+#include "model/Drawing.h"
+#include "model/EditManager.h"
 #include "model/Project.h"
 #include "presets/PresetDatabase.h"
 #include "presets/UserDatabaseNames.h"
@@ -75,6 +79,24 @@ bool KestrovaLibrary::updateElementPresets(ParameterList& parameters, std::int32
             changed = found->second->update(parameters, database) || changed;
     }
     return changed;
+}
+
+void KestrovaLibrary::applyPresetsToSelection(bool run) const {
+    EditManager manager(true, true);
+    Project* project = run ? Host::instance().getProject() : nullptr;
+    Drawing* drawing = project ? project->getCurrentDrawing() : nullptr;
+    auto* database =
+        project ? dynamic_cast<PresetDatabase*>(project->findPackage(PresetDatabase::kPackageCode)) : nullptr;
+    if (drawing && database && drawing->getSelection()) {
+        for (Drawing::iterator it = drawing->makeIterator(Drawing::Filter(true, false), false); it.get();
+             it.advance(true)) {
+            auto* part = dynamic_cast<ComponentElem*>(it.get());
+            if (part && updateElementPresets(*part, part->getComponent().index, *database) &&
+                manager.makeEditable(*part, true, true, true))
+                drawing->storeElement(*part);
+        }
+    }
+    manager.finish(false);
 }
 
 bool KestrovaLibrary::reloadFrom(DataFile& file, const Addon& addon) {

@@ -52,6 +52,10 @@ public:
     // The parameters change in memory only; true when anything changed.
     virtual bool updateElementPresets(ParameterList& parameters, std::int32_t partIndex,
                                       PresetDatabase& database) const;
+    // With run, the presets go to every selected part of the current drawing that changes and can be
+    // made editable, and each such part is stored; without, an edit manager is only opened and
+    // finished.
+    virtual void applyPresetsToSelection(bool run) const;
 
     // Reads the configuration from its file unless the file's modification time is the one read last;
     // then warns once when the library's version or platform is not the add-on's (the version warning

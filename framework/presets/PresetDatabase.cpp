@@ -1,4 +1,5 @@
 #include "presets/PresetDatabase.h"
+#include "presets/KestrovaLibrary.h"
 
 #include <algorithm>
 #include <memory>
@@ -8,6 +9,7 @@
 #include "Src/Environment/Addon.h"
 #include "Src/Environment/Host.h"
 #include "libraryparts/Parameter.h"
+#include "presets/PresetDialog.h"
 #include "shipping/PackageSupport.h"
 
 namespace kestrova {
@@ -227,6 +229,13 @@ void PresetDatabase::replaceRecord(iterator position, const Pair& pair, const Re
     UserDatabase::replaceRecord(position, pair, record);
 }
 
+void PresetDatabase::mergeRecord(const Pair& pair) {
+    const RecordPtr before = findRecord(pair.first, false);
+    UserDatabase::mergeRecord(pair);
+    if (pair.second && before != pair.second && findRecord(pair.first, false) == pair.second)
+        ++merged_;
+}
+
 const PresetDatabase::TypeCounts& PresetDatabase::typeCounts() const {
     if (countedChanges_ != getRecords().getChanges() || countedReplaced_ != replaced_) {
         typeCounts_.clear();
@@ -289,6 +298,8 @@ void PresetEditor::getEventTypes(EventTypeList& types) {
 }
 
 bool PresetEditor::handleEvent(Event&) {
+    auto dialog = std::make_unique<PresetDialog>();
+    dialog->open();
     return true;
 }
 
@@ -310,6 +321,9 @@ bool PresetUpdateTransaction::canRun() {
 }
 
 std::int32_t PresetUpdateTransaction::run() {
+    if (Addon* addon = Host::instance().addon)
+        if (const KestrovaLibrary* library = addon->getKestrovaLibrary())
+            library->applyPresetsToSelection(true);
     return 0;
 }
 

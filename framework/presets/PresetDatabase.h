@@ -74,6 +74,11 @@ public:
     // A clone of the template of the type named by the element (the current type for an empty name).
     RecordPtr makeRecordFor(const String& elementName) const override;
     void replaceRecord(iterator position, const Pair& pair, const RecordPtr& record) override;
+    // The merge rule of the template; a preset it adds or lets replace the stored one is counted.
+    void mergeRecord(const Pair& pair) override;
+    // The presets merges added or replaced since the count was last reset (one read of a file).
+    std::size_t getMergeCount() const { return merged_; }
+    void resetMergeCount() { merged_ = 0; }
 
     // The legacy style file from its current position: its presets of registered types merged into this
     // database (the preset dialog reads into an import copy). Values that the renaming table does not
@@ -104,12 +109,13 @@ private:
     const TypeCounts& typeCounts() const;
 
     std::uint64_t replaced_ = 0;
+    std::size_t merged_ = 0;
     mutable TypeCounts typeCounts_;
     mutable std::uint64_t countedChanges_ = ~std::uint64_t(0);
     mutable std::uint64_t countedReplaced_ = ~std::uint64_t(0);
 };
 
-// ('HOST', 'EPDB'): opens the preset manager. Until that dialog exists it consumes the event only.
+// ('HOST', 'EPDB'): opens the Styles dialog modally (PresetDialog); the dialog stores what the user accepts.
 class PresetEditor : public Subscriber {
 public:
     static constexpr std::uint32_t kCategory = hostapi::fourCC("HOST");

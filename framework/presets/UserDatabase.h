@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -200,9 +201,19 @@ public:
             if (!pair)
                 return true;
             auto* key = dynamic_cast<UnitKey*>(pair->getKey());
-            if (!key || !pair->getRecord() || map_.count(key->getKey()) != 0)
+            if (!key || !pair->getRecord())
                 return true;
-            add(key->getKey(), pair->takeRecord());
+            // Records are written in key order, so a read mostly appends: one comparison with the last
+            // entry finds the place without a search.
+            const Key& read = key->getKey();
+            auto place = map_.end();
+            if (!map_.empty() && !(std::prev(map_.end())->first < read)) {
+                place = map_.lower_bound(read);
+                if (place != map_.end() && !(read < place->first))
+                    return true;
+            }
+            ++changes_;
+            map_.emplace_hint(place, read, pair->takeRecord());
             return true;
         }
         // The reader clears a container before it reads into it: the entries stay (the database's reset
@@ -236,10 +247,10 @@ public:
 
     class FilteredProxy;
 
-    UserDatabase() : records_(this) {}
+    UserDatabase() : records_(this), instance_(nextInstance()) {}
     UserDatabase(const UserDatabase& other)
         : Shipping(other), XMLShipping(other), Package(other), records_(other.records_, this),
-          defaultKey_(other.defaultKey_) {}
+          instance_(nextInstance()), defaultKey_(other.defaultKey_) {}
     UserDatabase& operator=(const UserDatabase&) = delete;
 
     // Package operations.
@@ -397,6 +408,7 @@ public:
     }
     // The entry at the position now holds record (the pair is not used).
     virtual void replaceRecord(iterator position, const Pair&, const RecordPtr& record) {
+        ++replacements_;
         if (names_ && position->second && record && position->second->getRecordName() == record->getRecordName()) {
             names_->replace(position->first, *record);
             position->second = record;
@@ -516,11 +528,20 @@ public:
         }
         return defaultKey_;
     }
+    // The default key as stored, without the repair of getDefaultKey.
+    const Key& getStoredDefaultKey() const { return defaultKey_; }
     // Makes key the default only when it names a live record.
     void setDefaultKey(const Key& key) {
         if (findRecord(key, true))
             defaultKey_ = key;
     }
+
+    // Grows with every entry made, erased or given another record, so that a view can tell whether the
+    // records it sorted are still the database's (renames are not counted: records rename themselves).
+    std::uint64_t getRevision() const { return records_.getChanges() + replacements_; }
+    // A number no other database object of the process had, so that a view never takes a new database
+    // made at the address of a deleted one for it.
+    std::uint64_t getInstance() const { return instance_; }
 
     RecordList& getRecords() { return records_; }
     const RecordList& getRecords() const { return records_; }
@@ -852,7 +873,14 @@ private:
             names_->remove(key, record);
     }
 
+    static std::uint64_t nextInstance() {
+        static std::uint64_t last = 0;
+        return ++last;
+    }
+
     RecordList records_;
+    std::uint64_t instance_;
+    std::uint64_t replacements_ = 0;
     Key defaultKey_;
     iterator lastStored_{};
     std::uint64_t lastStoredChanges_ = ~std::uint64_t(0);

@@ -82,15 +82,18 @@ template <> struct ShippingText<bool> {
     static bool empty() { return false; }
 };
 
-// An attribute index reads and writes like a short: its 16-bit index (the flag byte is not kept).
+// An attribute index writes its 16-bit index as unsigned text (toString); reading takes the low 16 bits
+// of any decimal number (0 for a text that is none) and leaves the flag byte.
 template <> struct ShippingText<AttributeIndex> {
     static bool write(const AttributeIndex& value, String& out) {
-        return ShippingText<std::int16_t>::write(value.index, out);
+        out.append(toString(value));
+        return true;
     }
     static bool read(const String& text, AttributeIndex& value) {
-        std::int16_t index = 0;
-        ShippingText<std::int16_t>::read(text, index);
-        value = AttributeIndex(index);
+        long long number = 0;
+        if (!shippingtext::readSigned(shippingtext::view(text), number))
+            number = 0;
+        value.index = static_cast<std::int16_t>(static_cast<std::uint16_t>(number & 0xFFFF));
         return true;
     }
     static AttributeIndex empty() { return AttributeIndex(); }

@@ -45,11 +45,20 @@ bool UserDataRecord::operator<(const UserDataRecord& other) const {
     return cut_ && !other.cut_;
 }
 
+namespace {
+std::uint64_t gRenames = 0;
+}
+
 void UserDataRecord::setName(const String& name) {
     if (name == name_)
         return;
     touch();
     name_ = name;
+    ++gRenames;
+}
+
+std::uint64_t UserDataRecord::getRenameCount() {
+    return gRenames;
 }
 
 void UserDataRecord::setCut(bool cut) {

@@ -29,6 +29,9 @@ public:
     virtual bool isInUse() const { return useCount_ != 0; }
     virtual bool isMarked() const { return marked_; }
     virtual void setName(const String& name);
+    // How many times any record's name was changed through setName (views that keep a sorted order ask
+    // it to know whether they must look at the names again).
+    static std::uint64_t getRenameCount();
     // A record's element name is fixed, so a name given as a C text names the record.
     void setName(const char* name) override { setName(String(name)); }
     virtual void setCut(bool cut);

@@ -1,9 +1,13 @@
 #include "shipping/ValueUnits.h"
 
+#include <array>
 #include <charconv>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <typeinfo>
 
 namespace kestrova {
 
@@ -270,12 +274,39 @@ bool XMLDecimal::setText(const String& text) {
 
 namespace {
 
-std::uint64_t memberCount(XMLShipping* item) {
-    if (!item)
-        return 0;
-    if (auto* container = dynamic_cast<ShippingContainer*>(item))
-        return container->getCount();
-    return 1;
+// The lattice faces of an item's class, found by dynamic_cast once per class: every object of one
+// most-derived class has them at the same offsets from its XML face. A pair is made for every record
+// read, and the cross casts through the virtual bases are the dearest part of making it.
+struct Faces {
+    static constexpr std::ptrdiff_t kNone = PTRDIFF_MIN;
+    const std::type_info* type = nullptr;
+    std::ptrdiff_t shipping = kNone, container = kNone, unit = kNone, assembly = kNone, array = kNone;
+};
+
+template <class T> T* faceAt(XMLShipping* item, std::ptrdiff_t offset) {
+    return offset == Faces::kNone ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(item) + offset);
+}
+
+const Faces& facesOf(XMLShipping* item) {
+    thread_local std::array<Faces, 16> cache;
+    thread_local std::size_t next = 0;
+    const std::type_info* type = &typeid(*item);
+    for (const Faces& faces : cache) {
+        if (faces.type == type)
+            return faces;
+    }
+    Faces& faces = cache[next++ % cache.size()];
+    faces = Faces();
+    faces.type = type;
+    auto offset = [item](const void* face) {
+        return face ? static_cast<const char*>(face) - reinterpret_cast<const char*>(item) : Faces::kNone;
+    };
+    faces.shipping = offset(dynamic_cast<Shipping*>(item));
+    faces.container = offset(dynamic_cast<ShippingContainer*>(item));
+    faces.unit = offset(dynamic_cast<XMLUnit*>(item));
+    faces.assembly = offset(dynamic_cast<XMLAssembly*>(item));
+    faces.array = offset(dynamic_cast<XMLArray*>(item));
+    return faces;
 }
 
 bool prefixMatches(const char* own, const String& prefix) {
@@ -283,9 +314,10 @@ bool prefixMatches(const char* own, const String& prefix) {
 }
 
 Shipping* memberOf(XMLShipping* item, std::uint64_t index, bool attributePass) {
-    if (auto* container = dynamic_cast<ShippingContainer*>(item))
+    const Faces& faces = facesOf(item);
+    if (auto* container = faceAt<ShippingContainer>(item, faces.container))
         return container->makeMember(index, attributePass);
-    if (auto* unit = dynamic_cast<XMLUnit*>(item))
+    if (auto* unit = faceAt<XMLUnit>(item, faces.unit))
         return new XMLUnitProxy(unit);
     return nullptr;
 }
@@ -293,18 +325,24 @@ Shipping* memberOf(XMLShipping* item, std::uint64_t index, bool attributePass) {
 } // namespace
 
 XMLPair::XMLPair(XMLShipping* key, XMLShipping* value, const char* name, const char* prefix)
-    : name_(name), prefix_(prefix), key_(key), value_(value), keyCount_(memberCount(key)),
-      valueCount_(memberCount(value)), keySide_(sideOf(key)), valueSide_(sideOf(value)) {}
+    : name_(name), prefix_(prefix), key_(key), value_(value), keySide_(sideOf(key)), valueSide_(sideOf(value)) {
+    keyCount_ = !key ? 0 : keySide_.container ? keySide_.container->getCount() : 1;
+    valueCount_ = !value ? 0 : valueSide_.container ? valueSide_.container->getCount() : 1;
+}
 
 XMLPair::Side XMLPair::sideOf(XMLShipping* item) {
     Side side;
     if (!item)
         return side;
-    if ((side.unit = dynamic_cast<XMLUnit*>(item)))
+    const Faces& faces = facesOf(item);
+    side.shipping = faceAt<Shipping>(item, faces.shipping);
+    side.container = faceAt<ShippingContainer>(item, faces.container);
+    // A side is a unit, an assembly or an array, whichever it is first.
+    if ((side.unit = faceAt<XMLUnit>(item, faces.unit)))
         return side;
-    if ((side.assembly = dynamic_cast<XMLAssembly*>(item)))
+    if ((side.assembly = faceAt<XMLAssembly>(item, faces.assembly)))
         return side;
-    side.array = dynamic_cast<XMLArray*>(item);
+    side.array = faceAt<XMLArray>(item, faces.array);
     return side;
 }
 
@@ -356,16 +394,15 @@ Shipping* XMLPair::makeMember(std::uint64_t index, bool attributePass) {
 }
 
 void XMLPair::clear() {
-    if (auto* key = dynamic_cast<Shipping*>(key_))
-        key->clear();
-    if (auto* value = dynamic_cast<Shipping*>(value_))
-        value->clear();
+    if (keySide_.shipping)
+        keySide_.shipping->clear();
+    if (valueSide_.shipping)
+        valueSide_.shipping->clear();
 }
 
 bool XMLPair::validate() {
-    auto* key = dynamic_cast<Shipping*>(key_);
-    auto* value = dynamic_cast<Shipping*>(value_);
-    return (!key || key->validate()) && (!value || value->validate());
+    return (!keySide_.shipping || keySide_.shipping->validate()) &&
+           (!valueSide_.shipping || valueSide_.shipping->validate());
 }
 
 const char* XMLPair::getName() const {

@@ -107,6 +107,8 @@ public:
 private:
     // What a side is, found once when the pair is made rather than for every child element read.
     struct Side {
+        Shipping* shipping = nullptr;
+        ShippingContainer* container = nullptr;
         XMLUnit* unit = nullptr;
         XMLAssembly* assembly = nullptr;
         XMLArray* array = nullptr;

@@ -79,6 +79,8 @@ void Host::installCoreRequests() {
             return err::BadParameter;
         r.args = "type " + std::to_string(item->typeId);
         m.toolSettingsOpened.push_back(*item);
+        if (m.toolSettingsScript && !m.toolSettingsScript(*item))
+            return err::Cancelled;
         return err::NoError;
     });
 

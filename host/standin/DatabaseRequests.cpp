@@ -121,10 +121,13 @@ void installDatabaseRequests(Host& host) {
             startLayoutSheet(entry, master ? &from : nullptr);
         }
         info->databaseGuid = made.databaseGuid;
+        // A new layout gets its one entry in the navigator's layout book.
+        if (made.kind == dbkind::Layout)
+            host.model().project.navigator.layoutAdded(host.guids().next(), made.databaseGuid, fieldText(made.text1));
         r.args += " -> " + hostapi::guidToText(made.databaseGuid);
         return err::NoError;
     });
-    d.add(Family::Database, code::DeleteDatabase, [](Request& r) -> Result {
+    d.add(Family::Database, code::DeleteDatabase, [&host](Request& r) -> Result {
         auto* info = static_cast<hostapi::DatabaseInfo*>(r.p1);
         if (!info)
             return err::BadParameter;
@@ -133,7 +136,11 @@ void installDatabaseRequests(Host& host) {
         const DatabaseEntry* entry = views().find(info->kind, info->databaseGuid);
         if (entry && entry->info.kind == dbkind::MasterLayout && views().isMasterInUse(info->databaseGuid))
             return err::General;
-        return views().remove(info->kind, info->databaseGuid) ? err::NoError : err::General;
+        const hostapi::Guid removed = entry ? entry->info.databaseGuid : hostapi::Guid{};
+        if (!views().remove(info->kind, info->databaseGuid))
+            return err::General;
+        host.model().project.navigator.layoutRemoved(removed);
+        return err::NoError;
     });
 
     // The Guid lists: a host pointer block of Guids in ascending order; null when the kind has none.

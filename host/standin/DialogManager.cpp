@@ -808,10 +808,44 @@ Result DialogManager::moveGrowItem(std::int16_t panelId, std::int16_t itemId, st
     hostapi::DialogItem* found = findItem(panelId, itemId);
     if (!found)
         return err::General;
+    if (Panel* p = find(panelId); p && p->moveGroup) {
+        p->pendingMoves.push_back({itemId, dx, dy, dWidth, dHeight});
+        return err::NoError;
+    }
     found->rect.left += dx;
     found->rect.right += dx + dWidth;
     found->rect.top += dy;
     found->rect.bottom += dy + dHeight;
+    return err::NoError;
+}
+
+Result DialogManager::beginMoveGrowItems(std::int16_t panelId) {
+    Panel* p = find(panelId);
+    if (!p || p->moveGroup)
+        return err::General;
+    p->moveGroup = true;
+    p->pendingMoves.clear();
+    return err::NoError;
+}
+
+Result DialogManager::endMoveGrowItems(std::int16_t panelId) {
+    Panel* p = find(panelId);
+    if (!p || !p->moveGroup)
+        return err::General;
+    p->moveGroup = false;
+    std::string args = std::to_string(panelId);
+    for (const auto& [itemId, dx, dy, dWidth, dHeight] : p->pendingMoves) {
+        args += " item " + std::to_string(itemId) + " (" + std::to_string(dx) + ", " + std::to_string(dy) + ", " +
+                std::to_string(dWidth) + ", " + std::to_string(dHeight) + ")";
+        if (hostapi::DialogItem* found = findItem(panelId, std::int16_t(itemId))) {
+            found->rect.left += dx;
+            found->rect.right += dx + dWidth;
+            found->rect.top += dy;
+            found->rect.bottom += dy + dHeight;
+        }
+    }
+    p->pendingMoves.clear();
+    log(p->owner, "moveGrowItems", args, 0);
     return err::NoError;
 }
 

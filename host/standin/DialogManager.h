@@ -4,6 +4,7 @@
 // that tests define, with one observer each. Modal dialogs and palettes play scripted user actions;
 // tests may also inject messages into an open panel directly. Every call and delivery is logged, and
 // deliveries go through the host's scheduler (host/README.md, "The dialog manager").
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -159,6 +160,8 @@ public:
     hostapi::Result getItemRect(std::int16_t panelId, std::int16_t itemId, hostapi::PanelRect& rect) override;
     hostapi::Result moveGrowItem(std::int16_t panelId, std::int16_t itemId, std::int32_t dx, std::int32_t dy,
                                  std::int32_t dWidth, std::int32_t dHeight) override;
+    hostapi::Result beginMoveGrowItems(std::int16_t panelId) override;
+    hostapi::Result endMoveGrowItems(std::int16_t panelId) override;
     hostapi::Result showItem(std::int16_t panelId, std::int16_t itemId, bool show) override;
     hostapi::Result enableItem(std::int16_t panelId, std::int16_t itemId, bool enable) override;
     hostapi::Result setItemFont(std::int16_t panelId, std::int16_t itemId, std::int32_t font) override;
@@ -469,6 +472,9 @@ private:
         int notifications = 0;
         bool ended = false, accepted = false, aborted = false;
         std::string endNote;
+        // An open group of item moves: (item, dx, dy, dWidth, dHeight) in call order, applied at its end.
+        bool moveGroup = false;
+        std::vector<std::array<std::int32_t, 5>> pendingMoves;
     };
 
     Panel* find(std::int16_t panelId);

@@ -35,6 +35,10 @@ const char* familyName(hostapi::Family family) {
         return "librarypart";
     case hostapi::Family::Ifc:
         return "ifc";
+    case hostapi::Family::Model3D:
+        return "model3d";
+    case hostapi::Family::Element:
+        return "element";
     }
     return "unknown";
 }

@@ -112,6 +112,12 @@ public:
     // An element's memo parts as stored (null for an unknown element).
     const MemoParts* memoParts(const hostapi::Guid& guid) const;
     bool contains(const hostapi::Guid& guid) const { return elements_.count(guid) != 0; }
+    // The stored element's record, for the host's own bookkeeping (team-work owners) and tests; null
+    // when there is none.
+    hostapi::ElementRecord* stored(const hostapi::Guid& guid) {
+        auto it = elements_.find(guid);
+        return it == elements_.end() ? nullptr : &it->second.record;
+    }
     // The project's databases (standin/DatabaseRegistry.h): the floor plan (kind 1) and the 3D model
     // exist from the start, the plan current. The registry is the element database's own until a host
     // attaches the one of its project model (null: the own one again).

@@ -1,6 +1,7 @@
 #include "standin/ElementDatabaseAreas.h"
 
 #include "standin/DialogItemArea.h"
+#include "standin/ElementRoles.h"
 
 namespace standin {
 
@@ -41,6 +42,7 @@ void forgetElementHandlers(const void* owner) {
 void resetElementAreas() {
     ElementAreas& a = elementAreas();
     a.elements.reset();
+    elementRoles().reset();
     a.elements.setScheduler(nullptr);
     a.dialogs.reset();
     a.dialogs.scheduler = nullptr;

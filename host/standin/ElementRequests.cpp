@@ -9,6 +9,7 @@
 #include "hostapi/Guid.h"
 #include "hostapi/Requests.h"
 #include "standin/ElementDatabaseAreas.h"
+#include "standin/ElementRoles.h"
 #include "standin/Host.h"
 #include "standin/Memory.h"
 
@@ -160,6 +161,7 @@ void installElementRequests(Host& host) {
                 std::memcpy(*handle, headers.data(), headers.size() * sizeof(hostapi::ElementHeader));
             return result;
         });
+    installElementRoleRequests(host);
 }
 
 } // namespace standin

@@ -169,13 +169,16 @@ Host::Host(Options options)
     elementAreas().elements.attachStore(&model_.project.elements);
     elementAreas().elements.setMemory(memory_.get());
     installDatabaseRequests(*this);
+    installNavigatorRequests(*this);
     installDialogHooks();
     installElementRequests(*this);
+    installProjectServices(*this);
     elementAreas().attributes.setMemory(memory_.get());
     elementAreas().attributes.attachStore(&model_.project.attributes);
     installAttributeRequests(dispatcher_);
     library_.install(*this);
     installIfcRequests(dispatcher_);
+    model3D_.install(*this);
 }
 
 Host::~Host() {
@@ -436,6 +439,7 @@ void Host::reset() {
     model_.project.renovationFilter = guids_.next();
     library_.reset();
     ifcStore().clear();
+    model3D_.reset();
     injector_.clear();
     log_.clear();
     clock_ = Clock{};

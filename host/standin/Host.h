@@ -29,6 +29,7 @@
 #include "standin/FailureInjector.h"
 #include "standin/LibraryParts.h"
 #include "standin/Model.h"
+#include "standin/Model3D.h"
 
 namespace standin {
 
@@ -211,6 +212,7 @@ public:
     Memory& memory() { return *memory_; }
     // The library of library parts (fixtures, folders, behaviours and the exchange record).
     LibraryParts& library() { return library_; }
+    Model3D& model3D() { return model3D_; }
     const std::vector<UndoStep>& undoSteps() const { return model_.undoSteps; }
     const std::vector<std::string>& reportLines() const { return model_.report; }
     const std::vector<std::string>& debugLines() const { return model_.debugOutput; }
@@ -266,6 +268,7 @@ private:
     GuidGenerator guids_;
     std::unique_ptr<Memory> memory_;
     LibraryParts library_;
+    Model3D model3D_;
     std::unique_ptr<Unicode> unicode_;
     std::vector<std::unique_ptr<LoadedAddon>> addons_;
     std::deque<PendingTask> tasks_;
@@ -303,5 +306,11 @@ std::string toUtf8(const hostapi::UniString& text);
 void installDatabaseRequests(Host& host);
 // The element requests of the dispatcher ('GEFA', 'RPAS'): standin/ElementRequests.cpp.
 void installElementRequests(Host& host);
+// The project navigator's request codes (standin/NavigatorRequests.cpp), served from the project
+// model's NavigatorTree.
+void installNavigatorRequests(Host& host);
+// Team work, project notes, location, layer combination, tool defaults, object settings, part
+// names and refresh: standin/ProjectServices.cpp.
+void installProjectServices(Host& host);
 
 } // namespace standin

@@ -4,17 +4,23 @@
 // debug output, alerts). Everything is plain data a test can read and set.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "hostapi/Guid.h"
+#include "hostapi/ProjectServices.h"
 #include "hostapi/Requests.h"
 #include "hostapi/Resources.h"
 #include "standin/AttributeTable.h"
+#include "standin/NavigatorTree.h"
 #include "standin/DatabaseRegistry.h"
 #include "standin/ElementStore.h"
+#include "standin/LibraryParts.h"
 
 namespace standin {
 
@@ -24,15 +30,41 @@ struct ModuleBlock {
     std::vector<unsigned char> bytes;
 };
 
+// A lockable set of a shared project ("LayerSettingsDialog"): held by no user (0) or by one.
+struct LockableSet {
+    hostapi::Guid guid;
+    std::int16_t holder = 0;
+};
+
+// A tool's default element: its record (the header's layer included), library-part parameters
+// (handed out as the memo's parameter handle) and user data.
+struct ToolDefault {
+    hostapi::ElementRecord record;
+    std::vector<PartParameter> parameters;
+    std::optional<hostapi::UserData> userData;
+};
+
 struct ProjectModel {
     bool open = true;
     bool untitled = true;
     std::string location;
-    bool teamwork = false;
-    std::int16_t userId = 0;
+    bool teamwork = false;   // the project is shared
+    bool connected = true;   // a shared project reaches its server
+    std::int16_t userId = 0; // the current user of a shared project
+    // Team work ('SHAR' answers the users only in a shared project).
+    std::vector<hostapi::UserRecord> users;
+    std::set<hostapi::Guid> reserved; // elements reserved by this user's requests, not yet released
+    std::map<std::string, LockableSet> lockableSets;
+    hostapi::ProjectNotes notes;
+    std::optional<hostapi::LocationRecord> geoLocation; // none: 'GPLA' fails
+    std::int16_t layerCombination = 0;                  // 0: none current, 'GCLC' fails
+    // Tool defaults by (type, variation); a variation not set falls back to the type's variation 0.
+    std::map<std::pair<std::int16_t, std::uint32_t>, ToolDefault> toolDefaults;
     hostapi::Guid renovationFilter;
     // Module data blocks of each add-on (by its module id) under their names.
     std::map<std::tuple<std::int32_t, std::int32_t, std::string>, ModuleBlock> moduleData;
+    // The project navigator's maps and entries.
+    NavigatorTree navigator;
     // The project's databases (views), storeys and layouts.
     DatabaseRegistry views;
     // The project's attribute tables (served by the attribute area).
@@ -69,6 +101,13 @@ struct Model {
     bool groupsSuspended = false;
     hostapi::ToolBoxItem activeTool;
     std::vector<hostapi::ToolBoxItem> toolSettingsOpened; // 'SETD'
+    // Plays the user in the tool settings dialog ('SETD'): may change the tool's defaults; false
+    // cancels the dialog. Unset, the dialog closes unchanged.
+    std::function<bool(const hostapi::ToolBoxItem&)> toolSettingsScript;
+    // Plays the user in the object settings dialog ('OBJS'): changes the record and may replace the
+    // parameter handle; an answer other than 0 cancels. Unset, the dialog is cancelled.
+    std::function<hostapi::Result(hostapi::ObjectSettingsRequest&)> objectSettingsScript;
+    std::vector<hostapi::Guid> refreshed; // 'RFSH'
     // Menu item states by (add-on name, menu id, item index).
     std::map<std::tuple<std::string, std::int16_t, std::int32_t>, MenuItemState> menuItems;
 

@@ -1,5 +1,7 @@
 #include "standin/Preferences.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace standin {
@@ -14,6 +16,9 @@ hostapi::Result UnitPreferences::answer(hostapi::PreferencesRequest& request) co
         return 0;
     case hostapi::prefkind::Dimensions:
         request.volumeUnit = volumeUnit;
+        return 0;
+    case hostapi::prefkind::Kind5:
+        std::copy(std::begin(values5), std::end(values5), std::begin(request.values5));
         return 0;
     default:
         return hostapi::err::General;

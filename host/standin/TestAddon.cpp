@@ -51,12 +51,21 @@ std::vector<std::string> frameworkTexts() {
     t[7] = "New Name Entry";
     t[8] = "Please specify a name";
     t[9] = "Sorry, this name is unsuitable.";
+    t[10] = "The layer named \"$1\" is hidden. Please show it or choose another layer for this tool.";
+    t[11] = "The layer named \"$1\" is locked. Please unlock it or choose another layer for this tool.";
+    t[12] = "The layer named \"$1\" is not in your workspace. Please choose another layer for this tool.";
+    t[13] = "The layer previously selected for this tool is missing. Please choose another layer for this tool.";
+    t[14] = "Show Layer";
+    t[15] = "Unlock Layer";
+    t[16] = "Editing";
+    t[17] = "Choose Layer";
     t[18] = "ArchiCAD Layer";
     t[20] = "Version";
     t[21] = "build";
     t[22] = "Existing";
     t[23] = "Demolished";
     t[24] = "Proposed";
+    t[26] = "$1 styles were imported from the selected file.";
     return t;
 }
 

@@ -1202,11 +1202,16 @@ json kindRecordToJson(const hostapi::ElementRecord& e) {
                 {"position", coordToJson(o.position)},
                 {"level", o.level},
                 {"angle", o.angle},
-                {"mirrored", o.mirrored},
+                {"mirrored", o.flags[3] != 0},
                 {"a", o.a},
                 {"b", o.b},
                 {"offset", coordToJson(o.offset)},
-                {"storeyVisibility", o.storeyVisibility},
+                {"storeyVisibility",
+                 {{"showOnHome", o.visibility.showOnHome},
+                  {"showAllAbove", o.visibility.showAllAbove},
+                  {"showAllBelow", o.visibility.showAllBelow},
+                  {"showRelAbove", o.visibility.showRelAbove},
+                  {"showRelBelow", o.visibility.showRelBelow}}},
                 {"pen", o.pen},
                 {"lineType", o.lineType},
                 {"material", o.material},
@@ -1319,11 +1324,19 @@ void kindRecordFromJson(const Fields& r, hostapi::ElementRecord& e, const standi
         o.position = coordOf(r, "position");
         o.level = r.real("level", 0.0);
         o.angle = r.real("angle", 0.0);
-        o.mirrored = r.boolean("mirrored", false);
+        o.flags[3] = r.boolean("mirrored", false) ? 1 : 0;
         o.a = r.real("a", 0.0);
         o.b = r.real("b", 0.0);
         o.offset = coordOf(r, "offset");
-        o.storeyVisibility = r.number<std::int32_t>("storeyVisibility", 0);
+        if (r.has("storeyVisibility")) {
+            const Fields v = r.object("storeyVisibility");
+            v.allow({"showOnHome", "showAllAbove", "showAllBelow", "showRelAbove", "showRelBelow"});
+            o.visibility.showOnHome = v.boolean("showOnHome", true);
+            o.visibility.showAllAbove = v.boolean("showAllAbove", false);
+            o.visibility.showAllBelow = v.boolean("showAllBelow", false);
+            o.visibility.showRelAbove = v.number<std::int16_t>("showRelAbove", 0);
+            o.visibility.showRelBelow = v.number<std::int16_t>("showRelBelow", 0);
+        }
         o.pen = r.number<std::int16_t>("pen", 0);
         o.lineType = r.number<std::int16_t>("lineType", 0);
         o.material = r.number<std::int16_t>("material", 0);

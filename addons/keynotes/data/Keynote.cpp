@@ -39,9 +39,8 @@ void storeText(Keynote& keynote, String& stored, const String& text) {
 
 } // namespace
 
-Keynote::Keynote() {
-    clear();
-}
+// The members' initialisers are the state clear() leaves.
+Keynote::Keynote() = default;
 
 Keynote::Keynote(const Keynote& other)
     : Shipping(other), XMLShipping(other), UserDataRecord(other), source_(other.source_), parent_(other.parent_),

@@ -1,7 +1,7 @@
 #include "data/KeynoteDatabase.h"
 
-#include "data/KeynoteText.h"
 #include "Src/Environment/Host.h"
+#include "data/KeynoteText.h"
 #include "model/Project.h"
 #include "presets/UserDatabaseNames.h"
 #include "shipping/PackageSupport.h"
@@ -55,6 +55,12 @@ public:
                 add(entry.first, entry.second->getRecordName());
         }
     }
+    // The keys that hold name, alone.
+    SourceNames(const std::vector<TaggedIndex>& holders, const String& name) {
+        grow(holders.size() * 2 + 16);
+        for (const TaggedIndex& key : holders)
+            add(key, name);
+    }
     void add(const TaggedIndex& key, const String& name) {
         if ((used_ + 1) * 2 > slots_.size())
             grow(slots_.size() * 2);
@@ -87,13 +93,8 @@ private:
         ++used_;
     }
     void grow(std::size_t wanted) {
-        std::size_t size = 16;
-        while (size < wanted)
-            size *= 2;
-        std::vector<Slot> old;
-        old.swap(slots_);
-        slots_.assign(size, Slot());
-        mask_ = size - 1;
+        const std::vector<Slot> old = renewSlots(slots_, wanted);
+        mask_ = slots_.size() - 1;
         used_ = 0;
         for (const Slot& slot : old) {
             if (slot.used)
@@ -110,6 +111,13 @@ KeynoteDatabase::SourceNamesScope::SourceNamesScope(KeynoteDatabase& database)
     : database_(database), owner_(!database.sourceNames_) {
     if (owner_)
         database_.sourceNames_ = std::make_shared<SourceNames>(database_);
+}
+
+KeynoteDatabase::SourceNamesScope::SourceNamesScope(KeynoteDatabase& database, const std::vector<TaggedIndex>& holders,
+                                                    const String& name)
+    : database_(database), owner_(!database.sourceNames_) {
+    if (owner_)
+        database_.sourceNames_ = std::make_shared<SourceNames>(holders, name);
 }
 
 KeynoteDatabase::SourceNamesScope::~SourceNamesScope() {
@@ -305,12 +313,23 @@ bool KeynoteDatabase::getAncestorNames(const TaggedIndex& key, std::vector<const
 }
 
 void KeynoteDatabase::removeEmptyEntries() {
-    UserDatabase::removeEmptyEntries();
+    // One walk of the entries erases the empty ones and collects the rest for the build and the
+    // recovery, which then run over an array rather than the map's nodes.
+    std::vector<const KeynoteEntry*> entries;
+    entries.reserve(size());
+    for (auto entry = getRecords().begin(); entry != getRecords().end();) {
+        if (entry->second) {
+            entries.push_back(&*entry);
+            ++entry;
+        } else {
+            entry = getRecords().erase(entry);
+        }
+    }
     KeynoteTree tree;
-    tree.build(*this, DatabaseSource::defaultSource, false);
+    tree.build(entries);
     // The recovery moves the cycles' vertices in the tree as it moves their keynotes, which gives the
     // hierarchy a second build of the repaired database would.
-    recoverCycles(tree);
+    recoverCycles(tree, entries);
     tree.cutBelowCutKeynotes();
 }
 
@@ -362,22 +381,20 @@ std::vector<std::vector<long>> findCycles(const KeynoteTree& tree) {
                 low[frames.back().vertex] = std::min(low[frames.back().vertex], low[v]);
             if (low[v] != number[v])
                 continue;
-            std::vector<long> component;
-            long w;
-            do {
-                w = stack.back();
-                stack.pop_back();
-                onStack[w] = 0;
-                component.push_back(w);
-            } while (w != v);
-            bool cycle = component.size() > 1;
+            // The component is the stack down to v; only a cycle is copied out.
+            std::size_t bottom = stack.size();
+            do
+                onStack[stack[--bottom]] = 0;
+            while (stack[bottom] != v);
+            bool cycle = stack.size() - bottom > 1;
             if (!cycle) {
                 auto [first, last] = boost::out_edges(static_cast<KeynoteTree::Vertex>(v), graph);
                 for (; first != last && !cycle; ++first)
                     cycle = static_cast<long>(boost::target(*first, graph)) == v;
             }
             if (cycle)
-                cycles.push_back(std::move(component));
+                cycles.emplace_back(stack.rbegin(), stack.rend() - static_cast<std::ptrdiff_t>(bottom));
+            stack.resize(bottom);
         }
     }
     return cycles;
@@ -399,7 +416,7 @@ bool KeynoteDatabase::hangsInCycle(const TaggedIndex& key, const std::vector<Tag
     return false;
 }
 
-bool KeynoteDatabase::recoverCycles(KeynoteTree& tree) {
+bool KeynoteDatabase::recoverCycles(KeynoteTree& tree, const std::vector<const KeynoteEntry*>& entries) {
     const std::vector<std::vector<long>> cycles = findCycles(tree);
     bool recovered = false;
     // The keys named "Recovered Notes", in key order, found once; each is checked again when used.
@@ -420,9 +437,13 @@ bool KeynoteDatabase::recoverCycles(KeynoteTree& tree) {
         if (keynotes.empty())
             continue;
         if (!categoriesFound) {
-            for (const auto& entry : getRecords()) {
-                if (entry.second && entry.second->getRecordName() == kRecoveredNotes)
-                    categories.push_back(entry.first);
+            // Every keynote's name is read once: the keynotes a few entries on are fetched early.
+            for (std::size_t i = 0; i < entries.size(); ++i) {
+                if (i + 8 < entries.size() && entries[i + 8]->second)
+                    __builtin_prefetch(entries[i + 8]->second.get());
+                const KeynoteEntry* entry = entries[i];
+                if (entry->second && entry->second->getRecordName() == kRecoveredNotes)
+                    categories.push_back(entry->first);
             }
             categoriesFound = true;
         }
@@ -438,7 +459,11 @@ bool KeynoteDatabase::recoverCycles(KeynoteTree& tree) {
             break;
         }
         if (!category.isValid()) {
-            category = insertRecord(TaggedIndex(), String(kRecoveredNotes), TaggedIndex());
+            // Every keynote of the name is among the categories found: the insert's clash check looks at
+            // them alone rather than walking every entry.
+            const String name(kRecoveredNotes);
+            SourceNamesScope scope(*this, categories, name);
+            category = insertRecord(TaggedIndex(), name, TaggedIndex());
             const RecordPtr made = findRecord(category, false);
             if (!made)
                 continue;

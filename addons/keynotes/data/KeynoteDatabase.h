@@ -93,6 +93,9 @@ public:
     class SourceNamesScope {
     public:
         explicit SourceNamesScope(KeynoteDatabase& database);
+        // An index of the keys that hold name alone, for a scope in which only that name is looked up
+        // (holders must be every key of that name).
+        SourceNamesScope(KeynoteDatabase& database, const std::vector<TaggedIndex>& holders, const String& name);
         ~SourceNamesScope();
         SourceNamesScope(const SourceNamesScope&) = delete;
         SourceNamesScope& operator=(const SourceNamesScope&) = delete;
@@ -107,8 +110,8 @@ private:
     // at a null parent or a key met before. False when a parent key names no keynote.
     template <class Visit> bool walkAncestors(const TaggedIndex& key, Visit visit) const;
     // Moves the keynotes of every parent cycle of the tree under a "Recovered Notes" category; true when
-    // any moved.
-    bool recoverCycles(KeynoteTree& tree);
+    // any moved. entries are the database's entries in key order, as the tree was built from them.
+    bool recoverCycles(KeynoteTree& tree, const std::vector<const KeynoteEntry*>& entries);
     // Whether the keynote under key, or a category above it, is one of the cycle's keys.
     bool hangsInCycle(const TaggedIndex& key, const std::vector<TaggedIndex>& cycle) const;
 

@@ -52,28 +52,84 @@ std::vector<long> KeynoteTree::getChildren(long index) const {
 }
 
 void KeynoteTree::build(KeynoteDatabase& database, DatabaseSource source, bool sorted) {
+    // Which keys hold a keynote, found once rather than by a lookup in the database for every parent.
+    FlatIndex<Guid, bool, GuidHash> present;
+    present.reserve(database.size());
+    if (sorted || source != DatabaseSource::defaultSource) {
+        for (const auto& entry : database.getRecords()) {
+            if (entry.second && entry.first.isValid())
+                present.emplace(entry.first.getGuid(), true);
+        }
+        const KeynoteDatabase::SharedPairList list = database.selectRecords(source, TaggedIndex(), sorted);
+        buildFrom(*list, present);
+        return;
+    }
+    // Every source in key order: the entries themselves, collected on the walk that finds the keys,
+    // so that the map is walked once.
+    std::vector<const KeynoteEntry*> entries;
+    entries.reserve(database.size());
+    for (const auto& entry : database.getRecords()) {
+        entries.push_back(&entry);
+        if (entry.second && entry.first.isValid())
+            present.emplace(entry.first.getGuid(), true);
+    }
+    buildFrom(entries, present);
+}
+
+void KeynoteTree::build(const std::vector<const KeynoteEntry*>& entries) {
+    FlatIndex<Guid, bool, GuidHash> present;
+    present.reserve(entries.size());
+    for (const KeynoteEntry* entry : entries) {
+        if (entry->second && entry->first.isValid())
+            present.emplace(entry->first.getGuid(), true);
+    }
+    buildFrom(entries, present);
+}
+
+namespace {
+const KeynotePair& pairOf(const KeynotePair& pair) {
+    return pair;
+}
+const KeynoteEntry& pairOf(const KeynoteEntry* entry) {
+    return *entry;
+}
+
+// The build reads every keynote's parent key once, from records spread over the heap: the entries a few
+// steps ahead are fetched early, so that those reads overlap rather than wait one after another.
+constexpr std::size_t kEntryAhead = 8;
+constexpr std::size_t kRecordAhead = 4;
+void prefetchEntry(const KeynotePair&) {}
+void prefetchEntry(const KeynoteEntry* entry) {
+    __builtin_prefetch(entry);
+}
+void prefetchRecord(const KeynotePtr& keynote) {
+    if (keynote)
+        __builtin_prefetch(&keynote->getParent());
+}
+} // namespace
+
+template <class Pairs> void KeynoteTree::buildFrom(const Pairs& pairs, const FlatIndex<Guid, bool, GuidHash>& present) {
     clear();
     const long root = getRoot();
     // Room for every keynote and a few categories more (the repair may add one): growing the vertices
     // copies them all.
-    reserve(database.size() + 16);
-    // Which keys hold a keynote, found once rather than by a lookup in the database for every parent.
-    std::unordered_set<Guid, GuidHash> present;
-    present.reserve(database.size());
-    for (const auto& entry : database.getRecords()) {
-        if (entry.second && entry.first.isValid())
-            present.insert(entry.first.getGuid());
-    }
-    auto add = [&](const TaggedIndex& key, const KeynotePtr& keynote) {
+    reserve(pairs.size() + 16);
+    const std::size_t count = pairs.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kEntryAhead < count)
+            prefetchEntry(pairs[i + kEntryAhead]);
+        if (i + kRecordAhead < count)
+            prefetchRecord(pairOf(pairs[i + kRecordAhead]).second);
+        const auto& [key, keynote] = pairOf(pairs[i]);
         if (!keynote || key.isNull())
-            return;
+            continue;
         long parent = root;
         const TaggedIndex& parentKey = keynote->getParent();
         if (parentKey.isValid()) {
             // A vertex of the parent's Guid exists only when its keynote was found before.
             parent = findVertex(parentKey);
             if (parent == -1)
-                parent = present.count(parentKey.getGuid()) != 0 ? addVertex(-1, parentKey, KeynotePtr()) : root;
+                parent = present.contains(parentKey.getGuid()) ? addVertex(-1, parentKey, KeynotePtr()) : root;
         }
         long own = findVertex(key);
         if (own == -1)
@@ -81,20 +137,11 @@ void KeynoteTree::build(KeynoteDatabase& database, DatabaseSource source, bool s
         else
             setRecord(own, keynote);
         boost::add_edge(static_cast<Vertex>(parent), static_cast<Vertex>(own), *this);
-    };
-    if (sorted || source != DatabaseSource::defaultSource) {
-        const KeynoteDatabase::SharedPairList list = database.selectRecords(source, TaggedIndex(), sorted);
-        for (const KeynotePair& pair : *list)
-            add(pair.first, pair.second);
-    } else {
-        // Every source in key order: the entries themselves.
-        for (const auto& entry : database.getRecords())
-            add(entry.first, entry.second);
     }
     // Placeholders whose keynote never came go, from the highest index down.
     bool removed = false;
     for (long v = getVertexCount() - 1; v > root; --v) {
-        if (!getRecord(v)) {
+        if (!boost::get(vertex_record_t(), *this, static_cast<Vertex>(v))) {
             removeVertex(v);
             removed = true;
         }
@@ -107,7 +154,8 @@ void KeynoteTree::build(KeynoteDatabase& database, DatabaseSource source, bool s
         if (v == root || boost::in_degree(static_cast<Vertex>(v), *this) != 0)
             continue;
         boost::add_edge(static_cast<Vertex>(root), static_cast<Vertex>(v), *this);
-        if (const KeynotePtr keynote = getRecord(v); keynote && keynote->getParent().isValid()) {
+        if (const KeynotePtr& keynote = boost::get(vertex_record_t(), *this, static_cast<Vertex>(v));
+            keynote && keynote->getParent().isValid()) {
             keynote->touch();
             keynote->setParent(TaggedIndex());
         }
@@ -253,11 +301,16 @@ void KeynoteTree::cutBelowCutKeynotes() {
     const long n = getVertexCount();
     std::vector<char> entered(static_cast<std::size_t>(n), 0);
     for (long start = 0; start < n; ++start) {
-        const KeynotePtr keynote = getRecord(start);
+        // Every keynote is asked for its mark: the ones a few vertices on are fetched early.
+        if (start + 8 < n) {
+            if (const KeynotePtr& ahead = boost::get(vertex_record_t(), *this, static_cast<Vertex>(start + 8)))
+                __builtin_prefetch(ahead.get());
+        }
+        const KeynotePtr& keynote = boost::get(vertex_record_t(), *this, static_cast<Vertex>(start));
         if (!keynote || !keynote->isCut())
             continue;
         walkDown(start, entered, [&](long v) {
-            if (const KeynotePtr below = getRecord(v))
+            if (const KeynotePtr& below = boost::get(vertex_record_t(), *this, static_cast<Vertex>(v)))
                 below->setCut(true);
             return true;
         });

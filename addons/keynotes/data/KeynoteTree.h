@@ -17,6 +17,8 @@ class KeynoteDatabase;
 
 using KeynotePtr = std::shared_ptr<Keynote>;
 using KeynotePair = std::pair<TaggedIndex, KeynotePtr>;
+// An entry of a keynote database, as its map holds it.
+using KeynoteEntry = std::pair<const TaggedIndex, KeynotePtr>;
 
 class KeynoteTree : public UserTree<Keynote, TaggedIndex, GuidHash> {
 public:
@@ -38,6 +40,8 @@ public:
     // and keeps its parent key; one whose parent exists but took no part in the build hangs under the
     // root with its parent key cleared (and its edit time stamped).
     void build(KeynoteDatabase& database, DatabaseSource source, bool sorted);
+    // The unsorted build of every source from the database's entries, collected in key order.
+    void build(const std::vector<const KeynoteEntry*>& entries);
 
     // The parent steps from a vertex up to the root (a vertex without parent counts 1); -1 gives the
     // largest depth of all vertices. A walk stops after as many steps as there are vertices.
@@ -58,6 +62,8 @@ public:
     std::vector<long> getChildren(long index) const;
 
 private:
+    // The build over (key, keynote) pairs in order; present tells a key that holds a keynote.
+    template <class Pairs> void buildFrom(const Pairs& pairs, const FlatIndex<Guid, bool, GuidHash>& present);
     template <class Visit> void walkDown(long index, std::vector<char>& entered, Visit visit) const;
 
     TaggedIndex rootKey_;

@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace keynotes {
 
@@ -22,6 +23,91 @@ struct vertex_record_t {
 };
 struct vertex_visibility_t {
     using kind = boost::vertex_property_tag;
+};
+
+// Gives an open-addressed table a fresh array of empty slots, a power of two of at least wanted (and 16),
+// and answers the slots it held, to be placed again.
+template <class Slot> std::vector<Slot> renewSlots(std::vector<Slot>& slots, std::size_t wanted) {
+    std::size_t size = 16;
+    while (size < wanted)
+        size *= 2;
+    std::vector<Slot> old;
+    old.swap(slots);
+    slots.assign(size, Slot());
+    return old;
+}
+
+// A map of keys to values in one open-addressed array: no node per entry, which keeps the index of a large
+// tree in a few cache lines per lookup. Keys are only added (the first value under a key stays) and the
+// whole index is cleared at once. The null key (a default-made one) marks empty slots and is kept aside.
+template <class Key, class Value, class Hash> class FlatIndex {
+public:
+    void clear() {
+        slots_.clear();
+        used_ = 0;
+        hasNull_ = false;
+    }
+    void reserve(std::size_t count) {
+        if (count * 2 > slots_.size())
+            grow(count * 2);
+    }
+    // False when the key was there already (its value stays).
+    bool emplace(const Key& key, const Value& value) {
+        if (key == Key()) {
+            if (hasNull_)
+                return false;
+            hasNull_ = true;
+            nullValue_ = value;
+            return true;
+        }
+        if ((used_ + 1) * 2 > slots_.size())
+            grow(slots_.size() * 2);
+        Slot& slot = find(key);
+        if (!(slot.key == Key()))
+            return false;
+        slot = Slot{key, value};
+        ++used_;
+        return true;
+    }
+    const Value* get(const Key& key) const {
+        if (key == Key())
+            return hasNull_ ? &nullValue_ : nullptr;
+        if (slots_.empty())
+            return nullptr;
+        const Slot& slot = const_cast<FlatIndex*>(this)->find(key);
+        return slot.key == Key() ? nullptr : &slot.value;
+    }
+    bool contains(const Key& key) const { return get(key) != nullptr; }
+
+private:
+    struct Slot {
+        Key key{};
+        Value value{};
+    };
+    // The key's slot, or the empty slot where it would go.
+    Slot& find(const Key& key) {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t at = Hash()(key) & mask;; at = (at + 1) & mask) {
+            Slot& slot = slots_[at];
+            if (slot.key == key || slot.key == Key())
+                return slot;
+        }
+    }
+    void grow(std::size_t wanted) {
+        const std::vector<Slot> old = renewSlots(slots_, wanted);
+        used_ = 0;
+        for (const Slot& slot : old) {
+            if (!(slot.key == Key())) {
+                find(slot.key) = slot;
+                ++used_;
+            }
+        }
+    }
+
+    std::vector<Slot> slots_;
+    std::size_t used_ = 0;
+    bool hasNull_ = false;
+    Value nullValue_{};
 };
 
 template <class Record, class Key>
@@ -92,8 +178,8 @@ public:
 
     // The first vertex whose key has the Guid of key; -1 when there is none.
     long findVertex(const Key& key) const {
-        auto found = firstOf_.find(key.getGuid());
-        return found == firstOf_.end() ? -1 : static_cast<long>(found->second);
+        const Vertex* found = firstOf_.get(key.getGuid());
+        return found ? static_cast<long>(*found) : -1;
     }
     // A new vertex with the key and the record, not visible; with a parent index, under that vertex.
     long addVertex(long parent, const Key& key, const RecordPtr& record) {
@@ -151,7 +237,8 @@ protected:
     }
 
 private:
-    std::unordered_map<std::decay_t<decltype(std::declval<Key>().getGuid())>, Vertex, KeyHash> firstOf_;
+    // The first vertex of each Guid.
+    FlatIndex<std::decay_t<decltype(std::declval<Key>().getGuid())>, Vertex, KeyHash> firstOf_;
 };
 
 } // namespace keynotes

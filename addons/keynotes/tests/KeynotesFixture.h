@@ -1,12 +1,17 @@
 #pragma once
 // The tests' add-on in the stand-in host: it registers the keynote database 'KNDB', the add-on's
-// deleted-records database 'DLDB' and the preferences 'KNTP', 'KDBP', 'KNRP', 'KTVP', 'TMPP' and 'MSSP'
-// for the project, and 'KNPP', 'SCHP' and 'MSUP' for the user's preference file, with the add-on's
+// deleted-records database 'DLDB', the label styles 'LBLS', the attribute notes 'ALDB', the linked files
+// 'EFDB' and the preferences 'KNTP', 'KDBP', 'KNRP', 'KTVP', 'TMPP' and 'MSSP' for the project, and
+// 'KNPP', 'SCHP', 'MSUP' and the import configurations 'CONF' for the user's preference file, with the add-on's
 // texts. Each test has its own folders. Keys are made from Guid texts, the host clock moves by whole
 // seconds, and XML is written in memory form.
+#include "data/AttributeNotes.h"
+#include "data/Configuration.h"
+#include "data/ExternalFile.h"
 #include "data/KeynoteDatabase.h"
 #include "data/KeynoteList.h"
 #include "data/KeynotePrefs.h"
+#include "data/LabelStyle.h"
 #include "data/SchedulePrefs.h"
 
 #include "Src/Environment/Addon.h"
@@ -82,6 +87,14 @@ public:
         registerPackage(schedules, 1);
         MasterSpecUserPrefs notice;
         registerPackage(notice, 1);
+        LabelStyleDatabase styles;
+        registerPackage(styles, 0);
+        AttributeNotesDatabase attributeNotes;
+        registerPackage(attributeNotes, 0);
+        ExternalFileDatabase linkedFiles;
+        registerPackage(linkedFiles, 0);
+        ConfigurationDatabase configurations;
+        registerPackage(configurations, 1);
     }
 
     TextCaseChanges textCaseChanges;

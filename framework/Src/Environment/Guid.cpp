@@ -1,6 +1,7 @@
 #include "Src/Environment/Guid.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "Src/Environment/HostServices.h"
 
@@ -34,7 +35,7 @@ String Guid::toString() const {
 }
 
 void Guid::setText(const String& text) {
-    record_ = hostapi::guidFromText(text.getText());
+    record_ = hostapi::guidFromText(std::string_view(text.getText()));
 }
 
 Guid Guid::generate() {

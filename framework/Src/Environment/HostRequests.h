@@ -81,6 +81,10 @@ inline hostapi::Result ifc(std::uint32_t code, void* p1 = nullptr, void* p2 = nu
     return request(hostapi::Family::Ifc, code, p1, p2, p3);
 }
 
+inline hostapi::Result elementService(std::uint32_t code, void* p1 = nullptr, void* p2 = nullptr, void* p3 = nullptr) {
+    return request(hostapi::Family::Element, code, p1, p2, p3);
+}
+
 // The keep-loaded request (its result is not used by any caller).
 hostapi::Result keepLoaded();
 

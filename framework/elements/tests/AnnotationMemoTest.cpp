@@ -253,21 +253,21 @@ TEST_F(AnnotationMemo, SplineCoordinatesStartAtZeroWithoutClosingCoordinate) {
     ASSERT_NE(read, nullptr);
     ASSERT_EQ(read->getVertexCount(), 3);
     for (int i = 0; i < 3; ++i) {
-        const auto* v = dynamic_cast<const SplinePoint*>((*read)[std::size_t(i)]);
-        ASSERT_NE(v, nullptr);
-        EXPECT_EQ(v->getDirectionEntry().lenPrev, 0.0);
-        EXPECT_EQ(v->getDirectionEntry().angle, 0.0);
+        EXPECT_EQ(plain.getDirection(i).lenPrev, 0.0);
+        EXPECT_EQ(plain.getDirection(i).angle, 0.0);
     }
     EXPECT_EQ((*read)[1]->x, 2.0);
 
     // Directions written per vertex and read back; a short direction handle reads zeros past its end.
     auto* polygon = new CadPolygon(3);
     polygon->setClosed(false);
-    polygon->push_back(new SplinePoint(CadPoint(0, 0, 0), 1, 2, 0.5));
+    polygon->push_back(new PolyPoint(CadPoint(0, 0, 0), 0, 0));
     polygon->push_back(new PolyPoint(CadPoint(3, 1, 0), 0, 0));
-    polygon->push_back(new SplinePoint(CadPoint(6, 0, 0), 3, 4, 1.5));
+    polygon->push_back(new PolyPoint(CadPoint(6, 0, 0), 0, 0));
     Spline written(nullptr);
     written.setPolygon(polygon);
+    written.setDirection(0, {1, 2, 0.5});
+    written.setDirection(2, {3, 4, 1.5});
     ElementMemoStore store;
     ASSERT_TRUE(written.writeTo(store));
     const auto coords = contents<hostapi::Coord>(store.getTarget().coords);
@@ -283,9 +283,9 @@ TEST_F(AnnotationMemo, SplineCoordinatesStartAtZeroWithoutClosingCoordinate) {
 
     resizeHandle(&store.getTarget().splineDirections, int(sizeof(hostapi::SplineDirection) + 8));
     Spline back(&store.getTarget());
-    const auto& v = *back.getPolygon();
-    EXPECT_EQ(dynamic_cast<const SplinePoint&>(*v[0]).getDirectionEntry().lenPrev, 1.0);
-    EXPECT_EQ(dynamic_cast<const SplinePoint&>(*v[2]).getDirectionEntry().angle, 0.0);
+    ASSERT_EQ(back.getPolygon()->getVertexCount(), 3);
+    EXPECT_EQ(back.getDirection(0).lenPrev, 1.0);
+    EXPECT_EQ(back.getDirection(2).angle, 0.0);
 
     Spline bare(nullptr);
     bare.noDirections = true;

@@ -8,19 +8,28 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "Src/Environment/HostRequests.h"
 #include "Src/Environment/Memory.h"
 #include "Src/Environment/MemoryBlock.h"
+#include "Src/Environment/User.h"
 #include "elements/DrawingIterator.h"
 #include "elements/Element.h"
+#include "elements/ElementMemoStore.h"
 #include "elements/ElementQuantities.h"
 #include "elements/ProxyElem.h"
 #include "geometry/CadPoint.h"
 #include "geometry/Cube.h"
+#include "hostapi/ElementRoles.h"
 #include "model/BaseElemSelection.h"
+#include "model/Composite.h"
+#include "model/Layer.h"
+#include "model/Material.h"
 #include "model/Views.h"
 #include "model/tests/ProjectFixture.h"
+#include "standin/ElementRoles.h"
 
 using namespace kestrova;
 
@@ -439,11 +448,14 @@ TEST_F(DrawingElements, IdTextsAndHeaders) {
     EXPECT_EQ(std::string(onPlan->getInfoString(true).getText()), "E-7"); // compound text equals the ID text
     ElementLink found;
     Storey* storey = reinterpret_cast<Storey*>(1);
-    ASSERT_TRUE(plan().getElementHeader(Guid(guids[7]), &found, &storey));
+    Layer layer;
+    ASSERT_TRUE(plan().getElementHeader(Guid(guids[7]), &found, &layer, &storey));
+    EXPECT_EQ(layer.getIndex().index, 1);
     EXPECT_EQ(found.getGuid(), Guid(guids[7]));
     ASSERT_NE(storey, nullptr);
     EXPECT_EQ(storey->getIndex().index, 0);
-    EXPECT_FALSE(plan().getElementHeader(Guid(hostapi::Guid{4, 4}), &found, nullptr));
+    EXPECT_FALSE(plan().getElementHeader(Guid(hostapi::Guid{4, 4}), &found, &layer, nullptr));
+    EXPECT_EQ(layer.getIndex().index, 0);
     EXPECT_TRUE(found.getGuid().isNull());
     EXPECT_TRUE(plan().runParameterScript(linkOf(7)));
     EXPECT_EQ(host.log().count("request", "RPAS"), 1u);
@@ -550,6 +562,342 @@ TEST_F(DrawingElements, CreatorRegistry) {
     std::unique_ptr<Element> parent(section->getShownElement());
     ASSERT_NE(parent, nullptr);
     EXPECT_EQ(parent->getLinkGuid(), Guid(guids[0]));
+}
+
+TEST_F(DrawingElements, ChangingParametersAndReassigning) {
+    std::unique_ptr<Element> target(plan().getElement(linkOf(3)));
+    std::unique_ptr<Element> source(plan().getElement(linkOf(13)));
+    source->setLayerIndex(7);
+    source->getWritableHostRecord().header.renovationStatus = 2;
+    source->getWritableHostRecord().slab.thickness = 0.3;
+
+    // Without a mask every member of the source's record changes; the element keeps its own Guid.
+    target->addTransformation(new MoveTransform(CadPoint(2, 0, 0), CadPoint()));
+    ASSERT_TRUE(plan().changeElementParameters(*target, source.get()));
+    hostapi::ElementRecord stored;
+    stored.header.guid = guids[3];
+    db().getElement(stored);
+    EXPECT_EQ(stored.header.layer, 7);
+    EXPECT_EQ(stored.header.renovationStatus, 2);
+    EXPECT_EQ(stored.slab.thickness, 0.3);
+    EXPECT_EQ(stored.header.typeID, Wall);
+    EXPECT_EQ(stored.wall.begin.x, 2); // the queued move followed
+    EXPECT_EQ(target->getLinkGuid(), Guid(guids[3]));
+    EXPECT_EQ(target->getLayerIndex(), 7);
+    EXPECT_EQ(target->getTransformCount(), 0);
+
+    // A mask record marks members: only the layer changes.
+    std::unique_ptr<Element> other(plan().getElement(linkOf(4)));
+    TestElem mask(hostapi::ElementRecord{}, ElementLink());
+    mask.setLayerIndex(1);
+    ASSERT_TRUE(plan().changeElementParameters(*other, source.get(), &mask));
+    stored.header.guid = guids[4];
+    db().getElement(stored);
+    EXPECT_EQ(stored.header.layer, 7);
+    EXPECT_EQ(stored.header.renovationStatus, 1);
+    EXPECT_EQ(stored.slab.thickness, 0.0);
+
+    // A record that says it has a memo without one asks nothing; a host refusal is recorded.
+    const std::size_t asked = calls("ECHP");
+    other->getWritableHostRecord().header.hasMemo = true;
+    EXPECT_FALSE(plan().changeElementParameters(*other));
+    EXPECT_EQ(calls("ECHP"), asked);
+    other->getWritableHostRecord().header.hasMemo = false;
+    host.injector().failOnce("request", "ECHP", err::BadParameter);
+    EXPECT_FALSE(plan().changeElementParameters(*other));
+    EXPECT_EQ(plan().getLastError(), err::BadParameter);
+
+    // Reassigning changes only the header members given.
+    const Layer layer6(AttributeLink(6, Layer::TypeCode));
+    const Guid group(hostapi::Guid{0x6A, 1});
+    std::unique_ptr<Element> line(plan().getElement(linkOf(15)));
+    line->setDrawingOrder(9); // not given: not sent
+    ASSERT_TRUE(plan().reassignElement(*line, &layer6, nullptr, &group));
+    stored.header.guid = guids[15];
+    db().getElement(stored);
+    EXPECT_EQ(stored.header.layer, 6);
+    EXPECT_EQ(Guid(stored.header.groupGuid), group);
+    EXPECT_EQ(stored.header.drawIndex, 0);
+    EXPECT_EQ(line->queryGroupGuid(), group);
+    const std::size_t reassigned = calls("ECHP");
+    EXPECT_TRUE(plan().reassignElement(*line, nullptr, nullptr, nullptr));
+    EXPECT_FALSE(section().reassignElement(*line, &layer6, nullptr, nullptr)); // not its drawing
+    EXPECT_EQ(calls("ECHP"), reassigned);
+}
+
+TEST_F(DrawingElements, Relations) {
+    ASSERT_TRUE(plan().relateElements(linkOf(0), linkOf(5)));
+    ElementLinkList targets;
+    for (int i : {2, 9})
+        targets.push_back(linkOf(i).clone());
+    targets.push_back(new ElementLink(Guid(hostapi::Guid{7, 7}), nullptr)); // not an element: tried, fails
+    targets.push_back(linkOf(1).clone());
+    EXPECT_FALSE(plan().relateElementsTo(linkOf(0), targets));
+
+    ElementLinkList related;
+    ASSERT_EQ(plan().addRelatedElements(linkOf(0), related), 4);
+    std::vector<Guid> order;
+    for (const ElementLink* l : related)
+        order.push_back(l->getGuid());
+    EXPECT_EQ(order, (std::vector<Guid>{Guid(guids[5]), Guid(guids[2]), Guid(guids[9]), Guid(guids[1])}));
+    EXPECT_EQ(related[2]->getTypeID().elementType, Slab);
+    EXPECT_EQ(plan().addRelatedElements(linkOf(5), related), 0); // relations go one way
+    EXPECT_EQ(plan().addRelatedElements(ElementLink(), related), 0);
+    EXPECT_NE(plan().getLastError(), err::NoError);
+
+    std::unique_ptr<Element> a(plan().getElement(linkOf(3)));
+    std::unique_ptr<Element> b(plan().getElement(linkOf(4)));
+    EXPECT_EQ(a->getRelationFlags(*b), 0u);
+    ASSERT_TRUE(a->relateTo(*b, 0x12));
+    EXPECT_EQ(a->getRelationFlags(*b), 0x12u);
+    ElementLinkList fromA;
+    EXPECT_EQ(a->getRelatedElements(fromA), 1);
+    ASSERT_TRUE(a->unrelateFrom(*b));
+    EXPECT_FALSE(a->unrelateFrom(*b));
+    EXPECT_EQ(a->getRelationFlags(*b), 0u);
+}
+
+TEST_F(DrawingElements, MarqueeSelectionKinds) {
+    for (std::int32_t kind : {0, 1, 2, 3, 4, 5}) {
+        SCOPED_TRACE(kind);
+        standin::elementRoles().setMarquee(kind);
+        selectHost({kind % 20});
+        ASSERT_TRUE(plan().loadSelection());
+        EXPECT_EQ(plan().isMarqueeSelection(), kind >= 2 && kind <= 4);
+    }
+}
+
+TEST_F(DrawingElements, FindingSectionElements) {
+    const ElementLink shown = CutPlane::findSectionElement(section(), linkOf(4));
+    EXPECT_EQ(shown.getGuid(), Guid(guids[4]));
+    EXPECT_EQ(shown.linkedGuid, Guid(sectionElems[2]));
+    EXPECT_EQ(shown.getLinkedDrawing(), &section());
+    EXPECT_TRUE(CutPlane::findSectionElement(section(), linkOf(3)).getGuid().isNull()); // not shown there
+
+    // The element of a resolved link is read on the plan.
+    std::unique_ptr<Element> parent(section().getElement(shown));
+    ASSERT_NE(parent, nullptr);
+    EXPECT_EQ(parent->getLinkGuid(), Guid(guids[4]));
+
+    ElementLinkList wanted, found;
+    for (int i : {9, 3, 0, 9})
+        wanted.push_back(linkOf(i).clone());
+    EXPECT_EQ(CutPlane::findSectionElements(section(), wanted, found), 3); // slab 9 twice, wall 0
+    ASSERT_EQ(found.size(), 3u);
+    EXPECT_EQ(found[0]->getGuid(), Guid(guids[0]));
+    EXPECT_EQ(found[1]->linkedGuid, Guid(sectionElems[4]));
+    EXPECT_EQ(found[2]->linkedGuid, Guid(sectionElems[4]));
+}
+
+TEST_F(DrawingElements, LinksReadTheirHeaderThroughTheDrawing) {
+    hostapi::ElementRecord raised;
+    raised.header.typeID = Wall;
+    raised.header.variationID = 2;
+    raised.header.floorIndex = 2;
+    raised.header.homeDatabase = {hostapi::dbkind::FloorPlan, {}};
+    const hostapi::Guid upstairs = db().addElement(raised);
+
+    const ElementLink picked(hostapi::Neighbour{1, upstairs, 3, 1}, &plan());
+    EXPECT_TRUE(picked.picked);
+    EXPECT_EQ(picked.getTypeID().elementType, Wall);
+    EXPECT_EQ(picked.hostVariation, 2);
+    EXPECT_EQ(picked.homeDrawing.storey.index, 2);
+    EXPECT_EQ(picked.pickPart, 3);
+
+    // In a section the header gives no storey.
+    const ElementLink inSection(hostapi::Neighbour{55, sectionElems[0], 1, 0}, &section());
+    EXPECT_EQ(inSection.getTypeID().elementType, hostapi::elemtype::SectionElem);
+    EXPECT_EQ(inSection.getDrawing(), &section());
+    EXPECT_EQ(inSection.homeDrawing.storey.index, 0);
+
+    const ElementLink byGuid(Guid(upstairs), &plan());
+    EXPECT_TRUE(byGuid.isValid());
+    EXPECT_FALSE(byGuid.picked);
+    EXPECT_EQ(byGuid.hostVariation, 2);
+    EXPECT_EQ(byGuid.homeDrawing.storey.index, 2);
+    const ElementLink missing(Guid(hostapi::Guid{3, 3}), &plan());
+    EXPECT_FALSE(missing.isValid());
+    EXPECT_TRUE(missing.getGuid().isNull());
+}
+
+TEST_F(DrawingElements, ToolDefaults) {
+    hostapi::ElementRecord none;
+    TestElem fresh(none, ElementLink(element_id(Line), 1, &plan()));
+    hostapi::ElementRecord record;
+    hostapi::ElementMemo memo;
+    ASSERT_TRUE(fresh.loadDefaults(record, &memo));
+    EXPECT_EQ(record.header.typeID, Line);
+    EXPECT_EQ(record.header.variationID, 1u);
+    EXPECT_EQ(record.header.layer, 0);
+
+    fresh.getWritableHostRecord().header.typeID = Line;
+    fresh.setLayerIndex(4);
+    fresh.memoText_ = "default text";
+    fresh.setUserData(new MemoryBlock("kn", 2));
+    ASSERT_TRUE(fresh.storeAsDefault());
+    ASSERT_TRUE(fresh.loadDefaults(record, &memo));
+    EXPECT_EQ(record.header.layer, 4);
+    ASSERT_NE(memo.textContent, nullptr);
+    EXPECT_EQ(std::string(*memo.textContent, std::size_t(getHandleSize(memo.textContent))), "default text");
+    disposeMemoRecord(memo);
+    std::int32_t flags = 0, version = 0, platform = 0;
+    std::unique_ptr<MemoryBlock> data(
+        plan().getElementData(ElementLink(element_id(Line), 1, &plan()), &flags, &version, &platform));
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->getSize(), 2);
+    EXPECT_EQ(flags, 12);
+    // Each variation has its own default.
+    TestElem other(none, ElementLink(element_id(Line), 2, &plan()));
+    ASSERT_TRUE(other.loadDefaults(record, nullptr));
+    EXPECT_EQ(record.header.layer, 0);
+
+    // A change with neither memo nor mask is refused.
+    EXPECT_EQ(kestrova::host::elementService(hostapi::code::ChangeDefaults, &record), err::BadParameter);
+    host.injector().failOnce("request", "ECDF");
+    EXPECT_FALSE(fresh.storeAsDefault());
+}
+
+TEST_F(DrawingElements, TrimsAndSolidOperations) {
+    standin::ElementRoles& roles = standin::elementRoles();
+    constexpr std::uint32_t Butt = 0x42555454;
+    roles.trim(db(), {guids[0]}, guids[1], Butt); // wall 0 trimmed by wall 1
+    roles.trim(db(), {guids[3]}, guids[0], Butt); // wall 3 trimmed by wall 0: not copied from 0
+    std::unique_ptr<Element> model(plan().getElement(linkOf(0)));
+    std::unique_ptr<Element> copy(plan().getElement(linkOf(2)));
+    ASSERT_TRUE(copy->copyTrimsFrom(*model));
+    std::uint32_t type = 0;
+    roles.trimType(db(), guids[2], guids[1], type);
+    EXPECT_EQ(type, Butt);
+    roles.trimType(db(), guids[2], guids[3], type);
+    EXPECT_EQ(type, hostapi::NoTrim);
+    host.injector().failOnce("request", "ETRT");
+    EXPECT_FALSE(copy->copyTrimsFrom(*model));
+
+    // Wall 5 is cut by walls 6 and 7; wall 4 by line 14.
+    std::unique_ptr<Element> target(plan().getElement(linkOf(5)));
+    std::unique_ptr<Element> own(plan().getElement(linkOf(4)));
+    std::unique_ptr<Element> cutter6(plan().getElement(linkOf(6)));
+    std::unique_ptr<Element> cutter7(plan().getElement(linkOf(7)));
+    std::unique_ptr<Element> line(plan().getElement(linkOf(14)));
+    ASSERT_TRUE(target->addSolidOperation(*cutter6, 2, 1));
+    ASSERT_TRUE(target->addSolidOperation(*cutter7, 3, 0));
+    ASSERT_TRUE(own->addSolidOperation(*line, 2, 0));
+    std::unique_ptr<Element> plain(plan().getElement(linkOf(8)));
+    ASSERT_TRUE(own->copySolidOperationsFrom(*plain, true)); // none to copy: own operations stay
+    EXPECT_EQ(roles.solidOperations().size(), 3u);
+
+    ASSERT_TRUE(own->copySolidOperationsFrom(*target, true));
+    std::vector<std::tuple<Guid, std::int32_t, std::int32_t>> ops;
+    for (const hostapi::SolidOperation& op : roles.solidOperations())
+        if (op.target == guids[4])
+            ops.emplace_back(Guid(op.operatorElement), op.operation, op.flags);
+    EXPECT_EQ(ops, (std::vector<std::tuple<Guid, std::int32_t, std::int32_t>>{{Guid(guids[6]), 2, 1},
+                                                                              {Guid(guids[7]), 3, 0}}));
+    host.injector().failOnce("request", "ESOL");
+    EXPECT_FALSE(own->copySolidOperationsFrom(*target, false));
+}
+
+TEST_F(DrawingElements, QuantitiesByMaterialLinksAndDetaching) {
+    db().setQuantities(guids[0], hostapi::ElementQuantity{}, {{1.0, 4.0, 3}, {0.5, 2.0, 4}, {0.25, 1.0, 3}});
+    struct Layered : TestElem {
+        using TestElem::TestElem;
+        std::int32_t structure = 1;
+        bool compositeFill = true;
+        std::int32_t getStructureType() const override { return structure; }
+        Pattern* getFill(int part) const override {
+            return part == 1 && compositeFill ? new Composite(AttributeLink(2, Composite::TypeCode)) : nullptr;
+        }
+        Material* getMaterial(int) const override { return new Material(std::int32_t(3)); }
+        double getVolume() const override { return 2.5; }
+    };
+    Layered e(hostapi::ElementRecord{}, linkOf(0));
+    EXPECT_EQ(e.getMaterialVolume(3), 1.25);
+    EXPECT_EQ(e.getMaterialArea(3), 5.0);
+    EXPECT_EQ(e.getMaterialArea(9), 0.0);
+    e.compositeFill = false;
+    EXPECT_EQ(e.getMaterialArea(3), 0.0);
+    e.structure = 0; // one building material: the element's own volume
+    EXPECT_EQ(e.getMaterialVolume(3), 2.5);
+    EXPECT_EQ(e.getMaterialVolume(4), 0.0);
+    EXPECT_EQ(e.getMaterialArea(3), 0.0);
+    e.structure = 2;
+    EXPECT_EQ(e.getMaterialVolume(3), 0.0);
+
+    // setLink keeps the element's type and writes the new link into the header.
+    ElementLink moved = linkOf(7);
+    moved.homeDrawing.storey = AttributeIndex(2);
+    const std::uint8_t ownVariation = e.getLink().elementID.variation;
+    e.setLink(moved);
+    EXPECT_EQ(e.getLinkGuid(), Guid(guids[7]));
+    EXPECT_EQ(e.getLink().elementID.variation, ownVariation);
+    EXPECT_EQ(Guid(e.getHostRecord().header.guid), Guid(guids[7]));
+    EXPECT_EQ(e.getHostRecord().header.floorIndex, 2);
+    EXPECT_EQ(e.getHostRecord().header.variationID, 2u);
+
+    // Detached, a held block goes with whichever element the object is stored as next.
+    e.setUserData(new MemoryBlock("q", 1));
+    e.setUserDataChanged(false);
+    e.detach();
+    EXPECT_TRUE(e.getLinkGuid().isNull());
+    EXPECT_EQ(e.getLink().homeDrawing.kind, 0);
+    EXPECT_TRUE(e.isUserDataChanged());
+    EXPECT_EQ(e.getModelSurfaceArea(), 0.0);
+}
+
+TEST_F(DrawingElements, EditingRights) {
+    standin::AttributeTable& layers = standin::elementAreas().attributes;
+    layers.setLayer(1, "Free", 0);
+    layers.setLayer(9, "Hidden", hostapi::layerflag::Hidden);
+    layers.setLayer(5, "Locked", hostapi::layerflag::Locked);
+    std::unique_ptr<Element> free(plan().getElement(linkOf(3)));
+    std::unique_ptr<Element> locked(plan().getElement(linkOf(1)));
+    std::unique_ptr<Element> hidden(plan().getElement(linkOf(19)));
+    EXPECT_TRUE(free->isEditable());
+    EXPECT_FALSE(locked->isEditable());
+    EXPECT_FALSE(hidden->isEditable());
+    free->setLayerIndex(5);
+    EXPECT_FALSE(free->isEditable());
+    free->setLayerIndex(1);
+    free->setHotlinkGuid(Guid(hostapi::Guid{0x407, 1})); // placed by a hotlinked module
+    EXPECT_FALSE(free->isEditable());
+
+    // In a shared project the owner decides and the lock state is not written.
+    host.model().project.teamwork = true;
+    locked->getWritableHostRecord().header.teamworkOwner = Host::instance().getUser()->getId();
+    EXPECT_TRUE(locked->isEditable());
+    locked->setLocked(false);
+    EXPECT_TRUE(locked->isLocked());
+    hidden->getWritableHostRecord().header.teamworkOwner = std::int16_t(Host::instance().getUser()->getId() + 1);
+    hidden->setLayerIndex(1);
+    EXPECT_FALSE(hidden->isEditable());
+}
+
+TEST_F(DrawingElements, CarryingEditsOver) {
+    auto onStorey = [&](int i, std::int16_t storey) {
+        ElementLink l = linkOf(i);
+        l.homeDrawing.storey = AttributeIndex(storey);
+        return l;
+    };
+    TestElem own(hostapi::ElementRecord{}, onStorey(3, 0));
+    own.getWritableHostRecord().header.renovationStatus = 1;
+    hostapi::ElementRecord before, after;
+    before.header.layer = after.header.layer = 1;
+    before.header.renovationStatus = after.header.renovationStatus = 3;
+    after.header.layer = 5;
+    after.header.renovationGuid = hostapi::Guid{0x6E, 1};
+    TestElem previous(before, onStorey(3, 1));
+    TestElem edited(after, onStorey(3, 2));
+    own.applyChanges(edited, previous);
+    EXPECT_EQ(own.getLink().homeDrawing.storey.index, 2);
+    EXPECT_EQ(own.getHostRecord().header.floorIndex, 2);
+    EXPECT_EQ(own.getLayerIndex(), 5);
+    EXPECT_EQ(own.getHostRecord().header.renovationStatus, 1); // the same in both: kept
+    EXPECT_EQ(Guid(own.getHostRecord().header.renovationGuid), Guid(after.header.renovationGuid));
+
+    // A storey the plan does not have is not taken.
+    TestElem nowhere(after, onStorey(3, 7));
+    own.applyChanges(nowhere, edited);
+    EXPECT_EQ(own.getLink().homeDrawing.storey.index, 2);
 }
 
 } // namespace

@@ -20,6 +20,12 @@ namespace {
 
 using Level = hostapi::MeshLevelCoord;
 
+// The index of a new attribute an element answers (deleted here); -1 for none.
+template <class A> std::int16_t indexOf(A* attribute) {
+    const std::unique_ptr<A> owned(attribute);
+    return owned ? owned->getIndex().index : std::int16_t(-1);
+}
+
 class MeshTest : public kestrova::testing::ProjectFixture {
 protected:
     void SetUp() override {
@@ -159,7 +165,7 @@ TEST_F(MeshTest, AttributesAndElevation) {
     mesh->setFinish(finish, 0);
     for (std::int32_t f : m.finishes)
         EXPECT_EQ(f, 5 | (1 << 16));
-    EXPECT_EQ(mesh->getLineStyle(2).getIndex().index, 0);
+    EXPECT_EQ(indexOf(mesh->getLineStyle(2)), 0);
     mesh->setElevation(2.5, true);
     EXPECT_EQ(mesh->getElevation(true), 2.5);
     mesh->setPosition(CadPoint(1, 1, 4));

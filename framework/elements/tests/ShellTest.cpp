@@ -19,6 +19,12 @@ namespace {
 
 constexpr std::int16_t MaterialIndex = 3;
 
+// The index of a new attribute an element answers (deleted here); -1 for none.
+template <class A> std::int16_t indexOf(A* attribute) {
+    const std::unique_ptr<A> owned(attribute);
+    return owned ? owned->getIndex().index : std::int16_t(-1);
+}
+
 class ShellTest : public kestrova::testing::ProjectFixture {
 protected:
     void SetUp() override {
@@ -94,35 +100,35 @@ TEST_F(ShellTest, EachShellClassHasItsFactory) {
 
 TEST_F(ShellTest, AttributesByPartCode) {
     auto shell = read(addShell(0));
-    EXPECT_EQ(shell->setPen(pen(7), 0), 7);
+    shell->setPen(pen(7), 0);
     const hostapi::ShellRecord& s = shell->getHostRecord().shell;
     for (std::int16_t field : {s.pen, s.cutFillPen, s.cutFillBackgroundPen, s.pen10, s.pen6, s.pen8})
         EXPECT_EQ(field, 7);
     shell->setPen(pen(8), 6);
-    EXPECT_EQ(shell->getPen(6).getIndex().index, 8);
-    EXPECT_EQ(shell->getPen(1).getIndex().index, 7);
-    EXPECT_EQ(shell->getPen(4).getIndex().index, 0);
+    EXPECT_EQ(indexOf(shell->getPen(6)), 8);
+    EXPECT_EQ(indexOf(shell->getPen(1)), 7);
+    EXPECT_EQ(indexOf(shell->getPen(4)), 0);
     // Without the own cut-fill pens switch the material's pens apply.
-    EXPECT_EQ(shell->getPen(11).getIndex().index, 21);
-    EXPECT_EQ(shell->getPen(12).getIndex().index, 22);
+    EXPECT_EQ(indexOf(shell->getPen(11)), 21);
+    EXPECT_EQ(indexOf(shell->getPen(12)), 22);
     shell->getWritableHostRecord().shell.ownCutFillPens = 1;
-    EXPECT_EQ(shell->getPen(11).getIndex().index, 7);
+    EXPECT_EQ(indexOf(shell->getPen(11)), 7);
 
     // The first finish is overridden; finish 2 is the material's all the same.
-    EXPECT_EQ(shell->getFinish(1).getIndex().index, 4);
-    EXPECT_EQ(shell->getFinish(2).getIndex().index, 9);
-    EXPECT_EQ(shell->getFinish(5).getIndex().index, 9); // no override byte
+    EXPECT_EQ(indexOf(shell->getFinish(1)), 4);
+    EXPECT_EQ(indexOf(shell->getFinish(2)), 9);
+    EXPECT_EQ(indexOf(shell->getFinish(5)), 9); // no override byte
     const Finish override(std::int32_t(6 | (1 << 16)));
-    EXPECT_EQ(shell->setFinish(override, 0), 6 | (1 << 16));
+    shell->setFinish(override, 0);
     EXPECT_EQ(s.finishes[0], 6 | (1 << 16));
     EXPECT_EQ(s.finishes[1], 0);
     EXPECT_EQ(s.finishes[2], 0);
     shell->setFinish(override, 7);
-    EXPECT_EQ(shell->getFinish(7).getIndex().index, 6);
+    EXPECT_EQ(indexOf(shell->getFinish(7)), 6);
 
-    EXPECT_EQ(std::unique_ptr<Fill>(shell->getFill(2)), nullptr);
-    EXPECT_EQ(std::unique_ptr<Fill>(shell->getFill(4)), nullptr);
-    std::unique_ptr<Fill> fill(shell->getFill(3));
+    EXPECT_EQ(std::unique_ptr<Pattern>(shell->getFill(2)), nullptr);
+    EXPECT_EQ(std::unique_ptr<Pattern>(shell->getFill(4)), nullptr);
+    std::unique_ptr<Pattern> fill(shell->getFill(3));
     ASSERT_NE(fill, nullptr);
     EXPECT_EQ(fill->getIndex().index, 5);
 
@@ -130,7 +136,7 @@ TEST_F(ShellTest, AttributesByPartCode) {
     shell->setLineStyle(dashed, 0);
     EXPECT_EQ(s.lineType, 4);
     EXPECT_EQ(s.lineType3, 4);
-    EXPECT_EQ(shell->getLineStyle(2).getIndex().index, 0);
+    EXPECT_EQ(indexOf(shell->getLineStyle(2)), 0);
 
     shell->setFillFlags(true, false);
     EXPECT_EQ(shell->getFillKind(false), 513);
@@ -184,7 +190,7 @@ TEST_F(ShellTest, ProfilePolygonCopiesAreIndependentAndStoringKeepsTheMemo) {
     fresh->setPen(pen(12), 1);
     ASSERT_TRUE(plan().storeElement(*fresh));
     EXPECT_EQ(*db().memoParts(guid), stored);
-    EXPECT_EQ(read(guid)->getPen(1).getIndex().index, 12);
+    EXPECT_EQ(indexOf(read(guid)->getPen(1)), 12);
     std::uint64_t mask = 1;
     std::unique_ptr<hostapi::ElementMemo> memo(fresh->makeMemoRecord(mask));
     ASSERT_NE(memo, nullptr);

@@ -5,6 +5,7 @@
 
 #include "Src/Environment/HostServices.h"
 #include "geometry/Matrix4x4.h"
+#include "model/Model.h"
 #include "model/Projection.h"
 #include "standin/Projection.h"
 
@@ -182,4 +183,29 @@ TEST_F(ProjectionHost, OrthogonalCameraStandsBackFromTheModel) {
     EXPECT_NEAR(camera.getX(), 3 - 5, 1e-9);
     EXPECT_NEAR(camera.getY(), 0, 1e-9);
     EXPECT_NEAR(camera.getZ(), 4, 1e-9);
+}
+
+TEST_F(ProjectionHost, ModelReadsAndWritesTheHostProjection) {
+    window.record() = hostapi::ProjectionRecord{};
+    window.record().isPerspective = true;
+    window.record().perspective.camera = {1, 2};
+    window.record().perspective.cameraZ = 1.0;
+    window.record().perspective.target = {4, 6};
+    window.record().perspective.targetZ = 3.0;
+    std::shared_ptr<Projection> read = Model::getProjection();
+    auto* perspective = dynamic_cast<PerspectiveProjection*>(read.get());
+    ASSERT_NE(perspective, nullptr);
+    expectVector(perspective->getViewDirection(), 3, 4, 2);
+
+    window.record().isPerspective = false;
+    auto parallel = std::dynamic_pointer_cast<OrthogonalProjection>(Model::getProjection());
+    ASSERT_NE(parallel, nullptr);
+    EXPECT_EQ(parallel->getScale(), 1.0);
+
+    EXPECT_EQ(Model::setProjection(*perspective), hostapi::err::NoError);
+    EXPECT_EQ(window.writes(), 1);
+    EXPECT_TRUE(window.record().isPerspective);
+
+    window.setHasProject(false);
+    EXPECT_EQ(Model::getProjection(), nullptr);
 }

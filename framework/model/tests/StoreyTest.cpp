@@ -74,15 +74,17 @@ TEST_F(WithBasicHost, GuidTexts) {
 }
 
 TEST_F(WithBasicHost, AttributeIndexTexts) {
-    EXPECT_EQ(toString(AttributeIndex(-12, 3)), String("-12"));
+    EXPECT_EQ(toString(AttributeIndex(-12, 3)), String("65524")); // the 16 bits read as unsigned
     EXPECT_EQ(toString(AttributeIndex(32767)), String("32767"));
     String out;
-    ShippingText<AttributeIndex>::write(AttributeIndex(7, 1), out);
-    EXPECT_EQ(out, String("7"));
+    ShippingText<AttributeIndex>::write(AttributeIndex(-1, 1), out);
+    EXPECT_EQ(out, String("65535"));
     AttributeIndex read(1, 1);
-    EXPECT_TRUE(ShippingText<AttributeIndex>::read(String("65541"), read)); // read like a short
+    EXPECT_TRUE(ShippingText<AttributeIndex>::read(String("65541"), read)); // the low 16 bits
     EXPECT_EQ(read.index, 5);
-    EXPECT_EQ(read.flag, 0);
+    EXPECT_EQ(read.flag, 1); // the flag byte stays
+    EXPECT_TRUE(ShippingText<AttributeIndex>::read(String("65535"), read));
+    EXPECT_EQ(read.index, -1);
     EXPECT_TRUE(ShippingText<AttributeIndex>::read(String("x"), read));
     EXPECT_EQ(read.index, 0);
 }

@@ -245,6 +245,10 @@ public:
     virtual Result getItemRect(std::int16_t panelId, std::int16_t itemId, PanelRect& rect) = 0;
     virtual Result moveGrowItem(std::int16_t panelId, std::int16_t itemId, std::int32_t dx, std::int32_t dy,
                                 std::int32_t dWidth, std::int32_t dHeight) = 0;
+    // Grouped moves (DGBeginMoveGrowItems, DGEndMoveGrowItems): the moves and resizes of the panel's items
+    // between the two calls take effect together when the group ends.
+    virtual Result beginMoveGrowItems(std::int16_t panelId) = 0;
+    virtual Result endMoveGrowItems(std::int16_t panelId) = 0;
     virtual Result showItem(std::int16_t panelId, std::int16_t itemId, bool show) = 0;
     virtual Result enableItem(std::int16_t panelId, std::int16_t itemId, bool enable) = 0;
     virtual Result setItemFont(std::int16_t panelId, std::int16_t itemId, std::int32_t font) = 0;

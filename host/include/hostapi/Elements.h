@@ -172,6 +172,8 @@ struct ElementHeader {
     bool hasMemo = false;
     DatabaseId homeDatabase; // the database that holds the element
     bool locked = false;     // 'LOCK' / 'ULCK'
+    std::uint8_t flags = 0;  // the header's flag byte (drawing primitives take it over)
+    Guid renovationGuid;     // the Guid that goes with the renovation status
 };
 
 // Element-filter bits of the list and element-test services.
@@ -204,20 +206,33 @@ struct ArrowRecord {
 };
 
 // The records of the kinds the products read. Only the one of the header's type is meaningful.
+// Objects and lamps: the attributes (pen, line type, material, section fill and its two pens, a
+// seventh pen), six flag bytes (third: part flag, fourth: mirrored, fifth: sizes absolute), a 16-bit
+// value, the placement, the sizes (lengths when sizes are absolute, else ratios of the part's default
+// A and B), a colour, the storey visibility and storey link, a related element and the part index.
 struct ObjectRecord {
-    std::int32_t libraryPartIndex = 0;
-    Coord position;
-    double level = 0.0; // elevation over the storey
-    double angle = 0.0;
-    bool mirrored = false;
-    double a = 0.0;
-    double b = 0.0;
-    Coord offset; // placement offset
-    std::int32_t storeyVisibility = 0;
     std::int16_t pen = 0;
     std::int16_t lineType = 0;
     std::int16_t material = 0;
-    double height = 0.0;
+    std::int16_t sectionFill = 0;
+    std::int16_t sectionFillPen = 0;
+    std::int16_t sectionBackgroundPen = 0;
+    std::int16_t seventhPen = 0;
+    std::uint8_t flags[6] = {}; // flags[2] part flag, flags[3] mirrored, flags[4] sizes absolute
+    std::int16_t recordValue = 0;
+    double angle = 0.0;
+    double level = 0.0; // elevation over the storey
+    double a = 0.0;
+    double b = 0.0;
+    Coord offset; // placement offset
+    double colour[3] = {};
+    StoreyVisibilityRecord visibility;
+    StoreyLinkRecord storeyLink;
+    std::uint8_t extraFlags[2] = {};
+    Guid related;
+    std::int32_t libraryPartIndex = 0;
+    Coord position;
+    double height = 0.0; // the stand-in's box height
 };
 
 struct OpeningRecord {
@@ -420,6 +435,20 @@ struct CurtainWallContour {
     char** arcs = nullptr;
     char** vertexIds = nullptr;
 };
+
+// One gable of an object or lamp: a cutting plane through an origin, turned by an angle in the plan
+// (a x + b y + c z = d).
+struct GableRecord {
+    double xOrigin = 0.0;
+    double yOrigin = 0.0;
+    double zOrigin = 0.0;
+    double xyAngle = 0.0;
+    double a = 0.0;
+    double b = 0.0;
+    double c = 0.0;
+    double d = 0.0;
+};
+constexpr std::size_t GableDoubles = sizeof(GableRecord) / sizeof(double);
 
 // An element's memo record: its variable-length parts as host memory handles (hostapi/Memory.h),
 // loaded by mask (memomask). Whoever receives a record from the host disposes it through the host

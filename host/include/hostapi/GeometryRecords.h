@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 // Geometry records of the host interface: coordinates, boxes, transformation matrices and the
 // values of the host's 3D model. Plain structs with named fields, shared by framework and stand-in.
 
@@ -59,6 +61,40 @@ struct NormalComponent {
     double x = 0.0;
     double y = 0.0;
     double z = 0.0;
+};
+
+// The other 3D component records of a body, read one at a time by (type, 1-based index); the indices
+// inside a body's records are 1-based within that body. Status bits: body 1 solid, 2 curved; polygon
+// 1 invisible, 2 curved, 16 and 32 complex; edge 1 invisible, 2 curved.
+struct BodyComponent {
+    std::int32_t polygonCount = 0;
+    std::int32_t edgeCount = 0;
+    std::int32_t vertexCount = 0;
+    std::int32_t status = 0;
+    std::int16_t pen = 0;
+    std::int16_t material = 0;
+    TransformMatrix transform;                   // applied to the vertices
+    float xMin = 0.0f, yMin = 0.0f, zMin = 0.0f; // bounds of the transformed vertices
+    float xMax = 0.0f, yMax = 0.0f, zMax = 0.0f;
+};
+
+struct PolygonComponent {
+    std::int32_t firstPolygonEdge = 0; // into the body's polygon edges; last below first: no edges
+    std::int32_t lastPolygonEdge = 0;
+    std::int32_t normalIndex = 0; // into the body's vectors; negative: the vector negated
+    std::int32_t status = 0;
+    std::int16_t material = 0;
+};
+
+struct PolygonEdgeComponent {
+    std::int32_t edge = 0; // signed: negative runs the edge from its second vertex; 0 a contour break
+};
+
+struct EdgeComponent {
+    std::int32_t vertex1 = 0;
+    std::int32_t vertex2 = 0;
+    std::int32_t status = 0;
+    std::int16_t pen = 0;
 };
 
 // Values of the host's 3D model access.

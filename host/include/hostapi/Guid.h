@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "hostapi/Elements.h"
 
@@ -20,26 +21,25 @@ inline std::string guidToText(const Guid& g) {
 }
 
 // Reads the text form (either case, braces optional); the null Guid when the text is not one.
-inline Guid guidFromText(const std::string& text) {
-    std::string t = text;
+inline Guid guidFromText(std::string_view t) {
     if (t.size() == 38 && t.front() == '{' && t.back() == '}')
         t = t.substr(1, 36);
     if (t.size() != 36 || t[8] != '-' || t[13] != '-' || t[18] != '-' || t[23] != '-')
         return {};
+    auto hex = [](char c) -> int {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    };
     std::uint8_t bytes[16];
     int n = 0;
     for (std::size_t i = 0; i < t.size(); ++i) {
         if (i == 8 || i == 13 || i == 18 || i == 23)
             continue;
-        auto hex = [](char c) -> int {
-            if (c >= '0' && c <= '9')
-                return c - '0';
-            if (c >= 'a' && c <= 'f')
-                return c - 'a' + 10;
-            if (c >= 'A' && c <= 'F')
-                return c - 'A' + 10;
-            return -1;
-        };
         int hi = hex(t[i]), lo = hex(t[i + 1]);
         if (hi < 0 || lo < 0)
             return {};

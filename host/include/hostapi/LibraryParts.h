@@ -91,6 +91,7 @@ struct ParameterOwner {
     std::int32_t libInd = 0;
     std::int32_t typeID = 0;
     std::int32_t index = 0;
+    std::uint32_t variationID = 0; // a tool default: the element type and this variation
 };
 
 // 'CMPI': converts an image held in a handle to another MIME type.

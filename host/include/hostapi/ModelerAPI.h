@@ -1,11 +1,17 @@
 #pragma once
-// The materials and textures of the host's 3D model interface, as plain objects: the model view hands
-// them to the framework, tests make them. Colours are 0..1 components; a texture's pixel map holds ARGB
+// The host's 3D model interface as plain objects: the exported model's elements with their bodies
+// (vertices, vectors, edges, polygons with their convex parts), and the materials and textures. The
+// stand-in fills a model from its 3D fixtures ('EXPM'); tests may make them too. Indices count from 1
+// in every call; a polygon lists signed edge numbers from 1 (negative: the edge run backwards) with 0
+// as the contour break before each hole. Colours are 0..1 components; a texture's pixel map holds ARGB
 // pixels, four bytes each.
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "hostapi/Elements.h"
+#include "hostapi/GeometryRecords.h"
 
 namespace ModelerAPI {
 
@@ -88,6 +94,108 @@ public:
         if (bytes > have)
             std::memset(buffer + have, 0, bytes - have);
     }
+};
+
+using Vertex = hostapi::ModelVertex;
+using Vector = hostapi::ModelVector;
+using TextureCoordinate = hostapi::TextureCoordinate;
+
+class Edge {
+public:
+    std::int32_t vertex1 = 0, vertex2 = 0;   // 1-based
+    std::int32_t polygon1 = 0, polygon2 = 0; // 1-based; 0 none
+    bool invisible = false;
+    bool curved = false;
+    std::int32_t color = 0;
+
+    std::int32_t GetVertexIndex1() const { return vertex1; }
+    std::int32_t GetVertexIndex2() const { return vertex2; }
+    std::int32_t GetPolygonIndex1() const { return polygon1; }
+    std::int32_t GetPolygonIndex2() const { return polygon2; }
+    bool IsInvisible() const { return invisible; }
+    bool IsCurved() const { return curved; }
+    std::int32_t GetColorIndex() const { return color; }
+};
+
+// A convex part of a polygon: its vertices (1-based into the body) and a normal at each.
+class ConvexPolygon {
+public:
+    std::vector<std::int32_t> vertices;
+    std::vector<Vector> normals;
+
+    std::int32_t GetVertexNum() const { return std::int32_t(vertices.size()); }
+    std::int32_t GetVertexIndex(std::int32_t i) const { return vertices.at(std::size_t(i - 1)); }
+    Vector GetNormalVectorByVertex(std::int32_t i) const { return normals.at(std::size_t(i - 1)); }
+};
+
+class Polygon {
+public:
+    std::vector<std::int32_t> edges; // signed edge numbers from 1; 0 a contour break
+    std::int32_t normalIndex = 0;    // 1-based into the body's vectors
+    bool invisible = false;
+    bool curved = false;
+    bool complex = false;
+    std::int32_t material = 0;
+    std::vector<ConvexPolygon> convex;
+
+    std::int32_t GetEdgeNum() const { return std::int32_t(edges.size()); }
+    std::int32_t GetEdgeIndex(std::int32_t k) const { return edges.at(std::size_t(k - 1)); }
+    std::int32_t GetNormalVectorIndex() const { return normalIndex; }
+    bool IsInvisible() const { return invisible; }
+    bool IsCurved() const { return curved; }
+    bool IsComplex() const { return complex; }
+    std::int32_t GetMaterialIndex() const { return material; }
+    std::int32_t GetConvexPolygonNum() const { return std::int32_t(convex.size()); }
+    void GetConvexPolygon(std::int32_t i, ConvexPolygon* out) const { *out = convex.at(std::size_t(i - 1)); }
+    // The plan projection: u = x, v = y.
+    void GetTextureCoordinate(const Vertex* point, TextureCoordinate* out) const {
+        out->u = point->x;
+        out->v = point->y;
+    }
+};
+
+class Body {
+public:
+    std::vector<Vertex> vertices;
+    std::vector<Vector> vectors;
+    std::vector<Edge> edges;
+    std::vector<Polygon> polygons;
+    bool solid = false;
+    bool curved = false;
+    std::int32_t material = 0;
+    std::int32_t color = 0;
+    hostapi::Box3D bounds;
+
+    bool IsSolidBody() const { return solid; }
+    bool IsCurved() const { return curved; }
+    std::int32_t GetMaterialIndex() const { return material; }
+    std::int32_t GetColorIndex() const { return color; }
+    void GetBounds(hostapi::Box3D* out) const { *out = bounds; }
+    std::int32_t GetPolygonCount() const { return std::int32_t(polygons.size()); }
+    std::int32_t GetVertexNum() const { return std::int32_t(vertices.size()); }
+    std::int32_t GetEdgeNum() const { return std::int32_t(edges.size()); }
+    void GetPolygon(std::int32_t i, Polygon* out) const { *out = polygons.at(std::size_t(i - 1)); }
+    void GetEdge(std::int32_t i, Edge* out) const { *out = edges.at(std::size_t(i - 1)); }
+    void GetVertex(std::int32_t i, Vertex* out) const { *out = vertices.at(std::size_t(i - 1)); }
+    void GetVector(std::int32_t i, Vector* out) const { *out = vectors.at(std::size_t(i - 1)); }
+};
+
+class Element {
+public:
+    hostapi::Guid guid;
+    std::vector<Body> bodies;
+
+    std::int32_t GetBodyNum() const { return std::int32_t(bodies.size()); }
+    void GetBody(std::int32_t i, Body* out) const { *out = bodies.at(std::size_t(i - 1)); }
+    hostapi::Guid GetElemGuid() const { return guid; }
+};
+
+class Model {
+public:
+    std::vector<Element> elements;
+
+    std::int32_t GetElementNum() const { return std::int32_t(elements.size()); }
+    void GetElement(std::int32_t i, Element* out) const { *out = elements.at(std::size_t(i - 1)); }
 };
 
 } // namespace ModelerAPI

@@ -20,6 +20,8 @@ enum class Family : std::int32_t {
     ElementTool = 6,
     LibraryPart = 7, // the library-part services (hostapi/LibraryParts.h)
     Ifc = 8,         // the IFC data of elements (hostapi/Ifc.h)
+    Model3D = 9,     // the 3D components and the model export (hostapi/Model3D.h)
+    Element = 10,    // the element services served by role (hostapi/ElementRoles.h)
 };
 
 class RequestServices {

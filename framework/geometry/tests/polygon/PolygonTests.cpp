@@ -8,6 +8,8 @@
 
 #include <memory>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 namespace kestrova::testing {
 namespace {
@@ -57,6 +59,59 @@ TEST(PolygonTest, RenumberKeepsTheFirstUniqueIdsFromTheLastVertex) {
     EXPECT_EQ(c->vertexAt(3).id, 1); // the outline first, from its last vertex
     EXPECT_EQ(c->getHole(0)->vertexAt(0).id, 8);
     EXPECT_EQ(c->getHole(0)->getLastVertexId(), 8);
+}
+
+TEST(PolygonTest, UniqueVertexIdsOverEveryContour) {
+    struct Case {
+        const char* what;
+        std::vector<int> outline, hole;
+        int last;
+        bool unique;
+    };
+    const Case cases[] = {
+        {"ids 1 to the counter", {1, 2, 3}, {4, 5, 6}, 6, true},
+        {"an id repeated in the outline", {1, 2, 2}, {4, 5, 6}, 6, false},
+        {"a hole repeating an outline id", {1, 2, 3}, {4, 2, 6}, 6, false},
+        {"an id 0", {1, 0, 3}, {4, 5, 6}, 6, false},
+        {"an id above the counter", {1, 2, 3}, {4, 5, 7}, 6, false},
+        {"a counter of 0", {1, 2, 3}, {}, 0, false},
+        // Ids far beyond the vertex count are checked by sorting rather than by a mark per id.
+        {"sparse ids", {5, 1000000, 7}, {900000, 3, 4}, 1000000, true},
+        {"sparse ids repeated", {5, 1000000, 7}, {900000, 3, 1000000}, 1000000, false},
+    };
+    for (const Case& c : cases) {
+        CadPolygon p;
+        for (std::size_t i = 0; i < c.outline.size(); ++i)
+            p.push_back(new PolyPoint(CadPoint(double(i), double(i * i), 0.0), 0.0, c.outline[i]));
+        if (!c.hole.empty()) {
+            CadPolygon* hole = p.addHole(nullptr);
+            for (const int id : c.hole)
+                hole->push_back(new PolyPoint(CadPoint(0.5, 0.5, 0.0), 0.0, id));
+        }
+        p.setLastVertexId(c.last);
+        EXPECT_EQ(p.hasUniqueVertexIds(), c.unique) << c.what;
+    }
+    EXPECT_TRUE(CadPolygon().hasUniqueVertexIds());
+}
+
+TEST(PolygonTest, VerticesOutliveTheThreadThatMadeThem) {
+    // More vertices than one slab of the vertex pool holds, made on a thread that then ends; the copy
+    // made here and the vertices freed on another thread leave every coordinate as it was.
+    constexpr int n = 20000;
+    std::unique_ptr<CadPolygon> made;
+    std::thread([&] {
+        made = std::make_unique<CadPolygon>(n);
+        for (int i = 0; i < n; ++i)
+            made->push_back(new PolyPoint(CadPoint(i, -i, 0.5), 0.0, i + 1));
+    }).join();
+    CadPolygon copy(*made);
+    std::thread([&] { made.reset(); }).join();
+    CadPolygon again(copy);
+    ASSERT_EQ(again.getVertexCount(), n);
+    for (int i = 0; i < n; ++i) {
+        const PolyPoint& v = again.vertexAt(i);
+        ASSERT_TRUE(v.x == i && v.y == -i && v.z == 0.5 && v.id == i + 1) << i;
+    }
 }
 
 TEST(PolygonTest, ValidityOfSmallAndSelfIntersectingPolygons) {

@@ -1,0 +1,325 @@
+// Objects placed from library parts through the stand-in host: angle and mirroring, sizes as ratios
+// of the part's defaults, pens by part, memo loading without a host record, gables, the footprint,
+// part changes, the object settings dialog, and carrying edits over.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <numbers>
+#include <stdexcept>
+#include <string>
+
+#include "elements/Object.h"
+#include "elements/ifc/IFCData.h"
+#include "elements/ifc/tests/IfcFixture.h"
+#include "elements/tests/ObjectFixture.h"
+#include "geometry/CadPolygon.h"
+#include "geometry/Cube.h"
+#include "hostapi/ProjectServices.h"
+#include "libraryparts/Parameter.h"
+#include "libraryparts/TypedParameters.h"
+#include "model/Pen.h"
+#include "model/Views.h"
+
+using namespace kestrova;
+
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+
+class Objects : public kestrova::testing::ObjectFixture {
+protected:
+    ComponentLink chair() { return ComponentLink(Chair, hostapi::libtype::Object, Host::instance().getLibrary()); }
+};
+
+TEST_F(Objects, AngleIsStoredTurnedByAHalfTurnWhenMirrored) {
+    struct Case {
+        bool mirrored;
+        double set, stored, got;
+    } cases[] = {
+        {true, 0.0, Pi, 0.0},      {false, -Pi / 2.0, 3.0 * Pi / 2.0, 3.0 * Pi / 2.0}, {true, Pi, 0.0, Pi},
+        {false, 5.0 * Pi, Pi, Pi}, {true, -Pi / 2.0, Pi / 2.0, 3.0 * Pi / 2.0},
+    };
+    for (const Case& c : cases) {
+        Object o(chair());
+        o.setMirrored(c.mirrored);
+        o.setAngle(c.set);
+        EXPECT_NEAR(o.getHostRecord().object.angle, c.stored, 1e-12) << c.set;
+        EXPECT_NEAR(o.getAngle(), c.got, 1e-12) << c.set;
+    }
+}
+
+TEST_F(Objects, SizesAreRatiosOfThePartsDefaultsUnlessAbsolute) {
+    Object o(chair());
+    EXPECT_NEAR(o.getDefaultA(), 0.5, 1e-12);
+    o.setSizeAbsolute(false);
+    o.getWritableHostRecord().object.a = 2.0;
+    EXPECT_NEAR(o.getA(), 1.0, 1e-12);
+    o.setB(0.3);
+    EXPECT_NEAR(o.getHostRecord().object.b, 0.5, 1e-12);
+    EXPECT_NEAR(o.getB(), 0.3, 1e-12);
+    o.setSizeAbsolute(true);
+    EXPECT_NEAR(o.getA(), 2.0, 1e-12);
+    o.setA(0.7);
+    EXPECT_NEAR(o.getHostRecord().object.a, 0.7, 1e-12);
+    EXPECT_NEAR(o.ComponentParameterMemo::getA(), 0.7, 1e-12); // the parameter "A" follows
+}
+
+TEST_F(Objects, SetPenByPart) {
+    struct Case {
+        std::int32_t part;
+        std::int16_t pen, seventh, fillPen, background;
+    } cases[] = {
+        {0, 9, 9, 9, 9}, {1, 9, 0, 0, 0},  {6, 0, 0, 9, 0},  {11, 0, 0, 9, 0},
+        {8, 0, 0, 0, 9}, {12, 0, 0, 0, 9}, {10, 0, 9, 0, 0}, {3, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Object o(chair());
+        hostapi::ObjectRecord& r = o.getWritableHostRecord().object;
+        r.pen = r.seventhPen = r.sectionFillPen = r.sectionBackgroundPen = 0;
+        EXPECT_EQ(o.setPen(Pen(AttributeLink(9, Pen::TypeCode)), c.part), 9);
+        EXPECT_EQ(r.pen, c.pen) << c.part;
+        EXPECT_EQ(r.seventhPen, c.seventh) << c.part;
+        EXPECT_EQ(r.sectionFillPen, c.fillPen) << c.part;
+        EXPECT_EQ(r.sectionBackgroundPen, c.background) << c.part;
+        // Read back through the getter's part of that member.
+        const std::int32_t getter = c.part == 0 || c.part == 8 ? 12 : c.part == 6 ? 11 : c.part;
+        std::unique_ptr<Pen> got(o.getPen(getter));
+        EXPECT_EQ(got->getIndex().index, c.part == 3 ? 0 : 9) << c.part;
+    }
+}
+
+TEST_F(Objects, ANewObjectTakesItsParametersFromThePartsDefaults) {
+    Object o(chair());
+    EXPECT_EQ(o.getHostRecord().object.libraryPartIndex, Chair);
+    EXPECT_EQ(o.getHostRecord().object.flags[4], 1); // the part's fixed size
+    const Parameter* leg = o.findParameter(String("legLength"));
+    ASSERT_NE(leg, nullptr);
+    EXPECT_EQ(std::uint64_t(o.getParameterCount()), host.library().part(Chair)->parameters.size());
+    EXPECT_NEAR(o.getHeight(), 0.9, 1e-12);
+    // Nothing was asked of the element database: the object is not in the host.
+    EXPECT_EQ(host.log().count("elements", "getMemo"), 0u);
+}
+
+TEST_F(Objects, TheToolDefaultsGiveTheRecordOfANewObject) {
+    standin::ToolDefault& tool = host.model().project.toolDefaults[{Object::TypeCode, 0}];
+    tool.record.header.layer = Walls;
+    tool.record.object.libraryPartIndex = Chair;
+    tool.record.object.pen = 4;
+    tool.record.object.offset = {1.0, 1.0};
+    Object made(false, 0);
+    EXPECT_EQ(made.getLayerIndex(), Walls);
+    EXPECT_EQ(made.getHostRecord().object.pen, 4);
+    EXPECT_EQ(made.getComponent().index, Chair);
+    EXPECT_NEAR(made.getA(), 0.5, 1e-12); // reset to the part's defaults
+    Object ofPart(chair());
+    EXPECT_EQ(ofPart.getHostRecord().object.offset.x, 0.0); // the offset is cleared
+    EXPECT_EQ(ofPart.getHostRecord().object.pen, 4);
+}
+
+TEST_F(Objects, GablesLoadWithTheObjectAndStoreBack) {
+    hostapi::Guid guid = placeChair(1);
+    hostapi::GableRecord first{1, 2, 3, 0.5, 0, 0, 1, 2};
+    {
+        std::unique_ptr<Object> o = read(guid);
+        ASSERT_TRUE(o);
+        EXPECT_EQ(o->getGableCount(), 0u);
+        EXPECT_EQ(o->getGable(0), nullptr);
+        o->addGable(new Gable(first));
+        o->insertGable(new Gable(hostapi::GableRecord{9, 9, 9, 0, 0, 0, 0, 9}), 0);
+        o->removeGable(7); // past the end: nothing
+        ASSERT_EQ(o->getGableCount(), 2u);
+        EXPECT_THROW(o->getGable(2), std::out_of_range);
+        try {
+            o->getGable(2);
+        } catch (const std::out_of_range& e) {
+            EXPECT_STREQ(e.what(), "invalid vector<T> subscript");
+        }
+        ASSERT_TRUE(project().getPlan()->storeElement(*o));
+    }
+    std::unique_ptr<Object> again = read(guid);
+    ASSERT_EQ(again->getGableCount(), 2u);
+    EXPECT_EQ(again->getGable(1)->record.zOrigin, 3.0);
+    EXPECT_EQ(again->getGable(0)->record.d, 9.0);
+    std::unique_ptr<Object> copy(again->clone());
+    again->clearGables();
+    EXPECT_EQ(copy->getGableCount(), 2u); // a deep copy
+}
+
+TEST_F(Objects, FootprintOfATurnedObjectLiesWhereItLies) {
+    hostapi::Guid guid = placeChair(1);
+    db().setBox(guid, hostapi::Box3D{1.0, 2.0, 0.0, 3.0, 6.0, 1.0});
+    std::unique_ptr<Object> o = read(guid);
+    o->setSizeAbsolute(true);
+    o->setA(0.5);
+    o->setB(0.6);
+    o->setAngle(Pi / 2.0);
+    std::unique_ptr<CadPolygon> footprint(o->getFootprint());
+    ASSERT_TRUE(footprint);
+    std::unique_ptr<Cube> box(footprint->getBounds());
+    EXPECT_NEAR(box->getWidth(), 0.6, 1e-9);
+    EXPECT_NEAR(box->getDepth(), 0.5, 1e-9);
+    EXPECT_NEAR(box->getCentre().getX(), 2.0, 1e-9);
+    EXPECT_NEAR(box->getCentre().getY(), 4.0, 1e-9);
+    // Without bounds there is no footprint.
+    Object loose(chair());
+    EXPECT_EQ(loose.getFootprint(), nullptr);
+}
+
+TEST_F(Objects, OnlyObjectPartsOfKindFourOrFiveAreTaken) {
+    Object o(chair());
+    o.setComponent(ComponentLink(2, 0, nullptr), false, false); // kind 0 counts as an object
+    EXPECT_EQ(o.getPartIndex(), 2);
+    o.setComponent(ComponentLink(Chair, hostapi::libtype::ZoneStamp, nullptr), false, false);
+    EXPECT_EQ(o.getPartIndex(), 2);
+    o.setComponent(ComponentLink(4, hostapi::libtype::Object, nullptr), false, false); // a macro
+    EXPECT_EQ(o.getPartIndex(), 2);
+    o.setComponent(ComponentLink(Chair, hostapi::libtype::Object, nullptr), true, false);
+    EXPECT_EQ(o.getPartIndex(), Chair);
+    EXPECT_NEAR(o.getA(), 0.5, 1e-12);
+    EXPECT_EQ(std::string(o.getPartName().getText()), "Chair");
+}
+
+TEST_F(Objects, ObjectSettingsDialogTakesTheAnsweredRecordAndParameters) {
+    std::unique_ptr<Object> o = read(placeChair(1));
+    EXPECT_FALSE(o->openToolSettings()); // no user: the dialog is cancelled
+    host.model().objectSettingsScript = [](hostapi::ObjectSettingsRequest& q) -> hostapi::Result {
+        q.element.object.pen = 7;
+        q.element.object.angle = 1.0;
+        return q.mask.size() == sizeof(hostapi::ElementRecord) && q.parameters ? 0 : hostapi::err::General;
+    };
+    ASSERT_TRUE(o->openToolSettings());
+    EXPECT_EQ(o->getHostRecord().object.pen, 7);
+    EXPECT_NEAR(o->getAngle(), 1.0, 1e-12);
+    EXPECT_NE(o->findParameter(String("legLength")), nullptr);
+}
+
+TEST_F(Objects, EditsCarryOverOnlyWhatChanged) {
+    std::unique_ptr<Object> previous = read(placeChair(1));
+    std::unique_ptr<Object> edited(previous->clone());
+    std::unique_ptr<Object> target(previous->clone());
+    edited->setPen(Pen(AttributeLink(3, Pen::TypeCode)), 1);
+    edited->setOnAllStoreys(true, false);
+    target->setAngle(2.0);
+    target->applyChanges(*edited, *previous);
+    EXPECT_EQ(target->getHostRecord().object.pen, 3);
+    EXPECT_TRUE(target->isOnAllStoreys());
+    EXPECT_NEAR(target->getAngle(), 2.0, 1e-12); // unchanged in edited: kept
+    // The edited object's IFC data is loaded; it holds none, so nothing more is read or copied.
+    EXPECT_TRUE(edited->IFCMemo::isLoaded());
+    EXPECT_FALSE(previous->IFCMemo::isLoaded());
+    EXPECT_FALSE(target->IFCMemo::isLoaded());
+}
+
+TEST_F(Objects, RefreshAndPartNameAskTheHost) {
+    hostapi::Guid guid = placeChair(1);
+    std::unique_ptr<Object> o = read(guid);
+    EXPECT_TRUE(o->refresh());
+    ASSERT_EQ(host.model().refreshed.size(), 1u);
+    EXPECT_EQ(host.model().refreshed[0], guid);
+    hostapi::ParameterOwner owner;
+    bool useVariation = false;
+    o->describeParameterOwner(owner, useVariation);
+    EXPECT_EQ(owner.guid, guid);
+    Object loose(chair());
+    useVariation = false;
+    loose.describeParameterOwner(owner, useVariation);
+    EXPECT_TRUE(useVariation);
+    EXPECT_EQ(owner.typeID, Object::TypeCode);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Objects, DefaultParametersOfTheToolGoToTheObject) {
+    standin::ToolDefault& tool = host.model().project.toolDefaults[{Object::TypeCode, 0}];
+    tool.record.object.libraryPartIndex = Chair;
+    tool.parameters = host.library().part(Chair)->parameters;
+    tool.parameters[3] = standin::PartParameter::number("legLength", hostapi::paramtypeid::Length, 0.3);
+    std::unique_ptr<Object> o = read(placeChair(1));
+    auto leg = [&] { return dynamic_cast<LengthParameter*>(o->findParameter(String("legLength")))->getValue(0, 0); };
+    EXPECT_NEAR(leg(), 0.45, 1e-12);
+    ASSERT_TRUE(o->applyDefaultParameters(true, true, true, true));
+    EXPECT_NEAR(leg(), 0.3, 1e-12);
+    // The defaults of another part are not taken when only the same part's are wanted.
+    tool.record.object.libraryPartIndex = 2;
+    tool.parameters[3] = standin::PartParameter::number("legLength", hostapi::paramtypeid::Length, 0.2);
+    EXPECT_FALSE(o->applyDefaultParameters(true, true, true, true));
+    EXPECT_NEAR(leg(), 0.3, 1e-12);
+}
+
+TEST_F(Objects, QuantitiesOneMemberPerRequest) {
+    hostapi::Guid guid = placeChair(1);
+    hostapi::ElementQuantity q;
+    q.surface = 2.5;
+    q.volume = 0.125;
+    db().setQuantities(guid, q);
+    std::unique_ptr<Object> o = read(guid);
+    EXPECT_DOUBLE_EQ(o->getSurfaceArea(), 2.5);
+    EXPECT_DOUBLE_EQ(o->getVolume(), 0.125);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Objects, IfcDataLoadsOnFirstUseAndAllDataReadsAgain) {
+    Object o(chair());
+    EXPECT_FALSE(o.IFCMemo::isLoaded());
+    EXPECT_EQ(o.findAttribute(String("GlobalId")), nullptr);
+    ASSERT_TRUE(o.IFCMemo::isLoaded());
+    std::unique_ptr<Object> copy(o.clone());
+    EXPECT_TRUE(copy->IFCMemo::isLoaded());
+    EXPECT_NE(copy->getList(), o.getList()); // a list of its own
+    o.setAllData(true);
+    EXPECT_FALSE(o.IFCMemo::isLoaded());
+    o.IFCMemo::load();
+    o.setAllData(false); // turning it off keeps the list
+    EXPECT_TRUE(o.IFCMemo::isLoaded());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Objects, IfcDataIsReadOnceKeptByCopiesAndStoredInTheHost) {
+    using kestrova::testing::attribute, kestrova::testing::single, kestrova::testing::utf8, kestrova::testing::value;
+    const hostapi::Guid guid = placeChair(0);
+    standin::ElementIfcData& data = standin::ifcStore().of(guid);
+    data.properties.push_back(single("FireRating", "Pset_Common", value("IfcLabel", "REI 60")));
+    data.attributes.push_back(attribute("Name", "IfcLabel", "Chair 1"));
+    auto reads = [this] { return host.log().count("request", "GIFA"); };
+    {
+        std::unique_ptr<Object> o = read(guid);
+        const std::size_t before = reads();
+        ASSERT_NE(o->findAttribute(String("Name")), nullptr);
+        ASSERT_NE(o->findProperty(String("FireRating"), String("Pset_Common")), nullptr);
+        EXPECT_EQ(o->findAttribute(String("GlobalId")), nullptr);
+        EXPECT_EQ(reads(), before + 1); // one read for every look-up
+
+        std::unique_ptr<Object> copy(o->clone());
+        const IFCAttribute* copied = copy->findAttribute(String("Name"));
+        ASSERT_NE(copied, nullptr);
+        EXPECT_NE(copied, o->findAttribute(String("Name")));
+        EXPECT_EQ(reads(), before + 1);
+
+        const StringSetting rating(String("REI 90"));
+        EXPECT_TRUE(o->setProperty(new IFCSingleValue(&rating, "FireRating", "Pset_Common", "IfcLabel", "")));
+        ASSERT_EQ(data.properties.size(), 1u);
+        EXPECT_EQ(utf8(data.properties.front().singleValue.stringValue), "REI 90");
+        IFCSingleValue orphan(&rating, "Note", "", "IfcLabel", ""); // no set: stays the caller's
+        EXPECT_FALSE(o->setProperty(&orphan));
+        EXPECT_EQ(o->findProperty(String("Note"), String()), nullptr);
+
+        EXPECT_TRUE(o->removeProperty(String("FireRating"), String("Pset_Common")));
+        EXPECT_TRUE(data.properties.empty());
+        EXPECT_FALSE(o->removeProperty(String("FireRating"), String("Pset_Common")));
+
+        o->setAllData(true); // the next look-up reads again
+        EXPECT_NE(o->findAttribute(String("Name")), nullptr);
+        EXPECT_EQ(reads(), before + 2);
+    }
+    IFCData::releaseTables();
+}
+
+} // namespace

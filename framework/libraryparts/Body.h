@@ -1,0 +1,257 @@
+#pragma once
+// The 3D body model: a body is a boundary representation of vertices, edges and faces (polygons),
+// read either from the host's exported model (ModelerAPI objects, held in shared pointers) or from
+// data held here (Body::Data, built from the host's 3D component records by the Builder). Body, Face,
+// SimpleFace and Edge are small views that answer from whichever of the two they hold.
+//
+// Indices count from 0 here and from 1 at the host. A face lists its edges as signed edge numbers
+// from 1 (negative: the edge runs from its second to its first vertex), with INT_MAX between the
+// outline and each hole. INT_MAX also marks an edge side without a polygon, and asks the counting
+// operations for the whole body. Held lists are read with bounds checks (std::out_of_range
+// "invalid vector<T> subscript").
+#include <climits>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "geometry/CadPoint.h"
+#include "geometry/Cube.h"
+#include "geometry/InterPoint.h"
+#include "geometry/Line.h"
+#include "geometry/Matrix4x4.h"
+#include "geometry/Vector3.h"
+#include "hostapi/Model3D.h"
+#include "hostapi/ModelerAPI.h"
+#include "model/AttributeLink.h"
+
+namespace kestrova {
+
+class CadPolygon;
+class Finish;
+class FinishLookup;
+class Pen;
+class Plane;
+class PolyList;
+
+class SimpleFace {
+public:
+    class Data {
+    public:
+        void addVertexIndex(std::int32_t index) { vertices.push_back(index); }
+        std::vector<std::int32_t> vertices;
+    };
+
+    explicit SimpleFace(std::shared_ptr<ModelerAPI::ConvexPolygon> host) : host(std::move(host)) {}
+    explicit SimpleFace(std::shared_ptr<Data> data) : data(std::move(data)) {}
+
+    int getVertexCount() const;
+    int getVertexIndex(int i) const;
+    // Facets of host faces only; the zero vector for held data.
+    Vector3 getVertexNormal(int i) const;
+
+private:
+    std::shared_ptr<ModelerAPI::ConvexPolygon> host;
+    std::shared_ptr<Data> data;
+};
+
+class Edge {
+public:
+    struct Data {
+        std::int32_t status = 0; // bit 0 invisible, bit 1 curved
+        std::int32_t vertex1 = 0;
+        std::int32_t vertex2 = 0;
+        std::int32_t polygon1 = INT_MAX;
+        std::int32_t polygon2 = INT_MAX;
+        AttributeIndex pen;
+    };
+
+    Edge() = default; // a contour separator
+    explicit Edge(std::shared_ptr<ModelerAPI::Edge> host) : host(std::move(host)) {}
+    explicit Edge(std::shared_ptr<Data> data) : data(std::move(data)) {}
+
+    bool isSeparator() const { return !host && !data; }
+    bool isInvisible() const { return (getStatus() & 1) != 0; }
+    bool isCurved() const { return (getStatus() & 2) != 0; }
+    std::int32_t getStatus() const;
+    int getVertexIndex1() const;
+    int getVertexIndex2() const;
+    // The 0-based polygons on either side; INT_MAX where none.
+    int getPolygonIndex1() const;
+    int getPolygonIndex2() const;
+    Pen getPen() const;
+    const std::shared_ptr<Data>& getData() const { return data; }
+
+private:
+    std::shared_ptr<ModelerAPI::Edge> host;
+    std::shared_ptr<Data> data;
+};
+
+class Face {
+public:
+    class Data {
+    public:
+        class EdgeList : public std::vector<std::int32_t> {
+        public:
+            virtual ~EdgeList() = default;
+        };
+        class FacetList : public std::vector<std::shared_ptr<SimpleFace>> {
+        public:
+            virtual ~FacetList() = default;
+        };
+
+        Data() : edges(std::make_shared<EdgeList>()) {}
+        void addEdgeIndex(std::int32_t entry) { edges->push_back(entry); }
+        void reverseEdges();
+        // The facet list is made on first use.
+        void addFacet(std::shared_ptr<SimpleFace> facet);
+
+        Vector3 normal;
+        std::shared_ptr<EdgeList> edges;
+        std::shared_ptr<FacetList> facets;
+        std::int32_t hostPolygon = 0;
+        std::int32_t status = 0; // bit 0 invisible, bit 1 curved, bits 4 and 5 complex
+        AttributeIndex material;
+    };
+
+    // The host body's face of the index, its normal read with it.
+    Face(const ModelerAPI::Body& body, int index, FinishLookup* lookup);
+    Face(std::shared_ptr<Data> data, FinishLookup* lookup) : data(std::move(data)), lookup(lookup) {}
+
+    bool isInvisible() const;
+    bool isCurved() const;
+    bool isComplex() const;
+    std::int32_t getStatus() const;
+    Vector3 getNormal() const;
+    AttributeIndex getMaterialIndex() const;
+    // The finish of the material through the finish lookup; the empty finish (index 0) without one.
+    void getMaterial(Finish& finish) const;
+    int getEdgeCount() const;
+    // Entry k: signed, the edge number from 1 (INT_MAX between contours); unsigned, the 0-based edge
+    // (INT_MAX stays). A host polygon's contour break (0) reads as INT_MAX in both forms.
+    int getEdgeIndex(int k, bool isSigned) const;
+    int countZeroEntries() const;
+    int getFacetCount() const;
+    SimpleFace getFacet(int i) const;
+    CadPoint getTextureCoordinate(const CadPoint& point) const;
+    const std::shared_ptr<Data>& getData() const { return data; }
+
+private:
+    std::shared_ptr<ModelerAPI::Polygon> host;
+    Vector3 hostNormal;
+    std::shared_ptr<Data> data;
+    FinishLookup* lookup = nullptr;
+};
+
+class Body {
+public:
+    class Data {
+    public:
+        class FaceList : public std::vector<std::shared_ptr<Face::Data>> {
+        public:
+            virtual ~FaceList() = default;
+        };
+        class EdgeList : public std::vector<std::shared_ptr<Edge::Data>> {
+        public:
+            virtual ~EdgeList() = default;
+        };
+        class VertList : public std::vector<std::shared_ptr<CadPoint>> {
+        public:
+            virtual ~VertList() = default;
+        };
+
+        Data() = default;
+        // Reads the body of the 0-based index of the host's 3D component list (the host's body
+        // index + 1); a host error or a failed build leaves it without lists.
+        explicit Data(int hostIndex);
+        Data(const Data&) = default; // shares the lists
+
+        Cube box;
+        std::shared_ptr<FaceList> faces;
+        std::shared_ptr<EdgeList> edges;
+        std::shared_ptr<VertList> vertices;
+        std::int32_t status = 0; // bit 0 solid, bit 1 curved
+        AttributeIndex pen;
+        AttributeIndex material;
+    };
+
+    Body(std::shared_ptr<Data> data, FinishLookup* lookup) : data(std::move(data)), lookup(lookup) {}
+    // The host element's body of the 0-based index.
+    Body(const ModelerAPI::Element& element, int index, FinishLookup* lookup);
+    Body(const ModelerAPI::Body& body, FinishLookup* lookup);
+
+    bool isSolid() const { return (getStatus() & 1) != 0; }
+    bool isCurved() const { return (getStatus() & 2) != 0; }
+    std::int32_t getStatus() const;
+    bool isEmpty() const;
+    AttributeIndex getMaterialIndex() const;
+    void getMaterial(Finish& finish) const;
+    Pen getPen() const;
+    // A new box (the caller owns it); null without vertices.
+    Cube* getBounds() const;
+    int getFaceCount() const;
+    // INT_MAX: the body's counts; a face index: that face's entry count.
+    int getVertexCount(int face = INT_MAX) const;
+    int getEdgeCount(int face = INT_MAX) const;
+    Face getFace(int i) const;
+    Edge getEdge(int i) const;
+    // The edge of entry k of the face; a separator Edge for a contour break.
+    Edge getFaceEdge(int face, int k) const;
+    CadPoint getVertex(int i) const;
+    // The first vertex of entry k in the entry's direction.
+    CadPoint getFaceVertex(int face, int k) const;
+    // The host body's vector of the host index; the zero vector for held data.
+    Vector3 getVector(int i) const;
+    Line getEdgeLine(int i) const;
+    Line getFaceEdgeLine(int face, int k) const;
+    Line getEdgeLine(const Edge& edge) const;
+    // The face's outline with its holes (holes of fewer than three vertices dropped), straight
+    // edges, repeated vertices removed.
+    void getFacePolygon(int face, CadPolygon& polygon) const;
+    // The points where the edges cross the plane, last edge first; the number the list kept.
+    int intersectPlane(const Plane& plane, List<InterPoint>& list, double tolerance) const;
+    // The polygons of the faces lying in the plane (levelled into plan with level), last face first;
+    // the number appended to the list, which owns them.
+    int collectPlaneFaces(const Plane& plane, PolyList& list, bool level, double tolerance) const;
+
+    const std::shared_ptr<Data>& getData() const { return data; }
+    FinishLookup* getFinishLookup() const { return lookup; }
+
+private:
+    std::shared_ptr<ModelerAPI::Body> host;
+    std::shared_ptr<Data> data;
+    FinishLookup* lookup = nullptr;
+};
+
+// Turns the component records of one host body into held data: every polygon in order, each edge and
+// vertex once in the order of first use (merged by host index), vertices transformed.
+class Builder {
+public:
+    // (host component type, host index) -> index in the target.
+    class IndexLink : public std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> {
+    public:
+        virtual ~IndexLink() = default;
+    };
+
+    Builder(const hostapi::BodyComponent& body, Body::Data& target);
+
+    bool build();
+    bool addPolygon(std::int32_t polygon);
+    // The target's signed edge number of the host's signed edge; INT_MAX on a host error.
+    std::int32_t addEdge(std::int32_t edge);
+    // The target's 0-based vertex of the host's vertex; INT_MAX on a host error.
+    std::int32_t addVertex(std::int32_t vertex);
+
+private:
+    const hostapi::BodyComponent& body;
+    Body::Data& target;
+    IndexLink links;
+    Matrix4x4 transform;
+    bool identity = false;
+};
+
+// Reads one host 3D component (type, 1-based index) into a zero-filled record.
+hostapi::Result readComponent(hostapi::Component3D& component, std::int32_t type, std::int32_t index);
+
+} // namespace kestrova

@@ -1,0 +1,171 @@
+#include "libraryparts/Element3D.h"
+
+#include <cstdlib>
+
+#include "Src/Environment/ContainerErrors.h"
+#include "Src/Environment/Host.h"
+#include "Src/Environment/HostRequests.h"
+#include "geometry/CadPolygon.h"
+#include "model/Drawing.h"
+#include "model/Project.h"
+#include "model/Views.h"
+
+namespace kestrova {
+
+Element3D::Element3D(const ElementLink& element, Drawing* drawing) : link(element, nullptr, INT_MAX) {
+    if (!drawing)
+        drawing = Host::instance().getPlan();
+    if (drawing && Host::instance().getProject())
+        Host::instance().activateDrawing(drawing);
+    const hostapi::ElementHeader header = element.makeHostHeader();
+    hostapi::Element3DInfo info;
+    if (host::request(hostapi::Family::Model3D, hostapi::code::Element3DInfo,
+                      const_cast<hostapi::ElementHeader*>(&header), &info) != hostapi::err::NoError)
+        return;
+    bodyData = std::make_shared<BodyDataList>();
+    for (std::int32_t i = info.firstBody; i <= info.lastBody; ++i) {
+        auto data = std::make_shared<Body::Data>(i - 1);
+        if (data->faces && !data->faces->empty())
+            bodyData->push_back(std::move(data));
+    }
+    // Each edge takes the first two faces that use it, last body, face and entry first.
+    for (auto b = bodyData->rbegin(); b != bodyData->rend(); ++b) {
+        const Body::Data& body = **b;
+        for (int f = int(body.faces->size()) - 1; f >= 0; --f) {
+            const Face::Data::EdgeList& entries = *(*body.faces)[std::size_t(f)]->edges;
+            for (auto e = entries.rbegin(); e != entries.rend(); ++e) {
+                if (*e == INT_MAX)
+                    continue;
+                Edge::Data& edge = *(*body.edges)[std::size_t(std::abs(*e) - 1)];
+                if (edge.polygon1 == INT_MAX)
+                    edge.polygon1 = f;
+                else if (edge.polygon2 == INT_MAX)
+                    edge.polygon2 = f;
+            }
+        }
+    }
+}
+
+Element3D::Element3D(const Element3DLink& modelLink, const ModelerAPI::Model& model)
+    : link(modelLink), modelElement(std::make_shared<ModelerAPI::Element>()) {
+    model.GetElement(link.bodyIndex + 1, modelElement.get());
+    link.link.setGuid(Guid(modelElement->GetElemGuid()));
+}
+
+Element3D::Element3D(std::shared_ptr<BodyList> heldBodies) : link(INT_MAX, nullptr), bodies(std::move(heldBodies)) {}
+
+int Element3D::getBodyCount() const {
+    if (modelElement)
+        return modelElement->GetBodyNum();
+    if (bodies)
+        return int(bodies->size());
+    return bodyData ? int(bodyData->size()) : 0;
+}
+
+Body Element3D::getBody(int index) const {
+    if (modelElement) {
+        if (modelBodies.empty())
+            modelBodies.resize(std::size_t(std::max(0, modelElement->GetBodyNum())));
+        if (index < 0 || std::size_t(index) >= modelBodies.size())
+            return Body(*modelElement, index, getFinishLookup()); // the host answers bad indices
+        auto& body = modelBodies[std::size_t(index)];
+        if (!body)
+            body = std::make_shared<Body>(*modelElement, index, getFinishLookup());
+        return *body;
+    }
+    if (bodies) {
+        if (index < 0 || std::size_t(index) >= bodies->size())
+            throwSubscriptError();
+        return *(*bodies)[std::size_t(index)];
+    }
+    if (!bodyData || index < 0 || std::size_t(index) >= bodyData->size())
+        throwSubscriptError();
+    return Body((*bodyData)[std::size_t(index)], getFinishLookup());
+}
+
+int Element3D::getVertexCount(int body) const {
+    if (body != INT_MAX)
+        return getBody(body).getVertexCount(INT_MAX);
+    int sum = 0;
+    for (int b = getBodyCount() - 1; b >= 0; --b)
+        sum += getBody(b).getVertexCount(INT_MAX);
+    return sum;
+}
+
+int Element3D::getEdgeCount(int body) const {
+    if (body != INT_MAX)
+        return getBody(body).getEdgeCount(INT_MAX);
+    int sum = 0;
+    for (int b = getBodyCount() - 1; b >= 0; --b)
+        sum += getBody(b).getEdgeCount(INT_MAX);
+    return sum;
+}
+
+int Element3D::getFaceCount(int body) const {
+    if (body != INT_MAX)
+        return getBody(body).getFaceCount();
+    int sum = 0;
+    for (int b = getBodyCount() - 1; b >= 0; --b)
+        sum += getBody(b).getFaceCount();
+    return sum;
+}
+
+CadPoint Element3D::getVertex(int body, int vertex) const {
+    return getBody(body).getVertex(vertex);
+}
+
+Edge Element3D::getEdge(int body, int edge) const {
+    return getBody(body).getEdge(edge);
+}
+
+Face Element3D::getFace(int body, int face) const {
+    return getBody(body).getFace(face);
+}
+
+Line Element3D::getEdgeLine(int body, int edge) const {
+    return getBody(body).getEdgeLine(edge);
+}
+
+Line Element3D::getEdgeLine(int body, const Edge& edge) const {
+    return getBody(body).getEdgeLine(edge);
+}
+
+int Element3D::intersectPlane(const Plane& plane, List<InterPoint>& list, double tolerance) const {
+    int added = 0;
+    for (int b = getBodyCount() - 1; b >= 0; --b) {
+        list.getFilter(list.isSwapped() ? 1 : 0).tagB = b;
+        added += getBody(b).intersectPlane(plane, list, tolerance);
+    }
+    return added;
+}
+
+int Element3D::collectPlaneFaces(const Plane& plane, PolyList& list, bool, bool level, double tolerance) const {
+    int added = 0;
+    for (int b = getBodyCount() - 1; b >= 0; --b)
+        added += getBody(b).collectPlaneFaces(plane, list, level, tolerance);
+    return added;
+}
+
+Cube* Element3D::getBounds() const {
+    Cube* result = nullptr;
+    for (int b = getBodyCount() - 1; b >= 0; --b) {
+        Cube* box = getBody(b).getBounds();
+        if (!box)
+            continue;
+        if (!result) {
+            result = box;
+            continue;
+        }
+        result->includeBox(*box);
+        delete box;
+    }
+    if (result)
+        result->normalise();
+    return result;
+}
+
+bool readHostModel(ModelerAPI::Model& model) {
+    return host::request(hostapi::Family::Model3D, hostapi::code::ExportModel, &model) == hostapi::err::NoError;
+}
+
+} // namespace kestrova

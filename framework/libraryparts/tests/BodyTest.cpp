@@ -1,0 +1,351 @@
+// The 3D body model and Element3D over the stand-in's 3D components and its exported model, and the
+// GDL body writer.
+#include <algorithm>
+#include <climits>
+#include <set>
+#include <sstream>
+
+#include "Src/Environment/DataBufferOut.h"
+#include "elements/Element.h"
+#include "elements/FinishLookup.h"
+#include "geometry/CadPolygon.h"
+#include "geometry/Plane.h"
+#include "libraryparts/Element3D.h"
+#include "libraryparts/Library.h"
+#include "libraryparts/PrimitiveBody.h"
+#include "libraryparts/ScriptAttributeBinding.h"
+#include "libraryparts/tests/ParameterFixture.h"
+#include "model/Finish.h"
+
+using namespace kestrova;
+using kestrova::testing::text;
+
+namespace {
+
+class Bodies : public kestrova::testing::ParameterTest {
+protected:
+    // An element of the stand-in's 3D model with the bodies.
+    ElementLink element(std::uint64_t number, std::vector<standin::Body3D> bodies) {
+        hostapi::Guid guid{0x454C454D00000000ull, number};
+        host.model3D().setElementBodies(guid, std::move(bodies));
+        ElementLink link;
+        link.elementGuid = Guid(guid);
+        return link;
+    }
+    static std::string writeBody(const PrimitiveBody& body, ScriptAttributeBinding* binding = nullptr,
+                                 CadPoint offset = {}, std::uint16_t indent = 0) {
+        String target;
+        DataBufferOut out(&target);
+        EXPECT_TRUE(body.writeScript3D(out, binding, offset, indent));
+        out.flush();
+        return text(target);
+    }
+    static std::vector<std::string> linesStarting(const std::string& script, const std::string& keyword) {
+        std::vector<std::string> lines;
+        std::istringstream in(script);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind(keyword, 0) == 0)
+                lines.push_back(line);
+        return lines;
+    }
+    static std::vector<int> entries(const Face& face) {
+        std::vector<int> out;
+        for (int k = 0; k < face.getEdgeCount(); ++k)
+            out.push_back(face.getEdgeIndex(k, true));
+        return out;
+    }
+};
+
+// The counts, the face entries and the edge order of a unit cube, whichever source the body has.
+void expectCube(const Element3D& cube) {
+    ASSERT_EQ(cube.getBodyCount(), 1);
+    const Body body = cube.getBody(0);
+    EXPECT_EQ(body.getVertexCount(INT_MAX), 8);
+    EXPECT_EQ(body.getEdgeCount(INT_MAX), 12);
+    ASSERT_EQ(body.getFaceCount(), 6);
+    EXPECT_TRUE(body.isSolid());
+    for (int f = 0; f < 6; ++f)
+        EXPECT_EQ(body.getFace(f).getEdgeCount(), 4);
+    // Every edge has two different faces, and each face that uses it names it in one direction.
+    for (int e = 0; e < 12; ++e) {
+        const Edge edge = body.getEdge(e);
+        EXPECT_NE(edge.getPolygonIndex1(), INT_MAX) << e;
+        EXPECT_NE(edge.getPolygonIndex2(), INT_MAX) << e;
+        EXPECT_NE(edge.getPolygonIndex1(), edge.getPolygonIndex2()) << e;
+        int signs = 0;
+        for (int f : {edge.getPolygonIndex1(), edge.getPolygonIndex2()})
+            for (int k = 0; k < 4; ++k)
+                if (body.getFace(f).getEdgeIndex(k, false) == e)
+                    signs += body.getFace(f).getEdgeIndex(k, true) > 0 ? 1 : -1;
+        EXPECT_EQ(signs, 0) << "edge " << e << " is run both ways";
+    }
+    // The first face (the bottom) uses edges 1 to 4 and vertices 0 to 3 first.
+    EXPECT_EQ(body.getFace(0).getEdgeIndex(0, true), 1);
+    EXPECT_EQ(body.getFace(0).getEdgeIndex(3, false), 3);
+    EXPECT_EQ(body.getEdge(0).getVertexIndex1(), 0);
+    EXPECT_EQ(body.getEdge(3).getVertexIndex2(), 0);
+    std::unique_ptr<Cube> box(cube.getBounds());
+    ASSERT_NE(box, nullptr);
+    EXPECT_NEAR(box->max.x - box->min.x, 1.0, 1e-9);
+}
+
+} // namespace
+
+TEST_F(Bodies, ACubeFromTheComponentsIsLinkedEdgeToFace) {
+    Element3D cube(element(1, {standin::Model3D::cube({0, 0, 0}, 1)}), nullptr);
+    expectCube(cube);
+    // The bottom's vertices in order, and its normal from the components.
+    CadPolygon bottom;
+    cube.getBody(0).getFacePolygon(0, bottom);
+    ASSERT_EQ(bottom.getVertexCount(), 4);
+    EXPECT_TRUE(bottom.vertexAt(1).isEqual(CadPoint(0, 1, 0), 1e-9));
+    EXPECT_NEAR(cube.getFace(0, 0).getNormal().z, -1.0, 1e-12);
+    EXPECT_NEAR(cube.getFace(0, 1).getNormal().z, 1.0, 1e-12);
+}
+
+TEST_F(Bodies, TheExportedModelGivesTheSameCube) {
+    element(1, {standin::Model3D::cube({0, 0, 0}, 1)});
+    ModelerAPI::Model model;
+    ASSERT_TRUE(readHostModel(model));
+    Element3D cube(Element3DLink(0, nullptr), model);
+    expectCube(cube);
+    EXPECT_EQ(cube.getLink().link.getGuid().getRecord().low, 1u);
+    Element3D components(element(2, {standin::Model3D::cube({0, 0, 0}, 1)}), nullptr);
+    for (int f = 0; f < 6; ++f) {
+        EXPECT_EQ(entries(cube.getFace(0, f)), entries(components.getFace(0, f))) << f;
+        EXPECT_NEAR(cube.getFace(0, f).getNormal().dot(components.getFace(0, f).getNormal()), 1.0, 1e-12) << f;
+    }
+}
+
+TEST_F(Bodies, AFaceWithAHoleHasASeparatorAndAHolePolygon) {
+    Element3D box(element(1, {standin::Model3D::boxWithPocket()}), nullptr);
+    const Body body = box.getBody(0);
+    EXPECT_EQ(body.getFaceCount(), 11);
+    const std::vector<int> top = entries(body.getFace(1));
+    ASSERT_EQ(top.size(), 9u);
+    EXPECT_EQ(top[4], INT_MAX);
+    EXPECT_EQ(body.getFace(1).getEdgeIndex(4, false), INT_MAX);
+    EXPECT_TRUE(body.getFaceEdge(1, 4).isSeparator());
+    CadPolygon polygon;
+    body.getFacePolygon(1, polygon);
+    EXPECT_EQ(polygon.getVertexCount(), 4);
+    ASSERT_EQ(polygon.getHoleCount(), 1);
+    EXPECT_EQ(polygon.getHole(0)->getVertexCount(), 4);
+    EXPECT_NEAR(polygon.getArea(true, false), 12.0, 1e-9);
+
+    // Held data: a hole of two vertices is dropped; an unsigned -5 reads as edge 4.
+    auto data = std::make_shared<Body::Data>(*body.getData());
+    auto face = std::make_shared<Face::Data>(*(*data->faces)[1]);
+    face->edges = std::make_shared<Face::Data::EdgeList>();
+    for (int e : {top[0], top[1], top[2], top[3], INT_MAX, top[5], -top[5]})
+        face->addEdgeIndex(e);
+    data->faces = std::make_shared<Body::Data::FaceList>(*data->faces);
+    (*data->faces)[1] = face;
+    Body held(data, nullptr);
+    held.getFacePolygon(1, polygon);
+    EXPECT_EQ(polygon.getHoleCount(), 0);
+    face->addEdgeIndex(-5);
+    EXPECT_EQ(held.getFace(1).getEdgeIndex(7, false), 4);
+}
+
+TEST_F(Bodies, CountsSumTheBodiesAndHeldListsCheckTheirIndices) {
+    Element3D two(element(1, {standin::Model3D::cube({0, 0, 0}, 1), standin::Model3D::boxWithPocket()}), nullptr);
+    ASSERT_EQ(two.getBodyCount(), 2);
+    EXPECT_EQ(two.getVertexCount(INT_MAX), 8 + 16);
+    EXPECT_EQ(two.getEdgeCount(INT_MAX), 12 + 24);
+    EXPECT_EQ(two.getFaceCount(INT_MAX), 6 + 11);
+    EXPECT_THROW(two.getBody(2), std::out_of_range);
+    try {
+        two.getBody(0).getVertex(8);
+        FAIL();
+    } catch (const std::out_of_range& e) {
+        EXPECT_STREQ(e.what(), "invalid vector<T> subscript");
+    }
+    try {
+        two.getFace(0, 0).getFacet(0);
+        FAIL();
+    } catch (const std::out_of_range& e) {
+        EXPECT_STREQ(e.what(), "");
+    }
+    // Bodies the caller has.
+    auto list = std::make_shared<Element3D::BodyList>();
+    list->push_back(std::make_shared<Body>(two.getBody(1)));
+    Element3D held(list);
+    EXPECT_EQ(held.getFaceCount(INT_MAX), 11);
+    EXPECT_THROW(held.getBody(1), std::out_of_range);
+}
+
+TEST_F(Bodies, AnElementWithoutA3DModelIsEmpty) {
+    Element3D none(element(1, {}), nullptr);
+    EXPECT_TRUE(none.isEmpty());
+    EXPECT_EQ(none.getBounds(), nullptr);
+    element(2, {standin::Model3D::cube({0, 0, 0}, 1)});
+    host.injector().failOnce("request", "G3DI", hostapi::err::General);
+    ElementLink link;
+    link.elementGuid = Guid(hostapi::Guid{0x454C454D00000000ull, 2});
+    EXPECT_TRUE(Element3D(link, nullptr).isEmpty());
+    EXPECT_FALSE(Element3D(link, nullptr).isEmpty());
+}
+
+TEST_F(Bodies, APlaneThroughTheMiddleCutsTheFourUprightEdges) {
+    Element3D two(element(1, {standin::Model3D::cube({0, 0, 0}, 1), standin::Model3D::cube({5, 0, 0}, 1)}), nullptr);
+    List<InterPoint> points(IntersectionFilter(position::OnFigure, 0, 0), IntersectionFilter());
+    const Plane middle(CadPoint(0, 0, 0.5), Vector3(0, 0, 1));
+    EXPECT_EQ(two.intersectPlane(middle, points, 1e-5), 8);
+    std::multiset<int> tags;
+    for (const InterPoint* p : points) {
+        EXPECT_NEAR(p->z, 0.5, 1e-12);
+        tags.insert(p->firstTagB);
+        EXPECT_EQ(p->firstTagB, p->x < 2 ? 0 : 1);
+    }
+    EXPECT_EQ(tags.count(0), 4u);
+
+    // The faces in a plane: the two tops at z = 1, levelled.
+    PolyList tops;
+    EXPECT_EQ(two.collectPlaneFaces(Plane(CadPoint(0, 0, 1), Vector3(0, 0, 1)), tops, true, true, 1e-5), 2);
+    for (const CadPolygon* p : tops)
+        EXPECT_NEAR(p->getArea(true, false), 1.0, 1e-9);
+}
+
+TEST_F(Bodies, AMovedBodyHasMovedVerticesAndTheSameNormals) {
+    standin::Body3D moved = standin::Model3D::cube({0, 0, 0}, 1);
+    moved.transform.tmx[3] = 10;
+    moved.transform.tmx[11] = 2;
+    Element3D cube(element(1, {moved}), nullptr);
+    const Body body = cube.getBody(0);
+    EXPECT_TRUE(body.getVertex(0).isEqual(CadPoint(10, 0, 2), 1e-12));
+    EXPECT_NEAR(body.getFace(1).getNormal().z, 1.0, 1e-12);
+    std::unique_ptr<Cube> box(cube.getBounds());
+    EXPECT_NEAR(box->min.x, 10.0, 1e-6);
+}
+
+TEST_F(Bodies, TheBodyWriterWritesVerticesEdgesVectorsPolygonsAndTheBody) {
+    auto cube = std::make_shared<Element3D>(element(1, {standin::Model3D::cube({0, 0, 0}, 1)}), nullptr);
+    PrimitiveBody primitive(cube, false, true);
+    const std::string script = writeBody(primitive);
+    EXPECT_EQ(linesStarting(script, "vert ").size(), 8u);
+    const auto edges = linesStarting(script, "edge ");
+    ASSERT_EQ(edges.size(), 12u);
+    EXPECT_EQ(edges[0].substr(edges[0].rfind(", ") + 2), "262144");
+    const auto vectors = linesStarting(script, "vect ");
+    // One vector per axis: opposite faces take the negated number.
+    EXPECT_EQ(vectors, (std::vector<std::string>{"vect 0, 0, -1", "vect 0, -1, 0", "vect 1, 0, 0"}));
+    const auto polygons = linesStarting(script, "pgon ");
+    ASSERT_EQ(polygons.size(), 6u);
+    EXPECT_EQ(polygons[0], "pgon 4, 1, 262210, ");
+    EXPECT_EQ(polygons[1], "pgon 4, -1, 262210, ");
+    EXPECT_NE(script.find("pgon 4, 1, 262210, \n\t\t1, 2, 3, 4\n"), std::string::npos) << script;
+    EXPECT_EQ(linesStarting(script, "body "), std::vector<std::string>{"body 262177"});
+    // Each edge names its two faces from 1.
+    for (const auto& e : edges)
+        EXPECT_EQ(e.find(", 0, "), std::string::npos) << e;
+
+    // Moved: the vertices follow the offset only, the vectors never change.
+    primitive.move(CadPoint(5, 5, 5));
+    const std::string shifted = writeBody(primitive, nullptr, CadPoint(1, 0, 0));
+    EXPECT_EQ(linesStarting(shifted, "vect "), vectors);
+    EXPECT_EQ(linesStarting(shifted, "vert ")[0], "vert 1, 0, 0");
+
+    // Nothing to write: still true.
+    EXPECT_EQ(writeBody(PrimitiveBody(nullptr, false, true)), "");
+    EXPECT_EQ(writeBody(PrimitiveBody(cube, true, false)), "");
+}
+
+TEST_F(Bodies, AFaceOfFiveEntriesContinuesOnTwoLines) {
+    auto face = std::make_shared<Face::Data>();
+    face->normal = Vector3(0, 1, 0);
+    for (int e : {1, 2, 3, 4, 5})
+        face->addEdgeIndex(e);
+    auto first = std::make_shared<Face::Data>();
+    first->normal = Vector3(0, 0, 1);
+    first->addEdgeIndex(1);
+    auto data = std::make_shared<Body::Data>();
+    data->faces = std::make_shared<Body::Data::FaceList>();
+    data->faces->push_back(first);
+    data->faces->push_back(face);
+    data->edges = std::make_shared<Body::Data::EdgeList>();
+    data->vertices = std::make_shared<Body::Data::VertList>();
+    auto list = std::make_shared<Element3D::BodyList>();
+    list->push_back(std::make_shared<Body>(data, nullptr));
+    const std::string script = writeBody(PrimitiveBody(std::make_shared<Element3D>(list), false, true), nullptr, {}, 1);
+    EXPECT_NE(script.find("\tpgon 5, 2, 262210, \n\t\t\t1, 2, 3, 4, \n\t\t\t5\n"), std::string::npos) << script;
+}
+
+TEST_F(Bodies, EdgePensAreWrittenWhenTheyChange) {
+    standin::Body3D cube = standin::Model3D::cube({0, 0, 0}, 1);
+    for (std::size_t e = 0; e < cube.edges.size(); ++e)
+        cube.edges[e].pen = std::int16_t(e < 6 ? 3 : 4);
+    PrimitiveBody primitive(std::make_shared<Element3D>(element(1, {cube}), nullptr), false, true);
+    ScriptAttributeBinding binding(nullptr);
+    const std::string script = writeBody(primitive, &binding);
+    EXPECT_EQ(linesStarting(script, "pen "), (std::vector<std::string>{"pen 3", "pen 4"}));
+    EXPECT_LT(script.find("pen 3"), script.find("edge "));
+    // Faces without a finish lookup write no material.
+    EXPECT_EQ(linesStarting(script, "material ").size(), 0u);
+}
+
+namespace {
+
+// Finishes named after their index.
+class NamedFinishes : public FinishLookup {
+public:
+    void lookupFinish(Finish& finish, std::int16_t index) override {
+        hostapi::AttributeRecord record;
+        record.header.typeID = Finish::TypeCode;
+        record.header.index = index;
+        record.header.name = "finish " + std::to_string(index);
+        finish = Finish(record);
+        ++calls;
+    }
+    int calls = 0;
+};
+
+} // namespace
+
+TEST_F(Bodies, FaceMaterialsComeThroughTheFinishLookupAndAreWrittenWhenTheyChange) {
+    standin::Body3D cube = standin::Model3D::cube({0, 0, 0}, 1);
+    for (std::size_t p = 0; p < cube.polygons.size(); ++p)
+        cube.polygons[p].material = std::int16_t(p < 2 ? 12 : 13);
+    auto model = std::make_shared<Element3D>(element(1, {cube}), nullptr);
+    // The element's 3D request makes the floor plan current first.
+    EXPECT_GE(host.log().count("request", "CDAT"), 1u);
+    NamedFinishes finishes;
+    model->setFinishLookup(&finishes);
+    ScriptAttributeBinding binding(nullptr);
+    const std::string script = writeBody(PrimitiveBody(model, false, true), &binding);
+    EXPECT_EQ(linesStarting(script, "material "),
+              (std::vector<std::string>{"material \"finish 12\"", "material \"finish 13\""}));
+    EXPECT_EQ(finishes.calls, 6);
+}
+
+namespace {
+
+class Placed : public Element {
+public:
+    explicit Placed(const ElementLink& link) : Element(link) {}
+    Placed* clone() const override { return new Placed(*this); }
+    const hostapi::ElementRecord& getHostRecord() const override { return record; }
+    hostapi::ElementRecord& getWritableHostRecord() override { return record; }
+    hostapi::ElementRecord record;
+};
+
+} // namespace
+
+TEST_F(Bodies, AnElementKeepsItsModelForItsBoxAndSurfaceArea) {
+    Library::installProjectHooks();
+    Placed box(element(1, {standin::Model3D::boxWithPocket()}));
+    const std::shared_ptr<Element3D> model = box.getElement3D();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(box.getElement3D(), model);
+    // Five outer faces of 16, the top of 16 less the hole, four pocket walls of 4 and its bottom of 4.
+    EXPECT_NEAR(box.getModelSurfaceArea(), 5 * 16 + 12 + 4 * 4 + 4, 1e-9);
+    std::unique_ptr<Cube> bounds(box.getBounds(false));
+    ASSERT_NE(bounds, nullptr);
+    EXPECT_NEAR(bounds->max.z, 4.0, 1e-6);
+    box.releaseElement3D();
+    EXPECT_NE(box.getElement3D(), model);
+
+    Placed flat(element(2, {}));
+    EXPECT_EQ(flat.getElement3D(), nullptr);
+    EXPECT_EQ(flat.getModelSurfaceArea(), 0.0);
+}

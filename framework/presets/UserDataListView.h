@@ -1,0 +1,503 @@
+#pragma once
+// The list views of user databases: class templates that bind a dialog control to a database and show the
+// records a list of filters accepts.
+//
+// UserDataFilteredControl holds the filters (applied in the order added) and the keep-requested flag;
+// UserDataControl the row map from a row's user data to the key it shows; UserDataFlatControl the fill of
+// flat (non-tree) controls; UserDataListView is the multi-selection list of the database manager dialogs:
+// one row per shown record, its name in the name column, cut records in italics, highlighted ones in red,
+// and one selected row chosen by key or by position after each refill. Every appended row carries its
+// row number counted from 1 as user data. UserDataStatusFilter keeps the records of the status that a
+// status pop-up ("All", "Current", "Deleted") shows.
+//
+// Rows are 0-based; -1 stands for past-the-end (no row).
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "interface/ListControl.h"
+#include "interface/PopupMenu.h"
+#include "presets/UserDatabase.h"
+#include "presets/settings/StringSetting.h"
+#include "shipping/TextStyle.h"
+
+namespace kestrova {
+
+// A filter that reads a dialog control takes that reading once per refill rather than once per record:
+// the view opens a pass before it asks the filter about the records and closes it after.
+class UserDataFillPass {
+public:
+    virtual ~UserDataFillPass() = default;
+    virtual void beginPass() = 0;
+    virtual void endPass() = 0;
+};
+
+template <class Database> class UserDataFilteredControl {
+public:
+    using Key = typename Database::KeyType;
+    using Pair = typename Database::Pair;
+    using FilterPtr = typename Database::FilterPtr;
+    using FilterList = typename Database::FilterList;
+
+    virtual ~UserDataFilteredControl() = default;
+
+    virtual void addFilter(const FilterPtr& filter) { filters.push_back(filter); }
+    virtual void setKeepRequested(int keep) { keepRequested = keep; }
+    // True when every filter accepts the pair, each asked with an empty second pair; an empty list
+    // accepts all.
+    virtual bool accept(const Pair& pair) const {
+        const Pair none;
+        for (const FilterPtr& filter : filters) {
+            if (filter && !filter->accept(pair, none))
+                return false;
+        }
+        return true;
+    }
+    virtual int getKeepRequested() const { return keepRequested; }
+    virtual void clearFilters() { filters.clear(); }
+
+protected:
+    // Opens (or closes) the pass of every filter that reads a control.
+    void passFilters(bool begin) const {
+        for (const FilterPtr& filter : filters) {
+            if (auto* pass = dynamic_cast<UserDataFillPass*>(filter.get()))
+                begin ? pass->beginPass() : pass->endPass();
+        }
+    }
+
+    FilterList filters;
+    int keepRequested = 0;
+};
+
+template <class Database> class UserDataControl : public UserDataFilteredControl<Database> {
+public:
+    using Key = typename Database::KeyType;
+    using Pair = typename Database::Pair;
+    using Traits = UserDatabaseKey<Key>;
+
+    // What selectByGuid answers when there is no key to look for or no row shows it.
+    static constexpr std::int16_t NoGuid = -3;
+    // The user data that selectByRowData takes for "select nothing".
+    static constexpr std::int64_t NoRowData = -4;
+
+    // Refills the control from the database; the selected row (-1 none).
+    virtual std::int16_t fill(Database& database, const Key& requested, std::int16_t preferredRow) = 0;
+    // Selects the row that shows key (fallback when key is null); NoGuid when both are null or no row
+    // shows it.
+    virtual std::int16_t selectByGuid(const Key& key, const Key& fallback) {
+        const Key& wanted = Traits::isNull(key) ? fallback : key;
+        if (Traits::isNull(wanted))
+            return NoGuid;
+        for (const auto& [data, shown] : rowMap) {
+            if (shown == wanted)
+                return selectByRowData(std::int64_t(data));
+        }
+        return NoGuid;
+    }
+    // A cut record gets face bit 2 (italic), a highlighted one the colour red; true when either applied.
+    virtual bool styleRow(const Pair& pair, TextStyle& style) {
+        if (!pair.second)
+            return false;
+        bool changed = false;
+        if (pair.second->isCut()) {
+            style.setFaceBit2(true);
+            changed = true;
+        }
+        if (pair.second->isSpecial()) {
+            style.setColour(Colour(1.0, 0.0, 0.0, 1.0));
+            changed = true;
+        }
+        return changed;
+    }
+    // Unless value is NoRowData, selects the first row whose user data equals it and gives that row;
+    // -1 otherwise.
+    virtual std::int16_t selectByRowData(std::int64_t value) = 0;
+    virtual std::int16_t getRowCount() const = 0;
+    virtual void clearRowMap() { rowMap.clear(); }
+    virtual void setRowGuid(const Key& key, std::uint64_t rowData) {
+        // Rows are appended in increasing order, so an entry usually goes at the end.
+        if (rowMap.empty() || rowMap.back().first < rowData) {
+            rowMap.emplace_back(rowData, key);
+            return;
+        }
+        auto at = lowerRow(rowData);
+        if (at != rowMap.end() && at->first == rowData)
+            at->second = key;
+        else
+            rowMap.insert(at, {rowData, key});
+    }
+    // The key mapped to the row data; null when none is.
+    Key findRowGuid(std::uint64_t rowData) const {
+        const auto at = lowerRow(rowData);
+        return at != rowMap.end() && at->first == rowData ? at->second : Key();
+    }
+
+protected:
+    using RowMap = std::vector<std::pair<std::uint64_t, Key>>; // ordered by row data
+    typename RowMap::iterator lowerRow(std::uint64_t rowData) {
+        return std::lower_bound(rowMap.begin(), rowMap.end(), rowData,
+                                [](const auto& entry, std::uint64_t data) { return entry.first < data; });
+    }
+    typename RowMap::const_iterator lowerRow(std::uint64_t rowData) const {
+        return std::lower_bound(rowMap.begin(), rowMap.end(), rowData,
+                                [](const auto& entry, std::uint64_t data) { return entry.first < data; });
+    }
+
+    RowMap rowMap;
+};
+
+template <class Database> class UserDataFlatControl : public UserDataControl<Database> {
+public:
+    using Key = typename Database::KeyType;
+    using Pair = typename Database::Pair;
+    using SharedPairList = typename Database::SharedPairList;
+    using Traits = UserDatabaseKey<Key>;
+
+    // The flat fill: every record the filters accept (and the requested one with keep-requested) gets a
+    // row in name order; the requested record's row is selected, else the row at preferredRow, else the
+    // last row. With a null key and no preferred row nothing is selected.
+    std::int16_t fill(Database& database, const Key& requested, std::int16_t preferredRow) override {
+        std::int16_t selected = -1, last = -1;
+        const bool hasRequest = !Traits::isNull(requested);
+        this->passFilters(true);
+        // The order of the last refill is taken again while the database's revision is the same. The
+        // records are asked in memory order (their names checked, the filters asked), and only then are the
+        // rows appended in name order: a walk in name order would reach records that lie anywhere, a cache
+        // and address-translation miss each. A renamed record makes the walk start again over a fresh sort.
+        for (bool reuse = sorted.isCurrentFor(database);; reuse = false) {
+            if (!reuse)
+                sorted.take(database, getRecords(database));
+            // Without a rename anywhere since the names were taken, they need no check.
+            const bool check = reuse && sorted.renames != UserDataRecord::getRenameCount();
+            if (chooseShown(check, hasRequest, requested)) {
+                sorted.renames = UserDataRecord::getRenameCount();
+                break;
+            }
+        }
+        this->clearRowMap();
+        const auto& pairs = *sorted.pairs;
+        const std::size_t size = pairs.size();
+        // The record of the shown row some rows ahead is fetched while the rows before it are appended.
+        constexpr int Ahead = 8;
+        std::size_t ahead = 0;
+        for (int k = 0; k < Ahead && ahead < size; ++ahead)
+            if (shown[ahead]) {
+                prefetchRecord(pairs[ahead].second.get());
+                ++k;
+            }
+        for (std::size_t n = 0; n < size; ++n) {
+            if (!shown[n])
+                continue;
+            for (; ahead < size; ++ahead)
+                if (shown[ahead]) {
+                    prefetchRecord(pairs[ahead++].second.get());
+                    break;
+                }
+            const Pair& pair = pairs[n];
+            const std::int16_t row = appendRow(pair, nullptr);
+            if (row < 0)
+                continue;
+            this->setRowGuid(pair.first, rowDataOf(row));
+            last = row;
+            if (hasRequest && pair.first == requested)
+                selected = row;
+        }
+        this->passFilters(false);
+        if (hasRequest || preferredRow >= 0) {
+            if (selected < 0)
+                selected = preferredRow >= 0 && preferredRow < this->getRowCount() ? preferredRow : last;
+            if (selected >= 0)
+                selectRow(selected);
+        }
+        return selected;
+    }
+    // Appends a row for the pair (its name, or text when given); the new row, -1 when nothing was added.
+    virtual std::int16_t appendRow(const Pair& pair, const String* text) = 0;
+    // The database's records by lower-case name, equal names in key order. A refill sorts only when the
+    // database or its records' names changed since the last one.
+    virtual SharedPairList getRecords(Database& database) { return database.getSortedRecords(); }
+
+    // The key shown in the row; null past-the-end and for user data that is negative or unmapped.
+    Key getRecordKey(std::int16_t row) const {
+        if (row < 0 || row >= this->getRowCount())
+            return Key();
+        const std::uint64_t data = rowData(row);
+        if (std::int64_t(data) < 0)
+            return Key();
+        return this->findRowGuid(data);
+    }
+    // The same for the dialog: a past-the-end row stands for the first selected row.
+    Key getSelectedRecordKey(std::int16_t row) const { return getRecordKey(row < 0 ? firstSelectedRow() : row); }
+
+protected:
+    // The sorted records of the last refill, with what they were sorted from: the database, its revision
+    // and each sorted record's name. The pairs hold their records, so no record of them goes while kept.
+    struct SortedRecords {
+        const Database* database = nullptr;
+        std::uint64_t instance = 0;
+        std::uint64_t revision = 0;
+        std::uint64_t renames = 0; // the rename count when the names were last known to be these
+        SharedPairList pairs;
+        std::string nameBytes;           // the names one after another
+        std::vector<std::size_t> nameAt; // where each pair's name starts; one more for the end
+        // The pairs with a record by the record's address, and where each is in pairs.
+        std::vector<Pair> inMemory;
+        std::vector<std::uint32_t> positions;
+
+        // The same database with the same entries; the names are checked by the walk.
+        bool isCurrentFor(const Database& db) const {
+            return pairs && database == &db && instance == db.getInstance() && revision == db.getRevision();
+        }
+        void take(const Database& db, SharedPairList list) {
+            database = &db;
+            instance = db.getInstance();
+            revision = db.getRevision();
+            renames = UserDataRecord::getRenameCount();
+            pairs = std::move(list);
+            nameBytes.clear();
+            nameAt.clear();
+            nameAt.reserve(pairs->size() + 1);
+            for (const Pair& pair : *pairs) {
+                nameAt.push_back(nameBytes.size());
+                if (pair.second)
+                    nameBytes += userdb::bytesOf(pair.second->getRecordName());
+            }
+            nameAt.push_back(nameBytes.size());
+            positions.clear();
+            positions.reserve(pairs->size());
+            for (std::size_t n = 0; n < pairs->size(); ++n)
+                if ((*pairs)[n].second)
+                    positions.push_back(std::uint32_t(n));
+            std::sort(positions.begin(), positions.end(), [this](std::uint32_t a, std::uint32_t b) {
+                return std::less<>()((*pairs)[a].second.get(), (*pairs)[b].second.get());
+            });
+            inMemory.clear();
+            inMemory.reserve(positions.size());
+            for (const std::uint32_t n : positions)
+                inMemory.push_back((*pairs)[n]);
+        }
+        bool sameName(std::size_t n, const String& name) const {
+            const std::size_t length = nameAt[n + 1] - nameAt[n];
+            return std::size_t(name.getByteLength()) == length &&
+                   std::memcmp(name.getText(), nameBytes.data() + nameAt[n], length) == 0;
+        }
+    };
+
+    static std::uint64_t rowDataOf(std::int16_t row) { return std::uint64_t(row) + 1; }
+    virtual std::uint64_t rowData(std::int16_t row) const = 0;
+    virtual void selectRow(std::int16_t row) = 0;
+
+    // Marks in shown the sorted records that get a row, asking the records in memory order; false when a
+    // record's name is no longer the one sorted (check), and nothing is marked then.
+    bool chooseShown(bool check, bool hasRequest, const Key& requested) {
+        shown.assign(sorted.pairs->size(), 0);
+        const auto& inMemory = sorted.inMemory;
+        for (std::size_t i = 0; i < inMemory.size(); ++i) {
+            if (i + 8 < inMemory.size())
+                prefetchRecord(inMemory[i + 8].second.get());
+            const std::size_t n = sorted.positions[i];
+            const Pair& pair = inMemory[i];
+            if (check && !sorted.sameName(n, pair.second->getRecordName()))
+                return false;
+            const bool isRequested = hasRequest && pair.first == requested;
+            shown[n] = (this->keepRequested && isRequested) || this->accept(pair);
+        }
+        return true;
+    }
+    // Fetches ahead the record's part that the filters and the row read (flags and name).
+    static void prefetchRecord(const UserDataRecord* record) {
+        if (!record)
+            return;
+        __builtin_prefetch(record);
+        __builtin_prefetch(reinterpret_cast<const char*>(record) + 64);
+        __builtin_prefetch(reinterpret_cast<const char*>(record) + 128);
+    }
+    virtual std::int16_t firstSelectedRow() const = 0;
+
+    SortedRecords sorted;
+    std::vector<unsigned char> shown; // by sorted position: whether the record gets a row in this refill
+};
+
+template <class Database> class UserDataListView : public UserDataFlatControl<Database>, public ListControl {
+public:
+    using Key = typename Database::KeyType;
+    using Pair = typename Database::Pair;
+    using Traits = UserDatabaseKey<Key>;
+
+    // The size of a row's text style: 12 points in millimetres.
+    static constexpr double RowTextSize = 4.2333333333336;
+
+    // A column's layout: the control attached to it, its share of the proportional width, and its fixed
+    // width, used when the share is (nearly) 0.
+    struct ColumnSpec {
+        DialogControl* control = nullptr;
+        double share = 1.0;
+        std::int16_t fixedWidth = 0;
+        bool isFixed() const { return std::fabs(share) <= 1e-5; }
+    };
+
+    UserDataListView(const ControlLink& link, std::int16_t nameColumn, std::int16_t columnCount)
+        : ListControl(link, 0, std::max<std::int16_t>(columnCount, 0), ListColumnStyle(40, 0)),
+          specs(std::size_t(std::max<std::int16_t>(columnCount, 0))), nameColumn(nameColumn) {
+        const double share = columnCount > 0 ? 1.0 / columnCount : 1.0;
+        for (ColumnSpec& spec : specs)
+            spec.share = share;
+    }
+    UserDataListView(const UserDataListView&) = default;
+    ~UserDataListView() override = default;
+
+    // The list refilled with drawing off: the flat fill, then the hook for the requested record.
+    std::int16_t fill(Database& database, const Key& requested, std::int16_t preferredRow) override {
+        enableDraw(false);
+        resize(0, columns);
+        const std::int16_t selected = UserDataFlatControl<Database>::fill(database, requested, preferredRow);
+        // Only a record that exists: the lookup must not add a placeholder to the database.
+        if (!Traits::isNull(requested))
+            if (auto record = database.findRecord(requested, false))
+                rowAdded(Pair(requested, record), selected);
+        enableDraw(true);
+        return selected;
+    }
+    std::int16_t selectByRowData(std::int64_t value) override {
+        if (value == this->NoRowData)
+            return -1;
+        for (std::int16_t row = 0; row < count; ++row) {
+            if (getUserData(row) == std::uint64_t(value)) {
+                select(true, row);
+                return row;
+            }
+        }
+        return -1;
+    }
+    std::int16_t getRowCount() const override { return count; }
+    std::int16_t appendRow(const Pair& pair, const String* text) override {
+        if (!pair.second || !appendRows(1))
+            return -1;
+        const std::int16_t row = std::int16_t(count - 1);
+        const String& name = text ? *text : pair.second->getRecordName();
+        // A column without an editor keeps no value: its cell text is all the string value sets.
+        if (findColumnProxy(nameColumn) || nameColumn < 0 || nameColumn >= columns)
+            setValue(StringSetting(name), row, nameColumn);
+        else
+            setCellText(name, row, nameColumn);
+        setUserData(this->rowDataOf(row), row);
+        // The prepared plain style, set back after a row that changed it.
+        if (this->styleRow(pair, rowStyle)) {
+            setTextStyle(rowStyle, row, nameColumn);
+            rowStyle = TextStyle(0, RowTextSize);
+        }
+        rowAdded(pair, row);
+        return row;
+    }
+    // The given control becomes the name column's; every column with a control is linked to it.
+    virtual void setColumnControl(DialogControl* control) {
+        if (control && nameColumn >= 0 && std::size_t(nameColumn) < specs.size())
+            specs[std::size_t(nameColumn)].control = control;
+        for (std::size_t c = 0; c < specs.size(); ++c) {
+            if (specs[c].control)
+                ListControl::setColumnControl(specs[c].control, std::int16_t(c));
+        }
+    }
+    using ListControl::setColumnControl;
+    // Called after a row was added, and after a refill for the requested record; nothing here.
+    virtual void rowAdded(const Pair&, std::int16_t) {}
+
+    // Lays the columns out over the list's width: fixed columns first, then the shares of what is left.
+    virtual void fitColumns() {
+        enableDraw(false);
+        const std::int16_t n = columns;
+        std::int16_t available = std::int16_t(getWidth(0) - 4 * n - 26);
+        std::int16_t proportional = available;
+        for (const ColumnSpec& spec : specs) {
+            if (spec.isFixed())
+                proportional = std::int16_t(proportional - spec.fixedWidth);
+        }
+        for (std::int16_t c = 0; c < n && std::size_t(c) < specs.size(); ++c) {
+            const ColumnSpec& spec = specs[std::size_t(c)];
+            std::int16_t width = spec.fixedWidth;
+            if (!spec.isFixed()) {
+                width = std::int16_t(spec.share * std::max<std::int16_t>(proportional, 0));
+                width = std::max<std::int16_t>(std::min(width, available), 0);
+            }
+            setColumnStyle(ListColumnStyle(width, 0), c);
+            if (spec.control)
+                spec.control->setWidth(width);
+            available = std::int16_t(available - width);
+        }
+        setColumnGap(4);
+        enableDraw(true);
+    }
+    // A share of (nearly) 0 makes the column fixed at fixedWidth.
+    void setColumnLayout(std::int16_t column, double share, std::int16_t fixedWidth) {
+        if (column < 0 || std::size_t(column) >= specs.size())
+            return;
+        specs[std::size_t(column)].share = share;
+        specs[std::size_t(column)].fixedWidth = fixedWidth;
+    }
+    const ColumnSpec& getColumnSpec(std::int16_t column) const { return specs.at(std::size_t(column)); }
+    std::int16_t getNameColumn() const { return nameColumn; }
+
+    void grow(const ScreenPoint& growth, std::int16_t index = 0) override {
+        ListControl::grow(growth, index);
+        fitColumns();
+    }
+    void moveAndGrow(const ScreenPoint& growth, const ScreenPoint& delta, std::int16_t index = 0) override {
+        ListControl::moveAndGrow(growth, delta, index);
+        fitColumns();
+    }
+    DialogControl* clone() const override { return new UserDataListView(*this); }
+
+protected:
+    std::uint64_t rowData(std::int16_t row) const override { return getUserData(row); }
+    void selectRow(std::int16_t row) override { select(true, row); }
+    std::int16_t firstSelectedRow() const override {
+        const std::uint16_t row = getSelected(0);
+        return row == 0xFFFF ? std::int16_t(-1) : std::int16_t(row);
+    }
+
+private:
+    TextStyle rowStyle{0, RowTextSize};
+    std::vector<ColumnSpec> specs;
+    std::int16_t nameColumn;
+};
+
+// Keeps the records of a status: 0 all, 1 current (not cut), 2 deleted (cut). The status is the pop-up's
+// choice, or the fixed status without a pop-up; any other value counts as all. A pair without a record
+// is refused.
+template <class Database> class UserDataStatusFilter : public Database::Filter, public UserDataFillPass {
+public:
+    using Pair = typename Database::Pair;
+
+    UserDataStatusFilter(const UserDataStatusMenu* menu, std::int16_t fixedStatus)
+        : menu(menu), fixedStatus(fixedStatus) {}
+
+    bool accept(const Pair& candidate, const Pair&) const override {
+        if (!candidate.second)
+            return false;
+        const std::int16_t status = inPass ? passStatus : currentStatus();
+        const bool cut = candidate.second->isCut();
+        return !((status == 1 && cut) || (status == 2 && !cut));
+    }
+    void beginPass() override {
+        passStatus = currentStatus();
+        inPass = true;
+    }
+    void endPass() override { inPass = false; }
+
+private:
+    std::int16_t currentStatus() const {
+        const std::int16_t status = menu ? menu->getStatus() : fixedStatus;
+        return status < 0 || status > 2 ? std::int16_t(0) : status;
+    }
+
+    const UserDataStatusMenu* menu; // a control of the dialog, which outlives the filter's use
+    std::int16_t fixedStatus;
+    bool inPass = false;
+    std::int16_t passStatus = 0;
+};
+
+} // namespace kestrova

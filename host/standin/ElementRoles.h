@@ -1,0 +1,96 @@
+#pragma once
+// The stand-in's element services served by role (hostapi/ElementRoles.h): parameter changes under a
+// mask record, tool defaults per (type, variation), relations, the selection's kind, trims and solid
+// operations. They keep their own tables beside the element database and reach its elements through
+// its public services; installElementRoleRequests enters them into the dispatcher's element family.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "hostapi/ElementRoles.h"
+#include "standin/ElementDatabase.h"
+#include "standin/LibraryParts.h"
+
+namespace standin {
+
+class Host;
+class Memory;
+
+class ElementRoles {
+public:
+    // ---- Parameter changes ----
+    // Changes the element to the record's members the mask marks (the header members one by one, the
+    // ID text and each kind record as a whole) and to the memo; the change notifies as any change.
+    hostapi::Result changeParameters(ElementDatabase& db, hostapi::ElementParameterChange& change);
+
+    // ---- Tool defaults ----
+    // The default of the record's (type, variation): a zero record of that type until one is stored.
+    hostapi::Result getDefaults(hostapi::ElementRecord& record, hostapi::ElementMemo* memo, Memory* memory);
+    // Refused (bad parameters) with neither a memo nor a mask.
+    hostapi::Result changeDefaults(const hostapi::ElementRecord& record, const hostapi::ElementMemo* memo,
+                                   const hostapi::ElementMask* mask, Memory* memory);
+    hostapi::Result getDefaultUserData(const hostapi::ElementHeader& header, hostapi::UserData& data) const;
+    hostapi::Result setDefaultUserData(const hostapi::ElementHeader& header, const hostapi::UserData& data);
+
+    // ---- Relations ----
+    hostapi::Result relate(const ElementDatabase& db, const hostapi::ElementRelation& relation);
+    hostapi::Result relationFlags(hostapi::ElementRelation& relation) const;
+    hostapi::Result unrelate(const hostapi::ElementRelation& relation);
+    // The elements the element relates to, in the order the relations were made.
+    hostapi::Result related(const ElementDatabase& db, const hostapi::Guid& guid,
+                            std::vector<hostapi::Guid>& out) const;
+
+    // ---- Selection kind (test control: a marquee drawn by the user) ----
+    void setMarquee(std::int32_t kind) { marquee_ = kind; }
+    std::int32_t selectionKind(ElementDatabase& db) const;
+
+    // ---- Trims: (trimmed element, trimming element, trim type) ----
+    hostapi::Result trimmedElements(const ElementDatabase& db, const hostapi::Guid& guid,
+                                    std::vector<hostapi::Guid>& out) const;
+    hostapi::Result trimType(const ElementDatabase& db, const hostapi::Guid& trimmed, const hostapi::Guid& trimming,
+                             std::uint32_t& type) const;
+    hostapi::Result trim(const ElementDatabase& db, const std::vector<hostapi::Guid>& elements,
+                         const hostapi::Guid& with, std::uint32_t type);
+
+    // ---- Solid operations ----
+    hostapi::Result operatorsOf(const ElementDatabase& db, const hostapi::Guid& target,
+                                std::vector<hostapi::Guid>& out) const;
+    hostapi::Result removeOperations(const ElementDatabase& db, const hostapi::Guid& target);
+    hostapi::Result operationOf(hostapi::SolidOperation& operation) const;
+    hostapi::Result createOperation(const ElementDatabase& db, const hostapi::SolidOperation& operation);
+
+    // Test view of the tables.
+    const std::vector<hostapi::ElementRelation>& relations() const { return relations_; }
+    const std::vector<hostapi::SolidOperation>& solidOperations() const { return solids_; }
+
+    void reset();
+
+private:
+    struct Trim {
+        hostapi::Guid trimmed;
+        hostapi::Guid trimming;
+        std::uint32_t type = 0;
+    };
+    struct Default {
+        hostapi::ElementRecord record;
+        MemoParts memo; // the parameters are kept below
+        std::vector<PartParameter> parameters;
+        std::optional<hostapi::UserData> userData;
+    };
+    using DefaultKey = std::pair<std::int16_t, std::uint32_t>;
+    Default& defaultOf(const hostapi::ElementHeader& header);
+
+    std::map<DefaultKey, Default> defaults_;
+    std::vector<hostapi::ElementRelation> relations_;
+    std::vector<Trim> trims_;
+    std::vector<hostapi::SolidOperation> solids_;
+    std::int32_t marquee_ = 0;
+};
+
+// The process-wide tables (cleared by resetElementAreas).
+ElementRoles& elementRoles();
+void installElementRoleRequests(Host& host);
+
+} // namespace standin

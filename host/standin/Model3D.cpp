@@ -1,0 +1,372 @@
+#include "standin/Model3D.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <tuple>
+
+#include "standin/Host.h"
+
+namespace standin {
+
+namespace {
+
+using hostapi::Coord3D;
+using hostapi::Result;
+namespace err = hostapi::err;
+namespace component3d = hostapi::component3d;
+
+hostapi::Vector3D unit(const hostapi::Vector3D& v) {
+    const double length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    return length > 0.0 ? hostapi::Vector3D{v.x / length, v.y / length, v.z / length} : v;
+}
+
+// Newell's normal of a vertex loop.
+hostapi::Vector3D loopNormal(const std::vector<Coord3D>& vertices, const std::vector<std::int32_t>& loop) {
+    hostapi::Vector3D n;
+    for (std::size_t i = 0; i < loop.size(); ++i) {
+        const Coord3D& a = vertices[std::size_t(loop[i])];
+        const Coord3D& b = vertices[std::size_t(loop[(i + 1) % loop.size()])];
+        n.x += (a.y - b.y) * (a.z + b.z);
+        n.y += (a.z - b.z) * (a.x + b.x);
+        n.z += (a.x - b.x) * (a.y + b.y);
+    }
+    return unit(n);
+}
+
+hostapi::Vector3D rotated(const hostapi::TransformMatrix& t, const hostapi::Vector3D& v) {
+    return {t.tmx[0] * v.x + t.tmx[1] * v.y + t.tmx[2] * v.z, t.tmx[4] * v.x + t.tmx[5] * v.y + t.tmx[6] * v.z,
+            t.tmx[8] * v.x + t.tmx[9] * v.y + t.tmx[10] * v.z};
+}
+
+} // namespace
+
+Coord3D Body3D::transformed(const Coord3D& v) const {
+    const double* m = transform.tmx;
+    return {m[0] * v.x + m[1] * v.y + m[2] * v.z + m[3], m[4] * v.x + m[5] * v.y + m[6] * v.z + m[7],
+            m[8] * v.x + m[9] * v.y + m[10] * v.z + m[11]};
+}
+
+Body3D Model3D::fromFaces(const std::vector<Coord3D>& vertices,
+                          const std::vector<std::vector<std::vector<std::int32_t>>>& faces, bool solid) {
+    Body3D body;
+    body.vertices = vertices;
+    body.status = solid ? 1 : 0;
+    std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> edgeOf; // (low, high) vertex -> 1-based edge
+    // Directions rounded to 1e-9, so that equal normals share one vector.
+    std::map<std::tuple<long long, long long, long long>, std::int32_t> vectorOf;
+    auto key = [](const hostapi::Vector3D& v) {
+        return std::make_tuple(std::llround(v.x * 1e9), std::llround(v.y * 1e9), std::llround(v.z * 1e9));
+    };
+    for (const auto& face : faces) {
+        Body3D::Polygon polygon;
+        for (std::size_t c = 0; c < face.size(); ++c) {
+            if (c > 0)
+                polygon.edges.push_back(0);
+            const auto& loop = face[c];
+            for (std::size_t i = 0; i < loop.size(); ++i) {
+                const std::int32_t a = loop[i], b = loop[(i + 1) % loop.size()];
+                const auto pair = std::minmax(a, b);
+                auto found = edgeOf.find(pair);
+                if (found == edgeOf.end()) {
+                    body.edges.push_back({a + 1, b + 1, 0, 1});
+                    found = edgeOf.emplace(pair, std::int32_t(body.edges.size())).first;
+                }
+                const Body3D::Edge& edge = body.edges[std::size_t(found->second - 1)];
+                polygon.edges.push_back(edge.vertex1 == a + 1 ? found->second : -found->second);
+            }
+        }
+        const hostapi::Vector3D normal = loopNormal(vertices, face.front());
+        if (auto same = vectorOf.find(key(normal)); same != vectorOf.end()) {
+            polygon.normal = same->second;
+        } else if (auto opposite = vectorOf.find(key({-normal.x, -normal.y, -normal.z})); opposite != vectorOf.end()) {
+            polygon.normal = -opposite->second;
+        } else {
+            body.vectors.push_back(normal);
+            polygon.normal = std::int32_t(body.vectors.size());
+            vectorOf.emplace(key(normal), polygon.normal);
+        }
+        body.polygons.push_back(std::move(polygon));
+    }
+    return body;
+}
+
+Body3D Model3D::cube(const Coord3D& c, double s) {
+    std::vector<Coord3D> v;
+    for (double z : {0.0, s})
+        for (auto [x, y] : {std::pair{0.0, 0.0}, {s, 0.0}, {s, s}, {0.0, s}})
+            v.push_back({c.x + x, c.y + y, c.z + z});
+    return fromFaces(v,
+                     {{{0, 3, 2, 1}}, {{4, 5, 6, 7}}, {{0, 1, 5, 4}}, {{1, 2, 6, 5}}, {{2, 3, 7, 6}}, {{3, 0, 4, 7}}});
+}
+
+Body3D Model3D::boxWithPocket() {
+    std::vector<Coord3D> v;
+    for (double z : {0.0, 4.0})
+        for (auto [x, y] : {std::pair{0.0, 0.0}, {4.0, 0.0}, {4.0, 4.0}, {0.0, 4.0}})
+            v.push_back({x, y, z});
+    for (double z : {4.0, 2.0})
+        for (auto [x, y] : {std::pair{1.0, 1.0}, {3.0, 1.0}, {3.0, 3.0}, {1.0, 3.0}})
+            v.push_back({x, y, z});
+    return fromFaces(v, {{{0, 3, 2, 1}},
+                         {{4, 5, 6, 7}, {8, 11, 10, 9}},
+                         {{0, 1, 5, 4}},
+                         {{1, 2, 6, 5}},
+                         {{2, 3, 7, 6}},
+                         {{3, 0, 4, 7}},
+                         {{8, 9, 13, 12}},
+                         {{9, 10, 14, 13}},
+                         {{10, 11, 15, 14}},
+                         {{11, 8, 12, 15}},
+                         {{12, 13, 14, 15}}});
+}
+
+Body3D Model3D::sphere(double radius, std::int32_t stacks, std::int32_t slices) {
+    // Vertex 0 the south pole, then the rings from south to north, the north pole last.
+    std::vector<Coord3D> v{{0.0, 0.0, -radius}};
+    for (std::int32_t i = 1; i < stacks; ++i) {
+        const double phi = -std::numbers::pi / 2 + std::numbers::pi * i / stacks;
+        for (std::int32_t j = 0; j < slices; ++j) {
+            const double theta = 2 * std::numbers::pi * j / slices;
+            v.push_back({radius * std::cos(phi) * std::cos(theta), radius * std::cos(phi) * std::sin(theta),
+                         radius * std::sin(phi)});
+        }
+    }
+    const std::int32_t north = std::int32_t(v.size());
+    v.push_back({0.0, 0.0, radius});
+    auto ring = [&](std::int32_t i, std::int32_t j) { return 1 + (i - 1) * slices + (j % slices); };
+    std::vector<std::vector<std::vector<std::int32_t>>> faces;
+    for (std::int32_t j = 0; j < slices; ++j)
+        faces.push_back({{0, ring(1, j + 1), ring(1, j)}});
+    for (std::int32_t i = 1; i + 1 < stacks; ++i)
+        for (std::int32_t j = 0; j < slices; ++j)
+            faces.push_back({{ring(i, j), ring(i, j + 1), ring(i + 1, j + 1), ring(i + 1, j)}});
+    for (std::int32_t j = 0; j < slices; ++j)
+        faces.push_back({{ring(stacks - 1, j), ring(stacks - 1, j + 1), north}});
+    Body3D body = fromFaces(v, faces);
+    body.status = 3; // solid, curved
+    return body;
+}
+
+void Model3D::setElementBodies(const hostapi::Guid& element, std::vector<Body3D> bodies) {
+    ElementBodies entry;
+    entry.guid = element;
+    entry.first = std::int32_t(bodies_.size()) + 1;
+    for (auto& b : bodies)
+        bodies_.push_back(std::move(b));
+    entry.last = std::int32_t(bodies_.size());
+    elements_.push_back(entry);
+}
+
+Result Model3D::elementInfo(const hostapi::Guid& element, hostapi::Element3DInfo& info) const {
+    for (const auto& e : elements_)
+        if (e.guid == element && e.last >= e.first) {
+            info.firstBody = e.first;
+            info.lastBody = e.last;
+            return err::NoError;
+        }
+    return err::NoData;
+}
+
+Result Model3D::readComponent(hostapi::Component3D& c) {
+    const auto inRange = [](std::int32_t index, std::size_t size) { return index >= 1 && std::size_t(index) <= size; };
+    if (c.type == component3d::Body) {
+        if (!inRange(c.index, bodies_.size()))
+            return err::BadParameter;
+        currentBody_ = c.index;
+        const Body3D& b = bodies_[std::size_t(c.index - 1)];
+        // The polygon edges of the body are the polygons' lists one after the other.
+        polygonStarts_.assign(1, 1);
+        for (const auto& p : b.polygons)
+            polygonStarts_.push_back(polygonStarts_.back() + std::int32_t(p.edges.size()));
+        hostapi::BodyComponent& r = c.body;
+        r = {};
+        r.polygonCount = std::int32_t(b.polygons.size());
+        r.edgeCount = std::int32_t(b.edges.size());
+        r.vertexCount = std::int32_t(b.vertices.size());
+        r.status = b.status;
+        r.pen = b.pen;
+        r.material = b.material;
+        r.transform = b.transform;
+        for (std::size_t i = 0; i < b.vertices.size(); ++i) {
+            const Coord3D p = b.transformed(b.vertices[i]);
+            const float x = float(p.x), y = float(p.y), z = float(p.z);
+            if (i == 0 || x < r.xMin)
+                r.xMin = x;
+            if (i == 0 || y < r.yMin)
+                r.yMin = y;
+            if (i == 0 || z < r.zMin)
+                r.zMin = z;
+            if (i == 0 || x > r.xMax)
+                r.xMax = x;
+            if (i == 0 || y > r.yMax)
+                r.yMax = y;
+            if (i == 0 || z > r.zMax)
+                r.zMax = z;
+        }
+        return err::NoError;
+    }
+    if (currentBody_ == 0)
+        return err::BadParameter;
+    const Body3D& b = bodies_[std::size_t(currentBody_ - 1)];
+    switch (c.type) {
+    case component3d::Polygon: {
+        if (!inRange(c.index, b.polygons.size()))
+            return err::BadParameter;
+        const std::int32_t first = polygonStarts_[std::size_t(c.index - 1)];
+        const Body3D::Polygon& p = b.polygons[std::size_t(c.index - 1)];
+        c.polygon.firstPolygonEdge = first;
+        c.polygon.lastPolygonEdge = first + std::int32_t(p.edges.size()) - 1;
+        c.polygon.normalIndex = p.normal;
+        c.polygon.status = p.status;
+        c.polygon.material = p.material;
+        return err::NoError;
+    }
+    case component3d::PolygonEdge: {
+        if (c.index < 1 || c.index >= polygonStarts_.back())
+            return err::BadParameter;
+        const auto next = std::upper_bound(polygonStarts_.begin(), polygonStarts_.end(), c.index);
+        const std::size_t p = std::size_t(next - polygonStarts_.begin()) - 1;
+        c.polygonEdge.edge = b.polygons[p].edges[std::size_t(c.index - polygonStarts_[p])];
+        return err::NoError;
+    }
+    case component3d::Edge: {
+        if (!inRange(c.index, b.edges.size()))
+            return err::BadParameter;
+        const Body3D::Edge& e = b.edges[std::size_t(c.index - 1)];
+        c.edge = {e.vertex1, e.vertex2, e.status, e.pen};
+        return err::NoError;
+    }
+    case component3d::Vertex: {
+        if (!inRange(c.index, b.vertices.size()))
+            return err::BadParameter;
+        const Coord3D& v = b.vertices[std::size_t(c.index - 1)];
+        c.vertex = {v.x, v.y, v.z};
+        return err::NoError;
+    }
+    case component3d::Vector: {
+        if (!inRange(c.index, b.vectors.size()))
+            return err::BadParameter;
+        const hostapi::Vector3D& v = b.vectors[std::size_t(c.index - 1)];
+        c.vector = {v.x, v.y, v.z};
+        return err::NoError;
+    }
+    default:
+        return err::BadParameter;
+    }
+}
+
+void Model3D::exportModel(ModelerAPI::Model& model) const {
+    model.elements.clear();
+    for (const auto& e : elements_) {
+        ModelerAPI::Element element;
+        element.guid = e.guid;
+        for (std::int32_t i = e.first; i <= e.last; ++i) {
+            const Body3D& b = bodies_[std::size_t(i - 1)];
+            ModelerAPI::Body body;
+            body.solid = (b.status & 1) != 0;
+            body.curved = (b.status & 2) != 0;
+            body.material = b.material;
+            body.color = b.pen;
+            for (std::size_t v = 0; v < b.vertices.size(); ++v) {
+                const Coord3D p = b.transformed(b.vertices[v]);
+                body.vertices.push_back({p.x, p.y, p.z});
+                hostapi::Box3D& box = body.bounds;
+                if (v == 0)
+                    box = {p.x, p.y, p.z, p.x, p.y, p.z};
+                box.xMin = std::min(box.xMin, p.x), box.yMin = std::min(box.yMin, p.y);
+                box.zMin = std::min(box.zMin, p.z), box.xMax = std::max(box.xMax, p.x);
+                box.yMax = std::max(box.yMax, p.y), box.zMax = std::max(box.zMax, p.z);
+            }
+            // The model's vectors are the directions the polygons face: a negated component vector
+            // becomes a vector of its own.
+            std::map<std::int32_t, std::int32_t> vectorOf;
+            for (std::size_t p = 0; p < b.polygons.size(); ++p) {
+                const Body3D::Polygon& source = b.polygons[p];
+                ModelerAPI::Polygon polygon;
+                polygon.edges = source.edges;
+                polygon.invisible = (source.status & 1) != 0;
+                polygon.curved = (source.status & 2) != 0;
+                polygon.complex = (source.status & 48) != 0;
+                polygon.material = source.material;
+                auto found = vectorOf.find(source.normal);
+                if (found == vectorOf.end()) {
+                    hostapi::Vector3D n = b.vectors[std::size_t(std::abs(source.normal) - 1)];
+                    if (source.normal < 0)
+                        n = {-n.x, -n.y, -n.z};
+                    n = rotated(b.transform, n);
+                    body.vectors.push_back({n.x, n.y, n.z});
+                    found = vectorOf.emplace(source.normal, std::int32_t(body.vectors.size())).first;
+                }
+                polygon.normalIndex = found->second;
+                ModelerAPI::ConvexPolygon convex; // the outline, one normal per vertex
+                for (std::int32_t entry : source.edges) {
+                    if (entry == 0)
+                        break;
+                    const Body3D::Edge& edge = b.edges[std::size_t(std::abs(entry) - 1)];
+                    convex.vertices.push_back(entry > 0 ? edge.vertex1 : edge.vertex2);
+                    convex.normals.push_back(body.vectors[std::size_t(polygon.normalIndex - 1)]);
+                }
+                polygon.convex.push_back(std::move(convex));
+                body.polygons.push_back(std::move(polygon));
+            }
+            for (std::size_t k = 0; k < b.edges.size(); ++k) {
+                ModelerAPI::Edge edge;
+                edge.vertex1 = b.edges[k].vertex1;
+                edge.vertex2 = b.edges[k].vertex2;
+                edge.invisible = (b.edges[k].status & 1) != 0;
+                edge.curved = (b.edges[k].status & 2) != 0;
+                edge.color = b.edges[k].pen;
+                body.edges.push_back(edge);
+            }
+            // Each edge's first two polygons in polygon order.
+            for (std::size_t p = 0; p < body.polygons.size(); ++p)
+                for (std::int32_t entry : body.polygons[p].edges)
+                    if (entry != 0) {
+                        ModelerAPI::Edge& edge = body.edges[std::size_t(std::abs(entry) - 1)];
+                        if (edge.polygon1 == 0)
+                            edge.polygon1 = std::int32_t(p + 1);
+                        else if (edge.polygon2 == 0 && edge.polygon1 != std::int32_t(p + 1))
+                            edge.polygon2 = std::int32_t(p + 1);
+                    }
+            element.bodies.push_back(std::move(body));
+        }
+        model.elements.push_back(std::move(element));
+    }
+}
+
+void Model3D::install(Host& host) {
+    Dispatcher& d = host.dispatcher();
+    d.add(hostapi::Family::Model3D, hostapi::code::Element3DInfo, [this](Request& r) -> Result {
+        const auto* header = static_cast<const hostapi::ElementHeader*>(r.p1);
+        auto* info = static_cast<hostapi::Element3DInfo*>(r.p2);
+        if (!header || !info)
+            return err::BadParameter;
+        r.args = hostapi::guidToText(header->guid);
+        return elementInfo(header->guid, *info);
+    });
+    d.add(hostapi::Family::Model3D, hostapi::code::Component3D, [this](Request& r) -> Result {
+        auto* component = static_cast<hostapi::Component3D*>(r.p1);
+        if (!component)
+            return err::BadParameter;
+        r.args = std::to_string(component->type) + " " + std::to_string(component->index);
+        return readComponent(*component);
+    });
+    d.add(hostapi::Family::Model3D, hostapi::code::ExportModel, [this](Request& r) -> Result {
+        auto* model = static_cast<ModelerAPI::Model*>(r.p1);
+        if (!model)
+            return err::BadParameter;
+        exportModel(*model);
+        r.args = std::to_string(model->elements.size()) + " elements";
+        return err::NoError;
+    });
+}
+
+void Model3D::reset() {
+    bodies_.clear();
+    elements_.clear();
+    currentBody_ = 0;
+    polygonStarts_.clear();
+}
+
+} // namespace standin

@@ -1,0 +1,86 @@
+#pragma once
+// The stand-in's 3D model: the host's 3D component list of bodies, the bodies of each element in it,
+// and the model export as ModelerAPI objects over the same bodies. No modeller: bodies come from
+// fixtures built in code (Model3D::cube, boxWithPocket, sphere, or fromFaces for any closed shape).
+// Requests (family Model3D, hostapi/Model3D.h), each through the one dispatcher, so logged and
+// failable: 'G3DI' an element's first and last body, 'G3DC' one component (a body record makes that
+// body the one whose parts the next reads address), 'EXPM' the exported model.
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "hostapi/Elements.h"
+#include "hostapi/GeometryRecords.h"
+#include "hostapi/Model3D.h"
+#include "hostapi/ModelerAPI.h"
+
+namespace standin {
+
+class Host;
+
+// One body of the component list: vertices as stored (the transformation applies to them), edges and
+// polygons with 1-based indices, vectors; status 1 solid, 2 curved.
+struct Body3D {
+    struct Edge {
+        std::int32_t vertex1 = 0, vertex2 = 0;
+        std::int32_t status = 0;
+        std::int16_t pen = 1;
+    };
+    struct Polygon {
+        std::vector<std::int32_t> edges; // signed edge numbers, 0 between contours
+        std::int32_t normal = 0;         // signed 1-based vector index
+        std::int32_t status = 0;
+        std::int16_t material = 0;
+    };
+    std::vector<hostapi::Coord3D> vertices;
+    std::vector<hostapi::Vector3D> vectors;
+    std::vector<Edge> edges;
+    std::vector<Polygon> polygons;
+    std::int32_t status = 1;
+    std::int16_t pen = 1;
+    std::int16_t material = 0;
+    hostapi::TransformMatrix transform;
+
+    hostapi::Coord3D transformed(const hostapi::Coord3D& vertex) const;
+};
+
+class Model3D {
+public:
+    // A body of faces, each a list of contours (the outline, then its holes) of 0-based vertex
+    // indices, counter-clockwise seen from outside (holes the other way). Edges are made once per
+    // vertex pair in the order of first use and keep the direction first met; each face's normal
+    // (Newell's, of the outline) is shared with every face of the same or the opposite direction,
+    // the opposite one by a negative index.
+    static Body3D fromFaces(const std::vector<hostapi::Coord3D>& vertices,
+                            const std::vector<std::vector<std::vector<std::int32_t>>>& faces, bool solid = true);
+    // An axis-aligned cube from the corner with the given edge length: 8 vertices, 12 edges, 6 faces.
+    static Body3D cube(const hostapi::Coord3D& corner, double size);
+    // A 4 x 4 x 4 box whose top face has a 2 x 2 hole opening into a pocket 2 deep: 11 faces.
+    static Body3D boxWithPocket();
+    // A sphere of stacks x slices faces (triangles at the poles, quads between).
+    static Body3D sphere(double radius, std::int32_t stacks, std::int32_t slices);
+
+    // Appends the bodies to the component list as the element's bodies (replacing none) and the
+    // element to the exported model.
+    void setElementBodies(const hostapi::Guid& element, std::vector<Body3D> bodies);
+    const std::vector<Body3D>& bodies() const { return bodies_; }
+
+    hostapi::Result elementInfo(const hostapi::Guid& element, hostapi::Element3DInfo& info) const;
+    hostapi::Result readComponent(hostapi::Component3D& component);
+    void exportModel(ModelerAPI::Model& model) const;
+
+    void install(Host& host);
+    void reset();
+
+private:
+    struct ElementBodies {
+        hostapi::Guid guid;
+        std::int32_t first = 0, last = 0;
+    };
+    std::vector<Body3D> bodies_;
+    std::vector<ElementBodies> elements_;
+    std::int32_t currentBody_ = 0;            // 1-based; 0 none read yet
+    std::vector<std::int32_t> polygonStarts_; // the current body's first polygon edge per polygon, and the end
+};
+
+} // namespace standin

@@ -1,0 +1,88 @@
+// The stand-in's 3D component list and model export: what the component reads answer, and that the
+// export holds the same bodies.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "standin/Model3D.h"
+
+namespace {
+
+using standin::Model3D;
+namespace component3d = hostapi::component3d;
+
+hostapi::Component3D component(std::int32_t type, std::int32_t index) {
+    hostapi::Component3D c;
+    c.type = type;
+    c.index = index;
+    return c;
+}
+
+} // namespace
+
+TEST(Model3DTest, PartsAreReadFromTheBodyLastRead) {
+    Model3D model;
+    const hostapi::Guid guid{1, 2};
+    model.setElementBodies(guid, {Model3D::cube({0, 0, 0}, 1), Model3D::boxWithPocket()});
+    hostapi::Element3DInfo info;
+    ASSERT_EQ(model.elementInfo(guid, info), hostapi::err::NoError);
+    EXPECT_EQ(info.firstBody, 1);
+    EXPECT_EQ(info.lastBody, 2);
+    EXPECT_EQ(model.elementInfo(hostapi::Guid{1, 3}, info), hostapi::err::NoData);
+
+    auto c = component(component3d::Polygon, 1);
+    EXPECT_EQ(model.readComponent(c), hostapi::err::BadParameter) << "no body read yet";
+    c = component(component3d::Body, 2);
+    ASSERT_EQ(model.readComponent(c), hostapi::err::NoError);
+    EXPECT_EQ(c.body.polygonCount, 11);
+    EXPECT_EQ(c.body.edgeCount, 24);
+    EXPECT_EQ(c.body.vertexCount, 16);
+    EXPECT_EQ(c.body.zMax, 4.0f);
+    // The top face: four outline edges, the break, four hole edges, at polygon edges 5 to 13.
+    c = component(component3d::Polygon, 2);
+    ASSERT_EQ(model.readComponent(c), hostapi::err::NoError);
+    EXPECT_EQ(c.polygon.firstPolygonEdge, 5);
+    EXPECT_EQ(c.polygon.lastPolygonEdge, 13);
+    EXPECT_EQ(c.polygon.normalIndex, -1); // the bottom's vector, negated
+    c = component(component3d::PolygonEdge, 9);
+    ASSERT_EQ(model.readComponent(c), hostapi::err::NoError);
+    EXPECT_EQ(c.polygonEdge.edge, 0);
+    for (auto [type, index] : {std::pair{component3d::PolygonEdge, 0},
+                               {component3d::Edge, 25},
+                               {component3d::Vertex, 17},
+                               {component3d::Vector, 7},
+                               {component3d::Body, 3},
+                               {9, 1}}) {
+        c = component(type, index);
+        EXPECT_EQ(model.readComponent(c), hostapi::err::BadParameter) << type << " " << index;
+    }
+}
+
+TEST(Model3DTest, TheExportHoldsTheSameBodiesMovedAndLinked) {
+    Model3D model;
+    standin::Body3D cube = Model3D::cube({0, 0, 0}, 1);
+    cube.transform.tmx[3] = 5;
+    model.setElementBodies(hostapi::Guid{1, 2}, {cube});
+    ModelerAPI::Model exported;
+    model.exportModel(exported);
+    ASSERT_EQ(exported.GetElementNum(), 1);
+    ModelerAPI::Element element;
+    exported.GetElement(1, &element);
+    ModelerAPI::Body body;
+    element.GetBody(1, &body);
+    EXPECT_EQ(body.GetVertexNum(), 8);
+    ModelerAPI::Vertex v;
+    body.GetVertex(1, &v);
+    EXPECT_EQ(v.x, 5.0);
+    ModelerAPI::Polygon top;
+    body.GetPolygon(2, &top);
+    ModelerAPI::Vector normal;
+    body.GetVector(top.GetNormalVectorIndex(), &normal);
+    EXPECT_EQ(normal.z, 1.0);
+    for (std::int32_t e = 1; e <= body.GetEdgeNum(); ++e) {
+        ModelerAPI::Edge edge;
+        body.GetEdge(e, &edge);
+        EXPECT_NE(edge.GetPolygonIndex1(), 0);
+        EXPECT_NE(edge.GetPolygonIndex2(), 0);
+    }
+}
