@@ -7,6 +7,7 @@
 #include "Src/Environment/HostRequests.h"
 #include "geometry/CadPolygon.h"
 #include "model/Drawing.h"
+#include "model/Model.h"
 #include "model/Project.h"
 #include "model/Views.h"
 
@@ -162,6 +163,16 @@ Cube* Element3D::getBounds() const {
     if (result)
         result->normalise();
     return result;
+}
+
+FinishLookup* Element3D::getFinishLookup() const {
+    if (finishLookup)
+        return finishLookup;
+    return link.proxy ? link.proxy->getModel() : nullptr;
+}
+
+std::shared_ptr<Element3D> Element3D::advance(bool forward) const {
+    return link.proxy ? link.proxy->next(link, forward) : nullptr;
 }
 
 bool readHostModel(ModelerAPI::Model& model) {

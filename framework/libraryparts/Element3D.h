@@ -54,9 +54,12 @@ public:
     int collectPlaneFaces(const Plane& plane, PolyList& list, bool faceOutline, bool level, double tolerance) const;
     // A new box of all bodies (the caller owns it); null without bodies.
     Cube* getBounds() const;
-    // The element's own lookup when set; the model's lookup comes with the 3D model view.
-    FinishLookup* getFinishLookup() const { return finishLookup; }
+    // The element's own lookup when set, else the 3D model view of the link's proxy; null without both.
+    FinishLookup* getFinishLookup() const;
     void setFinishLookup(FinishLookup* lookup) { finishLookup = lookup; }
+    // The next (forward) or previous element of the model through the link's proxy; null at either end
+    // or without a proxy.
+    std::shared_ptr<Element3D> advance(bool forward) const;
 
     const Element3DLink& getLink() const { return link; }
 
@@ -73,7 +76,8 @@ private:
 // The host's exported 3D model into model; false on a host error.
 bool readHostModel(ModelerAPI::Model& model);
 
-// Lets the element layer's Element::getBounds take the box of the element's 3D model.
+// Lets the element layer's Element::getBounds take the box of the element's 3D model, and the 3D
+// model view make the Element3D of its model elements.
 void installElementModelBounds();
 
 } // namespace kestrova

@@ -6,6 +6,7 @@
 #include "geometry/Leveller.h"
 #include "libraryparts/Element3D.h"
 #include "libraryparts/Library.h"
+#include "model/Model.h"
 
 namespace kestrova {
 
@@ -40,6 +41,9 @@ double Element::getModelSurfaceArea() const {
 }
 
 void installElementModelBounds() {
+    Model::element3DMaker() = [](const Element3DLink& link, const ModelerAPI::Model& model) {
+        return std::make_shared<Element3D>(link, model);
+    };
     Element::modelBounds = [](const Element& element) -> Cube* {
         const std::shared_ptr<Element3D> model = element.getElement3D();
         return model ? model->getBounds() : nullptr;

@@ -179,9 +179,6 @@ Result AreaPorts::getProjection(hostapi::ProjectionRecord& p) {
 Result AreaPorts::setProjection(const hostapi::ProjectionRecord& p) {
     return pass("projection", "setProjection", [&] { return areas_.projection.setProjection(p); });
 }
-Result AreaPorts::getModelBounds(hostapi::Box3D& b) {
-    return pass("projection", "getModelBounds", [&] { return areas_.projection.getModelBounds(b); });
-}
 Result AreaPorts::getAttribute(hostapi::AttributeRecord& r) {
     return pass("attributes", "getAttribute", [&] { return areas_.attributes.getAttribute(r); });
 }

@@ -71,7 +71,6 @@ public:
     hostapi::NativeContext* createImageContext(std::int32_t width, std::int32_t height) override;
     hostapi::Result getProjection(hostapi::ProjectionRecord& projection) override;
     hostapi::Result setProjection(const hostapi::ProjectionRecord& projection) override;
-    hostapi::Result getModelBounds(hostapi::Box3D& bounds) override;
     hostapi::Result getAttribute(hostapi::AttributeRecord& record) override;
     hostapi::Result getAttributeCount(std::uint8_t typeID, std::int16_t& count) override;
     hostapi::Result searchAttribute(hostapi::AttributeHeader& header) override;

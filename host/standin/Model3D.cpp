@@ -333,6 +333,25 @@ void Model3D::exportModel(ModelerAPI::Model& model) const {
         }
         model.elements.push_back(std::move(element));
     }
+    model.materials = materials_;
+    model.textures = textures_;
+    if (bounds_) {
+        model.bounds = *bounds_;
+    } else {
+        bool first = true;
+        hostapi::Box3D box;
+        for (const Body3D& b : bodies_)
+            for (const hostapi::Coord3D& v : b.vertices) {
+                const hostapi::Coord3D p = b.transformed(v);
+                if (first) {
+                    box = {p.x, p.y, p.z, p.x, p.y, p.z};
+                    first = false;
+                }
+                box = {std::min(box.xMin, p.x), std::min(box.yMin, p.y), std::min(box.zMin, p.z),
+                       std::max(box.xMax, p.x), std::max(box.yMax, p.y), std::max(box.zMax, p.z)};
+            }
+        model.bounds = box;
+    }
 }
 
 void Model3D::install(Host& host) {
@@ -356,8 +375,27 @@ void Model3D::install(Host& host) {
         auto* model = static_cast<ModelerAPI::Model*>(r.p1);
         if (!model)
             return err::BadParameter;
+        // A sight given must be the current one, with a reference held.
+        if (r.p2 && (r.p2 != static_cast<void*>(this) || sightReferences_ == 0))
+            return err::BadParameter;
         exportModel(*model);
         r.args = std::to_string(model->elements.size()) + " elements";
+        return err::NoError;
+    });
+    // The sight is the model area itself: one object whose references are counted.
+    d.add(hostapi::Family::Model3D, hostapi::code::CurrentSight, [this](Request& r) -> Result {
+        auto** sight = static_cast<hostapi::Sight3D**>(r.p1);
+        if (!sight)
+            return err::BadParameter;
+        ++sightRequests_;
+        ++sightReferences_;
+        *sight = reinterpret_cast<hostapi::Sight3D*>(this);
+        return err::NoError;
+    });
+    d.add(hostapi::Family::Model3D, hostapi::code::ReleaseSight, [this](Request& r) -> Result {
+        if (r.p1 != static_cast<void*>(this) || sightReferences_ == 0)
+            return err::BadParameter;
+        --sightReferences_;
         return err::NoError;
     });
 }
@@ -367,6 +405,11 @@ void Model3D::reset() {
     elements_.clear();
     currentBody_ = 0;
     polygonStarts_.clear();
+    materials_.clear();
+    textures_.clear();
+    bounds_.reset();
+    sightRequests_ = 0;
+    sightReferences_ = 0;
 }
 
 } // namespace standin

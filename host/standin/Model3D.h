@@ -7,6 +7,7 @@
 // body the one whose parts the next reads address), 'EXPM' the exported model.
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "hostapi/Elements.h"
@@ -69,6 +70,15 @@ public:
     hostapi::Result readComponent(hostapi::Component3D& component);
     void exportModel(ModelerAPI::Model& model) const;
 
+    // The model's materials and textures (indices from 1) and its bounding box; without a box set the
+    // export gives the box of all bodies' transformed vertices (zero without bodies).
+    void setMaterials(std::vector<ModelerAPI::Material> materials) { materials_ = std::move(materials); }
+    void setTextures(std::vector<ModelerAPI::Texture> textures) { textures_ = std::move(textures); }
+    void setBounds(std::optional<hostapi::Box3D> bounds) { bounds_ = bounds; }
+    // The current sight: 'G3DS' requests answered and references held.
+    int sightRequests() const { return sightRequests_; }
+    int sightReferences() const { return sightReferences_; }
+
     void install(Host& host);
     void reset();
 
@@ -81,6 +91,11 @@ private:
     std::vector<ElementBodies> elements_;
     std::int32_t currentBody_ = 0;            // 1-based; 0 none read yet
     std::vector<std::int32_t> polygonStarts_; // the current body's first polygon edge per polygon, and the end
+    std::vector<ModelerAPI::Material> materials_;
+    std::vector<ModelerAPI::Texture> textures_;
+    std::optional<hostapi::Box3D> bounds_;
+    int sightRequests_ = 0;
+    int sightReferences_ = 0;
 };
 
 } // namespace standin

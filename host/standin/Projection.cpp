@@ -17,18 +17,8 @@ hostapi::Result Projection::setProjection(const hostapi::ProjectionRecord& proje
     return hostapi::err::NoError;
 }
 
-hostapi::Result Projection::getModelBounds(hostapi::Box3D& bounds) {
-    if (!hasProject_)
-        return hostapi::err::NoProject;
-    if (!bounds_)
-        return hostapi::err::NoData;
-    bounds = *bounds_;
-    return hostapi::err::NoError;
-}
-
 void Projection::reset() {
     record_ = hostapi::ProjectionRecord{};
-    bounds_.reset();
     hasProject_ = true;
     writes_ = 0;
 }

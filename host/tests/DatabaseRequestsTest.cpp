@@ -243,9 +243,9 @@ TEST_F(DatabaseRequests, SelectionCodesAndElementCallsGoThroughTheLog) {
     std::int16_t count = 0;
     table->attributes->getAttributeCount(1, count);
     EXPECT_EQ(host.log().count("attributes", "getAttributeCount", "bare"), 1u);
-    host.injector().failOnce("projection", "getModelBounds", err::NoData);
-    hostapi::Box3D bounds;
-    EXPECT_EQ(table->projection->getModelBounds(bounds), err::NoData);
+    host.injector().failOnce("projection", "getProjection", err::NoData);
+    hostapi::ProjectionRecord projection;
+    EXPECT_EQ(table->projection->getProjection(projection), err::NoData);
     host.injector().failOnce("drawing", "createImageContext");
     EXPECT_EQ(table->drawing->createImageContext(4, 4), nullptr);
     const Result closed = table->dialogs->closePanel(99);

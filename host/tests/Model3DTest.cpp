@@ -86,3 +86,33 @@ TEST(Model3DTest, TheExportHoldsTheSameBodiesMovedAndLinked) {
         EXPECT_NE(edge.GetPolygonIndex2(), 0);
     }
 }
+
+TEST(Model3DTest, MaterialsAndTexturesCountFromOneAndIndexZeroIsEmpty) {
+    Model3D model;
+    ModelerAPI::Material brick;
+    brick.name = "brick";
+    brick.textureIndex = 1;
+    ModelerAPI::Texture texture;
+    texture.name = u"bricks";
+    model.setMaterials({brick});
+    model.setTextures({texture});
+    ModelerAPI::Model exported;
+    model.exportModel(exported);
+    EXPECT_EQ(exported.GetMaterialNum(), 1);
+    EXPECT_EQ(exported.GetTextureNum(), 1);
+
+    ModelerAPI::Material read;
+    read.name = "stale";
+    exported.GetMaterial(ModelerAPI::AttributeIndex(2, 1, -2), &read);
+    EXPECT_EQ(read.name, "brick");
+    EXPECT_EQ(read.textureIndex, 1);
+    for (std::int32_t index : {0, 2, -1}) {
+        exported.GetMaterial(ModelerAPI::AttributeIndex(2, index, -2), &read);
+        EXPECT_EQ(read.name, "") << index;
+    }
+    exported.GetMaterial(ModelerAPI::AttributeIndex(1, 1, -2), &read);
+    EXPECT_EQ(read.name, "") << "only kind 2 reads by index";
+    ModelerAPI::Texture image;
+    exported.GetTexture(ModelerAPI::AttributeIndex(2, 1, -2), &image);
+    EXPECT_EQ(image.name, u"bricks");
+}

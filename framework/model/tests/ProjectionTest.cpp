@@ -173,18 +173,6 @@ TEST(OrthogonalProjection, WritesAZeroPerspectiveFlag) {
     EXPECT_EQ(out.parallel.sunAltitude, 0.4);
 }
 
-TEST_F(ProjectionHost, OrthogonalCameraStandsBackFromTheModel) {
-    OrthogonalProjection o;
-    o.setViewDirection(Vector3(1, 0, 0), false);
-    expectVector(Vector3(o.getCameraPosition()), 0, 0, 0); // no model yet
-
-    window.setModelBounds(hostapi::Box3D{0, 0, 0, 6, 0, 8}); // diagonal 10
-    const CadPoint camera = o.getCameraPosition();
-    EXPECT_NEAR(camera.getX(), 3 - 5, 1e-9);
-    EXPECT_NEAR(camera.getY(), 0, 1e-9);
-    EXPECT_NEAR(camera.getZ(), 4, 1e-9);
-}
-
 TEST_F(ProjectionHost, ModelReadsAndWritesTheHostProjection) {
     window.record() = hostapi::ProjectionRecord{};
     window.record().isPerspective = true;

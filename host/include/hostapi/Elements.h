@@ -332,6 +332,95 @@ struct PlacedDrawingRecord {
     std::vector<Coord> boundary;
 };
 
+// Pens of line-like records are extended pen values: the pen index in the low 16 bits, further pen
+// data above.
+struct LineRecord {
+    std::int32_t pen = 1;
+    std::int16_t lineType = 1;
+    bool lineFlag = false;
+    ArrowRecord arrow;
+    Coord begin;
+    Coord end;
+};
+
+// An arc or circle (types 21, 22); angles in radians.
+struct ArcRecord {
+    std::int32_t pen = 1;
+    std::int16_t lineType = 1;
+    bool lineFlag = false;
+    ArrowRecord arrow;
+    Coord origin;
+    double radius = 1.0;
+    double mainAxisAngle = 0.0;
+    double ratio = 1.0;
+    double beginAngle = 0.0;
+    double endAngle = 0.0;
+    bool reflected = false;
+};
+
+// The polygon counts of a record whose vertices live in the memo.
+struct PolygonCountsRecord {
+    std::int32_t coordinates = 0;
+    std::int32_t contours = 0;
+    std::int32_t arcs = 0;
+};
+
+struct PolyLineRecord {
+    std::int32_t pen = 1;
+    std::int16_t lineType = 1;
+    bool lineFlag = false;
+    ArrowRecord arrow;
+    PolygonCountsRecord polygon;
+};
+
+struct SplineRecord {
+    std::int32_t pen = 1;
+    std::int16_t lineType = 1;
+    ArrowRecord arrow;
+    bool splineFlag = false;
+    bool closed = false;
+    PolygonCountsRecord polygon;
+};
+
+struct HotspotRecord {
+    std::int16_t pen = 1;
+    Coord position;
+};
+
+// A hatch (type 18). Kind 1 takes fill and pens from the building material unless the override
+// flags say otherwise (4: own fill pen, 8: own background pen). The outline is in the memo.
+struct HatchRecord {
+    std::int32_t contourPen = 1; // extended pen value
+    std::int32_t hatchKind = 0;
+    std::uint8_t overrideFlags = 0;
+    std::int32_t fillPen = 1; // extended pen value
+    std::int16_t backgroundPen = 0;
+    std::int16_t fill = 1;
+    std::int16_t buildingMaterial = 0;
+    std::int16_t contourLineType = 1;
+    bool hatchFlag = false;
+    CompactTextRecord text;
+    PolygonCountsRecord polygon;
+};
+
+// A text (type 15): its style as the first members, the content in the memo.
+struct TextRecord {
+    std::int16_t pen = 1;
+    std::uint16_t face = 0;
+    std::int16_t font = 1;
+    std::int32_t value1 = 6; // the two text settings
+    std::int32_t value2 = 0;
+    double size = 2.5;   // millimetres
+    double value3 = 3.0; // the second size value
+    double extraValue = 0.0;
+    Coord location;
+    double width = 0.0;
+    double height = 0.0;
+    bool textFlag = false;
+    std::uint8_t multiStyle = 0;
+    std::int32_t lineCount = 0;
+};
+
 // A section element (type 29): the image of a model element in a section, elevation, interior
 // elevation or 3D document.
 struct SectionElemRecord {
@@ -409,6 +498,13 @@ struct ElementRecord {
     PlacedDrawingRecord drawing;
     ShellRecord shell;
     MeshRecord mesh;
+    LineRecord line;
+    ArcRecord arc; // arcs and circles
+    PolyLineRecord polyLine;
+    SplineRecord spline;
+    HotspotRecord hotspot;
+    TextRecord text;
+    HatchRecord hatch;
 };
 
 // One arc of a memo polygon: from vertex begIndex to endIndex, turning through arcAngle.

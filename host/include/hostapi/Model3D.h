@@ -36,10 +36,19 @@ struct Element3DInfo {
     std::int32_t lastBody = 0;
 };
 
+// The host's current 3D sight: a shared object the caller holds one reference of ('G3DS' adds one,
+// 'R3DS' gives it back).
+struct Sight3D;
+// The attribute reader the model export resolves attribute indices with.
+struct AttributeReader {};
+
 namespace code {
 constexpr std::uint32_t Element3DInfo = fourCC("G3DI"); // p1 const ElementHeader*, p2 Element3DInfo* (out)
 constexpr std::uint32_t Component3D = fourCC("G3DC");   // p1 Component3D* (in: type, index; out: record)
-constexpr std::uint32_t ExportModel = fourCC("EXPM");   // p1 ModelerAPI::Model* (out: filled)
+// p1 ModelerAPI::Model* (out: filled), p2 Sight3D* (optional: the sight to export), p3 AttributeReader*
+constexpr std::uint32_t ExportModel = fourCC("EXPM");
+constexpr std::uint32_t CurrentSight = fourCC("G3DS"); // p1 Sight3D** (out: one reference)
+constexpr std::uint32_t ReleaseSight = fourCC("R3DS"); // p1 Sight3D*
 } // namespace code
 
 } // namespace hostapi

@@ -190,12 +190,37 @@ public:
     hostapi::Guid GetElemGuid() const { return guid; }
 };
 
+// A model attribute by kind (2: by index), 1-based index and the database (-2: the model's own).
+class AttributeIndex {
+public:
+    AttributeIndex(std::int32_t kind, std::int32_t index, std::int32_t database)
+        : kind(kind), index(index), database(database) {}
+    std::int32_t kind = 0;
+    std::int32_t index = 0;
+    std::int32_t database = 0;
+};
+
 class Model {
 public:
     std::vector<Element> elements;
+    std::vector<Material> materials; // indices from 1
+    std::vector<Texture> textures;   // indices from 1
+    hostapi::Box3D bounds;
 
     std::int32_t GetElementNum() const { return std::int32_t(elements.size()); }
     void GetElement(std::int32_t i, Element* out) const { *out = elements.at(std::size_t(i - 1)); }
+    void GetBoundingBox(hostapi::Box3D* out) const { *out = bounds; }
+    std::int32_t GetMaterialNum() const { return std::int32_t(materials.size()); }
+    std::int32_t GetTextureNum() const { return std::int32_t(textures.size()); }
+    // Index 0 or outside the list (or another kind than 2) gives an empty material.
+    void GetMaterial(const AttributeIndex& at, Material* out) const {
+        *out = at.kind == 2 && at.index >= 1 && at.index <= GetMaterialNum() ? materials[std::size_t(at.index - 1)]
+                                                                             : Material();
+    }
+    void GetTexture(const AttributeIndex& at, Texture* out) const {
+        *out = at.kind == 2 && at.index >= 1 && at.index <= GetTextureNum() ? textures[std::size_t(at.index - 1)]
+                                                                            : Texture();
+    }
 };
 
 } // namespace ModelerAPI

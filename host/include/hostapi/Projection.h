@@ -84,8 +84,6 @@ public:
     // The projection of the 3D window; NoProject without a project.
     virtual Result getProjection(ProjectionRecord& projection) = 0;
     virtual Result setProjection(const ProjectionRecord& projection) = 0;
-    // The bounds of the 3D model (xMin, yMin, xMax, yMax, zMin, zMax); NoData when there is no model.
-    virtual Result getModelBounds(Box3D& bounds) = 0;
 };
 
 } // namespace hostapi

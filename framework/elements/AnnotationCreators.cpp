@@ -1,0 +1,24 @@
+#include "elements/AnnotationCreators.h"
+
+#include "elements/DraftingLines.h"
+#include "elements/Element.h"
+#include "elements/Hatch.h"
+#include "elements/TextElement.h"
+
+namespace kestrova {
+
+void registerAnnotationCreators() {
+    namespace t = hostapi::elemtype;
+    // In the registry's table order; the dimension, label, picture and drawing classes
+    // join as they land.
+    Element::registerCreator(t::Arc, &Circle::create, false);
+    Element::registerCreator(t::Circle, &Circle::create, false);
+    Element::registerCreator(t::Hatch, &Hatch::create, false);
+    Element::registerCreator(t::Hotspot, &Hotspot::create, false);
+    Element::registerCreator(t::Line, &LineElement::create, false);
+    Element::registerCreator(t::PolyLine, &PolyLine::create, false);
+    Element::registerCreator(t::Spline, &Spline::create, false);
+    Element::registerCreator(t::Text, &Text::create, false);
+}
+
+} // namespace kestrova
