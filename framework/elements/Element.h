@@ -77,6 +77,10 @@ public:
     virtual double getQuantityB() const { return 0.0; }
     virtual double getSurfaceArea() const { return 0.0; }
     virtual double getVolume() const { return 0.0; }
+    // Plan area, lower-face area and edge area, as the host computes them (the base: 0).
+    virtual double getArea() const { return 0.0; }
+    virtual double getLowerArea() const { return 0.0; }
+    virtual double getEdgeArea() const { return 0.0; }
     virtual double getNetVolume() const { return getVolume(); }
     virtual double getQuantityHeightA() const { return getHeight(); }
     virtual double getQuantityHeightB() const { return getHeight(); }
@@ -262,6 +266,9 @@ public:
     // The element of a record: the proxy list's creators first, then the main list's, each in
     // registration order; the first that answers wins. Null when none takes it.
     static Element* create(const hostapi::ElementRecord& record, const ElementLink& link);
+
+    // Registers the creators of the construction elements: mesh, then the shells (extruded, ruled, revolved).
+    static void registerConstructionCreators();
 
     // Set while an element loads from a memo record handed to it, so that the base part does not
     // read its data block from the host again.

@@ -166,7 +166,8 @@ bool PolygonMemo::writeTo(MemoStore& store) {
         h.vertexIds[0] = std::uint32_t(polygon->getLastVertexId());
     if (isOneBased())
         h.coords[0] = isClosed() ? hostapi::Coord{0, 0} : hostapi::Coord{-1, 0};
-    h.contourEnds[0] = 0;
+    if (h.contourEnds) // an open single-contour polygon may have no contour ends
+        h.contourEnds[0] = 0;
     if (h.heights && h.heightCount > 0)
         h.heights[0] = 0;
     std::size_t c = isOneBased() ? 1 : 0;

@@ -41,6 +41,7 @@ void ElementDatabase::reset() {
     observeAll_ = false;
     renovationHidden_.clear();
     boxes_.clear();
+    nodes_.clear();
     highlighted_.clear();
     highlightWireframe = false;
     drawingScale = 100.0;
@@ -195,6 +196,14 @@ Result ElementDatabase::testElement(const hostapi::Guid& guid, std::uint32_t fil
     auto it = elements_.find(guid);
     return it != elements_.end() && passes(it->second, filterBits, variationID, renovationFilter) ? err::NoError
                                                                                                   : err::General;
+}
+
+Result ElementDatabase::nodeCoord(const hostapi::Guid& guid, std::int32_t node, hostapi::Coord3D& out) const {
+    auto it = nodes_.find(guid);
+    if (it == nodes_.end() || node < 1 || std::size_t(node) > it->second.size())
+        return err::General;
+    out = it->second[std::size_t(node) - 1];
+    return err::NoError;
 }
 
 Result ElementDatabase::elementBox(const hostapi::Guid& guid, hostapi::Box3D& box) const {

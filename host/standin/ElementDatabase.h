@@ -71,6 +71,10 @@ public:
     // an object's from its position and size, and an empty box at the origin for the rest).
     void setBox(const hostapi::Guid& guid, const hostapi::Box3D& box) { boxes_[guid] = box; }
     hostapi::Result elementBox(const hostapi::Guid& guid, hostapi::Box3D& box) const;
+    // The special points (nodes) of an element for 'NTOC', from a fixture: node k (from 1) is entry k - 1;
+    // past the last one (or for an element without fixture) the request is refused.
+    void setNodes(const hostapi::Guid& guid, std::vector<hostapi::Coord3D> nodes) { nodes_[guid] = std::move(nodes); }
+    hostapi::Result nodeCoord(const hostapi::Guid& guid, std::int32_t node, hostapi::Coord3D& out) const;
     // The plan box of every element of the current database (an empty box without elements).
     hostapi::Box extent() const;
     // The elements highlighted by 'HGEL' with their colours, and whether as wireframe.
@@ -226,6 +230,7 @@ private:
     bool followUpOverflow_ = false;
     double lastMinOpeningSize_ = 0.0;
     std::map<hostapi::Guid, hostapi::Box3D> boxes_;
+    std::map<hostapi::Guid, std::vector<hostapi::Coord3D>> nodes_;
     std::map<hostapi::Guid, hostapi::RGBAColor> highlighted_;
     bool echo_ = false;
     const void* skip_ = nullptr; // the add-on the series being delivered skips

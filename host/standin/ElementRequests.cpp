@@ -67,6 +67,16 @@ void installElementRequests(Host& host) {
         r.args = hostapi::guidToText(*guid);
         return database().elementBox(*guid, *box);
     });
+    // 'NTOC': p1 const Guid*, p2 const std::int32_t* (node), p3 Coord3D* (out).
+    d.add(Family::Goodies, code::SpecialPointCoord, [](Request& r) -> Result {
+        auto* guid = static_cast<const hostapi::Guid*>(r.p1);
+        auto* node = static_cast<const std::int32_t*>(r.p2);
+        auto* out = static_cast<hostapi::Coord3D*>(r.p3);
+        if (!guid || !node || !out)
+            return err::BadParameter;
+        r.args = hostapi::guidToText(*guid) + " " + std::to_string(*node);
+        return database().nodeCoord(*guid, *node, *out);
+    });
     // 'HGEL': p1 const std::map<Guid, RGBAColor>* (null: clear the highlight), p2 const bool* (wireframe).
     d.add(Family::Interface, code::HighlightElements, [](Request& r) -> Result {
         auto* table = static_cast<const std::map<hostapi::Guid, hostapi::RGBAColor>*>(r.p1);

@@ -1440,8 +1440,11 @@ void kindRecordFromJson(const Fields& r, hostapi::ElementRecord& e, const standi
             for (std::size_t k = 0; k < list.size(); ++k) {
                 const Fields p(list[k], r.origin(), indexPath(r.path("points"), k));
                 p.allow({"position", "hotspot", "element"});
-                d.points.push_back(
-                    {coordOf(p, "position"), optionalGuid(p, "element"), p.number<std::int32_t>("hotspot", 0)});
+                hostapi::DimensionPoint point;
+                point.position = coordOf(p, "position");
+                point.element = optionalGuid(p, "element");
+                point.hotspot = p.number<std::int32_t>("hotspot", 0);
+                d.points.push_back(point);
             }
         }
         d.text = r.text("text", "");

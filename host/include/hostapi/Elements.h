@@ -302,10 +302,21 @@ struct LabelRecord {
     ArrowRecord arrow;
 };
 
+// One witness point of a dimension: an entry of the dimension record and of the memo record's
+// dimension handle. position is the plan position, hotspot the node (special point, from 1) of the
+// element it is tied to.
 struct DimensionPoint {
     Coord position;
     Guid element; // the element the point is tied to; null free
     std::int32_t hotspot = 0;
+    std::int32_t elementType = 0; // type of the dimensioned element
+    std::uint8_t flagA = 0;       // set by the element type
+    std::uint8_t flagB = 0;
+    std::int32_t callerValue = 0;
+    Coord3D position3D;
+    CompactTextRecord note;      // the text settings of the dimension text
+    std::uint64_t hostValue = 0; // the host's own; cleared whenever an entry is copied in
+    Coord planCopy;              // the second copy of the plan position
 };
 
 struct DimensionRecord {
@@ -417,6 +428,62 @@ struct SectionElemRecord {
     std::int16_t parentType = 0;
 };
 
+// A shell (type 43): its class (0 extruded, 1 revolved, 2 ruled), pens and line types of its parts,
+// building material, own cut-fill pens with their switch, three finishes (index in the low 16 bits, a
+// non-zero override byte above it: otherwise the material's finish applies) and two fill-settings blocks
+// (flags in their first three bytes).
+struct ShellRecord {
+    std::int32_t shellClass = 0;
+    std::int16_t pen = 0;
+    std::int16_t lineType = 0;
+    std::int16_t buildingMaterial = 0;
+    std::int16_t cutFillPen = 0;
+    std::int16_t cutFillBackgroundPen = 0;
+    std::uint8_t ownCutFillPens = 0;
+    std::int16_t pen10 = 0;
+    std::int16_t lineType3 = 0;
+    std::int16_t pen6 = 0;
+    std::int16_t pen8 = 0;
+    std::int32_t finishes[3] = {};
+    std::uint8_t fillSettings[2][8] = {};
+};
+
+// A mesh (type 10): pens, line type, building material, own cut-fill pens with their switch, three
+// finishes (as a shell's), an option switch and value, its elevation over the home storey and a second
+// elevation value, two fill-settings blocks, the outline's polygon counts and its level sizes.
+struct MeshRecord {
+    std::int16_t pen = 0;
+    std::int16_t pen2 = 0;
+    std::int16_t lineType = 0;
+    std::int16_t buildingMaterial = 0;
+    std::int16_t cutFillPen = 0;
+    std::int16_t cutFillBackgroundPen = 0;
+    std::uint8_t ownCutFillPens = 0;
+    std::int16_t pen10 = 0;
+    std::int32_t finishes[3] = {};
+    std::uint8_t option = 0;
+    std::int32_t optionValue = 0;
+    double level = 0.0;
+    double secondLevel = 0.0;
+    std::uint8_t fillSettings[2][8] = {};
+    std::int16_t pen6 = 0;
+    std::int16_t pen8 = 0;
+    std::int32_t coordinateCount = 0; // the outline's polygon counts
+    std::int32_t contourCount = 0;
+    std::int32_t arcCount = 0;
+    std::int32_t levelSizes[4] = {}; // the host's level sizes, passed through
+};
+
+// One entry of a mesh's level coordinates handle: a vertex of a level line or a level point. The level
+// ends handle holds an int32 per line: the running count of entries after it (a point is a line of one).
+struct MeshLevelCoord {
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+    std::int32_t vertexId = 0;
+    std::int32_t padding = 0;
+};
+
 struct ElementRecord {
     ElementHeader header;
     std::string idText; // the element ID ('GEIS', 'GCIS')
@@ -429,6 +496,8 @@ struct ElementRecord {
     LabelRecord label;
     DimensionRecord dimension;
     PlacedDrawingRecord drawing;
+    ShellRecord shell;
+    MeshRecord mesh;
     LineRecord line;
     ArcRecord arc; // arcs and circles
     PolyLineRecord polyLine;
@@ -613,6 +682,27 @@ struct ElementQuantity {
     double area = 0.0;
     double height = 0.0;
     double perimeter = 0.0;
+    // A shell's section: areas of its reference side, its opposite side and its edges, two further
+    // values, its volume.
+    struct Shell {
+        double area = 0.0;
+        double lowerArea = 0.0;
+        double edgeArea = 0.0;
+        double value4 = 0.0;
+        double value5 = 0.0;
+        double volume = 0.0;
+    } shell;
+    // A mesh's section: areas of its lower and upper surface and of its edges, its volume, a further
+    // value, the area and the perimeter of its holes.
+    struct Mesh {
+        double lowerArea = 0.0;
+        double area = 0.0;
+        double edgeArea = 0.0;
+        double volume = 0.0;
+        double value5 = 0.0;
+        double holeArea = 0.0;
+        double holePerimeter = 0.0;
+    } mesh;
 };
 
 // One building material of a composite element.

@@ -120,6 +120,9 @@ constexpr std::uint32_t MoveNavigatorItem = fourCC("SNIP");
 // Goodies.
 constexpr std::uint32_t SelectionCodeToType = fourCC("NTOE"); // p1 const int32_t* (code), p2 int16_t* (out: type)
 constexpr std::uint32_t TextLineLength = fourCC("GTLL");
+// p1 const Guid* (the element), p2 const std::int32_t* (node, from 1), p3 Coord3D* (out): an
+// element's special point; refused past its last node.
+constexpr std::uint32_t SpecialPointCoord = fourCC("NTOC");
 constexpr std::uint32_t ParameterScript = fourCC("RPAS");
 constexpr std::uint32_t LibraryPartName = fourCC("GULN");
 constexpr std::uint32_t LibraryPartSubtype = fourCC("CLPS");

@@ -1,0 +1,88 @@
+// Memo records built from arbitrary bytes for the readers that split a handle into entries: mesh level
+// coordinates and ends, dimension entries and spline directions (with the spline's coordinates). Each
+// handle is exactly as large as its bytes, so ASan sees any read past one; nothing may crash, and what
+// is read must fit the handles: level entries only from the coordinates handle, one point per whole
+// dimension entry, one vertex per whole coordinate.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "FuzzHost.h"
+#include "Src/Environment/Memory.h"
+#include "elements/DimensionMemo.h"
+#include "elements/ElementMemoStore.h"
+#include "elements/Mesh.h"
+#include "elements/SplinePolygonMemo.h"
+
+namespace {
+
+class Bytes {
+public:
+    Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    std::uint8_t byte() { return at_ < size_ ? data_[at_++] : 0; }
+    // A handle of the next two length bytes' count of bytes (null for 0xFFFF).
+    char** handle() {
+        const int length = byte() << 8 | byte();
+        if (length == 0xFFFF)
+            return nullptr;
+        const int take = int(std::min<std::size_t>(std::size_t(length), size_ - at_));
+        char** h = kestrova::allocateHandle(take);
+        if (take > 0)
+            std::memcpy(*h, data_ + at_, std::size_t(take));
+        at_ += std::size_t(take);
+        return h;
+    }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t at_ = 0;
+};
+
+template <class Part> class Loose : public Part {
+public:
+    void fetch(std::uint64_t, kestrova::MemoStore*&) override {}
+};
+
+class Spline : public Loose<kestrova::SplinePolygonMemo> {
+public:
+    bool hasNoDirections() const override { return false; }
+};
+
+std::size_t entries(char** handle, std::size_t size) {
+    return handle ? std::size_t(kestrova::getHandleSize(handle)) / size : 0;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzzhost::install();
+    Bytes in(data, size);
+    kestrova::ElementMemoStore store;
+    hostapi::ElementMemo& record = store.getTarget();
+    record.meshLevelCoords = in.handle();
+    record.meshLevelEnds = in.handle();
+    record.dimensionPoints = in.handle();
+    record.coords = in.handle();
+    record.splineDirections = in.handle();
+
+    Loose<kestrova::MeshMemo> levels;
+    levels.readFrom(store);
+    if (std::size_t(levels.getLevelPointCount(true)) > entries(record.meshLevelCoords, sizeof(hostapi::MeshLevelCoord)))
+        std::abort();
+
+    Loose<kestrova::DimensionMemo> dimension;
+    dimension.readFrom(store);
+    if (dimension.getPointCount() != entries(record.dimensionPoints, sizeof(hostapi::DimensionPoint)))
+        std::abort();
+
+    Spline spline;
+    if (spline.readFrom(store)) {
+        const kestrova::CadPolygon* polygon = spline.getPolygon();
+        if (!polygon || std::size_t(polygon->getVertexCount()) != entries(record.coords, sizeof(hostapi::Coord)))
+            std::abort();
+        spline.writeTo(store);
+    }
+    return 0;
+}
