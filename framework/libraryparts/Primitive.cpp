@@ -2,8 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <memory>
 
 #include "Src/Environment/DataBufferOut.h"
+#include "elements/Element.h"
 #include "geometry/CadPoint.h"
 #include "libraryparts/ScriptAttributeBinding.h"
 #include "model/LineStyle.h"
@@ -54,6 +56,16 @@ void Primitive::writeAttributeStatements(DataBufferOut& out, ScriptAttributeBind
     if (withLineType)
         writeScriptAttribute(LineStyle(AttributeLink(lineType, LineStyle::TypeCode)), out, *binding, indent, 0, true,
                              true);
+}
+
+AttributeIndex Primitive::penOf(const Element& element) {
+    const std::unique_ptr<Pen> pen(element.getPen(0));
+    return pen ? pen->getIndex() : AttributeIndex(0);
+}
+
+AttributeIndex Primitive::lineTypeOf(const Element& element) {
+    const std::unique_ptr<LineStyle> style(element.getLineStyle(0));
+    return style ? style->getIndex() : AttributeIndex(0);
 }
 
 } // namespace kestrova

@@ -17,6 +17,7 @@ namespace kestrova {
 class CadPoint;
 class Cube;
 class DataBufferOut;
+class Element;
 class RenderContext;
 class ScriptAttributeBinding;
 
@@ -52,6 +53,9 @@ public:
     static void writeIndent(DataBufferOut& out, std::uint16_t indent);
     // True while the stream has neither failure bit.
     static bool streamGood(const DataBufferOut& out);
+    // The index of an element's pen and of its line type (part 0); 0 when it reports none.
+    static AttributeIndex penOf(const Element& element);
+    static AttributeIndex lineTypeOf(const Element& element);
 
     AttributeIndex pen;
     AttributeIndex lineType;

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "Src/Environment/DataBufferOut.h"
+#include "elements/DraftingLines.h"
 #include "geometry/Cube.h"
 #include "libraryparts/RenderContext.h"
 
@@ -29,6 +30,9 @@ PrimitiveArc::PrimitiveArc(const hostapi::PrimitiveArcRecord& record, bool write
              Vector3(0.0, 0.0, 1.0)),
       Primitive(AttributeIndex(record.header.pen), AttributeIndex(record.header.lineType), writes2D, writes3D),
       axisRatio(record.axisRatio), axisAngle(record.axisAngle) {}
+
+PrimitiveArc::PrimitiveArc(const Circle& circle, bool writes2D, bool writes3D)
+    : CadArc(circle.getArc()), Primitive(penOf(circle), lineTypeOf(circle), writes2D, writes3D) {}
 
 void PrimitiveArc::move(const CadPoint& offset) {
     getCentre() += offset;

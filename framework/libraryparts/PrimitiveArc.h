@@ -10,6 +10,8 @@
 
 namespace kestrova {
 
+class Circle;
+
 class PrimitiveArc : public CadArc, public Primitive {
 public:
     PrimitiveArc(const CadArc& arc, std::int16_t tag, const AttributeIndex& pen, const AttributeIndex& lineType,
@@ -17,6 +19,8 @@ public:
     // The host's arc: centre, radius and start angle; the sweep is the record's angle span brought
     // into [0, 2pi), less 2pi when the record runs clockwise; axis ratio and angle as recorded.
     PrimitiveArc(const hostapi::PrimitiveArcRecord& record, bool writes2D, bool writes3D);
+    // An arc or circle element: its arc, pen and line type; circular (axis ratio 1, axis angle 0).
+    explicit PrimitiveArc(const Circle& circle, bool writes2D = true, bool writes3D = false);
     PrimitiveArc(const PrimitiveArc&) = default;
     virtual ~PrimitiveArc() = default;
 

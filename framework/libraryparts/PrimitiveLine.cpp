@@ -1,6 +1,7 @@
 #include "libraryparts/PrimitiveLine.h"
 
 #include "Src/Environment/DataBufferOut.h"
+#include "elements/DraftingLines.h"
 #include "geometry/Cube.h"
 #include "libraryparts/RenderContext.h"
 
@@ -13,6 +14,9 @@ PrimitiveLine::PrimitiveLine(const CadPoint& start, const CadPoint& end, std::in
 PrimitiveLine::PrimitiveLine(const hostapi::PrimitiveLineRecord& record, bool writes2D, bool writes3D)
     : Line(CadPoint(record.start, 0.0), CadPoint(record.end, 0.0)),
       Primitive(AttributeIndex(record.header.pen), AttributeIndex(record.header.lineType), writes2D, writes3D) {}
+
+PrimitiveLine::PrimitiveLine(const LineElement& line, bool writes2D, bool writes3D)
+    : Line(line.getPosition(), line.getEndPoint()), Primitive(penOf(line), lineTypeOf(line), writes2D, writes3D) {}
 
 void PrimitiveLine::move(const CadPoint& offset) {
     getStart() += offset;

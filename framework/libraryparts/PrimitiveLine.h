@@ -8,12 +8,16 @@
 
 namespace kestrova {
 
+class LineElement;
+
 class PrimitiveLine : public Line, public Primitive {
 public:
     PrimitiveLine(const CadPoint& start, const CadPoint& end, std::int16_t tag, const AttributeIndex& pen,
                   const AttributeIndex& lineType, bool writes2D = true, bool writes3D = false);
     // The host's line: its two end points (z 0), pen and line type.
     PrimitiveLine(const hostapi::PrimitiveLineRecord& record, bool writes2D, bool writes3D);
+    // A line element: its start and end, pen and line type.
+    explicit PrimitiveLine(const LineElement& line, bool writes2D = true, bool writes3D = false);
     PrimitiveLine(const PrimitiveLine&) = default;
     ~PrimitiveLine() override = default;
 

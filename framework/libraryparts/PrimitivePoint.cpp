@@ -1,6 +1,7 @@
 #include "libraryparts/PrimitivePoint.h"
 
 #include "Src/Environment/DataBufferOut.h"
+#include "elements/DraftingLines.h"
 #include "geometry/Cube.h"
 
 namespace kestrova {
@@ -12,6 +13,9 @@ PrimitivePoint::PrimitivePoint(const CadPoint& point, std::int16_t tag, const At
 PrimitivePoint::PrimitivePoint(const hostapi::PrimitiveHotspotRecord& record, bool writes2D, bool writes3D)
     : CadPoint(record.location, 0.0),
       Primitive(AttributeIndex(record.header.pen), AttributeIndex(1), writes2D, writes3D) {}
+
+PrimitivePoint::PrimitivePoint(const Hotspot& hotspot, bool writes2D, bool writes3D)
+    : CadPoint(hotspot.getPosition()), Primitive(penOf(hotspot), lineTypeOf(hotspot), writes2D, writes3D) {}
 
 void PrimitivePoint::move(const CadPoint& offset) {
     CadPoint::operator+=(offset);

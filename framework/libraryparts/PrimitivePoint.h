@@ -8,6 +8,8 @@
 
 namespace kestrova {
 
+class Hotspot;
+
 class PrimitivePoint : public CadPoint, public Primitive {
 public:
     // Line type 1.
@@ -15,6 +17,8 @@ public:
                    bool writes3D = false);
     // The host's hotspot: its location (z 0) and pen.
     PrimitivePoint(const hostapi::PrimitiveHotspotRecord& record, bool writes2D, bool writes3D);
+    // A hotspot element: its position, pen and line type.
+    explicit PrimitivePoint(const Hotspot& hotspot, bool writes2D = true, bool writes3D = false);
     PrimitivePoint(const PrimitivePoint&) = default;
     ~PrimitivePoint() override = default;
 

@@ -1,6 +1,7 @@
 #include "libraryparts/PrimitiveText.h"
 
 #include "Src/Environment/DataBufferOut.h"
+#include "elements/TextElement.h"
 #include "geometry/Cube.h"
 #include "libraryparts/RenderContext.h"
 #include "libraryparts/ScriptAttributeBinding.h"
@@ -15,6 +16,10 @@ PrimitiveText::PrimitiveText(const hostapi::PrimitiveTextRecord& record, const S
                              const AttributeIndex& lineType, bool writes2D)
     : String(text), CadPoint(record.anchor, 0.0),
       Primitive(AttributeIndex(record.header.pen), lineType, writes2D, false), angle(record.angle) {}
+
+PrimitiveText::PrimitiveText(Text& text, bool writes2D, bool writes3D)
+    : String(text.getText()), CadPoint(text.getPosition()),
+      Primitive(penOf(text), lineTypeOf(text), writes2D, writes3D) {}
 
 void PrimitiveText::move(const CadPoint& offset) {
     CadPoint::operator+=(offset);

@@ -9,6 +9,8 @@
 
 namespace kestrova {
 
+class Text;
+
 class PrimitiveText : public String, public CadPoint, public Primitive {
 public:
     PrimitiveText(const String& text, const CadPoint& anchor, double angle, std::int16_t tag, const AttributeIndex& pen,
@@ -16,6 +18,9 @@ public:
     // The host's text record with its text: anchor (z 0), angle and pen; line type as given; no 3D.
     PrimitiveText(const hostapi::PrimitiveTextRecord& record, const String& text, const AttributeIndex& lineType,
                   bool writes2D);
+    // A text element: its content (loaded from the element's memo when not yet read), position,
+    // pen and line type; angle 0, as the element carries none.
+    explicit PrimitiveText(Text& text, bool writes2D = true, bool writes3D = false);
     PrimitiveText(const PrimitiveText&) = default;
     ~PrimitiveText() override = default;
 
