@@ -22,6 +22,7 @@
 #include "hostapi/Guid.h"
 #include "standin/AttributeTable.h"
 #include "standin/ElementStore.h"
+#include "standin/NavigatorTree.h"
 
 namespace runner {
 namespace {
@@ -1577,6 +1578,186 @@ void elementsFromJson(const Fields& top, const standin::DatabaseRegistry& views,
     out = std::move(store);
 }
 
+// ---- Navigator: the maps, publisher sets and their entries ----
+
+const std::pair<std::int32_t, const char*> MapNames[] = {{hostapi::navmap::ProjectMap, "projectMap"},
+                                                         {hostapi::navmap::ViewMap, "viewMap"},
+                                                         {hostapi::navmap::MyViewMap, "myViewMap"},
+                                                         {hostapi::navmap::LayoutBook, "layoutBook"},
+                                                         {hostapi::navmap::PublisherSets, "publisherSet"}};
+
+// A 256-byte navigator text: at most 255 bytes, kept whole.
+void setNavigatorText(char (&field)[256], const Fields& f, const char* key) {
+    const std::string text = f.text(key, "");
+    standin::setNavigatorText(field, text);
+    if (standin::navigatorText(field) != text)
+        f.refuse(key, "is longer than 255 bytes");
+}
+
+void putText(json& j, const char* key, const char (&field)[256]) {
+    if (field[0])
+        j[key] = standin::navigatorText(field);
+}
+
+json navigatorSettingsToJson(const standin::NavigatorViewSettings& s) {
+    json layers = json::array();
+    for (const hostapi::LayerStateRecord& l : s.layerStatuses)
+        layers.push_back({l.index, l.flags, l.group});
+    json j = {{"ownLayers", s.ownLayers},
+              {"layerCombination", s.layerCombination},
+              {"layers", std::move(layers)},
+              {"matrix", s.matrix.tmx}};
+    putGuid(j, "renovationFilter", s.renovationFilter);
+    if (s.valueSet)
+        j["value"] = s.value;
+    return j;
+}
+
+standin::NavigatorViewSettings navigatorSettingsFromJson(const Fields& f) {
+    f.allow({"ownLayers", "layerCombination", "layers", "matrix", "renovationFilter", "value"});
+    standin::NavigatorViewSettings s;
+    s.ownLayers = f.boolean("ownLayers", false);
+    s.layerCombination = f.text("layerCombination", "");
+    if (s.layerCombination.size() > 255)
+        f.refuse("layerCombination", "is longer than 255 bytes");
+    const Json& layers = rows(f, "layers", 3);
+    for (std::size_t n = 0; n < layers.size(); ++n) {
+        const std::string at = indexPath(f.path("layers"), n);
+        hostapi::LayerStateRecord l;
+        l.index = wholeNumber<std::int16_t>(layers[n][0], f.origin(), indexPath(at, 0));
+        l.flags = wholeNumber<std::uint16_t>(layers[n][1], f.origin(), indexPath(at, 1));
+        l.group = wholeNumber<std::int32_t>(layers[n][2], f.origin(), indexPath(at, 2));
+        s.layerStatuses.push_back(l);
+    }
+    if (f.has("matrix")) {
+        const std::vector<double> m = numbers(f, "matrix", 12);
+        std::copy(m.begin(), m.end(), s.matrix.tmx);
+    }
+    s.renovationFilter = optionalGuid(f, "renovationFilter");
+    s.valueSet = f.has("value");
+    s.value = f.number<std::int32_t>("value", 0);
+    return s;
+}
+
+json navigatorEntriesToJson(const standin::NavigatorTree& tree, const std::vector<hostapi::Guid>& children) {
+    json list = json::array();
+    for (const hostapi::Guid& guid : children) {
+        const auto found = tree.entries.find(guid);
+        if (found == tree.entries.end())
+            continue;
+        const standin::NavigatorEntry& e = found->second;
+        const hostapi::NavigatorItem& i = e.item;
+        json j = {{"guid", hostapi::guidToText(i.guid)}, {"type", i.itemType}};
+        putText(j, "name", i.name);
+        putText(j, "id", i.id);
+        putGuid(j, "source", i.sourceGuid);
+        if (i.dbKind != hostapi::dbkind::None)
+            j["kind"] = kindName(i.dbKind);
+        putGuid(j, "database", i.dbGuid);
+        if (i.floorNumber != 0)
+            j["floor"] = i.floorNumber;
+        if (i.customName)
+            j["customName"] = true;
+        if (i.customId)
+            j["customId"] = true;
+        if (e.hasSettings)
+            j["view"] = navigatorSettingsToJson(e.settings);
+        if (!e.children.empty())
+            j["entries"] = navigatorEntriesToJson(tree, e.children);
+        list.push_back(std::move(j));
+    }
+    return list;
+}
+
+json navigatorToJson(const standin::NavigatorTree& tree) {
+    json maps = json::array();
+    for (const hostapi::NavigatorSet& set : tree.maps) {
+        const char* mapName = "";
+        for (const auto& [id, name] : MapNames)
+            if (id == set.mapId)
+                mapName = name;
+        json m = {
+            {"map", mapName}, {"name", standin::navigatorText(set.name)}, {"root", hostapi::guidToText(set.rootGuid)}};
+        putGuid(m, "set", set.setGuid);
+        const auto root = tree.entries.find(set.rootGuid);
+        m["entries"] = root == tree.entries.end() ? json::array() : navigatorEntriesToJson(tree, root->second.children);
+        maps.push_back(std::move(m));
+    }
+    return {{"maps", std::move(maps)}};
+}
+
+void navigatorEntriesFromJson(const Fields& f, const hostapi::Guid& parent, const standin::DatabaseRegistry& views,
+                              standin::NavigatorTree& tree) {
+    if (!f.has("entries"))
+        return;
+    const Json& list = f.list("entries");
+    for (std::size_t n = 0; n < list.size(); ++n) {
+        const Fields e(list[n], f.origin(), indexPath(f.path("entries"), n));
+        e.allow({"guid", "type", "name", "id", "source", "kind", "database", "floor", "customName", "customId", "view",
+                 "entries"});
+        hostapi::NavigatorItem item;
+        item.guid = guidValue(e, "guid");
+        if (tree.find(item.guid))
+            e.refuse("guid", "Guid " + hostapi::guidToText(item.guid) + " is used twice");
+        item.itemType = e.number<std::int32_t>("type");
+        setNavigatorText(item.name, e, "name");
+        setNavigatorText(item.id, e, "id");
+        item.sourceGuid = optionalGuid(e, "source");
+        if (e.has("kind"))
+            item.dbKind = kindValue(e, "");
+        item.dbGuid = optionalGuid(e, "database");
+        if (!item.dbGuid.isNull()) {
+            if (!e.has("kind"))
+                e.refuse("database", "needs the database's \"kind\"");
+            if (!standin::DatabaseRegistry::isPlanKind(item.dbKind) && !views.find(item.dbKind, item.dbGuid))
+                e.refuse("database", "names no database of the project");
+        }
+        item.floorNumber = e.number<std::int16_t>("floor", 0);
+        item.customName = e.boolean("customName", false);
+        item.customId = e.boolean("customId", false);
+        standin::NavigatorEntry& stored = tree.addItem(parent, item);
+        if (e.has("view")) {
+            stored.hasSettings = true;
+            stored.settings = navigatorSettingsFromJson(e.object("view"));
+        }
+        navigatorEntriesFromJson(e, item.guid, views, tree);
+    }
+}
+
+void navigatorFromJson(const Fields& top, const standin::DatabaseRegistry& views, standin::NavigatorTree& out) {
+    standin::NavigatorTree tree;
+    if (top.has("navigator")) {
+        const Fields nav = top.object("navigator");
+        nav.allow({"maps"});
+        const Json empty = Json::array();
+        const Json& maps = nav.has("maps") ? nav.list("maps") : empty;
+        for (std::size_t n = 0; n < maps.size(); ++n) {
+            const Fields m(maps[n], nav.origin(), indexPath(nav.path("maps"), n));
+            m.allow({"map", "name", "root", "set", "entries"});
+            const std::string mapName = m.text("map");
+            std::int32_t mapId = 0;
+            for (const auto& [id, name] : MapNames)
+                if (mapName == name)
+                    mapId = id;
+            if (mapId == 0)
+                m.refuse("map", "unknown map " + shortText(mapName));
+            if (mapId != hostapi::navmap::PublisherSets && tree.findMap(mapId))
+                m.refuse("map", "the " + mapName + " is listed twice");
+            const hostapi::Guid root = guidValue(m, "root");
+            if (tree.find(root))
+                m.refuse("root", "Guid " + hostapi::guidToText(root) + " is used twice");
+            const hostapi::Guid set = optionalGuid(m, "set");
+            if (!set.isNull() && mapId != hostapi::navmap::PublisherSets)
+                m.refuse("set", "only a publisher set has a \"set\" Guid");
+            hostapi::NavigatorSet probe;
+            setNavigatorText(probe.name, m, "name");
+            tree.addMap(mapId, standin::navigatorText(probe.name), root, set);
+            navigatorEntriesFromJson(m, root, views, tree);
+        }
+    }
+    out = std::move(tree);
+}
+
 } // namespace
 
 std::string projectToJson(const standin::Model& model) {
@@ -1606,6 +1787,7 @@ std::string projectToJson(const standin::Model& model) {
     doc["views"] = viewsToJson(p.views);
     doc["attributes"] = attributesToJson(p.attributes);
     doc["elements"] = elementsToJson(p.elements);
+    doc["navigator"] = navigatorToJson(p.navigator);
     return doc.dump(1, '\t') + "\n";
 }
 
@@ -1619,7 +1801,8 @@ void projectFromJson(const std::string& text, const std::string& origin, standin
     if (version < 1 || version > FormatVersion)
         top.refuse("version", "project file version " + std::to_string(version) + " is not supported (1 to " +
                                   std::to_string(FormatVersion) + ")");
-    top.allow({"format", "version", "project", "language", "moduleData", "views", "attributes", "elements"});
+    top.allow(
+        {"format", "version", "project", "language", "moduleData", "views", "attributes", "elements", "navigator"});
 
     // Read everything into a copy first: the model changes only when the whole file is good.
     standin::ProjectModel project;
@@ -1661,6 +1844,7 @@ void projectFromJson(const std::string& text, const std::string& origin, standin
     viewsFromJson(top, project.views);
     attributesFromJson(top, project.attributes);
     elementsFromJson(top, project.views, project.elements);
+    navigatorFromJson(top, project.views, project.navigator);
     model.project = std::move(project);
     model.language = std::move(language);
 }
