@@ -170,8 +170,8 @@ TEST_F(KeynotePrefsScenario, UserPreferenceFile) {
     EXPECT_FALSE(userPrefs<PalettePrefs>()->isShown);
 }
 
-// A placed schedule as the templates see it: an element with library-part parameters.
-// TODO(merge): a placed Object on a fixture library part, once the objects land.
+// A placed schedule as the templates see it: an element with library-part parameters (a placed object
+// reaches the templates through the same parameter memo).
 class ScheduleObject : public Element, public ParameterMemo {
 public:
     explicit ScheduleObject(std::int16_t layer) : Element(ElementLink()) {
