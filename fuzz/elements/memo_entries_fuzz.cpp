@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "FuzzHost.h"
+#include "HandleBytes.h"
 #include "Src/Environment/Memory.h"
 #include "elements/DimensionMemo.h"
 #include "elements/ElementMemoStore.h"
@@ -16,29 +17,6 @@
 #include "elements/SplinePolygonMemo.h"
 
 namespace {
-
-class Bytes {
-public:
-    Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    std::uint8_t byte() { return at_ < size_ ? data_[at_++] : 0; }
-    // A handle of the next two length bytes' count of bytes (null for 0xFFFF).
-    char** handle() {
-        const int length = byte() << 8 | byte();
-        if (length == 0xFFFF)
-            return nullptr;
-        const int take = int(std::min<std::size_t>(std::size_t(length), size_ - at_));
-        char** h = kestrova::allocateHandle(take);
-        if (take > 0)
-            std::memcpy(*h, data_ + at_, std::size_t(take));
-        at_ += std::size_t(take);
-        return h;
-    }
-
-private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-    std::size_t at_ = 0;
-};
 
 template <class Part> class Loose : public Part {
 public:
@@ -58,7 +36,7 @@ std::size_t entries(char** handle, std::size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzzhost::install();
-    Bytes in(data, size);
+    HandleBytes in(data, size, 2);
     kestrova::ElementMemoStore store;
     hostapi::ElementMemo& record = store.getTarget();
     record.meshLevelCoords = in.handle();

@@ -10,35 +10,12 @@
 #include <memory>
 
 #include "FuzzHost.h"
+#include "HandleBytes.h"
 #include "Src/Environment/Memory.h"
 #include "elements/ElementMemoStore.h"
 #include "elements/PolygonMemo.h"
 
 namespace {
-
-class Bytes {
-public:
-    Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    std::uint8_t byte() { return at_ < size_ ? data_[at_++] : 0; }
-    std::int32_t count() { return std::int8_t(byte()); }
-    // A handle of the next length byte's count of bytes (null for 255).
-    char** handle() {
-        const int length = byte();
-        if (length == 255)
-            return nullptr;
-        const int take = int(std::min<std::size_t>(std::size_t(length), size_ - at_));
-        char** h = kestrova::allocateHandle(take);
-        if (take > 0)
-            std::memcpy(*h, data_ + at_, std::size_t(take));
-        at_ += std::size_t(take);
-        return h;
-    }
-
-private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-    std::size_t at_ = 0;
-};
 
 // A polygon memo whose element record gives the counts read with.
 class RecordPolygon : public kestrova::PolygonMemo {
@@ -62,7 +39,7 @@ void check(const kestrova::CadPolygon* made, const kestrova::PolygonCounts& coun
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzzhost::install();
-    Bytes in(data, size);
+    HandleBytes in(data, size, 1);
     const bool wholeRecord = in.byte() & 1;
     kestrova::PolygonCounts counts;
     counts.coordinates = in.count();
