@@ -267,7 +267,8 @@ public:
     // registration order; the first that answers wins. Null when none takes it.
     static Element* create(const hostapi::ElementRecord& record, const ElementLink& link);
 
-    // Registers the creators of the construction elements: mesh, then the shells (extruded, ruled, revolved).
+    // Registers the creators of the construction elements in the registry's table order: beam, column,
+    // mesh, the shells (extruded, ruled, revolved), wall.
     static void registerConstructionCreators();
 
     // Set while an element loads from a memo record handed to it, so that the base part does not

@@ -4,9 +4,12 @@
 #include <cstddef>
 
 #include "Src/Environment/HostRequests.h"
+#include "elements/Beam.h"
+#include "elements/Column.h"
 #include "elements/ElementMemoStore.h"
 #include "elements/HeldRecordParts.h"
 #include "elements/Mesh.h"
+#include "elements/Wall.h"
 #include "hostapi/Requests.h"
 #include "model/LineStyle.h"
 #include "model/Storey.h"
@@ -300,10 +303,13 @@ Element* Morph::create(const hostapi::ElementRecord& record, const ElementLink& 
 }
 
 void Element::registerConstructionCreators() {
+    registerCreator(Beam::TypeCode, &Beam::create, false);
+    registerCreator(Column::TypeCode, &Column::create, false);
     registerCreator(10, &Mesh::create, false);
     registerCreator(ShellType, &Extrusion::create, false);
     registerCreator(ShellType, &Morph::create, false);
     registerCreator(ShellType, &Sweep::create, false);
+    registerCreator(Wall::TypeCode, &Wall::create, false);
 }
 
 } // namespace kestrova

@@ -24,6 +24,21 @@ bool matchesHeader(const hostapi::ElementHeader& header, std::int16_t typeID, st
     return header.typeID == typeID && (variationID == 0 || header.variationID == variationID);
 }
 
+// What the host computes itself when it stores an element: a wall's polygon counts are those of the
+// polygon handles of its memo (coordinates and contour ends after their leading entry, and arcs).
+void recomputeHostOwned(hostapi::ElementRecord& record, const MemoParts& memo) {
+    if (record.header.typeID != hostapi::elemtype::Wall)
+        return;
+    auto entries = [&](char** hostapi::ElementMemo::*member, std::size_t size) {
+        const Bytes* bytes = memo.part(member);
+        return bytes ? std::int32_t(bytes->size() / size) : 0;
+    };
+    hostapi::PolygonCountsRecord& counts = record.wall.polygon;
+    counts.coordinates = std::max(0, entries(&hostapi::ElementMemo::coords, sizeof(hostapi::Coord)) - 1);
+    counts.contours = std::max(0, entries(&hostapi::ElementMemo::contourEnds, sizeof(std::int32_t)) - 1);
+    counts.arcs = entries(&hostapi::ElementMemo::arcs, sizeof(hostapi::PolygonArc));
+}
+
 } // namespace
 
 ElementDatabase::ElementDatabase() {
@@ -75,6 +90,7 @@ hostapi::Guid ElementDatabase::addElement(hostapi::ElementRecord element, MemoPa
     if (element.header.homeDatabase.kind == 0)
         element.header.homeDatabase = currentDatabaseId();
     element.header.hasMemo = !memo.empty();
+    recomputeHostOwned(element, memo);
     const hostapi::Guid guid = element.header.guid;
     elements_[guid] = Stored{std::move(element), std::move(memo), std::move(userData), {}, {}, {}};
     return guid;
@@ -113,6 +129,28 @@ Result ElementDatabase::getMemo(const hostapi::Guid& guid, hostapi::ElementMemo&
     auto it = elements_.find(guid);
     if (it == elements_.end())
         return err::General;
+    const std::uint64_t wanted = hostapi::memomask::forRead(mask);
+    if (it->second.record.header.typeID == hostapi::elemtype::Wall &&
+        (wanted & (hostapi::memomask::Windows | hostapi::memomask::Doors))) {
+        // A wall's window and door lists are the host's: the openings that name it as their owner.
+        MemoParts parts = it->second.memo;
+        parts.removePart(&hostapi::ElementMemo::windows);
+        parts.removePart(&hostapi::ElementMemo::doors);
+        std::vector<hostapi::Guid> windows, doors;
+        for (const auto& [g, e] : elements_)
+            if (e.record.opening.owner == guid) {
+                if (e.record.header.typeID == hostapi::elemtype::Window)
+                    windows.push_back(g);
+                else if (e.record.header.typeID == hostapi::elemtype::Door)
+                    doors.push_back(g);
+            }
+        if (!windows.empty())
+            parts.set(&hostapi::ElementMemo::windows, windows);
+        if (!doors.empty())
+            parts.set(&hostapi::ElementMemo::doors, doors);
+        handOutMemo(parts, &it->second.parameters, mask, memo);
+        return err::NoError;
+    }
     handOutMemo(it->second.memo, &it->second.parameters, mask, memo);
     return err::NoError;
 }
@@ -398,6 +436,7 @@ Result ElementDatabase::changeElement(const hostapi::ElementRecord& element, con
             it->second.parameters = LibraryParts::readParameterHandle(*memory_, memo->params);
     }
     it->second.record.header.hasMemo = !it->second.memo.empty() || !it->second.parameters.empty();
+    recomputeHostOwned(it->second.record, it->second.memo);
     item.header = it->second.record.header;
     raiseSeries({item});
     return err::NoError;

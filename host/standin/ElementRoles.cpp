@@ -1,6 +1,7 @@
 #include "standin/ElementRoles.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <string>
 
@@ -41,9 +42,13 @@ bool marked(const hostapi::OpeningRecord& r) {
            r.oSide || r.objLoc != 0 || set(r.owner) || r.pen;
 }
 bool marked(const hostapi::WallRecord& r) {
-    return set(r.begin) || set(r.end) || r.thickness != 0 || r.arcAngle != 0 || r.height != 0 || r.bottomOffset != 0 ||
-           r.referenceLine || r.junctionPriority || r.relationFlags || r.pen || r.fill || r.composite || r.material ||
-           !r.openings.empty();
+    return !(r == hostapi::WallRecord{});
+}
+bool marked(const hostapi::ColumnRecord& r) {
+    return !(r == hostapi::ColumnRecord{});
+}
+bool marked(const hostapi::BeamRecord& r) {
+    return !(r == hostapi::BeamRecord{});
 }
 bool marked(const hostapi::RoofRecord& r) {
     return r.thickness != 0 || r.pitch != 0 || set(r.pivotBegin) || set(r.pivotEnd) || r.side || !r.planeIds.empty() ||
@@ -103,6 +108,8 @@ void applyMask(const hostapi::ElementRecord& from, hostapi::ElementRecord& to, c
     part(m.object, from.object, to.object);
     part(m.opening, from.opening, to.opening);
     part(m.wall, from.wall, to.wall);
+    part(m.column, from.column, to.column);
+    part(m.beam, from.beam, to.beam);
     part(m.roof, from.roof, to.roof);
     part(m.slab, from.slab, to.slab);
     part(m.label, from.label, to.label);
@@ -122,6 +129,7 @@ void ElementRoles::reset() {
     relations_.clear();
     trims_.clear();
     solids_.clear();
+    wallRelations_.clear();
     marquee_ = 0;
 }
 
@@ -344,6 +352,64 @@ Result ElementRoles::createOperation(const ElementDatabase& db, const hostapi::S
     return err::NoError;
 }
 
+// ---- Wall relations ----
+
+namespace {
+
+template <class T> char** handleOf(Memory& memory, const std::vector<T>& entries) {
+    char** handle = memory.allocateHandle(std::int64_t(entries.size() * sizeof(T)));
+    if (handle && !entries.empty())
+        std::memcpy(*handle, entries.data(), entries.size() * sizeof(T));
+    return handle;
+}
+
+char** handleOf(Memory& memory, const Bytes* bytes) {
+    return bytes ? handleOf(memory, *bytes) : nullptr;
+}
+
+} // namespace
+
+Result ElementRoles::wallRelations(ElementDatabase& db, const hostapi::Guid& wall, std::int16_t type,
+                                   hostapi::WallRelations& out) const {
+    out = hostapi::WallRelations{};
+    const hostapi::ElementRecord* record = db.stored(wall);
+    if (!record)
+        return err::General;
+    if (type != hostapi::elemtype::Wall || record->header.typeID != hostapi::elemtype::Wall)
+        return err::BadParameter;
+    Memory& memory = db.memory();
+    auto fixture = wallRelations_.find(wall);
+    const WallRelationFixture none;
+    const WallRelationFixture& f = fixture == wallRelations_.end() ? none : fixture->second;
+    if (f.polygon) {
+        out.coords = handleOf(memory, f.polygon->coords);
+        out.contourEnds = handleOf(memory, f.polygon->contourEnds);
+        out.arcs = f.polygon->arcs.empty() ? nullptr : handleOf(memory, f.polygon->arcs);
+        out.polygon = f.polygon->counts;
+    } else if (const MemoParts* memo = db.memoParts(wall)) {
+        out.coords = handleOf(memory, memo->part(&hostapi::ElementMemo::coords));
+        out.contourEnds = handleOf(memory, memo->part(&hostapi::ElementMemo::contourEnds));
+        out.arcs = handleOf(memory, memo->part(&hostapi::ElementMemo::arcs));
+        out.polygon = record->wall.polygon;
+    }
+    for (int i = 0; i < hostapi::wallconn::Lists; ++i) {
+        out.connections[i] = handleOf(memory, f.lists[i]);
+        out.connectionCounts[i] = f.counts[i] ? *f.counts[i] : std::int32_t(f.lists[i].size());
+    }
+    return err::NoError;
+}
+
+void ElementRoles::disposeWallRelations(ElementDatabase& db, hostapi::WallRelations& record) {
+    Memory& memory = db.memory();
+    for (char** handle : {record.coords, record.contourEnds, record.arcs})
+        if (handle)
+            memory.killHandle(handle);
+    for (char** handle : record.connections)
+        if (handle)
+            memory.killHandle(handle);
+    record = hostapi::WallRelations{};
+}
+
 // ---- Dispatcher ----
 
 void installElementRoleRequests(Host& host) {
@@ -422,6 +488,22 @@ void installElementRoleRequests(Host& host) {
             return err::BadParameter;
         guidArg(r, guid);
         return elementRoles().related(db(), *guid, *out);
+    });
+    d.add(E, code::WallRelationQuery, [db, guidArg](Request& r) -> Result {
+        auto* guid = static_cast<const hostapi::Guid*>(r.p1);
+        auto* type = static_cast<const std::int16_t*>(r.p2);
+        auto* out = static_cast<hostapi::WallRelations*>(r.p3);
+        if (!guid || !type || !out)
+            return err::BadParameter;
+        guidArg(r, guid);
+        return elementRoles().wallRelations(db(), *guid, *type, *out);
+    });
+    d.add(E, code::DisposeWallRelations, [db](Request& r) -> Result {
+        auto* record = static_cast<hostapi::WallRelations*>(r.p1);
+        if (!record)
+            return err::BadParameter;
+        ElementRoles::disposeWallRelations(db(), *record);
+        return err::NoError;
     });
     d.add(E, code::ElementGroup, [db, guidArg](Request& r) -> Result {
         auto* guid = static_cast<const hostapi::Guid*>(r.p1);

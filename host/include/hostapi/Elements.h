@@ -248,6 +248,21 @@ struct OpeningRecord {
     std::int16_t pen = 0;
 };
 
+// The polygon counts of a record whose vertices live in the memo.
+struct PolygonCountsRecord {
+    std::int32_t coordinates = 0;
+    std::int32_t contours = 0;
+    std::int32_t arcs = 0;
+    bool operator==(const PolygonCountsRecord&) const = default;
+};
+
+// A wall (type 1). pen and lineType are the contour's, material the building material (used when the
+// structure type is 0: 1 composite, 2 complex profile). referenceLine is where the reference line runs
+// (1: along the middle). The three surfaces hold an attribute index in bits 0-15 and an override flag
+// in bits 16-23. Geometry kind 1 is a trapezoid (own end thickness), 2 a polygonal wall whose outline
+// is the memo polygon, with its counts in polygon (the host recomputes them when it stores the wall).
+// The stored number n is held as (n + 42) * 100 (0: none); topLink counts storeys above the home
+// storey (0: not linked).
 struct WallRecord {
     Coord begin;
     Coord end;
@@ -263,6 +278,97 @@ struct WallRecord {
     std::int16_t composite = 0;
     std::int16_t material = 0;
     std::vector<Guid> openings;
+    std::int16_t lineType = 0;
+    std::int16_t pen10 = 0;
+    std::int32_t structureType = 0;
+    std::int32_t storedNumber = 0;
+    std::int16_t cutFillPen = 0;
+    std::int16_t cutFillBackgroundPen = 0;
+    std::uint8_t ownCutFillPens = 0;
+    std::uint8_t secondFlag = 0;
+    std::int64_t surfaces[3] = {};
+    std::int16_t profile = 0; // complex profile
+    std::int16_t profileCode = 0;
+    std::uint8_t flipped = 0;
+    std::int32_t geometryKind = 0;
+    std::int32_t furtherCode = 0;
+    double endThickness = 0.0;
+    double furtherLength = 0.0;
+    double referenceOffset = 0.0; // of the reference line from the wall's side
+    std::uint8_t allRelevantStoreys = 0;
+    std::int16_t topLink = 0;
+    std::int32_t codeA = 0;
+    std::int32_t codeB = 0;
+    std::int16_t pen5 = 0;
+    std::int32_t kindValue = 0;
+    double furtherValueA = 0.0;
+    double furtherValueB = 0.0;
+    PolygonCountsRecord polygon;
+    bool operator==(const WallRecord&) const = default;
+};
+
+// A column (type 2): a core of the building material and a veneer of its own material around a
+// rectangular (width along x, depth along y) or circular section, placed at origin and turned by
+// rotation. pen4 is also the pen of part 10. The surface is as a wall's.
+struct ColumnRecord {
+    std::int16_t pen = 0;
+    std::int16_t lineType = 0;
+    std::int16_t pen2 = 0;
+    std::int16_t pen3 = 0;
+    std::int16_t pen4 = 0;
+    std::int16_t pen5 = 0;
+    std::int32_t structureType = 0;
+    std::int16_t material = 0; // the core's
+    std::int16_t veneerMaterial = 0;
+    std::int16_t cutFillPen = 0;
+    std::int16_t cutFillBackgroundPen = 0;
+    std::uint8_t ownCutFillPens = 0;
+    std::int64_t surface = 0;
+    std::int16_t profile = 0;
+    std::int16_t profileCode = 0;
+    std::uint8_t columnFlag = 0;
+    std::uint8_t circular = 0;
+    std::int16_t codeB = 0;
+    std::uint16_t codeA = 0;
+    double depth = 0.0;
+    double width = 0.0;
+    double veneerThickness = 0.0;
+    double height = 0.0;
+    double bottomOffset = 0.0;
+    Coord origin;
+    double valueA = 0.0;
+    double valueB = 0.0;
+    std::uint8_t allRelevantStoreys = 0;
+    double rotation = 0.0;
+    bool operator==(const ColumnRecord&) const = default;
+};
+
+// A beam (type 3) from begin to end, curved by arcAngle and, when slanted, rising by slantAngle. The
+// five surfaces (as a wall's) are those of part 2, of parts 0 and 1, of part 3, of part 7 and of part 5.
+struct BeamRecord {
+    std::int16_t pen = 0;
+    std::int16_t lineType = 0;
+    std::int16_t pen2 = 0;
+    std::int16_t lineType2 = 0;
+    std::int16_t pen4 = 0;
+    std::int16_t pen10 = 0;
+    std::int32_t structureType = 0;
+    std::int16_t material = 0;
+    std::int16_t cutFillPen = 0;
+    std::int16_t cutFillBackgroundPen = 0;
+    std::uint8_t ownCutFillPens = 0;
+    std::int64_t surfaces[5] = {};
+    std::int16_t profile = 0;
+    std::int16_t profileCode = 0;
+    double height = 0.0;
+    double width = 0.0;
+    double bottomOffset = 0.0;
+    Coord begin;
+    Coord end;
+    double arcAngle = 0.0;
+    std::uint8_t slanted = 0;
+    double slantAngle = 0.0;
+    bool operator==(const BeamRecord&) const = default;
 };
 
 struct RoofRecord {
@@ -356,13 +462,6 @@ struct ArcRecord {
     double beginAngle = 0.0;
     double endAngle = 0.0;
     bool reflected = false;
-};
-
-// The polygon counts of a record whose vertices live in the memo.
-struct PolygonCountsRecord {
-    std::int32_t coordinates = 0;
-    std::int32_t contours = 0;
-    std::int32_t arcs = 0;
 };
 
 struct PolyLineRecord {
@@ -491,6 +590,8 @@ struct ElementRecord {
     ObjectRecord object;   // objects, lamps
     OpeningRecord opening; // windows, doors, skylights
     WallRecord wall;
+    ColumnRecord column;
+    BeamRecord beam;
     RoofRecord roof;
     SlabRecord slab;
     LabelRecord label;
@@ -703,6 +804,55 @@ struct ElementQuantity {
         double holeArea = 0.0;
         double holePerimeter = 0.0;
     } mesh;
+    // The sections of walls, columns and beams, in this order. Each member is the one quantity the
+    // getter of the same name answers (one member per request); the fixtures give their values.
+    struct Wall {
+        double volume = 0.0; // the section's first member
+        double quantityA = 0.0;
+        double quantityB = 0.0;
+        double surfaceArea = 0.0;
+        double netVolume = 0.0;
+        double quantityHeightA = 0.0;
+        double quantityHeightB = 0.0;
+        double quantityC = 0.0;
+        double quantityD = 0.0;
+        double wallQuantity1 = 0.0;
+        double wallQuantity2 = 0.0;
+        double wallQuantity3 = 0.0;
+        double wallQuantity4 = 0.0;
+        double wallQuantity5 = 0.0;
+        double wallQuantity6 = 0.0;
+        double wallQuantity7 = 0.0;
+        double wallQuantity8 = 0.0;
+        std::int32_t wallQuantity9 = 0;
+    } wall;
+    struct Column {
+        double quantityA = 0.0; // the veneer's area: also getQuantityB, getSurfaceArea and getQuantityA2
+        double coreVolume = 0.0;
+        double veneerVolume = 0.0;
+        double netVolume = 0.0;
+        double quantityHeightA = 0.0;
+        double quantityHeightB = 0.0;
+        double coreArea = 0.0;
+        double columnQuantity1 = 0.0;
+        double columnQuantity2 = 0.0;
+        double columnQuantity3 = 0.0;
+        double columnQuantity4 = 0.0;
+    } column;
+    struct Beam {
+        double quantityA = 0.0;
+        double quantityB = 0.0;
+        double surfaceArea = 0.0;
+        double volume = 0.0;
+        double quantityC = 0.0;
+        double quantityD = 0.0;
+        double beamQuantity1 = 0.0;
+        double beamQuantity2 = 0.0;
+        double beamQuantity3 = 0.0;
+        double beamQuantity4 = 0.0;
+        double beamQuantity5 = 0.0;
+        double beamQuantity6 = 0.0;
+    } beam;
 };
 
 // One building material of a composite element.
