@@ -24,6 +24,16 @@ bool matchesHeader(const hostapi::ElementHeader& header, std::int16_t typeID, st
     return header.typeID == typeID && (variationID == 0 || header.variationID == variationID);
 }
 
+// The host owns a marker's point count: on store it becomes the number of whole points of the
+// section line the memo holds (0 without one).
+void countSectionLine(hostapi::ElementRecord& record, const MemoParts& memo) {
+    const std::int16_t type = record.header.typeID;
+    if (type != hostapi::elemtype::CutPlane && type != hostapi::elemtype::Elevation)
+        return;
+    const Bytes* line = memo.part(&hostapi::ElementMemo::sectionSegments);
+    record.cutPlane.pointCount = line ? std::int32_t(line->size() / sizeof(hostapi::Coord)) : 0;
+}
+
 } // namespace
 
 ElementDatabase::ElementDatabase() {
@@ -364,6 +374,7 @@ Result ElementDatabase::createElement(hostapi::ElementRecord& element, const hos
     MemoParts parts;
     if (memo)
         readMemoRecord(*memory_, *memo, hostapi::memomask::All, parts);
+    countSectionLine(element, parts);
     const hostapi::Guid guid = addElement(element, std::move(parts));
     if (memo && memo->params) {
         Stored& stored = elements_[guid];
@@ -397,6 +408,7 @@ Result ElementDatabase::changeElement(const hostapi::ElementRecord& element, con
         if (memoMask & hostapi::memomask::Parameters)
             it->second.parameters = LibraryParts::readParameterHandle(*memory_, memo->params);
     }
+    countSectionLine(it->second.record, it->second.memo);
     it->second.record.header.hasMemo = !it->second.memo.empty() || !it->second.parameters.empty();
     item.header = it->second.record.header;
     raiseSeries({item});
