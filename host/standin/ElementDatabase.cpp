@@ -24,9 +24,20 @@ bool matchesHeader(const hostapi::ElementHeader& header, std::int16_t typeID, st
     return header.typeID == typeID && (variationID == 0 || header.variationID == variationID);
 }
 
+// The host owns a marker's point count: on store it becomes the number of whole points of the
+// section line the memo holds (0 without one).
+void countSectionLine(hostapi::ElementRecord& record, const MemoParts& memo) {
+    const std::int16_t type = record.header.typeID;
+    if (type != hostapi::elemtype::CutPlane && type != hostapi::elemtype::Elevation)
+        return;
+    const Bytes* line = memo.part(&hostapi::ElementMemo::sectionSegments);
+    record.cutPlane.pointCount = line ? std::int32_t(line->size() / sizeof(hostapi::Coord)) : 0;
+}
+
 // What the host computes itself when it stores an element: a wall's polygon counts are those of the
 // polygon handles of its memo (coordinates and contour ends after their leading entry, and arcs).
 void recomputeHostOwned(hostapi::ElementRecord& record, const MemoParts& memo) {
+    countSectionLine(record, memo);
     if (record.header.typeID != hostapi::elemtype::Wall)
         return;
     auto entries = [&](char** hostapi::ElementMemo::*member, std::size_t size) {

@@ -59,9 +59,25 @@ bool marked(const hostapi::SlabRecord& r) {
            r.bottomMaterial || r.sideMaterial;
 }
 bool marked(const hostapi::LabelRecord& r) {
-    return r.labelKind || set(r.begin) || set(r.middle) || set(r.end) || r.angle != 0 || r.textAngle != 0 ||
-           r.useSymbolColour || set(r.owner) || !r.text.empty() || r.libraryPartIndex || r.arrow.arrowType ||
-           r.arrow.arrowPen || r.arrow.arrowSize != 0;
+    // Members whose host default is not zero count as marked when they differ from it.
+    const hostapi::LabelRecord d;
+    const bool style = r.textPen != d.textPen || r.textFace != d.textFace || r.textFont != d.textFont ||
+                       r.textValue1 != d.textValue1 || r.textValue2 != d.textValue2 || r.textSize != d.textSize ||
+                       r.symbolFont != d.symbolFont || r.symbolFace != d.symbolFace ||
+                       r.symbolTextSize != d.symbolTextSize || r.symbolValue1 != d.symbolValue1;
+    return r.labelKind != d.labelKind || set(r.begin) || set(r.middle) || set(r.end) || set(r.pointD) || r.angle != 0 ||
+           r.textAngle != 0 || r.useSymbolColour || set(r.owner) || !r.text.empty() || r.libraryPartIndex ||
+           r.arrow.arrowType || r.arrow.arrowPen || r.arrow.arrowSize != 0 || style || r.symbolFlag || r.fixedSize ||
+           r.textValueA != 0 || r.textValueB != 0 || r.symbolA != d.symbolA || r.symbolB != d.symbolB || r.pen8 ||
+           r.pen != d.pen || r.lineType != d.lineType;
+}
+bool marked(const hostapi::CutPlaneRecord& r) {
+    const hostapi::CutPlaneRecord d;
+    return r.pen != d.pen || r.base != d.base || r.top != d.top || set(r.linkedMarker) || r.pointCount ||
+           set(r.databaseGuid);
+}
+bool marked(const hostapi::HotlinkRecord& r) {
+    return set(r.node) || r.offset.x != 0 || r.offset.y != 0 || r.offset.z != 0 || r.angle != 0;
 }
 bool marked(const hostapi::DimensionRecord& r) {
     return r.dimensionKind || !r.points.empty() || !r.text.empty() || r.marker.arrowType || r.marker.arrowPen ||
@@ -115,6 +131,8 @@ void applyMask(const hostapi::ElementRecord& from, hostapi::ElementRecord& to, c
     part(m.label, from.label, to.label);
     part(m.dimension, from.dimension, to.dimension);
     part(m.drawing, from.drawing, to.drawing);
+    part(m.cutPlane, from.cutPlane, to.cutPlane);
+    part(m.hotlink, from.hotlink, to.hotlink);
 }
 
 } // namespace

@@ -129,6 +129,10 @@ constexpr std::uint64_t EdgeKinds = 0x80000000;
 constexpr std::uint64_t SideSurfaces = 0x100000000;
 constexpr std::uint64_t PivotPolygon = 0x200000000; // the four pivot-polygon handles and the pivot edges
 constexpr std::uint64_t Bodies = 0x400000000;
+// A marker's section line, the section-segments handle: a marker has no polygon, and the host reads
+// and writes its section line under the polygon bit, under its own bit and under 0x8000, the bit a
+// stored section line is reported with.
+constexpr std::uint64_t SectionLine = Polygon | SectionSegments | Extra36;
 // Reads: 0 and All both ask for every part.
 constexpr std::uint64_t forRead(std::uint64_t mask) {
     return mask == 0 ? All : mask;
@@ -394,18 +398,43 @@ struct SlabRecord {
     std::int16_t sideMaterial = 0;
 };
 
+// A label (type 16): a text label ('TEXT'), whose text is in the memo, or a symbol label ('SYMB')
+// placed from a label library part. The host keeps some members in one place for both kinds; here
+// each has its own name, and the comment says what it is for each kind.
 struct LabelRecord {
-    std::uint32_t labelKind = 0; // 'TEXT' or 'SYMB'
-    Coord begin;
-    Coord middle;
-    Coord end;
-    double angle = 0.0;
-    double textAngle = 0.0;
+    std::uint32_t labelKind = fourCC("TEXT"); // 'TEXT' or 'SYMB'
+    Coord begin;                              // the position
+    Coord middle;                             // point B
+    Coord end;                                // point C
+    double angle = 0.0;                       // symbol label: its angle; text label: value 3 of its text style
+    double textAngle = 0.0;                   // text label: its angle
     bool useSymbolColour = false;
     Guid owner;
     std::string text;
-    std::int32_t libraryPartIndex = 0;
-    ArrowRecord arrow;
+    std::int32_t libraryPartIndex = 0; // symbol label: its part
+    ArrowRecord arrow;                 // the arrow pen is the pen of part 17
+    // Text label: the text style.
+    std::int16_t textPen = 1;
+    std::uint16_t textFace = 0;
+    std::int16_t textFont = 1;
+    std::int32_t textValue1 = 6;
+    std::int32_t textValue2 = 0;
+    double textSize = 2.5;
+    std::uint8_t symbolFlag = 0; // symbol label: the host's symbol flag
+    std::uint8_t fixedSize = 0;  // symbol label: A and B are lengths, not factors of the part's defaults
+    double textValueA = 0.0;     // text label: two further values
+    double textValueB = 0.0;
+    double symbolA = 1.0; // symbol label: A and B, lengths or factors of the part's default A and B
+    double symbolB = 1.0;
+    Coord pointD;
+    // Symbol label: the text style (with the main pen).
+    std::int16_t symbolFont = 1;
+    std::uint16_t symbolFace = 0;
+    double symbolTextSize = 2.5;
+    std::int16_t pen8 = 0;         // the pen of part 8
+    std::int16_t pen = 1;          // parts 0 and 1; a symbol label's text pen too
+    std::int16_t lineType = 1;     // parts 0 and 1
+    std::int32_t symbolValue1 = 2; // symbol label: value 1 of its text style, divided by 3
 };
 
 // One witness point of a dimension: an entry of the dimension record and of the memo record's
@@ -527,6 +556,25 @@ struct SectionElemRecord {
     std::int16_t parentType = 0;
 };
 
+// A section or elevation marker (types 25, 33): the marker pen, the base and top elevations
+// (absolute), the marker it is linked to, the number of points of its section line (the section-line
+// handle of the memo holds them; the host counts them on store) and the view it generates.
+struct CutPlaneRecord {
+    std::int16_t pen = 1;
+    double base = 0.0;
+    double top = 3.0;
+    Guid linkedMarker;
+    std::int32_t pointCount = 0;
+    Guid databaseGuid;
+};
+
+// A hotlinked module instance (type 36): its hotlink node and its placement.
+struct HotlinkRecord {
+    Guid node;
+    Coord3D offset;
+    double angle = 0.0;
+};
+
 // A shell (type 43): its class (0 extruded, 1 revolved, 2 ruled), pens and line types of its parts,
 // building material, own cut-fill pens with their switch, three finishes (index in the low 16 bits, a
 // non-zero override byte above it: otherwise the material's finish applies) and two fill-settings blocks
@@ -606,6 +654,8 @@ struct ElementRecord {
     HotspotRecord hotspot;
     TextRecord text;
     HatchRecord hatch;
+    CutPlaneRecord cutPlane; // section and elevation markers
+    HotlinkRecord hotlink;
 };
 
 // One arc of a memo polygon: from vertex begIndex to endIndex, turning through arcAngle.
@@ -674,7 +724,7 @@ struct ElementMemo {
     char** picture = nullptr;          // 17
     char** paragraphs = nullptr;       // 18 ParagraphRecord (hostapi/Paragraph.h, with pointer blocks)
     char** drawingData = nullptr;      // 19
-    char** sectionSegments = nullptr;  // 27
+    char** sectionSegments = nullptr;  // 27 markers: Coord per point of the section line
     CurtainWallContour* curtainWallContour = nullptr; // 28 pointer block
     char** cwSegments = nullptr;                      // 29
     char** cwFrames = nullptr;                        // 30
@@ -725,7 +775,7 @@ inline constexpr MemoHandleMember memoHandleMembers[] = {
     {&ElementMemo::doors, memomask::Doors},
     {&ElementMemo::picture, memomask::Picture},
     {&ElementMemo::drawingData, memomask::DrawingData},
-    {&ElementMemo::sectionSegments, memomask::SectionSegments},
+    {&ElementMemo::sectionSegments, memomask::SectionLine},
     {&ElementMemo::cwSegments, memomask::CurtainWallSegments},
     {&ElementMemo::cwFrames, memomask::CurtainWallFrames},
     {&ElementMemo::cwPanels, memomask::CurtainWallPanels},
