@@ -273,8 +273,17 @@ template <class Record> void copyMasked(const Record& from, Record& to, const un
             std::memcpy(target + offset, source + offset, size);
     };
     if constexpr (std::is_same_v<Record, hostapi::ElementQuantity>) {
+        // Every member is a double but the zone's two whole numbers, which share one double's place.
+        constexpr std::size_t zoneC = offsetof(Record, zone) + offsetof(hostapi::ElementQuantity::Zone, quantityC);
+        static_assert(offsetof(Record, zone) + offsetof(hostapi::ElementQuantity::Zone, quantityD) ==
+                      zoneC + sizeof(std::int32_t));
         for (std::size_t offset = 0; offset < sizeof(Record); offset += sizeof(double))
-            member(offset, sizeof(double));
+            if (offset == zoneC) {
+                member(offset, sizeof(std::int32_t));
+                member(offset + sizeof(std::int32_t), sizeof(std::int32_t));
+            } else {
+                member(offset, sizeof(double));
+            }
     } else {
         member(offsetof(hostapi::CompositeQuantity, volume), sizeof(double));
         member(offsetof(hostapi::CompositeQuantity, area), sizeof(double));
