@@ -7,6 +7,7 @@
 #include "elements/ElementMemoStore.h"
 #include "elements/HeldRecordParts.h"
 #include "elements/Mesh.h"
+#include "elements/ZoneElement.h"
 #include "hostapi/Requests.h"
 #include "model/LineStyle.h"
 #include "model/Storey.h"
@@ -304,6 +305,7 @@ void Element::registerConstructionCreators() {
     registerCreator(ShellType, &Extrusion::create, false);
     registerCreator(ShellType, &Morph::create, false);
     registerCreator(ShellType, &Sweep::create, false);
+    registerCreator(ZoneElement::TypeCode, &ZoneElement::create, false);
 }
 
 } // namespace kestrova

@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "hostapi/Requests.h"
+#include "standin/HostOwnedValues.h"
 
 namespace standin {
 namespace {
@@ -380,6 +381,7 @@ Result ElementDatabase::createElement(hostapi::ElementRecord& element, const hos
         stored.record.header.hasMemo = stored.record.header.hasMemo || !stored.parameters.empty();
         element.header.hasMemo = stored.record.header.hasMemo;
     }
+    recomputeHostOwned(elements_[guid]);
     NotificationItem item;
     item.code = hostapi::elemnotify::New;
     item.header = element.header;
@@ -407,6 +409,7 @@ Result ElementDatabase::changeElement(const hostapi::ElementRecord& element, con
             it->second.parameters = LibraryParts::readParameterHandle(*memory_, memo->params);
     }
     it->second.record.header.hasMemo = !it->second.memo.empty() || !it->second.parameters.empty();
+    recomputeHostOwned(it->second);
     item.header = it->second.record.header;
     raiseSeries({item});
     return err::NoError;
