@@ -6,6 +6,7 @@
 #include "Src/Environment/HostRequests.h"
 #include "elements/ElementMemoStore.h"
 #include "elements/HeldRecordParts.h"
+#include "elements/Lamp.h"
 #include "elements/Mesh.h"
 #include "elements/ZoneElement.h"
 #include "hostapi/Requests.h"
@@ -301,6 +302,7 @@ Element* Morph::create(const hostapi::ElementRecord& record, const ElementLink& 
 }
 
 void Element::registerConstructionCreators() {
+    registerCreator(Lamp::TypeCode, &Lamp::create, false);
     registerCreator(10, &Mesh::create, false);
     registerCreator(ShellType, &Extrusion::create, false);
     registerCreator(ShellType, &Morph::create, false);
