@@ -88,6 +88,14 @@ public:
     virtual double getQuantityC() const { return 0.0; }
     virtual double getQuantityD() const { return 0.0; }
     virtual double getQuantityE() const { return 0.0; }
+    // The volume with nothing taken off for openings (the base: the volume).
+    virtual double getGrossVolume() const { return getVolume(); }
+    // The holes of the element's plan polygon: how many, their area and their perimeter (the base: 0).
+    virtual int getHoleCount() const { return 0; }
+    virtual double getHoleArea() const { return 0.0; }
+    virtual double getHolePerimeter() const { return 0.0; }
+    // The element this one is placed in (a door's wall, a skylight's roof); the base: none.
+    virtual ElementLink getOwnerLink() const { return ElementLink(); }
     // Takes the link over, keeping this element's type, and writes its type, variation, Guid and
     // home storey into the record's header.
     virtual void setLink(const ElementLink& other);
@@ -183,6 +191,9 @@ public:
     virtual void loadUserData(bool force = false);
     // The host's current default record (and memo, when given) of the link's type and variation.
     virtual bool loadDefaults(hostapi::ElementRecord& record, hostapi::ElementMemo* memo);
+    // The link's element from the host (with every memo part into memo when given); a link without a
+    // Guid gives the current defaults of its type and variation. False on a host error.
+    virtual bool loadHostElement(hostapi::ElementRecord& record, hostapi::ElementMemo* memo);
 
     // ---- Non-virtual operations ----
     // loadMemo of every part with the suppression flag cleared for the call.

@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "hostapi/Requests.h"
+#include "standin/HostOwnedValues.h"
 
 namespace standin {
 namespace {
@@ -22,32 +23,6 @@ bool matchesHeader(const hostapi::ElementHeader& header, std::int16_t typeID, st
     if (typeID == 0)
         return true;
     return header.typeID == typeID && (variationID == 0 || header.variationID == variationID);
-}
-
-// The host owns a marker's point count: on store it becomes the number of whole points of the
-// section line the memo holds (0 without one).
-void countSectionLine(hostapi::ElementRecord& record, const MemoParts& memo) {
-    const std::int16_t type = record.header.typeID;
-    if (type != hostapi::elemtype::CutPlane && type != hostapi::elemtype::Elevation)
-        return;
-    const Bytes* line = memo.part(&hostapi::ElementMemo::sectionSegments);
-    record.cutPlane.pointCount = line ? std::int32_t(line->size() / sizeof(hostapi::Coord)) : 0;
-}
-
-// What the host computes itself when it stores an element: a wall's polygon counts are those of the
-// polygon handles of its memo (coordinates and contour ends after their leading entry, and arcs).
-void recomputeHostOwned(hostapi::ElementRecord& record, const MemoParts& memo) {
-    countSectionLine(record, memo);
-    if (record.header.typeID != hostapi::elemtype::Wall)
-        return;
-    auto entries = [&](char** hostapi::ElementMemo::*member, std::size_t size) {
-        const Bytes* bytes = memo.part(member);
-        return bytes ? std::int32_t(bytes->size() / size) : 0;
-    };
-    hostapi::PolygonCountsRecord& counts = record.wall.polygon;
-    counts.coordinates = std::max(0, entries(&hostapi::ElementMemo::coords, sizeof(hostapi::Coord)) - 1);
-    counts.contours = std::max(0, entries(&hostapi::ElementMemo::contourEnds, sizeof(std::int32_t)) - 1);
-    counts.arcs = entries(&hostapi::ElementMemo::arcs, sizeof(hostapi::PolygonArc));
 }
 
 } // namespace
@@ -101,7 +76,7 @@ hostapi::Guid ElementDatabase::addElement(hostapi::ElementRecord element, MemoPa
     if (element.header.homeDatabase.kind == 0)
         element.header.homeDatabase = currentDatabaseId();
     element.header.hasMemo = !memo.empty();
-    recomputeHostOwned(element, memo);
+    recomputeStoredCounts(element, memo);
     const hostapi::Guid guid = element.header.guid;
     elements_[guid] = Stored{std::move(element), std::move(memo), std::move(userData), {}, {}, {}};
     return guid;
@@ -322,8 +297,17 @@ template <class Record> void copyMasked(const Record& from, Record& to, const un
             std::memcpy(target + offset, source + offset, size);
     };
     if constexpr (std::is_same_v<Record, hostapi::ElementQuantity>) {
+        // Every member is a double but the zone's two whole numbers, which share one double's place.
+        constexpr std::size_t zoneC = offsetof(Record, zone) + offsetof(hostapi::ElementQuantity::Zone, quantityC);
+        static_assert(offsetof(Record, zone) + offsetof(hostapi::ElementQuantity::Zone, quantityD) ==
+                      zoneC + sizeof(std::int32_t));
         for (std::size_t offset = 0; offset < sizeof(Record); offset += sizeof(double))
-            member(offset, sizeof(double));
+            if (offset == zoneC) {
+                member(offset, sizeof(std::int32_t));
+                member(offset + sizeof(std::int32_t), sizeof(std::int32_t));
+            } else {
+                member(offset, sizeof(double));
+            }
     } else {
         member(offsetof(hostapi::CompositeQuantity, volume), sizeof(double));
         member(offsetof(hostapi::CompositeQuantity, area), sizeof(double));
@@ -420,6 +404,7 @@ Result ElementDatabase::createElement(hostapi::ElementRecord& element, const hos
         stored.record.header.hasMemo = stored.record.header.hasMemo || !stored.parameters.empty();
         element.header.hasMemo = stored.record.header.hasMemo;
     }
+    recomputeHostOwned(elements_[guid]);
     NotificationItem item;
     item.code = hostapi::elemnotify::New;
     item.header = element.header;
@@ -447,7 +432,7 @@ Result ElementDatabase::changeElement(const hostapi::ElementRecord& element, con
             it->second.parameters = LibraryParts::readParameterHandle(*memory_, memo->params);
     }
     it->second.record.header.hasMemo = !it->second.memo.empty() || !it->second.parameters.empty();
-    recomputeHostOwned(it->second.record, it->second.memo);
+    recomputeHostOwned(it->second);
     item.header = it->second.record.header;
     raiseSeries({item});
     return err::NoError;

@@ -38,8 +38,13 @@ bool marked(const hostapi::ObjectRecord& r) {
            r.storeyLink.relativeStorey || r.storeyLink.flag || set(r.related) || anyFlag || r.height != 0;
 }
 bool marked(const hostapi::OpeningRecord& r) {
+    const auto any = [](const auto& values) {
+        return std::any_of(std::begin(values), std::end(values), [](auto v) { return v != decltype(v){}; });
+    };
     return r.libraryPartIndex || r.width != 0 || r.height != 0 || r.sill != 0 || r.revealDepth != 0 || r.reflected ||
-           r.oSide || r.objLoc != 0 || set(r.owner) || r.pen;
+           r.oSide || r.objLoc != 0 || set(r.owner) || r.pen || r.lineType || r.material || r.cutFill || r.cutFillPen ||
+           r.cutFillBackgroundPen || r.pen10 || r.refSide || r.fourthFlag || r.surfaceChoice || r.surfaceAttribute ||
+           any(r.sideFlags) || any(r.lengths) || any(r.kinds) || r.anchor.x != 0 || r.anchor.y != 0 || r.anchor.z != 0;
 }
 bool marked(const hostapi::WallRecord& r) {
     return !(r == hostapi::WallRecord{});
@@ -57,6 +62,13 @@ bool marked(const hostapi::RoofRecord& r) {
 bool marked(const hostapi::SlabRecord& r) {
     return r.thickness != 0 || r.level != 0 || r.topDistance != 0 || r.pen || r.sectionPen || r.fill || r.topMaterial ||
            r.bottomMaterial || r.sideMaterial;
+}
+bool marked(const hostapi::ZoneRecord& r) {
+    const hostapi::PolygonCountsRecord& c = r.polygon;
+    return r.pen || r.category || r.flagA || r.flagC || r.name[0] || r.number[0] || r.level != 0 || r.height != 0 ||
+           r.valueA != 0 || r.flagB || r.material || r.valueB != 0 || r.pen6 || r.pen8 || r.pen2 ||
+           r.libraryPartIndex || r.topStoreyOffset || c.coordinates || c.contours || c.arcs || set(r.secondPoint) ||
+           set(r.stampPosition);
 }
 bool marked(const hostapi::LabelRecord& r) {
     // Members whose host default is not zero count as marked when they differ from it.
@@ -128,6 +140,7 @@ void applyMask(const hostapi::ElementRecord& from, hostapi::ElementRecord& to, c
     part(m.beam, from.beam, to.beam);
     part(m.roof, from.roof, to.roof);
     part(m.slab, from.slab, to.slab);
+    part(m.zone, from.zone, to.zone);
     part(m.label, from.label, to.label);
     part(m.dimension, from.dimension, to.dimension);
     part(m.drawing, from.drawing, to.drawing);

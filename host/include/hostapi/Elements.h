@@ -239,17 +239,37 @@ struct ObjectRecord {
     double height = 0.0; // the stand-in's box height
 };
 
+// Doors, windows and skylights. The opening part: the pens of the contour, the cut fill and its
+// background and part 10, line type, surface material, cut fill, three placement flags (reflected, oSide,
+// refSide) and a fourth, width, height and the library part. Doors and windows add the surface choice
+// (kind and attribute), side flags A to C, lengths A to E, the owner wall, the location along the wall's
+// reference line and the sill height; skylights the owner roof or shell, kinds A to C, an anchor point
+// and lengths A and B (the first two lengths).
 struct OpeningRecord {
     std::int32_t libraryPartIndex = 0;
     double width = 0.0;
     double height = 0.0;
-    double sill = 0.0;
+    double sill = 0.0; // sill height: the bottom above the wall's base
     double revealDepth = 0.0;
-    bool reflected = false; // side
-    bool oSide = false;
-    double objLoc = 0.0; // place along the owner wall
-    Guid owner;          // owner wall
-    std::int16_t pen = 0;
+    bool reflected = false; // first placement flag
+    bool oSide = false;     // second placement flag
+    double objLoc = 0.0;    // location: the centre's distance along the owner wall's reference line
+    Guid owner;             // owner wall; a skylight's roof or shell
+    std::int16_t pen = 0;   // contour pen
+    std::int16_t lineType = 0;
+    std::int16_t material = 0; // surface material
+    std::int16_t cutFill = 0;
+    std::int16_t cutFillPen = 0;
+    std::int16_t cutFillBackgroundPen = 0;
+    std::int16_t pen10 = 0;
+    bool refSide = false; // third placement flag
+    bool fourthFlag = false;
+    std::int32_t surfaceChoice = 0;    // kind; 1 and 3 name an attribute
+    std::int16_t surfaceAttribute = 0; // its index
+    bool sideFlags[3] = {};            // A, B, C
+    double lengths[5] = {};            // A to E
+    std::int32_t kinds[3] = {};        // skylights: A, B, C
+    Coord3D anchor;                    // skylights
 };
 
 // The polygon counts of a record whose vertices live in the memo.
@@ -631,6 +651,33 @@ struct MeshLevelCoord {
     std::int32_t padding = 0;
 };
 
+// A zone (type 17): contour pen, category (attribute type 9), flags A to C, name and number (UTF-16,
+// 0-terminated, 256 and 32 units), elevation over the home storey, height, values A and B, surface
+// material, the pens of parts 2, 6 and 8, the stamp's library part, the top storey as an offset from
+// the home storey (0: none), the polygon counts, a second plan point and the stamp's position.
+struct ZoneRecord {
+    std::int16_t pen = 0;
+    std::int16_t category = 0;
+    bool flagA = false;
+    bool flagC = false;
+    std::uint16_t name[256] = {};
+    std::uint16_t number[32] = {};
+    double level = 0.0;
+    double height = 0.0;
+    double valueA = 0.0;
+    bool flagB = false;
+    std::int16_t material = 0;
+    double valueB = 0.0;
+    std::int16_t pen6 = 0;
+    std::int16_t pen8 = 0;
+    std::int16_t pen2 = 0;
+    std::int32_t libraryPartIndex = 0;
+    std::int32_t topStoreyOffset = 0;
+    PolygonCountsRecord polygon;
+    Coord secondPoint;
+    Coord stampPosition;
+};
+
 struct ElementRecord {
     ElementHeader header;
     std::string idText; // the element ID ('GEIS', 'GCIS')
@@ -642,6 +689,7 @@ struct ElementRecord {
     BeamRecord beam;
     RoofRecord roof;
     SlabRecord slab;
+    ZoneRecord zone;
     LabelRecord label;
     DimensionRecord dimension;
     PlacedDrawingRecord drawing;
@@ -903,6 +951,43 @@ struct ElementQuantity {
         double beamQuantity5 = 0.0;
         double beamQuantity6 = 0.0;
     } beam;
+    // A door's or window's section.
+    struct Opening {
+        double nominalWidth = 0.0;
+        double nominalHeight = 0.0;
+        double area = 0.0;
+        double lowerArea = 0.0;
+        double volume = 0.0;
+        double grossVolume = 0.0;
+        double surfaceArea = 0.0;
+    } opening;
+    // A zone's section: its area, the perimeter of its holes, its volume and the values A to S; C and D
+    // are whole numbers, side by side in one double's place. The host recomputes area, hole perimeter and
+    // volume when the zone is stored.
+    struct Zone {
+        double area = 0.0;
+        double holePerimeter = 0.0;
+        double quantityA = 0.0;
+        std::int32_t quantityC = 0;
+        std::int32_t quantityD = 0;
+        double quantityB = 0.0;
+        double quantityE = 0.0;
+        double quantityF = 0.0;
+        double quantityG = 0.0;
+        double quantityH = 0.0;
+        double quantityI = 0.0;
+        double volume = 0.0;
+        double quantityO = 0.0;
+        double quantityP = 0.0;
+        double quantityN = 0.0;
+        double quantityM = 0.0;
+        double quantityJ = 0.0;
+        double quantityK = 0.0;
+        double quantityL = 0.0;
+        double quantityQ = 0.0;
+        double quantityR = 0.0;
+        double quantityS = 0.0;
+    } zone;
 };
 
 // One building material of a composite element.
