@@ -69,6 +69,29 @@ TEST_F(ColumnBeamTest, FactoriesTakeTheirOwnTypeOnly) {
         EXPECT_EQ(create(slab, ElementLink()), nullptr);
 }
 
+TEST_F(ColumnBeamTest, DefaultElementsTakeTheHostsToolDefaults) {
+    auto wall = read<Wall>(db().addElement(recordOf(hostapi::elemtype::Wall)));
+    wall->setThickness(0.25);
+    ASSERT_TRUE(wall->storeAsDefault());
+    auto column = read<Column>(addColumn(0.6, 0.6, 0, false));
+    ASSERT_TRUE(column->storeAsDefault());
+    auto beam = read<Beam>(addBeam(0, 0.35));
+    ASSERT_TRUE(beam->storeAsDefault());
+
+    const Wall freshWall;
+    const Column freshColumn;
+    const Beam freshBeam;
+    EXPECT_EQ(freshWall.getThickness(), 0.25);
+    EXPECT_EQ(freshColumn.getWidth(), 0.6);
+    EXPECT_EQ(freshBeam.getBeamWidth(), 0.35);
+    for (const Element* e : {static_cast<const Element*>(&freshWall), static_cast<const Element*>(&freshColumn),
+                             static_cast<const Element*>(&freshBeam)}) {
+        EXPECT_TRUE(e->getHostRecord().header.hasMemo);
+        EXPECT_TRUE(e->getLinkGuid().isNull());
+    }
+    EXPECT_EQ(freshBeam.getTypeID(), hostapi::elemtype::Beam);
+}
+
 TEST_F(ColumnBeamTest, CircularColumnSectionIsTheCircleAroundItsOrigin) {
     auto column = read<Column>(addColumn(0.4, 0.4, 0.05, true));
     const CadPolygon* section = column->getSectionPolygon();
