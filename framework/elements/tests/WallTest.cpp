@@ -12,6 +12,7 @@
 #include "elements/tests/ConstructionFixture.h"
 #include "geometry/CadPolygon.h"
 #include "geometry/PolyEdge.h"
+#include "model/Composite.h"
 #include "model/ElementLinkList.h"
 #include "model/Fill.h"
 #include "model/Finish.h"
@@ -193,6 +194,12 @@ TEST_F(WallTest, AttributesByPartAndTheBuildingMaterial) {
     // A composite wall answers its composite, a profile wall no fill and no material.
     w->setFill(Fill(AttributeLink(AttributeIndex(2), Fill::TypeCode)), 0);
     EXPECT_EQ(w->getStructureType(), 0); // a plain fill makes no composite
+    w->setFill(Composite(AttributeLink(AttributeIndex(6), Composite::TypeCode)), 3);
+    EXPECT_EQ(w->getStructureType(), 1);
+    w->getWritableHostRecord().wall.composite = -6; // a negative index counts by its absolute value
+    const std::unique_ptr<Pattern> composite(w->getFill(1));
+    ASSERT_NE(dynamic_cast<Composite*>(composite.get()), nullptr);
+    EXPECT_EQ(composite->getLink().index.index, 6);
     w->getWritableHostRecord().wall.structureType = 2;
     EXPECT_EQ(w->getFill(1), nullptr);
     EXPECT_EQ(indexOf(w->getMaterial(0)), 0);
