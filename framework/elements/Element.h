@@ -33,6 +33,7 @@ class MemoryBlock;
 class Pattern;
 class Pen;
 class Phase;
+class PrimitiveList;
 class Storey;
 class TextStyle;
 
@@ -156,6 +157,9 @@ public:
     // The element's plan outline (the caller owns it); null for classes without one.
     virtual CadPolygon* getFootprint() const { return nullptr; }
     virtual int getTransformCount() const { return transforms ? int(transforms->size()) : 0; }
+    // The element's 2D drawing as the host streams it, appended to the list (fill lines only with
+    // includeFillLines); false when the host reports an error (what came before it stays).
+    virtual bool collectPrimitives(PrimitiveList& list, bool includeFillLines) const;
     virtual void setPosition(const CadPoint&) {}
     virtual void setElevation(double, bool) {}
     // Queues a transformation (ownership passes); the project model hands them to the host.
