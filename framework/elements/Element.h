@@ -53,6 +53,8 @@ public:
     virtual std::int16_t getTypeID() const { return link.getTypeID().toCode(); }
     virtual std::int32_t getVariation() const { return link.hostVariation; }
     virtual const ElementLink& getLink() const { return link; }
+    // The element this one is a part of (an empty link for an element of its own).
+    virtual ElementLink getOwnerLink() const { return ElementLink(); }
     virtual ElementLink makeDefaultLink() const { return ElementLink(); }
     // The storeys the element shows on (the base: its home storey only); classes that keep one set it.
     virtual StoreyVisibility getStoreyVisibility() const { return StoreyVisibility(); }
@@ -267,8 +269,12 @@ public:
     // registration order; the first that answers wins. Null when none takes it.
     static Element* create(const hostapi::ElementRecord& record, const ElementLink& link);
 
-    // Registers the creators of the construction elements: mesh, then the shells (extruded, ruled, revolved).
+    // Registers the creators of the construction elements: mesh, free form, then the shells (extruded, ruled,
+    // revolved).
     static void registerConstructionCreators();
+    // Registers the creators of the curtain wall and its parts: accessory, frame, junction, panel,
+    // curtain wall, segment.
+    static void registerCurtainWallCreators();
 
     // Set while an element loads from a memo record handed to it, so that the base part does not
     // read its data block from the host again.

@@ -5,6 +5,7 @@
 
 #include "Src/Environment/HostRequests.h"
 #include "elements/ElementMemoStore.h"
+#include "elements/FreeForm.h"
 #include "elements/HeldRecordParts.h"
 #include "elements/Mesh.h"
 #include "hostapi/Requests.h"
@@ -301,6 +302,7 @@ Element* Morph::create(const hostapi::ElementRecord& record, const ElementLink& 
 
 void Element::registerConstructionCreators() {
     registerCreator(10, &Mesh::create, false);
+    registerCreator(FreeForm::TypeCode, &FreeForm::create, false);
     registerCreator(ShellType, &Extrusion::create, false);
     registerCreator(ShellType, &Morph::create, false);
     registerCreator(ShellType, &Sweep::create, false);
