@@ -104,7 +104,8 @@ template <class Part>
 CurtainWallPartMemo<Part>::CurtainWallPartMemo(const CurtainWallPartMemo& other)
     : Memo(other), list(copyList(other.list.get())) {}
 
-template <class Part> CurtainWallPartMemo<Part>& CurtainWallPartMemo<Part>::operator=(const CurtainWallPartMemo& other) {
+template <class Part>
+CurtainWallPartMemo<Part>& CurtainWallPartMemo<Part>::operator=(const CurtainWallPartMemo& other) {
     if (this != &other) {
         std::unique_ptr<List> copy = copyList(other.list.get());
         Memo::operator=(other);
@@ -234,8 +235,7 @@ bool CurtainWallSegmentContour::allocateContourHandles(MemoStore& store, const P
     return fetchContourHandles(store, sizes, out);
 }
 
-bool CurtainWallSegmentContour::fetchContourHandles(MemoStore& store, const PolygonCounts& sizes,
-                                                    PolygonHandles& out) {
+bool CurtainWallSegmentContour::fetchContourHandles(MemoStore& store, const PolygonCounts& sizes, PolygonHandles& out) {
     out = PolygonHandles{};
     if (sizes.coordinates < 1 || sizes.contours < 1)
         return false;

@@ -178,7 +178,6 @@ public:
     double getArcAngle() const { return 0.0; }
     PolyEdge getReferenceLine() const;
 
-
 protected:
     hostapi::ElementRecord heldPart(const hostapi::ElementRecord& from) const override;
     const hostapi::Guid& ownerGuid() const override { return record.cwSegment.owner; }
@@ -201,7 +200,6 @@ public:
     PolyPoint getEndPoint() const;
     PolyEdge getReferenceLine() const { return PolyEdge(getPosition(), getEndPoint()); }
 
-
 protected:
     hostapi::ElementRecord heldPart(const hostapi::ElementRecord& from) const override;
     const hostapi::Guid& ownerGuid() const override { return record.cwFrame.owner; }
@@ -222,7 +220,6 @@ public:
     double getSurfaceArea() const override;
     double getRecordDouble() const { return record.cwPanel.value; }
 
-
 protected:
     hostapi::ElementRecord heldPart(const hostapi::ElementRecord& from) const override;
     const hostapi::Guid& ownerGuid() const override { return record.cwPanel.owner; }
@@ -239,7 +236,6 @@ public:
     CurtainWallJunction* clone() const override { return new CurtainWallJunction(*this); }
     static Element* create(const hostapi::ElementRecord& record, const ElementLink& link);
 
-
 protected:
     hostapi::ElementRecord heldPart(const hostapi::ElementRecord& from) const override;
     const hostapi::Guid& ownerGuid() const override { return record.cwJunction.owner; }
@@ -255,7 +251,6 @@ public:
 
     CurtainWallAccessory* clone() const override { return new CurtainWallAccessory(*this); }
     static Element* create(const hostapi::ElementRecord& record, const ElementLink& link);
-
 
 protected:
     hostapi::ElementRecord heldPart(const hostapi::ElementRecord& from) const override;

@@ -10,12 +10,8 @@
 
 #include "elements/CurtainWall.h"
 #include "elements/ElementMemoStore.h"
+#include "elements/tests/HeldRecordFixture.h"
 #include "model/Fill.h"
-#include "model/LineStyle.h"
-#include "model/Pen.h"
-#include "model/tests/ProjectFixture.h"
-#include "standin/AttributeTable.h"
-#include "standin/ElementDatabaseAreas.h"
 
 using namespace kestrova;
 
@@ -26,7 +22,6 @@ using Coords = std::vector<hostapi::Coord>;
 
 constexpr hostapi::Guid WallGuid{0xC3A11, 1};
 constexpr hostapi::Guid SegmentGuids[] = {{0xC3A11, 2}, {0xC3A11, 3}};
-constexpr std::int16_t MaterialIndex = 3;
 
 template <class T> standin::Bytes bytesOf(const std::vector<T>& entries) {
     standin::Bytes bytes(entries.size() * sizeof(T));
@@ -59,34 +54,8 @@ CadPolygon* openTriangle() {
     return open;
 }
 
-std::int16_t indexOf(Pen* pen) {
-    const std::unique_ptr<Pen> owned(pen);
-    return owned ? owned->getIndex().index : std::int16_t(-1);
-}
-
-Pen pen(std::int16_t index) {
-    return Pen(AttributeLink(AttributeIndex(index), Pen::TypeCode));
-}
-
-class CurtainWallTest : public kestrova::testing::ProjectFixture {
+class CurtainWallTest : public kestrova::testing::HeldRecordFixture {
 protected:
-    void SetUp() override {
-        ProjectFixture::SetUp();
-        Drawing::registerDrawingCreators();
-        Element::registerCurtainWallCreators();
-        hostapi::AttributeRecord material;
-        material.header.typeID = 17;
-        material.header.index = MaterialIndex;
-        material.buildingMaterial = {5, 21, 22, 9, 0, 0, 0}; // fill 5, pens 21 and 22
-        standin::elementAreas().attributes.setAttribute(material);
-    }
-    void TearDown() override {
-        Drawing::releaseCreatorLists();
-        ProjectFixture::TearDown();
-    }
-    static standin::ElementDatabase& db() { return standin::elementAreas().elements; }
-    Plan& plan() { return *project().getPlan(); }
-
     hostapi::CurtainWallSegmentEntry segmentEntry(int i) const {
         const double x = 4.0 * i;
         return {headerOf(hostapi::elemtype::CurtainWallSegment, SegmentGuids[i]), {WallGuid, {x, 0, 0}, {x + 4, 0, 0}}};
@@ -125,12 +94,13 @@ protected:
         if (!wallMemo.part(&hostapi::ElementMemo::cwSegments))
             wallMemo.set(&hostapi::ElementMemo::cwSegments, std::vector{segmentEntry(0), segmentEntry(1)});
         if (!wallMemo.part(&hostapi::ElementMemo::cwFrames))
-            wallMemo.set(&hostapi::ElementMemo::cwFrames,
-                         std::vector{frame({0xF, 1}, WallGuid, 0), frame({0xF, 2}, WallGuid, 4), frame({0xF, 3}, WallGuid, 8)});
+            wallMemo.set(
+                &hostapi::ElementMemo::cwFrames,
+                std::vector{frame({0xF, 1}, WallGuid, 0), frame({0xF, 2}, WallGuid, 4), frame({0xF, 3}, WallGuid, 8)});
         if (!wallMemo.part(&hostapi::ElementMemo::cwPanels)) {
             const hostapi::ElementHeader panel = headerOf(hostapi::elemtype::CurtainWallPanel, {0xA, 1});
-            wallMemo.set(&hostapi::ElementMemo::cwPanels,
-                         std::vector<hostapi::CurtainWallPanelEntry>{{panel, {WallGuid, 1.5}}, {panel, {WallGuid, 2.5}}});
+            wallMemo.set(&hostapi::ElementMemo::cwPanels, std::vector<hostapi::CurtainWallPanelEntry>{
+                                                              {panel, {WallGuid, 1.5}}, {panel, {WallGuid, 2.5}}});
         }
         if (!wallMemo.part(&hostapi::ElementMemo::cwJunctions))
             wallMemo.set(&hostapi::ElementMemo::cwJunctions,
@@ -142,14 +112,7 @@ protected:
                              {headerOf(hostapi::elemtype::CurtainWallAccessory, {0xD, 1}), {WallGuid}}});
         db().addElement(w, wallMemo);
     }
-    std::unique_ptr<CurtainWall> read() {
-        Element* e = plan().getElement(ElementLink(Guid(WallGuid), &plan()));
-        auto* wall = dynamic_cast<CurtainWall*>(e);
-        if (!wall)
-            delete e;
-        return std::unique_ptr<CurtainWall>(wall);
-    }
-    std::size_t memoReads() { return host.log().count("elements", "getMemo"); }
+    std::unique_ptr<CurtainWall> read() { return readAs<CurtainWall>(WallGuid); }
 };
 
 } // namespace
@@ -242,8 +205,8 @@ TEST_F(CurtainWallTest, PartArraysReadWholeEntriesOnly) {
     segments.resize(segments.size() - sizeof(hostapi::CurtainWallSegmentEntry) / 2);
     memo.setPart(&hostapi::ElementMemo::cwSegments, segments);
     memo.setPart(&hostapi::ElementMemo::cwAccessories, {});
-    memo.set(&hostapi::ElementMemo::cwJunctions,
-             std::vector<hostapi::CurtainWallJunctionEntry>{{headerOf(hostapi::elemtype::CurtainWallJunction, {0xB, 1}), {}}});
+    memo.set(&hostapi::ElementMemo::cwJunctions, std::vector<hostapi::CurtainWallJunctionEntry>{
+                                                     {headerOf(hostapi::elemtype::CurtainWallJunction, {0xB, 1}), {}}});
     addWall(memo);
     auto wall = read();
     EXPECT_EQ(wall->SegmentMemo::getPartCount(), 2u);
