@@ -269,6 +269,15 @@ TEST_F(CurtainWallTest, AttributesReferenceLineAndQuantities) {
     EXPECT_EQ(wall->getSurfaceArea(), 20.0);
     EXPECT_EQ(wall->getLength(), 8.0);
     EXPECT_EQ(wall->getHeight(), 3.0);
+
+    // A panel asks the host for its own quantities.
+    hostapi::ElementRecord panelRecord;
+    panelRecord.header = headerOf(hostapi::elemtype::CurtainWallPanel, {0xA, 1});
+    db().addElement(panelRecord);
+    hostapi::ElementQuantity panelValues;
+    panelValues.panel.surfaceArea = 2.25;
+    db().setQuantities({0xA, 1}, panelValues);
+    EXPECT_EQ(wall->PanelMemo::getPart(0)->getSurfaceArea(), 2.25);
 }
 
 TEST_F(CurtainWallTest, NewWallsAndSegmentsHoldTheirPolygonsClosed) {
