@@ -38,6 +38,14 @@ class TextStyle;
 
 using TransformList = Vector<Transformation>;
 
+// The fill settings of an element part (a roof's or slab's cut): one block of three flags and two
+// values with the tail the blocks share.
+struct FillSettings {
+    hostapi::FillSettingsRecord settings;
+    hostapi::FillSettingsTail tail;
+    bool operator==(const FillSettings&) const = default;
+};
+
 class Element {
 public:
     explicit Element(const ElementLink& link);
@@ -81,6 +89,16 @@ public:
     virtual double getArea() const { return 0.0; }
     virtual double getLowerArea() const { return 0.0; }
     virtual double getEdgeArea() const { return 0.0; }
+    virtual double getGrossVolume() const { return getVolume(); }
+    // The holes of the element's outline, their area and perimeter (the base: none).
+    virtual int getHoleCount() const { return 0; }
+    virtual double getHoleArea() const { return 0.0; }
+    virtual double getHolePerimeter() const { return 0.0; }
+    // The element this one is placed in (a skylight's roof, an opening's wall); the base: none.
+    virtual ElementLink getOwnerLink() const { return ElementLink(); }
+    // The first or second fill settings (the base: zero, and setting them does nothing).
+    virtual FillSettings getFillSettings(bool) const { return FillSettings(); }
+    virtual void setFillSettings(const FillSettings&, bool) {}
     virtual double getNetVolume() const { return getVolume(); }
     virtual double getQuantityHeightA() const { return getHeight(); }
     virtual double getQuantityHeightB() const { return getHeight(); }
@@ -183,6 +201,10 @@ public:
     virtual void loadUserData(bool force = false);
     // The host's current default record (and memo, when given) of the link's type and variation.
     virtual bool loadDefaults(hostapi::ElementRecord& record, hostapi::ElementMemo* memo);
+    // The link's element as the host holds it (with every memo part when memo is given); the type's
+    // defaults when the link has no Guid. The record is zeroed and its header written from the link
+    // first; false on a host error.
+    virtual bool loadHostElement(hostapi::ElementRecord& record, hostapi::ElementMemo* memo);
 
     // ---- Non-virtual operations ----
     // loadMemo of every part with the suppression flag cleared for the call.
@@ -267,7 +289,8 @@ public:
     // registration order; the first that answers wins. Null when none takes it.
     static Element* create(const hostapi::ElementRecord& record, const ElementLink& link);
 
-    // Registers the creators of the construction elements: mesh, then the shells (extruded, ruled, revolved).
+    // Registers the creators of the construction elements: mesh, the shells (extruded, ruled, revolved),
+    // the roofs (poly-roofs, then single planes) and slabs.
     static void registerConstructionCreators();
 
     // Set while an element loads from a memo record handed to it, so that the base part does not

@@ -7,6 +7,8 @@
 #include "elements/ElementMemoStore.h"
 #include "elements/HeldRecordParts.h"
 #include "elements/Mesh.h"
+#include "elements/PolyRoof.h"
+#include "elements/Slab.h"
 #include "hostapi/Requests.h"
 #include "model/LineStyle.h"
 #include "model/Storey.h"
@@ -304,6 +306,9 @@ void Element::registerConstructionCreators() {
     registerCreator(ShellType, &Extrusion::create, false);
     registerCreator(ShellType, &Morph::create, false);
     registerCreator(ShellType, &Sweep::create, false);
+    registerCreator(Shelter::RoofType, &PolyRoof::create, false); // class 1 before the single planes
+    registerCreator(Shelter::RoofType, &Roof::create, false);
+    registerCreator(Slab::SlabType, &Slab::create, false);
 }
 
 } // namespace kestrova

@@ -42,6 +42,7 @@ void ElementDatabase::reset() {
     renovationHidden_.clear();
     boxes_.clear();
     nodes_.clear();
+    extraParts_.clear();
     highlighted_.clear();
     highlightWireframe = false;
     drawingScale = 100.0;
@@ -364,6 +365,7 @@ Result ElementDatabase::createElement(hostapi::ElementRecord& element, const hos
     MemoParts parts;
     if (memo)
         readMemoRecord(*memory_, *memo, hostapi::memomask::All, parts);
+    recomputeOwned(element, parts);
     const hostapi::Guid guid = addElement(element, std::move(parts));
     if (memo && memo->params) {
         Stored& stored = elements_[guid];
@@ -397,6 +399,7 @@ Result ElementDatabase::changeElement(const hostapi::ElementRecord& element, con
         if (memoMask & hostapi::memomask::Parameters)
             it->second.parameters = LibraryParts::readParameterHandle(*memory_, memo->params);
     }
+    recomputeOwned(it->second.record, it->second.memo);
     it->second.record.header.hasMemo = !it->second.memo.empty() || !it->second.parameters.empty();
     item.header = it->second.record.header;
     raiseSeries({item});

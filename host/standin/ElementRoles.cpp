@@ -46,12 +46,13 @@ bool marked(const hostapi::WallRecord& r) {
            !r.openings.empty();
 }
 bool marked(const hostapi::RoofRecord& r) {
-    return r.thickness != 0 || r.pitch != 0 || set(r.pivotBegin) || set(r.pivotEnd) || r.side || !r.planeIds.empty() ||
-           r.pen || r.material;
+    return !(r == hostapi::RoofRecord{});
 }
 bool marked(const hostapi::SlabRecord& r) {
-    return r.thickness != 0 || r.level != 0 || r.topDistance != 0 || r.pen || r.sectionPen || r.fill || r.topMaterial ||
-           r.bottomMaterial || r.sideMaterial;
+    return !(r == hostapi::SlabRecord{});
+}
+bool marked(const hostapi::SkylightRecord& r) {
+    return !(r == hostapi::SkylightRecord{});
 }
 bool marked(const hostapi::LabelRecord& r) {
     return r.labelKind || set(r.begin) || set(r.middle) || set(r.end) || r.angle != 0 || r.textAngle != 0 ||
@@ -102,6 +103,7 @@ void applyMask(const hostapi::ElementRecord& from, hostapi::ElementRecord& to, c
     part(m.sectionElem, from.sectionElem, to.sectionElem);
     part(m.object, from.object, to.object);
     part(m.opening, from.opening, to.opening);
+    part(m.skylight, from.skylight, to.skylight);
     part(m.wall, from.wall, to.wall);
     part(m.roof, from.roof, to.roof);
     part(m.slab, from.slab, to.slab);
