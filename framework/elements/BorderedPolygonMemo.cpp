@@ -25,11 +25,8 @@ std::uint64_t BorderedPolygonMemo::getLoadMask() const {
     return mm::Polygon | mm::EdgeTrims | (hasEdgeKinds() ? mm::EdgeKinds : 0);
 }
 
-BorderedPolygonMemo::Handles BorderedPolygonMemo::sourceHandles(MemoStore& store) const {
+BorderedPolygonMemo::Handles BorderedPolygonMemo::handlesOf(char** trims, char** kinds, char** surfaces) {
     Handles h;
-    char** trims = handles::optional([&] { return store.getAfterGables(); });
-    char** kinds = hasEdgeKinds() ? handles::optional([&] { return store.getEdgeKinds(); }) : nullptr;
-    char** surfaces = handles::optional([&] { return store.getSideSurfaces(); });
     h.trims = handles::data<hostapi::EdgeTrim>(trims);
     h.trimCount = handles::count<hostapi::EdgeTrim>(trims);
     h.kinds = handles::data<std::int32_t>(kinds);
@@ -39,18 +36,14 @@ BorderedPolygonMemo::Handles BorderedPolygonMemo::sourceHandles(MemoStore& store
     return h;
 }
 
+BorderedPolygonMemo::Handles BorderedPolygonMemo::sourceHandles(MemoStore& store) const {
+    return handlesOf(handles::optional([&] { return store.getAfterGables(); }),
+                     hasEdgeKinds() ? handles::optional([&] { return store.getEdgeKinds(); }) : nullptr,
+                     handles::optional([&] { return store.getSideSurfaces(); }));
+}
+
 BorderedPolygonMemo::Handles BorderedPolygonMemo::targetHandles(MemoStore& store) const {
-    Handles h;
-    char** trims = *store.targetAfterGables();
-    char** kinds = *store.targetEdgeKinds();
-    char** surfaces = *store.targetSideSurfaces();
-    h.trims = handles::data<hostapi::EdgeTrim>(trims);
-    h.trimCount = handles::count<hostapi::EdgeTrim>(trims);
-    h.kinds = handles::data<std::int32_t>(kinds);
-    h.kindCount = handles::count<std::int32_t>(kinds);
-    h.surfaces = handles::data<hostapi::EdgeSideSurface>(surfaces);
-    h.surfaceCount = handles::count<hostapi::EdgeSideSurface>(surfaces);
-    return h;
+    return handlesOf(*store.targetAfterGables(), *store.targetEdgeKinds(), *store.targetSideSurfaces());
 }
 
 PolyPoint* BorderedPolygonMemo::makeVertex(MemoStore& store, int index, const CadPoint& point, int id, double angle) {

@@ -65,6 +65,7 @@ private:
         std::size_t trimCount = 0, kindCount = 0, surfaceCount = 0;
         bool any() const { return trims || kinds || surfaces; }
     };
+    static Handles handlesOf(char** trims, char** kinds, char** surfaces);
     Handles sourceHandles(MemoStore& store) const;
     Handles targetHandles(MemoStore& store) const;
 
