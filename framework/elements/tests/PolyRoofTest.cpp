@@ -54,6 +54,10 @@ TEST_F(PolyRoofTest, PlanesFromTheDecomposition) {
     ASSERT_NE(roof, nullptr);
     EXPECT_EQ(roof->getVariation(), 1);
     EXPECT_EQ(read<Roof>(guid), nullptr);
+    hostapi::ElementRecord single;
+    single.header.typeID = hostapi::elemtype::Roof;
+    EXPECT_EQ(PolyRoof::create(single, ElementLink()), nullptr);
+    EXPECT_EQ(PolyRoof::create(slab, ElementLink()), nullptr);
 
     EXPECT_EQ(decompositions(), 0u);
     ASSERT_EQ(roof->getPlaneCount(), 3);
