@@ -290,7 +290,7 @@ public:
     static Element* create(const hostapi::ElementRecord& record, const ElementLink& link);
 
     // Registers the creators of the construction elements: mesh, the shells (extruded, ruled, revolved),
-    // the roofs (poly-roofs, then single planes) and slabs.
+    // the roofs (poly-roofs, then single planes), skylights and slabs.
     static void registerConstructionCreators();
 
     // Set while an element loads from a memo record handed to it, so that the base part does not

@@ -8,6 +8,7 @@
 #include "elements/HeldRecordParts.h"
 #include "elements/Mesh.h"
 #include "elements/PolyRoof.h"
+#include "elements/Skylight.h"
 #include "elements/Slab.h"
 #include "hostapi/Requests.h"
 #include "model/LineStyle.h"
@@ -308,6 +309,7 @@ void Element::registerConstructionCreators() {
     registerCreator(ShellType, &Sweep::create, false);
     registerCreator(Shelter::RoofType, &PolyRoof::create, false); // class 1 before the single planes
     registerCreator(Shelter::RoofType, &Roof::create, false);
+    registerCreator(Skylight::SkylightType, &Skylight::create, false);
     registerCreator(Slab::SlabType, &Slab::create, false);
 }
 

@@ -9,6 +9,7 @@
 #include "RoofFixture.h"
 #include "elements/ElementMemoStore.h"
 #include "elements/Roof.h"
+#include "elements/Skylight.h"
 #include "model/Composite.h"
 #include "model/ElementLinkList.h"
 #include "model/Fill.h"
@@ -201,6 +202,44 @@ TEST_F(RoofTest, QuantitiesAndSkylights) {
     roof->getSkylights(list);
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0]->getGuid(), Guid(skylight));
+}
+
+TEST_F(RoofTest, SkylightsSitInTheirRoof) {
+    const hostapi::Guid roof = addRoof();
+    const hostapi::Guid guid = addSkylight(roof);
+    hostapi::ElementQuantity q;
+    q.skylight = {0.8, 1.2, 0.96, 0.15};
+    db().setQuantities(guid, q);
+    auto skylight = read<Skylight>(guid);
+    ASSERT_NE(skylight, nullptr);
+    std::unique_ptr<Shelter> host(skylight->getHostRoof());
+    ASSERT_NE(dynamic_cast<Roof*>(host.get()), nullptr);
+    EXPECT_EQ(host->getLinkGuid(), Guid(roof));
+    EXPECT_EQ(skylight->getOwnerLink().getGuid(), Guid(roof));
+    EXPECT_EQ(skylight->getNominalWidth(), 0.8);
+    EXPECT_EQ(skylight->getNominalHeight(), 1.2);
+    EXPECT_EQ(skylight->getArea(), 0.96);
+    EXPECT_EQ(skylight->getLowerArea(), 0.96);
+    EXPECT_EQ(skylight->getVolume(), 0.15);
+    EXPECT_EQ(skylight->getGrossVolume(), 0.15);
+
+    // In an element that is not a roof, or in none, there is no host roof.
+    skylight->setHostRoof(ElementLink(Guid(addSkylight(roof)), &plan()));
+    EXPECT_EQ(skylight->getHostRoof(), nullptr);
+    skylight->setHostRoof(ElementLink());
+    EXPECT_EQ(skylight->getHostRoof(), nullptr);
+
+    skylight->setAnchor(CadPoint(1, 2, 3));
+    skylight->setKindB(4);
+    skylight->setLengthB(0.5);
+    std::unique_ptr<hostapi::ElementRecord> made(skylight->makeHostRecord());
+    EXPECT_EQ(made->skylight.anchor, (hostapi::Coord3D{1, 2, 3}));
+    EXPECT_EQ(made->skylight.kindB, 4);
+    EXPECT_EQ(made->header.guid, guid);
+
+    hostapi::ElementRecord other;
+    other.header.typeID = hostapi::elemtype::Window;
+    EXPECT_EQ(Skylight::create(other, ElementLink()), nullptr);
 }
 
 TEST_F(RoofTest, EdgeDataReadByTheHandlesRealLength) {
