@@ -236,6 +236,11 @@ TEST_F(RoofTest, SkylightsSitInTheirRoof) {
     EXPECT_EQ(made->skylight.anchor, (hostapi::Coord3D{1, 2, 3}));
     EXPECT_EQ(made->skylight.kindB, 4);
     EXPECT_EQ(made->header.guid, guid);
+    ASSERT_TRUE(plan().storeElement(*skylight));
+    auto back = read<Skylight>(guid);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->getHostRecord().skylight, made->skylight);
+    EXPECT_EQ(back->getAnchor(), CadPoint(1, 2, 3));
 
     hostapi::ElementRecord other;
     other.header.typeID = hostapi::elemtype::Window;
