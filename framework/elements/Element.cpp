@@ -452,7 +452,7 @@ bool Element::loadHostElement(hostapi::ElementRecord& record, hostapi::ElementMe
     if (link.getGuid().isNull())
         return loadDefaults(record, memo);
     record = hostapi::ElementRecord{};
-    record.header = link.makeHostHeader();
+    link.writeHostHeader(record.header, true);
     hostapi::ElementServices* services = host::elements();
     if (!services || services->getElement(record) != hostapi::err::NoError)
         return false;

@@ -89,16 +89,6 @@ public:
     virtual double getArea() const { return 0.0; }
     virtual double getLowerArea() const { return 0.0; }
     virtual double getEdgeArea() const { return 0.0; }
-    virtual double getGrossVolume() const { return getVolume(); }
-    // The holes of the element's outline, their area and perimeter (the base: none).
-    virtual int getHoleCount() const { return 0; }
-    virtual double getHoleArea() const { return 0.0; }
-    virtual double getHolePerimeter() const { return 0.0; }
-    // The element this one is placed in (a skylight's roof, an opening's wall); the base: none.
-    virtual ElementLink getOwnerLink() const { return ElementLink(); }
-    // The first or second fill settings (the base: zero, and setting them does nothing).
-    virtual FillSettings getFillSettings(bool) const { return FillSettings(); }
-    virtual void setFillSettings(const FillSettings&, bool) {}
     virtual double getNetVolume() const { return getVolume(); }
     virtual double getQuantityHeightA() const { return getHeight(); }
     virtual double getQuantityHeightB() const { return getHeight(); }
@@ -106,6 +96,14 @@ public:
     virtual double getQuantityC() const { return 0.0; }
     virtual double getQuantityD() const { return 0.0; }
     virtual double getQuantityE() const { return 0.0; }
+    // The volume with nothing taken off for openings (the base: the volume).
+    virtual double getGrossVolume() const { return getVolume(); }
+    // The holes of the element's plan polygon: how many, their area and their perimeter (the base: 0).
+    virtual int getHoleCount() const { return 0; }
+    virtual double getHoleArea() const { return 0.0; }
+    virtual double getHolePerimeter() const { return 0.0; }
+    // The element this one is placed in (a door's wall, a skylight's roof); the base: none.
+    virtual ElementLink getOwnerLink() const { return ElementLink(); }
     // Takes the link over, keeping this element's type, and writes its type, variation, Guid and
     // home storey into the record's header.
     virtual void setLink(const ElementLink& other);
@@ -151,6 +149,9 @@ public:
     virtual void setComplexProfile(const ComplexProfile&) {}
     virtual void setFinish(const Attribute&, int) {}
     virtual void setStructureType(std::int32_t) {}
+    // The first or second fill settings (the base: zero, and setting them does nothing).
+    virtual FillSettings getFillSettings(bool) const { return FillSettings(); }
+    virtual void setFillSettings(const FillSettings&, bool) {}
     virtual CadPoint getPosition() const { return CadPoint(); }
     // The elevation above the home storey; absolute adds the storey's level (the base: 0).
     virtual double getElevation(bool) const { return 0.0; }
@@ -201,9 +202,8 @@ public:
     virtual void loadUserData(bool force = false);
     // The host's current default record (and memo, when given) of the link's type and variation.
     virtual bool loadDefaults(hostapi::ElementRecord& record, hostapi::ElementMemo* memo);
-    // The link's element as the host holds it (with every memo part when memo is given); the type's
-    // defaults when the link has no Guid. The record is zeroed and its header written from the link
-    // first; false on a host error.
+    // The link's element from the host (with every memo part into memo when given); a link without a
+    // Guid gives the current defaults of its type and variation. False on a host error.
     virtual bool loadHostElement(hostapi::ElementRecord& record, hostapi::ElementMemo* memo);
 
     // ---- Non-virtual operations ----
@@ -289,8 +289,7 @@ public:
     // registration order; the first that answers wins. Null when none takes it.
     static Element* create(const hostapi::ElementRecord& record, const ElementLink& link);
 
-    // Registers the creators of the construction elements: mesh, the shells (extruded, ruled, revolved),
-    // the roofs (poly-roofs, then single planes), skylights and slabs.
+    // Registers the creators of the construction elements: mesh, then the shells (extruded, ruled, revolved).
     static void registerConstructionCreators();
 
     // Set while an element loads from a memo record handed to it, so that the base part does not

@@ -275,7 +275,7 @@ double Mesh::getHolePerimeter() const {
 }
 
 int Mesh::getHoleCount() const {
-    const CadPolygon* outline = PolygonLevelMemo::getPolygon();
+    const CadPolygon* outline = const_cast<Mesh*>(this)->PolygonLevelMemo::getPolygon();
     return outline ? outline->getHoleCount() : 0;
 }
 
