@@ -169,9 +169,7 @@ void PolyRoof::loadMemo(std::uint64_t mask, ElementMemoStore*& store) {
 }
 
 void PolyRoof::fetch(std::uint64_t mask, MemoStore*& store) {
-    ElementMemoStore* made = nullptr;
-    loadMemo(mask, made);
-    store = made;
+    heldrecord::fetchThroughElement(*this, mask, store);
 }
 
 hostapi::ElementMemo* PolyRoof::makeMemoRecord(std::uint64_t& mask) const {

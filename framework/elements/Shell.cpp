@@ -4,12 +4,17 @@
 #include <cstddef>
 
 #include "Src/Environment/HostRequests.h"
+#include "elements/Beam.h"
+#include "elements/Column.h"
 #include "elements/ElementMemoStore.h"
 #include "elements/HeldRecordParts.h"
+#include "elements/Lamp.h"
 #include "elements/Mesh.h"
 #include "elements/PolyRoof.h"
 #include "elements/Skylight.h"
 #include "elements/Slab.h"
+#include "elements/Wall.h"
+#include "elements/ZoneElement.h"
 #include "hostapi/Requests.h"
 #include "model/LineStyle.h"
 #include "model/Storey.h"
@@ -303,6 +308,9 @@ Element* Morph::create(const hostapi::ElementRecord& record, const ElementLink& 
 }
 
 void Element::registerConstructionCreators() {
+    registerCreator(Beam::TypeCode, &Beam::create, false);
+    registerCreator(Column::TypeCode, &Column::create, false);
+    registerCreator(Lamp::TypeCode, &Lamp::create, false);
     registerCreator(10, &Mesh::create, false);
     registerCreator(ShellType, &Extrusion::create, false);
     registerCreator(ShellType, &Morph::create, false);
@@ -311,6 +319,8 @@ void Element::registerConstructionCreators() {
     registerCreator(Shelter::RoofType, &Roof::create, false);
     registerCreator(Skylight::SkylightType, &Skylight::create, false);
     registerCreator(Slab::SlabType, &Slab::create, false);
+    registerCreator(Wall::TypeCode, &Wall::create, false);
+    registerCreator(ZoneElement::TypeCode, &ZoneElement::create, false);
 }
 
 } // namespace kestrova

@@ -280,9 +280,7 @@ void Shelter::loadMemo(std::uint64_t mask, ElementMemoStore*& store) {
 }
 
 void Shelter::fetch(std::uint64_t mask, MemoStore*& store) {
-    ElementMemoStore* made = nullptr;
-    loadMemo(mask, made);
-    store = made;
+    heldrecord::fetchThroughElement(*this, mask, store);
 }
 
 hostapi::ElementMemo* Shelter::makeMemoRecord(std::uint64_t& mask) const {

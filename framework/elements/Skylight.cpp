@@ -14,23 +14,22 @@ hostapi::ElementRecord skylightPart(const hostapi::ElementRecord& from) {
     hostapi::ElementRecord out;
     out.header = from.header;
     out.opening = from.opening;
-    out.skylight = from.skylight;
     return out;
 }
 
 } // namespace
 
 Skylight::Skylight(const hostapi::ElementRecord& source, const ElementLink& link)
-    : ComponentElem(link,
-                    ComponentLink(source.opening.libraryPartIndex, hostapi::libtype::Skylight, link.getLibrary())),
+    : Opening(source, link,
+              ComponentLink(source.opening.libraryPartIndex, hostapi::libtype::Skylight, link.getLibrary())),
       record(skylightPart(source)) {}
 
-Skylight::Skylight(const ElementLink& link, const ComponentLink& part) : ComponentElem(link, part) {
+Skylight::Skylight(const ElementLink& link, const ComponentLink& part) : Opening(link, part) {
     link.writeHostHeader(record.header, true);
     record.opening.libraryPartIndex = part.index;
 }
 
-Skylight::Skylight(const Skylight& other) : ComponentElem(other), IFCMemo(other), record(other.record) {}
+Skylight::Skylight(const Skylight& other) : Opening(other), record(other.record) {}
 
 Skylight::~Skylight() = default;
 
@@ -61,14 +60,9 @@ hostapi::ElementRecord* Skylight::makeHostRecord() const {
     return out;
 }
 
-void Skylight::setComponent(const ComponentLink& part, bool resetSizes, bool keepValues) {
-    record.opening.libraryPartIndex = part.index;
-    ComponentElem::setComponent(part, resetSizes, keepValues);
-}
-
 ElementLink Skylight::getHostRoofLink() const {
     Project* project = link.getProject();
-    return ElementLink(Guid(record.skylight.owner), project ? project->getPlan() : nullptr);
+    return ElementLink(Guid(record.opening.owner), project ? project->getPlan() : nullptr);
 }
 
 Shelter* Skylight::getHostRoof() const {
@@ -84,7 +78,7 @@ Shelter* Skylight::getHostRoof() const {
 }
 
 CadPoint Skylight::getAnchor() const {
-    const hostapi::Coord3D& a = record.skylight.anchor;
+    const hostapi::Coord3D& a = record.opening.anchor;
     return CadPoint(a.x, a.y, a.z);
 }
 

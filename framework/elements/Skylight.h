@@ -1,17 +1,17 @@
 #pragma once
-// Skylight: the host's skylight (type 44), a library part of kind 13 placed in a roof or shell. It holds
-// a copy of its host record (header, opening part and skylight part: the roof it sits in, three kinds,
-// its anchor and two lengths) and reads its quantities from the host.
+// Skylight: the host's skylight (type 44), a library part of kind 13 placed in a roof or shell; it takes a
+// part of any kind. It holds
+// a copy of its host record (header and opening part, which for a skylight also names the roof it sits
+// in, three kinds, its anchor and two lengths) and reads its quantities from the host.
 #include <cstdint>
 
-#include "elements/ComponentElem.h"
-#include "elements/IFCMemo.h"
+#include "elements/Opening.h"
 
 namespace kestrova {
 
 class Shelter;
 
-class Skylight : public ComponentElem, public IFCMemo {
+class Skylight : public Opening {
 public:
     static constexpr std::int16_t SkylightType = 44;
 
@@ -34,30 +34,27 @@ public:
     hostapi::ElementRecord* makeHostRecord() const override;
     const hostapi::ElementRecord& getHostRecord() const override { return record; }
     hostapi::ElementRecord& getWritableHostRecord() override { return record; }
-    // Any kind of part: its index goes into the opening part.
-    void setComponent(const ComponentLink& link, bool resetSizes, bool keepValues) override;
-
-    double getNominalWidth() const;
-    double getNominalHeight() const;
-    const hostapi::OpeningRecord& getOpeningPart() const { return record.opening; }
-    hostapi::OpeningRecord& editOpeningPart() { return record.opening; }
+    double getNominalWidth() const override;
+    double getNominalHeight() const override;
+    const hostapi::OpeningRecord& getOpeningPart() const override { return record.opening; }
+    hostapi::OpeningRecord& editOpeningPart() override { return record.opening; }
     // The roof or shell the skylight sits in, in the project's floor plan.
     ElementLink getHostRoofLink() const;
     // The roof (single-plane or poly-roof) of that link, the caller's; null for another element or none.
     Shelter* getHostRoof() const;
-    std::int32_t getKindA() const { return record.skylight.kindA; }
-    std::int32_t getKindB() const { return record.skylight.kindB; }
-    std::int32_t getKindC() const { return record.skylight.kindC; }
+    std::int32_t getKindA() const { return record.opening.kinds[0]; }
+    std::int32_t getKindB() const { return record.opening.kinds[1]; }
+    std::int32_t getKindC() const { return record.opening.kinds[2]; }
     CadPoint getAnchor() const;
-    double getLengthA() const { return record.skylight.lengthA; }
-    double getLengthB() const { return record.skylight.lengthB; }
-    void setHostRoof(const ElementLink& link) { record.skylight.owner = link.getGuid().getRecord(); }
-    void setKindA(std::int32_t kind) { record.skylight.kindA = kind; }
-    void setKindB(std::int32_t kind) { record.skylight.kindB = kind; }
-    void setKindC(std::int32_t kind) { record.skylight.kindC = kind; }
-    void setAnchor(const CadPoint& point) { record.skylight.anchor = hostapi::Coord3D{point.x, point.y, point.z}; }
-    void setLengthA(double value) { record.skylight.lengthA = value; }
-    void setLengthB(double value) { record.skylight.lengthB = value; }
+    double getLengthA() const { return record.opening.lengths[0]; }
+    double getLengthB() const { return record.opening.lengths[1]; }
+    void setHostRoof(const ElementLink& link) { record.opening.owner = link.getGuid().getRecord(); }
+    void setKindA(std::int32_t kind) { record.opening.kinds[0] = kind; }
+    void setKindB(std::int32_t kind) { record.opening.kinds[1] = kind; }
+    void setKindC(std::int32_t kind) { record.opening.kinds[2] = kind; }
+    void setAnchor(const CadPoint& point) { record.opening.anchor = hostapi::Coord3D{point.x, point.y, point.z}; }
+    void setLengthA(double value) { record.opening.lengths[0] = value; }
+    void setLengthB(double value) { record.opening.lengths[1] = value; }
 
 private:
     double skylightQuantity(double hostapi::ElementQuantity::Skylight::*member) const;

@@ -346,9 +346,7 @@ void Slab::loadMemo(std::uint64_t mask, ElementMemoStore*& store) {
 }
 
 void Slab::fetch(std::uint64_t mask, MemoStore*& store) {
-    ElementMemoStore* made = nullptr;
-    loadMemo(mask, made);
-    store = made;
+    heldrecord::fetchThroughElement(*this, mask, store);
 }
 
 hostapi::ElementMemo* Slab::makeMemoRecord(std::uint64_t& mask) const {

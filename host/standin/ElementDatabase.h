@@ -120,9 +120,6 @@ public:
     void addDecompositionPart(const hostapi::Guid& guid, hostapi::ElementRecord part, MemoParts memo = {});
     // The attribute table the values the host recomputes on store are read from (composites' cores).
     void setAttributeTable(const AttributeTable* table) { attributes_ = table; }
-    // What the host owns of a record, recomputed as on store: the polygon counts of roofs and slabs
-    // from their memo's polygons, and a slab's distance from its reference plane to its top.
-    void recomputeOwned(hostapi::ElementRecord& record, const MemoParts& memo) const;
 
     // ---- Test control ----
     // Puts an element into the database without notifying (its Guid is assigned when null); gives the Guid.
@@ -186,6 +183,11 @@ public:
     using Scheduler =
         std::function<hostapi::Result(const void* owner, const char* kind, const std::function<hostapi::Result()>&)>;
     void setScheduler(Scheduler scheduler) { scheduler_ = std::move(scheduler); }
+    // One callback into an add-on that is not a notification (the shape-primitive stream), through the
+    // same scheduler.
+    hostapi::Result callInto(const void* owner, const char* kind, const std::function<hostapi::Result()>& call) {
+        return scheduler_ ? scheduler_(owner, kind, call) : call();
+    }
     // The add-on on whose behalf the next calls are made (ElementPort sets it around each call).
     void setCaller(const void* owner) { caller_ = owner; }
     const void* caller() const { return caller_; }

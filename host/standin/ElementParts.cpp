@@ -1,90 +1,13 @@
-// The element database's connected elements, the decomposition of poly-roofs into single-plane roofs,
-// and the values the host owns and recomputes when a roof or slab is stored.
+// The element database's connected elements and the decomposition of poly-roofs into single-plane roofs.
 #include <algorithm>
-#include <cstring>
 
 #include "standin/ElementDatabase.h"
+#include "standin/HostOwnedValues.h"
 
 namespace standin {
-namespace {
 
 using hostapi::Result;
 namespace err = hostapi::err;
-
-constexpr std::uint16_t CoreFaceBit = 0x20;
-
-template <class T> std::size_t entries(const MemoParts& memo, char** hostapi::ElementMemo::*member) {
-    const Bytes* bytes = memo.part(member);
-    return bytes ? bytes->size() / sizeof(T) : 0;
-}
-
-// Counts from the polygon handles: the placeholder coordinate and the leading contour end are not counted.
-hostapi::PolygonCountsRecord countsOf(const MemoParts& memo, char** hostapi::ElementMemo::*coords,
-                                      char** hostapi::ElementMemo::*ends, char** hostapi::ElementMemo::*arcs) {
-    const std::size_t c = entries<hostapi::Coord>(memo, coords);
-    const std::size_t e = entries<std::int32_t>(memo, ends);
-    return hostapi::PolygonCountsRecord{c > 0 ? std::int32_t(c - 1) : 0, e > 0 ? std::int32_t(e - 1) : 0,
-                                        std::int32_t(entries<hostapi::PolygonArc>(memo, arcs))};
-}
-
-hostapi::PolygonCountsRecord contourCounts(const MemoParts& memo) {
-    using M = hostapi::ElementMemo;
-    return countsOf(memo, &M::coords, &M::contourEnds, &M::arcs);
-}
-
-} // namespace
-
-void ElementDatabase::recomputeOwned(hostapi::ElementRecord& record, const MemoParts& memo) const {
-    using M = hostapi::ElementMemo;
-    if (record.header.typeID == hostapi::elemtype::Roof) {
-        hostapi::RoofRecord& r = record.roof;
-        if (r.roofClass == 1) {
-            r.contour = contourCounts(memo);
-            r.pivotPolygon = countsOf(memo, &M::pivotCoords, &M::pivotContourEnds, &M::pivotArcs);
-        } else {
-            r.polygon = contourCounts(memo);
-        }
-        return;
-    }
-    if (record.header.typeID != hostapi::elemtype::Slab)
-        return;
-    hostapi::SlabRecord& s = record.slab;
-    s.polygon = contourCounts(memo);
-    std::vector<hostapi::CompositeSkin> cores;
-    if (s.structureKind == 1 && attributes_) {
-        const std::int16_t index = std::int16_t(s.composite < 0 ? -s.composite : s.composite);
-        if (const AttributeEntry* entry = attributes_->find(5, index)) {
-            cores.resize(entry->definitions.skins.size() / sizeof(hostapi::CompositeSkin));
-            if (!cores.empty())
-                std::memcpy(cores.data(), entry->definitions.skins.data(), cores.size() * sizeof cores[0]);
-        }
-    }
-    // The consecutive cores with the core-face bit, from the first or from the last.
-    auto faceCores = [&](bool fromLast) {
-        double sum = 0.0;
-        for (std::size_t k = 0; k < cores.size(); ++k) {
-            const hostapi::CompositeSkin& core = cores[fromLast ? cores.size() - 1 - k : k];
-            if (!(core.flags & CoreFaceBit))
-                break;
-            sum += core.thickness;
-        }
-        return sum;
-    };
-    switch (s.referencePlane) {
-    case 1:
-        s.topDistance = faceCores(false);
-        break;
-    case 2:
-        s.topDistance = s.structureKind == 1 ? s.thickness - faceCores(true) : 0.0;
-        break;
-    case 3:
-        s.topDistance = s.thickness;
-        break;
-    default:
-        s.topDistance = 0.0;
-        break;
-    }
-}
 
 Result ElementDatabase::connectedElements(const hostapi::Guid& guid, std::int16_t typeID,
                                           std::vector<hostapi::Guid>& out) {
@@ -92,7 +15,7 @@ Result ElementDatabase::connectedElements(const hostapi::Guid& guid, std::int16_
         return err::General;
     if (typeID == hostapi::elemtype::Skylight)
         for (const auto& [g, stored] : elements_)
-            if (stored.record.header.typeID == typeID && stored.record.skylight.owner == guid)
+            if (stored.record.header.typeID == typeID && stored.record.opening.owner == guid)
                 out.push_back(g);
     return err::NoError;
 }
@@ -140,8 +63,8 @@ Result ElementDatabase::decompose(const hostapi::Guid& guid, hostapi::ElementDec
         r.side = entry.side;
         r.pivotBegin = pivots[i];
         r.pivotEnd = pivots[i + 1];
-        r.polygon = contourCounts(contour);
         r.pivotPolygon = r.contour = hostapi::PolygonCountsRecord{};
+        recomputeStoredCounts(plane, contour);
         if (const Result answer = hand(hostapi::ElementPartId{1, ++number}, plane, contour); answer != err::NoError)
             return answer;
     }

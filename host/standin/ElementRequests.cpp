@@ -13,6 +13,7 @@
 #include "standin/ElementRoles.h"
 #include "standin/Host.h"
 #include "standin/Memory.h"
+#include "standin/ShapePrimitives.h"
 
 namespace standin {
 namespace {
@@ -182,6 +183,7 @@ void installElementRequests(Host& host) {
         return database().decompose(*guid, *decomposer);
     });
     installElementRoleRequests(host);
+    installShapePrimitiveRequests(host);
 }
 
 } // namespace standin

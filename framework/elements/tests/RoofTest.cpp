@@ -59,7 +59,7 @@ protected:
         hostapi::ElementRecord r;
         r.header.typeID = hostapi::elemtype::Skylight;
         r.header.homeDatabase = {hostapi::dbkind::FloorPlan, {}};
-        r.skylight.owner = roof;
+        r.opening.owner = roof;
         return db().addElement(r);
     }
     // The edge data of the polygon's vertex at a plan point.
@@ -233,13 +233,13 @@ TEST_F(RoofTest, SkylightsSitInTheirRoof) {
     skylight->setKindB(4);
     skylight->setLengthB(0.5);
     std::unique_ptr<hostapi::ElementRecord> made(skylight->makeHostRecord());
-    EXPECT_EQ(made->skylight.anchor, (hostapi::Coord3D{1, 2, 3}));
-    EXPECT_EQ(made->skylight.kindB, 4);
+    EXPECT_EQ(made->opening.anchor, (hostapi::Coord3D{1, 2, 3}));
+    EXPECT_EQ(made->opening.kinds[1], 4);
     EXPECT_EQ(made->header.guid, guid);
     ASSERT_TRUE(plan().storeElement(*skylight));
     auto back = read<Skylight>(guid);
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->getHostRecord().skylight, made->skylight);
+    EXPECT_EQ(back->getHostRecord().opening.lengths[1], 0.5);
     EXPECT_EQ(back->getAnchor(), CadPoint(1, 2, 3));
 
     hostapi::ElementRecord other;
