@@ -56,15 +56,15 @@ hostapi::ElementRecord loadOwnRecord(Element& element) {
     return fresh;
 }
 
-void loadPolygonPart(PolygonMemo& part, const ElementLink& link, std::uint64_t mask, ElementMemoStore*& store,
-                     bool suppressed) {
-    const std::uint64_t own = part.getLoadMask();
-    if (!suppressed && (!part.isLoaded() || !part.isValid()))
+void loadMemoPart(Memo& part, std::uint64_t own, const ElementLink& link, std::uint64_t mask,
+                  ElementMemoStore*& store) {
+    if (!Element::memoSuppressed && (!part.isLoaded() || !part.isValid()))
         mask |= own;
     if (!store)
         store = memoStoreOf(link, mask);
     if (!store) {
-        part.setLoaded(true);
+        if (mask & own)
+            part.setLoaded(true);
         return;
     }
     if (mask & own)
@@ -115,17 +115,7 @@ std::uint64_t polygonMemoMask(const hostapi::ElementMemo& memo) {
 }
 
 void loadGableMemo(const ElementLink& link, GableMemo& gables, std::uint64_t mask, ElementMemoStore*& store) {
-    if (!Element::memoSuppressed && (!gables.isLoaded() || !gables.isValid()))
-        mask |= GableMemo::Mask;
-    if (!store)
-        store = memoStoreOf(link, mask);
-    if (!store) {
-        if (mask & GableMemo::Mask)
-            gables.setLoaded(true);
-        return;
-    }
-    if (mask & GableMemo::Mask)
-        gables.readFrom(*store);
+    loadMemoPart(gables, GableMemo::Mask, link, mask, store);
 }
 
 hostapi::ElementMemo* makeGableMemoRecord(GableMemo& gables, std::uint64_t& mask) {

@@ -15,6 +15,7 @@ namespace kestrova {
 class Element;
 class ElementLink;
 class GableMemo;
+class Memo;
 class MemoStore;
 class ElementMemoStore;
 class PolygonMemo;
@@ -46,11 +47,10 @@ T quantity(const ElementLink& link, Section hostapi::ElementQuantity::*section, 
 // The element's record as its link reads it (loadHostElement: the type's defaults without a Guid) with
 // its memo flag set; only the header, from the link, when the host refuses.
 hostapi::ElementRecord loadOwnRecord(Element& element);
-// The polygon part of an element read from the store when the mask names the part's bits; without a
-// store one is fetched for the link and mask (handed back), and without one the part counts as loaded.
-// Unless suppressed, an unloaded or invalid part adds its bits to the mask.
-void loadPolygonPart(PolygonMemo& part, const ElementLink& link, std::uint64_t mask, ElementMemoStore*& store,
-                     bool suppressed);
+// A memo part of an element (its bits own) read from the store when the mask names them; without a
+// store one is fetched for the link and mask (handed back), and without one either the part counts as
+// loaded. Unless memo reading is suppressed, an unloaded or invalid part adds its bits to the mask.
+void loadMemoPart(Memo& part, std::uint64_t own, const ElementLink& link, std::uint64_t mask, ElementMemoStore*& store);
 // A new memo record the polygon part writes itself into (the caller owns it), with the mask of the
 // polygon parts it holds (polygonMemoMask); null, mask 0, when the part does not write.
 hostapi::ElementMemo* writePolygonPart(PolygonMemo& part, std::uint64_t& mask);

@@ -153,19 +153,10 @@ hostapi::ElementRecord* PolyRoof::makeHostRecord() const {
 
 void PolyRoof::loadMemo(std::uint64_t mask, ElementMemoStore*& store) {
     // The pivot polygon's bit goes with a store the contour fetches, so that one read serves both.
-    const bool pivotWanted = !memoSuppressed && (!PivotPolygonMemo::isLoaded() || !PivotPolygonMemo::isValid());
-    if (pivotWanted)
+    if (!memoSuppressed && (!PivotPolygonMemo::isLoaded() || !PivotPolygonMemo::isValid()))
         mask |= PivotMask;
     Shelter::loadMemo(mask, store);
-    if (!store)
-        store = heldrecord::memoStoreOf(link, mask);
-    if (!store) {
-        if (mask & PivotMask)
-            PivotPolygonMemo::setLoaded(true);
-        return;
-    }
-    if (mask & PivotMask)
-        PivotPolygonMemo::readFrom(*store);
+    heldrecord::loadMemoPart(static_cast<PivotPolygonMemo&>(*this), PivotMask, link, mask, store);
 }
 
 void PolyRoof::fetch(std::uint64_t mask, MemoStore*& store) {

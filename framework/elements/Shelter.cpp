@@ -276,7 +276,8 @@ PolygonCounts Shelter::getSourceCounts(MemoStore&) const {
 
 void Shelter::loadMemo(std::uint64_t mask, ElementMemoStore*& store) {
     Element::loadMemo(mask, store);
-    loadPolygonPart(static_cast<BorderedPolygonMemo&>(*this), link, mask, store, memoSuppressed);
+    BorderedPolygonMemo& outline = *this;
+    loadMemoPart(outline, outline.getLoadMask(), link, mask, store);
 }
 
 void Shelter::fetch(std::uint64_t mask, MemoStore*& store) {

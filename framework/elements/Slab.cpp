@@ -342,7 +342,8 @@ hostapi::ElementRecord* Slab::makeHostRecord() const {
 
 void Slab::loadMemo(std::uint64_t mask, ElementMemoStore*& store) {
     Element::loadMemo(mask, store);
-    loadPolygonPart(static_cast<BorderedPolygonMemo&>(*this), link, mask, store, memoSuppressed);
+    BorderedPolygonMemo& outline = *this;
+    loadMemoPart(outline, outline.getLoadMask(), link, mask, store);
 }
 
 void Slab::fetch(std::uint64_t mask, MemoStore*& store) {
