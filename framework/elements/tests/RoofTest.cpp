@@ -242,6 +242,11 @@ TEST_F(RoofTest, SkylightsSitInTheirRoof) {
     EXPECT_EQ(back->getHostRecord().opening.lengths[1], 0.5);
     EXPECT_EQ(back->getAnchor(), CadPoint(1, 2, 3));
 
+    // A part of any kind is taken, an object's too.
+    skylight->setComponent(ComponentLink(7, hostapi::libtype::Object, nullptr), true, true);
+    EXPECT_EQ(skylight->getOpeningPart().libraryPartIndex, 7);
+    EXPECT_EQ(skylight->getComponent().type, hostapi::libtype::Object);
+
     hostapi::ElementRecord other;
     other.header.typeID = hostapi::elemtype::Window;
     EXPECT_EQ(Skylight::create(other, ElementLink()), nullptr);
