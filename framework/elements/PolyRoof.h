@@ -38,6 +38,8 @@ public:
     std::uint64_t getLoadMask() const override { return hostapi::memomask::PivotPolygon; }
     // A plain vertex; its entry is kept when the store holds pivot edges (past their end: zero).
     PolyPoint* makeVertex(MemoStore& store, int index, const CadPoint& point, int id, double angle) override;
+    // Every vertex is made through makeVertex, so that its entry is kept (see BorderedPolygonMemo).
+    virtual bool makesPlainVertices() const { return false; }
     // False without a polygon; the pivot-edge handle (n + 1 entries) when a vertex has an entry.
     bool prepareStore(const PolygonCounts& counts, MemoStore& store) override;
     void vertexWritten(const PolyPoint& vertex, MemoStore& store, int index) override;
