@@ -39,6 +39,14 @@ class TextStyle;
 
 using TransformList = Vector<Transformation>;
 
+// The fill settings of an element part (a roof's or slab's cut): one block of three flags and two
+// values with the tail the blocks share.
+struct FillSettings {
+    hostapi::FillSettingsRecord settings;
+    hostapi::FillSettingsTail tail;
+    bool operator==(const FillSettings&) const = default;
+};
+
 class Element {
 public:
     explicit Element(const ElementLink& link);
@@ -143,6 +151,9 @@ public:
     virtual void setComplexProfile(const ComplexProfile&) {}
     virtual void setFinish(const Attribute&, int) {}
     virtual void setStructureType(std::int32_t) {}
+    // The first or second fill settings (the base: zero, and setting them does nothing).
+    virtual FillSettings getFillSettings(bool) const { return FillSettings(); }
+    virtual void setFillSettings(const FillSettings&, bool) {}
     virtual CadPoint getPosition() const { return CadPoint(); }
     // The elevation above the home storey; absolute adds the storey's level (the base: 0).
     virtual double getElevation(bool) const { return 0.0; }
@@ -283,9 +294,9 @@ public:
     // registration order; the first that answers wins. Null when none takes it.
     static Element* create(const hostapi::ElementRecord& record, const ElementLink& link);
 
-    // Registers the creators of the construction elements in the registry's table order (beam, column,
-    // lamp, mesh, free form, the shells (extruded, ruled, revolved), wall, zone, and the other placed
-    // elements in their places).
+    // Registers the creators of the construction elements in the registry's table order: beam, column,
+    // lamp, mesh, free form, the shells (extruded, ruled, revolved), the roofs (poly-roofs, then single
+    // planes), skylight, slab, wall, zone (doors and windows in their places).
     static void registerConstructionCreators();
     // Registers the creators of the curtain wall and its parts: accessory, frame, junction, panel,
     // curtain wall, segment.

@@ -1,11 +1,13 @@
 #include "elements/HeldRecordParts.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "elements/Element.h"
 #include "elements/ElementMemoStore.h"
 #include "elements/ElementQuantities.h"
 #include "elements/GableMemo.h"
+#include "elements/PolygonMemo.h"
 #include "model/Drawing.h"
 #include "model/ElementAreas.h"
 #include "model/Storey.h"
@@ -44,18 +46,76 @@ double quantity(const ElementLink& link, std::size_t offset) {
     return value;
 }
 
-void loadGableMemo(const ElementLink& link, GableMemo& gables, std::uint64_t mask, ElementMemoStore*& store) {
-    if (!Element::memoSuppressed && (!gables.isLoaded() || !gables.isValid()))
-        mask |= GableMemo::Mask;
+hostapi::ElementRecord loadOwnRecord(Element& element) {
+    hostapi::ElementRecord fresh;
+    if (!element.loadHostElement(fresh, nullptr)) {
+        fresh = hostapi::ElementRecord{};
+        element.getLink().writeHostHeader(fresh.header, true);
+    }
+    fresh.header.hasMemo = true;
+    return fresh;
+}
+
+void loadMemoPart(Memo& part, std::uint64_t own, const ElementLink& link, std::uint64_t mask,
+                  ElementMemoStore*& store) {
+    if (!Element::memoSuppressed && (!part.isLoaded() || !part.isValid()))
+        mask |= own;
     if (!store)
         store = memoStoreOf(link, mask);
     if (!store) {
-        if (mask & GableMemo::Mask)
-            gables.setLoaded(true);
+        if (mask & own)
+            part.setLoaded(true);
         return;
     }
-    if (mask & GableMemo::Mask)
-        gables.readFrom(*store);
+    if (mask & own)
+        part.readFrom(*store);
+}
+
+hostapi::ElementMemo* writePolygonPart(PolygonMemo& part, std::uint64_t& mask) {
+    mask = 0;
+    ElementMemoStore store;
+    if (!part.writeTo(store))
+        return nullptr;
+    mask = polygonMemoMask(store.getTarget());
+    return store.release();
+}
+
+double areaFromVolume(double volume, double thickness) {
+    return std::fabs(thickness) < 1e-5 ? 0.0 : volume / thickness;
+}
+
+CadPoint firstVertexAt(const CadPolygon* polygon, double z) {
+    if (!polygon || polygon->getVertexCount() == 0)
+        return CadPoint();
+    const PolyPoint& first = polygon->vertexAt(0);
+    return CadPoint(first.x, first.y, z);
+}
+
+void movePolygon(CadPolygon& polygon, double dx, double dy) {
+    for (int c = 0; c <= polygon.getHoleCount(); ++c)
+        if (CadPolygon* contour = polygon.getContour(c))
+            for (PolyPoint* v : *contour) {
+                v->x += dx;
+                v->y += dy;
+            }
+}
+
+double elevationFrom(double held, bool absolute, const Storey* storey) {
+    return absolute && storey ? held + storey->getLevel() : held;
+}
+
+double elevationTo(double value, bool absolute, const Storey* storey) {
+    return absolute && storey ? value - storey->getLevel() : value;
+}
+
+std::uint64_t polygonMemoMask(const hostapi::ElementMemo& memo) {
+    namespace mm = hostapi::memomask;
+    return (memo.coords ? mm::Polygon : 0) | (memo.edgeTrims ? mm::EdgeTrims : 0) |
+           (memo.edgeKinds ? mm::EdgeKinds : 0) | (memo.sideSurfaces ? mm::SideSurfaces : 0);
+}
+
+void loadGableMemo(const ElementLink& link, GableMemo& gables, std::uint64_t mask, ElementMemoStore*& store) {
+    loadMemoPart(gables, GableMemo::Mask, link, mask, store);
 }
 
 hostapi::ElementMemo* makeGableMemoRecord(GableMemo& gables, std::uint64_t& mask) {

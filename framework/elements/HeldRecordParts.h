@@ -9,12 +9,16 @@
 #include "model/Material.h"
 #include "model/Pen.h"
 
+#include "geometry/CadPolygon.h"
+
 namespace kestrova {
 class Element;
 class ElementLink;
 class GableMemo;
+class Memo;
 class MemoStore;
 class ElementMemoStore;
+class PolygonMemo;
 class Storey;
 } // namespace kestrova
 
@@ -39,6 +43,30 @@ T quantity(const ElementLink& link, Section hostapi::ElementQuantity::*section, 
     quantityInto(link, std::size_t(at - base), &value, sizeof value);
     return value;
 }
+
+// The element's record as its link reads it (loadHostElement: the type's defaults without a Guid) with
+// its memo flag set; only the header, from the link, when the host refuses.
+hostapi::ElementRecord loadOwnRecord(Element& element);
+// A memo part of an element (its bits own) read from the store when the mask names them; without a
+// store one is fetched for the link and mask (handed back), and without one either the part counts as
+// loaded. Unless memo reading is suppressed, an unloaded or invalid part adds its bits to the mask.
+void loadMemoPart(Memo& part, std::uint64_t own, const ElementLink& link, std::uint64_t mask, ElementMemoStore*& store);
+// A new memo record the polygon part writes itself into (the caller owns it), with the mask of the
+// polygon parts it holds (polygonMemoMask); null, mask 0, when the part does not write.
+hostapi::ElementMemo* writePolygonPart(PolygonMemo& part, std::uint64_t& mask);
+// The area of a single building material from its volume: 0 for a thickness within 1e-5 of 0.
+double areaFromVolume(double volume, double thickness);
+// The polygon's first vertex with z, the origin without a polygon or vertex.
+CadPoint firstVertexAt(const CadPolygon* polygon, double z);
+// Moves every contour of the polygon in the plan.
+void movePolygon(CadPolygon& polygon, double dx, double dy);
+// An elevation held relative to the home storey, as asked (absolute adds the storey's level).
+double elevationFrom(double held, bool absolute, const Storey* storey);
+// The value to hold for an elevation given absolute (the storey's level taken off) or relative.
+double elevationTo(double value, bool absolute, const Storey* storey);
+// The mask bits of the polygon parts a memo record holds: polygon 1, edge trims 8, edge kinds
+// 0x80000000, side surfaces 0x100000000.
+std::uint64_t polygonMemoMask(const hostapi::ElementMemo& memo);
 
 // The memo of an element whose only memo part is its gables: read from the store (the memo record of
 // the link's drawing when none is given, handed back through store), or marked loaded without one.

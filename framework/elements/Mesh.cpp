@@ -390,23 +390,13 @@ void Mesh::setMaterial(const Attribute& material, int part) {
 }
 
 CadPoint Mesh::getPosition() const {
-    const CadPolygon* outline = const_cast<Mesh*>(this)->PolygonLevelMemo::getPolygon();
-    if (!outline || outline->getVertexCount() == 0)
-        return CadPoint();
-    const PolyPoint& first = outline->vertexAt(0);
-    return CadPoint(first.x, first.y, getElevation(true));
+    return firstVertexAt(const_cast<Mesh*>(this)->PolygonLevelMemo::getPolygon(), getElevation(true));
 }
 
 void Mesh::setPosition(const CadPoint& point) {
     if (CadPolygon* outline = PolygonLevelMemo::getPolygon()) {
         const CadPoint from = getPosition();
-        const double dx = point.x - from.x, dy = point.y - from.y;
-        for (int c = 0; c <= outline->getHoleCount(); ++c)
-            if (CadPolygon* contour = outline->getContour(c))
-                for (PolyPoint* v : *contour) {
-                    v->x += dx;
-                    v->y += dy;
-                }
+        movePolygon(*outline, point.x - from.x, point.y - from.y);
     }
     setElevation(point.z, true);
 }

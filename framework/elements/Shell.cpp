@@ -11,6 +11,9 @@
 #include "elements/HeldRecordParts.h"
 #include "elements/Lamp.h"
 #include "elements/Mesh.h"
+#include "elements/PolyRoof.h"
+#include "elements/Skylight.h"
+#include "elements/Slab.h"
 #include "elements/Wall.h"
 #include "elements/ZoneElement.h"
 #include "hostapi/Requests.h"
@@ -314,6 +317,10 @@ void Element::registerConstructionCreators() {
     registerCreator(ShellType, &Extrusion::create, false);
     registerCreator(ShellType, &Morph::create, false);
     registerCreator(ShellType, &Sweep::create, false);
+    registerCreator(Shelter::RoofType, &PolyRoof::create, false); // class 1 before the single planes
+    registerCreator(Shelter::RoofType, &Roof::create, false);
+    registerCreator(Skylight::SkylightType, &Skylight::create, false);
+    registerCreator(Slab::SlabType, &Slab::create, false);
     registerCreator(Wall::TypeCode, &Wall::create, false);
     registerCreator(ZoneElement::TypeCode, &ZoneElement::create, false);
 }

@@ -43,6 +43,7 @@ void ElementDatabase::reset() {
     renovationHidden_.clear();
     boxes_.clear();
     nodes_.clear();
+    extraParts_.clear();
     highlighted_.clear();
     highlightWireframe = false;
     drawingScale = 100.0;
@@ -404,7 +405,7 @@ Result ElementDatabase::createElement(hostapi::ElementRecord& element, const hos
         stored.record.header.hasMemo = stored.record.header.hasMemo || !stored.parameters.empty();
         element.header.hasMemo = stored.record.header.hasMemo;
     }
-    recomputeHostOwned(elements_[guid]);
+    recomputeHostOwned(elements_[guid], attributes_);
     NotificationItem item;
     item.code = hostapi::elemnotify::New;
     item.header = element.header;
@@ -432,7 +433,7 @@ Result ElementDatabase::changeElement(const hostapi::ElementRecord& element, con
             it->second.parameters = LibraryParts::readParameterHandle(*memory_, memo->params);
     }
     it->second.record.header.hasMemo = !it->second.memo.empty() || !it->second.parameters.empty();
-    recomputeHostOwned(it->second);
+    recomputeHostOwned(it->second, attributes_);
     item.header = it->second.record.header;
     raiseSeries({item});
     return err::NoError;

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "hostapi/ElementRoles.h"
 #include "hostapi/Elements.h"
+#include "standin/AttributeTable.h"
 #include "standin/DatabaseRegistry.h"
 #include "standin/ElementMemoParts.h"
 #include "standin/ElementStore.h"
@@ -103,6 +105,21 @@ public:
     hostapi::Result getParentElement(hostapi::ElementRecord& element, hostapi::ElementMemo* memo, std::uint64_t mask,
                                      hostapi::UserData& userData) override;
     hostapi::Result getEditRecord(hostapi::EditRecord& edit) override;
+
+    // ---- Connected elements and decomposition (standin/ElementParts.cpp) ----
+    // The elements of a type connected to the element, appended: the skylights (type 44) whose owner it
+    // is; none for other types. General for an unknown element.
+    hostapi::Result connectedElements(const hostapi::Guid& guid, std::int16_t typeID, std::vector<hostapi::Guid>& out);
+    // A poly-roof (roof class 1) decomposed: one class-0 roof per edge of the pivot polygon's first
+    // contour (pivot line the edge, pitch and side from its pivot-edge entry, the contour as its
+    // polygon; part identifier (1, edge number from 1), no Guid), then the parts a test added, each
+    // handed to the decomposer with a memo of new handles freed after the call. General for an
+    // element that is not a poly-roof; the decomposer's error stops the walk and is answered.
+    hostapi::Result decompose(const hostapi::Guid& guid, hostapi::ElementDecomposer& decomposer);
+    // Test control: a further part (record and memo) the decomposition of the element generates.
+    void addDecompositionPart(const hostapi::Guid& guid, hostapi::ElementRecord part, MemoParts memo = {});
+    // The attribute table the values the host recomputes on store are read from (composites' cores).
+    void setAttributeTable(const AttributeTable* table) { attributes_ = table; }
 
     // ---- Test control ----
     // Puts an element into the database without notifying (its Guid is assigned when null); gives the Guid.
@@ -236,6 +253,8 @@ private:
     double lastMinOpeningSize_ = 0.0;
     std::map<hostapi::Guid, hostapi::Box3D> boxes_;
     std::map<hostapi::Guid, std::vector<hostapi::Coord3D>> nodes_;
+    std::map<hostapi::Guid, std::vector<std::pair<hostapi::ElementRecord, MemoParts>>> extraParts_;
+    const AttributeTable* attributes_ = nullptr;
     std::map<hostapi::Guid, hostapi::RGBAColor> highlighted_;
     bool echo_ = false;
     const void* skip_ = nullptr; // the add-on the series being delivered skips

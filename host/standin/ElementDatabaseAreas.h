@@ -92,6 +92,10 @@ private:
 };
 
 struct ElementAreas {
+    ElementAreas() { elements.setAttributeTable(&attributes); }
+    ElementAreas(const ElementAreas&) = delete;
+    ElementAreas& operator=(const ElementAreas&) = delete;
+
     ElementDatabase elements;
     DialogManager dialogs;
     NativeContexts drawing;

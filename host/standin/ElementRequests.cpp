@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "hostapi/ElementRoles.h"
 #include "hostapi/Guid.h"
 #include "hostapi/Requests.h"
 #include "standin/ElementDatabaseAreas.h"
@@ -162,6 +163,25 @@ void installElementRequests(Host& host) {
                 std::memcpy(*handle, headers.data(), headers.size() * sizeof(hostapi::ElementHeader));
             return result;
         });
+    // 'EGCE' (element family): p1 const Guid*, p2 const std::int16_t* type, p3 std::vector<Guid>* (appended).
+    d.add(Family::Element, code::ConnectedElements, [](Request& r) -> Result {
+        auto* guid = static_cast<const hostapi::Guid*>(r.p1);
+        auto* type = static_cast<const std::int16_t*>(r.p2);
+        auto* out = static_cast<std::vector<hostapi::Guid>*>(r.p3);
+        if (!guid || !type || !out)
+            return err::BadParameter;
+        r.args = hostapi::guidToText(*guid) + " " + std::to_string(*type);
+        return database().connectedElements(*guid, *type, *out);
+    });
+    // 'EDEC' (element family): p1 const Guid*, p2 ElementDecomposer*.
+    d.add(Family::Element, code::Decompose, [](Request& r) -> Result {
+        auto* guid = static_cast<const hostapi::Guid*>(r.p1);
+        auto* decomposer = static_cast<hostapi::ElementDecomposer*>(r.p2);
+        if (!guid || !decomposer)
+            return err::BadParameter;
+        r.args = hostapi::guidToText(*guid);
+        return database().decompose(*guid, *decomposer);
+    });
     installElementRoleRequests(host);
     installShapePrimitiveRequests(host);
 }

@@ -56,12 +56,10 @@ bool marked(const hostapi::BeamRecord& r) {
     return !(r == hostapi::BeamRecord{});
 }
 bool marked(const hostapi::RoofRecord& r) {
-    return r.thickness != 0 || r.pitch != 0 || set(r.pivotBegin) || set(r.pivotEnd) || r.side || !r.planeIds.empty() ||
-           r.pen || r.material;
+    return !(r == hostapi::RoofRecord{});
 }
 bool marked(const hostapi::SlabRecord& r) {
-    return r.thickness != 0 || r.level != 0 || r.topDistance != 0 || r.pen || r.sectionPen || r.fill || r.topMaterial ||
-           r.bottomMaterial || r.sideMaterial;
+    return !(r == hostapi::SlabRecord{});
 }
 bool marked(const hostapi::ZoneRecord& r) {
     const hostapi::PolygonCountsRecord& c = r.polygon;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 namespace standin {
@@ -77,28 +78,95 @@ void countSectionLine(hostapi::ElementRecord& record, const MemoParts& memo) {
     record.cutPlane.pointCount = line ? std::int32_t(line->size() / sizeof(hostapi::Coord)) : 0;
 }
 
-} // namespace
-
-// A wall's polygon counts are those of the polygon handles of its memo (coordinates and contour ends
-// after their leading entry, and arcs).
-void recomputeStoredCounts(hostapi::ElementRecord& record, const MemoParts& memo) {
-    if (record.header.typeID != hostapi::elemtype::Wall)
-        return;
+// The counts of polygon handles: coordinates and contour ends after their leading entry, and arcs.
+hostapi::PolygonCountsRecord countsOf(const MemoParts& memo, char** hostapi::ElementMemo::*coords,
+                                      char** hostapi::ElementMemo::*ends, char** hostapi::ElementMemo::*arcs) {
     auto entries = [&](char** hostapi::ElementMemo::*member, std::size_t size) {
         const Bytes* bytes = memo.part(member);
         return bytes ? std::int32_t(bytes->size() / size) : 0;
     };
-    hostapi::PolygonCountsRecord& counts = record.wall.polygon;
-    counts.coordinates = std::max(0, entries(&hostapi::ElementMemo::coords, sizeof(hostapi::Coord)) - 1);
-    counts.contours = std::max(0, entries(&hostapi::ElementMemo::contourEnds, sizeof(std::int32_t)) - 1);
-    counts.arcs = entries(&hostapi::ElementMemo::arcs, sizeof(hostapi::PolygonArc));
+    return hostapi::PolygonCountsRecord{std::max(0, entries(coords, sizeof(hostapi::Coord)) - 1),
+                                        std::max(0, entries(ends, sizeof(std::int32_t)) - 1),
+                                        entries(arcs, sizeof(hostapi::PolygonArc))};
 }
 
-void recomputeHostOwned(StoredElement& stored) {
+hostapi::PolygonCountsRecord polygonCounts(const MemoParts& memo) {
+    using M = hostapi::ElementMemo;
+    return countsOf(memo, &M::coords, &M::contourEnds, &M::arcs);
+}
+
+// A slab's distance from its reference plane up to its top: location 0 gives 0, 3 the thickness, 1 the
+// composite's consecutive cores with the core-face bit (0x20) from the first, 2 the thickness less those
+// from the last; a basic slab on a core face gives 0.
+void recomputeSlabTop(hostapi::SlabRecord& slab, const AttributeTable* attributes) {
+    constexpr std::uint16_t CoreFaceBit = 0x20;
+    std::vector<hostapi::CompositeSkin> cores;
+    const bool composite = slab.structureKind == 1;
+    if (composite && attributes) {
+        const std::int16_t index = std::int16_t(slab.composite < 0 ? -slab.composite : slab.composite);
+        if (const AttributeEntry* entry = attributes->find(5, index)) {
+            cores.resize(entry->definitions.skins.size() / sizeof(hostapi::CompositeSkin));
+            if (!cores.empty())
+                std::memcpy(cores.data(), entry->definitions.skins.data(), cores.size() * sizeof cores[0]);
+        }
+    }
+    auto faceCores = [&](bool fromLast) {
+        double sum = 0.0;
+        for (std::size_t k = 0; k < cores.size(); ++k) {
+            const hostapi::CompositeSkin& core = cores[fromLast ? cores.size() - 1 - k : k];
+            if (!(core.flags & CoreFaceBit))
+                break;
+            sum += core.thickness;
+        }
+        return sum;
+    };
+    switch (slab.referencePlane) {
+    case 1:
+        slab.topDistance = faceCores(false);
+        break;
+    case 2:
+        slab.topDistance = composite ? slab.thickness - faceCores(true) : 0.0;
+        break;
+    case 3:
+        slab.topDistance = slab.thickness;
+        break;
+    default:
+        slab.topDistance = 0.0;
+        break;
+    }
+}
+
+} // namespace
+
+void recomputeStoredCounts(hostapi::ElementRecord& record, const MemoParts& memo) {
+    using M = hostapi::ElementMemo;
+    switch (record.header.typeID) {
+    case hostapi::elemtype::Wall:
+        record.wall.polygon = polygonCounts(memo);
+        break;
+    case hostapi::elemtype::Slab:
+        record.slab.polygon = polygonCounts(memo);
+        break;
+    case hostapi::elemtype::Roof:
+        if (record.roof.roofClass == 1) {
+            record.roof.contour = polygonCounts(memo);
+            record.roof.pivotPolygon = countsOf(memo, &M::pivotCoords, &M::pivotContourEnds, &M::pivotArcs);
+        } else {
+            record.roof.polygon = polygonCounts(memo);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void recomputeHostOwned(StoredElement& stored, const AttributeTable* attributes) {
     recomputeStoredCounts(stored.record, stored.memo);
     countSectionLine(stored.record, stored.memo);
     if (stored.record.header.typeID == hostapi::elemtype::Zone)
         recomputeZone(stored);
+    if (stored.record.header.typeID == hostapi::elemtype::Slab)
+        recomputeSlabTop(stored.record.slab, attributes);
 }
 
 } // namespace standin

@@ -283,3 +283,67 @@ TEST_F(ElementDatabaseTest, WritesDuringANotificationFollowUpWithoutEchoToTheWri
         }
     }
 }
+
+namespace {
+
+// Counts the parts it is given and answers a set error from the second one on.
+struct CountingDecomposer : hostapi::ElementDecomposer {
+    hostapi::Result generatePart(const hostapi::ElementPartId& id, const hostapi::ElementRecord& record,
+                                 const hostapi::ElementMemo& memo) override {
+        ids.push_back(id);
+        pitches.push_back(record.roof.pitch);
+        coordinates.push_back(memo.coords ? std::size_t(database->memory().getHandleSize(memo.coords)) : 0);
+        return ids.size() > 1 ? second : 0;
+    }
+    standin::ElementDatabase* database = nullptr;
+    hostapi::Result second = 0;
+    std::vector<hostapi::ElementPartId> ids;
+    std::vector<double> pitches;
+    std::vector<std::size_t> coordinates;
+};
+
+} // namespace
+
+TEST_F(ElementDatabaseTest, PolyRoofsDecomposeIntoOneRoofPerPivotEdge) {
+    using M = hostapi::ElementMemo;
+    hostapi::ElementRecord poly;
+    poly.header.typeID = hostapi::elemtype::Roof;
+    poly.roof.roofClass = 1;
+    standin::MemoParts memo;
+    memo.set(&M::coords, std::vector<hostapi::Coord>{{0, 0}, {0, 0}, {4, 0}, {0, 4}, {0, 0}});
+    memo.set(&M::pivotCoords, std::vector<hostapi::Coord>{{0, 0}, {1, 1}, {3, 1}, {1, 3}, {1, 1}});
+    memo.set(&M::pivotContourEnds, std::vector<std::int32_t>{0, 4});
+    memo.set(&M::pivotEdges, std::vector<hostapi::PivotEdge>{{}, {0.5, 1, 0, 0, 0}});
+    const Guid roof = db.addElement(poly, memo);
+    db.addDecompositionPart(roof, wall());
+
+    CountingDecomposer all;
+    all.database = &db;
+    ASSERT_EQ(db.decompose(roof, all), 0);
+    ASSERT_EQ(all.ids.size(), 4u);
+    EXPECT_EQ(all.ids[2], (hostapi::ElementPartId{1, 3}));
+    EXPECT_EQ(all.ids[3], (hostapi::ElementPartId{2, 1}));
+    EXPECT_EQ(all.pitches[0], 0.5);
+    EXPECT_EQ(all.pitches[1], 0.0); // past the entries
+    EXPECT_EQ(all.coordinates[0], 5 * sizeof(hostapi::Coord));
+
+    CountingDecomposer stops;
+    stops.database = &db;
+    stops.second = hostapi::err::General;
+    EXPECT_EQ(db.decompose(roof, stops), hostapi::err::General);
+    EXPECT_EQ(stops.ids.size(), 2u);
+
+    // Only poly-roofs decompose; their stored counts are the host's.
+    const Guid plain = db.addElement(wall());
+    EXPECT_EQ(db.decompose(plain, all), hostapi::err::General);
+    hostapi::ElementRecord stored;
+    stored.header.guid = roof;
+    db.getElement(stored);
+    ASSERT_EQ(db.changeElement(stored, nullptr, 0), 0);
+    db.getElement(stored);
+    EXPECT_EQ(stored.roof.contour, (hostapi::PolygonCountsRecord{4, 0, 0}));
+    EXPECT_EQ(stored.roof.pivotPolygon, (hostapi::PolygonCountsRecord{4, 1, 0}));
+
+    std::vector<Guid> skylights;
+    EXPECT_EQ(db.connectedElements(Guid{9, 9}, hostapi::elemtype::Skylight, skylights), hostapi::err::General);
+}

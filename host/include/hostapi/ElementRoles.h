@@ -49,6 +49,19 @@ struct SolidOperation {
     std::int32_t flags = 0;
 };
 
+// One part the host generates when it decomposes an element (a plane of a poly-roof), handed to the
+// decomposer with its identifier, record and memo (both the host's: valid during the call only).
+struct ElementPartId {
+    std::int32_t main = 0;
+    std::int32_t sub = 0;
+    bool operator==(const ElementPartId&) const = default;
+};
+class ElementDecomposer {
+public:
+    virtual ~ElementDecomposer() = default;
+    virtual Result generatePart(const ElementPartId& id, const ElementRecord& record, const ElementMemo& memo) = 0;
+};
+
 // One connection of a wall to another wall: the other wall and whether the connection is at the
 // other wall's begin.
 struct WallConnection {
@@ -117,6 +130,11 @@ constexpr std::uint32_t RemoveSolidOperations = fourCC("ESRA"); // p1 const Guid
 constexpr std::uint32_t SolidOperationOf =
     fourCC("ESOF"); // p1 SolidOperation* (in: target, operator; out: operation, flags)
 constexpr std::uint32_t CreateSolidOperation = fourCC("ESOC"); // p1 const SolidOperation*
+// The elements of a type connected to an element (the skylights of a roof): p1 const Guid*, p2 const
+// std::int16_t* type, p3 std::vector<Guid>* (out, appended).
+constexpr std::uint32_t ConnectedElements = fourCC("EGCE");
+// Decomposes an element into generated parts: p1 const Guid*, p2 ElementDecomposer* (one call per part).
+constexpr std::uint32_t Decompose = fourCC("EDEC");
 // p1 const Guid*, p2 const std::int16_t* element type (1), p3 WallRelations* (out, zeroed on a failure)
 constexpr std::uint32_t WallRelationQuery = fourCC("EWRL");
 constexpr std::uint32_t DisposeWallRelations = fourCC("EWRD"); // p1 WallRelations*

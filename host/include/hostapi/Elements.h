@@ -395,27 +395,96 @@ struct BeamRecord {
     bool operator==(const BeamRecord&) const = default;
 };
 
+// One fill-settings block of a roof or slab: three flags and two 16-bit values; the two blocks of a
+// record share one tail (a 16-bit value and a flag byte).
+struct FillSettingsRecord {
+    std::uint8_t flags[3] = {};
+    std::int16_t values[2] = {};
+    bool operator==(const FillSettingsRecord&) const = default;
+};
+struct FillSettingsTail {
+    std::int16_t value = 0;
+    std::uint8_t flag = 0;
+    bool operator==(const FillSettingsTail&) const = default;
+};
+
+// A roof (type 9), class 0 a single plane, class 1 a poly-roof. Pens by part (contour 0/1, 5, 6, 8, 10)
+// and the own cut-fill pens that apply when ownCutFillPens (flag A) is set, else the building
+// material's; the structure (0 the building material, 1 the composite, whose index is read without its
+// sign); three finishes (parts 0/1, 5, 7: index in the low 16 bits, a non-zero override byte above, else
+// the material's finish applies); two fill-settings blocks. The elevation is relative to the home
+// storey. Class 0: pitch (radians), the roof polygon's counts, the pivot line and its side; class 1:
+// the counts of the pivot polygon and of the contour. The host recomputes the counts on store from the
+// memo's polygons.
 struct RoofRecord {
+    std::int32_t roofClass = 0;
+    std::int16_t pen = 0;
+    std::int16_t lineType = 0;
+    std::int32_t structureKind = 0;
+    std::int16_t material = 0; // building material
+    std::int16_t composite = 0;
+    std::int16_t cutFillPen = 0;
+    std::int16_t cutFillBackgroundPen = 0;
+    std::uint8_t ownCutFillPens = 0; // flag A
+    std::uint8_t flagB = 0;
+    std::int16_t pen10 = 0;
+    std::int16_t pen6 = 0;
+    std::int16_t pen8 = 0;
+    std::int16_t pen5 = 0;
+    std::int32_t finishes[3] = {};
+    FillSettingsRecord fillSettings[2];
+    FillSettingsTail fillTail;
+    double elevation = 0.0;
     double thickness = 0.0;
+    std::int32_t valueC = 0;
+    // Class 0.
     double pitch = 0.0;
+    PolygonCountsRecord polygon;
     Coord pivotBegin;
     Coord pivotEnd;
     std::int32_t side = 0;
     std::vector<std::int32_t> planeIds;
-    std::int16_t pen = 0;
-    std::int16_t material = 0;
+    // Class 1.
+    PolygonCountsRecord pivotPolygon;
+    PolygonCountsRecord contour;
+    bool operator==(const RoofRecord&) const = default;
 };
 
+// A slab (type 8): pens (contour 0/1, 6, 8, 10, the own cut-fill pens behind flag A), line type, the
+// structure as a roof's, three finishes (top: parts 0/1/6, side: 5, bottom: 7; packed as a roof's), the
+// reference plane (0 top, 1 and 2 the core faces, 3 bottom) and its level relative to the storey, the
+// distance from it up to the top (recomputed by the host on store), the cover fill (part 2), the fill
+// orientation (set flag, kind, origin, two axes), two fill-settings blocks and the outline's counts.
 struct SlabRecord {
     double thickness = 0.0;
     double level = 0.0;
     double topDistance = 0.0; // recomputed by the host on store
     std::int16_t pen = 0;
-    std::int16_t sectionPen = 0;
-    std::int16_t fill = 0;
-    std::int16_t topMaterial = 0;
-    std::int16_t bottomMaterial = 0;
-    std::int16_t sideMaterial = 0;
+    std::int16_t sectionPen = 0; // the own cut-fill pen
+    std::int16_t fill = 0;       // the cover fill
+    std::int32_t topMaterial = 0;
+    std::int32_t bottomMaterial = 0;
+    std::int32_t sideMaterial = 0;
+    std::int16_t lineType = 0;
+    std::int32_t structureKind = 0;
+    std::int16_t material = 0; // building material
+    std::int16_t composite = 0;
+    std::int16_t sectionBackgroundPen = 0;
+    std::uint8_t ownCutFillPens = 0; // flag A
+    std::uint8_t flagB = 0;
+    std::int16_t pen10 = 0;
+    std::int16_t pen6 = 0;
+    std::int16_t pen8 = 0;
+    std::int32_t referencePlane = 0;
+    FillSettingsRecord fillSettings[2];
+    FillSettingsTail fillTail;
+    std::uint8_t orientationSet = 0;
+    std::int32_t orientationKind = 0;
+    Coord fillOrigin;
+    Coord fillAxisX;
+    Coord fillAxisY;
+    PolygonCountsRecord polygon;
+    bool operator==(const SlabRecord&) const = default;
 };
 
 // A label (type 16): a text label ('TEXT'), whose text is in the memo, or a symbol label ('SYMB')
@@ -796,6 +865,30 @@ struct PolygonArc {
     double arcAngle = 0.0;
 };
 
+// Per-edge entries of a roof's or slab's polygon (the edge that starts at the coordinate of the same
+// index): the edge trim (its side kind and side angle), an int32 edge kind, and the side surface (a
+// finish packed as the record's: index in the low 16 bits, override byte in bits 16 to 23).
+struct EdgeTrim {
+    std::int32_t value = 0; // the host's own
+    std::int32_t sideKind = 0;
+    double sideAngle = 0.0;
+};
+struct EdgeSideSurface {
+    std::int32_t finish = 0;
+    std::int32_t padding = 0;
+};
+// One entry of a poly-roof's pivot edges, per coordinate of the pivot polygon (the edge that starts
+// there). The stand-in's entry holds what its decomposition needs: the pitch (radians) and side flag of
+// the plane the edge carries; the two further values are passed through.
+struct PivotEdge {
+    double pitch = 0.0;
+    std::int32_t side = 0;
+    std::int32_t flags = 0;
+    double value1 = 0.0;
+    double value2 = 0.0;
+};
+static_assert(sizeof(EdgeTrim) == 16 && sizeof(EdgeSideSurface) == 8 && sizeof(PivotEdge) == 32);
+
 struct SplineDirection {
     double lenPrev = 0.0;
     double lenNext = 0.0;
@@ -1089,6 +1182,51 @@ struct ElementQuantity {
     struct Panel {
         double surfaceArea = 0.0;
     } panel;
+    // A roof's section: areas of its lower and upper surface and of its edges, its volume, the area and
+    // the perimeter of its holes, its gross volume and the further roof values A to L.
+    struct Roof {
+        double lowerArea = 0.0;
+        double area = 0.0;
+        double edgeArea = 0.0;
+        double volume = 0.0;
+        double holeArea = 0.0;
+        double holePerimeter = 0.0;
+        double quantityA = 0.0;
+        double quantityB = 0.0;
+        double quantityC = 0.0;
+        double grossVolume = 0.0;
+        double quantityD = 0.0;
+        double quantityE = 0.0;
+        double quantityF = 0.0;
+        double quantityG = 0.0;
+        double quantityH = 0.0;
+        double quantityI = 0.0;
+        double quantityJ = 0.0;
+        double quantityK = 0.0;
+        double quantityL = 0.0;
+    } roof;
+    // A slab's section: areas of its bottom, top and side, its volume and perimeter, the area and the
+    // perimeter of its holes, the further slab values A to C and its gross volume.
+    struct Slab {
+        double bottomArea = 0.0;
+        double topArea = 0.0;
+        double sideArea = 0.0;
+        double volume = 0.0;
+        double perimeter = 0.0;
+        double holeArea = 0.0;
+        double holePerimeter = 0.0;
+        double quantityA = 0.0;
+        double quantityB = 0.0;
+        double quantityC = 0.0;
+        double grossVolume = 0.0;
+    } slab;
+    // A skylight's section: its nominal width and height, its area and its volume.
+    struct Skylight {
+        double nominalWidth = 0.0;
+        double nominalHeight = 0.0;
+        double area = 0.0;
+        double volume = 0.0;
+    } skylight;
 };
 
 // One building material of a composite element.
