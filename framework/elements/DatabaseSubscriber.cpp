@@ -4,6 +4,7 @@
 #include "Src/Environment/Host.h"
 #include "Src/Environment/HostCallback.h"
 #include "elements/DatabaseEvent.h"
+#include "elements/DrawingGuard.h"
 #include "model/ElementAreas.h"
 
 namespace kestrova {
@@ -17,25 +18,6 @@ bool isDefaultType(const element_id& type) {
     return type.elementType == kDefaultType.elementType &&
            (kDefaultType.variation == 0 || type.variation == 0 || type.variation == kDefaultType.variation);
 }
-
-// Makes the remembered drawing current again however the handler leaves; a failure to do so stays
-// inside (a destructor lets nothing out).
-class DrawingGuard {
-public:
-    DrawingGuard() : remembered_(Host::instance().getCurrentDrawing()) {}
-    DrawingGuard(const DrawingGuard&) = delete;
-    DrawingGuard& operator=(const DrawingGuard&) = delete;
-    ~DrawingGuard() {
-        try {
-            if (remembered_)
-                Host::instance().activateDrawing(remembered_);
-        } catch (...) {
-        }
-    }
-
-private:
-    Drawing* remembered_;
-};
 
 } // namespace
 

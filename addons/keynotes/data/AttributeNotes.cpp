@@ -1,8 +1,16 @@
 #include "data/AttributeNotes.h"
 
 #include "data/PrefsMembers.h"
+#include "elements/DrawingGuard.h"
+#include "elements/ProxyElem.h"
 #include "model/Attribute.h"
 #include "model/AttributeDatabase.h"
+#include "model/ComplexProfile.h"
+#include "model/Composite.h"
+#include "model/Fill.h"
+#include "model/Finish.h"
+#include "model/LineStyle.h"
+#include "model/Material.h"
 #include "model/Project.h"
 #include "shipping/PackageSupport.h"
 
@@ -12,6 +20,7 @@
 #include <algorithm>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 
 using namespace kestrova;
 
@@ -165,10 +174,36 @@ Guid AttributeNotesDatabase::findByLink(const AttributeLink& link, bool skipCut)
     return Guid();
 }
 
-bool AttributeNotesDatabase::hasKeynote(const AttributeLink& link, const TaggedIndex& key) const {
+AttributeNotesDatabase::LinkIndex::LinkIndex(const AttributeNotesDatabase& database) {
+    first_.reserve(database.getRecords().size());
+    for (const auto& [key, record] : database.getRecords()) {
+        if (!record)
+            continue;
+        First& first = first_[record->getLink()];
+        if (first.any.isNull())
+            first.any = key;
+        if (first.live.isNull() && !record->isCut())
+            first.live = key;
+    }
+}
+
+std::size_t AttributeNotesDatabase::LinkIndex::Hash::operator()(const AttributeLink& link) const {
+    const std::size_t value = (std::size_t(link.type) << 16) | std::uint16_t(link.index.index);
+    return std::hash<std::size_t>()(value) ^ (std::hash<const void*>()(link.specification) << 1);
+}
+
+Guid AttributeNotesDatabase::LinkIndex::find(const AttributeLink& link, bool skipCut) const {
+    const auto found = first_.find(link);
+    if (found == first_.end())
+        return Guid();
+    return skipCut ? found->second.live : found->second.any;
+}
+
+bool AttributeNotesDatabase::hasKeynote(const AttributeLink& link, const TaggedIndex& key,
+                                        const LinkIndex* index) const {
     if (!link.isValid())
         return false;
-    const RecordPtr record = findRecord(findByLink(link, true), false);
+    const RecordPtr record = findRecord(index ? index->find(link, true) : findByLink(link, true), false);
     if (!record)
         return false;
     for (const TaggedIndex& listed : record->getKeynotes()) {
@@ -178,11 +213,79 @@ bool AttributeNotesDatabase::hasKeynote(const AttributeLink& link, const TaggedI
     return false;
 }
 
-void AttributeNotesDatabase::addNotesOf(const AttributeLink& link, KeynoteList& list) const {
+void AttributeNotesDatabase::addNotesOf(const AttributeLink& link, KeynoteList& list, const LinkIndex* index) const {
     if (!link.isValid())
         return;
-    if (const RecordPtr record = findRecord(findByLink(link, true), false))
+    if (const RecordPtr record = findRecord(index ? index->find(link, true) : findByLink(link, true), false))
         list.merge(record->getKeynotes(), true, true, false);
+}
+
+namespace {
+
+// Visits the element's attributes in the walk's order, each with its type code, until visit answers
+// true; whether it did. A section element is walked as the model element it shows.
+template <class Visit> bool walkAttributes(const Element& element, Visit&& visit) {
+    if (const auto* proxy = dynamic_cast<const ProxyElem*>(&element)) {
+        const DrawingGuard restore;
+        const std::unique_ptr<Element> shown(proxy->getShownElement());
+        return shown && walkAttributes(*shown, visit);
+    }
+    const auto owned = [&](auto* attribute, std::uint8_t code) {
+        const std::unique_ptr<std::remove_pointer_t<decltype(attribute)>> held(attribute);
+        return held && visit(static_cast<const Attribute&>(*held).getLink(), code);
+    };
+    for (int part = 1; part <= 2; ++part) {
+        if (owned(element.getLineStyle(part), LineStyle::TypeCode))
+            return true;
+    }
+    for (int part = 1; part <= 4; ++part) {
+        const std::unique_ptr<Pattern> pattern(element.getFill(part));
+        if (!pattern)
+            continue;
+        auto* composite = dynamic_cast<Composite*>(pattern.get());
+        if (visit(pattern->getLink(), composite ? Composite::TypeCode : Fill::TypeCode))
+            return true;
+        if (!composite)
+            continue;
+        const int cores = composite->getCoreCount();
+        for (int i = 0; i < cores; ++i) {
+            const ConstructionMemo::Core* core = composite->getCore(i);
+            if (!core)
+                continue;
+            const Material material(std::int32_t{core->record.buildingMaterial});
+            const AttributeLink cut = static_cast<const Attribute&>(material.getFill()).getLink();
+            if (visit(cut, Fill::TypeCode) || visit(material.getLink(), Material::TypeCode) ||
+                visit(material.getFinish().getLink(), Finish::TypeCode) || visit(cut, Fill::TypeCode))
+                return true;
+        }
+    }
+    for (int part = 1; part <= 9; ++part) {
+        if (owned(element.getFinish(part), Finish::TypeCode))
+            return true;
+    }
+    return owned(element.getComplexProfile(), ComplexProfile::TypeCode) ||
+           owned(element.getMaterial(0), Material::TypeCode);
+}
+
+} // namespace
+
+std::uint8_t AttributeNotesDatabase::findKeynoteSource(const Element& element, const TaggedIndex& key,
+                                                       const LinkIndex* index) const {
+    std::uint8_t source = 0;
+    walkAttributes(element, [&](const AttributeLink& link, std::uint8_t code) {
+        if (!hasKeynote(link, key, index))
+            return false;
+        source = code;
+        return true;
+    });
+    return source;
+}
+
+void AttributeNotesDatabase::collectNotes(const Element& element, KeynoteList& list, const LinkIndex* index) const {
+    walkAttributes(element, [&](const AttributeLink& link, std::uint8_t) {
+        addNotesOf(link, list, index);
+        return false;
+    });
 }
 
 KeynoteList keysOfAttributeData(const char* bytes, std::size_t size, std::int32_t version,

@@ -7,6 +7,12 @@
 #include "data/KeynoteList.h"
 #include "model/AttributeLink.h"
 
+#include <unordered_map>
+
+namespace kestrova {
+class Element;
+}
+
 namespace keynotes {
 
 // The XML form of an attribute link: element "attribute" with the children "type" (one of six words),
@@ -85,10 +91,43 @@ public:
     // with skipCut; null when none.
     virtual kestrova::Guid findByLink(const kestrova::AttributeLink& link, bool skipCut) const;
 
-    // Whether the live record of a valid link lists a key of the keynote's Guid.
-    bool hasKeynote(const kestrova::AttributeLink& link, const TaggedIndex& key) const;
+    // The first keys by link of the database as it is when made, for a walk over many elements during
+    // which the database does not change: the answers of findByLink without a scan per attribute.
+    class LinkIndex {
+    public:
+        explicit LinkIndex(const AttributeNotesDatabase& database);
+        // What findByLink of the database answers.
+        kestrova::Guid find(const kestrova::AttributeLink& link, bool skipCut) const;
+
+    private:
+        struct Hash {
+            std::size_t operator()(const kestrova::AttributeLink& link) const;
+        };
+        struct First {
+            kestrova::Guid any;
+            kestrova::Guid live;
+        };
+        std::unordered_map<kestrova::AttributeLink, First, Hash> first_;
+    };
+
+    // Whether the live record of a valid link lists a key of the keynote's Guid. The index, when given,
+    // answers the look-up by link.
+    bool hasKeynote(const kestrova::AttributeLink& link, const TaggedIndex& key,
+                    const LinkIndex* index = nullptr) const;
     // Merges the live record's keys of a valid link into the list (update and accept, not sorted).
-    void addNotesOf(const kestrova::AttributeLink& link, KeynoteList& list) const;
+    void addNotesOf(const kestrova::AttributeLink& link, KeynoteList& list, const LinkIndex* index = nullptr) const;
+
+    // The attribute type of the first of the element's attributes whose live record lists the key, 0
+    // when none does. The attributes are tried in this order: the line types of parts 1 and 2; the
+    // patterns of parts 1 to 4 (a composite 5, a fill 4), a composite followed by each of its cores:
+    // the cut fill of the core's building material (4), the building material (17), its surface (6),
+    // its cut fill again; the surfaces of parts 1 to 9 (6); the profile (11); the building material
+    // (17). A section element answers for the model element it shows; the current drawing is made
+    // current again afterwards, whatever happens.
+    std::uint8_t findKeynoteSource(const kestrova::Element& element, const TaggedIndex& key,
+                                   const LinkIndex* index = nullptr) const;
+    // The same walk, merging the keys of every attribute visited into the list (addNotesOf).
+    void collectNotes(const kestrova::Element& element, KeynoteList& list, const LinkIndex* index = nullptr) const;
 
     // Moves the keynotes that older projects kept in the attributes' add-on data into records: one record
     // per attribute, made when there is none, stamped and changed only when its keys or link change. The
