@@ -4,10 +4,12 @@
 #include <cstddef>
 
 #include "Src/Environment/HostRequests.h"
+#include "elements/Door.h"
 #include "elements/ElementMemoStore.h"
 #include "elements/HeldRecordParts.h"
 #include "elements/Lamp.h"
 #include "elements/Mesh.h"
+#include "elements/Window.h"
 #include "elements/ZoneElement.h"
 #include "hostapi/Requests.h"
 #include "model/LineStyle.h"
@@ -302,11 +304,13 @@ Element* Morph::create(const hostapi::ElementRecord& record, const ElementLink& 
 }
 
 void Element::registerConstructionCreators() {
+    registerCreator(Door::TypeCode, &Door::create, false);
     registerCreator(Lamp::TypeCode, &Lamp::create, false);
     registerCreator(10, &Mesh::create, false);
     registerCreator(ShellType, &Extrusion::create, false);
     registerCreator(ShellType, &Morph::create, false);
     registerCreator(ShellType, &Sweep::create, false);
+    registerCreator(Window::TypeCode, &Window::create, false);
     registerCreator(ZoneElement::TypeCode, &ZoneElement::create, false);
 }
 

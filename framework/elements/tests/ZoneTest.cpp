@@ -3,7 +3,6 @@
 // quantities, and storing a zone and reading it back.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -230,7 +229,7 @@ TEST_F(Zones, StoredZonesReadBackAlike) {
     auto again = read(guid);
     std::unique_ptr<hostapi::ElementRecord> before(zone->makeHostRecord());
     std::unique_ptr<hostapi::ElementRecord> after(again->makeHostRecord());
-    EXPECT_EQ(std::memcmp(&before->zone, &after->zone, sizeof before->zone), 0);
+    EXPECT_TRUE(before->zone == after->zone);
     EXPECT_EQ(std::string(again->getName().getText()), "Meeting");
     EXPECT_EQ(again->getTopStorey()->getIndex().index, 3);
     std::unique_ptr<CadPolygon> a(zone->getFootprint()), b(again->getFootprint());

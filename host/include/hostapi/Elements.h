@@ -266,6 +266,7 @@ struct OpeningRecord {
     double lengths[5] = {};            // A to E
     std::int32_t kinds[3] = {};        // skylights: A, B, C
     Coord3D anchor;                    // skylights
+    bool operator==(const OpeningRecord&) const = default;
 };
 
 struct WallRecord {
@@ -383,6 +384,7 @@ struct PolygonCountsRecord {
     std::int32_t coordinates = 0;
     std::int32_t contours = 0;
     std::int32_t arcs = 0;
+    bool operator==(const PolygonCountsRecord&) const = default;
 };
 
 struct PolyLineRecord {
@@ -529,6 +531,7 @@ struct ZoneRecord {
     PolygonCountsRecord polygon;
     Coord secondPoint;
     Coord stampPosition;
+    bool operator==(const ZoneRecord&) const = default;
 };
 
 struct ElementRecord {

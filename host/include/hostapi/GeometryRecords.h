@@ -10,6 +10,7 @@ namespace hostapi {
 struct Coord {
     double x = 0.0;
     double y = 0.0;
+    bool operator==(const Coord&) const = default;
 };
 
 // A model-space coordinate.
@@ -17,6 +18,7 @@ struct Coord3D {
     double x = 0.0;
     double y = 0.0;
     double z = 0.0;
+    bool operator==(const Coord3D&) const = default;
 };
 
 // A model-space direction.
