@@ -4,11 +4,14 @@
 #include <cstddef>
 
 #include "Src/Environment/HostRequests.h"
+#include "elements/Beam.h"
+#include "elements/Column.h"
 #include "elements/Door.h"
 #include "elements/ElementMemoStore.h"
 #include "elements/HeldRecordParts.h"
 #include "elements/Lamp.h"
 #include "elements/Mesh.h"
+#include "elements/Wall.h"
 #include "elements/Window.h"
 #include "elements/ZoneElement.h"
 #include "hostapi/Requests.h"
@@ -304,12 +307,15 @@ Element* Morph::create(const hostapi::ElementRecord& record, const ElementLink& 
 }
 
 void Element::registerConstructionCreators() {
+    registerCreator(Beam::TypeCode, &Beam::create, false);
+    registerCreator(Column::TypeCode, &Column::create, false);
     registerCreator(Door::TypeCode, &Door::create, false);
     registerCreator(Lamp::TypeCode, &Lamp::create, false);
     registerCreator(10, &Mesh::create, false);
     registerCreator(ShellType, &Extrusion::create, false);
     registerCreator(ShellType, &Morph::create, false);
     registerCreator(ShellType, &Sweep::create, false);
+    registerCreator(Wall::TypeCode, &Wall::create, false);
     registerCreator(Window::TypeCode, &Window::create, false);
     registerCreator(ZoneElement::TypeCode, &ZoneElement::create, false);
 }

@@ -76,6 +76,7 @@ hostapi::Guid ElementDatabase::addElement(hostapi::ElementRecord element, MemoPa
     if (element.header.homeDatabase.kind == 0)
         element.header.homeDatabase = currentDatabaseId();
     element.header.hasMemo = !memo.empty();
+    recomputeStoredCounts(element, memo);
     const hostapi::Guid guid = element.header.guid;
     elements_[guid] = Stored{std::move(element), std::move(memo), std::move(userData), {}, {}, {}};
     return guid;
@@ -114,6 +115,28 @@ Result ElementDatabase::getMemo(const hostapi::Guid& guid, hostapi::ElementMemo&
     auto it = elements_.find(guid);
     if (it == elements_.end())
         return err::General;
+    const std::uint64_t wanted = hostapi::memomask::forRead(mask);
+    if (it->second.record.header.typeID == hostapi::elemtype::Wall &&
+        (wanted & (hostapi::memomask::Windows | hostapi::memomask::Doors))) {
+        // A wall's window and door lists are the host's: the openings that name it as their owner.
+        MemoParts parts = it->second.memo;
+        parts.removePart(&hostapi::ElementMemo::windows);
+        parts.removePart(&hostapi::ElementMemo::doors);
+        std::vector<hostapi::Guid> windows, doors;
+        for (const auto& [g, e] : elements_)
+            if (e.record.opening.owner == guid) {
+                if (e.record.header.typeID == hostapi::elemtype::Window)
+                    windows.push_back(g);
+                else if (e.record.header.typeID == hostapi::elemtype::Door)
+                    doors.push_back(g);
+            }
+        if (!windows.empty())
+            parts.set(&hostapi::ElementMemo::windows, windows);
+        if (!doors.empty())
+            parts.set(&hostapi::ElementMemo::doors, doors);
+        handOutMemo(parts, &it->second.parameters, mask, memo);
+        return err::NoError;
+    }
     handOutMemo(it->second.memo, &it->second.parameters, mask, memo);
     return err::NoError;
 }

@@ -67,9 +67,36 @@ void recomputeZone(StoredElement& stored) {
     q.volume = area * zone.height;
 }
 
+// The host owns a marker's point count: on store it becomes the number of whole points of the
+// section line the memo holds (0 without one).
+void countSectionLine(hostapi::ElementRecord& record, const MemoParts& memo) {
+    const std::int16_t type = record.header.typeID;
+    if (type != hostapi::elemtype::CutPlane && type != hostapi::elemtype::Elevation)
+        return;
+    const Bytes* line = memo.part(&hostapi::ElementMemo::sectionSegments);
+    record.cutPlane.pointCount = line ? std::int32_t(line->size() / sizeof(hostapi::Coord)) : 0;
+}
+
 } // namespace
 
+// A wall's polygon counts are those of the polygon handles of its memo (coordinates and contour ends
+// after their leading entry, and arcs).
+void recomputeStoredCounts(hostapi::ElementRecord& record, const MemoParts& memo) {
+    countSectionLine(record, memo);
+    if (record.header.typeID != hostapi::elemtype::Wall)
+        return;
+    auto entries = [&](char** hostapi::ElementMemo::*member, std::size_t size) {
+        const Bytes* bytes = memo.part(member);
+        return bytes ? std::int32_t(bytes->size() / size) : 0;
+    };
+    hostapi::PolygonCountsRecord& counts = record.wall.polygon;
+    counts.coordinates = std::max(0, entries(&hostapi::ElementMemo::coords, sizeof(hostapi::Coord)) - 1);
+    counts.contours = std::max(0, entries(&hostapi::ElementMemo::contourEnds, sizeof(std::int32_t)) - 1);
+    counts.arcs = entries(&hostapi::ElementMemo::arcs, sizeof(hostapi::PolygonArc));
+}
+
 void recomputeHostOwned(StoredElement& stored) {
+    recomputeStoredCounts(stored.record, stored.memo);
     if (stored.record.header.typeID == hostapi::elemtype::Zone)
         recomputeZone(stored);
 }

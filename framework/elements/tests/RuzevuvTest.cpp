@@ -5,60 +5,25 @@
 #include <memory>
 
 #include "elements/Ruzevuv.h"
-#include "model/tests/ProjectFixture.h"
-#include "standin/ElementDatabaseAreas.h"
+#include "elements/tests/ConstructionFixture.h"
 
 using namespace kestrova;
 
 namespace {
 
-class TestDoor : public Ruzevuv {
-public:
-    using Ruzevuv::Ruzevuv;
-    TestDoor* clone() const override { return new TestDoor(*this); }
-    static Element* create(const hostapi::ElementRecord& record, const ElementLink& link) {
-        return record.header.typeID == hostapi::elemtype::Door ? new TestDoor(record, link, ComponentLink()) : nullptr;
-    }
-};
-
-class RuzevuvTest : public kestrova::testing::ProjectFixture {
-protected:
-    void SetUp() override {
-        ProjectFixture::SetUp();
-        Drawing::registerDrawingCreators();
-        Element::registerCreator(hostapi::elemtype::Door, &TestDoor::create, true);
-    }
-    void TearDown() override {
-        Drawing::releaseCreatorLists();
-        ProjectFixture::TearDown();
-    }
-    static standin::ElementDatabase& db() { return standin::elementAreas().elements; }
-    Plan& plan() { return *project().getPlan(); }
-    std::unique_ptr<Ruzevuv> read(const hostapi::Guid& guid) {
-        Element* e = plan().getElement(ElementLink(Guid(guid), &plan()));
-        auto* opening = dynamic_cast<Ruzevuv*>(e);
-        if (!opening)
-            delete e;
-        return std::unique_ptr<Ruzevuv>(opening);
-    }
-};
+class RuzevuvTest : public kestrova::testing::ConstructionFixture {};
 
 } // namespace
 
 TEST_F(RuzevuvTest, LocationAndSillGoBackToTheHost) {
-    hostapi::ElementRecord wall;
-    wall.header.typeID = hostapi::elemtype::Wall;
-    wall.header.homeDatabase = {hostapi::dbkind::FloorPlan, {}};
-    const hostapi::Guid wallGuid = db().addElement(wall);
-    hostapi::ElementRecord r;
-    r.header.typeID = hostapi::elemtype::Door;
-    r.header.homeDatabase = {hostapi::dbkind::FloorPlan, {}};
+    const hostapi::Guid wallGuid = db().addElement(recordOf(hostapi::elemtype::Wall));
+    hostapi::ElementRecord r = recordOf(hostapi::elemtype::Door);
     r.opening.objLoc = 2.0;
     r.opening.sill = 0.1;
     r.opening.owner = wallGuid;
     const hostapi::Guid guid = db().addElement(r);
 
-    auto door = read(guid);
+    auto door = read<Ruzevuv>(guid);
     ASSERT_NE(door, nullptr);
     EXPECT_EQ(door->getLocation(), 2.0);
     EXPECT_EQ(door->getSillHeight(), 0.1);
@@ -71,7 +36,7 @@ TEST_F(RuzevuvTest, LocationAndSillGoBackToTheHost) {
     const std::unique_ptr<Ruzevuv> copy(static_cast<Ruzevuv*>(door->clone()));
     EXPECT_EQ(copy->getLocation(), 2.5);
     ASSERT_TRUE(plan().storeElement(*door));
-    auto back = read(guid);
+    auto back = read<Ruzevuv>(guid);
     EXPECT_EQ(back->getLocation(), 2.5);
     EXPECT_EQ(back->getSillHeight(), 0.2);
     EXPECT_TRUE(back->getHostWallLink().getGuid().isNull());

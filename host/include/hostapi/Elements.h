@@ -129,6 +129,10 @@ constexpr std::uint64_t EdgeKinds = 0x80000000;
 constexpr std::uint64_t SideSurfaces = 0x100000000;
 constexpr std::uint64_t PivotPolygon = 0x200000000; // the four pivot-polygon handles and the pivot edges
 constexpr std::uint64_t Bodies = 0x400000000;
+// A marker's section line, the section-segments handle: a marker has no polygon, and the host reads
+// and writes its section line under the polygon bit, under its own bit and under 0x8000, the bit a
+// stored section line is reported with.
+constexpr std::uint64_t SectionLine = Polygon | SectionSegments | Extra36;
 // Reads: 0 and All both ask for every part.
 constexpr std::uint64_t forRead(std::uint64_t mask) {
     return mask == 0 ? All : mask;
@@ -269,6 +273,21 @@ struct OpeningRecord {
     bool operator==(const OpeningRecord&) const = default;
 };
 
+// The polygon counts of a record whose vertices live in the memo.
+struct PolygonCountsRecord {
+    std::int32_t coordinates = 0;
+    std::int32_t contours = 0;
+    std::int32_t arcs = 0;
+    bool operator==(const PolygonCountsRecord&) const = default;
+};
+
+// A wall (type 1). pen and lineType are the contour's, material the building material (used when the
+// structure type is 0: 1 composite, 2 complex profile). referenceLine is where the reference line runs
+// (1: along the middle). The three surfaces hold an attribute index in bits 0-15 and an override flag
+// in bits 16-23. Geometry kind 1 is a trapezoid (own end thickness), 2 a polygonal wall whose outline
+// is the memo polygon, with its counts in polygon (the host recomputes them when it stores the wall).
+// The stored number n is held as (n + 42) * 100 (0: none); topLink counts storeys above the home
+// storey (0: not linked).
 struct WallRecord {
     Coord begin;
     Coord end;
@@ -284,6 +303,97 @@ struct WallRecord {
     std::int16_t composite = 0;
     std::int16_t material = 0;
     std::vector<Guid> openings;
+    std::int16_t lineType = 0;
+    std::int16_t pen10 = 0;
+    std::int32_t structureType = 0;
+    std::int32_t storedNumber = 0;
+    std::int16_t cutFillPen = 0;
+    std::int16_t cutFillBackgroundPen = 0;
+    std::uint8_t ownCutFillPens = 0;
+    std::uint8_t secondFlag = 0;
+    std::int64_t surfaces[3] = {};
+    std::int16_t profile = 0; // complex profile
+    std::int16_t profileCode = 0;
+    std::uint8_t flipped = 0;
+    std::int32_t geometryKind = 0;
+    std::int32_t furtherCode = 0;
+    double endThickness = 0.0;
+    double furtherLength = 0.0;
+    double referenceOffset = 0.0; // of the reference line from the wall's side
+    std::uint8_t allRelevantStoreys = 0;
+    std::int16_t topLink = 0;
+    std::int32_t codeA = 0;
+    std::int32_t codeB = 0;
+    std::int16_t pen5 = 0;
+    std::int32_t kindValue = 0;
+    double furtherValueA = 0.0;
+    double furtherValueB = 0.0;
+    PolygonCountsRecord polygon;
+    bool operator==(const WallRecord&) const = default;
+};
+
+// A column (type 2): a core of the building material and a veneer of its own material around a
+// rectangular (width along x, depth along y) or circular section, placed at origin and turned by
+// rotation. pen4 is also the pen of part 10. The surface is as a wall's.
+struct ColumnRecord {
+    std::int16_t pen = 0;
+    std::int16_t lineType = 0;
+    std::int16_t pen2 = 0;
+    std::int16_t pen3 = 0;
+    std::int16_t pen4 = 0;
+    std::int16_t pen5 = 0;
+    std::int32_t structureType = 0;
+    std::int16_t material = 0; // the core's
+    std::int16_t veneerMaterial = 0;
+    std::int16_t cutFillPen = 0;
+    std::int16_t cutFillBackgroundPen = 0;
+    std::uint8_t ownCutFillPens = 0;
+    std::int64_t surface = 0;
+    std::int16_t profile = 0;
+    std::int16_t profileCode = 0;
+    std::uint8_t columnFlag = 0;
+    std::uint8_t circular = 0;
+    std::int16_t codeB = 0;
+    std::uint16_t codeA = 0;
+    double depth = 0.0;
+    double width = 0.0;
+    double veneerThickness = 0.0;
+    double height = 0.0;
+    double bottomOffset = 0.0;
+    Coord origin;
+    double valueA = 0.0;
+    double valueB = 0.0;
+    std::uint8_t allRelevantStoreys = 0;
+    double rotation = 0.0;
+    bool operator==(const ColumnRecord&) const = default;
+};
+
+// A beam (type 3) from begin to end, curved by arcAngle and, when slanted, rising by slantAngle. The
+// five surfaces (as a wall's) are those of part 2, of parts 0 and 1, of part 3, of part 7 and of part 5.
+struct BeamRecord {
+    std::int16_t pen = 0;
+    std::int16_t lineType = 0;
+    std::int16_t pen2 = 0;
+    std::int16_t lineType2 = 0;
+    std::int16_t pen4 = 0;
+    std::int16_t pen10 = 0;
+    std::int32_t structureType = 0;
+    std::int16_t material = 0;
+    std::int16_t cutFillPen = 0;
+    std::int16_t cutFillBackgroundPen = 0;
+    std::uint8_t ownCutFillPens = 0;
+    std::int64_t surfaces[5] = {};
+    std::int16_t profile = 0;
+    std::int16_t profileCode = 0;
+    double height = 0.0;
+    double width = 0.0;
+    double bottomOffset = 0.0;
+    Coord begin;
+    Coord end;
+    double arcAngle = 0.0;
+    std::uint8_t slanted = 0;
+    double slantAngle = 0.0;
+    bool operator==(const BeamRecord&) const = default;
 };
 
 struct RoofRecord {
@@ -309,18 +419,43 @@ struct SlabRecord {
     std::int16_t sideMaterial = 0;
 };
 
+// A label (type 16): a text label ('TEXT'), whose text is in the memo, or a symbol label ('SYMB')
+// placed from a label library part. The host keeps some members in one place for both kinds; here
+// each has its own name, and the comment says what it is for each kind.
 struct LabelRecord {
-    std::uint32_t labelKind = 0; // 'TEXT' or 'SYMB'
-    Coord begin;
-    Coord middle;
-    Coord end;
-    double angle = 0.0;
-    double textAngle = 0.0;
+    std::uint32_t labelKind = fourCC("TEXT"); // 'TEXT' or 'SYMB'
+    Coord begin;                              // the position
+    Coord middle;                             // point B
+    Coord end;                                // point C
+    double angle = 0.0;                       // symbol label: its angle; text label: value 3 of its text style
+    double textAngle = 0.0;                   // text label: its angle
     bool useSymbolColour = false;
     Guid owner;
     std::string text;
-    std::int32_t libraryPartIndex = 0;
-    ArrowRecord arrow;
+    std::int32_t libraryPartIndex = 0; // symbol label: its part
+    ArrowRecord arrow;                 // the arrow pen is the pen of part 17
+    // Text label: the text style.
+    std::int16_t textPen = 1;
+    std::uint16_t textFace = 0;
+    std::int16_t textFont = 1;
+    std::int32_t textValue1 = 6;
+    std::int32_t textValue2 = 0;
+    double textSize = 2.5;
+    std::uint8_t symbolFlag = 0; // symbol label: the host's symbol flag
+    std::uint8_t fixedSize = 0;  // symbol label: A and B are lengths, not factors of the part's defaults
+    double textValueA = 0.0;     // text label: two further values
+    double textValueB = 0.0;
+    double symbolA = 1.0; // symbol label: A and B, lengths or factors of the part's default A and B
+    double symbolB = 1.0;
+    Coord pointD;
+    // Symbol label: the text style (with the main pen).
+    std::int16_t symbolFont = 1;
+    std::uint16_t symbolFace = 0;
+    double symbolTextSize = 2.5;
+    std::int16_t pen8 = 0;         // the pen of part 8
+    std::int16_t pen = 1;          // parts 0 and 1; a symbol label's text pen too
+    std::int16_t lineType = 1;     // parts 0 and 1
+    std::int32_t symbolValue1 = 2; // symbol label: value 1 of its text style, divided by 3
 };
 
 // One witness point of a dimension: an entry of the dimension record and of the memo record's
@@ -377,14 +512,6 @@ struct ArcRecord {
     double beginAngle = 0.0;
     double endAngle = 0.0;
     bool reflected = false;
-};
-
-// The polygon counts of a record whose vertices live in the memo.
-struct PolygonCountsRecord {
-    std::int32_t coordinates = 0;
-    std::int32_t contours = 0;
-    std::int32_t arcs = 0;
-    bool operator==(const PolygonCountsRecord&) const = default;
 };
 
 struct PolyLineRecord {
@@ -448,6 +575,25 @@ struct TextRecord {
 struct SectionElemRecord {
     Guid parentGuid;
     std::int16_t parentType = 0;
+};
+
+// A section or elevation marker (types 25, 33): the marker pen, the base and top elevations
+// (absolute), the marker it is linked to, the number of points of its section line (the section-line
+// handle of the memo holds them; the host counts them on store) and the view it generates.
+struct CutPlaneRecord {
+    std::int16_t pen = 1;
+    double base = 0.0;
+    double top = 3.0;
+    Guid linkedMarker;
+    std::int32_t pointCount = 0;
+    Guid databaseGuid;
+};
+
+// A hotlinked module instance (type 36): its hotlink node and its placement.
+struct HotlinkRecord {
+    Guid node;
+    Coord3D offset;
+    double angle = 0.0;
 };
 
 // A shell (type 43): its class (0 extruded, 1 revolved, 2 ruled), pens and line types of its parts,
@@ -541,6 +687,8 @@ struct ElementRecord {
     ObjectRecord object;   // objects, lamps
     OpeningRecord opening; // windows, doors, skylights
     WallRecord wall;
+    ColumnRecord column;
+    BeamRecord beam;
     RoofRecord roof;
     SlabRecord slab;
     ZoneRecord zone;
@@ -556,6 +704,8 @@ struct ElementRecord {
     HotspotRecord hotspot;
     TextRecord text;
     HatchRecord hatch;
+    CutPlaneRecord cutPlane; // section and elevation markers
+    HotlinkRecord hotlink;
 };
 
 // One arc of a memo polygon: from vertex begIndex to endIndex, turning through arcAngle.
@@ -624,7 +774,7 @@ struct ElementMemo {
     char** picture = nullptr;          // 17
     char** paragraphs = nullptr;       // 18 ParagraphRecord (hostapi/Paragraph.h, with pointer blocks)
     char** drawingData = nullptr;      // 19
-    char** sectionSegments = nullptr;  // 27
+    char** sectionSegments = nullptr;  // 27 markers: Coord per point of the section line
     CurtainWallContour* curtainWallContour = nullptr; // 28 pointer block
     char** cwSegments = nullptr;                      // 29
     char** cwFrames = nullptr;                        // 30
@@ -675,7 +825,7 @@ inline constexpr MemoHandleMember memoHandleMembers[] = {
     {&ElementMemo::doors, memomask::Doors},
     {&ElementMemo::picture, memomask::Picture},
     {&ElementMemo::drawingData, memomask::DrawingData},
-    {&ElementMemo::sectionSegments, memomask::SectionSegments},
+    {&ElementMemo::sectionSegments, memomask::SectionLine},
     {&ElementMemo::cwSegments, memomask::CurtainWallSegments},
     {&ElementMemo::cwFrames, memomask::CurtainWallFrames},
     {&ElementMemo::cwPanels, memomask::CurtainWallPanels},
@@ -754,6 +904,55 @@ struct ElementQuantity {
         double holeArea = 0.0;
         double holePerimeter = 0.0;
     } mesh;
+    // The sections of walls, columns and beams, in this order. Each member is the one quantity the
+    // getter of the same name answers (one member per request); the fixtures give their values.
+    struct Wall {
+        double volume = 0.0; // the section's first member
+        double quantityA = 0.0;
+        double quantityB = 0.0;
+        double surfaceArea = 0.0;
+        double netVolume = 0.0;
+        double quantityHeightA = 0.0;
+        double quantityHeightB = 0.0;
+        double quantityC = 0.0;
+        double quantityD = 0.0;
+        double wallQuantity1 = 0.0;
+        double wallQuantity2 = 0.0;
+        double wallQuantity3 = 0.0;
+        double wallQuantity4 = 0.0;
+        double wallQuantity5 = 0.0;
+        double wallQuantity6 = 0.0;
+        double wallQuantity7 = 0.0;
+        double wallQuantity8 = 0.0;
+        std::int32_t wallQuantity9 = 0;
+    } wall;
+    struct Column {
+        double quantityA = 0.0; // the veneer's area: also getQuantityB, getSurfaceArea and getQuantityA2
+        double coreVolume = 0.0;
+        double veneerVolume = 0.0;
+        double netVolume = 0.0;
+        double quantityHeightA = 0.0;
+        double quantityHeightB = 0.0;
+        double coreArea = 0.0;
+        double columnQuantity1 = 0.0;
+        double columnQuantity2 = 0.0;
+        double columnQuantity3 = 0.0;
+        double columnQuantity4 = 0.0;
+    } column;
+    struct Beam {
+        double quantityA = 0.0;
+        double quantityB = 0.0;
+        double surfaceArea = 0.0;
+        double volume = 0.0;
+        double quantityC = 0.0;
+        double quantityD = 0.0;
+        double beamQuantity1 = 0.0;
+        double beamQuantity2 = 0.0;
+        double beamQuantity3 = 0.0;
+        double beamQuantity4 = 0.0;
+        double beamQuantity5 = 0.0;
+        double beamQuantity6 = 0.0;
+    } beam;
     // A door's or window's section.
     struct Opening {
         double nominalWidth = 0.0;
