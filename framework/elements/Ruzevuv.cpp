@@ -1,11 +1,17 @@
 #include "elements/Ruzevuv.h"
 
+#include <cmath>
 #include <memory>
 
 #include "Src/Environment/Host.h"
 #include "elements/ElementMemoStore.h"
 #include "elements/HeldRecordParts.h"
+#include "elements/Wall.h"
+#include "geometry/CadArc.h"
+#include "geometry/PolyEdge.h"
 #include "model/Attribute.h"
+#include "model/Drawing.h"
+#include "model/Storey.h"
 
 namespace kestrova {
 
@@ -31,6 +37,85 @@ hostapi::ElementRecord* Ruzevuv::makeHostRecord() const {
 
 ElementLink Ruzevuv::getHostWallLink() const {
     return ElementLink(Guid(record.opening.owner), getDrawing());
+}
+
+Wall* Ruzevuv::getHostWall() const {
+    const ElementLink owner = getHostWallLink();
+    Drawing* drawing = owner.getDrawing();
+    if (!drawing || owner.getGuid().isNull())
+        return nullptr;
+    std::unique_ptr<Element> made(drawing->getElement(owner));
+    auto* wall = dynamic_cast<Wall*>(made.get());
+    if (wall)
+        made.release();
+    return wall;
+}
+
+bool Ruzevuv::getOpeningEdge(PolyEdge& edge, double& thickness) const {
+    const std::unique_ptr<Wall> wall(getHostWall());
+    if (!wall)
+        return false;
+    thickness = wall->getThickness();
+    const double width = getWidth();
+    const double location = getLocation();
+    const CadPoint begin = wall->getPosition();
+    if (std::fabs(wall->getArcAngle()) <= 1e-5) {
+        const std::unique_ptr<PolyEdge> centre(wall->getCentreLine());
+        const CadPoint& from = centre->start;
+        const double length = from.distance2D(centre->end);
+        if (length <= 0.0)
+            return false; // a wall without a direction
+        const double ux = (centre->end.x - from.x) / length, uy = (centre->end.y - from.y) / length;
+        const double first = location - width / 2.0;
+        const CadPoint a(from.x + ux * first, from.y + uy * first, begin.z);
+        const CadPoint b(a.x + ux * width, a.y + uy * width, begin.z);
+        edge = PolyEdge(a, PolyPoint(b, 0.0, 0));
+    } else {
+        // The reference line's arc; the opening sits on the wall's middle line, at its location along
+        // the reference line in the wall's turning direction.
+        const CadArc reference(begin, wall->getEndPoint());
+        const double radius = reference.getRadius(), sweep = reference.getSweep();
+        const double turn = sweep < 0.0 ? -1.0 : 1.0;
+        double f = 0.0, g = radius;
+        if (wall->getReferenceLineLocation() != 1) {
+            f = wall->getReferenceLineLocation() == 0 ? thickness : -thickness;
+            if (sweep > 0.0)
+                f = -f;
+            if (isSideFlagA() == isSideFlagC()) {
+                g = radius + f;
+                f = -f;
+            }
+        }
+        const double half = std::asin(width / (2.0 * g));
+        const double start = reference.getStartAngle() + turn * (location / radius - half);
+        const double middle = g + f / 2.0;
+        const CadPoint& c = reference.getCentre();
+        const CadPoint a(c.x + middle * std::cos(start), c.y + middle * std::sin(start), begin.z);
+        const double end = start + turn * 2.0 * half;
+        const CadPoint b(c.x + middle * std::cos(end), c.y + middle * std::sin(end), begin.z);
+        edge = PolyEdge(a, PolyPoint(b, turn * 2.0 * half, 0));
+    }
+    edge.setElevation(begin.z + getSillHeight());
+    return true;
+}
+
+CadPoint Ruzevuv::getPosition() const {
+    PolyEdge edge;
+    double thickness = 0.0;
+    if (!getOpeningEdge(edge, thickness))
+        return CadPoint();
+    edge.offset(-thickness / 2.0);
+    return edge.start;
+}
+
+double Ruzevuv::getElevation(bool absolute) const {
+    if (const std::unique_ptr<Wall> wall(getHostWall()); wall)
+        return getSillHeight() + wall->getElevation(absolute);
+    double z = getSillHeight();
+    if (absolute)
+        if (const Storey* storey = getStorey())
+            z += storey->getLevel();
+    return z;
 }
 
 void Ruzevuv::setHostWall(const ElementLink& wall) {

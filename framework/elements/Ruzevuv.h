@@ -11,6 +11,8 @@
 namespace kestrova {
 
 class Attribute;
+class PolyEdge;
+class Wall;
 
 class Ruzevuv : public Opening {
 public:
@@ -25,6 +27,11 @@ public:
     // ---- Element ----
     // The host wall's link.
     ElementLink getOwnerLink() const override { return getHostWallLink(); }
+    // The start of the opening edge moved to the wall's side (half the thickness to the right); the
+    // origin without a host wall.
+    CadPoint getPosition() const override;
+    // The sill height over the host wall's elevation; without a wall over the storey (absolute) or 0.
+    double getElevation(bool absolute) const override;
     // A whole host record holding the held one, with the header written from the link.
     hostapi::ElementRecord* makeHostRecord() const override;
     const hostapi::ElementRecord& getHostRecord() const override { return record; }
@@ -37,6 +44,9 @@ public:
     // ---- own ----
     // The host wall: its Guid in the element's drawing.
     virtual ElementLink getHostWallLink() const;
+    // The host wall (a new element the caller owns); null without a project or when the owner is not
+    // a wall.
+    virtual Wall* getHostWall() const;
     virtual void setHostWall(const ElementLink& wall);
     virtual void setLocation(double location) { record.opening.objLoc = location; }
     virtual void setSillHeight(double height) { record.opening.sill = height; }
@@ -64,6 +74,10 @@ public:
     void setSideFlagA(bool on) { record.opening.sideFlags[0] = on; }
     void setSideFlagB(bool on) { record.opening.sideFlags[1] = on; }
     void setSideFlagC(bool on) { record.opening.sideFlags[2] = on; }
+    // The stretch of the host wall's middle line the opening takes, lifted by the sill height: a segment
+    // of the opening's width centred at its location, or on a curved wall an arc whose chord is the
+    // width. thickness gets the wall's. False without a host wall.
+    bool getOpeningEdge(PolyEdge& edge, double& thickness) const;
 
 protected:
     // One quantity of the host's door and window quantities (0 on a host error).

@@ -7,8 +7,11 @@
 
 #include "elements/Door.h"
 #include "elements/ElementMemoStore.h"
+#include "elements/Wall.h"
 #include "elements/Window.h"
 #include "elements/tests/OpeningFixture.h"
+#include "geometry/CadArc.h"
+#include "geometry/PolyEdge.h"
 #include "libraryparts/Parameter.h"
 #include "model/Finish.h"
 #include "model/Pen.h"
@@ -211,5 +214,98 @@ TEST_F(DoorsAndWindows, StoredDoorsAndWindowsReadBackAlike) {
         EXPECT_TRUE(a->opening == b->opening) << type;
         EXPECT_EQ(b->header.typeID, type);
         EXPECT_DOUBLE_EQ(again->ComponentParameterMemo::getA(), 0.8);
+    }
+}
+
+namespace {
+
+class OpeningsInWalls : public DoorsAndWindows {
+protected:
+    // A wall on storey 2 (level 3) from (0, 0) to (5, 0), 0.3 thick, its base 0.5 over the storey.
+    hostapi::Guid addWall(double arcAngle = 0.0, std::int32_t referenceLine = 0) {
+        hostapi::ElementRecord r = planRecord(hostapi::elemtype::Wall, 2);
+        r.wall.begin = {0.0, 0.0};
+        r.wall.end = {5.0, 0.0};
+        r.wall.thickness = 0.3;
+        r.wall.height = 2.7;
+        r.wall.bottomOffset = 0.5;
+        r.wall.arcAngle = arcAngle;
+        r.wall.referenceLine = referenceLine;
+        r.wall.referenceOffset = referenceLine == 1 ? 0.15 : 0.0;
+        return db().addElement(r);
+    }
+    hostapi::Guid addOpeningOnStorey2(std::int16_t type, const hostapi::Guid& wall) {
+        const hostapi::Guid guid = addOpening(type, wall);
+        hostapi::ElementRecord r;
+        r.header.guid = guid;
+        db().getElement(r);
+        r.header.floorIndex = 2;
+        db().changeElement(r, nullptr, 0);
+        return guid;
+    }
+};
+
+} // namespace
+
+TEST_F(OpeningsInWalls, OnAStraightWallTheEdgeIsTheWidthAroundTheLocation) {
+    const hostapi::Guid wall = addWall();
+    auto d = readAs<Door>(addOpeningOnStorey2(Door::TypeCode, wall));
+    std::unique_ptr<Wall> host(d->getHostWall());
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(d->getOwnerLink().getGuid(), Guid(wall));
+
+    PolyEdge edge;
+    double thickness = 0.0;
+    ASSERT_TRUE(d->getOpeningEdge(edge, thickness));
+    EXPECT_EQ(thickness, 0.3);
+    EXPECT_NEAR(edge.start.x, 1.55, 1e-12);
+    EXPECT_NEAR(edge.end.x, 2.45, 1e-12);
+    EXPECT_NEAR(edge.getLength2D(), 0.9, 1e-12);
+    EXPECT_FALSE(edge.isArc());
+    EXPECT_NEAR(edge.start.z, 3.0 + 0.5 + 0.1, 1e-12); // lifted to the sill
+
+    EXPECT_NEAR(d->getElevation(false), 0.6, 1e-12); // the sill over the wall's elevation
+    EXPECT_NEAR(d->getElevation(true), 3.6, 1e-12);
+    const CadPoint position = d->getPosition();
+    EXPECT_NEAR(position.x, 1.55, 1e-12);
+    EXPECT_NEAR(std::fabs(position.y - edge.start.y), 0.15, 1e-12); // half the thickness aside
+}
+
+TEST_F(OpeningsInWalls, OnACurvedWallTheEdgeIsAnArcWhoseChordIsTheWidth) {
+    // Either way the wall turns, the opening lies on it at its location, turning with it.
+    for (const double sweep : {std::numbers::pi / 2.0, -std::numbers::pi / 2.0}) {
+        const hostapi::Guid wall = addWall(sweep, 1); // the reference line along the middle
+        auto w = readAs<Window>(addOpeningOnStorey2(Window::TypeCode, wall));
+        std::unique_ptr<Wall> host(w->getHostWall());
+        ASSERT_NE(host, nullptr);
+        const CadArc reference(host->getPosition(), host->getEndPoint());
+        const double radius = reference.getRadius();
+
+        PolyEdge edge;
+        double thickness = 0.0;
+        ASSERT_TRUE(w->getOpeningEdge(edge, thickness));
+        EXPECT_TRUE(edge.isArc());
+        EXPECT_NEAR(edge.getRadius(false), radius, 1e-9);
+        EXPECT_NEAR(edge.start.distance2D(edge.end), 0.9, 1e-9); // the chord is the width
+        EXPECT_NEAR(edge.start.distance2D(reference.getCentre()), radius, 1e-9);
+        const double middle = reference.getCentre().angleTo(edge.getMidPoint());
+        const double expected = reference.getStartAngle() + (sweep > 0 ? 2.0 : -2.0) / radius;
+        EXPECT_NEAR(std::remainder(middle - expected, 2.0 * std::numbers::pi), 0.0, 1e-9) << sweep;
+        EXPECT_GT(edge.getSweep() * sweep, 0.0) << sweep;
+    }
+}
+
+TEST_F(OpeningsInWalls, WithoutAWallThereIsNoEdge) {
+    const hostapi::Guid notAWall = db().addElement(planRecord(hostapi::elemtype::Zone, 2));
+    for (const hostapi::Guid& owner : {hostapi::Guid{}, notAWall, hostapi::Guid{0x77, 7}}) {
+        auto d = readAs<Door>(addOpeningOnStorey2(Door::TypeCode, owner));
+        EXPECT_EQ(d->getHostWall(), nullptr);
+        PolyEdge edge;
+        double thickness = -1.0;
+        EXPECT_FALSE(d->getOpeningEdge(edge, thickness));
+        EXPECT_EQ(thickness, -1.0);
+        EXPECT_EQ(d->getPosition(), CadPoint());
+        EXPECT_NEAR(d->getElevation(false), 0.1, 1e-12);
+        EXPECT_NEAR(d->getElevation(true), 3.1, 1e-12); // over storey 2's level
     }
 }
