@@ -283,7 +283,7 @@ public:
     static Element* create(const hostapi::ElementRecord& record, const ElementLink& link);
 
     // Registers the creators of the construction elements in the registry's table order: beam, column,
-    // mesh, the shells (extruded, ruled, revolved), wall.
+    // door, lamp, mesh, the shells (extruded, ruled, revolved), wall, window, zone.
     static void registerConstructionCreators();
 
     // Set while an element loads from a memo record handed to it, so that the base part does not

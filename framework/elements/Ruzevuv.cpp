@@ -139,14 +139,9 @@ double Ruzevuv::openingQuantity(double hostapi::ElementQuantity::Opening::*membe
 }
 
 void Ruzevuv::reloadRecord() {
-    hostapi::ElementRecord fresh;
-    if (!loadHostElement(fresh, nullptr)) {
-        fresh = hostapi::ElementRecord{};
-        link.writeHostHeader(fresh.header, false);
-    }
+    const hostapi::ElementRecord fresh = heldrecord::reloadRecord(*this);
     record.header = fresh.header;
     record.opening = fresh.opening;
-    record.header.hasMemo = true;
     record.opening.libraryPartIndex = component.index;
 }
 

@@ -259,3 +259,18 @@ TEST_F(Zones, CategoryChangesTheStamp) {
     std::unique_ptr<Element> copy(byName.clone());
     EXPECT_EQ(dynamic_cast<ZoneElement&>(*copy).getStampIndex(), stamp);
 }
+
+TEST_F(Zones, NewZonesTakeTheDefaultsAndTheirMemo) {
+    auto prototype = read(addZone());
+    prototype->setName(String("Default room"));
+    ASSERT_TRUE(prototype->storeAsDefault());
+
+    ZoneElement withMemo(true);
+    EXPECT_EQ(std::string(withMemo.getName().getText()), "Default room");
+    EXPECT_EQ(withMemo.getStampIndex(), stamp); // from the defaults' category
+    EXPECT_EQ(withMemo.getComponent().type, hostapi::libtype::ZoneStamp);
+    EXPECT_EQ(withMemo.getHoleCount(), 2); // the defaults' polygon
+    ZoneElement plain;
+    EXPECT_EQ(plain.getStampIndex(), stamp);
+    EXPECT_EQ(plain.getHostRecord().zone.category, officesIndex);
+}
