@@ -217,13 +217,12 @@ TEST_F(Zones, StoredZonesReadBackAlike) {
     zone->setValueA(1.5);
     zone->setSecondPoint(CadPoint(6, 7, 0));
     zone->setA(1.75); // a stamp parameter
+    zone->addGable(new Gable(hostapi::GableRecord{1, 2, 0, 0.5, 0, 0, 1, 3}));
     std::uint64_t mask = 0;
     std::unique_ptr<hostapi::ElementMemo> memo(zone->makeMemoRecord(mask));
     ASSERT_NE(memo, nullptr);
     disposeMemoRecord(*memo);
-    EXPECT_TRUE(mask & hostapi::memomask::Polygon);
-    EXPECT_TRUE(mask & hostapi::memomask::Parameters);
-    EXPECT_EQ(mask & ~std::uint64_t(7), 0u);
+    EXPECT_EQ(mask, hostapi::memomask::Polygon | hostapi::memomask::Gables | hostapi::memomask::Parameters);
     ASSERT_TRUE(plan().storeElement(*zone));
 
     auto again = read(guid);
@@ -237,6 +236,8 @@ TEST_F(Zones, StoredZonesReadBackAlike) {
     EXPECT_EQ(b->getHoleCount(), 2);
     EXPECT_TRUE(sameContours(*a, *b));
     EXPECT_DOUBLE_EQ(again->ComponentParameterMemo::getA(), 1.75);
+    ASSERT_EQ(again->getGableCount(), 1u);
+    EXPECT_EQ(again->getGable(0)->record.d, 3.0);
 }
 
 TEST_F(Zones, CategoryChangesTheStamp) {
