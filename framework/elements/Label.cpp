@@ -82,6 +82,8 @@ Label::Label(const String& text) : ComponentElem(newLabelLink(), labelPart(0)), 
     record.header.typeID = TypeCode;
     TextMemo::setLoaded(true);
     loadDefaultRecord();
+    // A text label also when the host's default label is a symbol label (its text settings mirrored).
+    record.label.labelKind = TextClass;
 }
 
 Label::Label(const ComponentLink& component) : ComponentElem(newLabelLink(), component) {

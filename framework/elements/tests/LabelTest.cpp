@@ -241,6 +241,10 @@ TEST_F(LabelTest, DefaultLabelMirrorsTheTextSettingsOfItsKind) {
     EXPECT_EQ(s.textSize, 4.0);
     EXPECT_EQ(s.textFace, 1);
     EXPECT_NEAR(symbol.getDefaultA(), 0.8, 1e-12);
+    // A label of a text is a text label, in the symbol label's text settings.
+    Label note("note");
+    EXPECT_TRUE(note.isTextLabel());
+    EXPECT_EQ(note.getHostRecord().label.textFont, 7);
 
     defaults = labelRecord(Label::TextClass, 0);
     defaults.label.textFont = 9;
