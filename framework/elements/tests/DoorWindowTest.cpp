@@ -309,3 +309,22 @@ TEST_F(OpeningsInWalls, WithoutAWallThereIsNoEdge) {
         EXPECT_NEAR(d->getElevation(true), 3.1, 1e-12); // over storey 2's level
     }
 }
+
+TEST_F(OpeningsInWalls, OnACurvedWallWithTheReferenceLineAtASideTheEdgeRunsAlongTheMiddle) {
+    const hostapi::Guid wall = addWall(std::numbers::pi / 2.0, 0);
+    auto w = readAs<Window>(addOpeningOnStorey2(Window::TypeCode, wall));
+    std::unique_ptr<Wall> host(w->getHostWall());
+    ASSERT_NE(host, nullptr);
+    const double radius = CadArc(host->getPosition(), host->getEndPoint()).getRadius();
+    const double h = 0.3;
+    // Side flags alike: the width spans the arc h inside the reference line; else the reference line.
+    for (const bool differ : {false, true}) {
+        w->setSideFlagA(differ);
+        PolyEdge edge;
+        double thickness = 0.0;
+        ASSERT_TRUE(w->getOpeningEdge(edge, thickness));
+        EXPECT_NEAR(edge.getRadius(false), radius - h / 2.0, 1e-9) << differ;
+        const double spanned = differ ? radius : radius - h;
+        EXPECT_NEAR(edge.start.distance2D(edge.end), 0.9 * (radius - h / 2.0) / spanned, 1e-9) << differ;
+    }
+}
