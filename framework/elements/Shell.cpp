@@ -8,6 +8,7 @@
 #include "elements/Column.h"
 #include "elements/Door.h"
 #include "elements/ElementMemoStore.h"
+#include "elements/FreeForm.h"
 #include "elements/HeldRecordParts.h"
 #include "elements/Lamp.h"
 #include "elements/Mesh.h"
@@ -312,6 +313,7 @@ void Element::registerConstructionCreators() {
     registerCreator(Door::TypeCode, &Door::create, false);
     registerCreator(Lamp::TypeCode, &Lamp::create, false);
     registerCreator(10, &Mesh::create, false);
+    registerCreator(FreeForm::TypeCode, &FreeForm::create, false);
     registerCreator(ShellType, &Extrusion::create, false);
     registerCreator(ShellType, &Morph::create, false);
     registerCreator(ShellType, &Sweep::create, false);
