@@ -295,8 +295,8 @@ public:
     static Element* create(const hostapi::ElementRecord& record, const ElementLink& link);
 
     // Registers the creators of the construction elements in the registry's table order: beam, column,
-    // lamp, mesh, free form, the shells (extruded, ruled, revolved), the roofs (poly-roofs, then single
-    // planes), skylight, slab, wall, zone (doors and windows in their places).
+    // door, lamp, mesh, free form, the shells (extruded, ruled, revolved), the roofs (poly-roofs, then
+    // single planes), skylight, slab, wall, window, zone.
     static void registerConstructionCreators();
     // Registers the creators of the curtain wall and its parts: accessory, frame, junction, panel,
     // curtain wall, segment.

@@ -27,6 +27,16 @@ hostapi::ElementRecord reloadRecord(const ElementLink& link) {
     return fresh;
 }
 
+hostapi::ElementRecord reloadRecord(Element& element) {
+    hostapi::ElementRecord fresh;
+    if (!element.loadHostElement(fresh, nullptr)) {
+        fresh = hostapi::ElementRecord{};
+        element.getLink().writeHostHeader(fresh.header, false);
+    }
+    fresh.header.hasMemo = true;
+    return fresh;
+}
+
 ElementMemoStore* memoStoreOf(const ElementLink& link, std::uint64_t mask) {
     Drawing* drawing = link.getDrawing();
     hostapi::ElementMemo* memo = drawing ? drawing->loadElement(link, mask) : nullptr;

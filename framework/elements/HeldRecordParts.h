@@ -27,6 +27,9 @@ namespace kestrova::heldrecord {
 // The element's record from the host (only the header, from the link, when the host refuses), with its
 // memo flag set.
 hostapi::ElementRecord reloadRecord(const ElementLink& link);
+// The element's record from the host (Element::loadHostElement: the defaults of its type for a link
+// without a Guid; only the header, from the link, when the host refuses), with its memo flag set.
+hostapi::ElementRecord reloadRecord(Element& element);
 // A store over the memo record the link's drawing reads for the mask (the store owns it); null without
 // a drawing or when the host refuses.
 ElementMemoStore* memoStoreOf(const ElementLink& link, std::uint64_t mask);

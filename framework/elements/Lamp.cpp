@@ -1,6 +1,7 @@
 #include "elements/Lamp.h"
 
 #include "Src/Environment/Host.h"
+#include "elements/HeldRecordParts.h"
 #include "libraryparts/Library.h"
 
 namespace kestrova {
@@ -17,10 +18,9 @@ ComponentLink lampPart(std::int32_t index, Library* library) {
 } // namespace
 
 Lamp::Lamp() : Object(hostapi::ElementRecord{}, lampLink(0), ComponentLink()) {
-    if (!loadHostElement(record, nullptr)) {
-        record = hostapi::ElementRecord{};
-        link.writeHostHeader(record.header, false);
-    }
+    const hostapi::ElementRecord defaults = heldrecord::reloadRecord(*this);
+    record.header = defaults.header;
+    record.object = defaults.object;
     setComponent(lampPart(record.object.libraryPartIndex, Host::instance().getLibrary()), true, true);
 }
 
@@ -42,14 +42,9 @@ Element* Lamp::create(const hostapi::ElementRecord& record, const ElementLink& l
 }
 
 void Lamp::reload() {
-    hostapi::ElementRecord fresh;
-    if (!loadHostElement(fresh, nullptr)) {
-        fresh = hostapi::ElementRecord{};
-        link.writeHostHeader(fresh.header, false);
-    }
+    const hostapi::ElementRecord fresh = heldrecord::reloadRecord(*this);
     record.header = fresh.header;
     record.object = fresh.object;
-    record.header.hasMemo = true;
     record.object.libraryPartIndex = component.index;
 }
 

@@ -6,6 +6,7 @@
 #include "Src/Environment/HostRequests.h"
 #include "elements/Beam.h"
 #include "elements/Column.h"
+#include "elements/Door.h"
 #include "elements/ElementMemoStore.h"
 #include "elements/FreeForm.h"
 #include "elements/HeldRecordParts.h"
@@ -15,6 +16,7 @@
 #include "elements/Skylight.h"
 #include "elements/Slab.h"
 #include "elements/Wall.h"
+#include "elements/Window.h"
 #include "elements/ZoneElement.h"
 #include "hostapi/Requests.h"
 #include "model/LineStyle.h"
@@ -311,6 +313,7 @@ Element* Morph::create(const hostapi::ElementRecord& record, const ElementLink& 
 void Element::registerConstructionCreators() {
     registerCreator(Beam::TypeCode, &Beam::create, false);
     registerCreator(Column::TypeCode, &Column::create, false);
+    registerCreator(Door::TypeCode, &Door::create, false);
     registerCreator(Lamp::TypeCode, &Lamp::create, false);
     registerCreator(10, &Mesh::create, false);
     registerCreator(FreeForm::TypeCode, &FreeForm::create, false);
@@ -322,6 +325,7 @@ void Element::registerConstructionCreators() {
     registerCreator(Skylight::SkylightType, &Skylight::create, false);
     registerCreator(Slab::SlabType, &Slab::create, false);
     registerCreator(Wall::TypeCode, &Wall::create, false);
+    registerCreator(Window::TypeCode, &Window::create, false);
     registerCreator(ZoneElement::TypeCode, &ZoneElement::create, false);
 }
 

@@ -363,7 +363,7 @@ void ZoneElement::setTopStorey(const Storey* storey) {
 }
 
 void ZoneElement::reload() {
-    record = zonePart(reloadRecord(link));
+    record = zonePart(reloadRecord(*this));
 }
 
 // ---- host record and memo ----

@@ -52,6 +52,8 @@ public:
     double getLowerArea() const override { return getArea(); }
     double getEdgeArea() const override { return getArea(); }
     double getVolume() const override;
+    // The faces of the zone's 3D model.
+    double getSurfaceArea() const override { return getModelSurfaceArea(); }
     int getHoleCount() const override;
     // The absolute areas of the polygon's holes, whatever their orientation.
     double getHoleArea() const override;

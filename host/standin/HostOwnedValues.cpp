@@ -29,7 +29,10 @@ Outline outlineOf(const std::vector<hostapi::Coord>& coords, const std::vector<h
             if (std::size_t(arc.endIndex) != i + 1 || std::fabs(arc.arcAngle) < 1e-9)
                 continue;
             const double angle = arc.arcAngle;
-            const double radius = chord / (2.0 * std::sin(std::fabs(angle) / 2.0));
+            const double halfSine = std::sin(std::fabs(angle) / 2.0);
+            if (std::fabs(halfSine) < 1e-12)
+                continue; // a full turn has no circle through the chord
+            const double radius = chord / (2.0 * halfSine);
             out.signedArea += radius * radius / 2.0 * (angle - std::sin(angle));
             length = radius * std::fabs(angle);
         }

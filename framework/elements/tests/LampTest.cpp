@@ -4,8 +4,10 @@
 
 #include <memory>
 
+#include "elements/ElementMemoStore.h"
 #include "elements/Lamp.h"
 #include "elements/tests/OpeningFixture.h"
+#include "model/Pen.h"
 
 using namespace kestrova;
 
@@ -73,4 +75,25 @@ TEST_F(Lamps, NewLampsTakeTheirPartAndTheDefaults) {
     EXPECT_EQ(fresh.getComponent().index, lamp);
     EXPECT_EQ(fresh.getComponent().type, hostapi::libtype::Lamp);
     EXPECT_EQ(fresh.getHostRecord().object.libraryPartIndex, lamp);
+}
+
+TEST_F(Lamps, StoredLampsReadBackAlike) {
+    const hostapi::Guid guid = addLamp(lamp);
+    *db().parameters(guid) = host.library().part(lamp)->parameters;
+    auto made = readAs<Lamp>(guid);
+    made->setElevation(2.2, false);
+    made->setPen(Pen(AttributeLink(4, Pen::TypeCode)), 0);
+    made->setA(0.45);
+    std::uint64_t mask = 0;
+    std::unique_ptr<hostapi::ElementMemo> memo(made->makeMemoRecord(mask));
+    ASSERT_NE(memo, nullptr);
+    disposeMemoRecord(*memo);
+    EXPECT_TRUE(mask & hostapi::memomask::Parameters);
+    ASSERT_TRUE(plan().storeElement(*made));
+    auto again = readAs<Lamp>(guid);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->getElevation(false), 2.2);
+    EXPECT_EQ(again->getHostRecord().object.seventhPen, 4);
+    EXPECT_EQ(again->getHostRecord().object.libraryPartIndex, lamp);
+    EXPECT_DOUBLE_EQ(again->ComponentParameterMemo::getA(), 0.45);
 }

@@ -3,7 +3,6 @@
 // quantities, and storing a zone and reading it back.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -218,19 +217,18 @@ TEST_F(Zones, StoredZonesReadBackAlike) {
     zone->setValueA(1.5);
     zone->setSecondPoint(CadPoint(6, 7, 0));
     zone->setA(1.75); // a stamp parameter
+    zone->addGable(new Gable(hostapi::GableRecord{1, 2, 0, 0.5, 0, 0, 1, 3}));
     std::uint64_t mask = 0;
     std::unique_ptr<hostapi::ElementMemo> memo(zone->makeMemoRecord(mask));
     ASSERT_NE(memo, nullptr);
     disposeMemoRecord(*memo);
-    EXPECT_TRUE(mask & hostapi::memomask::Polygon);
-    EXPECT_TRUE(mask & hostapi::memomask::Parameters);
-    EXPECT_EQ(mask & ~std::uint64_t(7), 0u);
+    EXPECT_EQ(mask, hostapi::memomask::Polygon | hostapi::memomask::Gables | hostapi::memomask::Parameters);
     ASSERT_TRUE(plan().storeElement(*zone));
 
     auto again = read(guid);
     std::unique_ptr<hostapi::ElementRecord> before(zone->makeHostRecord());
     std::unique_ptr<hostapi::ElementRecord> after(again->makeHostRecord());
-    EXPECT_EQ(std::memcmp(&before->zone, &after->zone, sizeof before->zone), 0);
+    EXPECT_TRUE(before->zone == after->zone);
     EXPECT_EQ(std::string(again->getName().getText()), "Meeting");
     EXPECT_EQ(again->getTopStorey()->getIndex().index, 3);
     std::unique_ptr<CadPolygon> a(zone->getFootprint()), b(again->getFootprint());
@@ -238,6 +236,8 @@ TEST_F(Zones, StoredZonesReadBackAlike) {
     EXPECT_EQ(b->getHoleCount(), 2);
     EXPECT_TRUE(sameContours(*a, *b));
     EXPECT_DOUBLE_EQ(again->ComponentParameterMemo::getA(), 1.75);
+    ASSERT_EQ(again->getGableCount(), 1u);
+    EXPECT_EQ(again->getGable(0)->record.d, 3.0);
 }
 
 TEST_F(Zones, CategoryChangesTheStamp) {
@@ -259,4 +259,19 @@ TEST_F(Zones, CategoryChangesTheStamp) {
     EXPECT_EQ(byName.getStampIndex(), stamp);
     std::unique_ptr<Element> copy(byName.clone());
     EXPECT_EQ(dynamic_cast<ZoneElement&>(*copy).getStampIndex(), stamp);
+}
+
+TEST_F(Zones, NewZonesTakeTheDefaultsAndTheirMemo) {
+    auto prototype = read(addZone());
+    prototype->setName(String("Default room"));
+    ASSERT_TRUE(prototype->storeAsDefault());
+
+    ZoneElement withMemo(true);
+    EXPECT_EQ(std::string(withMemo.getName().getText()), "Default room");
+    EXPECT_EQ(withMemo.getStampIndex(), stamp); // from the defaults' category
+    EXPECT_EQ(withMemo.getComponent().type, hostapi::libtype::ZoneStamp);
+    EXPECT_EQ(withMemo.getHoleCount(), 2); // the defaults' polygon
+    ZoneElement plain;
+    EXPECT_EQ(plain.getStampIndex(), stamp);
+    EXPECT_EQ(plain.getHostRecord().zone.category, officesIndex);
 }

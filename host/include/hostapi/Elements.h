@@ -270,6 +270,7 @@ struct OpeningRecord {
     double lengths[5] = {};            // A to E
     std::int32_t kinds[3] = {};        // skylights: A, B, C
     Coord3D anchor;                    // skylights
+    bool operator==(const OpeningRecord&) const = default;
 };
 
 // The polygon counts of a record whose vertices live in the memo.
@@ -745,6 +746,7 @@ struct ZoneRecord {
     PolygonCountsRecord polygon;
     Coord secondPoint;
     Coord stampPosition;
+    bool operator==(const ZoneRecord&) const = default;
 };
 
 // A free form (type 45): two fill-settings blocks (flags in their first three bytes), building
