@@ -90,10 +90,7 @@ hostapi::ElementRecord* DraftingElement::makeHostRecord() const {
 
 void DraftingElement::loadHostDefaults(bool hasMemo) {
     hostapi::ElementRecord defaults;
-    defaults.header.typeID = record.header.typeID;
-    defaults.header.variationID = std::uint32_t(link.hostVariation);
-    hostapi::ElementServices* services = host::elements();
-    if (services && services->getElement(defaults) == hostapi::err::NoError) {
+    if (loadDefaults(defaults, nullptr)) {
         const std::int16_t type = record.header.typeID;
         record.header = defaults.header;
         record.header.typeID = type;

@@ -462,7 +462,7 @@ TEST_F(DrawingElements, IdTextsAndHeaders) {
 }
 
 TEST_F(DrawingElements, QuantitiesFillOnlyTheMarkedMembersOfTheirOwnRecords) {
-    db().setQuantities(guids[0], hostapi::ElementQuantity{2.5, 7.0, 3.0, 1.5, 2.8, 9.0, {}, {}},
+    db().setQuantities(guids[0], hostapi::ElementQuantity{2.5, 7.0, 3.0, 1.5, 2.8, 9.0, {}, {}, {}},
                        {{1.0, 4.0, 3}, {0.5, 2.0, 4}, {0.25, 1.0, 3}});
     ElementQuantities source;
     ElementQuantities::requestMember(source.elementMask()[offsetof(hostapi::ElementQuantity, volume)]);
