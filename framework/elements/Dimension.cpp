@@ -28,72 +28,9 @@ constexpr const char* AppearanceNames[] = {"normal", "cumulative", "baseline", "
 
 constexpr int FramePenPart = 2;
 constexpr int BackgroundPenPart = 8;
-constexpr int TextPenPart = 16;
-constexpr int MarkerPenPart = 17;
-// The arrow kind of a dimension marker.
-constexpr std::int32_t MarkerArrowKind = 12;
 
-bool isLinePart(int part) {
-    return part == 0 || part == 1;
-}
-
-Pen* penOf(std::int32_t index) {
-    return new Pen(AttributeLink(std::int16_t(index), Pen::TypeCode));
-}
-
-// The pens every dimension kind has: line, text and (with a marker) marker, by part; null for a part
-// the kind does not answer.
-struct Pens {
-    std::int32_t* line;
-    std::int16_t* text;
-    std::int16_t* marker; // null: no marker
-};
-
-Pen* getPens(const Pens& p, int part) {
-    if (isLinePart(part))
-        return penOf(*p.line);
-    if (part == TextPenPart)
-        return penOf(*p.text);
-    if (part == MarkerPenPart && p.marker)
-        return penOf(*p.marker);
-    return nullptr;
-}
-
-// Part 0 sets the line, text and marker pens; the pen index is stored as it is.
-void setPens(const Pens& p, const Attribute& pen, int part) {
-    const std::int16_t index = pen.getIndex().index;
-    if (part == 0 && p.marker)
-        *p.marker = index;
-    if (part == 0 || part == TextPenPart)
-        *p.text = index;
-    if (isLinePart(part))
-        *p.line = index;
-    if (part == MarkerPenPart && p.marker)
-        *p.marker = index;
-}
-
-ArrowStyle* markerStyle(const hostapi::ArrowRecord& marker, int part) {
-    if (!isLinePart(part))
-        return nullptr;
-    auto* style = new ArrowStyle(MarkerArrowKind);
-    style->setArrowType(marker.arrowType);
-    style->setPen(Pen(AttributeLink(marker.arrowPen, Pen::TypeCode)));
-    style->setSize(marker.arrowSize);
-    return style;
-}
-
-void setMarkerStyle(hostapi::ArrowRecord& marker, const ArrowStyle& arrow, int part) {
-    if (isLinePart(part))
-        arrow.toHostArrow(marker);
-}
-
-TextStyle* textStyleOf(const hostapi::CompactTextRecord& text, int part) {
-    return isLinePart(part) ? new TextStyle(text) : nullptr;
-}
-
-void setTextStyleOf(hostapi::CompactTextRecord& text, const TextStyle& style, int part) {
-    if (isLinePart(part))
-        text = style.makeCompactRecord();
+Pen* penOf(std::int16_t index) {
+    return new Pen(AttributeLink(index, Pen::TypeCode));
 }
 
 } // namespace
@@ -132,11 +69,11 @@ hostapi::ElementRecord* Dimension::makeRecordWithoutMemo() const {
 // ---- LinearDimension ----
 
 LinearDimension::LinearDimension(const hostapi::ElementRecord& source, const ElementLink& link)
-    : Dimension(source, link) {
+    : MarkedDimensionOf(source, link) {
     record.dimension = source.dimension;
 }
 
-LinearDimension::LinearDimension() : Dimension(hostapi::elemtype::Dimension) {
+LinearDimension::LinearDimension() : MarkedDimensionOf(hostapi::elemtype::Dimension) {
     loadDefaultRecord();
 }
 
@@ -145,36 +82,23 @@ Element* LinearDimension::create(const hostapi::ElementRecord& record, const Ele
 }
 
 Pen* LinearDimension::getPen(int part) const {
-    hostapi::LinearDimensionRecord& d = const_cast<LinearDimension*>(this)->dim();
-    if (Pen* pen = getPens({&d.linePen, &d.text.penIndex, &d.marker.arrowPen}, part))
-        return pen;
     if (part == FramePenPart)
-        return penOf(d.framePen);
+        return penOf(dim().framePen);
     if (part == BackgroundPenPart)
-        return penOf(d.backgroundPen);
-    return new Pen();
+        return penOf(dim().backgroundPen);
+    return MarkedDimensionOf::getPen(part);
 }
 
 void LinearDimension::setPen(const Attribute& pen, int part) {
-    hostapi::LinearDimensionRecord& d = dim();
-    setPens({&d.linePen, &d.text.penIndex, &d.marker.arrowPen}, pen, part);
+    MarkedDimensionOf::setPen(pen, part);
     if (part == FramePenPart)
-        d.framePen = pen.getIndex().index;
+        dim().framePen = pen.getIndex().index;
     else if (part == BackgroundPenPart)
-        d.backgroundPen = pen.getIndex().index;
+        dim().backgroundPen = pen.getIndex().index;
 }
 
-TextStyle* LinearDimension::getTextStyle(int part) const {
-    return textStyleOf(dim().text, part);
-}
-
-void LinearDimension::setTextStyle(const TextStyle& style, int part) {
-    setTextStyleOf(dim().text, style, part);
-}
-
-// The marker with its three option bytes: the first as it is, the other two as flags.
 ArrowStyle* LinearDimension::getArrowStyle(int part) const {
-    ArrowStyle* style = markerStyle(dim().marker, part);
+    ArrowStyle* style = MarkedDimensionOf::getArrowStyle(part);
     if (style) {
         const std::uint8_t* options = dim().markerOptions;
         style->setExtraByte(0, options[0]);
@@ -185,9 +109,9 @@ ArrowStyle* LinearDimension::getArrowStyle(int part) const {
 }
 
 void LinearDimension::setArrowStyle(const ArrowStyle& arrow, int part) {
-    if (!isLinePart(part))
+    if (part != 0 && part != 1)
         return;
-    setMarkerStyle(dim().marker, arrow, part);
+    MarkedDimensionOf::setArrowStyle(arrow, part);
     std::copy(arrow.getExtraBytes(), arrow.getExtraBytes() + 3, dim().markerOptions);
 }
 
@@ -288,9 +212,7 @@ void LinearDimension::clear(bool detach) {
 }
 
 void LinearDimension::fetch(std::uint64_t mask, MemoStore*& store) {
-    ElementMemoStore* made = nullptr;
-    loadMemo(mask, made);
-    store = made;
+    fetchMemo(mask, store);
 }
 
 void LinearDimension::loadMemo(std::uint64_t mask, ElementMemoStore*& store) {
@@ -324,40 +246,16 @@ void LinearDimension::loadDefaultRecord() {
 // ---- AngularDimension ----
 
 AngularDimension::AngularDimension(const hostapi::ElementRecord& source, const ElementLink& link)
-    : Dimension(source, link) {
+    : MarkedDimensionOf(source, link) {
     record.dimension = source.dimension;
 }
 
-AngularDimension::AngularDimension() : Dimension(hostapi::elemtype::AngleDimension) {
+AngularDimension::AngularDimension() : MarkedDimensionOf(hostapi::elemtype::AngleDimension) {
     loadDefaultRecord();
 }
 
 Element* AngularDimension::create(const hostapi::ElementRecord& record, const ElementLink& link) {
     return record.header.typeID == hostapi::elemtype::AngleDimension ? new AngularDimension(record, link) : nullptr;
-}
-
-Pen* AngularDimension::getPen(int part) const {
-    hostapi::AngularDimensionRecord& d = const_cast<AngularDimension*>(this)->dim();
-    Pen* pen = getPens({&d.linePen, &d.text.penIndex, &d.marker.arrowPen}, part);
-    return pen ? pen : new Pen();
-}
-
-void AngularDimension::setPen(const Attribute& pen, int part) {
-    hostapi::AngularDimensionRecord& d = dim();
-    setPens({&d.linePen, &d.text.penIndex, &d.marker.arrowPen}, pen, part);
-}
-
-TextStyle* AngularDimension::getTextStyle(int part) const {
-    return textStyleOf(dim().text, part);
-}
-void AngularDimension::setTextStyle(const TextStyle& style, int part) {
-    setTextStyleOf(dim().text, style, part);
-}
-ArrowStyle* AngularDimension::getArrowStyle(int part) const {
-    return markerStyle(dim().marker, part);
-}
-void AngularDimension::setArrowStyle(const ArrowStyle& arrow, int part) {
-    setMarkerStyle(dim().marker, arrow, part);
 }
 
 void AngularDimension::setPosition(const CadPoint& point) {
@@ -375,40 +273,16 @@ void AngularDimension::loadDefaultRecord() {
 // ---- RadialDimension ----
 
 RadialDimension::RadialDimension(const hostapi::ElementRecord& source, const ElementLink& link)
-    : Dimension(source, link) {
+    : MarkedDimensionOf(source, link) {
     record.dimension = source.dimension;
 }
 
-RadialDimension::RadialDimension() : Dimension(hostapi::elemtype::RadialDimension) {
+RadialDimension::RadialDimension() : MarkedDimensionOf(hostapi::elemtype::RadialDimension) {
     loadDefaultRecord();
 }
 
 Element* RadialDimension::create(const hostapi::ElementRecord& record, const ElementLink& link) {
     return record.header.typeID == hostapi::elemtype::RadialDimension ? new RadialDimension(record, link) : nullptr;
-}
-
-Pen* RadialDimension::getPen(int part) const {
-    hostapi::RadialDimensionRecord& d = const_cast<RadialDimension*>(this)->dim();
-    Pen* pen = getPens({&d.linePen, &d.text.penIndex, &d.marker.arrowPen}, part);
-    return pen ? pen : new Pen();
-}
-
-void RadialDimension::setPen(const Attribute& pen, int part) {
-    hostapi::RadialDimensionRecord& d = dim();
-    setPens({&d.linePen, &d.text.penIndex, &d.marker.arrowPen}, pen, part);
-}
-
-TextStyle* RadialDimension::getTextStyle(int part) const {
-    return textStyleOf(dim().text, part);
-}
-void RadialDimension::setTextStyle(const TextStyle& style, int part) {
-    setTextStyleOf(dim().text, style, part);
-}
-ArrowStyle* RadialDimension::getArrowStyle(int part) const {
-    return markerStyle(dim().marker, part);
-}
-void RadialDimension::setArrowStyle(const ArrowStyle& arrow, int part) {
-    setMarkerStyle(dim().marker, arrow, part);
 }
 
 void RadialDimension::loadDefaultRecord() {
@@ -418,34 +292,16 @@ void RadialDimension::loadDefaultRecord() {
 // ---- LevelDimension ----
 
 LevelDimension::LevelDimension(const hostapi::ElementRecord& source, const ElementLink& link)
-    : Dimension(source, link) {
+    : DimensionOf(source, link) {
     record.dimension = source.dimension;
 }
 
-LevelDimension::LevelDimension() : Dimension(hostapi::elemtype::LevelDimension) {
+LevelDimension::LevelDimension() : DimensionOf(hostapi::elemtype::LevelDimension) {
     loadDefaultRecord();
 }
 
 Element* LevelDimension::create(const hostapi::ElementRecord& record, const ElementLink& link) {
     return record.header.typeID == hostapi::elemtype::LevelDimension ? new LevelDimension(record, link) : nullptr;
-}
-
-Pen* LevelDimension::getPen(int part) const {
-    hostapi::LevelDimensionRecord& d = const_cast<LevelDimension*>(this)->dim();
-    Pen* pen = getPens({&d.linePen, &d.text.penIndex, nullptr}, part);
-    return pen ? pen : new Pen();
-}
-
-void LevelDimension::setPen(const Attribute& pen, int part) {
-    hostapi::LevelDimensionRecord& d = dim();
-    setPens({&d.linePen, &d.text.penIndex, nullptr}, pen, part);
-}
-
-TextStyle* LevelDimension::getTextStyle(int part) const {
-    return textStyleOf(dim().text, part);
-}
-void LevelDimension::setTextStyle(const TextStyle& style, int part) {
-    setTextStyleOf(dim().text, style, part);
 }
 
 void LevelDimension::loadDefaultRecord() {

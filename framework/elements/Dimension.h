@@ -10,12 +10,12 @@
 
 #include "elements/DimensionMemo.h"
 #include "elements/DraftingLines.h"
+#include "model/ArrowStyle.h"
 #include "model/Font.h"
 #include "model/Pen.h"
+#include "shipping/TextStyle.h"
 
 namespace kestrova {
-
-class TextStyle;
 
 class Dimension : public DraftingElement {
 public:
@@ -39,6 +39,9 @@ public:
         filledArrow60,
         slash75
     };
+    // The text placement of linear, angular and radial dimensions.
+    enum TextPosition { above = 0, within, below };
+    enum TextAlignment { parallel = 0, horizontal, vertical, general, radial, arc };
     // "crossLine" ... "slash75"; null for another value.
     static const char* markerTypeName(std::int32_t type);
     static bool markerTypeFromName(const char* name, MarkerType& type);
@@ -46,18 +49,95 @@ public:
 protected:
     using DraftingElement::DraftingElement;
     Dimension(const Dimension&) = default;
-    // The record of a kind without memo parts: the has-memo flag clear, so that it is stored without a
-    // memo record.
-    hostapi::ElementRecord* makeRecordWithoutMemo() const;
+    Dimension& operator=(const Dimension&) = default;
     void copyPart(const hostapi::ElementRecord& from, hostapi::ElementRecord& to) const override {
         to.dimension = from.dimension;
     }
+    // The record of a kind without memo parts: the has-memo flag clear, so that it is stored without a
+    // memo record.
+    hostapi::ElementRecord* makeRecordWithoutMemo() const;
 };
 
-class LinearDimension : public Dimension, public DimensionMemo {
+// What every kind's record has: the line pen and the text settings (parts 0, 1 and 16).
+template <class Record, Record hostapi::DimensionRecord::*member> class DimensionOf : public Dimension {
 public:
-    enum TextPosition { above = 0, within, below };
-    enum TextAlignment { parallel = 0, horizontal, vertical, general, radial, arc };
+    Pen* getPen(int part) const override {
+        if (part == 0 || part == 1)
+            return new Pen(AttributeLink(std::int16_t(dim().linePen), Pen::TypeCode));
+        return new Pen(AttributeLink(part == 16 ? dim().text.penIndex : std::int16_t(0), Pen::TypeCode));
+    }
+    void setPen(const Attribute& pen, int part) override {
+        if (part == 0 || part == 16)
+            dim().text.penIndex = pen.getIndex().index;
+        if (part == 0 || part == 1)
+            dim().linePen = pen.getIndex().index;
+    }
+    TextStyle* getTextStyle(int part) const override {
+        return part == 0 || part == 1 ? new TextStyle(dim().text) : nullptr;
+    }
+    void setTextStyle(const TextStyle& style, int part) override {
+        if (part == 0 || part == 1)
+            dim().text = style.makeCompactRecord();
+    }
+
+    virtual Font getFont() const { return Font(AttributeLink(dim().text.fontIndex, Font::TypeCode)); }
+    virtual Pen getTextPen() const { return Pen(AttributeLink(dim().text.penIndex, Pen::TypeCode)); }
+    virtual double getTextSize() const { return dim().text.size; }
+    virtual void setFont(const Font& font) { dim().text.fontIndex = font.getIndex().index; }
+    virtual void setTextPen(const Pen& pen) { dim().text.penIndex = pen.getIndex().index; }
+    virtual void setTextSize(double size) { dim().text.size = size; }
+
+protected:
+    using Dimension::Dimension;
+    Record& dim() { return record.dimension.*member; }
+    const Record& dim() const { return record.dimension.*member; }
+};
+
+// The kinds with a marker (part 17, also set by part 0; the arrow style of parts 0 and 1) and text
+// placement.
+template <class Record, Record hostapi::DimensionRecord::*member>
+class MarkedDimensionOf : public DimensionOf<Record, member> {
+public:
+    Pen* getPen(int part) const override {
+        return part == 17 ? new Pen(AttributeLink(dim().marker.arrowPen, Pen::TypeCode)) : Base::getPen(part);
+    }
+    void setPen(const Attribute& pen, int part) override {
+        if (part == 0 || part == 17)
+            dim().marker.arrowPen = pen.getIndex().index;
+        Base::setPen(pen, part);
+    }
+    // A marker arrow (arrow kind 12) of the marker's type, pen and size.
+    ArrowStyle* getArrowStyle(int part) const override {
+        if (part != 0 && part != 1)
+            return nullptr;
+        auto* style = new ArrowStyle(MarkerArrowKind);
+        style->setArrowType(dim().marker.arrowType);
+        style->setPen(Pen(AttributeLink(dim().marker.arrowPen, Pen::TypeCode)));
+        style->setSize(dim().marker.arrowSize);
+        return style;
+    }
+    void setArrowStyle(const ArrowStyle& arrow, int part) override {
+        if (part == 0 || part == 1)
+            arrow.toHostArrow(dim().marker);
+    }
+
+    virtual Dimension::TextAlignment getTextAlignment() const { return Dimension::TextAlignment(dim().textAlignment); }
+    virtual Dimension::TextPosition getTextPosition() const { return Dimension::TextPosition(dim().textPosition); }
+    virtual hostapi::ArrowRecord getMarker() const { return dim().marker; }
+    virtual void setTextAlignment(Dimension::TextAlignment value) { dim().textAlignment = value; }
+    virtual void setTextPosition(Dimension::TextPosition value) { dim().textPosition = value; }
+    virtual void setMarker(const hostapi::ArrowRecord& marker) { dim().marker = marker; }
+
+protected:
+    static constexpr std::int32_t MarkerArrowKind = 12;
+    using Base = DimensionOf<Record, member>;
+    using Base::Base;
+    using Base::dim;
+};
+
+class LinearDimension : public MarkedDimensionOf<hostapi::LinearDimensionRecord, &hostapi::DimensionRecord::linear>,
+                        public DimensionMemo {
+public:
     enum TextAppearance { normal = 0, cumulative, baseline, elevation };
     static const char* textPositionName(std::int32_t value);
     static bool textPositionFromName(const char* name, TextPosition& value);
@@ -77,11 +157,11 @@ public:
     // Element and memo part share one isValid: it answers the memo's (at least two points); the link's
     // validity is getLink().isValid().
     bool isValid() const override { return DimensionMemo::isValid(); }
+    // Also the text frame pen (part 2) and the text background pen (part 8).
     Pen* getPen(int part) const override;
-    TextStyle* getTextStyle(int part) const override;
-    ArrowStyle* getArrowStyle(int part) const override;
     void setPen(const Attribute& pen, int part) override;
-    void setTextStyle(const TextStyle& style, int part) override;
+    // The marker with its three option bytes: the first as it is, the other two as flags.
+    ArrowStyle* getArrowStyle(int part) const override;
     void setArrowStyle(const ArrowStyle& arrow, int part) override;
     // The reference point.
     CadPoint getPosition() const override { return CadPoint(dim().referencePoint, 0.0); }
@@ -92,11 +172,6 @@ public:
     // The points in a new memo record and the memo mask; null (mask 0) when they cannot be written.
     hostapi::ElementMemo* makeMemoRecord(std::uint64_t& mask) const override;
 
-    virtual Font getFont() const { return Font(AttributeLink(dim().text.fontIndex, Font::TypeCode)); }
-    virtual Pen getTextPen() const { return Pen(AttributeLink(dim().text.penIndex, Pen::TypeCode)); }
-    virtual TextAlignment getTextAlignment() const { return TextAlignment(dim().textAlignment); }
-    virtual TextPosition getTextPosition() const { return TextPosition(dim().textPosition); }
-    virtual double getTextSize() const { return dim().text.size; }
     virtual TextAppearance getTextAppearance() const { return TextAppearance(dim().textAppearance); }
     virtual bool isOption1() const { return dim().option1; }
     virtual bool isOption2() const { return dim().option2; }
@@ -113,11 +188,6 @@ public:
     virtual MarkerType getMarkerType() const { return MarkerType(dim().marker.arrowType); }
     virtual Pen getMarkerPen() const { return Pen(AttributeLink(dim().marker.arrowPen, Pen::TypeCode)); }
     virtual double getMarkerSize() const { return dim().marker.arrowSize; }
-    virtual void setFont(const Font& font) { dim().text.fontIndex = font.getIndex().index; }
-    virtual void setTextPen(const Pen& pen) { dim().text.penIndex = pen.getIndex().index; }
-    virtual void setTextAlignment(TextAlignment value) { dim().textAlignment = value; }
-    virtual void setTextPosition(TextPosition value) { dim().textPosition = value; }
-    virtual void setTextSize(double size) { dim().text.size = size; }
     virtual void setTextAppearance(TextAppearance value) { dim().textAppearance = value; }
     virtual void setOption1(bool on) { dim().option1 = on; }
     virtual void setOption2(bool on) { dim().option2 = on; }
@@ -157,12 +227,10 @@ public:
     void fetch(std::uint64_t mask, MemoStore*& store) override;
 
 private:
-    hostapi::LinearDimensionRecord& dim() { return record.dimension.linear; }
-    const hostapi::LinearDimensionRecord& dim() const { return record.dimension.linear; }
     void reproject() { dim().referencePoint = projectPoints(getPosition()).toCoord(); }
 };
 
-class AngularDimension : public Dimension {
+class AngularDimension : public MarkedDimensionOf<hostapi::AngularDimensionRecord, &hostapi::DimensionRecord::angular> {
 public:
     AngularDimension(const hostapi::ElementRecord& record, const ElementLink& link);
     AngularDimension();
@@ -170,45 +238,19 @@ public:
     static Element* create(const hostapi::ElementRecord& record, const ElementLink& link);
     hostapi::ElementRecord* makeHostRecord() const override { return makeRecordWithoutMemo(); }
 
-    Pen* getPen(int part) const override;
-    TextStyle* getTextStyle(int part) const override;
-    ArrowStyle* getArrowStyle(int part) const override;
-    void setPen(const Attribute& pen, int part) override;
-    void setTextStyle(const TextStyle& style, int part) override;
-    void setArrowStyle(const ArrowStyle& arrow, int part) override;
     // The first base point.
     CadPoint getPosition() const override { return CadPoint(dim().base[0].location, 0.0); }
     // Moves the four base points alike, so that the first lands on the point.
     void setPosition(const CadPoint& point) override;
 
-    virtual Font getFont() const { return Font(AttributeLink(dim().text.fontIndex, Font::TypeCode)); }
-    virtual Pen getTextPen() const { return Pen(AttributeLink(dim().text.penIndex, Pen::TypeCode)); }
-    virtual LinearDimension::TextAlignment getTextAlignment() const {
-        return LinearDimension::TextAlignment(dim().textAlignment);
-    }
-    virtual LinearDimension::TextPosition getTextPosition() const {
-        return LinearDimension::TextPosition(dim().textPosition);
-    }
-    virtual double getTextSize() const { return dim().text.size; }
     virtual std::int32_t getIntOption() const { return dim().intOption; }
     virtual double getRealOption() const { return dim().realOption; }
-    virtual hostapi::ArrowRecord getMarker() const { return dim().marker; }
-    virtual void setFont(const Font& font) { dim().text.fontIndex = font.getIndex().index; }
-    virtual void setTextPen(const Pen& pen) { dim().text.penIndex = pen.getIndex().index; }
-    virtual void setTextAlignment(LinearDimension::TextAlignment value) { dim().textAlignment = value; }
-    virtual void setTextPosition(LinearDimension::TextPosition value) { dim().textPosition = value; }
-    virtual void setTextSize(double size) { dim().text.size = size; }
     virtual void setIntOption(std::int32_t value) { dim().intOption = value; }
     virtual void setRealOption(double value) { dim().realOption = value; }
-    virtual void setMarker(const hostapi::ArrowRecord& marker) { dim().marker = marker; }
     virtual void loadDefaultRecord();
-
-private:
-    hostapi::AngularDimensionRecord& dim() { return record.dimension.angular; }
-    const hostapi::AngularDimensionRecord& dim() const { return record.dimension.angular; }
 };
 
-class RadialDimension : public Dimension {
+class RadialDimension : public MarkedDimensionOf<hostapi::RadialDimensionRecord, &hostapi::DimensionRecord::radial> {
 public:
     RadialDimension(const hostapi::ElementRecord& record, const ElementLink& link);
     RadialDimension();
@@ -216,39 +258,12 @@ public:
     static Element* create(const hostapi::ElementRecord& record, const ElementLink& link);
     hostapi::ElementRecord* makeHostRecord() const override { return makeRecordWithoutMemo(); }
 
-    Pen* getPen(int part) const override;
-    TextStyle* getTextStyle(int part) const override;
-    ArrowStyle* getArrowStyle(int part) const override;
-    void setPen(const Attribute& pen, int part) override;
-    void setTextStyle(const TextStyle& style, int part) override;
-    void setArrowStyle(const ArrowStyle& arrow, int part) override;
     CadPoint getPosition() const override { return CadPoint(dim().position, 0.0); }
     void setPosition(const CadPoint& point) override { dim().position = point.toCoord(); }
-
-    virtual Font getFont() const { return Font(AttributeLink(dim().text.fontIndex, Font::TypeCode)); }
-    virtual Pen getTextPen() const { return Pen(AttributeLink(dim().text.penIndex, Pen::TypeCode)); }
-    virtual LinearDimension::TextAlignment getTextAlignment() const {
-        return LinearDimension::TextAlignment(dim().textAlignment);
-    }
-    virtual LinearDimension::TextPosition getTextPosition() const {
-        return LinearDimension::TextPosition(dim().textPosition);
-    }
-    virtual double getTextSize() const { return dim().text.size; }
-    virtual hostapi::ArrowRecord getMarker() const { return dim().marker; }
-    virtual void setFont(const Font& font) { dim().text.fontIndex = font.getIndex().index; }
-    virtual void setTextPen(const Pen& pen) { dim().text.penIndex = pen.getIndex().index; }
-    virtual void setTextAlignment(LinearDimension::TextAlignment value) { dim().textAlignment = value; }
-    virtual void setTextPosition(LinearDimension::TextPosition value) { dim().textPosition = value; }
-    virtual void setTextSize(double size) { dim().text.size = size; }
-    virtual void setMarker(const hostapi::ArrowRecord& marker) { dim().marker = marker; }
     virtual void loadDefaultRecord();
-
-private:
-    hostapi::RadialDimensionRecord& dim() { return record.dimension.radial; }
-    const hostapi::RadialDimensionRecord& dim() const { return record.dimension.radial; }
 };
 
-class LevelDimension : public Dimension {
+class LevelDimension : public DimensionOf<hostapi::LevelDimensionRecord, &hostapi::DimensionRecord::level> {
 public:
     LevelDimension(const hostapi::ElementRecord& record, const ElementLink& link);
     LevelDimension();
@@ -256,24 +271,9 @@ public:
     static Element* create(const hostapi::ElementRecord& record, const ElementLink& link);
     hostapi::ElementRecord* makeHostRecord() const override { return makeRecordWithoutMemo(); }
 
-    Pen* getPen(int part) const override;
-    TextStyle* getTextStyle(int part) const override;
-    void setPen(const Attribute& pen, int part) override;
-    void setTextStyle(const TextStyle& style, int part) override;
     CadPoint getPosition() const override { return CadPoint(dim().position, 0.0); }
     void setPosition(const CadPoint& point) override { dim().position = point.toCoord(); }
-
-    virtual Font getFont() const { return Font(AttributeLink(dim().text.fontIndex, Font::TypeCode)); }
-    virtual Pen getTextPen() const { return Pen(AttributeLink(dim().text.penIndex, Pen::TypeCode)); }
-    virtual double getTextSize() const { return dim().text.size; }
-    virtual void setFont(const Font& font) { dim().text.fontIndex = font.getIndex().index; }
-    virtual void setTextPen(const Pen& pen) { dim().text.penIndex = pen.getIndex().index; }
-    virtual void setTextSize(double size) { dim().text.size = size; }
     virtual void loadDefaultRecord();
-
-private:
-    hostapi::LevelDimensionRecord& dim() { return record.dimension.level; }
-    const hostapi::LevelDimensionRecord& dim() const { return record.dimension.level; }
 };
 
 } // namespace kestrova

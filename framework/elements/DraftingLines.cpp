@@ -109,6 +109,20 @@ ElementMemoStore* DraftingElement::memoStoreFor(std::uint64_t mask, ElementMemoS
     return store;
 }
 
+void DraftingElement::fetchMemo(std::uint64_t mask, MemoStore*& store) {
+    ElementMemoStore* made = nullptr;
+    loadMemo(mask, made);
+    store = made;
+}
+
+void DraftingElement::fetchUnlessLoaded(Memo& part, std::uint64_t mask) {
+    if (part.isLoaded())
+        return;
+    MemoStore* store = nullptr;
+    part.fetch(mask, store);
+    delete store;
+}
+
 // ---- LineElement ----
 
 LineElement::LineElement(const hostapi::ElementRecord& source, const ElementLink& link) : LineParts(source, link) {
@@ -268,18 +282,12 @@ void DraftingPolygon::loadMemo(std::uint64_t mask, ElementMemoStore*& store) {
 }
 
 bool DraftingPolygon::load(std::uint64_t mask) {
-    if (!isLoaded()) {
-        MemoStore* store = nullptr;
-        fetch(mask, store);
-        delete store;
-    }
+    fetchUnlessLoaded(*this, mask);
     return isLoaded() && PolygonMemo::isValid();
 }
 
 void DraftingPolygon::fetch(std::uint64_t mask, MemoStore*& store) {
-    ElementMemoStore* made = nullptr;
-    loadMemo(mask, made);
-    store = made;
+    fetchMemo(mask, store);
 }
 
 PolygonCounts DraftingPolygon::getSourceCounts(MemoStore&) const {

@@ -22,18 +22,12 @@ Element* ImageElement::create(const hostapi::ElementRecord& record, const Elemen
 }
 
 bool ImageElement::load(std::uint64_t mask) {
-    if (!isLoaded()) {
-        MemoStore* store = nullptr;
-        fetch(mask, store);
-        delete store;
-    }
+    fetchUnlessLoaded(*this, mask);
     return isLoaded();
 }
 
 void ImageElement::fetch(std::uint64_t mask, MemoStore*& store) {
-    ElementMemoStore* made = nullptr;
-    loadMemo(mask, made);
-    store = made;
+    fetchMemo(mask, store);
 }
 
 void ImageElement::loadMemo(std::uint64_t mask, ElementMemoStore*& store) {

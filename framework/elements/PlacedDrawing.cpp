@@ -44,20 +44,16 @@ Element* PlacedDrawing::create(const hostapi::ElementRecord& record, const Eleme
 }
 
 bool PlacedDrawing::load(std::uint64_t mask) {
-    const bool frame = (mask & hostapi::memomask::Polygon) != 0;
-    const auto loaded = [this, frame] { return frame ? PolygonMemo::isLoaded() : DrawingDataMemo::isLoaded(); };
-    if (!loaded()) {
-        MemoStore* store = nullptr;
-        fetch(frame ? hostapi::memomask::Polygon : hostapi::memomask::DrawingData, store);
-        delete store;
+    if (mask & hostapi::memomask::Polygon) {
+        fetchUnlessLoaded(static_cast<PolygonMemo&>(*this), hostapi::memomask::Polygon);
+        return PolygonMemo::isLoaded() && PolygonMemo::isValid();
     }
-    return loaded() && (!frame || PolygonMemo::isValid());
+    fetchUnlessLoaded(static_cast<DrawingDataMemo&>(*this), hostapi::memomask::DrawingData);
+    return DrawingDataMemo::isLoaded();
 }
 
 void PlacedDrawing::fetch(std::uint64_t mask, MemoStore*& store) {
-    ElementMemoStore* made = nullptr;
-    loadMemo(mask, made);
-    store = made;
+    fetchMemo(mask, store);
 }
 
 void PlacedDrawing::loadMemo(std::uint64_t mask, ElementMemoStore*& store) {

@@ -40,8 +40,10 @@ char* block(HandleBytes& in) {
 char** paragraphs(HandleBytes& in) {
     const int count = in.byte() % 8;
     const int trailing = in.byte() % int(sizeof(hostapi::ParagraphRecord));
-    char** handle = kestrova::allocateHandle(count * int(sizeof(hostapi::ParagraphRecord)) + trailing);
-    std::memset(*handle, 0x5A, std::size_t(kestrova::getHandleSize(handle)));
+    const int bytes = count * int(sizeof(hostapi::ParagraphRecord)) + trailing;
+    char** handle = kestrova::allocateHandle(bytes);
+    if (bytes > 0)
+        std::memset(*handle, 0x5A, std::size_t(bytes));
     for (int i = 0; i < count; ++i) {
         hostapi::ParagraphRecord r;
         r.start = in.count();
