@@ -5,12 +5,14 @@
 
 #include "Src/Environment/HostRequests.h"
 #include "Src/Environment/Memory.h"
+#include "elements/DimensionNames.h"
 #include "shipping/TextStyle.h"
 
 namespace kestrova {
 namespace {
 
 constexpr std::uint32_t none = 0xFFFFFFFF;
+constexpr const char* WitnessNames[] = {"none", "small", "large", "fixed"};
 
 // The host's node `node` of the element; false when it refuses.
 bool nodeCoord(const Guid& element, std::int32_t node, hostapi::Coord3D& out) {
@@ -23,6 +25,14 @@ bool nearInPlan(const hostapi::Coord3D& node, const CadPoint& target, double tol
 }
 
 } // namespace
+
+const char* DimensionPoint::witnessTypeName(std::int32_t type) {
+    return dimensionnames::nameOf(WitnessNames, type);
+}
+
+bool DimensionPoint::witnessTypeFromName(const char* name, WitnessType& type) {
+    return dimensionnames::codeOf(WitnessNames, name, type);
+}
 
 DimensionPoint::DimensionPoint(const hostapi::DimensionPoint* source) {
     if (source) {

@@ -16,6 +16,13 @@ class TextStyle;
 
 class DimensionPoint {
 public:
+    // The witness line of a point, by its host code.
+    enum WitnessType { None = 0, Small = 1, Large = 2, Fixed = 3 };
+    // "none", "small", "large", "fixed"; null for another value.
+    static const char* witnessTypeName(std::int32_t type);
+    // The type of a name; false (type unchanged) for another text.
+    static bool witnessTypeFromName(const char* name, WitnessType& type);
+
     // A copy of a host entry (its host-owned value cleared); zeros without one.
     explicit DimensionPoint(const hostapi::DimensionPoint* entry = nullptr);
     // The point on node `node` of the link's element. With a target, the node whose plan position lies
@@ -38,6 +45,13 @@ public:
     // The plan position with the z of the 3D position.
     CadPoint getPosition() const;
     void setPosition(const CadPoint& point);
+    // The point's foot on the dimension line.
+    CadPoint getProjection() const { return CadPoint(entry.projection, 0.0); }
+    void setProjection(const CadPoint& point) { entry.projection = {point.x, point.y}; }
+    WitnessType getWitnessType() const { return WitnessType(entry.witnessType); }
+    void setWitnessType(WitnessType type) { entry.witnessType = type; }
+    double getWitnessSize() const { return entry.witnessSize; }
+    void setWitnessSize(double size) { entry.witnessSize = size; }
     bool isFound() const { return !notFound; }
     std::int32_t getNodeIndex() const { return entry.hotspot; }
     const hostapi::DimensionPoint& getEntry() const { return entry; }

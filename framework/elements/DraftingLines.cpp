@@ -90,10 +90,7 @@ hostapi::ElementRecord* DraftingElement::makeHostRecord() const {
 
 void DraftingElement::loadHostDefaults(bool hasMemo) {
     hostapi::ElementRecord defaults;
-    defaults.header.typeID = record.header.typeID;
-    defaults.header.variationID = std::uint32_t(link.hostVariation);
-    hostapi::ElementServices* services = host::elements();
-    if (services && services->getElement(defaults) == hostapi::err::NoError) {
+    if (loadDefaults(defaults, nullptr)) {
         const std::int16_t type = record.header.typeID;
         record.header = defaults.header;
         record.header.typeID = type;
@@ -110,6 +107,20 @@ ElementMemoStore* DraftingElement::memoStoreFor(std::uint64_t mask, ElementMemoS
             store = new ElementMemoStore(memo);
     }
     return store;
+}
+
+void DraftingElement::fetchMemo(std::uint64_t mask, MemoStore*& store) {
+    ElementMemoStore* made = nullptr;
+    loadMemo(mask, made);
+    store = made;
+}
+
+void DraftingElement::fetchUnlessLoaded(Memo& part, std::uint64_t mask) {
+    if (part.isLoaded())
+        return;
+    MemoStore* store = nullptr;
+    part.fetch(mask, store);
+    delete store;
 }
 
 // ---- LineElement ----
@@ -271,18 +282,12 @@ void DraftingPolygon::loadMemo(std::uint64_t mask, ElementMemoStore*& store) {
 }
 
 bool DraftingPolygon::load(std::uint64_t mask) {
-    if (!isLoaded()) {
-        MemoStore* store = nullptr;
-        fetch(mask, store);
-        delete store;
-    }
+    fetchUnlessLoaded(*this, mask);
     return isLoaded() && PolygonMemo::isValid();
 }
 
 void DraftingPolygon::fetch(std::uint64_t mask, MemoStore*& store) {
-    ElementMemoStore* made = nullptr;
-    loadMemo(mask, made);
-    store = made;
+    fetchMemo(mask, store);
 }
 
 PolygonCounts DraftingPolygon::getSourceCounts(MemoStore&) const {

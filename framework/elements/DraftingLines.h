@@ -43,6 +43,10 @@ protected:
     // The store memo parts read from: the given one, else a new one over the drawing's memo record of
     // the mask, handed back through store (the caller deletes it); null without a drawing or record.
     ElementMemoStore* memoStoreFor(std::uint64_t mask, ElementMemoStore*& store) const;
+    // A memo part's fetch: loadMemo with a store of its own, handed back (the caller deletes it).
+    void fetchMemo(std::uint64_t mask, MemoStore*& store);
+    // Fetches the part only while it is not loaded, so that what the program gave is not read over.
+    static void fetchUnlessLoaded(Memo& part, std::uint64_t mask);
     // Copies the type's part of one record into another.
     virtual void copyPart(const hostapi::ElementRecord& from, hostapi::ElementRecord& to) const = 0;
 

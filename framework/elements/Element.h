@@ -88,6 +88,9 @@ public:
     virtual double getQuantityA() const { return 0.0; }
     virtual double getQuantityB() const { return 0.0; }
     virtual double getSurfaceArea() const { return 0.0; }
+    // The sum of the areas of the 3D model's face polygons (holes taken off), each levelled into its
+    // plane; 0 without a model. Classes whose area the host gives answer that instead.
+    virtual double getModelSurfaceArea() const;
     virtual double getVolume() const { return 0.0; }
     // Plan area, lower-face area and edge area, as the host computes them (the base: 0).
     virtual double getArea() const { return 0.0; }
@@ -224,9 +227,6 @@ public:
         element3D.reset();
         element3DMade = false;
     }
-    // The sum of the areas of the 3D model's face polygons (holes taken off), each levelled into its
-    // plane; 0 without a model.
-    double getModelSurfaceArea() const;
     // The box of the element's 3D model (a new Cube), null without one; set by the library-part layer.
     static Cube* (*modelBounds)(const Element& element);
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "elements/HeldRecordParts.h"
 #include "model/Fill.h"
 #include "model/LineStyle.h"
 #include "model/Material.h"
@@ -106,6 +107,19 @@ Material* Hatch::getMaterial(int) const {
 int Hatch::getFootprintCount() const {
     const CadPolygon* outline = PolygonMemo::getPolygon();
     return outline ? outline->getHoleCount() : 0;
+}
+
+double Hatch::getModelSurfaceArea() const {
+    return heldrecord::quantity(link, &hostapi::ElementQuantity::hatch, &hostapi::ElementQuantity::Hatch::area);
+}
+
+double Hatch::getQuantityE() const {
+    return heldrecord::quantity(link, &hostapi::ElementQuantity::hatch,
+                                &hostapi::ElementQuantity::Hatch::holePerimeter);
+}
+
+double Hatch::getQuantityC() const {
+    return heldrecord::quantity(link, &hostapi::ElementQuantity::hatch, &hostapi::ElementQuantity::Hatch::holeArea);
 }
 
 void Hatch::loadDefaultRecord() {

@@ -37,6 +37,11 @@ public:
     Material* getMaterial(int part) const override;
     // The number of holes of the outline.
     int getFootprintCount() const override;
+    // The host's hatch quantities, each asked alone (0 when the host fails): the area, the holes'
+    // perimeter and the holes' area.
+    double getModelSurfaceArea() const override;
+    double getQuantityE() const override;
+    double getQuantityC() const override;
 
     virtual bool isHatchFlag() const { return record.hatch.hatchFlag; }
     virtual void setHatchFlag(bool on) { record.hatch.hatchFlag = on; }

@@ -23,18 +23,12 @@ Element* Text::create(const hostapi::ElementRecord& record, const ElementLink& l
 }
 
 bool Text::load(std::uint64_t mask) {
-    if (!isLoaded()) {
-        MemoStore* store = nullptr;
-        fetch(mask, store);
-        delete store;
-    }
+    fetchUnlessLoaded(*this, mask);
     return isLoaded();
 }
 
 void Text::fetch(std::uint64_t mask, MemoStore*& store) {
-    ElementMemoStore* made = nullptr;
-    loadMemo(mask, made);
-    store = made;
+    fetchMemo(mask, store);
 }
 
 void Text::loadMemo(std::uint64_t mask, ElementMemoStore*& store) {

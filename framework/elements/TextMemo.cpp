@@ -154,9 +154,12 @@ bool TextMemo::readFrom(MemoStore& store) {
         const int runCount = getPointerSize(paragraph.runs) / int(sizeof(hostapi::TextRunRecord));
         const auto* runs = reinterpret_cast<const hostapi::TextRunRecord*>(paragraph.runs);
         for (int j = 0; j < runCount; ++j) {
+            // The start is checked first: the last run's length is counted from it.
             const int runStart = runs[j].position1;
+            if (runStart < 0 || runStart > range)
+                return fail();
             const int length = j + 1 == runCount ? range - runStart : runs[j].position2;
-            if (runStart < 0 || length < 0 || runStart > range || length > range - runStart)
+            if (length < 0 || length > range - runStart)
                 return fail();
             if (length > 0)
                 text.applyStyle(TextStyle(runs[j]), unsigned(start + runStart), length);

@@ -31,7 +31,12 @@ public:
     void setArrowType(std::int32_t type) { arrowType_ = type; }
     void setPen(const Pen& pen) { pen_ = pen; }
     void setSize(double size) { size_ = size; }
+    // The three byte members (30, 0 and 0 unless set).
     const std::uint8_t* getExtraBytes() const { return extra_; }
+    void setExtraByte(int index, std::uint8_t value) {
+        if (index >= 0 && index < 3)
+            extra_[index] = value;
+    }
 
 private:
     hostapi::AttributeRecord record_; // zeroed; an arrow has no host attribute

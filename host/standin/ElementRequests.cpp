@@ -1,5 +1,6 @@
 // The element requests of the dispatcher: 'GEFA' (an element by Guid from any database), 'RPAS' (the
-// parameter script of an element's library part), the ID texts 'GCIS' and 'GEIS', and the group,
+// parameter script of an element's library part), the ID texts 'GCIS' and 'GEIS', a placed drawing's
+// link 'GDLN', and the group,
 // order and lock commands of the element tool family. They serve the element database.
 #include <cstring>
 #include <map>
@@ -68,6 +69,23 @@ void installElementRequests(Host& host) {
             return err::BadParameter;
         r.args = hostapi::guidToText(*guid);
         return database().elementBox(*guid, *box);
+    });
+    // 'GDLN': p1 const Guid* (a placed drawing), p2 DrawingLinkInfo* (out): kind 1 and the source view's
+    // database Guid for a drawing placed from a view of the project; refused for other elements and for a
+    // drawing without source.
+    d.add(Family::Database, code::DrawingLinkInfo, [](Request& r) -> Result {
+        auto* guid = static_cast<const hostapi::Guid*>(r.p1);
+        auto* info = static_cast<hostapi::DrawingLinkInfo*>(r.p2);
+        if (!guid || !info)
+            return err::BadParameter;
+        r.args = hostapi::guidToText(*guid);
+        hostapi::ElementRecord record;
+        record.header.guid = *guid;
+        if (database().getElement(record) != err::NoError || record.header.typeID != hostapi::elemtype::Drawing ||
+            record.drawing.source.kind == 0)
+            return err::General;
+        *info = hostapi::DrawingLinkInfo{1, record.drawing.source.databaseGuid};
+        return err::NoError;
     });
     // 'NTOC': p1 const Guid*, p2 const std::int32_t* (node), p3 Coord3D* (out).
     d.add(Family::Goodies, code::SpecialPointCoord, [](Request& r) -> Result {

@@ -120,4 +120,22 @@ TEST_F(HatchTest, OutlineWithHolesGoesThroughTheHost) {
     EXPECT_NEAR(got->getArea(true, false), 15.0, 1e-9);
 }
 
+TEST_F(HatchTest, QuantitiesComeFromTheHostsHatchSection) {
+    auto* square = new CadPolygon(4, 0, true);
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {4.0, 0.0}, {4.0, 4.0}, {0.0, 4.0}})
+        square->addVertex(new PolyPoint(CadPoint(x, y, 0), 0.0, 0), kNotFound);
+    Hatch made(square);
+    ASSERT_TRUE(plan().storeElement(made));
+    hostapi::ElementQuantity values;
+    values.hatch = {12.5, 14.0, 6.0, 2.25};
+    values.area = 99.0; // another section's member is not taken
+    standin::elementAreas().elements.setQuantities(made.getLinkGuid().getRecord(), values);
+    const Element& e = made;
+    EXPECT_EQ(e.getModelSurfaceArea(), 12.5);
+    EXPECT_EQ(e.getQuantityE(), 6.0);
+    EXPECT_EQ(e.getQuantityC(), 2.25);
+    // An element the host does not know has none.
+    EXPECT_EQ(hatch(0, 0).getModelSurfaceArea(), 0.0);
+}
+
 } // namespace

@@ -163,7 +163,8 @@ TEST_F(TextMemoTest, BrokenParagraphsOrRunsFailTheRead) {
         std::int32_t runLength;
     };
     for (const Case& c : {Case{"start past the text", 50, 0, 1}, Case{"start going back", -1, 0, 1},
-                          Case{"run past its paragraph", 3, 9, 1}}) {
+                          Case{"run past its paragraph", 3, 9, 1},
+                          Case{"last run starting far before its paragraph", 5, INT32_MIN, 1}}) {
         SCOPED_TRACE(c.name);
         HeldText memo(styled("abc\r\ndef", {0, 5}));
         ElementMemoStore store;

@@ -539,22 +539,126 @@ struct DimensionPoint {
     std::uint8_t flagB = 0;
     std::int32_t callerValue = 0;
     Coord3D position3D;
-    CompactTextRecord note;      // the text settings of the dimension text
-    std::uint64_t hostValue = 0; // the host's own; cleared whenever an entry is copied in
-    Coord planCopy;              // the second copy of the plan position
+    CompactTextRecord note;       // the text settings of the dimension text
+    std::uint64_t hostValue = 0;  // the host's own; cleared whenever an entry is copied in
+    Coord planCopy;               // the second copy of the plan position
+    Coord projection;             // the point's foot on the dimension line
+    std::int32_t witnessType = 0; // 0 none, 1 small, 2 large, 3 fixed
+    double witnessSize = 0.0;
 };
 
+// A linear dimension (type 11): the dimension line's pen, text placement and appearance, three option
+// flags and an option byte the framework passes through (of the byte only bit 1 is ever changed), what
+// new points inherit, the text settings and their frame, the reference point on the dimension line and
+// its direction, and the number of points (the points themselves are in the memo's dimension handle).
+struct LinearDimensionRecord {
+    std::int32_t linePen = 1;
+    std::int32_t textPosition = 0;   // 0 above, 1 within, 2 below
+    std::int32_t textAlignment = 0;  // 0 parallel, 1 horizontal, 2 vertical, 3 general, 4 radial, 5 arc
+    std::int32_t textAppearance = 0; // 0 normal, 1 cumulative, 2 baseline, 3 elevation
+    bool option1 = false;
+    bool option2 = false;
+    std::uint8_t optionByte = 0;
+    bool option3 = false;
+    std::int32_t witnessType = 2; // the default of new points
+    double witnessSize = 1.0;
+    CompactTextRecord text{1, 1, 2.5};
+    bool opaque = false;
+    bool framed = false;
+    std::int16_t backgroundPen = 0;
+    std::int16_t framePen = 1;
+    ArrowRecord marker{0, 1, 2.0};
+    std::uint8_t markerOptions[3] = {};
+    bool horizontalText = false;
+    Coord referencePoint;
+    Coord direction{1.0, 0.0};
+    std::int32_t pointCount = 0;
+};
+
+// A base point of an angular dimension; only its location is read.
+struct DimensionBaseRecord {
+    Coord location;
+    Guid element;
+};
+
+// An angular dimension (type 14): the first base point is its position. intOption and realOption are
+// passed through.
+struct AngularDimensionRecord {
+    std::int32_t linePen = 1;
+    std::int32_t textPosition = 0;
+    std::int32_t textAlignment = 0;
+    std::int32_t intOption = 0;
+    double realOption = 0.0;
+    ArrowRecord marker{0, 1, 2.0};
+    CompactTextRecord text{1, 1, 2.5};
+    DimensionBaseRecord base[4];
+};
+
+// A radial dimension (type 12).
+struct RadialDimensionRecord {
+    std::int32_t linePen = 1;
+    std::int32_t textPosition = 0;
+    std::int32_t textAlignment = 0;
+    ArrowRecord marker{0, 1, 2.0};
+    CompactTextRecord text{1, 1, 2.5};
+    Coord position;
+};
+
+// A level dimension (type 13).
+struct LevelDimensionRecord {
+    std::int32_t linePen = 1;
+    CompactTextRecord text{1, 1, 2.5};
+    Coord position;
+};
+
+// The dimensions (types 11 to 14): the kind, the points, text and marker of the first set, and the
+// record of each of the four types; only the one of the header's type is meaningful.
 struct DimensionRecord {
     std::int32_t dimensionKind = 0; // linear, radial, level, angular
     std::vector<DimensionPoint> points;
     std::string text;
     ArrowRecord marker;
+    LinearDimensionRecord linear;
+    RadialDimensionRecord radial;
+    LevelDimensionRecord level;
+    AngularDimensionRecord angular;
 };
 
+// A drawing placed on a layout (type 30): the source view, scale and boundary of the first set; the name
+// (used when its kind is 2) and custom number (used when its kind is 2), UTF-8 and 0-terminated; a flag
+// byte, a double and an int passed through; the pen, the title's library part, the box and position, the
+// frame's polygon counts (the frame is in the memo), the Guid of the object it was made from and a second
+// point.
 struct PlacedDrawingRecord {
     DatabaseId source;
     double scale = 0.0;
     std::vector<Coord> boundary;
+    char name[256] = {};
+    std::int32_t nameKind = 0;
+    std::int32_t numberKind = 0;
+    char customNumber[256] = {};
+    std::uint8_t drawingFlag = 0;
+    double doubleValue = 1.0;
+    std::int32_t intValue = 4;
+    std::int16_t pen = 1;
+    std::int32_t libraryPartIndex = 0;
+    Box box;
+    Coord position;
+    PolygonCountsRecord polygon;
+    Guid sourceGuid;
+    Coord secondPoint;
+};
+
+// 'GDLN': what a placed drawing shows. kind 1: a view of this project (guid its database Guid).
+struct DrawingLinkInfo {
+    std::int32_t kind = 0;
+    Guid guid;
+};
+
+// A picture (type 31): its box and a further value passed through; the picture itself is in the memo.
+struct PictureRecord {
+    Box box;
+    std::int32_t value = 4;
 };
 
 // Pens of line-like records are extended pen values: the pen index in the low 16 bits, further pen
@@ -858,6 +962,7 @@ struct ElementRecord {
     HatchRecord hatch;
     CutPlaneRecord cutPlane; // section and elevation markers
     HotlinkRecord hotlink;
+    PictureRecord picture;
 };
 
 // One arc of a memo polygon: from vertex begIndex to endIndex, turning through arcAngle.
@@ -1229,6 +1334,13 @@ struct ElementQuantity {
         double area = 0.0;
         double volume = 0.0;
     } skylight;
+    // A hatch's section: its area, its perimeter, the perimeter and the area of its holes.
+    struct Hatch {
+        double area = 0.0;
+        double perimeter = 0.0;
+        double holePerimeter = 0.0;
+        double holeArea = 0.0;
+    } hatch;
 };
 
 // One building material of a composite element.

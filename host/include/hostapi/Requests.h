@@ -92,7 +92,7 @@ constexpr std::uint32_t ChangeElementIdText = fourCC("GCIS");
 constexpr std::uint32_t ElementIdText = fourCC("GEIS");
 constexpr std::uint32_t ElementBox3D = fourCC("CABO");
 constexpr std::uint32_t Refresh = fourCC("RFSH");
-constexpr std::uint32_t DrawingLinkInfo = fourCC("GDLN");
+constexpr std::uint32_t DrawingLinkInfo = fourCC("GDLN"); // p1 const Guid*, p2 DrawingLinkInfo* (out)
 constexpr std::uint32_t CreateSubset = fourCC("CRSS");
 constexpr std::uint32_t SubsetDefinition = fourCC("GSSD");
 // Environment: users, notes, location, layer combinations, layouts, storeys, projections, navigator.
