@@ -1,0 +1,15 @@
+#include "interface/SelectedElementObserver.h"
+
+#include "data/KeynoteEvents.h"
+
+namespace keynotes {
+
+void SelectedElementObserver::getEventTypes(kestrova::EventTypeList& types) {
+    (void)types;
+}
+
+bool SelectedElementObserver::handleEvent(kestrova::Event&) {
+    return false;
+}
+
+} // namespace keynotes
