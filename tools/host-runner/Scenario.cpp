@@ -196,6 +196,9 @@ const char* resultName(hostapi::Result code) {
 }
 
 void ScenarioPlayer::printNews() {
+    const auto& steps = host_.undoSteps();
+    for (; undoStepsShown_ < steps.size(); ++undoStepsShown_)
+        out_ << "  undo step [" << steps[undoStepsShown_].addon << "] " << steps[undoStepsShown_].name << "\n";
     const auto& report = host_.reportLines();
     for (; reportShown_ < report.size(); ++reportShown_)
         out_ << "  report: " << report[reportShown_] << "\n";
@@ -210,9 +213,6 @@ void ScenarioPlayer::printNews() {
         out_ << " -> " << a.answer << (a.defaulted ? " (default)" : "") << "\n";
     }
     printDialogRecords(standin::elementAreas().dialogs, dialogsShown_, out_);
-    const auto& steps = host_.undoSteps();
-    for (; undoStepsShown_ < steps.size(); ++undoStepsShown_)
-        out_ << "  undo step [" << steps[undoStepsShown_].addon << "] " << steps[undoStepsShown_].name << "\n";
     // The system's launches: a document opened with its associated program, or a program started.
     const auto& launches = standin::environmentAreas().system.launches();
     for (; launchesShown_ < launches.size(); ++launchesShown_) {

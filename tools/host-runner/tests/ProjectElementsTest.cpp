@@ -25,7 +25,18 @@ constexpr const char* SectionElem = "454C454D-0000-0000-0000-000000001005";
 TEST(ProjectElements, TheExampleHoldsItsElementsAndSavesThemAsRead) {
     standin::Model model;
     runner::readProjectFile(examplePath, model);
-    ASSERT_EQ(model.project.elements.elements.size(), 5u);
+    ASSERT_EQ(model.project.elements.elements.size(), 7u);
+    // The keynote schedule of an older release on its library part, with its parameters.
+    ASSERT_EQ(model.project.library.size(), 3u);
+    EXPECT_EQ(model.project.library[2].documentName, "Kestrova Keynote Schedule");
+    const standin::StoredElement& schedule = element(model, "454C454D-0000-0000-0000-000000002002");
+    EXPECT_EQ(schedule.record.object.libraryPartIndex, 3);
+    EXPECT_TRUE(schedule.record.header.hasMemo);
+    ASSERT_EQ(schedule.parameters.size(), 7u);
+    EXPECT_EQ(schedule.parameters[0].name, "noteGUID");
+    EXPECT_EQ(schedule.parameters[0].rows, 4);
+    EXPECT_EQ(schedule.parameters[0].texts[2], "not-a-guid");
+    EXPECT_EQ(schedule.parameters[3].columns, 4);
     const standin::StoredElement& wall = element(model, Wall);
     EXPECT_EQ(wall.record.idText, "W-001");
     EXPECT_EQ(wall.record.wall.end.x, 5);
@@ -61,7 +72,7 @@ TEST(ProjectElements, TheExampleHoldsItsElementsAndSavesThemAsRead) {
 
     standin::Model again;
     runner::projectFromJson(runner::projectToJson(model), "saved", again);
-    ASSERT_EQ(again.project.elements.elements.size(), 5u);
+    ASSERT_EQ(again.project.elements.elements.size(), 7u);
     for (const auto& [guid, stored] : model.project.elements.elements) {
         SCOPED_TRACE(hostapi::guidToText(guid));
         const standin::StoredElement& read = again.project.elements.elements.at(guid);
@@ -70,6 +81,7 @@ TEST(ProjectElements, TheExampleHoldsItsElementsAndSavesThemAsRead) {
         EXPECT_EQ(read.record.header.typeID, stored.record.header.typeID);
         EXPECT_EQ(read.record.header.homeDatabase.databaseGuid, stored.record.header.homeDatabase.databaseGuid);
         EXPECT_EQ(read.record.idText, stored.record.idText);
+        EXPECT_EQ(read.parameters.size(), stored.parameters.size());
     }
     EXPECT_EQ(runner::projectToJson(again), runner::projectToJson(model));
 }
