@@ -130,6 +130,21 @@ TEST(ProjectElements, MalformedElementsAreRefusedWithoutChange) {
          "p: elements[0].home: names no database of the project"},
         {R"({"guid": "454C454D-0000-0000-0000-000000000001", "type": 1, "userData": {"base64": ""}})",
          "p: elements[0].userData.base64: an element's data block is not empty"},
+        {R"({"guid": "454C454D-0000-0000-0000-000000000001", "type": 6, "parameters": [
+             {"name": "noteKey", "type": "text", "rows": [["1"], ["2", "3"]]}]})",
+         "p: elements[0].parameters[0].rows[1]: every row has 1 values"},
+        {R"({"guid": "454C454D-0000-0000-0000-000000000001", "type": 6, "parameters": [
+             {"name": "A", "type": "length", "value": "x"}]})",
+         "p: elements[0].parameters[0].value: "},
+        {R"({"guid": "454C454D-0000-0000-0000-000000000001", "type": 6, "parameters": [
+             {"name": "A", "type": "size", "value": 1}]})",
+         "p: elements[0].parameters[0].type: \"size\" is none of integer, length"},
+        {R"({"guid": "454C454D-0000-0000-0000-000000000001", "type": 6, "parameters": [
+             {"name": "A", "type": "text", "value": "a", "rows": []}]})",
+         "p: elements[0].parameters[0].rows: give either \"value\" or \"rows\""},
+        {R"({"guid": "454C454D-0000-0000-0000-000000000001", "type": 6, "parameters": [
+             {"name": "A", "type": 4, "value": 1}, {"name": "A", "type": 4, "value": 2}]})",
+         "p: elements[0].parameters[1].name: parameter \"A\" is given twice"},
     };
     for (const auto& c : cases) {
         standin::Model model;
