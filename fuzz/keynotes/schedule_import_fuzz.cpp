@@ -72,8 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             addParameter(schedule, name, in);
     keynotes::KeynoteDatabase database;
     if (in.next() % 2) // a keynote already under a row's Guid
-        database.insertRecord(keynotes::TaggedIndex(), kestrova::String("1.1"),
-                              keynotes::TaggedIndex(kestrova::Guid(kestrova::String("11111111-1111-1111-1111-111111111111"))));
+        database.insertRecord(
+            keynotes::TaggedIndex(), kestrova::String("1.1"),
+            keynotes::TaggedIndex(kestrova::Guid(kestrova::String("11111111-1111-1111-1111-111111111111"))));
     try {
         database.importScheduleKeynotes(schedule);
     } catch (...) {

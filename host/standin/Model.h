@@ -17,10 +17,10 @@
 #include "hostapi/Requests.h"
 #include "hostapi/Resources.h"
 #include "standin/AttributeTable.h"
-#include "standin/NavigatorTree.h"
 #include "standin/DatabaseRegistry.h"
 #include "standin/ElementStore.h"
 #include "standin/LibraryParts.h"
+#include "standin/NavigatorTree.h"
 
 namespace standin {
 

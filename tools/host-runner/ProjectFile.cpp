@@ -1479,22 +1479,28 @@ void kindRecordFromJson(const Fields& r, hostapi::ElementRecord& e, const standi
 
 // ---- Library parts and library-part parameters ----
 
-const std::pair<std::int32_t, const char*> ParameterTypeNames[] = {
-    {hostapi::paramtypeid::Integer, "integer"},      {hostapi::paramtypeid::Length, "length"},
-    {hostapi::paramtypeid::Angle, "angle"},          {hostapi::paramtypeid::Real, "real"},
-    {hostapi::paramtypeid::LightSwitch, "switch"},   {hostapi::paramtypeid::Colour, "colour"},
-    {hostapi::paramtypeid::Intensity, "intensity"},  {hostapi::paramtypeid::LineType, "lineType"},
-    {hostapi::paramtypeid::Material, "material"},    {hostapi::paramtypeid::FillPattern, "fill"},
-    {hostapi::paramtypeid::Pen, "pen"},              {hostapi::paramtypeid::Text, "text"},
-    {hostapi::paramtypeid::Boolean, "boolean"},      {hostapi::paramtypeid::Separator, "separator"},
-    {hostapi::paramtypeid::Title, "title"}};
+const std::pair<std::int32_t, const char*> ParameterTypeNames[] = {{hostapi::paramtypeid::Integer, "integer"},
+                                                                   {hostapi::paramtypeid::Length, "length"},
+                                                                   {hostapi::paramtypeid::Angle, "angle"},
+                                                                   {hostapi::paramtypeid::Real, "real"},
+                                                                   {hostapi::paramtypeid::LightSwitch, "switch"},
+                                                                   {hostapi::paramtypeid::Colour, "colour"},
+                                                                   {hostapi::paramtypeid::Intensity, "intensity"},
+                                                                   {hostapi::paramtypeid::LineType, "lineType"},
+                                                                   {hostapi::paramtypeid::Material, "material"},
+                                                                   {hostapi::paramtypeid::FillPattern, "fill"},
+                                                                   {hostapi::paramtypeid::Pen, "pen"},
+                                                                   {hostapi::paramtypeid::Text, "text"},
+                                                                   {hostapi::paramtypeid::Boolean, "boolean"},
+                                                                   {hostapi::paramtypeid::Separator, "separator"},
+                                                                   {hostapi::paramtypeid::Title, "title"}};
 
 const std::pair<std::int32_t, const char*> PartTypeNames[] = {
-    {hostapi::libtype::Window, "window"},   {hostapi::libtype::Door, "door"},
-    {hostapi::libtype::Object, "object"},   {hostapi::libtype::Lamp, "lamp"},
+    {hostapi::libtype::Window, "window"},       {hostapi::libtype::Door, "door"},
+    {hostapi::libtype::Object, "object"},       {hostapi::libtype::Lamp, "lamp"},
     {hostapi::libtype::ZoneStamp, "zoneStamp"}, {hostapi::libtype::Property, "property"},
-    {hostapi::libtype::Label, "label"},     {hostapi::libtype::Macro, "macro"},
-    {hostapi::libtype::Picture, "picture"}, {hostapi::libtype::Skylight, "skylight"}};
+    {hostapi::libtype::Label, "label"},         {hostapi::libtype::Macro, "macro"},
+    {hostapi::libtype::Picture, "picture"},     {hostapi::libtype::Skylight, "skylight"}};
 
 template <std::size_t N>
 std::int32_t namedCode(const Fields& f, const char* key, const std::pair<std::int32_t, const char*> (&names)[N]) {
@@ -1508,7 +1514,8 @@ std::int32_t namedCode(const Fields& f, const char* key, const std::pair<std::in
     f.refuse(key, "\"" + name + "\" is none of " + known);
 }
 
-template <std::size_t N> const char* codeName(std::int32_t code, const std::pair<std::int32_t, const char*> (&names)[N]) {
+template <std::size_t N>
+const char* codeName(std::int32_t code, const std::pair<std::int32_t, const char*> (&names)[N]) {
     for (const auto& [value, text] : names)
         if (value == code)
             return text;
@@ -1585,9 +1592,9 @@ std::vector<standin::PartParameter> parametersFromJson(const Fields& owner, cons
             p.array = true;
             const Json& rows = f.list("rows");
             p.rows = std::int32_t(rows.size());
-            p.columns = rows.empty() ? std::int32_t(wholeNumber(f.required("columns"), f.origin(), f.path("columns"), 1,
-                                                               1000))
-                                     : -1;
+            p.columns = rows.empty()
+                            ? std::int32_t(wholeNumber(f.required("columns"), f.origin(), f.path("columns"), 1, 1000))
+                            : -1;
             if (!rows.empty() && f.has("columns"))
                 f.refuse("columns", "is given only for an array without rows");
             for (std::size_t r = 0; r < rows.size(); ++r) {
@@ -1704,9 +1711,9 @@ void elementsFromJson(const Fields& top, const standin::DatabaseRegistry& views,
                                           "label",  "dimension", "drawing", "sectionElem"};
     for (std::size_t n = 0; n < list.size(); ++n) {
         const Fields f(list[n], top.origin(), indexPath(top.path("elements"), n));
-        f.allow({"guid",      "type",          "variation",   "stamp",  "storey",  "layer", "renovation",
-                 "owner",     "lockedByOther", "drawIndex",   "locked", "home",    "group", "hotlink",
-                 "id",        "object",        "opening",     "wall",   "roof",    "slab",  "label",
+        f.allow({"guid",      "type",          "variation",   "stamp",  "storey",   "layer",     "renovation",
+                 "owner",     "lockedByOther", "drawIndex",   "locked", "home",     "group",     "hotlink",
+                 "id",        "object",        "opening",     "wall",   "roof",     "slab",      "label",
                  "dimension", "drawing",       "sectionElem", "memo",   "userData", "parameters"});
         standin::StoredElement stored;
         hostapi::ElementRecord& e = stored.record;
@@ -1984,9 +1991,8 @@ void projectFromJson(const std::string& text, const std::string& origin, standin
     if (version < 1 || version > FormatVersion)
         top.refuse("version", "project file version " + std::to_string(version) + " is not supported (1 to " +
                                   std::to_string(FormatVersion) + ")");
-    top.allow(
-        {"format", "version", "project", "language", "moduleData", "views", "attributes", "library", "elements",
-         "navigator"});
+    top.allow({"format", "version", "project", "language", "moduleData", "views", "attributes", "library", "elements",
+               "navigator"});
 
     // Read everything into a copy first: the model changes only when the whole file is good.
     standin::ProjectModel project;

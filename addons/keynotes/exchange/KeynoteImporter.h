@@ -1,18 +1,12 @@
 #pragma once
-// KeynoteImporter: Imports a keynote database from a file.
-// For now a subscriber that answers ('KNDE', 'IKNE') and consumes nothing, so that a menu item
-// whose tool does not act yet answers false.
-#include "Src/Environment/Subscriber.h"
+// KeynoteImporter: imports a keynote database from a file.
+#include "data/KeynoteEvents.h"
 
 namespace keynotes {
 
-class KeynoteImporter : public virtual kestrova::Subscriber {
+class KeynoteImporter : public CommandTool {
 public:
-    KeynoteImporter() = default;
-    ~KeynoteImporter() override = default;
-
-    void getEventTypes(kestrova::EventTypeList& types) override;
-    bool handleEvent(kestrova::Event& event) override;
+    KeynoteImporter() : CommandTool({kind::Import}) {}
 };
 
 } // namespace keynotes

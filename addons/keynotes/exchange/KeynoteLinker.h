@@ -1,18 +1,12 @@
 #pragma once
-// KeynoteLinker: Links a local keynotes file to the project.
-// For now a subscriber that answers ('KNDE', 'LKNE') and consumes nothing, so that a menu item
-// whose tool does not act yet answers false.
-#include "Src/Environment/Subscriber.h"
+// KeynoteLinker: links a local keynotes file to the project.
+#include "data/KeynoteEvents.h"
 
 namespace keynotes {
 
-class KeynoteLinker : public virtual kestrova::Subscriber {
+class KeynoteLinker : public CommandTool {
 public:
-    KeynoteLinker() = default;
-    ~KeynoteLinker() override = default;
-
-    void getEventTypes(kestrova::EventTypeList& types) override;
-    bool handleEvent(kestrova::Event& event) override;
+    KeynoteLinker() : CommandTool({kind::Link}) {}
 };
 
 } // namespace keynotes

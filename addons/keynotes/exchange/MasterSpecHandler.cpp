@@ -10,15 +10,6 @@
 
 namespace keynotes {
 
-void MasterSpecHandler::getEventTypes(kestrova::EventTypeList& types) {
-    types.emplace_back(kCategory, kestrova::fourCC("MSGS"));
-    types.emplace_back(kCategory, kestrova::fourCC("UMSE"));
-}
-
-bool MasterSpecHandler::handleEvent(kestrova::Event&) {
-    return false;
-}
-
 MasterspecModule masterspecModule() {
     hostapi::ModuleId id{};
     if (!kestrova::Host::instance().getModuleId(id, 32501))

@@ -1,20 +1,14 @@
 #pragma once
-// MasterSpecHandler: Exchanges specification data with the Masterspec add-on.
-// For now a subscriber that answers ('KNDE', 'MSGS', 'UMSE') and consumes nothing, so that a menu item
-// whose tool does not act yet answers false.
-#include "Src/Environment/Subscriber.h"
+// MasterSpecHandler: exchanges specification data with the Masterspec add-on.
+#include "data/KeynoteEvents.h"
 
 #include <cstdint>
 
 namespace keynotes {
 
-class MasterSpecHandler : public virtual kestrova::Subscriber {
+class MasterSpecHandler : public CommandTool {
 public:
-    MasterSpecHandler() = default;
-    ~MasterSpecHandler() override = default;
-
-    void getEventTypes(kestrova::EventTypeList& types) override;
-    bool handleEvent(kestrova::Event& event) override;
+    MasterSpecHandler() : CommandTool({kind::Masterspec, kind::UpdateMasterspec}) {}
 };
 
 // The Masterspec add-on's module identity (MDID 32501 of this add-on): developer id and local id.

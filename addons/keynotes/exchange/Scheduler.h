@@ -1,18 +1,12 @@
 #pragma once
-// Scheduler: Creates keynote schedules, adds keynotes to one and updates them.
-// For now a subscriber that answers ('KNDE', 'CSDE', 'ATSE', 'USDE') and consumes nothing, so that a menu item
-// whose tool does not act yet answers false.
-#include "Src/Environment/Subscriber.h"
+// Scheduler: creates keynote schedules, adds keynotes to one and updates them.
+#include "data/KeynoteEvents.h"
 
 namespace keynotes {
 
-class Scheduler : public virtual kestrova::Subscriber {
+class Scheduler : public CommandTool {
 public:
-    Scheduler() = default;
-    ~Scheduler() override = default;
-
-    void getEventTypes(kestrova::EventTypeList& types) override;
-    bool handleEvent(kestrova::Event& event) override;
+    Scheduler() : CommandTool({kind::CreateSchedule, kind::AddToSchedule, kind::UpdateSchedules}) {}
 };
 
 } // namespace keynotes

@@ -1,19 +1,13 @@
 #pragma once
-// KeynotesEditor: The keynote palette and the labelling commands: shows the palette, repeats the last label and labels
+// KeynotesEditor: the keynote palette and the labelling commands: shows the palette, repeats the last label and labels
 // the selected elements' attributes.
-// For now a subscriber that answers ('KNDE', 'KNPE', 'KNPL', 'PLAT') and consumes nothing, so that a menu item
-// whose tool does not act yet answers false.
-#include "Src/Environment/Subscriber.h"
+#include "data/KeynoteEvents.h"
 
 namespace keynotes {
 
-class KeynotesEditor : public virtual kestrova::Subscriber {
+class KeynotesEditor : public CommandTool {
 public:
-    KeynotesEditor() = default;
-    ~KeynotesEditor() override = default;
-
-    void getEventTypes(kestrova::EventTypeList& types) override;
-    bool handleEvent(kestrova::Event& event) override;
+    KeynotesEditor() : CommandTool({kind::Palette, kind::RepeatLabel, kind::LabelAttributes}) {}
 };
 
 } // namespace keynotes

@@ -1,18 +1,13 @@
 #pragma once
-// LabelManager: Keeps the keynote labels in step with the keynote database and the elements they label.
-// For now a subscriber that answers no event pair yet and consumes nothing, so that a menu item
-// whose tool does not act yet answers false.
-#include "Src/Environment/Subscriber.h"
+// LabelManager: keeps the keynote labels in step with the keynote database and the elements they label
+// (through host notifications, which come with its work).
+#include "data/KeynoteEvents.h"
 
 namespace keynotes {
 
-class LabelManager : public virtual kestrova::Subscriber {
+class LabelManager : public CommandTool {
 public:
-    LabelManager() = default;
-    ~LabelManager() override = default;
-
-    void getEventTypes(kestrova::EventTypeList& types) override;
-    bool handleEvent(kestrova::Event& event) override;
+    LabelManager() : CommandTool({}) {}
 };
 
 } // namespace keynotes

@@ -1,18 +1,12 @@
 #pragma once
-// LabelStyleEditor: Edits the keynote label styles.
-// For now a subscriber that answers ('KNDE', 'LBSE') and consumes nothing, so that a menu item
-// whose tool does not act yet answers false.
-#include "Src/Environment/Subscriber.h"
+// LabelStyleEditor: edits the keynote label styles.
+#include "data/KeynoteEvents.h"
 
 namespace keynotes {
 
-class LabelStyleEditor : public virtual kestrova::Subscriber {
+class LabelStyleEditor : public CommandTool {
 public:
-    LabelStyleEditor() = default;
-    ~LabelStyleEditor() override = default;
-
-    void getEventTypes(kestrova::EventTypeList& types) override;
-    bool handleEvent(kestrova::Event& event) override;
+    LabelStyleEditor() : CommandTool({kind::LabelStyles}) {}
 };
 
 } // namespace keynotes

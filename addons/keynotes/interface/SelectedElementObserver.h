@@ -1,18 +1,13 @@
 #pragma once
-// SelectedElementObserver: Follows the changes of the selected elements for the palette.
-// For now a subscriber that answers no event pair yet and consumes nothing, so that a menu item
-// whose tool does not act yet answers false.
-#include "Src/Environment/Subscriber.h"
+// SelectedElementObserver: follows the changes of the selected elements for the palette (through host notifications,
+// which come with its work).
+#include "data/KeynoteEvents.h"
 
 namespace keynotes {
 
-class SelectedElementObserver : public virtual kestrova::Subscriber {
+class SelectedElementObserver : public CommandTool {
 public:
-    SelectedElementObserver() = default;
-    ~SelectedElementObserver() override = default;
-
-    void getEventTypes(kestrova::EventTypeList& types) override;
-    bool handleEvent(kestrova::Event& event) override;
+    SelectedElementObserver() : CommandTool({}) {}
 };
 
 } // namespace keynotes

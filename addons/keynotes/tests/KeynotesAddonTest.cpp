@@ -23,6 +23,14 @@ TEST(KeynotesAddon, LoadsFromTheAddonsFolderWithItsNameAndVersion) {
     EXPECT_EQ(k.registrationCount(), 1); // Vurovuza registers with the host
     EXPECT_TRUE(k.hasProjectHandler());
     EXPECT_TRUE(k.hasModuleId());
+    // Its menu of nineteen items with their prompts, and its own migration command.
+    ASSERT_EQ(k.menus().count(32500), 1u);
+    EXPECT_EQ(k.menus().at(32500).promptResId, 32510);
+    EXPECT_EQ(k.menus().at(32500).items.size(), 19u);
+    EXPECT_NE(k.menus().at(32500).handler, nullptr);
+    const auto command = k.commands().find({hostapi::fourCC("MJSE"), 1});
+    ASSERT_NE(command, k.commands().end());
+    EXPECT_NE(command->second.handler, nullptr);
     EXPECT_EQ(host.freeData(k), 0);
 }
 

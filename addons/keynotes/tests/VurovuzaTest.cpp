@@ -75,9 +75,9 @@ const char kFamily131[] = "{4B4E5343-0000-4B45-5954-4E4F54455331}-{4B4E5343-0000
 class VurovuzaTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = std::filesystem::temp_directory_path() /
-                ("kestrova-vurovuza-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root_ =
+            std::filesystem::temp_directory_path() / ("kestrova-vurovuza-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(root_);
         standin::environmentAreas().system.setFolderRoot(root_.string());
         host_ = std::make_unique<standin::Host>();
@@ -183,10 +183,11 @@ TEST_F(VurovuzaTest, StartsWithItsToolsPackagesMenuAndCommand) {
     EXPECT_EQ(addon_->environmentName(), "Kestrova Vurovuza");
     EXPECT_EQ(addon_->environmentDescription().rfind("Version 6.06 (build 89)\n", 0), 0u);
 
-    const char* const order[] = {"KeynotesMenu",     "KeynotesEditor",   "Auditor",        "DatabaseMigrationHandler",
-                                 "DefaultScheduleTool", "KeynoteExporter", "KeynoteImporter", "KeynoteManager",
-                                 "KeynoteSelector",  "LabelManager",     "LabelStyleEditor", "MasterSpecHandler",
-                                 "PreferencesEditor", "SelectedElementObserver", "Scheduler", "KeynoteLinker"};
+    const char* const order[] = {
+        "KeynotesMenu",     "KeynotesEditor",    "Auditor",           "DatabaseMigrationHandler", "DefaultScheduleTool",
+        "KeynoteExporter",  "KeynoteImporter",   "KeynoteManager",    "KeynoteSelector",          "LabelManager",
+        "LabelStyleEditor", "MasterSpecHandler", "PreferencesEditor", "SelectedElementObserver",  "Scheduler",
+        "KeynoteLinker"};
     const auto& tools = vurovuza()->getTools();
     ASSERT_EQ(tools.size(), 16u);
     std::size_t i = 0;
@@ -224,8 +225,8 @@ TEST_F(VurovuzaTest, StartsWithItsToolsPackagesMenuAndCommand) {
 }
 
 TEST_F(VurovuzaTest, ObjectsOnPartsOfTheScheduleFamilyAreSchedules) {
-    const std::int32_t schedulePart = addPart("Kestrova Keynote Schedule", "{5C4E0000-0000-0000-0000-000000000001}",
-                                              kFamily131);
+    const std::int32_t schedulePart =
+        addPart("Kestrova Keynote Schedule", "{5C4E0000-0000-0000-0000-000000000001}", kFamily131);
     const std::int32_t chair = addPart("Chair", "{5C4E0000-0000-0000-0000-000000000002}");
     const hostapi::Guid sheet = addWorksheet(1, "Sheet");
     host_->openProject("/tmp/vurovuza-factories.pln");
@@ -361,7 +362,8 @@ protected:
                   {texts("noteGUID", {{keyText(21)}, {keyText(22)}, {"not-a-guid"}, {keyText(24)}}),
                    texts("noteKey", {{"2.1"}, {"2.2"}, {"2.3"}, {"2.4"}}),
                    texts("noteTitle", {{"Plaster"}, {"Render"}, {"Lime wash"}, {""}}),
-                   texts("noteDescription", {{"Two ", "coats ", "on ", "lath"}, {"", "", "", ""}, {"", "", "", ""}, {"", "", "", ""}}),
+                   texts("noteDescription",
+                         {{"Two ", "coats ", "on ", "lath"}, {"", "", "", ""}, {"", "", "", ""}, {"", "", "", ""}}),
                    texts("noteSpecReference", {{"S-12"}, {""}, {""}, {""}}),
                    texts("noteCategoryKey", {{"2"}, {"2"}, {"2"}, {"2"}}),
                    texts("noteCategory", {{"Finishes"}, {"Walls"}, {"Walls"}, {"Walls"}})});
@@ -509,8 +511,8 @@ TEST_F(ScheduleImportTest, LegacyRows) {
     // The older layout through the import: the category made from column 7, the rows under it.
     ParameterList list;
     add(list, "all_keys_guid", {{keyText(5)}, {keyText(6)}, {keyText(7)}});
-    add(list, "all_keys_desc", {{"3.1", "Door", "", "", "", "", "", "3. Doors"},
-                                {"3.2", "Frame", "", "", "", "", "", "3 Other"}});
+    add(list, "all_keys_desc",
+        {{"3.1", "Door", "", "", "", "", "", "3. Doors"}, {"3.2", "Frame", "", "", "", "", "", "3 Other"}});
     KeynoteDatabase database;
     database.importScheduleKeynotes(list);
     ASSERT_EQ(database.size(), 3u); // two rows read (the smaller count), one category

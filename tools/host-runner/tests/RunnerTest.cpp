@@ -376,8 +376,8 @@ TEST_F(RunnerRun, RefusedRunsChangeNoFile) {
 }
 
 TEST_F(RunnerRun, ShowsTheModuleDataAndWhatTheAddonsDid) {
-    const std::string s = dir.write(
-        "show.json", R"({"actions":["showModuleData",{"runTasks":-1},"save","showModuleData",
+    const std::string s =
+        dir.write("show.json", R"({"actions":["showModuleData",{"runTasks":-1},"save","showModuleData",
                         {"menu":{"text":"Vurovuza Help"}},"quit"]})");
     const RunResult r = runHost(with({"--scenario", s, "--project", project, "--save", saved}));
     ASSERT_EQ(r.code, 0) << r.err;
