@@ -195,6 +195,10 @@ const char* resultName(hostapi::Result code) {
     return "";
 }
 
+// The system's launches are the process's: only those of this run are shown.
+ScenarioPlayer::ScenarioPlayer(standin::Host& host, std::ostream& out)
+    : host_(host), out_(out), launchesShown_(standin::environmentAreas().system.launches().size()) {}
+
 void ScenarioPlayer::printNews() {
     const auto& steps = host_.undoSteps();
     for (; undoStepsShown_ < steps.size(); ++undoStepsShown_)

@@ -54,7 +54,7 @@ class ScenarioPlayer {
 public:
     // "save": the host saves the project; the function gives "" or why the project could not be kept.
     using SaveFunction = std::string (*)(standin::Host&, void* context);
-    ScenarioPlayer(standin::Host& host, std::ostream& out) : host_(host), out_(out) {}
+    ScenarioPlayer(standin::Host& host, std::ostream& out);
     // True when every action played succeeded.
     bool play(const Scenario& scenario, SaveFunction save, void* context);
     bool quitted() const { return quitted_; }
