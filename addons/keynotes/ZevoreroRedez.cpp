@@ -32,6 +32,7 @@
 #include "Src/Environment/NumberText.h"
 #include "elements/AnnotationCreators.h"
 #include "elements/Element.h"
+#include "elements/Hotlink.h"
 #include "interface/Alert.h"
 #include "shipping/PackageSupport.h"
 
@@ -73,6 +74,7 @@ void ZevoreroRedez::registerCreators() {
     // framework's object (the second list).
     kestrova::registerAnnotationCreators();
     kestrova::Element::registerConstructionCreators();
+    kestrova::Element::registerCreator(kestrova::Hotlink::TypeCode, &kestrova::Hotlink::create, false);
     kestrova::Element::registerCreator(kestrova::Object::TypeCode, &Schedule::create, true);
 }
 

@@ -9,6 +9,7 @@
 #include "Src/Environment/HostRequests.h"
 #include "Src/Environment/Memory.h"
 #include "Src/Environment/MemoryBlock.h"
+#include "elements/CutPlaneReference.h"
 #include "elements/DrawingIterator.h"
 #include "elements/Element.h"
 #include "elements/ElementMemoStore.h"
@@ -69,7 +70,8 @@ struct MemoDisposal {
 // ---- Start-up and shut-down ----
 
 void Drawing::registerDrawingCreators() {
-    // The section and elevation markers (25, 33) register here as their classes land.
+    Element::registerCreator(SectionReference::TypeCode, &SectionReference::create, false);
+    Element::registerCreator(ElevationReference::TypeCode, &ElevationReference::create, false);
     Element::registerCreator(SectionElemType, &ProxyElem::create, false);
     Element::registerCreator(Object::TypeCode, &Object::create, false);
 }

@@ -448,6 +448,20 @@ bool Element::loadDefaults(hostapi::ElementRecord& record, hostapi::ElementMemo*
     return result == hostapi::err::NoError;
 }
 
+bool Element::loadHostElement(hostapi::ElementRecord& record, hostapi::ElementMemo* memo) {
+    if (link.getGuid().isNull())
+        return loadDefaults(record, memo);
+    record = hostapi::ElementRecord{};
+    link.writeHostHeader(record.header, true);
+    hostapi::ElementServices* services = host::elements();
+    if (!services || services->getElement(record) != hostapi::err::NoError)
+        return false;
+    if (!memo)
+        return true;
+    *memo = hostapi::ElementMemo{};
+    return services->getMemo(record.header.guid, *memo, hostapi::memomask::All) == hostapi::err::NoError;
+}
+
 bool Element::storeAsDefault() {
     std::unique_ptr<hostapi::ElementRecord> record(makeHostRecord());
     if (!record)

@@ -33,6 +33,7 @@ class MemoryBlock;
 class Pattern;
 class Pen;
 class Phase;
+class PrimitiveList;
 class Storey;
 class TextStyle;
 
@@ -88,6 +89,14 @@ public:
     virtual double getQuantityC() const { return 0.0; }
     virtual double getQuantityD() const { return 0.0; }
     virtual double getQuantityE() const { return 0.0; }
+    // The volume with nothing taken off for openings (the base: the volume).
+    virtual double getGrossVolume() const { return getVolume(); }
+    // The holes of the element's plan polygon: how many, their area and their perimeter (the base: 0).
+    virtual int getHoleCount() const { return 0; }
+    virtual double getHoleArea() const { return 0.0; }
+    virtual double getHolePerimeter() const { return 0.0; }
+    // The element this one is placed in (a door's wall, a skylight's roof); the base: none.
+    virtual ElementLink getOwnerLink() const { return ElementLink(); }
     // Takes the link over, keeping this element's type, and writes its type, variation, Guid and
     // home storey into the record's header.
     virtual void setLink(const ElementLink& other);
@@ -148,6 +157,9 @@ public:
     // The element's plan outline (the caller owns it); null for classes without one.
     virtual CadPolygon* getFootprint() const { return nullptr; }
     virtual int getTransformCount() const { return transforms ? int(transforms->size()) : 0; }
+    // The element's 2D drawing as the host streams it, appended to the list (fill lines only with
+    // includeFillLines); false when the host reports an error (what came before it stays).
+    virtual bool collectPrimitives(PrimitiveList& list, bool includeFillLines) const;
     virtual void setPosition(const CadPoint&) {}
     virtual void setElevation(double, bool) {}
     // Queues a transformation (ownership passes); the project model hands them to the host.
@@ -183,6 +195,9 @@ public:
     virtual void loadUserData(bool force = false);
     // The host's current default record (and memo, when given) of the link's type and variation.
     virtual bool loadDefaults(hostapi::ElementRecord& record, hostapi::ElementMemo* memo);
+    // The link's element from the host (with every memo part into memo when given); a link without a
+    // Guid gives the current defaults of its type and variation. False on a host error.
+    virtual bool loadHostElement(hostapi::ElementRecord& record, hostapi::ElementMemo* memo);
 
     // ---- Non-virtual operations ----
     // loadMemo of every part with the suppression flag cleared for the call.
@@ -267,7 +282,8 @@ public:
     // registration order; the first that answers wins. Null when none takes it.
     static Element* create(const hostapi::ElementRecord& record, const ElementLink& link);
 
-    // Registers the creators of the construction elements: mesh, then the shells (extruded, ruled, revolved).
+    // Registers the creators of the construction elements in the registry's table order: beam, column,
+    // mesh, the shells (extruded, ruled, revolved), wall.
     static void registerConstructionCreators();
 
     // Set while an element loads from a memo record handed to it, so that the base part does not

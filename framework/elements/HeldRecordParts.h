@@ -10,8 +10,12 @@
 #include "model/Pen.h"
 
 namespace kestrova {
+class Element;
 class ElementLink;
+class GableMemo;
+class MemoStore;
 class ElementMemoStore;
+class Storey;
 } // namespace kestrova
 
 namespace kestrova::heldrecord {
@@ -22,16 +26,35 @@ hostapi::ElementRecord reloadRecord(const ElementLink& link);
 // A store over the memo record the link's drawing reads for the mask (the store owns it); null without
 // a drawing or when the host refuses.
 ElementMemoStore* memoStoreOf(const ElementLink& link, std::uint64_t mask);
-// One quantity of the element: the double at the byte offset of the host's quantity record, asked
-// alone (0 on a host error).
+// One quantity of the element: the value of size bytes at the byte offset of the host's quantity
+// record, asked alone (0 on a host error).
+void quantityInto(const ElementLink& link, std::size_t offset, void* out, std::size_t size);
 double quantity(const ElementLink& link, std::size_t offset);
-template <class Section>
-double quantity(const ElementLink& link, Section hostapi::ElementQuantity::*section, double Section::*member) {
+template <class Section, class T>
+T quantity(const ElementLink& link, Section hostapi::ElementQuantity::*section, T Section::*member) {
     const hostapi::ElementQuantity probe;
     const auto* base = reinterpret_cast<const unsigned char*>(&probe);
     const auto* at = reinterpret_cast<const unsigned char*>(&((probe.*section).*member));
-    return quantity(link, std::size_t(at - base));
+    T value{};
+    quantityInto(link, std::size_t(at - base), &value, sizeof value);
+    return value;
 }
+
+// The memo of an element whose only memo part is its gables: read from the store (the memo record of
+// the link's drawing when none is given, handed back through store), or marked loaded without one.
+void loadGableMemo(const ElementLink& link, GableMemo& gables, std::uint64_t mask, ElementMemoStore*& store);
+// A new memo record of the gables with mask 2 when it holds some; null (mask 0) when they cannot be
+// written.
+hostapi::ElementMemo* makeGableMemoRecord(GableMemo& gables, std::uint64_t& mask);
+
+// A memo part's fetch answered by its element's loadMemo (a store of another kind reads nothing).
+void fetchThroughElement(Element& element, std::uint64_t mask, MemoStore*& store);
+
+// The level of the element's home storey; 0 without one.
+double homeLevel(const Element& element);
+// An element from bottom up to bottom + height overlaps the storey by more than the tolerance at both
+// ends (bottom absolute).
+bool overlapsStorey(double bottom, double height, const Storey& storey, double tolerance);
 
 inline Pen penOf(std::int16_t index) {
     return Pen(AttributeLink(AttributeIndex(index), Pen::TypeCode));
@@ -50,6 +73,12 @@ inline Finish finishOrMaterial(const std::int32_t* value, std::int16_t material)
     if (value && ((*value >> 16) & 0xFF) != 0)
         return Finish(*value);
     return Material(std::int32_t{material}).getFinish();
+}
+
+// The same for a 64-bit surface member, whose low 24 bits hold the index and override byte.
+inline Finish surfaceOrMaterial(const std::int64_t* surface, std::int16_t material) {
+    const std::int32_t value = surface ? std::int32_t(*surface & 0xFFFFFF) : 0;
+    return finishOrMaterial(surface ? &value : nullptr, material);
 }
 
 // The 24-bit value of a finish link (index and override byte).

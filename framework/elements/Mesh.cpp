@@ -274,8 +274,8 @@ double Mesh::getHolePerimeter() const {
     return meshQuantity(&hostapi::ElementQuantity::Mesh::holePerimeter);
 }
 
-int Mesh::getHoleCount() {
-    const CadPolygon* outline = PolygonLevelMemo::getPolygon();
+int Mesh::getHoleCount() const {
+    const CadPolygon* outline = const_cast<Mesh*>(this)->PolygonLevelMemo::getPolygon();
     return outline ? outline->getHoleCount() : 0;
 }
 

@@ -73,9 +73,9 @@ public:
     double getLowerArea() const override;
     double getEdgeArea() const override;
     double getVolume() const override;
-    int getHoleCount();
-    double getHoleArea() const;
-    double getHolePerimeter() const;
+    int getHoleCount() const override;
+    double getHoleArea() const override;
+    double getHolePerimeter() const override;
     Pen* getPen(int part) const override;
     LineStyle* getLineStyle(int part) const override;
     Finish* getFinish(int part) const override;

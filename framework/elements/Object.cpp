@@ -332,8 +332,9 @@ void Object::setComponent(const ComponentLink& part, bool resetSizes, bool keepV
     if (!library)
         return;
     std::unique_ptr<ComponentSource> made(library->getSource(ComponentLink(part.index, kind, library)));
-    auto* objectSource = dynamic_cast<ObjectSource*>(made.get());
-    if (!objectSource)
+    // An object part or a lamp part.
+    auto* objectSource = dynamic_cast<ParametricSource*>(made.get());
+    if (!dynamic_cast<ObjectSource*>(objectSource) && !dynamic_cast<LampSource*>(objectSource))
         return;
     record.object.libraryPartIndex = part.index;
     record.object.flags[4] = objectSource->getDetails().fixSize;

@@ -12,6 +12,8 @@ namespace kestrova {
 namespace {
 
 constexpr double ArcTolerance = 1e-5;
+// How many vertices ahead the walks over a polygon fetch vertex memory (each vertex is a heap object).
+constexpr int PrefetchAhead = 16;
 
 // The handle of an optional member, null when the store's record has none.
 template <class Get> char** optionalHandle(Get get) {
@@ -37,12 +39,6 @@ template <class T> void newHandle(char*** member, std::int64_t count) {
     *member = allocateHandle(int(count * std::int64_t(sizeof(T))));
     if (!*member)
         throwMemoryError();
-}
-
-// Gives the polygon unique vertex ids unless it has them.
-void giveUniqueIds(CadPolygon& polygon) {
-    if (!polygon.hasUniqueVertexIds())
-        polygon.renumberVertices(false);
 }
 
 } // namespace
@@ -102,16 +98,46 @@ void PolygonMemo::computeCounts(PolygonCounts& out) {
     out = PolygonCounts{};
     if (!load(getLoadMask()) || !polygon)
         return;
-    giveUniqueIds(*polygon);
     const int contours = writesAllContours() ? polygon->getHoleCount() + 1 : 1;
     out.contours = contours;
-    for (int c = 0; c < contours; ++c) {
+    // One walk over the vertices counts the arcs and checks the ids (when they lie within a few times
+    // the vertex count; otherwise the polygon's own check runs after it).
+    std::size_t vertices = 0;
+    for (int c = 0; c <= polygon->getHoleCount(); ++c)
+        vertices += (c == 0 ? *polygon : *polygon->getHole(c - 1)).size();
+    const int last = polygon->getLastVertexId();
+    const bool marking = vertices > 0 && last > 0 && std::size_t(last) <= 8 * vertices + 64;
+    std::vector<unsigned char> seen(marking ? std::size_t(last) + 1 : 0, 0);
+    bool unique = marking || vertices == 0;
+    for (int c = 0; c <= polygon->getHoleCount(); ++c) {
         const CadPolygon& contour = c == 0 ? *polygon : *polygon->getHole(c - 1);
-        out.coordinates += contour.getVertexCount() + (writesAllContours() ? 1 : 0);
-        for (const PolyPoint* v : contour)
-            if (v && std::fabs(v->getSweep()) > ArcTolerance)
+        const bool counted = c < contours;
+        if (counted)
+            out.coordinates += contour.getVertexCount() + (writesAllContours() ? 1 : 0);
+        const std::size_t size = contour.size();
+        for (std::size_t k = 0; k < size; ++k) {
+            const PolyPoint* v = contour[k];
+            if (k + PrefetchAhead < size)
+                __builtin_prefetch(contour[k + PrefetchAhead]);
+            if (!v) {
+                unique = false;
+                continue;
+            }
+            if (counted && std::fabs(v->sweep) > ArcTolerance)
                 ++out.arcs;
+            if (marking && unique) {
+                const int id = v->id;
+                if (id <= 0 || id > last || seen[std::size_t(id)])
+                    unique = false;
+                else
+                    seen[std::size_t(id)] = 1;
+            }
+        }
     }
+    if (!marking && vertices > 0)
+        unique = polygon->hasUniqueVertexIds();
+    if (!unique)
+        polygon->renumberVertices(false);
 }
 
 bool PolygonMemo::allocateHandles(MemoStore& store, const PolygonCounts& wanted, PolygonHandles& out) {
@@ -177,7 +203,9 @@ bool PolygonMemo::writeTo(MemoStore& store) {
         const int n = contour.getVertexCount();
         const int steps = n + (isClosed() ? 1 : 0);
         for (int k = 0; k < steps && c < h.coordCount; ++k, ++c) {
-            const PolyPoint& v = *contour[std::size_t(k % n)];
+            if (k + PrefetchAhead < n)
+                __builtin_prefetch(contour[std::size_t(k + PrefetchAhead)]);
+            const PolyPoint& v = *contour[std::size_t(k < n ? k : 0)];
             if (h.vertexIds && c < h.idCount)
                 h.vertexIds[c] = std::uint32_t(v.getId());
             h.coords[c] = hostapi::Coord{v.x, v.y};
@@ -209,13 +237,27 @@ bool PolygonMemo::readFrom(MemoStore& store) {
         return false; // contour ends the count needs are not in the handle
     }
     // The first arc (in the arcs' order) ending at each coordinate, among the arcs the handle holds.
+    // Arcs in the order of their end indices (as written) are met by a cursor, as the coordinates are
+    // visited in increasing order; others through an index by end index.
     const std::size_t arcCount = std::min(h.arcCount, std::size_t(std::max(source.arcs, 0)));
-    std::vector<std::int32_t> arcAt(present, -1);
-    for (std::size_t a = 0; a < arcCount; ++a) {
-        const std::int32_t end = h.arcs[a].endIndex;
-        if (end >= 0 && std::size_t(end) < present && arcAt[std::size_t(end)] < 0)
-            arcAt[std::size_t(end)] = std::int32_t(a);
-    }
+    bool ordered = true;
+    for (std::size_t a = 1; a < arcCount && ordered; ++a)
+        ordered = h.arcs[a - 1].endIndex <= h.arcs[a].endIndex;
+    std::vector<std::int32_t> arcAt(ordered ? 0 : present, -1);
+    if (!ordered)
+        for (std::size_t a = 0; a < arcCount; ++a) {
+            const std::int32_t end = h.arcs[a].endIndex;
+            if (end >= 0 && std::size_t(end) < present && arcAt[std::size_t(end)] < 0)
+                arcAt[std::size_t(end)] = std::int32_t(a);
+        }
+    std::size_t cursor = 0;
+    const auto angleAt = [&](std::size_t i) {
+        if (!ordered)
+            return arcAt[i] >= 0 ? h.arcs[std::size_t(arcAt[i])].arcAngle : 0.0;
+        while (cursor < arcCount && h.arcs[cursor].endIndex < std::int64_t(i))
+            ++cursor;
+        return cursor < arcCount && h.arcs[cursor].endIndex == std::int64_t(i) ? h.arcs[cursor].arcAngle : 0.0;
+    };
     std::size_t i = isOneBased() ? 1 : 0;
     std::unique_ptr<CadPolygon> made;
     for (std::size_t c = 0; c < contours; ++c) {
@@ -232,7 +274,7 @@ bool PolygonMemo::readFrom(MemoStore& store) {
         auto contour = std::make_unique<CadPolygon>(int(n), c == 0 ? int(contours - 1) : 0, true);
         for (std::int64_t k = 0; k < n; ++k, ++i) {
             const int id = h.vertexIds && i < h.idCount ? int(h.vertexIds[i]) : 0;
-            const double angle = arcAt[i] >= 0 ? h.arcs[std::size_t(arcAt[i])].arcAngle : 0.0;
+            const double angle = angleAt(i);
             const double height = h.heights && i < h.heightCount ? h.heights[i] : 0.0;
             contour->push_back(makeVertex(store, int(i), CadPoint(h.coords[i].x, h.coords[i].y, height), id, angle));
         }

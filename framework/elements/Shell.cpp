@@ -4,9 +4,14 @@
 #include <cstddef>
 
 #include "Src/Environment/HostRequests.h"
+#include "elements/Beam.h"
+#include "elements/Column.h"
 #include "elements/ElementMemoStore.h"
 #include "elements/HeldRecordParts.h"
+#include "elements/Lamp.h"
 #include "elements/Mesh.h"
+#include "elements/Wall.h"
+#include "elements/ZoneElement.h"
 #include "hostapi/Requests.h"
 #include "model/LineStyle.h"
 #include "model/Storey.h"
@@ -300,10 +305,15 @@ Element* Morph::create(const hostapi::ElementRecord& record, const ElementLink& 
 }
 
 void Element::registerConstructionCreators() {
+    registerCreator(Beam::TypeCode, &Beam::create, false);
+    registerCreator(Column::TypeCode, &Column::create, false);
+    registerCreator(Lamp::TypeCode, &Lamp::create, false);
     registerCreator(10, &Mesh::create, false);
     registerCreator(ShellType, &Extrusion::create, false);
     registerCreator(ShellType, &Morph::create, false);
     registerCreator(ShellType, &Sweep::create, false);
+    registerCreator(Wall::TypeCode, &Wall::create, false);
+    registerCreator(ZoneElement::TypeCode, &ZoneElement::create, false);
 }
 
 } // namespace kestrova

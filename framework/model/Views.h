@@ -12,6 +12,8 @@
 
 namespace kestrova {
 
+class CutPlaneReference;
+
 class Detail : public Drawing {
 public:
     Detail(Project* project, const Guid& guid) : Drawing(project, guid) {}
@@ -77,6 +79,9 @@ public:
     // For each element of the drawing, a copy of its link per not yet matched link of links with its
     // Guid, appended to out; stops when out holds as many as links. The number appended.
     static int findSectionElements(Drawing& drawing, const ElementLinkList& links, ElementLinkList& out);
+    // The marker on the floor plan that generates this view (the caller owns it); null when the plan
+    // holds none.
+    CutPlaneReference* findReference();
 };
 
 class Section : public CutPlane {

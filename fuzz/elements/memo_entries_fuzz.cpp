@@ -1,8 +1,9 @@
 // Memo records built from arbitrary bytes for the readers that split a handle into entries: mesh level
-// coordinates and ends, dimension entries and spline directions (with the spline's coordinates). Each
-// handle is exactly as large as its bytes, so ASan sees any read past one; nothing may crash, and what
-// is read must fit the handles: level entries only from the coordinates handle, one point per whole
-// dimension entry, one vertex per whole coordinate.
+// coordinates and ends, dimension entries, spline directions (with the spline's coordinates) and a
+// marker's section line with its point count. Each handle is exactly as large as its bytes, so ASan sees
+// any read past one; nothing may crash, and what is read must fit the handles: level entries only from
+// the coordinates handle, one point per whole dimension entry, one vertex per whole coordinate, a section
+// line of the count's points only when the handle holds them.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "elements/DimensionMemo.h"
 #include "elements/ElementMemoStore.h"
 #include "elements/Mesh.h"
+#include "elements/SectionLineMemo.h"
 #include "elements/SplinePolygonMemo.h"
 
 namespace {
@@ -26,6 +28,15 @@ public:
 class Spline : public Loose<kestrova::SplinePolygonMemo> {
 public:
     bool hasNoDirections() const override { return false; }
+};
+
+class SectionLine : public Loose<kestrova::SectionLineMemo> {
+public:
+    explicit SectionLine(std::int32_t count) : count(count) {}
+    kestrova::PolygonCounts getCountRecord() const override { return {count, 0, 0}; }
+
+private:
+    std::int32_t count;
 };
 
 std::size_t entries(char** handle, std::size_t size) {
@@ -61,6 +72,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!polygon || std::size_t(polygon->getVertexCount()) != entries(record.coords, sizeof(hostapi::Coord)))
             std::abort();
         spline.writeTo(store);
+    }
+
+    record.sectionSegments = in.handle();
+    SectionLine line(in.count());
+    const std::size_t points = entries(record.sectionSegments, sizeof(hostapi::Coord));
+    if (line.readFrom(store)) {
+        const kestrova::CadPolygon* read = line.getSectionLine();
+        if (!read || read->getVertexCount() < 2 || std::size_t(read->getVertexCount()) > points)
+            std::abort();
+        line.writeTo(store);
     }
     return 0;
 }

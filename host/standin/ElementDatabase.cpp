@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "hostapi/Requests.h"
+#include "standin/HostOwnedValues.h"
 
 namespace standin {
 namespace {
@@ -75,6 +76,7 @@ hostapi::Guid ElementDatabase::addElement(hostapi::ElementRecord element, MemoPa
     if (element.header.homeDatabase.kind == 0)
         element.header.homeDatabase = currentDatabaseId();
     element.header.hasMemo = !memo.empty();
+    recomputeStoredCounts(element, memo);
     const hostapi::Guid guid = element.header.guid;
     elements_[guid] = Stored{std::move(element), std::move(memo), std::move(userData), {}, {}, {}};
     return guid;
@@ -113,6 +115,28 @@ Result ElementDatabase::getMemo(const hostapi::Guid& guid, hostapi::ElementMemo&
     auto it = elements_.find(guid);
     if (it == elements_.end())
         return err::General;
+    const std::uint64_t wanted = hostapi::memomask::forRead(mask);
+    if (it->second.record.header.typeID == hostapi::elemtype::Wall &&
+        (wanted & (hostapi::memomask::Windows | hostapi::memomask::Doors))) {
+        // A wall's window and door lists are the host's: the openings that name it as their owner.
+        MemoParts parts = it->second.memo;
+        parts.removePart(&hostapi::ElementMemo::windows);
+        parts.removePart(&hostapi::ElementMemo::doors);
+        std::vector<hostapi::Guid> windows, doors;
+        for (const auto& [g, e] : elements_)
+            if (e.record.opening.owner == guid) {
+                if (e.record.header.typeID == hostapi::elemtype::Window)
+                    windows.push_back(g);
+                else if (e.record.header.typeID == hostapi::elemtype::Door)
+                    doors.push_back(g);
+            }
+        if (!windows.empty())
+            parts.set(&hostapi::ElementMemo::windows, windows);
+        if (!doors.empty())
+            parts.set(&hostapi::ElementMemo::doors, doors);
+        handOutMemo(parts, &it->second.parameters, mask, memo);
+        return err::NoError;
+    }
     handOutMemo(it->second.memo, &it->second.parameters, mask, memo);
     return err::NoError;
 }
@@ -273,8 +297,17 @@ template <class Record> void copyMasked(const Record& from, Record& to, const un
             std::memcpy(target + offset, source + offset, size);
     };
     if constexpr (std::is_same_v<Record, hostapi::ElementQuantity>) {
+        // Every member is a double but the zone's two whole numbers, which share one double's place.
+        constexpr std::size_t zoneC = offsetof(Record, zone) + offsetof(hostapi::ElementQuantity::Zone, quantityC);
+        static_assert(offsetof(Record, zone) + offsetof(hostapi::ElementQuantity::Zone, quantityD) ==
+                      zoneC + sizeof(std::int32_t));
         for (std::size_t offset = 0; offset < sizeof(Record); offset += sizeof(double))
-            member(offset, sizeof(double));
+            if (offset == zoneC) {
+                member(offset, sizeof(std::int32_t));
+                member(offset + sizeof(std::int32_t), sizeof(std::int32_t));
+            } else {
+                member(offset, sizeof(double));
+            }
     } else {
         member(offsetof(hostapi::CompositeQuantity, volume), sizeof(double));
         member(offsetof(hostapi::CompositeQuantity, area), sizeof(double));
@@ -371,6 +404,7 @@ Result ElementDatabase::createElement(hostapi::ElementRecord& element, const hos
         stored.record.header.hasMemo = stored.record.header.hasMemo || !stored.parameters.empty();
         element.header.hasMemo = stored.record.header.hasMemo;
     }
+    recomputeHostOwned(elements_[guid]);
     NotificationItem item;
     item.code = hostapi::elemnotify::New;
     item.header = element.header;
@@ -398,6 +432,7 @@ Result ElementDatabase::changeElement(const hostapi::ElementRecord& element, con
             it->second.parameters = LibraryParts::readParameterHandle(*memory_, memo->params);
     }
     it->second.record.header.hasMemo = !it->second.memo.empty() || !it->second.parameters.empty();
+    recomputeHostOwned(it->second);
     item.header = it->second.record.header;
     raiseSeries({item});
     return err::NoError;

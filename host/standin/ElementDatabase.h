@@ -166,6 +166,11 @@ public:
     using Scheduler =
         std::function<hostapi::Result(const void* owner, const char* kind, const std::function<hostapi::Result()>&)>;
     void setScheduler(Scheduler scheduler) { scheduler_ = std::move(scheduler); }
+    // One callback into an add-on that is not a notification (the shape-primitive stream), through the
+    // same scheduler.
+    hostapi::Result callInto(const void* owner, const char* kind, const std::function<hostapi::Result()>& call) {
+        return scheduler_ ? scheduler_(owner, kind, call) : call();
+    }
     // The add-on on whose behalf the next calls are made (ElementPort sets it around each call).
     void setCaller(const void* owner) { caller_ = owner; }
     const void* caller() const { return caller_; }

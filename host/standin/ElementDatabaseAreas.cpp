@@ -2,6 +2,7 @@
 
 #include "standin/DialogItemArea.h"
 #include "standin/ElementRoles.h"
+#include "standin/ShapePrimitives.h"
 
 namespace standin {
 
@@ -43,6 +44,7 @@ void resetElementAreas() {
     ElementAreas& a = elementAreas();
     a.elements.reset();
     elementRoles().reset();
+    shapePrimitives().reset();
     a.elements.setScheduler(nullptr);
     a.dialogs.reset();
     a.dialogs.scheduler = nullptr;

@@ -110,6 +110,12 @@ void MemoParts::setPart(char** hostapi::ElementMemo::*member, Bytes bytes) {
         handles[i] = std::move(bytes);
 }
 
+void MemoParts::removePart(char** hostapi::ElementMemo::*member) {
+    const std::size_t i = indexOf(member);
+    if (i < handles.size())
+        handles[i].reset();
+}
+
 void readMemoRecord(Memory& memory, const hostapi::ElementMemo& record, std::uint64_t mask, MemoParts& into) {
     namespace mm = hostapi::memomask;
     for (std::size_t i = 0; i < std::size(hostapi::memoHandleMembers); ++i)

@@ -50,6 +50,7 @@ struct MemoParts {
     // The bytes of a plain handle member (null when absent), and setting them from typed entries.
     const Bytes* part(char** hostapi::ElementMemo::*member) const;
     void setPart(char** hostapi::ElementMemo::*member, Bytes bytes);
+    void removePart(char** hostapi::ElementMemo::*member);
     template <class T> void set(char** hostapi::ElementMemo::*member, const std::vector<T>& entries) {
         Bytes bytes(entries.size() * sizeof(T));
         if (!bytes.empty())

@@ -12,6 +12,7 @@
 #include "standin/ElementRoles.h"
 #include "standin/Host.h"
 #include "standin/Memory.h"
+#include "standin/ShapePrimitives.h"
 
 namespace standin {
 namespace {
@@ -162,6 +163,7 @@ void installElementRequests(Host& host) {
             return result;
         });
     installElementRoleRequests(host);
+    installShapePrimitiveRequests(host);
 }
 
 } // namespace standin

@@ -18,6 +18,21 @@ namespace standin {
 class Host;
 class Memory;
 
+// What the relation query answers for a wall: its connection lists, the counts reported for them (the
+// list sizes unless given; a count beyond its list is inconsistent data a test may give) and the plan
+// polygon (the wall's memo polygon with the wall record's counts unless given).
+struct WallRelationFixture {
+    struct Polygon {
+        std::vector<hostapi::Coord> coords;
+        std::vector<std::int32_t> contourEnds;
+        std::vector<hostapi::PolygonArc> arcs;
+        hostapi::PolygonCountsRecord counts;
+    };
+    std::vector<hostapi::WallConnection> lists[hostapi::wallconn::Lists];
+    std::optional<std::int32_t> counts[hostapi::wallconn::Lists];
+    std::optional<Polygon> polygon;
+};
+
 class ElementRoles {
 public:
     // ---- Parameter changes ----
@@ -41,6 +56,16 @@ public:
     // The elements the element relates to, in the order the relations were made.
     hostapi::Result related(const ElementDatabase& db, const hostapi::Guid& guid,
                             std::vector<hostapi::Guid>& out) const;
+
+    // ---- Wall relations ('EWRL', 'EWRD') ----
+    void setWallRelations(const hostapi::Guid& wall, WallRelationFixture fixture) {
+        wallRelations_[wall] = std::move(fixture);
+    }
+    // The wall's record in new handles of the database's memory (refused for an element that is not a
+    // wall, or a type other than 1).
+    hostapi::Result wallRelations(ElementDatabase& db, const hostapi::Guid& wall, std::int16_t type,
+                                  hostapi::WallRelations& out) const;
+    static void disposeWallRelations(ElementDatabase& db, hostapi::WallRelations& record);
 
     // ---- Selection kind (test control: a marquee drawn by the user) ----
     void setMarquee(std::int32_t kind) { marquee_ = kind; }
@@ -86,6 +111,7 @@ private:
     std::vector<hostapi::ElementRelation> relations_;
     std::vector<Trim> trims_;
     std::vector<hostapi::SolidOperation> solids_;
+    std::map<hostapi::Guid, WallRelationFixture> wallRelations_;
     std::int32_t marquee_ = 0;
 };
 

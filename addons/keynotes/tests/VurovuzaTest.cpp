@@ -10,6 +10,8 @@
 
 #include "Src/Environment/HostEvents.h"
 #include "elements/DrawingIterator.h"
+#include "elements/Hotlink.h"
+#include "elements/Label.h"
 #include "elements/Object.h"
 #include "model/Drawing.h"
 #include "model/Project.h"
@@ -224,7 +226,7 @@ TEST_F(VurovuzaTest, StartsWithItsToolsPackagesMenuAndCommand) {
     EXPECT_NE(command->second.handler, nullptr);
 }
 
-TEST_F(VurovuzaTest, ObjectsOnPartsOfTheScheduleFamilyAreSchedules) {
+TEST_F(VurovuzaTest, TheElementClassesItRegisters) {
     const std::int32_t schedulePart =
         addPart("Kestrova Keynote Schedule", "{5C4E0000-0000-0000-0000-000000000001}", kFamily131);
     const std::int32_t chair = addPart("Chair", "{5C4E0000-0000-0000-0000-000000000002}");
@@ -232,15 +234,32 @@ TEST_F(VurovuzaTest, ObjectsOnPartsOfTheScheduleFamilyAreSchedules) {
     host_->openProject("/tmp/vurovuza-factories.pln");
     addObject(sheet, schedulePart, 1);
     addObject(sheet, chair, 2);
+    for (const std::int16_t type : {Hotlink::TypeCode, Label::TypeCode}) {
+        hostapi::ElementRecord record;
+        record.header.typeID = type;
+        record.header.guid = hostapi::Guid{0x454C, std::uint64_t(10 + type)};
+        record.header.homeDatabase = {hostapi::dbkind::Worksheet, sheet};
+        if (type == Label::TypeCode)
+            record.label.labelKind = Label::TextClass;
+        standin::elementAreas().elements.addElement(record);
+    }
     Worksheet* worksheet = Host::instance().getProject()->getWorksheet(Guid(sheet));
     ASSERT_NE(worksheet, nullptr);
-    std::vector<bool> schedules;
-    const Drawing::Filter objects(element_id(std::uint8_t(Object::TypeCode)), false, true, false);
-    for (auto it = worksheet->makeIterator(objects, false); Element* e = it.get(); it.advance(true)) {
-        ASSERT_NE(dynamic_cast<Object*>(e), nullptr);
-        schedules.push_back(dynamic_cast<Schedule*>(e) != nullptr);
-    }
-    EXPECT_EQ(schedules, (std::vector<bool>{true, false}));
+    std::vector<std::string> made;
+    const auto classOf = [](Element* e) -> std::string {
+        if (dynamic_cast<Schedule*>(e))
+            return "Schedule";
+        if (dynamic_cast<Object*>(e))
+            return "Object";
+        if (dynamic_cast<Hotlink*>(e))
+            return "Hotlink";
+        if (dynamic_cast<Label*>(e))
+            return "Label";
+        return "other";
+    };
+    for (auto it = worksheet->makeIterator(Drawing::Filter(false, false), false); Element* e = it.get(); it.advance(true))
+        made.push_back(classOf(e));
+    EXPECT_EQ(made, (std::vector<std::string>{"Schedule", "Object", "Label", "Hotlink"}));
 }
 
 TEST_F(VurovuzaTest, TheMenuPublishesOneEventPerItem) {

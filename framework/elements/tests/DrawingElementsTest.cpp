@@ -462,8 +462,14 @@ TEST_F(DrawingElements, IdTextsAndHeaders) {
 }
 
 TEST_F(DrawingElements, QuantitiesFillOnlyTheMarkedMembersOfTheirOwnRecords) {
-    db().setQuantities(guids[0], hostapi::ElementQuantity{2.5, 7.0, 3.0, 1.5, 2.8, 9.0, {}, {}},
-                       {{1.0, 4.0, 3}, {0.5, 2.0, 4}, {0.25, 1.0, 3}});
+    hostapi::ElementQuantity values;
+    values.volume = 2.5;
+    values.surface = 7.0;
+    values.length = 3.0;
+    values.area = 1.5;
+    values.height = 2.8;
+    values.perimeter = 9.0;
+    db().setQuantities(guids[0], values, {{1.0, 4.0, 3}, {0.5, 2.0, 4}, {0.25, 1.0, 3}});
     ElementQuantities source;
     ElementQuantities::requestMember(source.elementMask()[offsetof(hostapi::ElementQuantity, volume)]);
     ElementQuantities::requestMember(source.compositeMask()[offsetof(hostapi::CompositeQuantity, volume)]);

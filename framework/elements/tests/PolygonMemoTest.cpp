@@ -2,6 +2,8 @@
 // handles that are inconsistent or belong to someone else.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -140,6 +142,84 @@ TEST_F(PolygonMemoTest, InconsistentHandlesGiveNoPolygon) {
         freeHandle(&ends);
         if (arcs)
             freeHandle(&arcs);
+    }
+}
+
+TEST_F(PolygonMemoTest, WrittenVertexIdsAreUnique) {
+    // Ids of the square's four vertices and of the hole's three, and the last id the polygon holds;
+    // whether the memo keeps them.
+    struct Case {
+        const char* name;
+        std::vector<int> ids;
+        int last;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"unique", {1, 2, 3, 4, 5, 6, 7}, 7, true},
+        {"a hole repeats an outline id", {1, 2, 3, 4, 5, 2, 7}, 7, false},
+        {"an id above the last", {1, 2, 3, 4, 5, 6, 9}, 7, false},
+        {"an id 0", {1, 2, 0, 4, 5, 6, 7}, 7, false},
+        {"ids far apart, unique", {10, 2000, 3, 4, 5, 6, 7}, 5000, true},
+        {"ids far apart, repeated", {10, 2000, 3, 4, 5, 6, 2000}, 5000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CadPolygon* polygon = squareWithHole();
+        for (int v = 0; v < 7; ++v)
+            (v < 4 ? *(*polygon)[std::size_t(v)] : *(*polygon->getHole(0))[std::size_t(v - 4)]).id =
+                c.ids[std::size_t(v)];
+        polygon->setLastVertexId(c.last);
+        RecordPolygon memo;
+        memo.setPolygon(polygon);
+        ElementMemoStore store;
+        ASSERT_TRUE(memo.writeTo(store));
+        const std::vector<std::uint32_t> ids = contents<std::uint32_t>(store.getTarget().vertexIds);
+        ASSERT_EQ(ids.size(), 10u);
+        // Coordinates 1 to 5 are the outline from its first vertex, closed; 6 to 9 the hole.
+        const std::vector<std::uint32_t> written = {ids[1], ids[2], ids[3], ids[4], ids[6], ids[7], ids[8]};
+        std::vector<std::uint32_t> sorted = written;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+        EXPECT_GE(sorted.front(), 1u);
+        EXPECT_LE(sorted.back(), ids[0]);
+        if (c.kept) {
+            EXPECT_EQ(written, std::vector<std::uint32_t>(c.ids.begin(), c.ids.end()));
+        }
+    }
+}
+
+TEST_F(PolygonMemoTest, EachVertexTakesTheFirstArcEndingAtIt) {
+    // Coordinates 2 to 5 are the square's vertices (4,0), (4,4), (0,4), (0,0).
+    const std::vector<hostapi::Coord> square = {{0, 0}, {0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}};
+    struct Case {
+        const char* name;
+        std::vector<hostapi::PolygonArc> arcs;
+        std::vector<double> sweeps; // of the four vertices
+    };
+    const Case cases[] = {
+        {"in end order, repeated ends", {{1, 2, 0.1}, {1, 2, 0.9}, {3, 4, 0.3}, {4, 5, 0.4}}, {0.1, 0, 0.3, 0.4}},
+        {"in end order, ends outside the vertices",
+         {{0, 0, 0.7}, {0, 1, 0.7}, {2, 3, 0.2}, {5, 9, 0.7}},
+         {0, 0.2, 0, 0}},
+        {"out of order, repeated ends",
+         {{3, 4, 0.3}, {2, 3, 0.2}, {3, 4, 0.8}, {-1, -1, 0.7}, {1, 2, 0.1}},
+         {0.1, 0.2, 0.3, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        char** coords = handleOf(square);
+        char** ends = handleOf(std::vector<std::int32_t>{0, 5});
+        char** arcs = handleOf(c.arcs);
+        PolygonConstructor constructor;
+        std::unique_ptr<CadPolygon> made(
+            constructor.makePolygon(PolygonCounts{5, 1, std::int32_t(c.arcs.size())}, coords, ends, arcs));
+        ASSERT_TRUE(made);
+        ASSERT_EQ(made->size(), 4u);
+        for (std::size_t v = 0; v < 4; ++v)
+            EXPECT_EQ((*made)[v]->getSweep(), c.sweeps[v]) << v;
+        freeHandle(&coords);
+        freeHandle(&ends);
+        freeHandle(&arcs);
     }
 }
 

@@ -49,6 +49,36 @@ struct SolidOperation {
     std::int32_t flags = 0;
 };
 
+// One connection of a wall to another wall: the other wall and whether the connection is at the
+// other wall's begin.
+struct WallConnection {
+    Guid wall;
+    bool atBegin = false;
+};
+
+// The five connection lists of a wall relation record, in the record's order.
+namespace wallconn {
+constexpr int AtBegin = 0;       // walls connected at this wall's begin
+constexpr int AtEnd = 1;         // at its end
+constexpr int ReferenceSide = 2; // to its reference side
+constexpr int OppositeSide = 3;  // to its opposite side
+constexpr int Other = 4;         // other connections
+constexpr int Lists = 5;
+} // namespace wallconn
+
+// 'EWRL': a wall's relation record. The wall's plan polygon in three handles laid out as the memo
+// polygon's (coordinates, contour ends, arcs) with its counts, and five handles of WallConnection
+// entries with their counts. The receiver gives it back to 'EWRD', which frees every handle and zeroes
+// the record.
+struct WallRelations {
+    char** coords = nullptr;
+    char** contourEnds = nullptr;
+    char** arcs = nullptr;
+    PolygonCountsRecord polygon;
+    char** connections[wallconn::Lists] = {};
+    std::int32_t connectionCounts[wallconn::Lists] = {};
+};
+
 // The selection's kind: 0 none, 1 elements, 2 to 4 a marquee (2 plain, 3 rotated, 4 a 3D box).
 namespace selkind {
 constexpr std::int32_t None = 0;
@@ -87,6 +117,9 @@ constexpr std::uint32_t RemoveSolidOperations = fourCC("ESRA"); // p1 const Guid
 constexpr std::uint32_t SolidOperationOf =
     fourCC("ESOF"); // p1 SolidOperation* (in: target, operator; out: operation, flags)
 constexpr std::uint32_t CreateSolidOperation = fourCC("ESOC"); // p1 const SolidOperation*
+// p1 const Guid*, p2 const std::int16_t* element type (1), p3 WallRelations* (out, zeroed on a failure)
+constexpr std::uint32_t WallRelationQuery = fourCC("EWRL");
+constexpr std::uint32_t DisposeWallRelations = fourCC("EWRD"); // p1 WallRelations*
 } // namespace code
 
 } // namespace hostapi

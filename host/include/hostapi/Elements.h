@@ -129,6 +129,10 @@ constexpr std::uint64_t EdgeKinds = 0x80000000;
 constexpr std::uint64_t SideSurfaces = 0x100000000;
 constexpr std::uint64_t PivotPolygon = 0x200000000; // the four pivot-polygon handles and the pivot edges
 constexpr std::uint64_t Bodies = 0x400000000;
+// A marker's section line, the section-segments handle: a marker has no polygon, and the host reads
+// and writes its section line under the polygon bit, under its own bit and under 0x8000, the bit a
+// stored section line is reported with.
+constexpr std::uint64_t SectionLine = Polygon | SectionSegments | Extra36;
 // Reads: 0 and All both ask for every part.
 constexpr std::uint64_t forRead(std::uint64_t mask) {
     return mask == 0 ? All : mask;
@@ -235,19 +239,54 @@ struct ObjectRecord {
     double height = 0.0; // the stand-in's box height
 };
 
+// Doors, windows and skylights. The opening part: the pens of the contour, the cut fill and its
+// background and part 10, line type, surface material, cut fill, three placement flags (reflected, oSide,
+// refSide) and a fourth, width, height and the library part. Doors and windows add the surface choice
+// (kind and attribute), side flags A to C, lengths A to E, the owner wall, the location along the wall's
+// reference line and the sill height; skylights the owner roof or shell, kinds A to C, an anchor point
+// and lengths A and B (the first two lengths).
 struct OpeningRecord {
     std::int32_t libraryPartIndex = 0;
     double width = 0.0;
     double height = 0.0;
-    double sill = 0.0;
+    double sill = 0.0; // sill height: the bottom above the wall's base
     double revealDepth = 0.0;
-    bool reflected = false; // side
-    bool oSide = false;
-    double objLoc = 0.0; // place along the owner wall
-    Guid owner;          // owner wall
-    std::int16_t pen = 0;
+    bool reflected = false; // first placement flag
+    bool oSide = false;     // second placement flag
+    double objLoc = 0.0;    // location: the centre's distance along the owner wall's reference line
+    Guid owner;             // owner wall; a skylight's roof or shell
+    std::int16_t pen = 0;   // contour pen
+    std::int16_t lineType = 0;
+    std::int16_t material = 0; // surface material
+    std::int16_t cutFill = 0;
+    std::int16_t cutFillPen = 0;
+    std::int16_t cutFillBackgroundPen = 0;
+    std::int16_t pen10 = 0;
+    bool refSide = false; // third placement flag
+    bool fourthFlag = false;
+    std::int32_t surfaceChoice = 0;    // kind; 1 and 3 name an attribute
+    std::int16_t surfaceAttribute = 0; // its index
+    bool sideFlags[3] = {};            // A, B, C
+    double lengths[5] = {};            // A to E
+    std::int32_t kinds[3] = {};        // skylights: A, B, C
+    Coord3D anchor;                    // skylights
 };
 
+// The polygon counts of a record whose vertices live in the memo.
+struct PolygonCountsRecord {
+    std::int32_t coordinates = 0;
+    std::int32_t contours = 0;
+    std::int32_t arcs = 0;
+    bool operator==(const PolygonCountsRecord&) const = default;
+};
+
+// A wall (type 1). pen and lineType are the contour's, material the building material (used when the
+// structure type is 0: 1 composite, 2 complex profile). referenceLine is where the reference line runs
+// (1: along the middle). The three surfaces hold an attribute index in bits 0-15 and an override flag
+// in bits 16-23. Geometry kind 1 is a trapezoid (own end thickness), 2 a polygonal wall whose outline
+// is the memo polygon, with its counts in polygon (the host recomputes them when it stores the wall).
+// The stored number n is held as (n + 42) * 100 (0: none); topLink counts storeys above the home
+// storey (0: not linked).
 struct WallRecord {
     Coord begin;
     Coord end;
@@ -263,6 +302,97 @@ struct WallRecord {
     std::int16_t composite = 0;
     std::int16_t material = 0;
     std::vector<Guid> openings;
+    std::int16_t lineType = 0;
+    std::int16_t pen10 = 0;
+    std::int32_t structureType = 0;
+    std::int32_t storedNumber = 0;
+    std::int16_t cutFillPen = 0;
+    std::int16_t cutFillBackgroundPen = 0;
+    std::uint8_t ownCutFillPens = 0;
+    std::uint8_t secondFlag = 0;
+    std::int64_t surfaces[3] = {};
+    std::int16_t profile = 0; // complex profile
+    std::int16_t profileCode = 0;
+    std::uint8_t flipped = 0;
+    std::int32_t geometryKind = 0;
+    std::int32_t furtherCode = 0;
+    double endThickness = 0.0;
+    double furtherLength = 0.0;
+    double referenceOffset = 0.0; // of the reference line from the wall's side
+    std::uint8_t allRelevantStoreys = 0;
+    std::int16_t topLink = 0;
+    std::int32_t codeA = 0;
+    std::int32_t codeB = 0;
+    std::int16_t pen5 = 0;
+    std::int32_t kindValue = 0;
+    double furtherValueA = 0.0;
+    double furtherValueB = 0.0;
+    PolygonCountsRecord polygon;
+    bool operator==(const WallRecord&) const = default;
+};
+
+// A column (type 2): a core of the building material and a veneer of its own material around a
+// rectangular (width along x, depth along y) or circular section, placed at origin and turned by
+// rotation. pen4 is also the pen of part 10. The surface is as a wall's.
+struct ColumnRecord {
+    std::int16_t pen = 0;
+    std::int16_t lineType = 0;
+    std::int16_t pen2 = 0;
+    std::int16_t pen3 = 0;
+    std::int16_t pen4 = 0;
+    std::int16_t pen5 = 0;
+    std::int32_t structureType = 0;
+    std::int16_t material = 0; // the core's
+    std::int16_t veneerMaterial = 0;
+    std::int16_t cutFillPen = 0;
+    std::int16_t cutFillBackgroundPen = 0;
+    std::uint8_t ownCutFillPens = 0;
+    std::int64_t surface = 0;
+    std::int16_t profile = 0;
+    std::int16_t profileCode = 0;
+    std::uint8_t columnFlag = 0;
+    std::uint8_t circular = 0;
+    std::int16_t codeB = 0;
+    std::uint16_t codeA = 0;
+    double depth = 0.0;
+    double width = 0.0;
+    double veneerThickness = 0.0;
+    double height = 0.0;
+    double bottomOffset = 0.0;
+    Coord origin;
+    double valueA = 0.0;
+    double valueB = 0.0;
+    std::uint8_t allRelevantStoreys = 0;
+    double rotation = 0.0;
+    bool operator==(const ColumnRecord&) const = default;
+};
+
+// A beam (type 3) from begin to end, curved by arcAngle and, when slanted, rising by slantAngle. The
+// five surfaces (as a wall's) are those of part 2, of parts 0 and 1, of part 3, of part 7 and of part 5.
+struct BeamRecord {
+    std::int16_t pen = 0;
+    std::int16_t lineType = 0;
+    std::int16_t pen2 = 0;
+    std::int16_t lineType2 = 0;
+    std::int16_t pen4 = 0;
+    std::int16_t pen10 = 0;
+    std::int32_t structureType = 0;
+    std::int16_t material = 0;
+    std::int16_t cutFillPen = 0;
+    std::int16_t cutFillBackgroundPen = 0;
+    std::uint8_t ownCutFillPens = 0;
+    std::int64_t surfaces[5] = {};
+    std::int16_t profile = 0;
+    std::int16_t profileCode = 0;
+    double height = 0.0;
+    double width = 0.0;
+    double bottomOffset = 0.0;
+    Coord begin;
+    Coord end;
+    double arcAngle = 0.0;
+    std::uint8_t slanted = 0;
+    double slantAngle = 0.0;
+    bool operator==(const BeamRecord&) const = default;
 };
 
 struct RoofRecord {
@@ -288,18 +418,43 @@ struct SlabRecord {
     std::int16_t sideMaterial = 0;
 };
 
+// A label (type 16): a text label ('TEXT'), whose text is in the memo, or a symbol label ('SYMB')
+// placed from a label library part. The host keeps some members in one place for both kinds; here
+// each has its own name, and the comment says what it is for each kind.
 struct LabelRecord {
-    std::uint32_t labelKind = 0; // 'TEXT' or 'SYMB'
-    Coord begin;
-    Coord middle;
-    Coord end;
-    double angle = 0.0;
-    double textAngle = 0.0;
+    std::uint32_t labelKind = fourCC("TEXT"); // 'TEXT' or 'SYMB'
+    Coord begin;                              // the position
+    Coord middle;                             // point B
+    Coord end;                                // point C
+    double angle = 0.0;                       // symbol label: its angle; text label: value 3 of its text style
+    double textAngle = 0.0;                   // text label: its angle
     bool useSymbolColour = false;
     Guid owner;
     std::string text;
-    std::int32_t libraryPartIndex = 0;
-    ArrowRecord arrow;
+    std::int32_t libraryPartIndex = 0; // symbol label: its part
+    ArrowRecord arrow;                 // the arrow pen is the pen of part 17
+    // Text label: the text style.
+    std::int16_t textPen = 1;
+    std::uint16_t textFace = 0;
+    std::int16_t textFont = 1;
+    std::int32_t textValue1 = 6;
+    std::int32_t textValue2 = 0;
+    double textSize = 2.5;
+    std::uint8_t symbolFlag = 0; // symbol label: the host's symbol flag
+    std::uint8_t fixedSize = 0;  // symbol label: A and B are lengths, not factors of the part's defaults
+    double textValueA = 0.0;     // text label: two further values
+    double textValueB = 0.0;
+    double symbolA = 1.0; // symbol label: A and B, lengths or factors of the part's default A and B
+    double symbolB = 1.0;
+    Coord pointD;
+    // Symbol label: the text style (with the main pen).
+    std::int16_t symbolFont = 1;
+    std::uint16_t symbolFace = 0;
+    double symbolTextSize = 2.5;
+    std::int16_t pen8 = 0;         // the pen of part 8
+    std::int16_t pen = 1;          // parts 0 and 1; a symbol label's text pen too
+    std::int16_t lineType = 1;     // parts 0 and 1
+    std::int32_t symbolValue1 = 2; // symbol label: value 1 of its text style, divided by 3
 };
 
 // One witness point of a dimension: an entry of the dimension record and of the memo record's
@@ -356,13 +511,6 @@ struct ArcRecord {
     double beginAngle = 0.0;
     double endAngle = 0.0;
     bool reflected = false;
-};
-
-// The polygon counts of a record whose vertices live in the memo.
-struct PolygonCountsRecord {
-    std::int32_t coordinates = 0;
-    std::int32_t contours = 0;
-    std::int32_t arcs = 0;
 };
 
 struct PolyLineRecord {
@@ -428,6 +576,25 @@ struct SectionElemRecord {
     std::int16_t parentType = 0;
 };
 
+// A section or elevation marker (types 25, 33): the marker pen, the base and top elevations
+// (absolute), the marker it is linked to, the number of points of its section line (the section-line
+// handle of the memo holds them; the host counts them on store) and the view it generates.
+struct CutPlaneRecord {
+    std::int16_t pen = 1;
+    double base = 0.0;
+    double top = 3.0;
+    Guid linkedMarker;
+    std::int32_t pointCount = 0;
+    Guid databaseGuid;
+};
+
+// A hotlinked module instance (type 36): its hotlink node and its placement.
+struct HotlinkRecord {
+    Guid node;
+    Coord3D offset;
+    double angle = 0.0;
+};
+
 // A shell (type 43): its class (0 extruded, 1 revolved, 2 ruled), pens and line types of its parts,
 // building material, own cut-fill pens with their switch, three finishes (index in the low 16 bits, a
 // non-zero override byte above it: otherwise the material's finish applies) and two fill-settings blocks
@@ -484,6 +651,33 @@ struct MeshLevelCoord {
     std::int32_t padding = 0;
 };
 
+// A zone (type 17): contour pen, category (attribute type 9), flags A to C, name and number (UTF-16,
+// 0-terminated, 256 and 32 units), elevation over the home storey, height, values A and B, surface
+// material, the pens of parts 2, 6 and 8, the stamp's library part, the top storey as an offset from
+// the home storey (0: none), the polygon counts, a second plan point and the stamp's position.
+struct ZoneRecord {
+    std::int16_t pen = 0;
+    std::int16_t category = 0;
+    bool flagA = false;
+    bool flagC = false;
+    std::uint16_t name[256] = {};
+    std::uint16_t number[32] = {};
+    double level = 0.0;
+    double height = 0.0;
+    double valueA = 0.0;
+    bool flagB = false;
+    std::int16_t material = 0;
+    double valueB = 0.0;
+    std::int16_t pen6 = 0;
+    std::int16_t pen8 = 0;
+    std::int16_t pen2 = 0;
+    std::int32_t libraryPartIndex = 0;
+    std::int32_t topStoreyOffset = 0;
+    PolygonCountsRecord polygon;
+    Coord secondPoint;
+    Coord stampPosition;
+};
+
 struct ElementRecord {
     ElementHeader header;
     std::string idText; // the element ID ('GEIS', 'GCIS')
@@ -491,8 +685,11 @@ struct ElementRecord {
     ObjectRecord object;   // objects, lamps
     OpeningRecord opening; // windows, doors, skylights
     WallRecord wall;
+    ColumnRecord column;
+    BeamRecord beam;
     RoofRecord roof;
     SlabRecord slab;
+    ZoneRecord zone;
     LabelRecord label;
     DimensionRecord dimension;
     PlacedDrawingRecord drawing;
@@ -505,6 +702,8 @@ struct ElementRecord {
     HotspotRecord hotspot;
     TextRecord text;
     HatchRecord hatch;
+    CutPlaneRecord cutPlane; // section and elevation markers
+    HotlinkRecord hotlink;
 };
 
 // One arc of a memo polygon: from vertex begIndex to endIndex, turning through arcAngle.
@@ -573,7 +772,7 @@ struct ElementMemo {
     char** picture = nullptr;          // 17
     char** paragraphs = nullptr;       // 18 ParagraphRecord (hostapi/Paragraph.h, with pointer blocks)
     char** drawingData = nullptr;      // 19
-    char** sectionSegments = nullptr;  // 27
+    char** sectionSegments = nullptr;  // 27 markers: Coord per point of the section line
     CurtainWallContour* curtainWallContour = nullptr; // 28 pointer block
     char** cwSegments = nullptr;                      // 29
     char** cwFrames = nullptr;                        // 30
@@ -624,7 +823,7 @@ inline constexpr MemoHandleMember memoHandleMembers[] = {
     {&ElementMemo::doors, memomask::Doors},
     {&ElementMemo::picture, memomask::Picture},
     {&ElementMemo::drawingData, memomask::DrawingData},
-    {&ElementMemo::sectionSegments, memomask::SectionSegments},
+    {&ElementMemo::sectionSegments, memomask::SectionLine},
     {&ElementMemo::cwSegments, memomask::CurtainWallSegments},
     {&ElementMemo::cwFrames, memomask::CurtainWallFrames},
     {&ElementMemo::cwPanels, memomask::CurtainWallPanels},
@@ -703,6 +902,92 @@ struct ElementQuantity {
         double holeArea = 0.0;
         double holePerimeter = 0.0;
     } mesh;
+    // The sections of walls, columns and beams, in this order. Each member is the one quantity the
+    // getter of the same name answers (one member per request); the fixtures give their values.
+    struct Wall {
+        double volume = 0.0; // the section's first member
+        double quantityA = 0.0;
+        double quantityB = 0.0;
+        double surfaceArea = 0.0;
+        double netVolume = 0.0;
+        double quantityHeightA = 0.0;
+        double quantityHeightB = 0.0;
+        double quantityC = 0.0;
+        double quantityD = 0.0;
+        double wallQuantity1 = 0.0;
+        double wallQuantity2 = 0.0;
+        double wallQuantity3 = 0.0;
+        double wallQuantity4 = 0.0;
+        double wallQuantity5 = 0.0;
+        double wallQuantity6 = 0.0;
+        double wallQuantity7 = 0.0;
+        double wallQuantity8 = 0.0;
+        std::int32_t wallQuantity9 = 0;
+    } wall;
+    struct Column {
+        double quantityA = 0.0; // the veneer's area: also getQuantityB, getSurfaceArea and getQuantityA2
+        double coreVolume = 0.0;
+        double veneerVolume = 0.0;
+        double netVolume = 0.0;
+        double quantityHeightA = 0.0;
+        double quantityHeightB = 0.0;
+        double coreArea = 0.0;
+        double columnQuantity1 = 0.0;
+        double columnQuantity2 = 0.0;
+        double columnQuantity3 = 0.0;
+        double columnQuantity4 = 0.0;
+    } column;
+    struct Beam {
+        double quantityA = 0.0;
+        double quantityB = 0.0;
+        double surfaceArea = 0.0;
+        double volume = 0.0;
+        double quantityC = 0.0;
+        double quantityD = 0.0;
+        double beamQuantity1 = 0.0;
+        double beamQuantity2 = 0.0;
+        double beamQuantity3 = 0.0;
+        double beamQuantity4 = 0.0;
+        double beamQuantity5 = 0.0;
+        double beamQuantity6 = 0.0;
+    } beam;
+    // A door's or window's section.
+    struct Opening {
+        double nominalWidth = 0.0;
+        double nominalHeight = 0.0;
+        double area = 0.0;
+        double lowerArea = 0.0;
+        double volume = 0.0;
+        double grossVolume = 0.0;
+        double surfaceArea = 0.0;
+    } opening;
+    // A zone's section: its area, the perimeter of its holes, its volume and the values A to S; C and D
+    // are whole numbers, side by side in one double's place. The host recomputes area, hole perimeter and
+    // volume when the zone is stored.
+    struct Zone {
+        double area = 0.0;
+        double holePerimeter = 0.0;
+        double quantityA = 0.0;
+        std::int32_t quantityC = 0;
+        std::int32_t quantityD = 0;
+        double quantityB = 0.0;
+        double quantityE = 0.0;
+        double quantityF = 0.0;
+        double quantityG = 0.0;
+        double quantityH = 0.0;
+        double quantityI = 0.0;
+        double volume = 0.0;
+        double quantityO = 0.0;
+        double quantityP = 0.0;
+        double quantityN = 0.0;
+        double quantityM = 0.0;
+        double quantityJ = 0.0;
+        double quantityK = 0.0;
+        double quantityL = 0.0;
+        double quantityQ = 0.0;
+        double quantityR = 0.0;
+        double quantityS = 0.0;
+    } zone;
 };
 
 // One building material of a composite element.

@@ -10,6 +10,7 @@ namespace hostapi {
 struct Coord {
     double x = 0.0;
     double y = 0.0;
+    bool operator==(const Coord&) const = default;
 };
 
 // A model-space coordinate.

@@ -5,6 +5,7 @@
 // arguments; texts bring their text.
 #include <cstdint>
 
+#include "hostapi/Codes.h"
 #include "hostapi/GeometryRecords.h"
 
 namespace hostapi {
@@ -97,5 +98,20 @@ struct PrimitiveFillRecord {
     double matrix[4] = {1.0, 0.0, 0.0, 1.0};
     double innerRadius = 0.0;
 };
+
+// The add-on's receiver of the stream: the kind's record (its header first), then up to three data
+// pointers by kind: a text its 8-bit text (p1) and its 16-bit text (p2), each ending at a 0; a
+// polyline its coordinates (p1) and arcs (p3); a polygon its coordinates (p1), contour ends (p2) and
+// arcs (p3); a hatch start its fill record (p1, a PrimitiveFillRecord, or null). Coordinates, contour
+// ends, arcs and texts are host pointer blocks, so their sizes can be asked. An answer other than 0
+// ends the stream with that answer.
+using ShapePrimitiveProc = Result (*)(const PrimitiveHeader* primitive, const void* data1, const void* data2,
+                                      const void* data3);
+
+namespace code {
+// Element family: p1 const ElementHeader* (the element), p2 ShapePrimitiveProc. Streams the element's
+// 2D primitives in drawing order to the receiver.
+constexpr std::uint32_t ShapePrimitives = fourCC("ESPR");
+} // namespace code
 
 } // namespace hostapi
