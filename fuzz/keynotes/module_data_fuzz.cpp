@@ -7,12 +7,17 @@
 #include "Src/Environment/Entry/FrameworkFactories.h"
 #include "Src/Environment/Host.h"
 #include "Src/Environment/HostServices.h"
+#include "standin/EnvironmentAreas.h"
 #include "standin/Host.h"
 #include "standin/TestAddon.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -45,6 +50,10 @@ struct Running {
             .strings(32527, {"Kestrova Vurovuza", "Keynotes.", "An internal error."})
             .strings(32526, {"", "", "", "", "", "", "", "", "", "", "", "", "Migrate Vurovuza Database"})
             .moduleId(32500, 1262834515, 1447449677);
+        // The user's preference file lies in a folder of the run's own, never the user's.
+        standin::environmentAreas().system.setFolderRoot(
+            (std::filesystem::temp_directory_path() / ("kestrova-module-data-fuzz-" + std::to_string(::getpid())))
+                .string());
         addon = &standin::loadBareAddon(host, "keynotes", resources.module(), &installHost);
         host.log().setEnabled(false);
         kestrova::registerFrameworkFactories();
