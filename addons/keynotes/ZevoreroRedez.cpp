@@ -8,6 +8,7 @@
 #include "data/KeynoteDatabase.h"
 #include "data/KeynoteEvents.h"
 #include "data/KeynotePrefs.h"
+#include "data/KeynotesLabel.h"
 #include "data/LabelStyle.h"
 #include "data/SchedulePrefs.h"
 #include "exchange/Auditor.h"
@@ -70,11 +71,12 @@ void ZevoreroRedez::initialise() {
 }
 
 void ZevoreroRedez::registerCreators() {
-    // The framework's element classes first, then the product's: a schedule is asked before the
-    // framework's object (the second list).
+    // The framework's element classes first, then the product's: a keynote label and a schedule are
+    // asked before the framework's label and object (the second list).
     kestrova::registerAnnotationCreators();
     kestrova::Element::registerConstructionCreators();
     kestrova::Element::registerCreator(kestrova::Hotlink::TypeCode, &kestrova::Hotlink::create, false);
+    kestrova::Element::registerCreator(kestrova::Label::TypeCode, &KeynotesLabel::create, true);
     kestrova::Element::registerCreator(kestrova::Object::TypeCode, &Schedule::create, true);
 }
 

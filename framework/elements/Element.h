@@ -54,6 +54,9 @@ public:
     virtual std::int16_t getTypeID() const { return link.getTypeID().toCode(); }
     virtual std::int32_t getVariation() const { return link.hostVariation; }
     virtual const ElementLink& getLink() const { return link; }
+    // The element this one is placed in or a part of (a door's wall, a skylight's roof, a curtain-wall
+    // part's wall); the base: none.
+    virtual ElementLink getOwnerLink() const { return ElementLink(); }
     virtual ElementLink makeDefaultLink() const { return ElementLink(); }
     // The storeys the element shows on (the base: its home storey only); classes that keep one set it.
     virtual StoreyVisibility getStoreyVisibility() const { return StoreyVisibility(); }
@@ -95,8 +98,6 @@ public:
     virtual int getHoleCount() const { return 0; }
     virtual double getHoleArea() const { return 0.0; }
     virtual double getHolePerimeter() const { return 0.0; }
-    // The element this one is placed in (a door's wall, a skylight's roof); the base: none.
-    virtual ElementLink getOwnerLink() const { return ElementLink(); }
     // Takes the link over, keeping this element's type, and writes its type, variation, Guid and
     // home storey into the record's header.
     virtual void setLink(const ElementLink& other);
@@ -282,9 +283,13 @@ public:
     // registration order; the first that answers wins. Null when none takes it.
     static Element* create(const hostapi::ElementRecord& record, const ElementLink& link);
 
-    // Registers the creators of the construction elements in the registry's table order: beam, column,
-    // mesh, the shells (extruded, ruled, revolved), wall.
+    // Registers the creators of the construction elements in the registry's table order (beam, column,
+    // lamp, mesh, free form, the shells (extruded, ruled, revolved), wall, zone, and the other placed
+    // elements in their places).
     static void registerConstructionCreators();
+    // Registers the creators of the curtain wall and its parts: accessory, frame, junction, panel,
+    // curtain wall, segment.
+    static void registerCurtainWallCreators();
 
     // Set while an element loads from a memo record handed to it, so that the base part does not
     // read its data block from the host again.

@@ -258,6 +258,7 @@ bool PolygonMemo::readFrom(MemoStore& store) {
             ++cursor;
         return cursor < arcCount && h.arcs[cursor].endIndex == std::int64_t(i) ? h.arcs[cursor].arcAngle : 0.0;
     };
+    const bool plain = makesPlainVertices();
     std::size_t i = isOneBased() ? 1 : 0;
     std::unique_ptr<CadPolygon> made;
     for (std::size_t c = 0; c < contours; ++c) {
@@ -271,12 +272,24 @@ bool PolygonMemo::readFrom(MemoStore& store) {
             releaseHandles(store);
             return false;
         }
-        auto contour = std::make_unique<CadPolygon>(int(n), c == 0 ? int(contours - 1) : 0, true);
-        for (std::int64_t k = 0; k < n; ++k, ++i) {
-            const int id = h.vertexIds && i < h.idCount ? int(h.vertexIds[i]) : 0;
-            const double angle = angleAt(i);
-            const double height = h.heights && i < h.heightCount ? h.heights[i] : 0.0;
-            contour->push_back(makeVertex(store, int(i), CadPoint(h.coords[i].x, h.coords[i].y, height), id, angle));
+        auto contour = std::make_unique<CadPolygon>(plain ? 0 : int(n), c == 0 ? int(contours - 1) : 0, true);
+        if (plain) {
+            const std::size_t first = i;
+            contour->appendVertices(std::size_t(n), [&](std::size_t k) {
+                const std::size_t at = first + k;
+                const int id = h.vertexIds && at < h.idCount ? int(h.vertexIds[at]) : 0;
+                const double height = h.heights && at < h.heightCount ? h.heights[at] : 0.0;
+                return PolyPoint(CadPoint(h.coords[at].x, h.coords[at].y, height), angleAt(at), id);
+            });
+            i += std::size_t(n);
+        } else {
+            for (std::int64_t k = 0; k < n; ++k, ++i) {
+                const int id = h.vertexIds && i < h.idCount ? int(h.vertexIds[i]) : 0;
+                const double angle = angleAt(i);
+                const double height = h.heights && i < h.heightCount ? h.heights[i] : 0.0;
+                contour->push_back(
+                    makeVertex(store, int(i), CadPoint(h.coords[i].x, h.coords[i].y, height), id, angle));
+            }
         }
         if (c == 0)
             made = std::move(contour);

@@ -51,6 +51,9 @@ public:
     virtual CadPolygon* setPolygonCopy(const CadPolygon& polygon);
     virtual std::uint64_t getLoadMask() const { return hostapi::memomask::Polygon; }
     virtual PolyPoint* makeVertex(MemoStore& store, int index, const CadPoint& point, int id, double angle);
+    // Whether makeVertex makes the plain vertex of its arguments: readFrom then builds each contour's
+    // vertices in one step without calling it. A subclass overriding makeVertex answers false.
+    virtual bool makesPlainVertices() const { return true; }
     // Subclasses write the counts into their host record.
     virtual bool prepareStore(const PolygonCounts& counts, MemoStore& store);
     // Subclasses store per-vertex data.

@@ -7,6 +7,7 @@
 #include "elements/Beam.h"
 #include "elements/Column.h"
 #include "elements/ElementMemoStore.h"
+#include "elements/FreeForm.h"
 #include "elements/HeldRecordParts.h"
 #include "elements/Lamp.h"
 #include "elements/Mesh.h"
@@ -309,6 +310,7 @@ void Element::registerConstructionCreators() {
     registerCreator(Column::TypeCode, &Column::create, false);
     registerCreator(Lamp::TypeCode, &Lamp::create, false);
     registerCreator(10, &Mesh::create, false);
+    registerCreator(FreeForm::TypeCode, &FreeForm::create, false);
     registerCreator(ShellType, &Extrusion::create, false);
     registerCreator(ShellType, &Morph::create, false);
     registerCreator(ShellType, &Sweep::create, false);

@@ -106,7 +106,20 @@ CadPolygon& CadPolygon::operator=(const CadPolygon& other) {
     return *this;
 }
 
+namespace {
+// Drops a contour's vertices: PolyPoint is final and its destructor does nothing, so the slots go
+// back to the vertex pool in one step without a call per vertex.
+void dropVertices(std::vector<PolyPoint*>& vertices) noexcept {
+    for (PolyPoint* v : vertices)
+        if (v)
+            v->PolyPoint::~PolyPoint();
+    detail::givePointSlots(reinterpret_cast<void* const*>(vertices.data()), vertices.size());
+    vertices.clear();
+}
+} // namespace
+
 CadPolygon::~CadPolygon() {
+    dropVertices(*this);
     delete holes;
     holes = nullptr;
 }
@@ -660,7 +673,7 @@ void CadPolygon::orient(int direction, bool withHoles, bool holesOpposite) {
 }
 
 void CadPolygon::clear(bool closedFlag, bool holeFlagValue) {
-    deleteAll();
+    dropVertices(*this);
     delete holes;
     holes = nullptr;
     setClosed(closedFlag);

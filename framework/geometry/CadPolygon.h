@@ -11,6 +11,7 @@
 
 #include <climits>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace kestrova {
@@ -172,6 +173,10 @@ public:
     // 0 invalid, 1 clockwise, 2 counter-clockwise.
     virtual int getOrientation() const;
 
+    // Appends count vertices, vertex k being make(k) (a PolyPoint), with their memory taken in one
+    // step. A throwing make leaves the vertices made before it.
+    template <class Make> void appendVertices(std::size_t count, Make&& make);
+
     int countVertices(bool outlineOnly) const;
     int countArcs(bool outlineOnly) const;
     // std::out_of_range on a polygon without vertices.
@@ -239,6 +244,32 @@ protected:
     mutable std::unique_ptr<PolygonIndex> index_; // never copied; checked against the vertices
     mutable int frozen_ = 0;                      // while positive the polygon is known unchanged (PolygonFreeze)
 };
+
+template <class Make> void CadPolygon::appendVertices(std::size_t count, Make&& make) {
+    const std::size_t old = size();
+    resize(old + count);
+    PolyPoint** slots = data() + old;
+    try {
+        detail::takePointSlots(reinterpret_cast<void**>(slots), count);
+    } catch (...) {
+        resize(old);
+        throw;
+    }
+    std::size_t k = 0;
+    try {
+        // The slots are known in advance: each is fetched for writing a few vertices before it is made.
+        constexpr std::size_t ahead = 8;
+        for (; k < count; ++k) {
+            if (k + ahead < count)
+                __builtin_prefetch(slots[k + ahead], 1);
+            ::new (static_cast<void*>(slots[k])) PolyPoint(make(k));
+        }
+    } catch (...) {
+        detail::givePointSlots(reinterpret_cast<void* const*>(slots + k), count - k);
+        resize(old + k);
+        throw;
+    }
+}
 
 // The side of b on which a's contour continues after the point: 16 inside, 1 outside, 0 none.
 int classifyCrossing(const InterPoint& point, const CadPolygon& a, const CadPolygon& b, double tolerance);

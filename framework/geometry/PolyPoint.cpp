@@ -113,6 +113,75 @@ void givePointSlot(PointPool& pool, void* slot) noexcept {
     }
 }
 
+void takePointSlots(void** out, std::size_t n) {
+    PointPool& pool = pointPool;
+    std::size_t k = 0;
+    try {
+        while (k < n) {
+            if (pool.count != 0) {
+                const std::size_t batch = std::min(n - k, pool.count);
+                void** top = pool.free + pool.count;
+                for (std::size_t j = 0; j < batch; ++j)
+                    out[k + j] = top[-1 - std::ptrdiff_t(j)];
+                pool.count -= batch;
+                k += batch;
+            } else if (pool.next != pool.end) {
+                out[k++] = pool.next;
+                pool.next += kSlotSize;
+            } else {
+                out[k++] = takePointSlot(pool);
+            }
+        }
+    } catch (...) {
+        givePointSlots(out, k);
+        throw;
+    }
+}
+
+void givePointSlots(void* const* slots, std::size_t n) noexcept {
+    PointPool& pool = pointPool;
+    std::size_t k = 0;
+    while (k < n) {
+        if (pool.count == pool.capacity) {
+            // The single path grows the stack (or hands the slot to the shared list).
+            if (slots[k])
+                givePointSlot(pool, slots[k]);
+            ++k;
+            continue;
+        }
+        const std::size_t room = std::min(n - k, pool.capacity - pool.count);
+        void** top = pool.free + pool.count;
+        std::size_t put = 0;
+        for (std::size_t j = 0; j < room; ++j) {
+            top[put] = slots[k + j];
+            put += slots[k + j] != nullptr;
+        }
+        pool.count += put;
+        k += room;
+    }
+}
+
+} // namespace detail
+#else
+namespace detail {
+
+void takePointSlots(void** out, std::size_t n) {
+    std::size_t k = 0;
+    try {
+        for (; k < n; ++k)
+            out[k] = ::operator new(sizeof(PolyPoint));
+    } catch (...) {
+        givePointSlots(out, k);
+        throw;
+    }
+}
+
+void givePointSlots(void* const* slots, std::size_t n) noexcept {
+    for (std::size_t k = 0; k < n; ++k)
+        if (slots[k])
+            ::operator delete(slots[k], sizeof(PolyPoint));
+}
+
 } // namespace detail
 #endif
 

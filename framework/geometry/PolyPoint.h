@@ -37,6 +37,11 @@ extern thread_local constinit PointPool pointPool;
 void* takePointSlot(PointPool& pool);
 void givePointSlot(PointPool& pool, void* slot) noexcept;
 #endif
+// Many vertex slots at once, for building or dropping a contour in one step: out[0..n) receives n
+// slots (the ones freed last first, then fresh ones; std::bad_alloc leaves none taken), and the slots
+// of an array go back (nulls skipped). Under AddressSanitizer each slot is a heap allocation of its own.
+void takePointSlots(void** out, std::size_t n);
+void givePointSlots(void* const* slots, std::size_t n) noexcept;
 } // namespace detail
 
 // Final: vertices are deleted without a virtual call, so that dropping a polygon need not read them.

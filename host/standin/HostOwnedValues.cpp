@@ -82,7 +82,6 @@ void countSectionLine(hostapi::ElementRecord& record, const MemoParts& memo) {
 // A wall's polygon counts are those of the polygon handles of its memo (coordinates and contour ends
 // after their leading entry, and arcs).
 void recomputeStoredCounts(hostapi::ElementRecord& record, const MemoParts& memo) {
-    countSectionLine(record, memo);
     if (record.header.typeID != hostapi::elemtype::Wall)
         return;
     auto entries = [&](char** hostapi::ElementMemo::*member, std::size_t size) {
@@ -97,6 +96,7 @@ void recomputeStoredCounts(hostapi::ElementRecord& record, const MemoParts& memo
 
 void recomputeHostOwned(StoredElement& stored) {
     recomputeStoredCounts(stored.record, stored.memo);
+    countSectionLine(stored.record, stored.memo);
     if (stored.record.header.typeID == hostapi::elemtype::Zone)
         recomputeZone(stored);
 }

@@ -7,7 +7,8 @@
 namespace standin {
 
 void recomputeHostOwned(StoredElement& stored);
-// The counts alone (a wall's polygon counts, a marker's point count), also for fixture elements.
+// A wall's polygon counts alone, also for fixture elements (a test may give a marker a point count that
+// its handle does not hold, so markers are counted only when an add-on stores them).
 void recomputeStoredCounts(hostapi::ElementRecord& record, const MemoParts& memo);
 
 } // namespace standin

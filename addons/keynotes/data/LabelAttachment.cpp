@@ -5,6 +5,7 @@
 #include "Src/Environment/MemoryBlock.h"
 #include "elements/Element.h"
 #include "libraryparts/ParameterMemo.h"
+#include "libraryparts/TypedParameters.h"
 #include "model/Drawing.h"
 #include "shipping/XMLReader.h"
 #include "shipping/XMLWriter.h"
@@ -59,9 +60,8 @@ bool LabelAttachment::read(LabelAttachment& attachment, Element& label) {
     if (std::unique_ptr<MemoryBlock> block(label.getUserData()); block && attachment.readBlock(*block))
         return true;
     attachment.clear();
-    if (auto* parameters = dynamic_cast<ParameterMemo*>(&label))
-        attachment.keys_ = collectNoteKeys(parameters->getParameters());
-    if (attachment.keys_.empty())
+    const auto* parameters = dynamic_cast<const ParameterMemo*>(&label);
+    if (!parameters || !appendNoteKeys(parameters->getParameters(), attachment.keys_))
         return false;
     Drawing* drawing = label.getDrawing();
     MemoryBlock block;
@@ -70,26 +70,26 @@ bool LabelAttachment::read(LabelAttachment& attachment, Element& label) {
     return drawing->setElementData(label.getLink(), &block, false, kAttachmentFlags, 1, 0);
 }
 
-KeynoteList collectNoteKeys(const ParameterList& parameters) {
-    KeynoteList keys;
-    const Parameter* rows = parameters.findParameter(String("noteGUID"));
+bool appendNoteKeys(const ParameterList& parameters, KeynoteList& keys) {
+    const auto* rows = dynamic_cast<const StringParameter*>(parameters.findParameter(String("noteGUID")));
     const KeynoteDatabase* database = findProjectKeynotes();
     if (!rows || !database)
-        return keys;
-    auto* readable = const_cast<Parameter*>(rows);
+        return false;
+    auto* readable = const_cast<StringParameter*>(rows);
+    bool appended = false;
     for (std::uint64_t row = 0; row < rows->getDim1(); ++row) {
-        for (std::uint64_t column = 0; column < rows->getDim2(); ++column) {
-            const Guid guid(readable->getText(row, column));
-            if (!guid.isValid() || !database->findRecord(TaggedIndex(guid), false))
-                continue;
-            bool held = false;
-            for (const TaggedIndex& key : keys)
-                held = held || key.getGuid() == guid;
-            if (!held)
-                keys.push_back(TaggedIndex(guid));
+        const Guid guid(readable->getText(row, 0));
+        if (!guid.isValid() || !database->findRecord(TaggedIndex(guid), false))
+            continue;
+        bool held = false;
+        for (const TaggedIndex& key : keys)
+            held = held || key.getGuid() == guid;
+        if (!held) {
+            keys.push_back(TaggedIndex(guid));
+            appended = true;
         }
     }
-    return keys;
+    return appended;
 }
 
 } // namespace keynotes

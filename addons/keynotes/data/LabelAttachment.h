@@ -47,8 +47,9 @@ private:
     KeynoteList keys_;
 };
 
-// The keys of the "noteGUID" rows of a label's parameters whose keynotes the project's database holds,
-// in row order, each once.
-KeynoteList collectNoteKeys(const kestrova::ParameterList& parameters);
+// Appends the keys of the "noteGUID" string rows (column 0) of a label's parameters whose keynotes the
+// project's database holds, cut ones included, in row order, each once (a key the list already holds
+// is not appended again). False without the database or the parameter, and when none was appended.
+bool appendNoteKeys(const kestrova::ParameterList& parameters, KeynoteList& keys);
 
 } // namespace keynotes

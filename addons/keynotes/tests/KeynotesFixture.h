@@ -170,11 +170,15 @@ protected:
         std::filesystem::remove_all(root_);
     }
 
+    using ExportedEntry = hostapi::GetExportedFuncAddrsProc;
+    // The add-on the host loads: a fixture with more to register gives its own.
+    virtual ExportedEntry exportedEntry() const { return &entry::getExported; }
+
     // A new host with the add-on started; its folders lie under the test's own root.
     void startHost() {
         host_ = std::make_unique<standin::Host>();
         standin::environmentAreas().system.setFolderRoot(root_.string());
-        standin::LoadedAddon& addon = host_->loadInProcess(&entry::getExported, &entry::setImported, "keynotes-data");
+        standin::LoadedAddon& addon = host_->loadInProcess(exportedEntry(), &entry::setImported, "keynotes-data");
         host_->startUp(addon);
         userFile_ =
             root_ / "home/.local/share/Kestrova" / str(preferenceFileName(Host::instance().addon->getProduct().name));

@@ -6,6 +6,7 @@
 #include "ZevoreroRedez.h"
 #include "data/DatabaseMigration.h"
 #include "data/KeynoteEvents.h"
+#include "data/KeynotesLabel.h"
 #include "exchange/Schedule.h"
 
 #include "Src/Environment/HostEvents.h"
@@ -72,6 +73,7 @@ hostapi::Result serveSpecifications(hostapi::ParamList*, void*, bool) {
     return 0;
 }
 
+const char kFamily130[] = "{4B5D0C21-7A10-4E55-9C1B-0A7E6C130130}-{8F2E4D11-3B6A-4C70-A1D2-6E9F70130130}";
 const char kFamily131[] = "{4B4E5343-0000-4B45-5954-4E4F54455331}-{4B4E5343-0000-5343-4845-44554C453131}";
 
 class VurovuzaTest : public ::testing::Test {
@@ -230,23 +232,36 @@ TEST_F(VurovuzaTest, TheElementClassesItRegisters) {
     const std::int32_t schedulePart =
         addPart("Kestrova Keynote Schedule", "{5C4E0000-0000-0000-0000-000000000001}", kFamily131);
     const std::int32_t chair = addPart("Chair", "{5C4E0000-0000-0000-0000-000000000002}");
+    standin::StoredPart keynoteLabel;
+    keynoteLabel.type = hostapi::libtype::Label;
+    keynoteLabel.documentName = "Keynote Label";
+    keynoteLabel.ownId = "{5C4E0000-0000-0000-0000-000000000003}";
+    keynoteLabel.parentId = kFamily130;
+    const std::int32_t labelPart = host_->library().addPart(keynoteLabel);
+    keynoteLabel.documentName = "Plain Label";
+    keynoteLabel.ownId = "{5C4E0000-0000-0000-0000-000000000004}";
+    keynoteLabel.parentId.clear();
+    const std::int32_t plainPart = host_->library().addPart(keynoteLabel);
     const hostapi::Guid sheet = addWorksheet(1, "Sheet");
     host_->openProject("/tmp/vurovuza-factories.pln");
     addObject(sheet, schedulePart, 1);
     addObject(sheet, chair, 2);
-    for (const std::int16_t type : {Hotlink::TypeCode, Label::TypeCode}) {
+    for (const std::int32_t part : {labelPart, plainPart, 0}) {
         hostapi::ElementRecord record;
-        record.header.typeID = type;
-        record.header.guid = hostapi::Guid{0x454C, std::uint64_t(10 + type)};
+        const bool hotlink = part == 0;
+        record.header.typeID = hotlink ? Hotlink::TypeCode : Label::TypeCode;
+        record.header.guid = hostapi::Guid{0x454C, std::uint64_t(10 + part)};
         record.header.homeDatabase = {hostapi::dbkind::Worksheet, sheet};
-        if (type == Label::TypeCode)
-            record.label.labelKind = Label::TextClass;
+        record.label.labelKind = Label::SymbolClass;
+        record.label.libraryPartIndex = part;
         standin::elementAreas().elements.addElement(record);
     }
     Worksheet* worksheet = Host::instance().getProject()->getWorksheet(Guid(sheet));
     ASSERT_NE(worksheet, nullptr);
     std::vector<std::string> made;
     const auto classOf = [](Element* e) -> std::string {
+        if (dynamic_cast<KeynotesLabel*>(e))
+            return "KeynotesLabel";
         if (dynamic_cast<Schedule*>(e))
             return "Schedule";
         if (dynamic_cast<Object*>(e))
@@ -257,9 +272,10 @@ TEST_F(VurovuzaTest, TheElementClassesItRegisters) {
             return "Label";
         return "other";
     };
-    for (auto it = worksheet->makeIterator(Drawing::Filter(false, false), false); Element* e = it.get(); it.advance(true))
+    for (auto it = worksheet->makeIterator(Drawing::Filter(false, false), false); Element* e = it.get();
+         it.advance(true))
         made.push_back(classOf(e));
-    EXPECT_EQ(made, (std::vector<std::string>{"Schedule", "Object", "Label", "Hotlink"}));
+    EXPECT_EQ(made, (std::vector<std::string>{"Schedule", "Object", "Hotlink", "KeynotesLabel", "Label"}));
 }
 
 TEST_F(VurovuzaTest, TheMenuPublishesOneEventPerItem) {

@@ -5,45 +5,17 @@
 #include <memory>
 
 #include "elements/Shell.h"
+#include "elements/tests/HeldRecordFixture.h"
 #include "model/Fill.h"
 #include "model/Finish.h"
 #include "model/LineStyle.h"
-#include "model/Pen.h"
-#include "model/tests/ProjectFixture.h"
-#include "standin/AttributeTable.h"
-#include "standin/ElementDatabaseAreas.h"
 
 using namespace kestrova;
 
 namespace {
 
-constexpr std::int16_t MaterialIndex = 3;
-
-// The index of a new attribute an element answers (deleted here); -1 for none.
-template <class A> std::int16_t indexOf(A* attribute) {
-    const std::unique_ptr<A> owned(attribute);
-    return owned ? owned->getIndex().index : std::int16_t(-1);
-}
-
-class ShellTest : public kestrova::testing::ProjectFixture {
+class ShellTest : public kestrova::testing::HeldRecordFixture {
 protected:
-    void SetUp() override {
-        ProjectFixture::SetUp();
-        Drawing::registerDrawingCreators();
-        Element::registerConstructionCreators();
-        hostapi::AttributeRecord material;
-        material.header.typeID = 17;
-        material.header.index = MaterialIndex;
-        material.buildingMaterial = {5, 21, 22, 9, 0, 0, 0}; // fill 5, pens 21 and 22, finish 9
-        standin::elementAreas().attributes.setAttribute(material);
-    }
-    void TearDown() override {
-        Drawing::releaseCreatorLists();
-        ProjectFixture::TearDown();
-    }
-    static standin::ElementDatabase& db() { return standin::elementAreas().elements; }
-    Plan& plan() { return *project().getPlan(); }
-
     // A shell of the class with its memo polygon in the stand-in.
     hostapi::Guid addShell(std::int32_t shellClass) {
         hostapi::ElementRecord r;
@@ -58,18 +30,8 @@ protected:
         memo.set(&hostapi::ElementMemo::contourEnds, std::vector<std::int32_t>{0, 4});
         return db().addElement(r, memo);
     }
-    std::unique_ptr<Profile> read(const hostapi::Guid& guid) {
-        Element* e = plan().getElement(ElementLink(Guid(guid), &plan()));
-        auto* shell = dynamic_cast<Profile*>(e);
-        if (!shell)
-            delete e;
-        return std::unique_ptr<Profile>(shell);
-    }
+    std::unique_ptr<Profile> read(const hostapi::Guid& guid) { return readAs<Profile>(guid); }
 };
-
-Pen pen(std::int16_t index) {
-    return Pen(AttributeLink(AttributeIndex(index), Pen::TypeCode));
-}
 
 } // namespace
 

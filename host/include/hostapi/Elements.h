@@ -678,6 +678,79 @@ struct ZoneRecord {
     Coord stampPosition;
 };
 
+// A free form (type 45): two fill-settings blocks (flags in their first three bytes), building
+// material, own cut-fill pens with their switch, pens and line types by part, one finish (as a shell's)
+// and its elevation over the home storey. Its bodies travel in the memo's bodies handle.
+struct FreeFormRecord {
+    std::uint8_t fillSettings[2][8] = {};
+    std::int16_t buildingMaterial = 0;
+    std::int16_t cutFillPen = 0;
+    std::int16_t cutFillBackgroundPen = 0;
+    std::uint8_t ownCutFillPens = 0;
+    std::int16_t lineType3 = 0;
+    std::int16_t pen10 = 0;
+    std::int16_t lineType = 0;
+    std::int16_t pen = 0;
+    std::int16_t pen6 = 0;
+    std::int16_t pen8 = 0;
+    std::int32_t finish = 0;
+    double level = 0.0;
+};
+
+// A curtain wall (type 37): pen, line type, building material, the pens of parts 6 and 8 with their
+// switch (off: the material's pens), its reference line from begin to end, the base polygon's counts
+// (its vertices live in the memo's polygon handles) and three values the host keeps for itself.
+struct CurtainWallRecord {
+    std::int16_t pen = 0;
+    double recordDouble = 0.0;
+    std::uint8_t flag = 0; // non-zero: flagged
+    std::int16_t lineType = 0;
+    std::int16_t buildingMaterial = 0;
+    std::int16_t pen6 = 0;
+    std::int16_t pen8 = 0;
+    std::uint8_t ownPens = 0;
+    Coord3D begin;
+    Coord3D end;
+    PolygonCountsRecord polygon;
+    std::int32_t recordInt = 0;
+};
+
+// The parts of a curtain wall (types 38 to 42), elements of their own that the host also delivers as
+// entries of the wall's memo arrays (CurtainWallEntry: the header and the part record, copied byte for
+// byte). Each names its curtain wall; segments and frames run from their position to their end point.
+struct CurtainWallSegmentRecord {
+    Guid owner;
+    Coord3D position;
+    Coord3D end;
+};
+struct CurtainWallFrameRecord {
+    Guid owner;
+    Coord3D position;
+    Coord3D end;
+};
+struct CurtainWallPanelRecord {
+    Guid owner;
+    double value = 0.0; // the host's own
+};
+struct CurtainWallJunctionRecord {
+    Guid owner;
+};
+struct CurtainWallAccessoryRecord {
+    Guid owner;
+};
+
+// One entry of a curtain wall's memo array of a part kind (the segments, frames, panels, junctions or
+// accessories handle): a handle holds whole entries; a partial last entry is no entry.
+template <class Part> struct CurtainWallEntry {
+    ElementHeader header;
+    Part part;
+};
+using CurtainWallSegmentEntry = CurtainWallEntry<CurtainWallSegmentRecord>;
+using CurtainWallFrameEntry = CurtainWallEntry<CurtainWallFrameRecord>;
+using CurtainWallPanelEntry = CurtainWallEntry<CurtainWallPanelRecord>;
+using CurtainWallJunctionEntry = CurtainWallEntry<CurtainWallJunctionRecord>;
+using CurtainWallAccessoryEntry = CurtainWallEntry<CurtainWallAccessoryRecord>;
+
 struct ElementRecord {
     ElementHeader header;
     std::string idText; // the element ID ('GEIS', 'GCIS')
@@ -695,6 +768,16 @@ struct ElementRecord {
     PlacedDrawingRecord drawing;
     ShellRecord shell;
     MeshRecord mesh;
+    FreeFormRecord freeForm;
+    CurtainWallRecord curtainWall;
+    CurtainWallSegmentRecord cwSegment;
+    CurtainWallFrameRecord cwFrame;
+    CurtainWallPanelRecord cwPanel;
+    CurtainWallJunctionRecord cwJunction;
+    CurtainWallAccessoryRecord cwAccessory;
+    // A segment's contour counts, refreshed when the record is made (its contour lives in the memo's
+    // curtain-wall block); not part of its memo entry.
+    PolygonCountsRecord cwSegmentContour;
     LineRecord line;
     ArcRecord arc; // arcs and circles
     PolyLineRecord polyLine;
@@ -988,6 +1071,24 @@ struct ElementQuantity {
         double quantityR = 0.0;
         double quantityS = 0.0;
     } zone;
+    // A free form's section: its surface area and its volume.
+    struct FreeForm {
+        double surfaceArea = 0.0;
+        double volume = 0.0;
+    } freeForm;
+    // A curtain wall's section: the area of its edges, eight further values, its surface area, its
+    // outline length and its height.
+    struct CurtainWall {
+        double edgeArea = 0.0;
+        double values[8] = {};
+        double surfaceArea = 0.0;
+        double length = 0.0;
+        double height = 0.0;
+    } curtainWall;
+    // A curtain-wall panel's section: its surface area.
+    struct Panel {
+        double surfaceArea = 0.0;
+    } panel;
 };
 
 // One building material of a composite element.

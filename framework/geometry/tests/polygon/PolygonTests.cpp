@@ -114,6 +114,41 @@ TEST(PolygonTest, VerticesOutliveTheThreadThatMadeThem) {
     }
 }
 
+TEST(PolygonTest, AppendVerticesInOneStep) {
+    // A few freed vertices then more than a slab's worth of fresh slots; a throwing maker keeps what
+    // it made, and the polygon stays usable (copies, clears and refills) afterwards.
+    constexpr int n = 9000;
+    auto scrap = std::make_unique<CadPolygon>();
+    for (int i = 0; i < 5; ++i)
+        scrap->push_back(new PolyPoint(CadPoint(-1, -1, 0), 0.0, 0));
+    scrap.reset();
+    CadPolygon p;
+    p.push_back(new PolyPoint(CadPoint(-5, 0, 0), 0.0, 1));
+    p.appendVertices(
+        n, [](std::size_t k) { return PolyPoint(CadPoint(double(k), 1.0, 2.0), k % 3 ? 0.0 : 0.5, int(k) + 2); });
+    ASSERT_EQ(p.getVertexCount(), n + 1);
+    for (int i = 1; i <= n; ++i) {
+        const PolyPoint& v = p.vertexAt(i);
+        ASSERT_TRUE(v.x == i - 1 && v.y == 1 && v.z == 2 && v.sweep == ((i - 1) % 3 ? 0.0 : 0.5) && v.id == i + 1) << i;
+    }
+    EXPECT_THROW(p.appendVertices(10,
+                                  [](std::size_t k) {
+                                      if (k == 4)
+                                          throw std::runtime_error("stop");
+                                      return PolyPoint(CadPoint(0, double(k), 0), 0.0, 0);
+                                  }),
+                 std::runtime_error);
+    ASSERT_EQ(p.getVertexCount(), n + 5);
+    EXPECT_EQ(p.vertexAt(n + 4).y, 3.0);
+    p.push_back(nullptr); // a missing vertex is skipped when the polygon drops its vertices
+    CadPolygon copy(p);
+    p.clear(true, false);
+    EXPECT_EQ(p.getVertexCount(), 0);
+    p.appendVertices(3, [](std::size_t k) { return PolyPoint(CadPoint(double(k), 0, 0), 0.0, 0); });
+    EXPECT_EQ(p.vertexAt(2).x, 2.0);
+    EXPECT_EQ(copy.vertexAt(n).x, n - 1.0);
+}
+
 TEST(PolygonTest, ValidityOfSmallAndSelfIntersectingPolygons) {
     struct Case {
         std::unique_ptr<CadPolygon> polygon;
