@@ -86,6 +86,26 @@ std::string nameField(const char (&field)[hostapi::ParameterNameBytes]) {
     return std::string(field, strnlen(field, sizeof field));
 }
 
+// The family of a built-in library part, from the text of the add-on's FILE resource: the value of
+// its line "family: ..." (blanks around it dropped); empty when there is none.
+std::string embeddedPartFamily(const std::string& text) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(at, end - at);
+        at = end + 1;
+        if (line.rfind("family:", 0) != 0)
+            continue;
+        line.erase(0, 7);
+        const auto first = line.find_first_not_of(" \t\r");
+        const auto last = line.find_last_not_of(" \t\r");
+        return first == std::string::npos ? std::string() : line.substr(first, last - first + 1);
+    }
+    return std::string();
+}
+
 std::string familyField(const char* field) {
     return field ? std::string(field, strnlen(field, hostapi::FamilyIdBytes)) : std::string();
 }
@@ -702,11 +722,21 @@ void LibraryRequests::install(LibraryParts& lib, Host& host) {
         if (!index || !out)
             return err::BadParameter;
         r.args = "index " + std::to_string(*index);
-        StoredPart* p = lib.part(*index);
-        if (!p)
+        // The caller's built-in part of that resource number first (its FILE resource names the
+        // family on a line "family: ..."), else the library's part of that index.
+        std::string family;
+        std::uint32_t size = 0;
+        const void* file = r.caller ? r.caller->findResource(hostapi::fourCC("FILE"), *index, &size) : nullptr;
+        if (file) {
+            family = embeddedPartFamily(std::string(static_cast<const char*>(file), size));
+            r.args += " (built-in)";
+        } else if (StoredPart* p = lib.part(*index)) {
+            family = p->ownId;
+        }
+        if (family.empty())
             return err::General;
         std::memset(out, 0, hostapi::FamilyIdBytes);
-        std::memcpy(out, p->ownId.data(), std::min<std::size_t>(p->ownId.size(), hostapi::FamilyIdBytes - 1));
+        std::memcpy(out, family.data(), std::min<std::size_t>(family.size(), hostapi::FamilyIdBytes - 1));
         return err::NoError;
     });
     d.add(Family::Goodies, code::LibraryPartSubtype, [&lib](Request& r) -> Result {

@@ -17,10 +17,10 @@
 #include "hostapi/Requests.h"
 #include "hostapi/Resources.h"
 #include "standin/AttributeTable.h"
-#include "standin/NavigatorTree.h"
 #include "standin/DatabaseRegistry.h"
 #include "standin/ElementStore.h"
 #include "standin/LibraryParts.h"
+#include "standin/NavigatorTree.h"
 
 namespace standin {
 
@@ -71,6 +71,9 @@ struct ProjectModel {
     AttributeStore attributes;
     // The project's elements (served by the element database).
     ElementStore elements;
+    // The library parts a project file brings (the runner loads them into the host's library at its
+    // opening, in order: the first is part 1).
+    std::vector<StoredPart> library;
 };
 
 struct UndoStep {

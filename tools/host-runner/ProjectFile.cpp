@@ -1477,6 +1477,188 @@ void kindRecordFromJson(const Fields& r, hostapi::ElementRecord& e, const standi
     }
 }
 
+// ---- Library parts and library-part parameters ----
+
+const std::pair<std::int32_t, const char*> ParameterTypeNames[] = {{hostapi::paramtypeid::Integer, "integer"},
+                                                                   {hostapi::paramtypeid::Length, "length"},
+                                                                   {hostapi::paramtypeid::Angle, "angle"},
+                                                                   {hostapi::paramtypeid::Real, "real"},
+                                                                   {hostapi::paramtypeid::LightSwitch, "switch"},
+                                                                   {hostapi::paramtypeid::Colour, "colour"},
+                                                                   {hostapi::paramtypeid::Intensity, "intensity"},
+                                                                   {hostapi::paramtypeid::LineType, "lineType"},
+                                                                   {hostapi::paramtypeid::Material, "material"},
+                                                                   {hostapi::paramtypeid::FillPattern, "fill"},
+                                                                   {hostapi::paramtypeid::Pen, "pen"},
+                                                                   {hostapi::paramtypeid::Text, "text"},
+                                                                   {hostapi::paramtypeid::Boolean, "boolean"},
+                                                                   {hostapi::paramtypeid::Separator, "separator"},
+                                                                   {hostapi::paramtypeid::Title, "title"}};
+
+const std::pair<std::int32_t, const char*> PartTypeNames[] = {
+    {hostapi::libtype::Window, "window"},       {hostapi::libtype::Door, "door"},
+    {hostapi::libtype::Object, "object"},       {hostapi::libtype::Lamp, "lamp"},
+    {hostapi::libtype::ZoneStamp, "zoneStamp"}, {hostapi::libtype::Property, "property"},
+    {hostapi::libtype::Label, "label"},         {hostapi::libtype::Macro, "macro"},
+    {hostapi::libtype::Picture, "picture"},     {hostapi::libtype::Skylight, "skylight"}};
+
+template <std::size_t N>
+std::int32_t namedCode(const Fields& f, const char* key, const std::pair<std::int32_t, const char*> (&names)[N]) {
+    const std::string name = f.text(key);
+    for (const auto& [code, text] : names)
+        if (name == text)
+            return code;
+    std::string known;
+    for (const auto& entry : names)
+        known += std::string(known.empty() ? "" : ", ") + entry.second;
+    f.refuse(key, "\"" + name + "\" is none of " + known);
+}
+
+template <std::size_t N>
+const char* codeName(std::int32_t code, const std::pair<std::int32_t, const char*> (&names)[N]) {
+    for (const auto& [value, text] : names)
+        if (value == code)
+            return text;
+    return nullptr;
+}
+
+json cellToJson(const standin::PartParameter& p, std::size_t at) {
+    if (p.typeID == hostapi::paramtypeid::Text)
+        return at < p.texts.size() ? json(p.texts[at]) : json("");
+    return at < p.values.size() ? json(p.values[at]) : json(0.0);
+}
+
+// A parameter: {"name", "type", "value"} when single-valued, {"name", "type", "rows": [[...], ...]} (and
+// "columns" for an array without rows) for an array.
+json parameterToJson(const standin::PartParameter& p) {
+    json j = {{"name", p.name}};
+    if (const char* type = codeName(p.typeID, ParameterTypeNames))
+        j["type"] = type;
+    else
+        j["type"] = p.typeID;
+    if (!p.array) {
+        j["value"] = cellToJson(p, 0);
+        return j;
+    }
+    json rows = json::array();
+    for (std::int32_t r = 0; r < p.rows; ++r) {
+        json row = json::array();
+        for (std::int32_t c = 0; c < p.columns; ++c)
+            row.push_back(cellToJson(p, std::size_t(r) * std::size_t(p.columns) + std::size_t(c)));
+        rows.push_back(std::move(row));
+    }
+    j["rows"] = std::move(rows);
+    if (p.rows == 0)
+        j["columns"] = p.columns;
+    return j;
+}
+
+void cellFromJson(const Json& value, const Fields& f, const std::string& path, standin::PartParameter& p) {
+    if (p.typeID == hostapi::paramtypeid::Text) {
+        if (!value.is_string())
+            refuse(f.origin(), path, "a text parameter's value is a text");
+        const std::string text = value.get<std::string>();
+        if (text.size() > 255)
+            refuse(f.origin(), path, "is longer than 255 bytes");
+        p.texts.push_back(text);
+    } else {
+        p.values.push_back(realNumber(value, f.origin(), path));
+    }
+}
+
+std::vector<standin::PartParameter> parametersFromJson(const Fields& owner, const char* key) {
+    std::vector<standin::PartParameter> out;
+    if (!owner.has(key))
+        return out;
+    const Json& list = owner.list(key);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const Fields f(list[i], owner.origin(), indexPath(owner.path(key), i));
+        f.allow({"name", "type", "value", "rows", "columns"});
+        standin::PartParameter p;
+        p.name = f.text("name");
+        if (p.name.empty() || p.name.size() > std::size_t(hostapi::ParameterNameBytes))
+            f.refuse("name", "a parameter's name has 1 to 32 bytes");
+        for (const auto& other : out)
+            if (other.name == p.name)
+                f.refuse("name", "parameter \"" + p.name + "\" is given twice");
+        p.typeID = f.required("type").is_string()
+                       ? namedCode(f, "type", ParameterTypeNames)
+                       : std::int32_t(wholeNumber(f.required("type"), f.origin(), f.path("type"), 1, 15));
+        if (f.has("value") == f.has("rows"))
+            f.refuse(f.has("value") ? "rows" : "value", "give either \"value\" or \"rows\"");
+        if (f.has("value")) {
+            cellFromJson(f.required("value"), f, f.path("value"), p);
+        } else {
+            p.array = true;
+            const Json& rows = f.list("rows");
+            p.rows = std::int32_t(rows.size());
+            p.columns = rows.empty()
+                            ? std::int32_t(wholeNumber(f.required("columns"), f.origin(), f.path("columns"), 1, 1000))
+                            : -1;
+            if (!rows.empty() && f.has("columns"))
+                f.refuse("columns", "is given only for an array without rows");
+            for (std::size_t r = 0; r < rows.size(); ++r) {
+                const std::string rowPath = indexPath(f.path("rows"), r);
+                if (!rows[r].is_array() || rows[r].empty())
+                    refuse(f.origin(), rowPath, "a row is a list of one value or more");
+                if (p.columns < 0)
+                    p.columns = std::int32_t(rows[r].size());
+                if (rows[r].size() != std::size_t(p.columns))
+                    refuse(f.origin(), rowPath, "every row has " + std::to_string(p.columns) + " values");
+                for (std::size_t c = 0; c < rows[r].size(); ++c)
+                    cellFromJson(rows[r][c], f, indexPath(rowPath, c), p);
+            }
+        }
+        out.push_back(std::move(p));
+    }
+    return out;
+}
+
+json libraryToJson(const std::vector<standin::StoredPart>& parts) {
+    json list = json::array();
+    for (const standin::StoredPart& part : parts) {
+        json j = {{"name", part.documentName}};
+        if (const char* type = codeName(part.type, PartTypeNames))
+            j["type"] = type;
+        else
+            j["type"] = part.type;
+        j["family"] = part.ownId;
+        if (!part.parentId.empty())
+            j["parent"] = part.parentId;
+        json parameters = json::array();
+        for (const auto& p : part.parameters)
+            parameters.push_back(parameterToJson(p));
+        j["parameters"] = std::move(parameters);
+        list.push_back(std::move(j));
+    }
+    return list;
+}
+
+void libraryFromJson(const Fields& top, std::vector<standin::StoredPart>& out) {
+    if (!top.has("library"))
+        return;
+    const Json& list = top.list("library");
+    std::vector<standin::StoredPart> parts;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const Fields f(list[i], top.origin(), indexPath("library", i));
+        f.allow({"name", "type", "family", "parent", "parameters"});
+        standin::StoredPart part;
+        part.documentName = f.text("name");
+        if (part.documentName.empty() || part.documentName.size() > 127)
+            f.refuse("name", "a part's name has 1 to 127 bytes");
+        part.type = f.has("type") ? namedCode(f, "type", PartTypeNames) : hostapi::libtype::Object;
+        part.ownId = f.text("family");
+        part.parentId = f.text("parent", "");
+        if (part.ownId.empty() || part.ownId.size() >= std::size_t(hostapi::FamilyIdBytes))
+            f.refuse("family", "a family identifier has 1 to 127 bytes");
+        if (part.parentId.size() >= std::size_t(hostapi::FamilyIdBytes))
+            f.refuse("parent", "a family identifier has at most 127 bytes");
+        part.parameters = parametersFromJson(f, "parameters");
+        parts.push_back(std::move(part));
+    }
+    out = std::move(parts);
+}
+
 json elementsToJson(const standin::ElementStore& store) {
     json list = json::array();
     for (const auto& [guid, stored] : store.elements) {
@@ -1502,6 +1684,12 @@ json elementsToJson(const standin::ElementStore& store) {
             j[key] = kindRecordToJson(e);
         if (!stored.memo.empty())
             j["memo"] = memoToJson(stored.memo);
+        if (!stored.parameters.empty()) {
+            json parameters = json::array();
+            for (const auto& parameter : stored.parameters)
+                parameters.push_back(parameterToJson(parameter));
+            j["parameters"] = std::move(parameters);
+        }
         if (stored.userData) {
             const hostapi::UserData& u = *stored.userData;
             j["userData"] = {{"version", u.dataVersion},
@@ -1523,10 +1711,10 @@ void elementsFromJson(const Fields& top, const standin::DatabaseRegistry& views,
                                           "label",  "dimension", "drawing", "sectionElem"};
     for (std::size_t n = 0; n < list.size(); ++n) {
         const Fields f(list[n], top.origin(), indexPath(top.path("elements"), n));
-        f.allow({"guid",      "type",          "variation",   "stamp",  "storey",  "layer", "renovation",
-                 "owner",     "lockedByOther", "drawIndex",   "locked", "home",    "group", "hotlink",
-                 "id",        "object",        "opening",     "wall",   "roof",    "slab",  "label",
-                 "dimension", "drawing",       "sectionElem", "memo",   "userData"});
+        f.allow({"guid",      "type",          "variation",   "stamp",  "storey",   "layer",     "renovation",
+                 "owner",     "lockedByOther", "drawIndex",   "locked", "home",     "group",     "hotlink",
+                 "id",        "object",        "opening",     "wall",   "roof",     "slab",      "label",
+                 "dimension", "drawing",       "sectionElem", "memo",   "userData", "parameters"});
         standin::StoredElement stored;
         hostapi::ElementRecord& e = stored.record;
         hostapi::ElementHeader& h = e.header;
@@ -1560,7 +1748,8 @@ void elementsFromJson(const Fields& top, const standin::DatabaseRegistry& views,
             kindRecordFromJson(f.object(own), e, views);
         if (f.has("memo"))
             stored.memo = memoFromJson(f.object("memo"));
-        h.hasMemo = !stored.memo.empty();
+        stored.parameters = parametersFromJson(f, "parameters");
+        h.hasMemo = !stored.memo.empty() || !stored.parameters.empty();
         if (f.has("userData")) {
             const Fields u = f.object("userData");
             u.allow({"version", "platform", "flags", "base64"});
@@ -1786,6 +1975,7 @@ std::string projectToJson(const standin::Model& model) {
     doc["moduleData"] = std::move(blocks);
     doc["views"] = viewsToJson(p.views);
     doc["attributes"] = attributesToJson(p.attributes);
+    doc["library"] = libraryToJson(p.library);
     doc["elements"] = elementsToJson(p.elements);
     doc["navigator"] = navigatorToJson(p.navigator);
     return doc.dump(1, '\t') + "\n";
@@ -1801,8 +1991,8 @@ void projectFromJson(const std::string& text, const std::string& origin, standin
     if (version < 1 || version > FormatVersion)
         top.refuse("version", "project file version " + std::to_string(version) + " is not supported (1 to " +
                                   std::to_string(FormatVersion) + ")");
-    top.allow(
-        {"format", "version", "project", "language", "moduleData", "views", "attributes", "elements", "navigator"});
+    top.allow({"format", "version", "project", "language", "moduleData", "views", "attributes", "library", "elements",
+               "navigator"});
 
     // Read everything into a copy first: the model changes only when the whole file is good.
     standin::ProjectModel project;
@@ -1843,6 +2033,7 @@ void projectFromJson(const std::string& text, const std::string& origin, standin
     }
     viewsFromJson(top, project.views);
     attributesFromJson(top, project.attributes);
+    libraryFromJson(top, project.library);
     elementsFromJson(top, project.views, project.elements);
     navigatorFromJson(top, project.views, project.navigator);
     model.project = std::move(project);

@@ -43,6 +43,8 @@ failed action, for scenarios that test failures; the run then still exits 1). Ac
   {"projectEvent": {"code": 8, "param": 1}}  the same with a parameter
   {"answerAlert": 1}                         the user will answer the next alert with button 1, 2 or 3
   {"runTasks": -1}                           run the host's pending tasks (a count, or -1 for all)
+  "showModuleData"                           print each add-on's stored module data (text when it
+                                             begins with "<", else its size)
   "save"                                     the user saves (needs --save)
   "quit"                                     the user quits the host (the last action)
   {"dialog": {"resource": 32600, "actions": ["ok"]}}
@@ -76,6 +78,12 @@ project file: {"format": "kestrova-project", "version": 1, ...} with the keys
       7 city: "values": [3]    8 layer combination: "states": [[layer, flags, group], ...]
       9 zone category: "code", "stampName", "colour", "parameters" (base64)
       11 profile: "profileFlags": [3]    17 building material: "fill", "pens": [2], "finish", "properties": [3]}
+  "library": [PART, ...]: the project's library parts; the first is part 1 (an object's "libraryPart")
+    PART: {"name": "...", "type": "object", "family": "{...}-{...}", "parent": "...",
+           "parameters": [PARAMETER, ...]}
+    PARAMETER: {"name": "A", "type": "length", "value": 1.0} or, an array,
+               {"name": "noteKey", "type": "text", "rows": [["1.1"], ["1.2"]]}; an element's
+               "parameters" are the values of its placed library part
 Whole numbers are within their field's range; unknown keys are errors.
 
 exit codes:
@@ -167,6 +175,11 @@ std::string saveProject(standin::Host& host, void* context) {
     std::string failure;
     host.projectWriter = [&](const std::string&) {
         try {
+            // The library as the host has it now (the add-ons may have stored parts).
+            auto& library = host.model().project.library;
+            library.clear();
+            for (std::int32_t i = 1; i <= host.library().count(); ++i)
+                library.push_back(*host.library().part(i));
             pending->text = projectToJson(host.model());
             pending->saved = true;
         } catch (const std::exception& e) {
@@ -228,6 +241,8 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
     if (!options.project.empty()) {
         host.model().project = staged.project;
         host.model().language = staged.language;
+        for (const standin::StoredPart& part : staged.project.library)
+            host.library().addPart(part);
         host.model().project.open = false;
         host.openProject(options.project);
         out << "opened " << options.project << "\n";

@@ -10,6 +10,7 @@
 
 #include "DialogScripts.h"
 #include "standin/ElementDatabaseAreas.h"
+#include "standin/EnvironmentAreas.h"
 
 namespace runner {
 namespace {
@@ -23,12 +24,15 @@ Action parseAction(const Json& item, const std::string& origin, const std::strin
             a.kind = Action::Kind::Save;
         else if (s == "quit")
             a.kind = Action::Kind::Quit;
+        else if (s == "showModuleData")
+            a.kind = Action::Kind::ShowModuleData;
         else
             refuse(origin, path, "unknown action " + shortText(item));
         return a;
     }
     if (!item.is_object() || item.size() != 1)
-        refuse(origin, path, "an action is \"save\", \"quit\" or an object with one key, not " + shortText(item));
+        refuse(origin, path,
+               "an action is \"save\", \"quit\", \"showModuleData\" or an object with one key, not " + shortText(item));
     const auto first = item.begin();
     const std::string& key = first.key();
     const Json& value = first.value();
@@ -73,7 +77,7 @@ Action parseAction(const Json& item, const std::string& origin, const std::strin
     } else if (key == "dialog") {
         a.kind = Action::Kind::DialogScript;
         a.dialog = parseDialogScript(value, origin, at);
-    } else if (key == "save" || key == "quit") {
+    } else if (key == "save" || key == "quit" || key == "showModuleData") {
         refuse(origin, at, "takes no value: write the action as the text \"" + key + "\"");
     } else {
         refuse(origin, at, "unknown action");
@@ -107,6 +111,8 @@ std::string Action::describe() const {
         return "quit";
     case Kind::DialogScript:
         return describeDialogScript(dialog);
+    case Kind::ShowModuleData:
+        return "show module data";
     }
     return {};
 }
@@ -189,7 +195,14 @@ const char* resultName(hostapi::Result code) {
     return "";
 }
 
+// The system's launches are the process's: only those of this run are shown.
+ScenarioPlayer::ScenarioPlayer(standin::Host& host, std::ostream& out)
+    : host_(host), out_(out), launchesShown_(standin::environmentAreas().system.launches().size()) {}
+
 void ScenarioPlayer::printNews() {
+    const auto& steps = host_.undoSteps();
+    for (; undoStepsShown_ < steps.size(); ++undoStepsShown_)
+        out_ << "  undo step [" << steps[undoStepsShown_].addon << "] " << steps[undoStepsShown_].name << "\n";
     const auto& report = host_.reportLines();
     for (; reportShown_ < report.size(); ++reportShown_)
         out_ << "  report: " << report[reportShown_] << "\n";
@@ -204,6 +217,37 @@ void ScenarioPlayer::printNews() {
         out_ << " -> " << a.answer << (a.defaulted ? " (default)" : "") << "\n";
     }
     printDialogRecords(standin::elementAreas().dialogs, dialogsShown_, out_);
+    // The system's launches: a document opened with its associated program, or a program started.
+    const auto& launches = standin::environmentAreas().system.launches();
+    for (; launchesShown_ < launches.size(); ++launchesShown_) {
+        const auto& arguments = launches[launchesShown_];
+        if (arguments.size() == 2 && arguments[0] == "xdg-open") {
+            out_ << "  opened " << arguments[1] << "\n";
+            continue;
+        }
+        out_ << "  launched";
+        for (const std::string& argument : arguments)
+            out_ << " " << argument;
+        out_ << "\n";
+    }
+}
+
+void ScenarioPlayer::printModuleData() {
+    const auto& blocks = host_.model().project.moduleData;
+    if (blocks.empty())
+        out_ << "  no module data\n";
+    for (const auto& [key, block] : blocks) {
+        const auto& [developerId, localId, name] = key;
+        const standin::LoadedAddon* owner = host_.find(hostapi::ModuleId{developerId, localId});
+        out_ << "  module data of "
+             << (owner ? owner->name() : std::to_string(developerId) + "/" + std::to_string(localId));
+        if (!name.empty())
+            out_ << " \"" << name << "\"";
+        if (!block.bytes.empty() && block.bytes[0] == '<')
+            out_ << ": " << std::string(block.bytes.begin(), block.bytes.end()) << "\n";
+        else
+            out_ << ": " << block.bytes.size() << " bytes\n";
+    }
 }
 
 // Why an action failed: the note the host logged with the failing answer ("[no such menu]"), or the add-on
@@ -261,6 +305,9 @@ bool ScenarioPlayer::play(const Scenario& scenario, SaveFunction save, void* con
             break;
         case Action::Kind::DialogScript:
             standin::elementAreas().dialogs.script(a.dialog);
+            break;
+        case Action::Kind::ShowModuleData:
+            printModuleData();
             break;
         }
         if (answer != 0)

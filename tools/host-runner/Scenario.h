@@ -13,7 +13,17 @@
 namespace runner {
 
 struct Action {
-    enum class Kind { MenuById, MenuByText, ProjectEvent, AnswerAlert, Save, RunTasks, Quit, DialogScript } kind;
+    enum class Kind {
+        MenuById,
+        MenuByText,
+        ProjectEvent,
+        AnswerAlert,
+        Save,
+        RunTasks,
+        Quit,
+        DialogScript,
+        ShowModuleData
+    } kind;
     std::string path; // its place in the file: "actions[2]"
     std::int16_t menuId = 0;
     std::int32_t item = 0;
@@ -44,23 +54,29 @@ class ScenarioPlayer {
 public:
     // "save": the host saves the project; the function gives "" or why the project could not be kept.
     using SaveFunction = std::string (*)(standin::Host&, void* context);
-    ScenarioPlayer(standin::Host& host, std::ostream& out) : host_(host), out_(out) {}
+    ScenarioPlayer(standin::Host& host, std::ostream& out);
     // True when every action played succeeded.
     bool play(const Scenario& scenario, SaveFunction save, void* context);
     bool quitted() const { return quitted_; }
     bool stopped() const { return stopped_; }
     // The first failure as one line: "<file>: actions[1]: menu 12345 item 1: no such menu (General 0x81060001)".
     const std::string& firstFailure() const { return firstFailure_; }
-    void printNews(); // report lines and alerts not printed yet
+    // What the add-ons showed and did not printed yet: report lines, alerts, the undo steps made and
+    // the documents opened.
+    void printNews();
 
 private:
     std::string failureReason(hostapi::Result answer, std::size_t logFrom) const;
+    // Each add-on's stored module data blocks: as text when a block begins with "<", else its size.
+    void printModuleData();
 
     standin::Host& host_;
     std::ostream& out_;
     std::size_t reportShown_ = 0;
     std::size_t alertsShown_ = 0;
     std::size_t dialogsShown_ = 0;
+    std::size_t undoStepsShown_ = 0;
+    std::size_t launchesShown_ = 0;
     bool quitted_ = false;
     bool stopped_ = false;
     std::string firstFailure_;

@@ -17,6 +17,9 @@
 
 namespace kestrova {
 
+class ParameterList;
+class StringParameter;
+
 // Keynote keys: a new key takes a new Guid and keeps its flags; the database's "default" member ships
 // the Guid text.
 template <> struct UserDatabaseKey<keynotes::TaggedIndex> {
@@ -84,6 +87,20 @@ public:
     void updateDeletedRecords(kestrova::DeletedDatabase* deleted = nullptr);
     // Removes the keynotes whose 'DLDB' entries keep them purged.
     void sweepDeletedRecords();
+
+    // The import from an older project's keynote schedule object (its parameter list): the newer layout
+    // ("noteGUID", "noteKey", "noteTitle", "noteDescription", "noteSpecReference", "noteCategoryKey",
+    // "noteCategory", all text parameters) when it is complete, else the older one. One top-level
+    // category per category key, one keynote per row under its category, kept under the row's Guid (a
+    // keynote already there is replaced); a text that is no Guid gets a new one, and one warning tells
+    // the user after all rows. A cell the parameter lacks reads as the empty text.
+    void importScheduleKeynotes(kestrova::ParameterList& schedule);
+    // The older layout: "all_keys_guid" and "all_keys_desc"; nothing when either is missing.
+    void importLegacyScheduleKeynotes(kestrova::ParameterList& schedule);
+    // One row of "all_keys_desc": key, title, the description over columns 2 to 5, the reference, and the
+    // category key and title of column 7, as far as the parameter has columns.
+    static void readLegacyRow(kestrova::StringParameter& parameter, std::uint64_t row, String& key, String& title,
+                              String& description, String& reference, String& categoryKey, String& categoryTitle);
 
     // The name of the category that takes the keynotes of parent cycles.
     static constexpr const char* kRecoveredNotes = "Recovered Notes";

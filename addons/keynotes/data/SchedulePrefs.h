@@ -4,6 +4,7 @@
 // template and one template per master layout, each giving a new schedule its layer and its
 // library-part parameter values.
 #include "data/KeynoteList.h"
+#include "exchange/Schedule.h"
 
 #include "Src/Environment/String.h"
 #include "libraryparts/ParameterList.h"
@@ -21,14 +22,6 @@ class Layout;
 } // namespace kestrova
 
 namespace keynotes {
-
-// What the keynote schedules share.
-class Schedule {
-public:
-    // Which keynotes a schedule lists: all of the database, all placed in the project, those visible in
-    // any layout, those visible in the target layout, or a list chosen for the schedule.
-    enum Criteria : int { all, project, allLayouts, singleLayout, custom };
-};
 
 // Offsets of a schedule from the printable margins of its layout, in the unit of the box they are
 // applied to. Element "pageMargin".

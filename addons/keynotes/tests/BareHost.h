@@ -12,7 +12,7 @@ inline hostapi::Result installBareHost(hostapi::ServiceTable* table) {
     return 0;
 }
 
-inline void startBareHost() {
+inline standin::Host& startBareHost() {
     static standin::Host* host = [] {
         auto* h = new standin::Host();
         static standin::ResourceBuilder resources;
@@ -21,7 +21,7 @@ inline void startBareHost() {
         h->log().setEnabled(false);
         return h;
     }();
-    (void)host;
+    return *host;
 }
 
 } // namespace keynotestest

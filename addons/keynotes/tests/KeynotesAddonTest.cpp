@@ -23,6 +23,14 @@ TEST(KeynotesAddon, LoadsFromTheAddonsFolderWithItsNameAndVersion) {
     EXPECT_EQ(k.registrationCount(), 1); // Vurovuza registers with the host
     EXPECT_TRUE(k.hasProjectHandler());
     EXPECT_TRUE(k.hasModuleId());
+    // Its menu of nineteen items with their prompts, and its own migration command.
+    ASSERT_EQ(k.menus().count(32500), 1u);
+    EXPECT_EQ(k.menus().at(32500).promptResId, 32510);
+    EXPECT_EQ(k.menus().at(32500).items.size(), 19u);
+    EXPECT_NE(k.menus().at(32500).handler, nullptr);
+    const auto command = k.commands().find({hostapi::fourCC("MJSE"), 1});
+    ASSERT_NE(command, k.commands().end());
+    EXPECT_NE(command->second.handler, nullptr);
     EXPECT_EQ(host.freeData(k), 0);
 }
 
@@ -56,6 +64,13 @@ std::string savedBlock(standin::Host& host, const standin::LoadedAddon& k) {
     return it == data.end() ? std::string("[none]") : std::string(it->second.bytes.begin(), it->second.bytes.end());
 }
 
+// The add-on preferences that begin the saved block (the keynote packages follow them).
+std::string savedPrefs(standin::Host& host, const standin::LoadedAddon& k) {
+    const std::string block = savedBlock(host, k);
+    const auto end = block.find("</addonPrefs>");
+    return end == std::string::npos ? block : block.substr(0, end + 13);
+}
+
 void stampProject(standin::Host& host, const standin::LoadedAddon& k, const std::string& text) {
     standin::ModuleBlock block{1, 0x5757, {}};
     block.bytes.assign(text.begin(), text.end());
@@ -67,7 +82,7 @@ TEST(KeynotesAddon, StoresItsAddonPrefsInTheProject) {
     standin::LoadedAddon& k = startKeynotes(host);
     host.openProject("/tmp/keynotes-new.pln");
     host.saveProject();
-    EXPECT_EQ(savedBlock(host, k), kPrefs606);
+    EXPECT_EQ(savedPrefs(host, k), kPrefs606);
     EXPECT_TRUE(host.alerts().empty());
 }
 
@@ -83,14 +98,14 @@ TEST(KeynotesAddon, AProjectFromANewerVersionGivesTheAlert) {
               "(6.07). Close the project without saving or sending any changes, and update the add-on before "
               "proceeding. Failure to do so might cause significant data loss!");
     host.saveProject(); // the newer stamp stays
-    EXPECT_EQ(savedBlock(host, k), "<addonPrefs><version>6.07</version></addonPrefs>");
+    EXPECT_EQ(savedPrefs(host, k), "<addonPrefs><version>6.07</version></addonPrefs>");
 
     // An older project is stamped silently.
     stampProject(host, k, "<addonPrefs><version>6.05</version></addonPrefs>");
     host.openProject("/tmp/keynotes-older.pln");
     host.saveProject();
     EXPECT_EQ(host.alerts().size(), 1u);
-    EXPECT_EQ(savedBlock(host, k), kPrefs606);
+    EXPECT_EQ(savedPrefs(host, k), kPrefs606);
 }
 
 // In a host process whose locale writes numbers with a decimal comma, the version and its stamp keep
@@ -105,7 +120,7 @@ TEST(KeynotesAddon, VersionTextsIgnoreACommaLocale) {
     host.openProject("/tmp/keynotes-comma.pln");
     EXPECT_TRUE(host.alerts().empty());
     host.saveProject();
-    EXPECT_EQ(savedBlock(host, k), kPrefs606);
+    EXPECT_EQ(savedPrefs(host, k), kPrefs606);
 }
 
 } // namespace

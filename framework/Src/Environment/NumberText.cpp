@@ -125,6 +125,12 @@ String formatTwoDecimals(double value) {
     return String(text, k);
 }
 
+String formatVersion(double value) {
+    // The hundredths with the point after the integer digits of the rounded value (so 9.999 gives
+    // "10.00"), and below 1 a leading 0: exactly the two-decimal form.
+    return formatTwoDecimals(value);
+}
+
 CodeText codeToText(int code) {
     CodeText result;
     result.valid = true;

@@ -34,6 +34,10 @@ String formatAreaOrVolume(double value, bool volume, double step);
 String formatDouble(double value, short format);
 String formatLong(int value, short format);
 String formatTwoDecimals(double value);
+// The text of a version number: value x 100 rounded half up, with "." after the integer digits of
+// the rounded value (6.06 gives "6.06", 12.5 "12.50", 9.999 "10.00"); below 1 the digits are padded to
+// three ("0.50", "0.05").
+String formatVersion(double value);
 CodeText codeToText(int code);
 
 ParseResult<int> parseInt(const String& text);

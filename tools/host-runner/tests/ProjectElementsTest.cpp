@@ -25,7 +25,18 @@ constexpr const char* SectionElem = "454C454D-0000-0000-0000-000000001005";
 TEST(ProjectElements, TheExampleHoldsItsElementsAndSavesThemAsRead) {
     standin::Model model;
     runner::readProjectFile(examplePath, model);
-    ASSERT_EQ(model.project.elements.elements.size(), 5u);
+    ASSERT_EQ(model.project.elements.elements.size(), 7u);
+    // The keynote schedule of an older release on its library part, with its parameters.
+    ASSERT_EQ(model.project.library.size(), 3u);
+    EXPECT_EQ(model.project.library[2].documentName, "Kestrova Keynote Schedule");
+    const standin::StoredElement& schedule = element(model, "454C454D-0000-0000-0000-000000002002");
+    EXPECT_EQ(schedule.record.object.libraryPartIndex, 3);
+    EXPECT_TRUE(schedule.record.header.hasMemo);
+    ASSERT_EQ(schedule.parameters.size(), 7u);
+    EXPECT_EQ(schedule.parameters[0].name, "noteGUID");
+    EXPECT_EQ(schedule.parameters[0].rows, 4);
+    EXPECT_EQ(schedule.parameters[0].texts[2], "not-a-guid");
+    EXPECT_EQ(schedule.parameters[3].columns, 4);
     const standin::StoredElement& wall = element(model, Wall);
     EXPECT_EQ(wall.record.idText, "W-001");
     EXPECT_EQ(wall.record.wall.end.x, 5);
@@ -61,7 +72,7 @@ TEST(ProjectElements, TheExampleHoldsItsElementsAndSavesThemAsRead) {
 
     standin::Model again;
     runner::projectFromJson(runner::projectToJson(model), "saved", again);
-    ASSERT_EQ(again.project.elements.elements.size(), 5u);
+    ASSERT_EQ(again.project.elements.elements.size(), 7u);
     for (const auto& [guid, stored] : model.project.elements.elements) {
         SCOPED_TRACE(hostapi::guidToText(guid));
         const standin::StoredElement& read = again.project.elements.elements.at(guid);
@@ -70,6 +81,7 @@ TEST(ProjectElements, TheExampleHoldsItsElementsAndSavesThemAsRead) {
         EXPECT_EQ(read.record.header.typeID, stored.record.header.typeID);
         EXPECT_EQ(read.record.header.homeDatabase.databaseGuid, stored.record.header.homeDatabase.databaseGuid);
         EXPECT_EQ(read.record.idText, stored.record.idText);
+        EXPECT_EQ(read.parameters.size(), stored.parameters.size());
     }
     EXPECT_EQ(runner::projectToJson(again), runner::projectToJson(model));
 }
@@ -118,6 +130,21 @@ TEST(ProjectElements, MalformedElementsAreRefusedWithoutChange) {
          "p: elements[0].home: names no database of the project"},
         {R"({"guid": "454C454D-0000-0000-0000-000000000001", "type": 1, "userData": {"base64": ""}})",
          "p: elements[0].userData.base64: an element's data block is not empty"},
+        {R"({"guid": "454C454D-0000-0000-0000-000000000001", "type": 6, "parameters": [
+             {"name": "noteKey", "type": "text", "rows": [["1"], ["2", "3"]]}]})",
+         "p: elements[0].parameters[0].rows[1]: every row has 1 values"},
+        {R"({"guid": "454C454D-0000-0000-0000-000000000001", "type": 6, "parameters": [
+             {"name": "A", "type": "length", "value": "x"}]})",
+         "p: elements[0].parameters[0].value: "},
+        {R"({"guid": "454C454D-0000-0000-0000-000000000001", "type": 6, "parameters": [
+             {"name": "A", "type": "size", "value": 1}]})",
+         "p: elements[0].parameters[0].type: \"size\" is none of integer, length"},
+        {R"({"guid": "454C454D-0000-0000-0000-000000000001", "type": 6, "parameters": [
+             {"name": "A", "type": "text", "value": "a", "rows": []}]})",
+         "p: elements[0].parameters[0].rows: give either \"value\" or \"rows\""},
+        {R"({"guid": "454C454D-0000-0000-0000-000000000001", "type": 6, "parameters": [
+             {"name": "A", "type": 4, "value": 1}, {"name": "A", "type": 4, "value": 2}]})",
+         "p: elements[0].parameters[1].name: parameter \"A\" is given twice"},
     };
     for (const auto& c : cases) {
         standin::Model model;

@@ -29,7 +29,7 @@ TEST(ProjectViews, TheExampleLoadsAndIsWrittenBackUnchanged) {
     EXPECT_EQ(views.currentStorey, 1);
     EXPECT_DOUBLE_EQ(views.topLevel, 6.0);
     EXPECT_EQ(views.guidsOf(hostapi::dbkind::Section).size(), 1u);
-    EXPECT_EQ(views.guidsOf(hostapi::dbkind::Worksheet).size(), 1u);
+    EXPECT_EQ(views.guidsOf(hostapi::dbkind::Worksheet).size(), 2u);
     const std::vector<hostapi::Guid> layouts = views.guidsOf(hostapi::dbkind::Layout);
     ASSERT_EQ(layouts.size(), 1u);
     const standin::DatabaseEntry* layout = views.find(hostapi::dbkind::Layout, layouts[0]);

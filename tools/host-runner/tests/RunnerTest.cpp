@@ -207,12 +207,13 @@ TEST(ProjectFile, WritingKeepsModeAndLinksAndLeavesNoTemporaryFile) {
 TEST(Scenario, ParsesEveryAction) {
     auto s = runner::parseScenario(R"({"continueOnError":true,"actions":[
         {"menu":{"id":32500,"item":2}}, {"menu":{"text":"Export..."}}, {"projectEvent":8},
-        {"projectEvent":{"code":4,"param":1}}, {"answerAlert":2}, "save", {"runTasks":-1}, "quit"]})",
+        {"projectEvent":{"code":4,"param":1}}, {"answerAlert":2}, "save", {"runTasks":-1}, "showModuleData",
+        "quit"]})",
                                    "s");
     EXPECT_TRUE(s.continueOnError);
     EXPECT_TRUE(s.saves());
     const auto& actions = s.actions;
-    ASSERT_EQ(actions.size(), 8u);
+    ASSERT_EQ(actions.size(), 9u);
     EXPECT_EQ(actions[0].kind, runner::Action::Kind::MenuById);
     EXPECT_EQ(actions[0].menuId, 32500);
     EXPECT_EQ(actions[0].item, 2);
@@ -221,8 +222,9 @@ TEST(Scenario, ParsesEveryAction) {
     EXPECT_EQ(actions[3].param, 1);
     EXPECT_EQ(actions[4].code, 2);
     EXPECT_EQ(actions[5].kind, runner::Action::Kind::Save);
-    EXPECT_EQ(actions[7].kind, runner::Action::Kind::Quit);
-    EXPECT_EQ(actions[7].path, "actions[7]");
+    EXPECT_EQ(actions[7].kind, runner::Action::Kind::ShowModuleData);
+    EXPECT_EQ(actions[8].kind, runner::Action::Kind::Quit);
+    EXPECT_EQ(actions[8].path, "actions[8]");
 }
 
 TEST(Scenario, BadActionsNameTheirPlace) {
@@ -240,6 +242,7 @@ TEST(Scenario, BadActionsNameTheirPlace) {
         {R"({"actions":[{"projectEvent":1e400}]})", "s.json: actions[0].projectEvent: 1e400 is out of range"},
         {R"({"actions":[{"runTasks":-2}]})", "s.json: actions[0].runTasks: a task count"},
         {R"({"actions":[{"save":true}]})", "s.json: actions[0].save: takes no value"},
+        {R"({"actions":[{"showModuleData":1}]})", "s.json: actions[0].showModuleData: takes no value"},
         {R"({"actions":[{"dialog":{"resource":1,"actions":["ok",{"type":{"item":4,"txt":"a"}}]}}]})",
          "s.json: actions[0].dialog.actions[1].type.txt: unknown key"},
         {R"({"actions":[{"dialog":{"resource":1,"actions":[{"switchTab":{"item":3,"page":0}}]}}]})",
@@ -370,6 +373,25 @@ TEST_F(RunnerRun, RefusedRunsChangeNoFile) {
         fs::remove(s);
         fs::remove(dir.file("p.json"));
     }
+}
+
+TEST_F(RunnerRun, ShowsTheModuleDataAndWhatTheAddonsDid) {
+    const std::string s =
+        dir.write("show.json", R"({"actions":["showModuleData",{"runTasks":-1},"save","showModuleData",
+                        {"menu":{"text":"Vurovuza Help"}},"quit"]})");
+    const RunResult r = runHost(with({"--scenario", s, "--project", project, "--save", saved}));
+    ASSERT_EQ(r.code, 0) << r.err;
+    // The project had no data: Vurovuza's migration runs as the pending task, with its undo step.
+    EXPECT_NE(r.out.find("> show module data\n  no module data\n> run pending tasks\n  ran 1 task(s)\n"
+                         "  undo step [keynotes] Migrate Vurovuza Database\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("> show module data\n  module data of keynotes: <addonPrefs><version>6.06</version>"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("  opened https://www.kestrovagroup.example/support/knowledgebase/vurovuza/overview\n"),
+              std::string::npos)
+        << r.out;
 }
 
 TEST_F(RunnerRun, AFailedActionStopsTheRunAndSavesNothing) {

@@ -39,6 +39,13 @@ TEST_F(NumberTextTest, TwoDecimals) {
     EXPECT_EQ(bytes(formatTwoDecimals(-HUGE_VAL)), "-inf");
 }
 
+TEST_F(NumberTextTest, VersionTexts) {
+    const std::pair<double, const char*> cases[] = {{6.06, "6.06"}, {12.5, "12.50"},  {0.5, "0.50"}, {0.05, "0.05"},
+                                                    {0, "0.00"},    {9.999, "10.00"}, {1, "1.00"}};
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(bytes(formatVersion(value)), text) << value;
+}
+
 TEST_F(NumberTextTest, Parsers) {
     auto i = parseInt(String("  12abc"));
     EXPECT_TRUE(i.valid);

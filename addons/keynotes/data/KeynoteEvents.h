@@ -1,0 +1,55 @@
+#pragma once
+// The product's command events: category 'KNDE', one kind per command of the menu and the tools.
+#include "Src/Environment/Subscriber.h"
+
+#include <initializer_list>
+#include <vector>
+
+namespace keynotes {
+
+constexpr std::uint32_t kCategory = kestrova::fourCC("KNDE");
+
+namespace kind {
+constexpr std::uint32_t Palette = kestrova::fourCC("KNPE");
+constexpr std::uint32_t RepeatLabel = kestrova::fourCC("KNPL");
+constexpr std::uint32_t LabelAttributes = kestrova::fourCC("PLAT");
+constexpr std::uint32_t AuditLabels = kestrova::fourCC("AKNE");
+constexpr std::uint32_t CreateSchedule = kestrova::fourCC("CSDE");
+constexpr std::uint32_t AddToSchedule = kestrova::fourCC("ATSE");
+constexpr std::uint32_t UpdateSchedules = kestrova::fourCC("USDE");
+constexpr std::uint32_t TemplateSchedule = kestrova::fourCC("MDSE");
+constexpr std::uint32_t Manager = kestrova::fourCC("MNGE");
+constexpr std::uint32_t TextCase = kestrova::fourCC("PRDE");
+constexpr std::uint32_t SelectKeynotes = kestrova::fourCC("SKNE");
+constexpr std::uint32_t LabelStyles = kestrova::fourCC("LBSE");
+constexpr std::uint32_t Import = kestrova::fourCC("IKNE");
+constexpr std::uint32_t Link = kestrova::fourCC("LKNE");
+constexpr std::uint32_t Export = kestrova::fourCC("EKNE");
+constexpr std::uint32_t ExportReferences = kestrova::fourCC("EKNR");
+// The project's data is in the older form: the migration is asked for.
+constexpr std::uint32_t RequestMigration = kestrova::fourCC("RSME");
+// The migration command of the add-on itself, called from the host's event loop.
+constexpr std::uint32_t Migrate = kestrova::fourCC("MJSE");
+// Specification data of the Masterspec add-on: load, import or synchronise, and update keynotes.
+constexpr std::uint32_t Masterspec = kestrova::fourCC("MSGS");
+constexpr std::uint32_t UpdateMasterspec = kestrova::fourCC("UMSE");
+} // namespace kind
+
+// A tool: a subscriber of the product commands of its kinds. It consumes none until its work is built,
+// so that a menu item whose tool does not act yet answers false.
+class CommandTool : public virtual kestrova::Subscriber {
+public:
+    void getEventTypes(kestrova::EventTypeList& types) override {
+        for (const std::uint32_t k : kinds_)
+            types.emplace_back(kCategory, k);
+    }
+    bool handleEvent(kestrova::Event&) override { return false; }
+
+protected:
+    explicit CommandTool(std::initializer_list<std::uint32_t> kinds) : kinds_(kinds) {}
+
+private:
+    std::vector<std::uint32_t> kinds_;
+};
+
+} // namespace keynotes

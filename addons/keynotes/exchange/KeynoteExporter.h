@@ -1,0 +1,12 @@
+#pragma once
+// KeynoteExporter: exports the keynote database, and the keynote references, to a file.
+#include "data/KeynoteEvents.h"
+
+namespace keynotes {
+
+class KeynoteExporter : public CommandTool {
+public:
+    KeynoteExporter() : CommandTool({kind::Export, kind::ExportReferences}) {}
+};
+
+} // namespace keynotes

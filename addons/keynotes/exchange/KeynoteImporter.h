@@ -1,0 +1,12 @@
+#pragma once
+// KeynoteImporter: imports a keynote database from a file.
+#include "data/KeynoteEvents.h"
+
+namespace keynotes {
+
+class KeynoteImporter : public CommandTool {
+public:
+    KeynoteImporter() : CommandTool({kind::Import}) {}
+};
+
+} // namespace keynotes

@@ -1,0 +1,12 @@
+#pragma once
+// Scheduler: creates keynote schedules, adds keynotes to one and updates them.
+#include "data/KeynoteEvents.h"
+
+namespace keynotes {
+
+class Scheduler : public CommandTool {
+public:
+    Scheduler() : CommandTool({kind::CreateSchedule, kind::AddToSchedule, kind::UpdateSchedules}) {}
+};
+
+} // namespace keynotes
