@@ -75,6 +75,7 @@ void ZevoreroRedez::registerCreators() {
     // asked before the framework's label and object (the second list).
     kestrova::registerAnnotationCreators();
     kestrova::Element::registerConstructionCreators();
+    kestrova::Element::registerCurtainWallCreators();
     kestrova::Element::registerCreator(kestrova::Hotlink::TypeCode, &kestrova::Hotlink::create, false);
     kestrova::Element::registerCreator(kestrova::Label::TypeCode, &KeynotesLabel::create, true);
     kestrova::Element::registerCreator(kestrova::Object::TypeCode, &Schedule::create, true);
