@@ -23,19 +23,13 @@ std::int16_t absolute(int v) {
 
 DialogControl::DialogControl(const ControlLink& controlLink, std::int16_t rows, std::int16_t cols)
     : link(controlLink), count(rows), columns(cols) {
-    const std::size_t n = std::size_t(std::max<int>(rows, 1));
-    sizes.assign(n, ScreenPoint());
-    positions.assign(n, ScreenPoint());
-    sizeStored.assign(n, false);
-    positionStored.assign(n, false);
     if (link.panel && std::int16_t(link.itemId) != -1)
         link.panel->addControl(this);
 }
 
 DialogControl::DialogControl(const DialogControl& other)
     : Publisher(other), link(other.link), count(other.count), columns(other.columns), tag(other.tag),
-      sizes(other.sizes), positions(other.positions), sizeStored(other.sizeStored),
-      positionStored(other.positionStored) {}
+      stored(other.stored) {}
 
 std::int16_t DialogControl::getPanelId() const {
     return link.panel ? link.panel->getPanelId() : 0;
@@ -229,18 +223,10 @@ void DialogControl::setFont(std::int16_t fontCode, std::int16_t) {
 bool DialogControl::resize(std::int16_t rows, std::int16_t newColumns) {
     count = rows;
     columns = newColumns;
+    // Elements that go take what they stored with them; new ones have stored nothing.
     const std::size_t n = std::size_t(std::max<int>(rows, 1));
-    // Rows are mostly added one at a time (a list's refill): grow by appending.
-    const auto fit = [n](auto& values, auto value) {
-        if (values.size() > n)
-            values.resize(n);
-        while (values.size() < n)
-            values.push_back(value);
-    };
-    fit(sizes, ScreenPoint());
-    fit(positions, ScreenPoint());
-    fit(sizeStored, false);
-    fit(positionStored, false);
+    if (stored.size() > n)
+        stored.resize(n);
     return true;
 }
 
@@ -260,34 +246,48 @@ void DialogControl::setTextStyle(const TextStyle& style) {
     setFont(fontCodeOf(style.getSizeInPoints()), 0);
 }
 
+const DialogControl::StoredGeometry* DialogControl::storedAt(std::int16_t index) const {
+    return index >= 0 && std::size_t(index) < stored.size() ? &stored[std::size_t(index)] : nullptr;
+}
+
+DialogControl::StoredGeometry* DialogControl::storeAt(std::int16_t index) {
+    if (index < 0 || index >= std::max<int>(count, 1))
+        return nullptr;
+    if (std::size_t(index) >= stored.size())
+        stored.resize(std::size_t(index) + 1);
+    return &stored[std::size_t(index)];
+}
+
 bool DialogControl::hasStoredPosition(std::int16_t index) const {
-    return index >= 0 && std::size_t(index) < positionStored.size() && positionStored[std::size_t(index)];
+    const StoredGeometry* g = storedAt(index);
+    return g && g->hasPosition;
 }
 
 bool DialogControl::hasStoredSize(std::int16_t index) const {
-    return index >= 0 && std::size_t(index) < sizeStored.size() && sizeStored[std::size_t(index)];
+    const StoredGeometry* g = storedAt(index);
+    return g && g->hasSize;
 }
 
 void DialogControl::storePosition(const ScreenPoint& point, std::int16_t index) {
-    if (index < 0 || std::size_t(index) >= positions.size())
-        return;
-    positions[std::size_t(index)] = point;
-    positionStored[std::size_t(index)] = true;
+    if (StoredGeometry* g = storeAt(index)) {
+        g->position = point;
+        g->hasPosition = true;
+    }
 }
 
 void DialogControl::storeSize(const ScreenPoint& size, std::int16_t index) {
-    if (index < 0 || std::size_t(index) >= sizes.size())
-        return;
-    sizes[std::size_t(index)] = size;
-    sizeStored[std::size_t(index)] = true;
+    if (StoredGeometry* g = storeAt(index)) {
+        g->size = size;
+        g->hasSize = true;
+    }
 }
 
 ScreenPoint DialogControl::getStoredPosition(std::int16_t index) const {
-    return hasStoredPosition(index) ? positions[std::size_t(index)] : ScreenPoint();
+    return hasStoredPosition(index) ? stored[std::size_t(index)].position : ScreenPoint();
 }
 
 ScreenPoint DialogControl::getStoredSize(std::int16_t index) const {
-    return hasStoredSize(index) ? sizes[std::size_t(index)] : ScreenPoint();
+    return hasStoredSize(index) ? stored[std::size_t(index)].size : ScreenPoint();
 }
 
 } // namespace kestrova

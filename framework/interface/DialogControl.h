@@ -108,10 +108,20 @@ protected:
     std::int16_t count;
     std::int16_t columns;
     std::int16_t tag = 0;
-    std::vector<ScreenPoint> sizes;
-    std::vector<ScreenPoint> positions;
-    std::vector<bool> sizeStored;
-    std::vector<bool> positionStored;
+
+private:
+    // What an element last reported or was set to. Elements below the count (at least one) may store; the
+    // list holds entries only up to the last element that stored, so adding rows costs nothing here.
+    struct StoredGeometry {
+        ScreenPoint position;
+        ScreenPoint size;
+        bool hasPosition = false;
+        bool hasSize = false;
+    };
+    const StoredGeometry* storedAt(std::int16_t index) const;
+    StoredGeometry* storeAt(std::int16_t index);
+
+    std::vector<StoredGeometry> stored;
 };
 
 // The host's dialog manager, or null before the service table arrives.

@@ -504,6 +504,13 @@ void ListControl::setCellText(const String& text, std::int16_t row, std::int16_t
         l->setListCellText(getPanelId(), getItemId(0), hostRow(row), hostRow(column), text.getText());
 }
 
+void ListControl::setCellText(std::string_view text, std::int16_t row, std::int16_t column) {
+    if (hostapi::ListBoxServices* l = listServices()) {
+        cellBytes.assign(text);
+        l->setListCellText(getPanelId(), getItemId(0), hostRow(row), hostRow(column), cellBytes);
+    }
+}
+
 Image ListControl::getImage(std::int16_t row, std::int16_t column) const {
     if (!validRow(row))
         return Image(0);

@@ -8,6 +8,8 @@
 // selected ones.
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "hostapi/ListBoxes.h"
@@ -219,6 +221,8 @@ public:
     virtual bool setColumnControl(DialogControl* control, std::int16_t column);
     virtual String getCellText(std::int16_t row, std::int16_t column) const;
     virtual void setCellText(const String& text, std::int16_t row, std::int16_t column);
+    // The same with the text's bytes (well-formed UTF-8).
+    void setCellText(std::string_view text, std::int16_t row, std::int16_t column);
     virtual void applyColumns();
 
     // While drawing is off, row insertions and deletions leave it off (a refill turns it on once).
@@ -245,6 +249,7 @@ private:
     ScreenPoint clickPosition;
     std::int16_t columnGap = 0;
     bool drawing = true;
+    std::string cellBytes; // the text of the byte form of setCellText, kept for its buffer
 };
 
 } // namespace kestrova

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "interface/ListControl.h"
@@ -181,24 +182,27 @@ public:
         this->clearRowMap();
         const auto& pairs = *sorted.pairs;
         const std::size_t size = pairs.size();
-        // The record of the shown row some rows ahead is fetched while the rows before it are appended.
+        // The record of the styled row some rows ahead is fetched while the rows before it are appended (a
+        // plain row reads only the sorted names).
         constexpr int Ahead = 8;
         std::size_t ahead = 0;
         for (int k = 0; k < Ahead && ahead < size; ++ahead)
-            if (shown[ahead]) {
+            if (shown[ahead] == ShownStyled) {
                 prefetchRecord(pairs[ahead].second.get());
                 ++k;
             }
         for (std::size_t n = 0; n < size; ++n) {
-            if (!shown[n])
+            if (shown[n] == Hidden)
                 continue;
             for (; ahead < size; ++ahead)
-                if (shown[ahead]) {
+                if (shown[ahead] == ShownStyled) {
                     prefetchRecord(pairs[ahead++].second.get());
                     break;
                 }
             const Pair& pair = pairs[n];
-            const std::int16_t row = appendRow(pair, nullptr);
+            // A plain row takes its name as sorted: the record itself is not read again in name order.
+            const std::int16_t row =
+                shown[n] == ShownPlain ? appendPlainRow(pair, sorted.nameOf(n)) : appendRow(pair, nullptr);
             if (row < 0)
                 continue;
             this->setRowGuid(pair.first, rowDataOf(row));
@@ -217,6 +221,14 @@ public:
     }
     // Appends a row for the pair (its name, or text when given); the new row, -1 when nothing was added.
     virtual std::int16_t appendRow(const Pair& pair, const String* text) = 0;
+    // The same for a record whose row keeps the plain style, with its name's bytes.
+    virtual std::int16_t appendPlainRow(const Pair& pair, std::string_view name) {
+        const String text(name.data(), int(name.size()));
+        return appendRow(pair, &text);
+    }
+    // Whether the record's row needs a style of its own (styleRow changes it); asked while the record is
+    // read for the filters.
+    virtual bool rowNeedsStyle(const Pair&) { return true; }
     // The database's records by lower-case name, equal names in key order. A refill sorts only when the
     // database or its records' names changed since the last one.
     virtual SharedPairList getRecords(Database& database) { return database.getSortedRecords(); }
@@ -280,6 +292,9 @@ protected:
             for (const std::uint32_t n : positions)
                 inMemory.push_back((*pairs)[n]);
         }
+        std::string_view nameOf(std::size_t n) const {
+            return std::string_view(nameBytes).substr(nameAt[n], nameAt[n + 1] - nameAt[n]);
+        }
         bool sameName(std::size_t n, const String& name) const {
             const std::size_t length = nameAt[n + 1] - nameAt[n];
             return std::size_t(name.getByteLength()) == length &&
@@ -304,7 +319,8 @@ protected:
             if (check && !sorted.sameName(n, pair.second->getRecordName()))
                 return false;
             const bool isRequested = hasRequest && pair.first == requested;
-            shown[n] = (this->keepRequested && isRequested) || this->accept(pair);
+            if ((this->keepRequested && isRequested) || this->accept(pair))
+                shown[n] = rowNeedsStyle(pair) ? ShownStyled : ShownPlain;
         }
         return true;
     }
@@ -318,8 +334,10 @@ protected:
     }
     virtual std::int16_t firstSelectedRow() const = 0;
 
+    // By sorted position: whether the record gets a row in this refill, and whether its row is styled.
+    static constexpr unsigned char Hidden = 0, ShownPlain = 1, ShownStyled = 2;
     SortedRecords sorted;
-    std::vector<unsigned char> shown; // by sorted position: whether the record gets a row in this refill
+    std::vector<unsigned char> shown;
 };
 
 template <class Database> class UserDataListView : public UserDataFlatControl<Database>, public ListControl {
@@ -375,23 +393,18 @@ public:
     }
     std::int16_t getRowCount() const override { return count; }
     std::int16_t appendRow(const Pair& pair, const String* text) override {
-        if (!pair.second || !appendRows(1))
+        if (!pair.second)
             return -1;
-        const std::int16_t row = std::int16_t(count - 1);
-        const String& name = text ? *text : pair.second->getRecordName();
-        // A column without an editor keeps no value: its cell text is all the string value sets.
-        if (findColumnProxy(nameColumn) || nameColumn < 0 || nameColumn >= columns)
-            setValue(StringSetting(name), row, nameColumn);
-        else
-            setCellText(name, row, nameColumn);
-        setUserData(this->rowDataOf(row), row);
-        // The prepared plain style, set back after a row that changed it.
-        if (this->styleRow(pair, rowStyle)) {
-            setTextStyle(rowStyle, row, nameColumn);
-            rowStyle = TextStyle(0, RowTextSize);
-        }
-        rowAdded(pair, row);
-        return row;
+        return addRow(pair, userdb::bytesOf(text ? *text : pair.second->getRecordName()), true);
+    }
+    std::int16_t appendPlainRow(const Pair& pair, std::string_view name) override {
+        return pair.second ? addRow(pair, name, false) : std::int16_t(-1);
+    }
+    bool rowNeedsStyle(const Pair& pair) override {
+        if (!this->styleRow(pair, probeStyle))
+            return false;
+        probeStyle = TextStyle(0, RowTextSize);
+        return true;
     }
     // The given control becomes the name column's; every column with a control is linked to it.
     virtual void setColumnControl(DialogControl* control) {
@@ -460,7 +473,28 @@ protected:
     }
 
 private:
+    // A row with the name's bytes; styled asks styleRow for its style.
+    std::int16_t addRow(const Pair& pair, std::string_view name, bool styled) {
+        if (!appendRows(1))
+            return -1;
+        const std::int16_t row = std::int16_t(count - 1);
+        // A column without an editor keeps no value: its cell text is all the string value sets.
+        if (findColumnProxy(nameColumn) || nameColumn < 0 || nameColumn >= columns)
+            setValue(StringSetting(String(name.data(), int(name.size()))), row, nameColumn);
+        else
+            setCellText(name, row, nameColumn);
+        setUserData(this->rowDataOf(row), row);
+        // The prepared plain style, set back after a row that changed it.
+        if (styled && this->styleRow(pair, rowStyle)) {
+            setTextStyle(rowStyle, row, nameColumn);
+            rowStyle = TextStyle(0, RowTextSize);
+        }
+        rowAdded(pair, row);
+        return row;
+    }
+
     TextStyle rowStyle{0, RowTextSize};
+    TextStyle probeStyle{0, RowTextSize}; // what rowNeedsStyle hands styleRow, set back after a change
     std::vector<ColumnSpec> specs;
     std::int16_t nameColumn;
 };

@@ -16,8 +16,8 @@ UserDataRecord::UserDataRecord(const String& name) : name_(name) {
 }
 
 UserDataRecord::UserDataRecord(const UserDataRecord& other)
-    : Shipping(other), XMLShipping(other), XMLAssembly(other), name_(other.name_), editTime_(other.editTime_),
-      useCount_(other.useCount_), cut_(other.cut_), marked_(other.marked_) {}
+    : Shipping(other), XMLShipping(other), XMLAssembly(other), useCount_(other.useCount_), cut_(other.cut_),
+      marked_(other.marked_), name_(other.name_), editTime_(other.editTime_) {}
 
 UserDataRecord& UserDataRecord::operator=(const UserDataRecord& other) {
     if (this != &other) {

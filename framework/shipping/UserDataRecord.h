@@ -56,11 +56,12 @@ protected:
     static const char* const kBaseTags[kBaseMembers];
 
 private:
-    String name_;
-    DateTime editTime_;
+    // The flags first: a list's filters read them from the record's first bytes, beside its vtable pointer.
     unsigned useCount_ = 0;
     bool cut_ = false;
     bool marked_ = false;
+    String name_;
+    DateTime editTime_;
 };
 
 // A record of the deleted-records database: the code of the database it was deleted from.

@@ -174,6 +174,11 @@ TEST_F(ListsFixture, RowsAreInsertedAndDeletedWithTheirClampsAndTheSelectionSurv
         EXPECT_TRUE(list.insertRows(-1, 4));
         EXPECT_EQ(list.getCount(), 4);
         EXPECT_EQ(box().rows.size(), 4u);
+        // Geometry stored for a row goes with the row; a row past the count stores none.
+        list.storePosition(ScreenPoint(7, 7), 3);
+        list.storePosition(ScreenPoint(9, 9), 4);
+        EXPECT_EQ(list.getStoredPosition(3), ScreenPoint(7, 7));
+        EXPECT_FALSE(list.hasStoredPosition(4));
         fill(list, 5);
         EXPECT_TRUE(list.insertRows(10, 2));
         EXPECT_EQ(list.getCount(), 12);
@@ -191,6 +196,7 @@ TEST_F(ListsFixture, RowsAreInsertedAndDeletedWithTheirClampsAndTheSelectionSurv
         EXPECT_EQ(list.getCount(), 2);
 
         fill(list, 8);
+        EXPECT_FALSE(list.hasStoredPosition(3));
         for (std::int16_t r : {1, 3, 6})
             list.select(true, r);
         EXPECT_TRUE(list.deleteRows(2, 2));
