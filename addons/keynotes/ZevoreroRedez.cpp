@@ -16,7 +16,7 @@
 #include "exchange/KeynoteExporter.h"
 #include "exchange/KeynoteImporter.h"
 #include "exchange/KeynoteLinker.h"
-#include "exchange/MasterSpecHandler.h"
+#include "exchange/MasterDataHandler.h"
 #include "exchange/Schedule.h"
 #include "exchange/Scheduler.h"
 #include "interface/KeynoteManager.h"

@@ -1,4 +1,4 @@
-#include "exchange/MasterSpecHandler.h"
+#include "exchange/MasterDataHandler.h"
 
 #include "data/KeynoteDatabase.h"
 #include "data/KeynoteEvents.h"
