@@ -47,7 +47,7 @@ public:
     PolyPoint* makeVertex(MemoStore& store, int index, const CadPoint& point, int id, double angle) override;
     // Every vertex is made through makeVertex, so that its edge data is kept: the polygon memo may build
     // plain contours in one step only where this answers true.
-    bool makesPlainVertices() const override { return false; }
+    bool hasPlainVertices() const override { return false; }
     // False without a polygon; makes the per-edge handles the vertices' data needs (n + 1 entries).
     bool prepareStore(const PolygonCounts& counts, MemoStore& store) override;
     void vertexWritten(const PolyPoint& vertex, MemoStore& store, int index) override;

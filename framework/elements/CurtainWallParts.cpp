@@ -235,6 +235,16 @@ bool CurtainWallSegmentContour::allocateContourHandles(MemoStore& store, const P
     return fetchContourHandles(store, sizes, out);
 }
 
+bool CurtainWallSegmentContour::allocateArcHandle(MemoStore& store, std::int32_t count, PolygonHandles& out) {
+    hostapi::CurtainWallContour* block = store.targetCurtainWallContour();
+    if (!block)
+        return false;
+    replaceHandle(&block->arcs, std::int64_t(count) * std::int64_t(sizeof(hostapi::PolygonArc)));
+    out.arcs = dataOf<hostapi::PolygonArc>(block->arcs);
+    out.arcCount = entriesOf<hostapi::PolygonArc>(block->arcs);
+    return out.arcs != nullptr;
+}
+
 bool CurtainWallSegmentContour::fetchContourHandles(MemoStore& store, const PolygonCounts& sizes, PolygonHandles& out) {
     out = PolygonHandles{};
     if (sizes.coordinates < 1 || sizes.contours < 1)

@@ -108,6 +108,8 @@ public:
     bool getHandles(MemoStore& store, const PolygonCounts& counts, PolygonHandles& out) override {
         return fetchContourHandles(store, counts, out);
     }
+    // The arcs handle of the target block.
+    bool allocateArcHandle(MemoStore& store, std::int32_t count, PolygonHandles& out) override;
 
     // New handles in the target block: vertex ids and coordinates (one more than the vertices), contour
     // ends (one more than the contours) and arcs (none without arcs); false without vertices or

@@ -39,7 +39,7 @@ public:
     // A plain vertex; its entry is kept when the store holds pivot edges (past their end: zero).
     PolyPoint* makeVertex(MemoStore& store, int index, const CadPoint& point, int id, double angle) override;
     // Every vertex is made through makeVertex, so that its entry is kept (see BorderedPolygonMemo).
-    bool makesPlainVertices() const override { return false; }
+    bool hasPlainVertices() const override { return false; }
     // False without a polygon; the pivot-edge handle (n + 1 entries) when a vertex has an entry.
     bool prepareStore(const PolygonCounts& counts, MemoStore& store) override;
     void vertexWritten(const PolyPoint& vertex, MemoStore& store, int index) override;
@@ -48,6 +48,7 @@ public:
     // The four pivot-polygon handles in place of the polygon's.
     bool allocateHandles(MemoStore& store, const PolygonCounts& counts, PolygonHandles& out) override;
     bool getHandles(MemoStore& store, const PolygonCounts& counts, PolygonHandles& out) override;
+    bool allocateArcHandle(MemoStore& store, std::int32_t count, PolygonHandles& out) override;
     bool readFrom(MemoStore& store) override;
     void setPolygon(CadPolygon* polygon) override;
 

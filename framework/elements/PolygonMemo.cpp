@@ -105,10 +105,7 @@ void PolygonMemo::computeCounts(PolygonCounts& out) {
     std::size_t vertices = 0;
     for (int c = 0; c <= polygon->getHoleCount(); ++c)
         vertices += (c == 0 ? *polygon : *polygon->getHole(c - 1)).size();
-    const int last = polygon->getLastVertexId();
-    const bool marking = vertices > 0 && last > 0 && std::size_t(last) <= 8 * vertices + 64;
-    std::vector<unsigned char> seen(marking ? std::size_t(last) + 1 : 0, 0);
-    bool unique = marking || vertices == 0;
+    VertexIdMarks marks(polygon->getLastVertexId(), vertices);
     for (int c = 0; c <= polygon->getHoleCount(); ++c) {
         const CadPolygon& contour = c == 0 ? *polygon : *polygon->getHole(c - 1);
         const bool counted = c < contours;
@@ -119,25 +116,20 @@ void PolygonMemo::computeCounts(PolygonCounts& out) {
             const PolyPoint* v = contour[k];
             if (k + PrefetchAhead < size)
                 __builtin_prefetch(contour[k + PrefetchAhead]);
-            if (!v) {
-                unique = false;
-                continue;
-            }
-            if (counted && std::fabs(v->sweep) > ArcTolerance)
+            if (marks.fits())
+                marks.note(v ? v->id : 0);
+            if (v && counted && std::fabs(v->sweep) > ArcTolerance)
                 ++out.arcs;
-            if (marking && unique) {
-                const int id = v->id;
-                if (id <= 0 || id > last || seen[std::size_t(id)])
-                    unique = false;
-                else
-                    seen[std::size_t(id)] = 1;
-            }
         }
     }
-    if (!marking && vertices > 0)
-        unique = polygon->hasUniqueVertexIds();
-    if (!unique)
+    if (!hasUniqueIds(marks, vertices))
         polygon->renumberVertices(false);
+}
+
+bool PolygonMemo::hasUniqueIds(const VertexIdMarks& marks, std::size_t vertices) const {
+    if (vertices == 0)
+        return true;
+    return marks.fits() ? marks.unique() : polygon->hasUniqueVertexIds();
 }
 
 bool PolygonMemo::allocateHandles(MemoStore& store, const PolygonCounts& wanted, PolygonHandles& out) {
@@ -181,42 +173,136 @@ bool PolygonMemo::getHandles(MemoStore& store, const PolygonCounts& wanted, Poly
     return true;
 }
 
+bool PolygonMemo::allocateArcHandle(MemoStore& store, std::int32_t count, PolygonHandles& out) {
+    newHandle<hostapi::PolygonArc>(store.targetArcs(), count);
+    char** arcs = store.getArcs();
+    out.arcs = dataOf<hostapi::PolygonArc>(arcs);
+    out.arcCount = entries<hostapi::PolygonArc>(arcs);
+    return out.arcs != nullptr;
+}
+
 bool PolygonMemo::writeTo(MemoStore& store) {
     if (!load(getLoadMask()) || !isValid())
         return false;
+    if (hasPlainVertices() && isClosed() && writesAllContours())
+        return writeInOneWalk(store);
+    return writeCounted(store);
+}
+
+namespace {
+
+// One walk over the first contourCount contours of a polygon into its handles from coordinate first on:
+// coordinates (a closed contour's first vertex again at its end), vertex ids, heights and contour ends.
+// vertex(v, c, repeat) is called for every coordinate c written (repeat for the closing one) and
+// arc(begin, end, sweep) for every edge with a sweep; with idsOnly only the ids are written.
+template <class Vertex, class Arc>
+void walkContours(const CadPolygon& polygon, int contourCount, bool closed, std::size_t first, const PolygonHandles& h,
+                  bool idsOnly, Vertex&& vertex, Arc&& arc) {
+    std::size_t c = first;
+    for (int contourIndex = 0; contourIndex < contourCount; ++contourIndex) {
+        const CadPolygon& contour = contourIndex == 0 ? polygon : *polygon.getHole(contourIndex - 1);
+        const std::size_t n = contour.size();
+        const std::size_t steps = n + (closed ? 1 : 0);
+        for (std::size_t k = 0; k < steps && c < h.coordCount; ++k, ++c) {
+            if (k + PrefetchAhead < n)
+                __builtin_prefetch(contour[k + PrefetchAhead]);
+            const PolyPoint& v = *contour[k < n ? k : 0];
+            if (h.vertexIds && c < h.idCount)
+                h.vertexIds[c] = std::uint32_t(v.id);
+            if (idsOnly)
+                continue;
+            h.coords[c] = hostapi::Coord{v.x, v.y};
+            if (h.heights && c < h.heightCount)
+                h.heights[c] = v.z;
+            if (k > 0 && std::fabs(v.sweep) > ArcTolerance)
+                arc(std::int32_t(c - 1), std::int32_t(c), v.sweep);
+            vertex(v, c, k == n);
+        }
+        if (!idsOnly && std::size_t(contourIndex) + 1 < h.endCount)
+            h.contourEnds[contourIndex + 1] = std::int32_t(c - 1);
+    }
+}
+
+// The first entries of the handles: the id counter, the placeholder coordinate, the leading contour end
+// and height.
+void writeLeadingEntries(const PolygonHandles& h, bool oneBased, bool closed) {
+    if (oneBased)
+        h.coords[0] = closed ? hostapi::Coord{0, 0} : hostapi::Coord{-1, 0};
+    if (h.contourEnds) // an open single-contour polygon may have no contour ends
+        h.contourEnds[0] = 0;
+    if (h.heights && h.heightCount > 0)
+        h.heights[0] = 0;
+}
+
+} // namespace
+
+bool PolygonMemo::writeCounted(MemoStore& store) {
     computeCounts(counts);
     PolygonHandles h;
     if (!prepareStore(counts, store) || !allocateHandles(store, counts, h))
         return false;
     if (h.vertexIds && h.idCount > 0)
         h.vertexIds[0] = std::uint32_t(polygon->getLastVertexId());
-    if (isOneBased())
-        h.coords[0] = isClosed() ? hostapi::Coord{0, 0} : hostapi::Coord{-1, 0};
-    if (h.contourEnds) // an open single-contour polygon may have no contour ends
-        h.contourEnds[0] = 0;
-    if (h.heights && h.heightCount > 0)
-        h.heights[0] = 0;
-    std::size_t c = isOneBased() ? 1 : 0;
-    std::size_t arc = 0;
-    for (int contourIndex = 0; contourIndex < counts.contours; ++contourIndex) {
-        const CadPolygon& contour = contourIndex == 0 ? *polygon : *polygon->getHole(contourIndex - 1);
-        const int n = contour.getVertexCount();
-        const int steps = n + (isClosed() ? 1 : 0);
-        for (int k = 0; k < steps && c < h.coordCount; ++k, ++c) {
-            if (k + PrefetchAhead < n)
-                __builtin_prefetch(contour[std::size_t(k + PrefetchAhead)]);
-            const PolyPoint& v = *contour[std::size_t(k < n ? k : 0)];
-            if (h.vertexIds && c < h.idCount)
-                h.vertexIds[c] = std::uint32_t(v.getId());
-            h.coords[c] = hostapi::Coord{v.x, v.y};
-            if (h.heights && c < h.heightCount)
-                h.heights[c] = v.z;
-            if (k > 0 && std::fabs(v.getSweep()) > ArcTolerance && arc < h.arcCount)
-                h.arcs[arc++] = hostapi::PolygonArc{std::int32_t(c - 1), std::int32_t(c), v.getSweep()};
-            vertexWritten(v, store, int(c));
-        }
-        if (std::size_t(contourIndex) + 1 < h.endCount)
-            h.contourEnds[contourIndex + 1] = std::int32_t(c - 1);
+    writeLeadingEntries(h, isOneBased(), isClosed());
+    std::size_t arcs = 0;
+    walkContours(
+        *polygon, counts.contours, isClosed(), isOneBased() ? 1 : 0, h, false,
+        [&](const PolyPoint& v, std::size_t c, bool) { vertexWritten(v, store, int(c)); },
+        [&](std::int32_t begin, std::int32_t end, double sweep) {
+            if (arcs < h.arcCount)
+                h.arcs[arcs++] = hostapi::PolygonArc{begin, end, sweep};
+        });
+    releaseHandles(store);
+    return true;
+}
+
+// The counted write reads every vertex twice (counting, then writing), which for a large polygon means
+// fetching its vertex memory twice. Here the vertices are read once: the coordinate, id and contour-end
+// handles are made from the vertex counts alone, the arcs gathered on the way go into their handle at the
+// end, and the ids are checked as they are written (rewritten in the rare case they need renumbering).
+bool PolygonMemo::writeInOneWalk(MemoStore& store) {
+    const int contourCount = polygon->getHoleCount() + 1;
+    counts = PolygonCounts{};
+    counts.contours = contourCount;
+    std::size_t vertices = 0;
+    for (int c = 0; c < contourCount; ++c) {
+        const CadPolygon& contour = c == 0 ? *polygon : *polygon->getHole(c - 1);
+        vertices += contour.size();
+        counts.coordinates += contour.getVertexCount() + 1;
+    }
+    PolygonHandles h;
+    if (!allocateHandles(store, counts, h))
+        return false;
+    // Kept between calls: a large polygon does not grow a new list each time.
+    thread_local std::vector<hostapi::PolygonArc> arcs;
+    arcs.clear();
+    VertexIdMarks marks(polygon->getLastVertexId(), vertices);
+    writeLeadingEntries(h, isOneBased(), true);
+    const std::size_t first = isOneBased() ? 1 : 0;
+    walkContours(
+        *polygon, contourCount, true, first, h, false,
+        [&](const PolyPoint& v, std::size_t, bool repeat) {
+            if (!repeat && marks.fits())
+                marks.note(v.id);
+        },
+        [&](std::int32_t begin, std::int32_t end, double sweep) {
+            arcs.push_back({begin, end, sweep});
+        });
+    if (!hasUniqueIds(marks, vertices)) {
+        polygon->renumberVertices(false);
+        walkContours(
+            *polygon, contourCount, true, first, h, true, [](const PolyPoint&, std::size_t, bool) {},
+            [](std::int32_t, std::int32_t, double) {});
+    }
+    if (h.vertexIds && h.idCount > 0)
+        h.vertexIds[0] = std::uint32_t(polygon->getLastVertexId());
+    counts.arcs = std::int32_t(arcs.size());
+    if (!prepareStore(counts, store))
+        return false;
+    if (!arcs.empty()) {
+        if (!allocateArcHandle(store, counts.arcs, h))
+            return false;
+        std::copy_n(arcs.begin(), std::min(arcs.size(), h.arcCount), h.arcs);
     }
     releaseHandles(store);
     return true;
@@ -258,7 +344,7 @@ bool PolygonMemo::readFrom(MemoStore& store) {
             ++cursor;
         return cursor < arcCount && h.arcs[cursor].endIndex == std::int64_t(i) ? h.arcs[cursor].arcAngle : 0.0;
     };
-    const bool plain = makesPlainVertices();
+    const bool plain = hasPlainVertices();
     std::size_t i = isOneBased() ? 1 : 0;
     std::unique_ptr<CadPolygon> made;
     for (std::size_t c = 0; c < contours; ++c) {

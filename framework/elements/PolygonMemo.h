@@ -51,9 +51,12 @@ public:
     virtual CadPolygon* setPolygonCopy(const CadPolygon& polygon);
     virtual std::uint64_t getLoadMask() const { return hostapi::memomask::Polygon; }
     virtual PolyPoint* makeVertex(MemoStore& store, int index, const CadPoint& point, int id, double angle);
-    // Whether makeVertex makes the plain vertex of its arguments: readFrom then builds each contour's
-    // vertices in one step without calling it. A subclass overriding makeVertex answers false.
-    virtual bool makesPlainVertices() const { return true; }
+    // Whether the vertices carry nothing beyond the polygon handles: makeVertex makes the plain vertex of
+    // its arguments and vertexWritten stores nothing. readFrom then builds each contour's vertices in one
+    // step without calling makeVertex, and writeTo writes a closed polygon in one walk over its vertices,
+    // allocating the arcs handle last and calling prepareStore after the walk. A subclass overriding
+    // makeVertex or vertexWritten answers false (prepareStore then runs before any handle is made).
+    virtual bool hasPlainVertices() const { return true; }
     // Subclasses write the counts into their host record.
     virtual bool prepareStore(const PolygonCounts& counts, MemoStore& store);
     // Subclasses store per-vertex data.
@@ -71,6 +74,10 @@ public:
     // The data of the store's handles; false without coordinates or contour ends, with arcs but no arcs
     // handle, or with a coordinate or contour count below 1.
     virtual bool getHandles(MemoStore& store, const PolygonCounts& counts, PolygonHandles& out);
+    // A new arcs handle of count entries where allocateHandles puts it, into out's arcs (the one-walk
+    // write makes the other handles first with no arcs). A subclass overriding allocateHandles overrides
+    // this too.
+    virtual bool allocateArcHandle(MemoStore& store, std::int32_t count, PolygonHandles& out);
     virtual void releaseHandles(MemoStore&) {}
 
     // The polygon (loaded first); null when none. The memo keeps it.
@@ -81,6 +88,14 @@ public:
     bool getHasVertexIds() const { return hasVertexIds != 0; }
 
 protected:
+    // The write of writeTo with prepareStore first and the counts of computeCounts.
+    bool writeCounted(MemoStore& store);
+    // The one-walk write of a closed polygon whose contours are all written.
+    bool writeInOneWalk(MemoStore& store);
+    // Whether the marked ids (of the given number of vertices) are unique, asking the polygon when the
+    // marks do not fit.
+    bool hasUniqueIds(const VertexIdMarks& marks, std::size_t vertices) const;
+
     std::unique_ptr<CadPolygon> polygon;
     PolygonCounts counts;
     std::uint8_t hasVertexIds = 0;

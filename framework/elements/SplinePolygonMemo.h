@@ -23,7 +23,7 @@ public:
     // A vertex without sweep; the store's direction entry of the index (zeros past the handle's end or
     // without a handle) becomes its direction. Reading vertex 0 drops the directions held before.
     PolyPoint* makeVertex(MemoStore& store, int index, const CadPoint& point, int id, double angle) override;
-    bool makesPlainVertices() const override { return false; }
+    bool hasPlainVertices() const override { return false; }
     // The vertex's direction entry (zeros without one) when the store has a direction handle.
     void vertexWritten(const PolyPoint& vertex, MemoStore& store, int index) override;
     bool isClosed() const override { return false; }

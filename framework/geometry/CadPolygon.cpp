@@ -593,22 +593,13 @@ bool CadPolygon::hasUniqueVertexIds() const {
         return true;
     if (lastVertexId <= 0)
         return false;
-    const auto range = std::size_t(lastVertexId);
-    if (range <= 8 * count + 64) {
-        // Ids within a few times the vertex count: one mark per possible id.
-        std::vector<unsigned char> seen(range + 1, 0);
-        bool unique = true;
+    VertexIdMarks marks(lastVertexId, count);
+    if (marks.fits()) {
         forEachContour(*this, [&](const CadPolygon& contour) {
-            for (const PolyPoint* v : contour) {
-                const int id = v ? v->id : 0;
-                if (id <= 0 || id > lastVertexId || seen[std::size_t(id)]) {
-                    unique = false;
-                    return;
-                }
-                seen[std::size_t(id)] = 1;
-            }
+            for (const PolyPoint* v : contour)
+                marks.note(v ? v->id : 0);
         });
-        return unique;
+        return marks.unique();
     }
     std::vector<int> ids;
     ids.reserve(count);

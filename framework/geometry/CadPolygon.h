@@ -59,6 +59,33 @@ public:
     void append(CadPolygon* polygon) { push_back(polygon); }
 };
 
+// Checks vertex ids met one by one for "from 1 to the id counter, no two alike" with one mark per
+// possible id. It fits only when the ids lie within a few times the vertex count; otherwise a sort decides
+// (CadPolygon::hasUniqueVertexIds).
+class VertexIdMarks {
+public:
+    VertexIdMarks(int last, std::size_t vertices)
+        : last_(last), fits_(vertices > 0 && last > 0 && std::size_t(last) <= 8 * vertices + 64),
+          seen_(fits_ ? std::size_t(last) + 1 : 0, 0) {}
+    bool fits() const { return fits_; }
+    // A missing vertex counts as id 0.
+    void note(int id) {
+        if (!unique_)
+            return;
+        if (id <= 0 || id > last_ || seen_[std::size_t(id)])
+            unique_ = false;
+        else
+            seen_[std::size_t(id)] = 1;
+    }
+    bool unique() const { return unique_; }
+
+private:
+    int last_;
+    bool fits_;
+    bool unique_ = true;
+    std::vector<unsigned char> seen_;
+};
+
 class CadPolygon : public Vector<PolyPoint> {
 public:
     using iterator = Vector<PolyPoint>::iterator;

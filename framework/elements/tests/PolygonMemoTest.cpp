@@ -188,6 +188,66 @@ TEST_F(PolygonMemoTest, WrittenVertexIdsAreUnique) {
     }
 }
 
+TEST_F(PolygonMemoTest, TheOneWalkWriteGivesTheCountedWritesHandles) {
+    // A memo whose vertices are plain writes a closed polygon in one walk; one that answers otherwise
+    // counts first. Both must leave the same counts, handles and vertex ids.
+    class Counted : public RecordPolygon {
+    public:
+        bool hasPlainVertices() const override { return false; }
+    };
+    struct Case {
+        const char* name;
+        std::vector<int> ids; // of the square's four vertices and the hole's three
+        std::vector<double> sweeps;
+        bool heights;
+    };
+    const Case cases[] = {
+        {"ids unique, an arc", {1, 2, 3, 4, 5, 6, 7}, {0, 0, 0.5, 0, 0, 0, 0}, false},
+        {"the closing edges are arcs", {1, 2, 3, 4, 5, 6, 7}, {0.25, 0, 0.5, 0, -0.5, 0, 0}, true},
+        {"repeated ids renumbered", {1, 2, 3, 2, 5, 6, 2}, {0, 0.1, 0, 0, 0, 0.2, 0}, true},
+        {"no arcs, ids far apart", {10, 2000, 3, 4, 5, 6, 7}, {0, 0, 0, 0, 0, 0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto make = [&] {
+            CadPolygon* polygon = squareWithHole();
+            for (int v = 0; v < 7; ++v) {
+                PolyPoint& p = v < 4 ? *(*polygon)[std::size_t(v)] : *(*polygon->getHole(0))[std::size_t(v - 4)];
+                p.id = c.ids[std::size_t(v)];
+                p.sweep = c.sweeps[std::size_t(v)];
+                p.z = v * 0.5;
+            }
+            polygon->setLastVertexId(c.ids[1] > 7 ? 5000 : 7);
+            return polygon;
+        };
+        RecordPolygon walked;
+        Counted counted;
+        walked.setPolygon(make());
+        counted.setPolygon(make());
+        ElementMemoStore walkedStore, countedStore;
+        if (c.heights) {
+            walkedStore.getTarget().heights = allocateHandle(0);
+            countedStore.getTarget().heights = allocateHandle(0);
+        }
+        ASSERT_TRUE(walked.writeTo(walkedStore));
+        ASSERT_TRUE(counted.writeTo(countedStore));
+        EXPECT_EQ(walked.getCounts(), counted.getCounts());
+        EXPECT_EQ(walked.source, counted.source);
+        const hostapi::ElementMemo& w = walkedStore.getTarget();
+        const hostapi::ElementMemo& k = countedStore.getTarget();
+        const auto same = [](char** a, char** b) {
+            return getHandleSize(a) == getHandleSize(b) &&
+                   (getHandleSize(a) == 0 || std::memcmp(*a, *b, std::size_t(getHandleSize(a))) == 0);
+        };
+        EXPECT_TRUE(same(w.coords, k.coords));
+        EXPECT_TRUE(same(w.contourEnds, k.contourEnds));
+        EXPECT_TRUE(same(w.arcs, k.arcs));
+        EXPECT_TRUE(same(w.vertexIds, k.vertexIds));
+        EXPECT_TRUE(same(w.heights, k.heights));
+        EXPECT_EQ(walked.getPolygon()->getLastVertexId(), counted.getPolygon()->getLastVertexId());
+    }
+}
+
 TEST_F(PolygonMemoTest, EachVertexTakesTheFirstArcEndingAtIt) {
     // Coordinates 2 to 5 are the square's vertices (4,0), (4,4), (0,4), (0,0).
     const std::vector<hostapi::Coord> square = {{0, 0}, {0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}};
