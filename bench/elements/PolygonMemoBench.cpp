@@ -1,7 +1,9 @@
 // PolygonMemo writing a polygon of N vertices (an outline and 1,000 octagonal holes, every third edge an
 // arc) into host polygon handles and reading it back, against Boost.Geometry building a
 // bg::model::polygon from the same coordinate arrays and reading its points back. Before timing, both
-// sides' coordinate sums are compared.
+// sides' coordinate sums are compared. A third line, "vertices", does only the peer's task with our own
+// polygon: a CadPolygon built from the coordinate arrays and read back. It bounds what the memo's round
+// (which does that and more) can reach with a vertex an object of its own behind a pointer.
 #include "PairCheck.h"
 
 #include <benchmark/benchmark.h>
@@ -108,7 +110,25 @@ double peerRound(const Shape& shape) {
     return sum;
 }
 
-void PolygonMemoRound(benchmark::State& state, bool ours) {
+double verticesRound(const Shape& shape) {
+    CadPolygon polygon(0, int(shape.contours.size()) - 1);
+    for (std::size_t c = 0; c < shape.contours.size(); ++c) {
+        const std::vector<hostapi::Coord>& from = shape.contours[c];
+        CadPolygon* target = c == 0 ? &polygon : new CadPolygon;
+        target->appendVertices(from.size(), [&](std::size_t k) { return PolyPoint(from[k], 0.0, 0); });
+        if (c > 0)
+            polygon.addHole(target);
+    }
+    double sum = 0;
+    for (int c = 0; c <= polygon.getHoleCount(); ++c)
+        for (const PolyPoint* v : c == 0 ? polygon : *polygon.getHole(c - 1))
+            sum += v->x + v->y;
+    return sum;
+}
+
+enum class Side { Ours, Peer, Vertices };
+
+void PolygonMemoRound(benchmark::State& state, Side side) {
     static standin::BasicServices basics;
     setHostServices(basics.table());
     const Shape shape(int(state.range(0)));
@@ -118,11 +138,18 @@ void PolygonMemoRound(benchmark::State& state, bool ours) {
             return std::fabs(ourRound(memo) - peerRound(shape)) < 1e-6 ? "" : "coordinates";
         }))
         return;
+    if (side == Side::Vertices && std::fabs(verticesRound(shape) - peerRound(shape)) >= 1e-6) {
+        state.SkipWithError("vertices: coordinates differ");
+        return;
+    }
     for (auto _ : state)
-        benchmark::DoNotOptimize(ours ? ourRound(memo) : peerRound(shape));
+        benchmark::DoNotOptimize(side == Side::Ours   ? ourRound(memo)
+                                 : side == Side::Peer ? peerRound(shape)
+                                                      : verticesRound(shape));
 }
 
 } // namespace
 
-BENCHMARK_CAPTURE(PolygonMemoRound, kestrova, true)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(PolygonMemoRound, peer, false)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PolygonMemoRound, kestrova, Side::Ours)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PolygonMemoRound, peer, Side::Peer)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PolygonMemoRound, vertices, Side::Vertices)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
