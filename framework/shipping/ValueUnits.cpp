@@ -196,6 +196,10 @@ bool XMLDateTime::setText(const String& text) {
             std::size_t m = (q + 2 < s.size() && isDigit(s[q + 2])) ? q + 2 : q + 3;
             bool minutesEmpty = false;
             readUnsignedAt(s, m, 2, minutes, minutesEmpty);
+            // A zone beyond 23 hours or 59 minutes has no text of its own to be written back as: such a
+            // time would not read back as itself.
+            if (hours > 23 || (!minutesEmpty && minutes > 59))
+                return false;
             long long total = sign * static_cast<long long>(hours) * 60;
             if (!minutesEmpty)
                 total += sign * static_cast<long long>(minutes);
