@@ -4,7 +4,6 @@
 #include <cstring>
 #include <iterator>
 #include <string>
-#include <type_traits>
 
 #include "hostapi/Guid.h"
 #include "standin/ElementDatabaseAreas.h"
@@ -24,12 +23,8 @@ void applyMask(const hostapi::ElementRecord& from, hostapi::ElementRecord& to, c
     const bool all = mask.allMembers;
     elementMaskMembers(
         [all](const auto& marks, const auto& unmarked, const auto& value, auto& target) {
-            if (!all && sameValue(marks, unmarked))
-                return;
-            if constexpr (std::is_array_v<std::remove_reference_t<decltype(target)>>)
-                std::copy(std::begin(value), std::end(value), std::begin(target));
-            else
-                target = value;
+            if (all || !sameValue(marks, unmarked))
+                takeMember(target, value);
         },
         mask.members, defaults, from, to);
 }

@@ -140,6 +140,13 @@ template <class F, class T, class... R> void maskMembers(F& f, T& first, R&... r
         f(first, rest...);
     }
 }
+// A member set to a value (a text array unit by unit).
+template <class T> void takeMember(T& target, const T& value) {
+    if constexpr (std::is_array_v<T>)
+        std::copy(std::begin(value), std::end(value), std::begin(target));
+    else
+        target = value;
+}
 // The header members that are the host's and never change by mask: the element's identity (type, Guid,
 // home), its stamp, team-work owner and lock by another user, and its memo flag.
 constexpr std::string_view HostsHeaderMembers[] = {"type",          "guid",    "stamp", "owner",

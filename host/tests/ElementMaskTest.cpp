@@ -2,12 +2,9 @@
 // mask member is marked.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
-#include <iterator>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 #include "standin/ElementDatabase.h"
@@ -259,10 +256,7 @@ TEST_F(ElementMaskTest, EachMemberOfEveryRecordGoesOnItsOwn) {
                 if (at++ != k)
                     return;
                 standin::fillMembers(marks, unmarked, n);
-                if constexpr (std::is_array_v<std::remove_reference_t<decltype(target)>>)
-                    std::copy(std::begin(value), std::end(value), std::begin(target));
-                else
-                    target = value;
+                standin::takeMember(target, value);
             },
             mask.members, defaults, expected, source);
         const ElementRecord changed = change(stored, source, mask);
