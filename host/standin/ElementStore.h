@@ -35,6 +35,7 @@ class OpeningIndex {
 public:
     using Openings = std::map<hostapi::Guid, std::int16_t>; // opening Guid to its type, in Guid order
 
+    // The element's record was written in place: the next answer looks at it again.
     void changed(const hostapi::Guid& guid) {
         if (built_)
             pending_.insert(guid);
