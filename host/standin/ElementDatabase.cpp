@@ -80,6 +80,7 @@ hostapi::Guid ElementDatabase::addElement(hostapi::ElementRecord element, MemoPa
     recomputeStoredCounts(element, memo);
     const hostapi::Guid guid = element.header.guid;
     elements_[guid] = Stored{std::move(element), std::move(memo), std::move(userData), {}, {}, {}};
+    elements_.changed(guid);
     return guid;
 }
 
@@ -124,11 +125,11 @@ Result ElementDatabase::getMemo(const hostapi::Guid& guid, hostapi::ElementMemo&
         parts.removePart(&hostapi::ElementMemo::windows);
         parts.removePart(&hostapi::ElementMemo::doors);
         std::vector<hostapi::Guid> windows, doors;
-        for (const auto& [g, e] : elements_)
-            if (e.record.opening.owner == guid) {
-                if (e.record.header.typeID == hostapi::elemtype::Window)
+        if (const OpeningIndex::Openings* openings = elements_.openingsOf(guid))
+            for (const auto& [g, type] : *openings) {
+                if (type == hostapi::elemtype::Window)
                     windows.push_back(g);
-                else if (e.record.header.typeID == hostapi::elemtype::Door)
+                else if (type == hostapi::elemtype::Door)
                     doors.push_back(g);
             }
         if (!windows.empty())
@@ -364,6 +365,7 @@ Result ElementDatabase::elementTool(std::vector<hostapi::ElementHeader>& headers
     std::vector<NotificationItem> items;
     for (hostapi::ElementHeader& h : headers) {
         Stored& stored = elements_[h.guid];
+        elements_.changed(h.guid);
         NotificationItem item;
         item.code = hostapi::elemnotify::Changed;
         item.parent = stored.record;
@@ -426,6 +428,7 @@ Result ElementDatabase::changeElement(const hostapi::ElementRecord& element, con
     const std::uint64_t stamp = it->second.record.header.modificationStamp;
     it->second.record = element;
     it->second.record.header.modificationStamp = stamp + 1;
+    elements_.changed(element.header.guid);
     if (memo) {
         // Only the parts the mask names are replaced (mask 0: none); the others keep their content.
         readMemoRecord(*memory_, *memo, memoMask, it->second.memo);
@@ -752,6 +755,7 @@ void ElementDatabase::dragElements(const std::vector<hostapi::Guid>& guids, doub
         item.parent = it->second.record;
         item.parentMemo = it->second.memo;
         item.parentUserData = it->second.userData;
+        elements_.changed(guid);
         hostapi::ElementRecord& r = it->second.record;
         r.wall.begin.x += dx;
         r.wall.begin.y += dy;

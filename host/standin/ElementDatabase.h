@@ -130,8 +130,15 @@ public:
     const MemoParts* memoParts(const hostapi::Guid& guid) const;
     bool contains(const hostapi::Guid& guid) const { return elements_.count(guid) != 0; }
     // The stored element's record, for the host's own bookkeeping (team-work owners) and tests; null
-    // when there is none.
+    // when there is none. The record may be written through the pointer until the next call.
     hostapi::ElementRecord* stored(const hostapi::Guid& guid) {
+        auto it = elements_.find(guid);
+        if (it == elements_.end())
+            return nullptr;
+        elements_.changed(guid);
+        return &it->second.record;
+    }
+    const hostapi::ElementRecord* stored(const hostapi::Guid& guid) const {
         auto it = elements_.find(guid);
         return it == elements_.end() ? nullptr : &it->second.record;
     }
@@ -196,7 +203,7 @@ public:
 
     void reset();
     // The elements served: those of the given store (a project's), or the database's own for null.
-    void attachStore(ElementStore* store) { elements_.attach(store ? &store->elements : &ownStore_.elements); }
+    void attachStore(ElementStore* store) { elements_.attach(store ? store : &ownStore_); }
     // The host memory that memo handles are made in and freed from (null: the database's own).
     void setMemory(Memory* memory) { memory_ = memory ? memory : &ownMemory_; }
     Memory& memory() { return *memory_; }
@@ -234,7 +241,7 @@ private:
                      hostapi::ElementMemo& memo);
 
     ElementStore ownStore_;
-    ElementTable elements_{&ownStore_.elements};
+    ElementTable elements_{&ownStore_};
     DatabaseRegistry ownRegistry_;
     DatabaseRegistry* registry_ = &ownRegistry_;
     std::vector<hostapi::Neighbour> selection_;

@@ -14,9 +14,10 @@ Result ElementDatabase::connectedElements(const hostapi::Guid& guid, std::int16_
     if (!elements_.count(guid))
         return err::General;
     if (typeID == hostapi::elemtype::Skylight)
-        for (const auto& [g, stored] : elements_)
-            if (stored.record.header.typeID == typeID && stored.record.opening.owner == guid)
-                out.push_back(g);
+        if (const OpeningIndex::Openings* openings = elements_.openingsOf(guid))
+            for (const auto& [g, type] : *openings)
+                if (type == typeID)
+                    out.push_back(g);
     return err::NoError;
 }
 

@@ -16,134 +16,17 @@ namespace {
 using hostapi::Result;
 namespace err = hostapi::err;
 
-bool set(const hostapi::Guid& g) {
-    return !g.isNull();
-}
-bool set(const hostapi::Coord& c) {
-    return c.x != 0 || c.y != 0;
-}
-
-// A kind record is marked when any of its members is set in the mask.
-bool marked(const hostapi::SectionElemRecord& r) {
-    return set(r.parentGuid) || r.parentType;
-}
-bool marked(const hostapi::ObjectRecord& r) {
-    const hostapi::StoreyVisibilityRecord& v = r.visibility;
-    const bool anyFlag = std::any_of(std::begin(r.flags), std::end(r.flags), [](std::uint8_t f) { return f != 0; }) ||
-                         r.extraFlags[0] || r.extraFlags[1];
-    return r.libraryPartIndex || set(r.position) || r.level != 0 || r.angle != 0 || r.a != 0 || r.b != 0 ||
-           set(r.offset) || r.pen || r.lineType || r.material || r.sectionFill || r.sectionFillPen ||
-           r.sectionBackgroundPen || r.seventhPen || r.recordValue || r.colour[0] != 0 || r.colour[1] != 0 ||
-           r.colour[2] != 0 || !v.showOnHome || v.showAllAbove || v.showAllBelow || v.showRelAbove || v.showRelBelow ||
-           r.storeyLink.relativeStorey || r.storeyLink.flag || set(r.related) || anyFlag || r.height != 0;
-}
-bool marked(const hostapi::OpeningRecord& r) {
-    const auto any = [](const auto& values) {
-        return std::any_of(std::begin(values), std::end(values), [](auto v) { return v != decltype(v){}; });
-    };
-    return r.libraryPartIndex || r.width != 0 || r.height != 0 || r.sill != 0 || r.revealDepth != 0 || r.reflected ||
-           r.oSide || r.objLoc != 0 || set(r.owner) || r.pen || r.lineType || r.material || r.cutFill || r.cutFillPen ||
-           r.cutFillBackgroundPen || r.pen10 || r.refSide || r.fourthFlag || r.surfaceChoice || r.surfaceAttribute ||
-           any(r.sideFlags) || any(r.lengths) || any(r.kinds) || r.anchor.x != 0 || r.anchor.y != 0 || r.anchor.z != 0;
-}
-bool marked(const hostapi::WallRecord& r) {
-    return !(r == hostapi::WallRecord{});
-}
-bool marked(const hostapi::ColumnRecord& r) {
-    return !(r == hostapi::ColumnRecord{});
-}
-bool marked(const hostapi::BeamRecord& r) {
-    return !(r == hostapi::BeamRecord{});
-}
-bool marked(const hostapi::RoofRecord& r) {
-    return !(r == hostapi::RoofRecord{});
-}
-bool marked(const hostapi::SlabRecord& r) {
-    return !(r == hostapi::SlabRecord{});
-}
-bool marked(const hostapi::ZoneRecord& r) {
-    const hostapi::PolygonCountsRecord& c = r.polygon;
-    return r.pen || r.category || r.flagA || r.flagC || r.name[0] || r.number[0] || r.level != 0 || r.height != 0 ||
-           r.valueA != 0 || r.flagB || r.material || r.valueB != 0 || r.pen6 || r.pen8 || r.pen2 ||
-           r.libraryPartIndex || r.topStoreyOffset || c.coordinates || c.contours || c.arcs || set(r.secondPoint) ||
-           set(r.stampPosition);
-}
-bool marked(const hostapi::LabelRecord& r) {
-    // Members whose host default is not zero count as marked when they differ from it.
-    const hostapi::LabelRecord d;
-    const bool style = r.textPen != d.textPen || r.textFace != d.textFace || r.textFont != d.textFont ||
-                       r.textValue1 != d.textValue1 || r.textValue2 != d.textValue2 || r.textSize != d.textSize ||
-                       r.symbolFont != d.symbolFont || r.symbolFace != d.symbolFace ||
-                       r.symbolTextSize != d.symbolTextSize || r.symbolValue1 != d.symbolValue1;
-    return r.labelKind != d.labelKind || set(r.begin) || set(r.middle) || set(r.end) || set(r.pointD) || r.angle != 0 ||
-           r.textAngle != 0 || r.useSymbolColour || set(r.owner) || !r.text.empty() || r.libraryPartIndex ||
-           r.arrow.arrowType || r.arrow.arrowPen || r.arrow.arrowSize != 0 || style || r.symbolFlag || r.fixedSize ||
-           r.textValueA != 0 || r.textValueB != 0 || r.symbolA != d.symbolA || r.symbolB != d.symbolB || r.pen8 ||
-           r.pen != d.pen || r.lineType != d.lineType;
-}
-bool marked(const hostapi::CutPlaneRecord& r) {
-    const hostapi::CutPlaneRecord d;
-    return r.pen != d.pen || r.base != d.base || r.top != d.top || set(r.linkedMarker) || r.pointCount ||
-           set(r.databaseGuid);
-}
-bool marked(const hostapi::HotlinkRecord& r) {
-    return set(r.node) || r.offset.x != 0 || r.offset.y != 0 || r.offset.z != 0 || r.angle != 0;
-}
-bool marked(const hostapi::DimensionRecord& r) {
-    return r.dimensionKind || !r.points.empty() || !r.text.empty() || r.marker.arrowType || r.marker.arrowPen ||
-           r.marker.arrowSize != 0;
-}
-bool marked(const hostapi::PlacedDrawingRecord& r) {
-    return r.source.kind || set(r.source.databaseGuid) || r.scale != 0 || !r.boundary.empty();
-}
-
-// The members of from that the mask marks, into to. The element's identity (type, Guid, home), its
-// stamp, owner and memo flag are the host's and never change this way.
+// The members of from that the mask marks, into to: a member is marked when it differs from the same
+// member of a default-constructed record (allMembers: every member but the host's header members).
 void applyMask(const hostapi::ElementRecord& from, hostapi::ElementRecord& to, const hostapi::ElementMask& mask) {
+    static const hostapi::ElementRecord defaults;
     const bool all = mask.allMembers;
-    const hostapi::ElementRecord& m = mask.members;
-    const hostapi::ElementHeader& f = from.header;
-    hostapi::ElementHeader& t = to.header;
-    if (all || m.header.variationID)
-        t.variationID = f.variationID;
-    if (all || set(m.header.groupGuid))
-        t.groupGuid = f.groupGuid;
-    if (all || set(m.header.hotlinkGuid))
-        t.hotlinkGuid = f.hotlinkGuid;
-    if (all || m.header.floorIndex)
-        t.floorIndex = f.floorIndex;
-    if (all || m.header.layer)
-        t.layer = f.layer;
-    if (all || m.header.renovationStatus)
-        t.renovationStatus = f.renovationStatus;
-    if (all || m.header.drawIndex)
-        t.drawIndex = f.drawIndex;
-    if (all || m.header.locked)
-        t.locked = f.locked;
-    if (all || m.header.flags)
-        t.flags = f.flags;
-    if (all || set(m.header.renovationGuid))
-        t.renovationGuid = f.renovationGuid;
-    if (all || !m.idText.empty())
-        to.idText = from.idText;
-    auto part = [all](const auto& mp, const auto& fp, auto& tp) {
-        if (all || marked(mp))
-            tp = fp;
-    };
-    part(m.sectionElem, from.sectionElem, to.sectionElem);
-    part(m.object, from.object, to.object);
-    part(m.opening, from.opening, to.opening);
-    part(m.wall, from.wall, to.wall);
-    part(m.column, from.column, to.column);
-    part(m.beam, from.beam, to.beam);
-    part(m.roof, from.roof, to.roof);
-    part(m.slab, from.slab, to.slab);
-    part(m.zone, from.zone, to.zone);
-    part(m.label, from.label, to.label);
-    part(m.dimension, from.dimension, to.dimension);
-    part(m.drawing, from.drawing, to.drawing);
-    part(m.cutPlane, from.cutPlane, to.cutPlane);
-    part(m.hotlink, from.hotlink, to.hotlink);
+    elementMaskMembers(
+        [all](const auto& marks, const auto& unmarked, const auto& value, auto& target) {
+            if (all || !sameValue(marks, unmarked))
+                takeMember(target, value);
+        },
+        mask.members, defaults, from, to);
 }
 
 } // namespace

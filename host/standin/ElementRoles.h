@@ -3,15 +3,20 @@
 // mask record, tool defaults per (type, variation), relations, the selection's kind, trims and solid
 // operations. They keep their own tables beside the element database and reach its elements through
 // its public services; installElementRoleRequests enters them into the dispatcher's element family.
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <optional>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "hostapi/ElementRoles.h"
 #include "standin/ElementDatabase.h"
 #include "standin/LibraryParts.h"
+#include "standin/RecordMembers.h"
 
 namespace standin {
 
@@ -36,8 +41,8 @@ struct WallRelationFixture {
 class ElementRoles {
 public:
     // ---- Parameter changes ----
-    // Changes the element to the record's members the mask marks (the header members one by one, the
-    // ID text and each kind record as a whole) and to the memo; the change notifies as any change.
+    // Changes the element to the record's members the mask marks (each member on its own, see
+    // elementMaskMembers below) and to the memo; the change notifies as any change.
     hostapi::Result changeParameters(ElementDatabase& db, hostapi::ElementParameterChange& change);
 
     // ---- Tool defaults ----
@@ -114,6 +119,52 @@ private:
     std::map<hostapi::Guid, WallRelationFixture> wallRelations_;
     std::int32_t marquee_ = 0;
 };
+
+// ---- Mask records ----
+// The members a mask record marks on their own, visited in records of one type in parallel: f(member...)
+// for each. Described records (RecordMembers.h) go member by member and arrays element by element, but
+// for texts (arrays of UTF-8 or UTF-16 units), which are one member like vectors, strings, Guids,
+// coordinates and boxes.
+template <class T> constexpr bool isTextArray() {
+    using E = std::remove_extent_t<T>;
+    return std::rank_v<T> == 1 && (std::is_same_v<E, char> || std::is_same_v<E, std::uint16_t>);
+}
+template <class F, class T, class... R> void maskMembers(F& f, T& first, R&... rest) {
+    using V = std::remove_const_t<T>;
+    if constexpr (Described<V>) {
+        members([&](std::string_view, auto&... m) { maskMembers(f, m...); }, first, rest...);
+    } else if constexpr (std::is_array_v<V> && !isTextArray<V>()) {
+        for (std::size_t i = 0; i < std::extent_v<V>; ++i)
+            maskMembers(f, first[i], rest[i]...);
+    } else {
+        f(first, rest...);
+    }
+}
+// A member set to a value (a text array unit by unit).
+template <class T> void takeMember(T& target, const T& value) {
+    if constexpr (std::is_array_v<T>)
+        std::copy(std::begin(value), std::end(value), std::begin(target));
+    else
+        target = value;
+}
+// The header members that are the host's and never change by mask: the element's identity (type, Guid,
+// home), its stamp, team-work owner and lock by another user, and its memo flag.
+constexpr std::string_view HostsHeaderMembers[] = {"type",          "guid",    "stamp", "owner",
+                                                   "lockedByOther", "hasMemo", "home"};
+// maskMembers over element records: the header's members but the host's, the ID text and every kind record.
+template <class F, class... E>
+requires RecordsOf<hostapi::ElementRecord, E...>
+void elementMaskMembers(F&& f, E&... e) {
+    members(
+        [&](std::string_view name, auto&... m) {
+            if (std::find(std::begin(HostsHeaderMembers), std::end(HostsHeaderMembers), name) ==
+                std::end(HostsHeaderMembers))
+                maskMembers(f, m...);
+        },
+        e.header...);
+    maskMembers(f, e.idText...);
+    kindRecords([&](std::string_view, auto&... record) { maskMembers(f, record...); }, e...);
+}
 
 // The process-wide tables (cleared by resetElementAreas).
 ElementRoles& elementRoles();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "hostapi/Elements.h"
@@ -22,30 +23,98 @@ struct StoredElement {
     std::vector<hostapi::CompositeQuantity> composites;
 };
 
-struct ElementStore {
-    std::map<hostapi::Guid, StoredElement> elements;
-};
+using ElementMap = std::map<hostapi::Guid, StoredElement>;
 
-// The attached store's elements under the map operations the element database uses.
-class ElementTable {
+// The openings of each owner: the windows and doors whose opening record names a wall, the skylights
+// naming a roof or shell. The host answers a wall's window and door lists and a roof's skylights from
+// it, so that walking a plan's walls does not scan the plan once per wall. It follows the elements
+// lazily: a writer names the element it added, changed or erased (changed), and the next answer looks
+// at those again. An index that was never built, or whose element count no longer matches (a store
+// filled by other hands, such as a project file read), is built afresh from the elements.
+class OpeningIndex {
 public:
-    using Map = std::map<hostapi::Guid, StoredElement>;
-    explicit ElementTable(Map* map) : map_(map) {}
-    void attach(Map* map) { map_ = map; }
-    Map::iterator find(const hostapi::Guid& g) { return map_->find(g); }
-    Map::const_iterator find(const hostapi::Guid& g) const { return map_->find(g); }
-    Map::iterator begin() { return map_->begin(); }
-    Map::iterator end() { return map_->end(); }
-    Map::const_iterator begin() const { return map_->begin(); }
-    Map::const_iterator end() const { return map_->end(); }
-    std::size_t count(const hostapi::Guid& g) const { return map_->count(g); }
-    StoredElement& operator[](const hostapi::Guid& g) { return (*map_)[g]; }
-    Map::iterator erase(Map::iterator it) { return map_->erase(it); }
-    void clear() { map_->clear(); }
-    std::size_t size() const { return map_->size(); }
+    using Openings = std::map<hostapi::Guid, std::int16_t>; // opening Guid to its type, in Guid order
+
+    // The element's record was written in place: the next answer looks at it again.
+    void changed(const hostapi::Guid& guid) {
+        if (built_)
+            pending_.insert(guid);
+    }
+    // An element was put into or taken out of the elements.
+    void added(const hostapi::Guid& guid) {
+        if (built_) {
+            pending_.insert(guid);
+            ++count_;
+        }
+    }
+    void erased(const hostapi::Guid& guid) {
+        if (built_) {
+            pending_.insert(guid);
+            --count_;
+        }
+    }
+    void clear() {
+        built_ = false;
+        pending_.clear();
+        byOwner_.clear();
+        ownerOf_.clear();
+    }
+    // The openings whose owner is the element (null when it has none).
+    const Openings* of(const ElementMap& elements, const hostapi::Guid& owner);
 
 private:
-    Map* map_;
+    void index(const hostapi::Guid& guid, const StoredElement* element);
+
+    bool built_ = false;
+    std::size_t count_ = 0; // the element count the index expects: a different one was written by other hands
+    std::set<hostapi::Guid> pending_;
+    std::map<hostapi::Guid, Openings> byOwner_;
+    std::map<hostapi::Guid, hostapi::Guid> ownerOf_; // indexed opening to its owner
+};
+
+struct ElementStore {
+    ElementMap elements;
+    OpeningIndex openings;
+};
+
+// The attached store's elements under the map operations the element database uses. Adding, erasing
+// and clearing keep the store's opening index right; a write into a stored element names it with
+// changed().
+class ElementTable {
+public:
+    using Map = ElementMap;
+    explicit ElementTable(ElementStore* store) : store_(store) {}
+    void attach(ElementStore* store) { store_ = store; }
+    Map::iterator find(const hostapi::Guid& g) { return store_->elements.find(g); }
+    Map::const_iterator find(const hostapi::Guid& g) const { return store_->elements.find(g); }
+    Map::iterator begin() { return store_->elements.begin(); }
+    Map::iterator end() { return store_->elements.end(); }
+    Map::const_iterator begin() const { return store_->elements.begin(); }
+    Map::const_iterator end() const { return store_->elements.end(); }
+    std::size_t count(const hostapi::Guid& g) const { return store_->elements.count(g); }
+    StoredElement& operator[](const hostapi::Guid& g) {
+        auto [it, added] = store_->elements.try_emplace(g);
+        if (added)
+            store_->openings.added(g);
+        return it->second;
+    }
+    Map::iterator erase(Map::iterator it) {
+        store_->openings.erased(it->first);
+        return store_->elements.erase(it);
+    }
+    void clear() {
+        store_->elements.clear();
+        store_->openings.clear();
+    }
+    std::size_t size() const { return store_->elements.size(); }
+    void changed(const hostapi::Guid& g) { store_->openings.changed(g); }
+    // The openings whose owner is the element, in Guid order (null when none).
+    const OpeningIndex::Openings* openingsOf(const hostapi::Guid& owner) {
+        return store_->openings.of(store_->elements, owner);
+    }
+
+private:
+    ElementStore* store_;
 };
 
 } // namespace standin

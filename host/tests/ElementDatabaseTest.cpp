@@ -1,5 +1,5 @@
 // The stand-in's element database on its own: series shape, the previous state during a delivery,
-// memo masks, user data and 'NTOE' (the databases: DatabaseRequestsTest).
+// memo masks, user data, a wall's openings and 'NTOE' (the databases: DatabaseRequestsTest).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "standin/ElementDatabase.h"
+#include "standin/ElementRoles.h"
 
 namespace {
 
@@ -346,4 +347,123 @@ TEST_F(ElementDatabaseTest, PolyRoofsDecomposeIntoOneRoofPerPivotEdge) {
 
     std::vector<Guid> skylights;
     EXPECT_EQ(db.connectedElements(Guid{9, 9}, hostapi::elemtype::Skylight, skylights), hostapi::err::General);
+}
+
+namespace {
+
+namespace mm = hostapi::memomask;
+
+hostapi::ElementRecord opening(std::int16_t type, const Guid& guid, const Guid& owner) {
+    hostapi::ElementRecord r;
+    r.header.typeID = type;
+    r.header.guid = guid;
+    r.opening.owner = owner;
+    return r;
+}
+
+// A wall's window (or door) list as a reader gets it.
+std::vector<Guid> listOf(standin::ElementDatabase& db, const Guid& wall, std::uint64_t part) {
+    hostapi::ElementMemo memo;
+    EXPECT_EQ(db.getMemo(wall, memo, part), 0);
+    std::vector<Guid> out = entries<Guid>(db.memory(), part == mm::Windows ? memo.windows : memo.doors);
+    db.disposeMemo(memo);
+    return out;
+}
+
+} // namespace
+
+TEST_F(ElementDatabaseTest, AWallsWindowsAndDoorsFollowEveryWrite) {
+    using V = std::vector<Guid>;
+    namespace type = hostapi::elemtype;
+    const Guid a = db.addElement(wall());
+    const Guid b = db.addElement(wall());
+    // Added out of Guid order: the lists come in Guid order.
+    const Guid w2 = db.addElement(opening(type::Window, {7, 0}, a));
+    const Guid d1 = db.addElement(opening(type::Door, {3, 0}, a));
+    const Guid w1 = db.addElement(opening(type::Window, {5, 0}, a));
+    EXPECT_EQ(listOf(db, a, mm::Windows), (V{w1, w2}));
+    EXPECT_EQ(listOf(db, a, mm::Doors), (V{d1}));
+    EXPECT_EQ(listOf(db, b, mm::Windows), V{});
+
+    // A change moves a window to the other wall.
+    hostapi::ElementRecord r;
+    r.header.guid = w2;
+    ASSERT_EQ(db.getElement(r), 0);
+    r.opening.owner = b;
+    ASSERT_EQ(db.changeElement(r, nullptr, 0), 0);
+    EXPECT_EQ(listOf(db, a, mm::Windows), (V{w1}));
+    EXPECT_EQ(listOf(db, b, mm::Windows), (V{w2}));
+
+    // 'ECHP' with a mask record that marks the owner moves it back.
+    r.opening.owner = a;
+    hostapi::ElementMask mask;
+    mask.members.opening.owner = Guid{1, 1};
+    hostapi::ElementHeader header = r.header;
+    hostapi::ElementParameterChange change{&header, &r, nullptr, 0, &mask};
+    ASSERT_EQ(standin::elementRoles().changeParameters(db, change), 0);
+    EXPECT_EQ(listOf(db, a, mm::Windows), (V{w1, w2}));
+    EXPECT_EQ(listOf(db, b, mm::Windows), V{});
+
+    // A window changed into an object is no opening any more; a deleted one leaves the list.
+    r.header.typeID = type::Object;
+    ASSERT_EQ(db.changeElement(r, nullptr, 0), 0);
+    ASSERT_EQ(db.deleteElements({w1}), 0);
+    EXPECT_EQ(listOf(db, a, mm::Windows), V{});
+
+    // A copy of the door keeps its owner, and comes after it in Guid order.
+    hostapi::EditParameters edit;
+    edit.typeID = hostapi::fourCC("DRAG");
+    edit.end = {1, 0, 0};
+    std::vector<hostapi::Neighbour> copies;
+    ASSERT_EQ(db.editElements({d1}, edit, &copies), 0);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(listOf(db, a, mm::Doors), (V{d1, copies[0].guid}));
+
+    // A write through the stored record.
+    db.stored(d1)->opening.owner = b;
+    EXPECT_EQ(listOf(db, a, mm::Doors), (V{copies[0].guid}));
+    EXPECT_EQ(listOf(db, b, mm::Doors), (V{d1}));
+
+    // A roof's skylights come from the same openings.
+    const Guid roof = db.addElement(hostapi::ElementRecord{});
+    const Guid sky = db.addElement(opening(type::Skylight, {}, roof));
+    db.addElement(opening(type::Window, {}, roof));
+    V skylights;
+    ASSERT_EQ(db.connectedElements(roof, type::Skylight, skylights), 0);
+    EXPECT_EQ(skylights, (V{sky}));
+
+    // After a reset an opening of the same Guid starts afresh.
+    db.reset();
+    const Guid c = db.addElement(wall());
+    db.addElement(opening(type::Door, d1, c));
+    EXPECT_EQ(listOf(db, c, mm::Doors), (V{d1}));
+}
+
+TEST_F(ElementDatabaseTest, AStoreFilledByOtherHandsAnswersItsOwnOpenings) {
+    using V = std::vector<Guid>;
+    const Guid wall1{1, 0}, wall2{2, 0};
+    auto put = [](standin::ElementStore& store, const hostapi::ElementRecord& r) {
+        store.elements[r.header.guid].record = r;
+    };
+    hostapi::ElementRecord w = wall();
+    w.header.guid = wall1;
+    standin::ElementStore store;
+    put(store, w);
+    put(store, opening(hostapi::elemtype::Window, {9, 0}, wall1));
+    db.attachStore(&store);
+    EXPECT_EQ(listOf(db, wall1, mm::Windows), (V{{9, 0}}));
+
+    // An opening put straight into the attached store, and a project read replacing the store by one
+    // of as many elements.
+    put(store, opening(hostapi::elemtype::Window, {8, 0}, wall1));
+    EXPECT_EQ(listOf(db, wall1, mm::Windows), (V{{8, 0}, {9, 0}}));
+    standin::ElementStore read;
+    put(read, w);
+    w.header.guid = wall2;
+    put(read, w);
+    put(read, opening(hostapi::elemtype::Window, {9, 0}, wall2));
+    store = std::move(read);
+    EXPECT_EQ(listOf(db, wall1, mm::Windows), V{});
+    EXPECT_EQ(listOf(db, wall2, mm::Windows), (V{{9, 0}}));
+    db.attachStore(nullptr);
 }

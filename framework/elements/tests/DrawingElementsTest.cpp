@@ -592,16 +592,24 @@ TEST_F(DrawingElements, ChangingParametersAndReassigning) {
     EXPECT_EQ(target->getLayerIndex(), 7);
     EXPECT_EQ(target->getTransformCount(), 0);
 
-    // A mask record marks members: only the layer changes.
+    // A mask record marks members: only the layer and the wall's thickness change, each on its own.
     std::unique_ptr<Element> other(plan().getElement(linkOf(4)));
+    hostapi::ElementRecord before;
+    before.header.guid = guids[4];
+    db().getElement(before);
+    source->getWritableHostRecord().wall.thickness = 0.4;
+    source->getWritableHostRecord().wall.height = before.wall.height + 1;
     TestElem mask(hostapi::ElementRecord{}, ElementLink());
     mask.setLayerIndex(1);
+    mask.getWritableHostRecord().wall.thickness = 1;
     ASSERT_TRUE(plan().changeElementParameters(*other, source.get(), &mask));
     stored.header.guid = guids[4];
     db().getElement(stored);
     EXPECT_EQ(stored.header.layer, 7);
     EXPECT_EQ(stored.header.renovationStatus, 1);
     EXPECT_EQ(stored.slab.thickness, 0.0);
+    EXPECT_EQ(stored.wall.thickness, 0.4);
+    EXPECT_EQ(stored.wall.height, before.wall.height);
 
     // A record that says it has a memo without one asks nothing; a host refusal is recorded.
     const std::size_t asked = calls("ECHP");

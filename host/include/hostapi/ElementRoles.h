@@ -11,8 +11,9 @@
 
 namespace hostapi {
 
-// A mask record: the element record's shape; a member changes when its mask member is set (not zero,
-// not empty). allMembers stands for the record whose every byte is 0xFF: every member changes.
+// A mask record: the element record's shape; each member changes on its own when its mask member is
+// marked, that is, differs from the member of a default-constructed record (not zero, not empty, or not
+// its non-zero default). allMembers stands for the record whose every byte is 0xFF: every member changes.
 struct ElementMask {
     bool allMembers = false;
     ElementRecord members;

@@ -157,6 +157,7 @@ struct DatabaseInfo {
 struct DatabaseId {
     std::int32_t kind = 0;
     Guid databaseGuid;
+    bool operator==(const DatabaseId&) const = default;
 };
 
 // The header every element record starts with.
@@ -178,6 +179,7 @@ struct ElementHeader {
     bool locked = false;     // 'LOCK' / 'ULCK'
     std::uint8_t flags = 0;  // the header's flag byte (drawing primitives take it over)
     Guid renovationGuid;     // the Guid that goes with the renovation status
+    bool operator==(const ElementHeader&) const = default;
 };
 
 // Element-filter bits of the list and element-test services.
@@ -194,12 +196,14 @@ struct StoreyVisibilityRecord {
     bool showAllBelow = false;
     std::int16_t showRelAbove = 0;
     std::int16_t showRelBelow = 0;
+    bool operator==(const StoreyVisibilityRecord&) const = default;
 };
 
 // An element's tie to a storey relative to its home storey.
 struct StoreyLinkRecord {
     std::int16_t relativeStorey = 0;
     bool flag = false;
+    bool operator==(const StoreyLinkRecord&) const = default;
 };
 
 // The arrow (or marker) of dimension lines, labels and splines.
@@ -207,6 +211,7 @@ struct ArrowRecord {
     std::int32_t arrowType = 0;
     std::int16_t arrowPen = 0;
     double arrowSize = 0.0;
+    bool operator==(const ArrowRecord&) const = default;
 };
 
 // The records of the kinds the products read. Only the one of the header's type is meaningful.
@@ -237,6 +242,7 @@ struct ObjectRecord {
     std::int32_t libraryPartIndex = 0;
     Coord position;
     double height = 0.0; // the stand-in's box height
+    bool operator==(const ObjectRecord&) const = default;
 };
 
 // Doors, windows and skylights. The opening part: the pens of the contour, the cut fill and its
@@ -525,6 +531,7 @@ struct LabelRecord {
     std::int16_t pen = 1;          // parts 0 and 1; a symbol label's text pen too
     std::int16_t lineType = 1;     // parts 0 and 1
     std::int32_t symbolValue1 = 2; // symbol label: value 1 of its text style, divided by 3
+    bool operator==(const LabelRecord&) const = default;
 };
 
 // One witness point of a dimension: an entry of the dimension record and of the memo record's
@@ -545,6 +552,7 @@ struct DimensionPoint {
     Coord projection;             // the point's foot on the dimension line
     std::int32_t witnessType = 0; // 0 none, 1 small, 2 large, 3 fixed
     double witnessSize = 0.0;
+    bool operator==(const DimensionPoint&) const = default;
 };
 
 // A linear dimension (type 11): the dimension line's pen, text placement and appearance, three option
@@ -573,12 +581,14 @@ struct LinearDimensionRecord {
     Coord referencePoint;
     Coord direction{1.0, 0.0};
     std::int32_t pointCount = 0;
+    bool operator==(const LinearDimensionRecord&) const = default;
 };
 
 // A base point of an angular dimension; only its location is read.
 struct DimensionBaseRecord {
     Coord location;
     Guid element;
+    bool operator==(const DimensionBaseRecord&) const = default;
 };
 
 // An angular dimension (type 14): the first base point is its position. intOption and realOption are
@@ -592,6 +602,7 @@ struct AngularDimensionRecord {
     ArrowRecord marker{0, 1, 2.0};
     CompactTextRecord text{1, 1, 2.5};
     DimensionBaseRecord base[4];
+    bool operator==(const AngularDimensionRecord&) const = default;
 };
 
 // A radial dimension (type 12).
@@ -602,6 +613,7 @@ struct RadialDimensionRecord {
     ArrowRecord marker{0, 1, 2.0};
     CompactTextRecord text{1, 1, 2.5};
     Coord position;
+    bool operator==(const RadialDimensionRecord&) const = default;
 };
 
 // A level dimension (type 13).
@@ -609,6 +621,7 @@ struct LevelDimensionRecord {
     std::int32_t linePen = 1;
     CompactTextRecord text{1, 1, 2.5};
     Coord position;
+    bool operator==(const LevelDimensionRecord&) const = default;
 };
 
 // The dimensions (types 11 to 14): the kind, the points, text and marker of the first set, and the
@@ -622,6 +635,7 @@ struct DimensionRecord {
     RadialDimensionRecord radial;
     LevelDimensionRecord level;
     AngularDimensionRecord angular;
+    bool operator==(const DimensionRecord&) const = default;
 };
 
 // A drawing placed on a layout (type 30): the source view, scale and boundary of the first set; the name
@@ -647,6 +661,7 @@ struct PlacedDrawingRecord {
     PolygonCountsRecord polygon;
     Guid sourceGuid;
     Coord secondPoint;
+    bool operator==(const PlacedDrawingRecord&) const = default;
 };
 
 // 'GDLN': what a placed drawing shows. kind 1: a view of this project (guid its database Guid).
@@ -659,6 +674,7 @@ struct DrawingLinkInfo {
 struct PictureRecord {
     Box box;
     std::int32_t value = 4;
+    bool operator==(const PictureRecord&) const = default;
 };
 
 // Pens of line-like records are extended pen values: the pen index in the low 16 bits, further pen
@@ -670,6 +686,7 @@ struct LineRecord {
     ArrowRecord arrow;
     Coord begin;
     Coord end;
+    bool operator==(const LineRecord&) const = default;
 };
 
 // An arc or circle (types 21, 22); angles in radians.
@@ -685,6 +702,7 @@ struct ArcRecord {
     double beginAngle = 0.0;
     double endAngle = 0.0;
     bool reflected = false;
+    bool operator==(const ArcRecord&) const = default;
 };
 
 struct PolyLineRecord {
@@ -693,6 +711,7 @@ struct PolyLineRecord {
     bool lineFlag = false;
     ArrowRecord arrow;
     PolygonCountsRecord polygon;
+    bool operator==(const PolyLineRecord&) const = default;
 };
 
 struct SplineRecord {
@@ -702,11 +721,13 @@ struct SplineRecord {
     bool splineFlag = false;
     bool closed = false;
     PolygonCountsRecord polygon;
+    bool operator==(const SplineRecord&) const = default;
 };
 
 struct HotspotRecord {
     std::int16_t pen = 1;
     Coord position;
+    bool operator==(const HotspotRecord&) const = default;
 };
 
 // A hatch (type 18). Kind 1 takes fill and pens from the building material unless the override
@@ -723,6 +744,7 @@ struct HatchRecord {
     bool hatchFlag = false;
     CompactTextRecord text;
     PolygonCountsRecord polygon;
+    bool operator==(const HatchRecord&) const = default;
 };
 
 // A text (type 15): its style as the first members, the content in the memo.
@@ -741,6 +763,7 @@ struct TextRecord {
     bool textFlag = false;
     std::uint8_t multiStyle = 0;
     std::int32_t lineCount = 0;
+    bool operator==(const TextRecord&) const = default;
 };
 
 // A section element (type 29): the image of a model element in a section, elevation, interior
@@ -748,6 +771,7 @@ struct TextRecord {
 struct SectionElemRecord {
     Guid parentGuid;
     std::int16_t parentType = 0;
+    bool operator==(const SectionElemRecord&) const = default;
 };
 
 // A section or elevation marker (types 25, 33): the marker pen, the base and top elevations
@@ -760,6 +784,7 @@ struct CutPlaneRecord {
     Guid linkedMarker;
     std::int32_t pointCount = 0;
     Guid databaseGuid;
+    bool operator==(const CutPlaneRecord&) const = default;
 };
 
 // A hotlinked module instance (type 36): its hotlink node and its placement.
@@ -767,6 +792,7 @@ struct HotlinkRecord {
     Guid node;
     Coord3D offset;
     double angle = 0.0;
+    bool operator==(const HotlinkRecord&) const = default;
 };
 
 // A shell (type 43): its class (0 extruded, 1 revolved, 2 ruled), pens and line types of its parts,
@@ -787,6 +813,7 @@ struct ShellRecord {
     std::int16_t pen8 = 0;
     std::int32_t finishes[3] = {};
     std::uint8_t fillSettings[2][8] = {};
+    bool operator==(const ShellRecord&) const = default;
 };
 
 // A mesh (type 10): pens, line type, building material, own cut-fill pens with their switch, three
@@ -813,6 +840,7 @@ struct MeshRecord {
     std::int32_t contourCount = 0;
     std::int32_t arcCount = 0;
     std::int32_t levelSizes[4] = {}; // the host's level sizes, passed through
+    bool operator==(const MeshRecord&) const = default;
 };
 
 // One entry of a mesh's level coordinates handle: a vertex of a level line or a level point. The level
@@ -870,6 +898,7 @@ struct FreeFormRecord {
     std::int16_t pen8 = 0;
     std::int32_t finish = 0;
     double level = 0.0;
+    bool operator==(const FreeFormRecord&) const = default;
 };
 
 // A curtain wall (type 37): pen, line type, building material, the pens of parts 6 and 8 with their
@@ -888,6 +917,7 @@ struct CurtainWallRecord {
     Coord3D end;
     PolygonCountsRecord polygon;
     std::int32_t recordInt = 0;
+    bool operator==(const CurtainWallRecord&) const = default;
 };
 
 // The parts of a curtain wall (types 38 to 42), elements of their own that the host also delivers as
@@ -897,21 +927,26 @@ struct CurtainWallSegmentRecord {
     Guid owner;
     Coord3D position;
     Coord3D end;
+    bool operator==(const CurtainWallSegmentRecord&) const = default;
 };
 struct CurtainWallFrameRecord {
     Guid owner;
     Coord3D position;
     Coord3D end;
+    bool operator==(const CurtainWallFrameRecord&) const = default;
 };
 struct CurtainWallPanelRecord {
     Guid owner;
     double value = 0.0; // the host's own
+    bool operator==(const CurtainWallPanelRecord&) const = default;
 };
 struct CurtainWallJunctionRecord {
     Guid owner;
+    bool operator==(const CurtainWallJunctionRecord&) const = default;
 };
 struct CurtainWallAccessoryRecord {
     Guid owner;
+    bool operator==(const CurtainWallAccessoryRecord&) const = default;
 };
 
 // One entry of a curtain wall's memo array of a part kind (the segments, frames, panels, junctions or
@@ -963,6 +998,7 @@ struct ElementRecord {
     CutPlaneRecord cutPlane; // section and elevation markers
     HotlinkRecord hotlink;
     PictureRecord picture;
+    bool operator==(const ElementRecord&) const = default;
 };
 
 // One arc of a memo polygon: from vertex begIndex to endIndex, turning through arcAngle.

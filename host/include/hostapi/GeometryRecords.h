@@ -34,6 +34,7 @@ struct Box {
     double yMin = 0.0;
     double xMax = 0.0;
     double yMax = 0.0;
+    bool operator==(const Box&) const = default;
 };
 
 // An axis-aligned model-space box.

@@ -25,6 +25,7 @@ struct CompactTextRecord {
     std::int16_t penIndex = 0;
     std::int16_t fontIndex = 0;
     double size = 0.0;
+    bool operator==(const CompactTextRecord&) const = default;
 };
 
 // One style run of a text memo's paragraph.

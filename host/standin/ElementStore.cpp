@@ -1,0 +1,48 @@
+#include "standin/ElementStore.h"
+
+namespace standin {
+namespace {
+
+bool isOpening(std::int16_t type) {
+    return type == hostapi::elemtype::Window || type == hostapi::elemtype::Door || type == hostapi::elemtype::Skylight;
+}
+
+} // namespace
+
+void OpeningIndex::index(const hostapi::Guid& guid, const StoredElement* element) {
+    if (auto was = ownerOf_.find(guid); was != ownerOf_.end()) {
+        auto list = byOwner_.find(was->second);
+        list->second.erase(guid);
+        if (list->second.empty())
+            byOwner_.erase(list);
+        ownerOf_.erase(was);
+    }
+    if (!element)
+        return;
+    const hostapi::ElementRecord& r = element->record;
+    if (!isOpening(r.header.typeID) || r.opening.owner.isNull())
+        return;
+    byOwner_[r.opening.owner][guid] = r.header.typeID;
+    ownerOf_[guid] = r.opening.owner;
+}
+
+const OpeningIndex::Openings* OpeningIndex::of(const ElementMap& elements, const hostapi::Guid& owner) {
+    if (built_)
+        for (const hostapi::Guid& guid : pending_) {
+            auto it = elements.find(guid);
+            index(guid, it == elements.end() ? nullptr : &it->second);
+        }
+    pending_.clear();
+    if (!built_ || count_ != elements.size()) {
+        byOwner_.clear();
+        ownerOf_.clear();
+        for (const auto& [guid, element] : elements)
+            index(guid, &element);
+        built_ = true;
+        count_ = elements.size();
+    }
+    auto it = byOwner_.find(owner);
+    return it == byOwner_.end() ? nullptr : &it->second;
+}
+
+} // namespace standin
