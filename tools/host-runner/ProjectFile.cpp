@@ -1256,6 +1256,11 @@ template <class T> void MemberReader::read(const Json& value, const std::string&
     } else if constexpr (std::is_array_v<T>) {
         using E = std::remove_extent_t<T>;
         constexpr std::size_t N = std::extent_v<T>;
+        if constexpr (std::is_same_v<E, char> || std::is_same_v<E, std::uint16_t>) {
+            // A 0-terminated field: a 0 inside the text would cut it.
+            if (value.is_string() && value.get_ref<const std::string&>().find('\0') != std::string::npos)
+                refuse(origin, path, "a text of this field holds no 0 character");
+        }
         if constexpr (std::is_same_v<E, char>) {
             const std::string bytes = text<N>(value, path, " bytes");
             std::memset(out, 0, N);
