@@ -1205,13 +1205,10 @@ struct MemberReader {
             out);
     }
 
-    template <std::size_t N> std::string text(const Json& value, const std::string& path, const char* unit) const {
+    std::string text(const Json& value, const std::string& path) const {
         if (!value.is_string())
             refuse(origin, path, "must be a text in quotes, not " + shortText(value));
-        std::string text = value.get<std::string>();
-        if (text.size() >= N && unit)
-            refuse(origin, path, "is longer than " + std::to_string(N - 1) + unit);
-        return text;
+        return value.get<std::string>();
     }
     std::vector<double> reals(const Json& value, const std::string& path, std::size_t count, const char* form) const {
         if (!value.is_array() || value.size() != count)
@@ -1236,9 +1233,9 @@ template <class T> void MemberReader::read(const Json& value, const std::string&
     } else if constexpr (std::is_floating_point_v<T>) {
         out = realNumber(value, origin, path);
     } else if constexpr (std::is_same_v<T, std::string>) {
-        out = text<std::string::npos>(value, path, nullptr);
+        out = text(value, path);
     } else if constexpr (std::is_same_v<T, hostapi::Guid>) {
-        const std::string guidText = text<std::string::npos>(value, path, nullptr);
+        const std::string guidText = text(value, path);
         out = hostapi::guidFromText(guidText);
         if (out.isNull() && guidText != hostapi::guidToText(hostapi::Guid{}))
             refuse(origin, path, shortText(value) + " is not a Guid");
@@ -1262,11 +1259,13 @@ template <class T> void MemberReader::read(const Json& value, const std::string&
                 refuse(origin, path, "a text of this field holds no 0 character");
         }
         if constexpr (std::is_same_v<E, char>) {
-            const std::string bytes = text<N>(value, path, " bytes");
+            const std::string bytes = text(value, path);
+            if (bytes.size() >= N)
+                refuse(origin, path, "is longer than " + std::to_string(N - 1) + " bytes");
             std::memset(out, 0, N);
             std::memcpy(out, bytes.data(), bytes.size());
         } else if constexpr (std::is_same_v<E, std::uint16_t>) {
-            const std::string units = text<std::string::npos>(value, path, nullptr);
+            const std::string units = text(value, path);
             standin::utf8ToUtf16Field(units, out, N);
             if (standin::utf16FieldToUtf8(out, N) != units)
                 refuse(origin, path, "is longer than " + std::to_string(N - 1) + " UTF-16 units");
