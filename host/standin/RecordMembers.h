@@ -13,7 +13,8 @@
 // the arrow's "type", "pen" and "size"), else the member's own name.
 //
 // kindRecords(f, e...) calls f(key, e.record...) for every kind record of element records, keyed as in
-// the project file ("object", "wall", ...); typeRecords(type, f, e...) only for the records an element of
+// the project file ("object", "wall", ...; a hotlink's record is "hotlinkInstance", as "hotlink" is the
+// header's hotlink Guid); typeRecords(type, f, e...) only for the records an element of
 // that type carries (recordKeys(type)).
 #include <concepts>
 #include <cstdint>
@@ -804,7 +805,7 @@ void kindRecords(F&& f, E&... e) {
     f("text", e.text...);
     f("hatch", e.hatch...);
     f("cutPlane", e.cutPlane...);
-    f("hotlink", e.hotlink...);
+    f("hotlinkInstance", e.hotlink...);
     f("picture", e.picture...);
 }
 
@@ -812,12 +813,38 @@ void kindRecords(F&& f, E&... e) {
 // without one: cameras, groups, ...).
 inline std::span<const std::string_view> recordKeys(std::int16_t type) {
     namespace t = hostapi::elemtype;
-    static constexpr std::string_view Keys[] = {
-        "object",      "opening",     "wall",      "column",           "beam",        "roof",    "slab",
-        "zone",        "label",       "dimension", "drawing",          "sectionElem", "shell",   "mesh",
-        "freeForm",    "curtainWall", "cwSegment", "cwSegmentContour", "cwFrame",     "cwPanel", "cwJunction",
-        "cwAccessory", "line",        "arc",       "polyLine",         "spline",      "hotspot", "text",
-        "hatch",       "cutPlane",    "hotlink",   "picture"};
+    static constexpr std::string_view Keys[] = {"object",
+                                                "opening",
+                                                "wall",
+                                                "column",
+                                                "beam",
+                                                "roof",
+                                                "slab",
+                                                "zone",
+                                                "label",
+                                                "dimension",
+                                                "drawing",
+                                                "sectionElem",
+                                                "shell",
+                                                "mesh",
+                                                "freeForm",
+                                                "curtainWall",
+                                                "cwSegment",
+                                                "cwSegmentContour",
+                                                "cwFrame",
+                                                "cwPanel",
+                                                "cwJunction",
+                                                "cwAccessory",
+                                                "line",
+                                                "arc",
+                                                "polyLine",
+                                                "spline",
+                                                "hotspot",
+                                                "text",
+                                                "hatch",
+                                                "cutPlane",
+                                                "hotlinkInstance",
+                                                "picture"};
     auto one = [](std::size_t at, std::size_t count = 1) {
         return std::span<const std::string_view>(Keys + at, count);
     };

@@ -2,8 +2,16 @@
 // and usable by several callers (parallel visits, every member reached by the filler).
 #include <gtest/gtest.h>
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -20,6 +28,44 @@ struct Span {
     std::size_t size;
     std::size_t align;
 };
+
+// The number of data members each struct of the record headers declares, read from the headers'
+// text: what the layout cannot see (a flag where there was padding) the count does.
+const std::map<std::string, std::size_t>& declaredMembers() {
+    static const std::map<std::string, std::size_t> counts = [] {
+        std::map<std::string, std::size_t> out;
+        for (const char* file : {"/host/include/hostapi/Elements.h", "/host/include/hostapi/TextLine.h",
+                                 "/host/include/hostapi/GeometryRecords.h"}) {
+            std::ifstream in(std::string(KESTROVA_SOURCE_DIR) + file);
+            std::stringstream text;
+            text << in.rdbuf();
+            const std::string all = text.str();
+            const std::regex structs(R"(\nstruct (\w+) \{\n([\s\S]*?)\n\};)");
+            for (auto it = std::sregex_iterator(all.begin(), all.end(), structs); it != std::sregex_iterator(); ++it) {
+                std::istringstream body((*it)[2].str());
+                std::size_t count = 0;
+                for (std::string line; std::getline(body, line);) {
+                    line = line.substr(0, line.find("//"));
+                    const bool function =
+                        line.find('(') != std::string::npos && line.find("fourCC(") == std::string::npos;
+                    if (line.find(';') != std::string::npos && !function)
+                        ++count;
+                }
+                out[(*it)[1].str()] = count;
+            }
+        }
+        return out;
+    }();
+    return counts;
+}
+
+std::string plainName(const char* mangled) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    const std::string text = status == 0 ? name.get() : mangled;
+    const std::size_t colon = text.rfind("::");
+    return colon == std::string::npos ? text : text.substr(colon + 2);
+}
 
 template <class T> void checkLayout(std::set<std::string>& checked);
 
@@ -58,6 +104,9 @@ template <class T> void checkLayout(std::set<std::string>& checked) {
     }
     EXPECT_LT(sizeof(T) - end, alignof(T))
         << typeid(T).name() << ": a member after " << spans.back().name << " is not listed";
+    const auto declared = declaredMembers().find(plainName(typeid(T).name()));
+    ASSERT_NE(declared, declaredMembers().end()) << plainName(typeid(T).name());
+    EXPECT_EQ(spans.size(), declared->second) << declared->first << ": members declared and listed";
 }
 
 TEST(RecordMembers, ListEveryMemberOfEveryRecordInDeclarationOrder) {

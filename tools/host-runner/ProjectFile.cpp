@@ -23,6 +23,7 @@
 #include "standin/AttributeTable.h"
 #include "standin/ElementStore.h"
 #include "standin/NavigatorTree.h"
+#include "standin/RecordMembers.h"
 
 namespace runner {
 namespace {
@@ -761,10 +762,6 @@ hostapi::Coord coordFromJson(const Json& value, const std::string& origin, const
         refuse(origin, path, "a point is [x, y], not " + shortText(value));
     return {realNumber(value[0], origin, indexPath(path, 0)), realNumber(value[1], origin, indexPath(path, 1))};
 }
-hostapi::Coord coordOf(const Fields& f, const char* key) {
-    const Json* v = f.find(key);
-    return v ? coordFromJson(*v, f.origin(), f.path(key)) : hostapi::Coord{};
-}
 
 // How a memo handle's entries are written: typed rows when the handle holds whole entries, else base64.
 enum class EntryKind { Bytes, Points, Arcs, Int32, UInt32, UInt16, Reals, Directions, Guids, Text };
@@ -1119,60 +1116,6 @@ std::uint32_t variationFromJson(const Fields& f) {
     return fourCharacters(text);
 }
 
-// Which record of the element record a type carries.
-enum class RecordKind { None, Object, Opening, Wall, Roof, Slab, Label, Dimension, Drawing, SectionElem };
-RecordKind recordKind(std::int16_t type) {
-    namespace t = hostapi::elemtype;
-    switch (type) {
-    case t::Object:
-    case t::Lamp:
-        return RecordKind::Object;
-    case t::Window:
-    case t::Door:
-    case t::Skylight:
-        return RecordKind::Opening;
-    case t::Wall:
-        return RecordKind::Wall;
-    case t::Roof:
-        return RecordKind::Roof;
-    case t::Slab:
-        return RecordKind::Slab;
-    case t::Label:
-        return RecordKind::Label;
-    case t::Dimension:
-    case t::RadialDimension:
-    case t::LevelDimension:
-    case t::AngleDimension:
-        return RecordKind::Dimension;
-    case t::Drawing:
-        return RecordKind::Drawing;
-    case t::SectionElem:
-        return RecordKind::SectionElem;
-    default:
-        return RecordKind::None;
-    }
-}
-
-const char* recordKey(RecordKind kind) {
-    constexpr const char* Keys[] = {nullptr, "object", "opening",   "wall",    "roof",
-                                    "slab",  "label",  "dimension", "drawing", "sectionElem"};
-    return Keys[int(kind)];
-}
-
-json guidsToJson(const std::vector<hostapi::Guid>& guids) {
-    json list = json::array();
-    for (const hostapi::Guid& g : guids)
-        list.push_back(hostapi::guidToText(g));
-    return list;
-}
-std::vector<hostapi::Guid> guidsFromJson(const Fields& f, const char* key) {
-    std::vector<hostapi::Guid> out;
-    if (const Json* v = f.find(key)) {
-        const standin::Bytes bytes = entriesFromJson(*v, EntryKind::Guids, f.origin(), f.path(key));
-        out = entriesOf<hostapi::Guid>(bytes);
-    }
-    return out;
-}
 hostapi::Guid optionalGuid(const Fields& f, const char* key) {
     return f.has(key) ? guidValue(f, key) : hostapi::Guid{};
 }
@@ -1180,300 +1123,219 @@ void putGuid(json& j, const char* key, const hostapi::Guid& g) {
     if (!g.isNull())
         j[key] = hostapi::guidToText(g);
 }
-json arrowToJson(const hostapi::ArrowRecord& a) {
-    return {{"type", a.arrowType}, {"pen", a.arrowPen}, {"size", a.arrowSize}};
-}
-hostapi::ArrowRecord arrowFromJson(const Fields& f, const char* key) {
-    hostapi::ArrowRecord a;
-    if (f.has(key)) {
-        const Fields r = f.object(key);
-        r.allow({"type", "pen", "size"});
-        a.arrowType = r.number<std::int32_t>("type", 0);
-        a.arrowPen = r.number<std::int16_t>("pen", 0);
-        a.arrowSize = r.real("size", 0.0);
-    }
-    return a;
+
+// ---- Element records: every member of the kind records through standin::members ----
+// A record is an object of its members that differ from the defaults of the record that holds them (the
+// default ElementRecord's), each under its name; a missing member keeps its default. Numbers are numbers,
+// flags true or false, texts (std::string, 0-terminated char and UTF-16 fields) UTF-8 texts, Guids and
+// databases as elsewhere in the file, points [x, y] and [x, y, z], boxes [xMin, yMin, xMax, yMax], arrays
+// and vectors lists, nested records objects.
+
+template <class T> json memberToJson(const T& value, const T& defaults);
+
+template <class T> json recordToJson(const T& value, const T& defaults) {
+    json j = json::object();
+    standin::members(
+        [&](std::string_view name, const auto& member, const auto& memberDefaults) {
+            if (!standin::sameValue(member, memberDefaults))
+                j[std::string(name)] = memberToJson(member, memberDefaults);
+        },
+        value, defaults);
+    return j;
 }
 
-json kindRecordToJson(const hostapi::ElementRecord& e) {
-    switch (recordKind(e.header.typeID)) {
-    case RecordKind::Object: {
-        const hostapi::ObjectRecord& o = e.object;
-        return {{"libraryPart", o.libraryPartIndex},
-                {"position", coordToJson(o.position)},
-                {"level", o.level},
-                {"angle", o.angle},
-                {"mirrored", o.flags[3] != 0},
-                {"a", o.a},
-                {"b", o.b},
-                {"offset", coordToJson(o.offset)},
-                {"storeyVisibility",
-                 {{"showOnHome", o.visibility.showOnHome},
-                  {"showAllAbove", o.visibility.showAllAbove},
-                  {"showAllBelow", o.visibility.showAllBelow},
-                  {"showRelAbove", o.visibility.showRelAbove},
-                  {"showRelBelow", o.visibility.showRelBelow}}},
-                {"pen", o.pen},
-                {"lineType", o.lineType},
-                {"material", o.material},
-                {"height", o.height}};
-    }
-    case RecordKind::Opening: {
-        const hostapi::OpeningRecord& o = e.opening;
-        json j = {{"libraryPart", o.libraryPartIndex},
-                  {"width", o.width},
-                  {"height", o.height},
-                  {"sill", o.sill},
-                  {"revealDepth", o.revealDepth},
-                  {"reflected", o.reflected},
-                  {"oSide", o.oSide},
-                  {"objLoc", o.objLoc},
-                  {"pen", o.pen}};
-        putGuid(j, "owner", o.owner);
-        return j;
-    }
-    case RecordKind::Wall: {
-        const hostapi::WallRecord& w = e.wall;
-        return {{"begin", coordToJson(w.begin)},
-                {"end", coordToJson(w.end)},
-                {"thickness", w.thickness},
-                {"arcAngle", w.arcAngle},
-                {"height", w.height},
-                {"bottomOffset", w.bottomOffset},
-                {"referenceLine", w.referenceLine},
-                {"junctionPriority", w.junctionPriority},
-                {"relationFlags", w.relationFlags},
-                {"pen", w.pen},
-                {"fill", w.fill},
-                {"composite", w.composite},
-                {"material", w.material},
-                {"openings", guidsToJson(w.openings)}};
-    }
-    case RecordKind::Roof: {
-        const hostapi::RoofRecord& r = e.roof;
-        return {{"thickness", r.thickness},
-                {"pitch", r.pitch},
-                {"pivotBegin", coordToJson(r.pivotBegin)},
-                {"pivotEnd", coordToJson(r.pivotEnd)},
-                {"side", r.side},
-                {"planeIds", r.planeIds},
-                {"pen", r.pen},
-                {"material", r.material}};
-    }
-    case RecordKind::Slab: {
-        const hostapi::SlabRecord& s = e.slab;
-        return {{"thickness", s.thickness},      {"level", s.level},
-                {"topDistance", s.topDistance},  {"pen", s.pen},
-                {"sectionPen", s.sectionPen},    {"fill", s.fill},
-                {"topMaterial", s.topMaterial},  {"bottomMaterial", s.bottomMaterial},
-                {"sideMaterial", s.sideMaterial}};
-    }
-    case RecordKind::Label: {
-        const hostapi::LabelRecord& l = e.label;
-        json j = {{"labelKind", variationToJson(l.labelKind)},
-                  {"begin", coordToJson(l.begin)},
-                  {"middle", coordToJson(l.middle)},
-                  {"end", coordToJson(l.end)},
-                  {"angle", l.angle},
-                  {"textAngle", l.textAngle},
-                  {"useSymbolColour", l.useSymbolColour},
-                  {"text", l.text},
-                  {"libraryPart", l.libraryPartIndex},
-                  {"arrow", arrowToJson(l.arrow)}};
-        putGuid(j, "owner", l.owner);
-        return j;
-    }
-    case RecordKind::Dimension: {
-        const hostapi::DimensionRecord& d = e.dimension;
-        json points = json::array();
-        for (const hostapi::DimensionPoint& p : d.points) {
-            json point = {{"position", coordToJson(p.position)}, {"hotspot", p.hotspot}};
-            putGuid(point, "element", p.element);
-            points.push_back(std::move(point));
+template <class T> json memberToJson(const T& value, const T& defaults) {
+    if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) {
+        return value;
+    } else if constexpr (std::is_same_v<T, hostapi::Guid>) {
+        return hostapi::guidToText(value);
+    } else if constexpr (std::is_same_v<T, hostapi::Coord>) {
+        return coordToJson(value);
+    } else if constexpr (std::is_same_v<T, hostapi::Coord3D>) {
+        return json::array({value.x, value.y, value.z});
+    } else if constexpr (std::is_same_v<T, hostapi::Box>) {
+        return json::array({value.xMin, value.yMin, value.xMax, value.yMax});
+    } else if constexpr (std::is_same_v<T, hostapi::DatabaseId>) {
+        return refToJson({value.kind, value.databaseGuid});
+    } else if constexpr (std::is_array_v<T>) {
+        using E = std::remove_extent_t<T>;
+        constexpr std::size_t N = std::extent_v<T>;
+        if constexpr (std::is_same_v<E, char>) {
+            return std::string(value, strnlen(value, N));
+        } else if constexpr (std::is_same_v<E, std::uint16_t>) {
+            return standin::utf16FieldToUtf8(value, N);
+        } else {
+            json list = json::array();
+            for (std::size_t i = 0; i < N; ++i)
+                list.push_back(memberToJson(value[i], defaults[i]));
+            return list;
         }
-        return {{"dimensionKind", d.dimensionKind},
-                {"points", std::move(points)},
-                {"text", d.text},
-                {"marker", arrowToJson(d.marker)}};
-    }
-    case RecordKind::Drawing: {
-        const hostapi::PlacedDrawingRecord& d = e.drawing;
-        json boundary = json::array();
-        for (const hostapi::Coord& c : d.boundary)
-            boundary.push_back(coordToJson(c));
-        return {{"source", refToJson({d.source.kind, d.source.databaseGuid})},
-                {"scale", d.scale},
-                {"boundary", std::move(boundary)}};
-    }
-    case RecordKind::SectionElem: {
-        json j = {{"parentType", e.sectionElem.parentType}};
-        putGuid(j, "parent", e.sectionElem.parentGuid);
-        return j;
-    }
-    default:
-        return nullptr;
+    } else if constexpr (requires { typename T::value_type; }) {
+        const typename T::value_type entryDefaults{};
+        json list = json::array();
+        for (const auto& entry : value)
+            list.push_back(memberToJson(entry, entryDefaults));
+        return list;
+    } else {
+        static_assert(standin::Described<T>, "a member type the project file does not write");
+        return recordToJson(value, defaults);
     }
 }
 
-void kindRecordFromJson(const Fields& r, hostapi::ElementRecord& e, const standin::DatabaseRegistry& views) {
-    switch (recordKind(e.header.typeID)) {
-    case RecordKind::Object: {
-        r.allow({"libraryPart", "position", "level", "angle", "mirrored", "a", "b", "offset", "storeyVisibility", "pen",
-                 "lineType", "material", "height"});
-        hostapi::ObjectRecord& o = e.object;
-        o.libraryPartIndex = r.number<std::int32_t>("libraryPart", 0);
-        o.position = coordOf(r, "position");
-        o.level = r.real("level", 0.0);
-        o.angle = r.real("angle", 0.0);
-        o.flags[3] = r.boolean("mirrored", false) ? 1 : 0;
-        o.a = r.real("a", 0.0);
-        o.b = r.real("b", 0.0);
-        o.offset = coordOf(r, "offset");
-        if (r.has("storeyVisibility")) {
-            const Fields v = r.object("storeyVisibility");
-            v.allow({"showOnHome", "showAllAbove", "showAllBelow", "showRelAbove", "showRelBelow"});
-            o.visibility.showOnHome = v.boolean("showOnHome", true);
-            o.visibility.showAllAbove = v.boolean("showAllAbove", false);
-            o.visibility.showAllBelow = v.boolean("showAllBelow", false);
-            o.visibility.showRelAbove = v.number<std::int16_t>("showRelAbove", 0);
-            o.visibility.showRelBelow = v.number<std::int16_t>("showRelBelow", 0);
+// Reads a member from its value in the file (what databases name is checked against the views).
+struct MemberReader {
+    const std::string& origin;
+    const standin::DatabaseRegistry& views;
+
+    template <class T> void read(const Json& value, const std::string& path, T& out) const;
+
+    // The members given in f into out; names in own are the caller's to read (allowed, not read here).
+    template <class T> void record(const Fields& f, T& out, std::initializer_list<std::string_view> own = {}) const {
+        std::vector<std::string_view> keys(own);
+        standin::members([&](std::string_view name, auto&) { keys.push_back(name); }, out);
+        f.allow(keys);
+        standin::members(
+            [&](std::string_view name, auto& member) {
+                if (std::find(own.begin(), own.end(), name) != own.end())
+                    return;
+                const std::string key(name);
+                if (const Json* v = f.find(key.c_str()))
+                    read(*v, f.path(name), member);
+            },
+            out);
+    }
+
+    std::string text(const Json& value, const std::string& path) const {
+        if (!value.is_string())
+            refuse(origin, path, "must be a text in quotes, not " + shortText(value));
+        return value.get<std::string>();
+    }
+    std::vector<double> reals(const Json& value, const std::string& path, std::size_t count, const char* form) const {
+        if (!value.is_array() || value.size() != count)
+            refuse(origin, path, std::string(form) + ", not " + shortText(value));
+        std::vector<double> out;
+        for (std::size_t i = 0; i < count; ++i)
+            out.push_back(realNumber(value[i], origin, indexPath(path, i)));
+        return out;
+    }
+};
+
+template <class T> void MemberReader::read(const Json& value, const std::string& path, T& out) const {
+    if constexpr (std::is_same_v<T, bool>) {
+        if (!value.is_boolean())
+            refuse(origin, path, "must be true or false, not " + shortText(value));
+        out = value.get<bool>();
+    } else if constexpr (std::is_same_v<T, std::uint64_t>) {
+        out = value.is_number_unsigned() ? value.get<std::uint64_t>()
+                                         : std::uint64_t(wholeNumber(value, origin, path, 0, LLONG_MAX));
+    } else if constexpr (std::is_integral_v<T>) {
+        out = wholeNumber<T>(value, origin, path);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        out = realNumber(value, origin, path);
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        out = text(value, path);
+    } else if constexpr (std::is_same_v<T, hostapi::Guid>) {
+        const std::string guidText = text(value, path);
+        out = hostapi::guidFromText(guidText);
+        if (out.isNull() && guidText != hostapi::guidToText(hostapi::Guid{}))
+            refuse(origin, path, shortText(value) + " is not a Guid");
+    } else if constexpr (std::is_same_v<T, hostapi::Coord>) {
+        out = coordFromJson(value, origin, path);
+    } else if constexpr (std::is_same_v<T, hostapi::Coord3D>) {
+        const std::vector<double> v = reals(value, path, 3, "a point is [x, y, z]");
+        out = {v[0], v[1], v[2]};
+    } else if constexpr (std::is_same_v<T, hostapi::Box>) {
+        const std::vector<double> v = reals(value, path, 4, "a box is [xMin, yMin, xMax, yMax]");
+        out = {v[0], v[1], v[2], v[3]};
+    } else if constexpr (std::is_same_v<T, hostapi::DatabaseId>) {
+        const standin::DatabaseRef ref = refFromJson(Fields(value, origin, path), views);
+        out = {ref.kind, ref.guid};
+    } else if constexpr (std::is_array_v<T>) {
+        using E = std::remove_extent_t<T>;
+        constexpr std::size_t N = std::extent_v<T>;
+        if constexpr (std::is_same_v<E, char> || std::is_same_v<E, std::uint16_t>) {
+            // A 0-terminated field: a 0 inside the text would cut it.
+            if (value.is_string() && value.get_ref<const std::string&>().find('\0') != std::string::npos)
+                refuse(origin, path, "a text of this field holds no 0 character");
         }
-        o.pen = r.number<std::int16_t>("pen", 0);
-        o.lineType = r.number<std::int16_t>("lineType", 0);
-        o.material = r.number<std::int16_t>("material", 0);
-        o.height = r.real("height", 0.0);
-        break;
-    }
-    case RecordKind::Opening: {
-        r.allow(
-            {"libraryPart", "width", "height", "sill", "revealDepth", "reflected", "oSide", "objLoc", "pen", "owner"});
-        hostapi::OpeningRecord& o = e.opening;
-        o.libraryPartIndex = r.number<std::int32_t>("libraryPart", 0);
-        o.width = r.real("width", 0.0);
-        o.height = r.real("height", 0.0);
-        o.sill = r.real("sill", 0.0);
-        o.revealDepth = r.real("revealDepth", 0.0);
-        o.reflected = r.boolean("reflected", false);
-        o.oSide = r.boolean("oSide", false);
-        o.objLoc = r.real("objLoc", 0.0);
-        o.pen = r.number<std::int16_t>("pen", 0);
-        o.owner = optionalGuid(r, "owner");
-        break;
-    }
-    case RecordKind::Wall: {
-        r.allow({"begin", "end", "thickness", "arcAngle", "height", "bottomOffset", "referenceLine", "junctionPriority",
-                 "relationFlags", "pen", "fill", "composite", "material", "openings"});
-        hostapi::WallRecord& w = e.wall;
-        w.begin = coordOf(r, "begin");
-        w.end = coordOf(r, "end");
-        w.thickness = r.real("thickness", 0.0);
-        w.arcAngle = r.real("arcAngle", 0.0);
-        w.height = r.real("height", 0.0);
-        w.bottomOffset = r.real("bottomOffset", 0.0);
-        w.referenceLine = r.number<std::int32_t>("referenceLine", 0);
-        w.junctionPriority = r.number<std::int32_t>("junctionPriority", 0);
-        w.relationFlags = r.number<std::int32_t>("relationFlags", 0);
-        w.pen = r.number<std::int16_t>("pen", 0);
-        w.fill = r.number<std::int16_t>("fill", 0);
-        w.composite = r.number<std::int16_t>("composite", 0);
-        w.material = r.number<std::int16_t>("material", 0);
-        w.openings = guidsFromJson(r, "openings");
-        break;
-    }
-    case RecordKind::Roof: {
-        r.allow({"thickness", "pitch", "pivotBegin", "pivotEnd", "side", "planeIds", "pen", "material"});
-        hostapi::RoofRecord& o = e.roof;
-        o.thickness = r.real("thickness", 0.0);
-        o.pitch = r.real("pitch", 0.0);
-        o.pivotBegin = coordOf(r, "pivotBegin");
-        o.pivotEnd = coordOf(r, "pivotEnd");
-        o.side = r.number<std::int32_t>("side", 0);
-        if (r.has("planeIds"))
-            o.planeIds = entriesOf<std::int32_t>(
-                entriesFromJson(r.required("planeIds"), EntryKind::Int32, r.origin(), r.path("planeIds")));
-        o.pen = r.number<std::int16_t>("pen", 0);
-        o.material = r.number<std::int16_t>("material", 0);
-        break;
-    }
-    case RecordKind::Slab: {
-        r.allow({"thickness", "level", "topDistance", "pen", "sectionPen", "fill", "topMaterial", "bottomMaterial",
-                 "sideMaterial"});
-        hostapi::SlabRecord& s = e.slab;
-        s.thickness = r.real("thickness", 0.0);
-        s.level = r.real("level", 0.0);
-        s.topDistance = r.real("topDistance", 0.0);
-        s.pen = r.number<std::int16_t>("pen", 0);
-        s.sectionPen = r.number<std::int16_t>("sectionPen", 0);
-        s.fill = r.number<std::int16_t>("fill", 0);
-        s.topMaterial = r.number<std::int16_t>("topMaterial", 0);
-        s.bottomMaterial = r.number<std::int16_t>("bottomMaterial", 0);
-        s.sideMaterial = r.number<std::int16_t>("sideMaterial", 0);
-        break;
-    }
-    case RecordKind::Label: {
-        r.allow({"labelKind", "begin", "middle", "end", "angle", "textAngle", "useSymbolColour", "text", "libraryPart",
-                 "arrow", "owner"});
-        hostapi::LabelRecord& l = e.label;
-        if (const Json* kind = r.find("labelKind")) {
-            const std::string text = kind->is_string() ? kind->get<std::string>() : std::string();
-            if (text != "TEXT" && text != "SYMB")
-                r.refuse("labelKind", "must be \"TEXT\" or \"SYMB\", not " + shortText(*kind));
-            l.labelKind = fourCharacters(text);
+        if constexpr (std::is_same_v<E, char>) {
+            const std::string bytes = text(value, path);
+            if (bytes.size() >= N)
+                refuse(origin, path, "is longer than " + std::to_string(N - 1) + " bytes");
+            std::memset(out, 0, N);
+            std::memcpy(out, bytes.data(), bytes.size());
+        } else if constexpr (std::is_same_v<E, std::uint16_t>) {
+            const std::string units = text(value, path);
+            standin::utf8ToUtf16Field(units, out, N);
+            if (standin::utf16FieldToUtf8(out, N) != units)
+                refuse(origin, path, "is longer than " + std::to_string(N - 1) + " UTF-16 units");
+        } else {
+            if (!value.is_array() || value.size() != N)
+                refuse(origin, path, "must be a list of " + std::to_string(N) + " values, not " + shortText(value));
+            for (std::size_t i = 0; i < N; ++i)
+                read(value[i], indexPath(path, i), out[i]);
         }
-        l.begin = coordOf(r, "begin");
-        l.middle = coordOf(r, "middle");
-        l.end = coordOf(r, "end");
-        l.angle = r.real("angle", 0.0);
-        l.textAngle = r.real("textAngle", 0.0);
-        l.useSymbolColour = r.boolean("useSymbolColour", false);
-        l.text = r.text("text", "");
-        l.libraryPartIndex = r.number<std::int32_t>("libraryPart", 0);
-        l.arrow = arrowFromJson(r, "arrow");
-        l.owner = optionalGuid(r, "owner");
-        break;
+    } else if constexpr (requires { typename T::value_type; }) {
+        if (!value.is_array())
+            refuse(origin, path, "must be a list [...], not " + shortText(value));
+        T entries;
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            typename T::value_type entry{};
+            read(value[i], indexPath(path, i), entry);
+            entries.push_back(std::move(entry));
+        }
+        out = std::move(entries);
+    } else {
+        static_assert(standin::Described<T>, "a member type the project file does not read");
+        record(Fields(value, origin, path), out);
     }
-    case RecordKind::Dimension: {
-        r.allow({"dimensionKind", "points", "text", "marker"});
-        hostapi::DimensionRecord& d = e.dimension;
-        d.dimensionKind = r.number<std::int32_t>("dimensionKind", 0);
-        if (r.has("points")) {
-            const Json& list = r.list("points");
-            for (std::size_t k = 0; k < list.size(); ++k) {
-                const Fields p(list[k], r.origin(), indexPath(r.path("points"), k));
-                p.allow({"position", "hotspot", "element"});
-                hostapi::DimensionPoint point;
-                point.position = coordOf(p, "position");
-                point.element = optionalGuid(p, "element");
-                point.hotspot = p.number<std::int32_t>("hotspot", 0);
-                d.points.push_back(point);
+}
+
+// A kind record as the file has it. Two members keep the forms of the first files: an object's
+// flags[3] is also "mirrored" (written when it is 1, alone when the other flags are 0), and a label's
+// kind is "TEXT" or "SYMB" (another kind, which no file names, as its number).
+template <class R> json kindRecordToJson(const R& record, const R& defaults) {
+    json j = recordToJson(record, defaults);
+    if constexpr (std::is_same_v<R, hostapi::ObjectRecord>) {
+        if (record.flags[3] == 1) {
+            j["mirrored"] = true;
+            const std::uint8_t mirroredOnly[6] = {0, 0, 0, 1, 0, 0};
+            if (standin::sameValue(record.flags, mirroredOnly))
+                j.erase("flags");
+        }
+    } else if constexpr (std::is_same_v<R, hostapi::LabelRecord>) {
+        if (record.labelKind == hostapi::fourCC("SYMB"))
+            j["labelKind"] = "SYMB";
+        else if (record.labelKind == hostapi::fourCC("TEXT"))
+            j.erase("labelKind");
+    }
+    return j;
+}
+
+template <class R> void kindRecordFromJson(const Fields& f, const MemberReader& reader, R& record) {
+    if constexpr (std::is_same_v<R, hostapi::ObjectRecord>) {
+        reader.record(f, record, {"mirrored"});
+        if (f.has("mirrored")) {
+            const bool mirrored = f.boolean("mirrored", false);
+            if (!f.has("flags"))
+                record.flags[3] = mirrored ? 1 : 0;
+            else if ((record.flags[3] != 0) != mirrored)
+                f.refuse("mirrored", "disagrees with flags[3]");
+        }
+    } else if constexpr (std::is_same_v<R, hostapi::LabelRecord>) {
+        reader.record(f, record, {"labelKind"});
+        if (const Json* kind = f.find("labelKind")) {
+            if (kind->is_number()) {
+                record.labelKind = wholeNumber<std::uint32_t>(*kind, f.origin(), f.path("labelKind"));
+            } else {
+                const std::string text = kind->is_string() ? kind->get<std::string>() : std::string();
+                if (text != "TEXT" && text != "SYMB")
+                    f.refuse("labelKind", "must be \"TEXT\" or \"SYMB\", not " + shortText(*kind));
+                record.labelKind = fourCharacters(text);
             }
         }
-        d.text = r.text("text", "");
-        d.marker = arrowFromJson(r, "marker");
-        break;
-    }
-    case RecordKind::Drawing: {
-        r.allow({"source", "scale", "boundary"});
-        hostapi::PlacedDrawingRecord& d = e.drawing;
-        if (r.has("source")) {
-            const standin::DatabaseRef ref = refFromJson(r.object("source"), views);
-            d.source = {ref.kind, ref.guid};
-        }
-        d.scale = r.real("scale", 0.0);
-        if (r.has("boundary")) {
-            const Json& list = r.list("boundary");
-            for (std::size_t k = 0; k < list.size(); ++k)
-                d.boundary.push_back(coordFromJson(list[k], r.origin(), indexPath(r.path("boundary"), k)));
-        }
-        break;
-    }
-    case RecordKind::SectionElem:
-        r.allow({"parent", "parentType"});
-        e.sectionElem.parentGuid = optionalGuid(r, "parent");
-        e.sectionElem.parentType = r.number<std::int16_t>("parentType", 0);
-        break;
-    default:
-        break;
+    } else {
+        reader.record(f, record);
     }
 }
 
@@ -1661,6 +1523,7 @@ void libraryFromJson(const Fields& top, std::vector<standin::StoredPart>& out) {
 
 json elementsToJson(const standin::ElementStore& store) {
     json list = json::array();
+    const hostapi::ElementRecord defaultRecord;
     for (const auto& [guid, stored] : store.elements) {
         const hostapi::ElementRecord& e = stored.record;
         const hostapi::ElementHeader& h = e.header;
@@ -1680,8 +1543,16 @@ json elementsToJson(const standin::ElementStore& store) {
         putGuid(j, "hotlink", h.hotlinkGuid);
         if (!e.idText.empty())
             j["id"] = e.idText;
-        if (const char* key = recordKey(recordKind(h.typeID)))
-            j[key] = kindRecordToJson(e);
+        if (h.flags)
+            j["flags"] = h.flags;
+        putGuid(j, "renovationGuid", h.renovationGuid);
+        standin::typeRecords(
+            h.typeID,
+            [&](std::string_view key, const auto& record, const auto& defaults) {
+                if (!(record == defaults))
+                    j[std::string(key)] = kindRecordToJson(record, defaults);
+            },
+            e, defaultRecord);
         if (!stored.memo.empty())
             j["memo"] = memoToJson(stored.memo);
         if (!stored.parameters.empty()) {
@@ -1707,14 +1578,20 @@ void elementsFromJson(const Fields& top, const standin::DatabaseRegistry& views,
         return;
     const Json& list = top.list("elements");
     standin::ElementStore store;
-    constexpr const char* RecordKeys[] = {"object", "opening",   "wall",    "roof",       "slab",
-                                          "label",  "dimension", "drawing", "sectionElem"};
+    // The element's own keys and the keys of every kind record: a record the type does not carry is refused.
+    std::vector<std::string_view> keys = {"guid",   "type",           "variation", "stamp",         "storey",
+                                          "layer",  "renovation",     "owner",     "lockedByOther", "drawIndex",
+                                          "locked", "home",           "group",     "hotlink",       "id",
+                                          "flags",  "renovationGuid", "memo",      "userData",      "parameters"};
+    const std::size_t ownKeys = keys.size();
+    {
+        const hostapi::ElementRecord probe;
+        standin::kindRecords([&](std::string_view key, const auto&) { keys.push_back(key); }, probe);
+    }
+    const MemberReader reader{top.origin(), views};
     for (std::size_t n = 0; n < list.size(); ++n) {
         const Fields f(list[n], top.origin(), indexPath(top.path("elements"), n));
-        f.allow({"guid",      "type",          "variation",   "stamp",  "storey",   "layer",     "renovation",
-                 "owner",     "lockedByOther", "drawIndex",   "locked", "home",     "group",     "hotlink",
-                 "id",        "object",        "opening",     "wall",   "roof",     "slab",      "label",
-                 "dimension", "drawing",       "sectionElem", "memo",   "userData", "parameters"});
+        f.allow(keys);
         standin::StoredElement stored;
         hostapi::ElementRecord& e = stored.record;
         hostapi::ElementHeader& h = e.header;
@@ -1740,12 +1617,21 @@ void elementsFromJson(const Fields& top, const standin::DatabaseRegistry& views,
         h.groupGuid = optionalGuid(f, "group");
         h.hotlinkGuid = optionalGuid(f, "hotlink");
         e.idText = f.text("id", "");
-        const char* own = recordKey(recordKind(h.typeID));
-        for (const char* key : RecordKeys)
-            if (f.has(key) && (!own || std::string_view(own) != key))
+        h.flags = f.number<std::uint8_t>("flags", 0);
+        h.renovationGuid = optionalGuid(f, "renovationGuid");
+        for (std::size_t k = ownKeys; k < keys.size(); ++k) {
+            const std::string key(keys[k]);
+            if (f.has(key.c_str()) && !standin::carriesRecord(h.typeID, key))
                 f.refuse(key, "is not the record of an element of type " + std::to_string(h.typeID));
-        if (own && f.has(own))
-            kindRecordFromJson(f.object(own), e, views);
+        }
+        standin::typeRecords(
+            h.typeID,
+            [&](std::string_view key, auto& record) {
+                const std::string name(key);
+                if (f.has(name.c_str()))
+                    kindRecordFromJson(f.object(name.c_str()), reader, record);
+            },
+            e);
         if (f.has("memo"))
             stored.memo = memoFromJson(f.object("memo"));
         stored.parameters = parametersFromJson(f, "parameters");

@@ -1,14 +1,18 @@
 // The project file's elements: the example project's elements load with their records, memo parts and
-// user data, a saved project reads back the same, the stand-in host serves them as memo handles, and a
-// malformed element is refused with a message naming it.
+// user data, a saved project reads back the same (every member of every kind record of every element
+// type), files of the first form load as before, the stand-in host serves the elements as memo handles,
+// and a malformed element is refused with a message naming it.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "ProjectFile.h"
 #include "standin/ElementDatabaseAreas.h"
 #include "standin/Host.h"
+#include "standin/RecordMembers.h"
 
 namespace {
 
@@ -25,7 +29,7 @@ constexpr const char* SectionElem = "454C454D-0000-0000-0000-000000001005";
 TEST(ProjectElements, TheExampleHoldsItsElementsAndSavesThemAsRead) {
     standin::Model model;
     runner::readProjectFile(examplePath, model);
-    ASSERT_EQ(model.project.elements.elements.size(), 7u);
+    ASSERT_EQ(model.project.elements.elements.size(), 9u);
     // The keynote schedule of an older release on its library part, with its parameters.
     ASSERT_EQ(model.project.library.size(), 3u);
     EXPECT_EQ(model.project.library[2].documentName, "Kestrova Keynote Schedule");
@@ -72,7 +76,7 @@ TEST(ProjectElements, TheExampleHoldsItsElementsAndSavesThemAsRead) {
 
     standin::Model again;
     runner::projectFromJson(runner::projectToJson(model), "saved", again);
-    ASSERT_EQ(again.project.elements.elements.size(), 7u);
+    ASSERT_EQ(again.project.elements.elements.size(), 9u);
     for (const auto& [guid, stored] : model.project.elements.elements) {
         SCOPED_TRACE(hostapi::guidToText(guid));
         const standin::StoredElement& read = again.project.elements.elements.at(guid);
@@ -84,6 +88,125 @@ TEST(ProjectElements, TheExampleHoldsItsElementsAndSavesThemAsRead) {
         EXPECT_EQ(read.parameters.size(), stored.parameters.size());
     }
     EXPECT_EQ(runner::projectToJson(again), runner::projectToJson(model));
+}
+
+// An element of every type with every member of its header and of the kind records it carries set to a
+// value unlike its default reads back equal; the values the file checks are fixed up to ones it takes.
+TEST(ProjectElements, EveryMemberOfEveryTypeSurvivesSaveAndLoad) {
+    standin::Model model;
+    const hostapi::ElementRecord defaults;
+    for (std::int16_t type = 1; type <= 45; ++type) {
+        standin::StoredElement stored;
+        hostapi::ElementRecord& e = stored.record;
+        unsigned n = 0;
+        standin::fillMembers(e.header, defaults.header, n);
+        e.header.typeID = type;
+        e.header.guid = {0x454C454D00000000ull, std::uint64_t(0x100 + type)};
+        e.header.homeDatabase = {hostapi::dbkind::FloorPlan, {}}; // a plan is named by its kind
+        e.header.renovationStatus = 2;
+        e.header.hasMemo = false; // the host's: whether the element has a memo
+        e.idText = "ID-" + std::to_string(type);
+        standin::typeRecords(
+            type,
+            [&](std::string_view, auto& record, const auto& original) { standin::fillMembers(record, original, n); }, e,
+            defaults);
+        if (type == hostapi::elemtype::Label)
+            e.label.labelKind = hostapi::fourCC("SYMB");
+        if (type == hostapi::elemtype::Drawing)
+            e.drawing.source = {hostapi::dbkind::FloorPlan, {}};
+        EXPECT_EQ(e == defaults, false);
+        model.project.elements.elements[e.header.guid] = stored;
+    }
+    // A label kind that no file names by its four characters is kept as its number.
+    standin::StoredElement& label = model.project.elements.elements.at({0x454C454D00000000ull, 0x100 + 16});
+    label.record.label.labelKind = 7;
+
+    const std::string saved = runner::projectToJson(model);
+    standin::Model again;
+    runner::projectFromJson(saved, "saved", again);
+    ASSERT_EQ(again.project.elements.elements.size(), 45u);
+    for (const auto& [guid, stored] : model.project.elements.elements) {
+        const hostapi::ElementRecord& read = again.project.elements.elements.at(guid).record;
+        SCOPED_TRACE(stored.record.header.typeID);
+        EXPECT_TRUE(read == stored.record);
+        // Member by member, to name the one that does not survive.
+        standin::members(
+            [&](std::string_view name, const auto& a, const auto& b) {
+                EXPECT_TRUE(standin::sameValue(a, b)) << "header." << name;
+            },
+            stored.record.header, read.header);
+        EXPECT_EQ(read.idText, stored.record.idText);
+        standin::typeRecords(
+            stored.record.header.typeID,
+            [&](std::string_view key, const auto& was, const auto& is) {
+                standin::members([&](std::string_view name, const auto& a,
+                                     const auto& b) { EXPECT_TRUE(standin::sameValue(a, b)) << key << "." << name; },
+                                 was, is);
+            },
+            stored.record, read);
+    }
+    EXPECT_EQ(runner::projectToJson(again), saved);
+    // Members at their defaults are left out: a default column is an element without its record.
+    standin::StoredElement column;
+    column.record.header.typeID = hostapi::elemtype::Column;
+    column.record.header.guid = {1, 2};
+    standin::Model plain;
+    plain.project.elements.elements[column.record.header.guid] = column;
+    const nlohmann::json doc = nlohmann::json::parse(runner::projectToJson(plain));
+    EXPECT_FALSE(doc["elements"][0].contains("column"));
+}
+
+// A file of the first form, whose kind records wrote every member of the ten kinds it knew (the example
+// as it was), loads into the same elements as the example of today, which adds elements of new kinds.
+TEST(ProjectElements, FirstFormFilesLoadAsBefore) {
+    standin::Model first;
+    runner::readProjectFile(std::string(KESTROVA_SOURCE_DIR) + "/tools/host-runner/tests/old-form-project.json", first);
+    standin::Model now;
+    runner::readProjectFile(examplePath, now);
+    for (const auto& [guid, stored] : first.project.elements.elements) {
+        SCOPED_TRACE(hostapi::guidToText(guid));
+        const auto at = now.project.elements.elements.find(guid);
+        ASSERT_NE(at, now.project.elements.elements.end());
+        EXPECT_TRUE(at->second.record == stored.record);
+        EXPECT_EQ(at->second.memo, stored.memo);
+    }
+    // The first form's own keys: mirrored, the storey visibility, a label's kind and arrow, dimension points.
+    standin::Model model;
+    runner::projectFromJson(R"({"format": "kestrova-project", "version": 1, "elements": [
+        {"guid": "454C454D-0000-0000-0000-000000000001", "type": 6, "object": {"mirrored": true,
+         "storeyVisibility": {"showOnHome": false, "showRelAbove": 2}, "libraryPart": 4}},
+        {"guid": "454C454D-0000-0000-0000-000000000002", "type": 16, "label": {"labelKind": "SYMB",
+         "arrow": {"type": 3, "pen": 5, "size": 1.5}, "owner": "454C454D-0000-0000-0000-000000000001"}},
+        {"guid": "454C454D-0000-0000-0000-000000000003", "type": 11, "dimension": {"points": [
+         {"position": [1, 2], "hotspot": 3, "element": "454C454D-0000-0000-0000-000000000001"}],
+         "marker": {"pen": 2}}},
+        {"guid": "454C454D-0000-0000-0000-000000000004", "type": 30, "drawing": {"source": {"kind": "floorPlan"},
+         "scale": 0.01, "boundary": [[0, 0], [1, 0], [1, 1]]}}]})",
+                            "p", model);
+    const auto& elements = model.project.elements.elements;
+    const hostapi::ObjectRecord& object =
+        elements.at(hostapi::guidFromText("454C454D-0000-0000-0000-000000000001")).record.object;
+    EXPECT_EQ(object.flags[3], 1);
+    EXPECT_FALSE(object.visibility.showOnHome);
+    EXPECT_EQ(object.visibility.showRelAbove, 2);
+    EXPECT_EQ(object.libraryPartIndex, 4);
+    const hostapi::LabelRecord& label =
+        elements.at(hostapi::guidFromText("454C454D-0000-0000-0000-000000000002")).record.label;
+    EXPECT_EQ(label.labelKind, hostapi::fourCC("SYMB"));
+    EXPECT_EQ(label.arrow.arrowPen, 5);
+    EXPECT_EQ(label.arrow.arrowSize, 1.5);
+    EXPECT_EQ(label.textPen, 1); // members the file leaves out keep their defaults
+    const hostapi::DimensionRecord& dimension =
+        elements.at(hostapi::guidFromText("454C454D-0000-0000-0000-000000000003")).record.dimension;
+    ASSERT_EQ(dimension.points.size(), 1u);
+    EXPECT_EQ(dimension.points[0].hotspot, 3);
+    EXPECT_EQ(dimension.points[0].position.y, 2.0);
+    EXPECT_EQ(dimension.marker.arrowPen, 2);
+    EXPECT_EQ(dimension.linear.marker.arrowSize, 2.0);
+    const hostapi::PlacedDrawingRecord& drawing =
+        elements.at(hostapi::guidFromText("454C454D-0000-0000-0000-000000000004")).record.drawing;
+    EXPECT_EQ(drawing.source.kind, hostapi::dbkind::FloorPlan);
+    EXPECT_EQ(drawing.boundary.size(), 3u);
 }
 
 TEST(ProjectElements, TheHostServesTheProjectsElementsAsMemoHandles) {
@@ -115,6 +238,42 @@ TEST(ProjectElements, MalformedElementsAreRefusedWithoutChange) {
          "p: elements[0].wall: is not the record of an element of type 6"},
         {R"({"guid": "454C454D-0000-0000-0000-000000000001", "type": 1, "wall": {"begin": [1]}})",
          "p: elements[0].wall.begin: a point is [x, y]"},
+        {R"({"guid": "454C454D-0000-0000-0000-000000000001", "type": 19, "column": {}})",
+         "p: elements[0].column: is not the record of an element of type 19"},
+        {R"({"guid": "454C454D-0000-0000-0000-000000000001", "type": 2, "column": {"circular": true}})",
+         "p: elements[0].column.circular: must be a whole number, not true"},
+        {R"({"guid": "454C454D-0000-0000-0000-000000000001", "type": 2, "column": {"codeA": -1}})",
+         "p: elements[0].column.codeA: -1 is out of range (0 to 65535)"},
+        {R"({"guid": "454C454D-0000-0000-0000-000000000001", "type": 17, "zone": {"name": 5}})",
+         "p: elements[0].zone.name: must be a text in quotes, not 5"},
+        {R"({"guid": "454C454D-0000-0000-0000-000000000001", "type": 37, "curtainWall": {"begin": [1, 2]}})",
+         "p: elements[0].curtainWall.begin: a point is [x, y, z], not [1,2]"},
+        {R"({"guid": "454C454D-0000-0000-0000-000000000001", "type": 6, "object": {"flags": [1]}})",
+         "p: elements[0].object.flags: must be a list of 6 values"},
+        {R"({"guid": "454C454D-0000-0000-0000-000000000001", "type": 6,
+             "object": {"mirrored": true, "flags": [0, 0, 0, 0, 0, 0]}})",
+         "p: elements[0].object.mirrored: disagrees with flags[3]"},
+        {R"({"guid": "454C454D-0000-0000-0000-000000000001", "type": 9,
+             "roof": {"fillSettings": [{}, {"values": [1, "2"]}]}})",
+         "p: elements[0].roof.fillSettings[1].values[1]: must be a whole number"},
+        {R"({"guid": "454C454D-0000-0000-0000-000000000001", "type": 12, "dimension": {"radial": {"texts": 1}}})",
+         "p: elements[0].dimension.radial.texts: unknown key"},
+        {R"({"guid": "454C454D-0000-0000-0000-000000000001", "type": 16, "label": {"labelKind": "ABCD"}})",
+         "p: elements[0].label.labelKind: must be \"TEXT\" or \"SYMB\""},
+        {R"({"guid": "454C454D-0000-0000-0000-000000000001", "type": 31, "picture": {"box": [1, 2, 3]}})",
+         "p: elements[0].picture.box: a box is [xMin, yMin, xMax, yMax]"},
+        {R"({"guid": "454C454D-0000-0000-0000-000000000001", "type": 38, "cwSegment": {"owner": "x"}})",
+         "p: elements[0].cwSegment.owner: \"x\" is not a Guid"},
+        {R"({"guid": "454C454D-0000-0000-0000-000000000001", "type": 11,
+             "dimension": {"points": [{"note": {"size": "big"}}]}})",
+         "p: elements[0].dimension.points[0].note.size: must be a number"},
+        {R"({"guid": "454C454D-0000-0000-0000-000000000001", "type": 17, "zone": {"number": "a\u0000b"}})",
+         "p: elements[0].zone.number: a text of this field holds no 0 character"},
+        {R"({"guid": "454C454D-0000-0000-0000-000000000001", "type": 17,
+             "zone": {"number": "0123456789012345678901234567890123"}})",
+         "p: elements[0].zone.number: is longer than 31 UTF-16 units"},
+        {R"({"guid": "454C454D-0000-0000-0000-000000000001", "type": 1, "flags": 300})",
+         "p: elements[0].flags: 300 is out of range (0 to 255)"},
         {R"({"guid": "454C454D-0000-0000-0000-000000000001", "type": 1, "memo": {"coord": []}})",
          "p: elements[0].memo.coord: unknown key"},
         {R"({"guid": "454C454D-0000-0000-0000-000000000001", "type": 1, "memo": {"arcs": [[1, 2]]}})",
