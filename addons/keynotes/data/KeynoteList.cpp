@@ -3,8 +3,7 @@
 #include "shipping/XMLProxies.h"
 
 #include <algorithm>
-#include <unordered_map>
-#include <unordered_set>
+#include <vector>
 
 namespace keynotes {
 
@@ -44,24 +43,66 @@ KeynoteList::SharedEntryList KeynoteList::getRecords(bool sort, KeynoteDatabase*
     return entries;
 }
 
+namespace {
+
+// Guid to a position, by open addressing in one block: a merge runs for every element of a walk, against a
+// list of hundreds of keys, so it makes no allocation per key.
+class GuidPositions {
+public:
+    explicit GuidPositions(std::size_t expected) {
+        std::size_t capacity = 16;
+        while (capacity < 2 * expected)
+            capacity <<= 1;
+        slots_.resize(capacity);
+        mask_ = capacity - 1;
+    }
+    // The position held for the Guid; Absent when there is none.
+    std::size_t find(const Guid& guid) const { return slots_[slotOf(guid)].position; }
+    // Holds the position unless the Guid has one.
+    void add(const Guid& guid, std::size_t position) {
+        Slot& slot = slots_[slotOf(guid)];
+        if (slot.position == Absent)
+            slot = Slot{guid.getRecord(), position};
+    }
+    static constexpr std::size_t Absent = ~std::size_t(0);
+
+private:
+    struct Slot {
+        hostapi::Guid guid{};
+        std::size_t position = Absent;
+    };
+    // The Guid's slot, or the empty one where it would go.
+    std::size_t slotOf(const Guid& guid) const {
+        const hostapi::Guid& g = guid.getRecord();
+        std::size_t i = GuidHash()(guid) & mask_;
+        while (slots_[i].position != Absent && !(slots_[i].guid.high == g.high && slots_[i].guid.low == g.low))
+            i = (i + 1) & mask_;
+        return i;
+    }
+    std::vector<Slot> slots_;
+    std::size_t mask_ = 0;
+};
+
+} // namespace
+
 KeynoteList& KeynoteList::merge(const KeynoteList& other, bool update, bool accept, bool mergeSorted) {
     if (other.empty())
         return *this;
     const bool mark = !accept && !empty();
-    const std::vector<TaggedIndex> snapshot(begin(), end());
-    // The first position of each Guid in this list.
-    std::unordered_map<Guid, std::size_t, GuidHash> positions;
-    for (std::size_t i = 0; i < size(); ++i)
-        positions.emplace((*this)[i].getGuid(), i);
+    const std::size_t before = size();
+    // The first position of each Guid in this list, keys appended here included.
+    GuidPositions positions(before + other.size());
+    for (std::size_t i = 0; i < before; ++i)
+        positions.add((*this)[i].getGuid(), i);
     for (const TaggedIndex& key : other) {
-        auto found = positions.find(key.getGuid());
-        if (found == positions.end()) {
+        const std::size_t found = positions.find(key.getGuid());
+        if (found == GuidPositions::Absent) {
             TaggedIndex copy(key);
             copy.setChanged(mark);
             push_back(copy);
-            positions.emplace(key.getGuid(), size() - 1);
+            positions.add(key.getGuid(), size() - 1);
         } else if (update) {
-            TaggedIndex& held = (*this)[found->second];
+            TaggedIndex& held = (*this)[found];
             if (!key.isAttribute()) {
                 held.setAttribute(false);
                 held.setHidden(key.isHidden());
@@ -71,12 +112,14 @@ KeynoteList& KeynoteList::merge(const KeynoteList& other, bool update, bool acce
         }
     }
     if (mark) {
-        std::unordered_set<Guid, GuidHash> theirs;
+        GuidPositions theirs(other.size());
         for (const TaggedIndex& key : other)
-            theirs.insert(key.getGuid());
-        for (const TaggedIndex& key : snapshot) {
-            if (theirs.count(key.getGuid()) == 0)
-                (*this)[positions.at(key.getGuid())].setChanged(true);
+            theirs.add(key.getGuid(), 0);
+        // The keys held before (merging changes no Guid): the first key of a Guid other lacks is marked.
+        for (std::size_t i = 0; i < before; ++i) {
+            const Guid& guid = (*this)[i].getGuid();
+            if (theirs.find(guid) == GuidPositions::Absent)
+                (*this)[positions.find(guid)].setChanged(true);
         }
     }
     if (mergeSorted)
@@ -124,11 +167,11 @@ void KeynoteList::setHiddenFlag(bool flag, const KeynoteList* other) {
             key.setHidden(flag);
         return;
     }
-    std::unordered_set<Guid, GuidHash> theirs;
+    GuidPositions theirs(other->size());
     for (const TaggedIndex& key : *other)
-        theirs.insert(key.getGuid());
+        theirs.add(key.getGuid(), 0);
     for (TaggedIndex& key : *this) {
-        if (theirs.count(key.getGuid()) != 0)
+        if (theirs.find(key.getGuid()) != GuidPositions::Absent)
             key.setHidden(flag);
     }
 }

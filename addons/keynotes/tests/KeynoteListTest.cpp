@@ -52,6 +52,12 @@ TEST_F(KeynotesTest, KeynoteListOperations) {
              l.merge(listOf({{1}, {2}}), false, false, false);
          },
          {{2, false, false, false}, {3, false, false, true}, {1, false, false, true}}},
+        {"a Guid held twice has only its first key marked; a key merged twice is added once",
+         {{2}, {3}, {2}},
+         [](KeynoteList& l) {
+             l.merge(listOf({{1}, {1, true}}), false, false, false);
+         },
+         {{2, false, false, true}, {3, false, false, true}, {2, false, false, false}, {1, false, false, true}}},
         {"merging into an empty list marks nothing",
          {},
          [](KeynoteList& l) {
