@@ -125,18 +125,22 @@ Result ElementRoles::setDefaultUserData(const hostapi::ElementHeader& header, co
 Result ElementRoles::relate(const ElementDatabase& db, const hostapi::ElementRelation& relation) {
     if (!db.contains(relation.from) || !db.contains(relation.to) || relation.from == relation.to)
         return err::General;
-    for (hostapi::ElementRelation& r : relations_)
-        if (r.from == relation.from && r.to == relation.to) {
+    std::vector<hostapi::ElementRelation>& from = relations_[relation.from];
+    for (hostapi::ElementRelation& r : from)
+        if (r.to == relation.to) {
             r.flags = relation.flags & 0xFFFF;
             return err::NoError;
         }
-    relations_.push_back({relation.from, relation.to, relation.flags & 0xFFFF});
+    from.push_back({relation.from, relation.to, relation.flags & 0xFFFF});
     return err::NoError;
 }
 
 Result ElementRoles::relationFlags(hostapi::ElementRelation& relation) const {
-    for (const hostapi::ElementRelation& r : relations_)
-        if (r.from == relation.from && r.to == relation.to) {
+    auto from = relations_.find(relation.from);
+    if (from == relations_.end())
+        return err::General;
+    for (const hostapi::ElementRelation& r : from->second)
+        if (r.to == relation.to) {
             relation.flags = r.flags;
             return err::NoError;
         }
@@ -144,12 +148,17 @@ Result ElementRoles::relationFlags(hostapi::ElementRelation& relation) const {
 }
 
 Result ElementRoles::unrelate(const hostapi::ElementRelation& relation) {
-    auto it = std::find_if(relations_.begin(), relations_.end(), [&](const hostapi::ElementRelation& r) {
-        return r.from == relation.from && r.to == relation.to;
-    });
-    if (it == relations_.end())
+    auto from = relations_.find(relation.from);
+    if (from == relations_.end())
         return err::General;
-    relations_.erase(it);
+    std::vector<hostapi::ElementRelation>& list = from->second;
+    auto it =
+        std::find_if(list.begin(), list.end(), [&](const hostapi::ElementRelation& r) { return r.to == relation.to; });
+    if (it == list.end())
+        return err::General;
+    list.erase(it);
+    if (list.empty())
+        relations_.erase(from);
     return err::NoError;
 }
 
@@ -158,9 +167,10 @@ Result ElementRoles::related(const ElementDatabase& db, const hostapi::Guid& gui
     out.clear();
     if (!db.contains(guid))
         return err::General;
-    for (const hostapi::ElementRelation& r : relations_)
-        if (r.from == guid && db.contains(r.to))
-            out.push_back(r.to);
+    if (auto from = relations_.find(guid); from != relations_.end())
+        for (const hostapi::ElementRelation& r : from->second)
+            if (db.contains(r.to))
+                out.push_back(r.to);
     return err::NoError;
 }
 

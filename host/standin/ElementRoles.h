@@ -92,7 +92,6 @@ public:
     hostapi::Result createOperation(const ElementDatabase& db, const hostapi::SolidOperation& operation);
 
     // Test view of the tables.
-    const std::vector<hostapi::ElementRelation>& relations() const { return relations_; }
     const std::vector<hostapi::SolidOperation>& solidOperations() const { return solids_; }
 
     void reset();
@@ -113,7 +112,9 @@ private:
     Default& defaultOf(const hostapi::ElementHeader& header);
 
     std::map<DefaultKey, Default> defaults_;
-    std::vector<hostapi::ElementRelation> relations_;
+    // The relations by the element they start from, each element's in the order they were made: an
+    // element's related elements are asked for every element of a walk.
+    std::map<hostapi::Guid, std::vector<hostapi::ElementRelation>> relations_;
     std::vector<Trim> trims_;
     std::vector<hostapi::SolidOperation> solids_;
     std::map<hostapi::Guid, WallRelationFixture> wallRelations_;

@@ -45,43 +45,55 @@ KeynoteList::SharedEntryList KeynoteList::getRecords(bool sort, KeynoteDatabase*
 
 namespace {
 
-// Guid to a position, by open addressing in one block: a merge runs for every element of a walk, against a
-// list of hundreds of keys, so it makes no allocation per key.
-class GuidPositions {
+// The position of the first key of each Guid in a list of keys, by open addressing: a merge runs for
+// every element of a walk against a list of hundreds of keys, so it allocates nothing per key and keeps
+// its slots small (a position and part of the hash; the Guid is compared in the list).
+class KeyPositions {
 public:
-    explicit GuidPositions(std::size_t expected) {
+    // Room for expected keys, in a buffer of the caller's that is reused from call to call.
+    KeyPositions(const std::vector<TaggedIndex>& keys, std::size_t expected, std::vector<std::uint64_t>& slots)
+        : keys_(keys), slots_(slots) {
         std::size_t capacity = 16;
         while (capacity < 2 * expected)
             capacity <<= 1;
-        slots_.resize(capacity);
+        slots_.assign(capacity, 0);
         mask_ = capacity - 1;
     }
-    // The position held for the Guid; Absent when there is none.
-    std::size_t find(const Guid& guid) const { return slots_[slotOf(guid)].position; }
-    // Holds the position unless the Guid has one.
-    void add(const Guid& guid, std::size_t position) {
-        Slot& slot = slots_[slotOf(guid)];
-        if (slot.position == Absent)
-            slot = Slot{guid.getRecord(), position};
+    std::size_t find(const Guid& guid) const {
+        const std::uint64_t slot = slots_[slotOf(guid, GuidHash()(guid))];
+        return slot == 0 ? Absent : std::size_t(slot >> 32) - 1;
+    }
+    // Holds the key at the position unless a key of its Guid is held; true when it was held now.
+    bool add(std::size_t position) {
+        const Guid& guid = keys_[position].getGuid();
+        const std::size_t hash = GuidHash()(guid);
+        std::uint64_t& slot = slots_[slotOf(guid, hash)];
+        if (slot != 0)
+            return false;
+        slot = (std::uint64_t(position + 1) << 32) | tagOf(hash);
+        return true;
     }
     static constexpr std::size_t Absent = ~std::size_t(0);
 
 private:
-    struct Slot {
-        hostapi::Guid guid{};
-        std::size_t position = Absent;
-    };
+    static std::uint64_t tagOf(std::size_t hash) { return std::uint32_t(hash >> 32); }
     // The Guid's slot, or the empty one where it would go.
-    std::size_t slotOf(const Guid& guid) const {
-        const hostapi::Guid& g = guid.getRecord();
-        std::size_t i = GuidHash()(guid) & mask_;
-        while (slots_[i].position != Absent && !(slots_[i].guid.high == g.high && slots_[i].guid.low == g.low))
-            i = (i + 1) & mask_;
+    std::size_t slotOf(const Guid& guid, std::size_t hash) const {
+        const std::uint64_t tag = tagOf(hash);
+        std::size_t i = hash & mask_;
+        for (std::uint64_t slot; (slot = slots_[i]) != 0; i = (i + 1) & mask_)
+            if ((slot & 0xFFFFFFFFu) == tag && keys_[std::size_t(slot >> 32) - 1].getGuid() == guid)
+                break;
         return i;
     }
-    std::vector<Slot> slots_;
+    const std::vector<TaggedIndex>& keys_;
+    std::vector<std::uint64_t>& slots_;
     std::size_t mask_ = 0;
 };
+
+// The slot buffers of the two tables a merge holds at once, and which keys of this list come first.
+thread_local std::vector<std::uint64_t> ownSlots, otherSlots;
+thread_local std::vector<unsigned char> firstKeys;
 
 } // namespace
 
@@ -91,16 +103,17 @@ KeynoteList& KeynoteList::merge(const KeynoteList& other, bool update, bool acce
     const bool mark = !accept && !empty();
     const std::size_t before = size();
     // The first position of each Guid in this list, keys appended here included.
-    GuidPositions positions(before + other.size());
+    KeyPositions positions(*this, before + other.size(), ownSlots);
+    firstKeys.resize(before);
     for (std::size_t i = 0; i < before; ++i)
-        positions.add((*this)[i].getGuid(), i);
+        firstKeys[i] = positions.add(i);
     for (const TaggedIndex& key : other) {
         const std::size_t found = positions.find(key.getGuid());
-        if (found == GuidPositions::Absent) {
+        if (found == KeyPositions::Absent) {
             TaggedIndex copy(key);
             copy.setChanged(mark);
             push_back(copy);
-            positions.add(key.getGuid(), size() - 1);
+            positions.add(size() - 1);
         } else if (update) {
             TaggedIndex& held = (*this)[found];
             if (!key.isAttribute()) {
@@ -112,15 +125,13 @@ KeynoteList& KeynoteList::merge(const KeynoteList& other, bool update, bool acce
         }
     }
     if (mark) {
-        GuidPositions theirs(other.size());
-        for (const TaggedIndex& key : other)
-            theirs.add(key.getGuid(), 0);
-        // The keys held before (merging changes no Guid): the first key of a Guid other lacks is marked.
-        for (std::size_t i = 0; i < before; ++i) {
-            const Guid& guid = (*this)[i].getGuid();
-            if (theirs.find(guid) == GuidPositions::Absent)
-                (*this)[positions.find(guid)].setChanged(true);
-        }
+        KeyPositions theirs(other, other.size(), otherSlots);
+        for (std::size_t i = 0; i < other.size(); ++i)
+            theirs.add(i);
+        // The keys held before (merging changes no Guid): the first key of each Guid other lacks is marked.
+        for (std::size_t i = 0; i < before; ++i)
+            if (firstKeys[i] && theirs.find((*this)[i].getGuid()) == KeyPositions::Absent)
+                (*this)[i].setChanged(true);
     }
     if (mergeSorted)
         sorted_ = sorted_ || other.sorted_;
@@ -167,11 +178,11 @@ void KeynoteList::setHiddenFlag(bool flag, const KeynoteList* other) {
             key.setHidden(flag);
         return;
     }
-    GuidPositions theirs(other->size());
-    for (const TaggedIndex& key : *other)
-        theirs.add(key.getGuid(), 0);
+    KeyPositions theirs(*other, other->size(), otherSlots);
+    for (std::size_t i = 0; i < other->size(); ++i)
+        theirs.add(i);
     for (TaggedIndex& key : *this) {
-        if (theirs.find(key.getGuid()) != GuidPositions::Absent)
+        if (theirs.find(key.getGuid()) != KeyPositions::Absent)
             key.setHidden(flag);
     }
 }
