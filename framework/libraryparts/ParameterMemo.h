@@ -25,7 +25,8 @@ public:
     ParameterMemo& operator=(const ParameterMemo& other);
     ~ParameterMemo() override = default;
 
-    // Memo side.
+    // Memo side (the parameter list's own merge stays callable beside it).
+    using ParameterList::mergeChanges;
     void mergeChanges(const Memo& edited, const Memo& unedited) override;
     bool isValid() const override { return true; }
     bool writeTo(MemoStore& store) override;

@@ -17,7 +17,11 @@ bool PresetField::hasSameValues(const PresetField& other) const {
     for (std::uint64_t i = 0; i < getValueCount(); ++i) {
         const std::unique_ptr<Setting> mine(getValue(i));
         const std::unique_ptr<Setting> theirs(other.getValue(i));
-        if (!mine || !theirs || typeid(*mine) != typeid(*theirs) || !mine->isEqual(*theirs))
+        if (!mine || !theirs)
+            return false;
+        const Setting& a = *mine;
+        const Setting& b = *theirs;
+        if (typeid(a) != typeid(b) || !a.isEqual(b))
             return false;
     }
     return true;

@@ -26,7 +26,7 @@ bool PresetRecord::operator==(const UserDataRecord& other) const {
     if (children_) {
         for (auto mine = children_->begin(), theirs = preset->children_->begin(); mine != children_->end();
              ++mine, ++theirs) {
-            if (mine->first != theirs->first || !(*mine->second == *theirs->second))
+            if (mine->first != theirs->first || !mine->second->operator==(*theirs->second))
                 return false;
         }
     }

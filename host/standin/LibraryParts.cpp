@@ -680,7 +680,7 @@ void LibraryRequests::install(LibraryParts& lib, Host& host) {
             target->details = *details;
         return err::NoError;
     });
-    d.add(LP, code::SaveLibPart, [&lib, &memory](Request& r) -> Result {
+    d.add(LP, code::SaveLibPart, [&lib](Request& r) -> Result {
         auto* rec = static_cast<hostapi::LibPart*>(r.p1);
         if (!rec)
             return err::BadParameter;
