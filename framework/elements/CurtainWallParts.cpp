@@ -1,11 +1,11 @@
 #include "elements/CurtainWallParts.h"
 
-#include <climits>
 #include <cstring>
 
 #include "Src/Environment/ContainerErrors.h"
 #include "Src/Environment/Memory.h"
 #include "elements/ElementMemoStore.h"
+#include "elements/HandleEntries.h"
 #include "elements/HeldRecordParts.h"
 
 namespace kestrova {
@@ -50,24 +50,6 @@ KESTROVA_PART_KIND(CurtainWallAccessory, CurtainWallAccessoryRecord, cwAccessory
                    mm::CurtainWallAccessories)
 
 #undef KESTROVA_PART_KIND
-
-// A new handle of the byte count in the member (the old one freed); MemoryError when the host has none.
-void replaceHandle(char*** member, std::int64_t bytes) {
-    if (bytes < 0 || bytes > INT_MAX)
-        throwMemoryError();
-    freeHandle(member);
-    *member = allocateHandle(int(bytes));
-    if (!*member)
-        throwMemoryError();
-}
-
-template <class T> std::size_t entriesOf(char** handle) {
-    return handle ? std::size_t(getHandleSize(handle)) / sizeof(T) : 0;
-}
-
-template <class T> T* dataOf(char** handle) {
-    return handle && *handle ? reinterpret_cast<T*>(*handle) : nullptr;
-}
 
 constexpr std::uint64_t ContourMask = mm::CurtainWallContour;
 constexpr std::uint64_t FramesMask = mm::CurtainWallFrames;
@@ -126,7 +108,7 @@ template <class Part> bool CurtainWallPartMemo<Part>::writeTo(MemoStore& store) 
     char*** target = PartKind<Part>::target(store);
     if (ready && list && !list->empty()) {
         char** buffer = nullptr;
-        replaceHandle(&buffer, std::int64_t(list->size()) * std::int64_t(sizeof(Entry)));
+        handles::replace<Entry>(&buffer, std::int64_t(list->size()));
         for (std::size_t i = 0; i < list->size(); ++i) {
             const Part* part = (*list)[i];
             const std::unique_ptr<hostapi::ElementRecord> made(part ? part->makeHostRecord() : nullptr);
@@ -151,7 +133,7 @@ template <class Part> bool CurtainWallPartMemo<Part>::readFrom(MemoStore& store)
         list = std::make_unique<List>();
     char** handle = PartKind<Part>::handle(store);
     Drawing* drawing = getLink().getDrawing();
-    const std::size_t count = entriesOf<Entry>(handle);
+    const std::size_t count = handles::count<Entry>(handle);
     if (count > 0 && *handle) {
         reserveParts(*list, count);
         for (std::size_t i = 0; i < count; ++i) {
@@ -225,11 +207,11 @@ bool CurtainWallSegmentContour::allocateContourHandles(MemoStore& store, const P
     if (!block)
         return false;
     const std::int64_t coordinates = std::int64_t(sizes.coordinates) + 1;
-    replaceHandle(&block->vertexIds, coordinates * std::int64_t(sizeof(std::uint32_t)));
-    replaceHandle(&block->coords, coordinates * std::int64_t(sizeof(hostapi::Coord)));
-    replaceHandle(&block->contourEnds, (std::int64_t(sizes.contours) + 1) * std::int64_t(sizeof(std::int32_t)));
+    handles::replace<std::uint32_t>(&block->vertexIds, coordinates);
+    handles::replace<hostapi::Coord>(&block->coords, coordinates);
+    handles::replace<std::int32_t>(&block->contourEnds, std::int64_t(sizes.contours) + 1);
     if (sizes.arcs > 0)
-        replaceHandle(&block->arcs, std::int64_t(sizes.arcs) * std::int64_t(sizeof(hostapi::PolygonArc)));
+        handles::replace<hostapi::PolygonArc>(&block->arcs, sizes.arcs);
     else
         freeHandle(&block->arcs);
     return fetchContourHandles(store, sizes, out);
@@ -239,9 +221,9 @@ bool CurtainWallSegmentContour::allocateArcHandle(MemoStore& store, std::int32_t
     hostapi::CurtainWallContour* block = store.targetCurtainWallContour();
     if (!block)
         return false;
-    replaceHandle(&block->arcs, std::int64_t(count) * std::int64_t(sizeof(hostapi::PolygonArc)));
-    out.arcs = dataOf<hostapi::PolygonArc>(block->arcs);
-    out.arcCount = entriesOf<hostapi::PolygonArc>(block->arcs);
+    handles::replace<hostapi::PolygonArc>(&block->arcs, count);
+    out.arcs = handles::data<hostapi::PolygonArc>(block->arcs);
+    out.arcCount = handles::count<hostapi::PolygonArc>(block->arcs);
     return out.arcs != nullptr;
 }
 
@@ -250,19 +232,19 @@ bool CurtainWallSegmentContour::fetchContourHandles(MemoStore& store, const Poly
     if (sizes.coordinates < 1 || sizes.contours < 1)
         return false;
     const hostapi::CurtainWallContour* block = store.getCurtainWallContour();
-    if (!block || !dataOf<hostapi::Coord>(block->coords) || !dataOf<std::int32_t>(block->contourEnds) ||
-        (sizes.arcs > 0 && !dataOf<hostapi::PolygonArc>(block->arcs)))
+    if (!block || !handles::data<hostapi::Coord>(block->coords) || !handles::data<std::int32_t>(block->contourEnds) ||
+        (sizes.arcs > 0 && !handles::data<hostapi::PolygonArc>(block->arcs)))
         return false;
-    out.coords = dataOf<hostapi::Coord>(block->coords);
-    out.coordCount = entriesOf<hostapi::Coord>(block->coords);
-    out.contourEnds = dataOf<std::int32_t>(block->contourEnds);
-    out.endCount = entriesOf<std::int32_t>(block->contourEnds);
+    out.coords = handles::data<hostapi::Coord>(block->coords);
+    out.coordCount = handles::count<hostapi::Coord>(block->coords);
+    out.contourEnds = handles::data<std::int32_t>(block->contourEnds);
+    out.endCount = handles::count<std::int32_t>(block->contourEnds);
     if (sizes.arcs > 0) {
-        out.arcs = dataOf<hostapi::PolygonArc>(block->arcs);
-        out.arcCount = entriesOf<hostapi::PolygonArc>(block->arcs);
+        out.arcs = handles::data<hostapi::PolygonArc>(block->arcs);
+        out.arcCount = handles::count<hostapi::PolygonArc>(block->arcs);
     }
-    out.vertexIds = dataOf<std::uint32_t>(block->vertexIds);
-    out.idCount = out.vertexIds ? entriesOf<std::uint32_t>(block->vertexIds) : 0;
+    out.vertexIds = handles::data<std::uint32_t>(block->vertexIds);
+    out.idCount = out.vertexIds ? handles::count<std::uint32_t>(block->vertexIds) : 0;
     return true;
 }
 

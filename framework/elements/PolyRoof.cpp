@@ -118,14 +118,6 @@ bool PivotPolygonMemo::getHandles(MemoStore& store, const PolygonCounts& wanted,
     return true;
 }
 
-bool PivotPolygonMemo::allocateArcHandle(MemoStore& store, std::int32_t count, PolygonHandles& out) {
-    handles::make<hostapi::PolygonArc>(store.targetPivotArcs(), count);
-    char** arcs = store.getPivotArcs();
-    out.arcs = handles::data<hostapi::PolygonArc>(arcs);
-    out.arcCount = handles::count<hostapi::PolygonArc>(arcs);
-    return out.arcs != nullptr;
-}
-
 // ---- PolyRoof ----
 
 PolyRoof::PolyRoof() : Shelter(ElementLink(element_id(std::uint8_t(RoofType)), 1, nullptr)) {

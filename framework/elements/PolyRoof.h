@@ -48,7 +48,6 @@ public:
     // The four pivot-polygon handles in place of the polygon's.
     bool allocateHandles(MemoStore& store, const PolygonCounts& counts, PolygonHandles& out) override;
     bool getHandles(MemoStore& store, const PolygonCounts& counts, PolygonHandles& out) override;
-    bool allocateArcHandle(MemoStore& store, std::int32_t count, PolygonHandles& out) override;
     bool readFrom(MemoStore& store) override;
     void setPolygon(CadPolygon* polygon) override;
 

@@ -7,6 +7,7 @@
 
 #include "Src/Environment/Memory.h"
 #include "elements/ElementMemoStore.h"
+#include "elements/HandleEntries.h"
 
 namespace kestrova {
 namespace {
@@ -14,32 +15,6 @@ namespace {
 constexpr double ArcTolerance = 1e-5;
 // How many vertices ahead the walks over a polygon fetch vertex memory (each vertex is a heap object).
 constexpr int PrefetchAhead = 16;
-
-// The handle of an optional member, null when the store's record has none.
-template <class Get> char** optionalHandle(Get get) {
-    try {
-        return get();
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-
-template <class T> std::size_t entries(char** handle) {
-    return handle ? std::size_t(getHandleSize(handle)) / sizeof(T) : 0;
-}
-
-template <class T> T* dataOf(char** handle) {
-    return handle && *handle ? reinterpret_cast<T*>(*handle) : nullptr;
-}
-
-// A new handle of count entries of T in the member.
-template <class T> void newHandle(char*** member, std::int64_t count) {
-    if (*member)
-        freeHandle(member);
-    *member = allocateHandle(int(count * std::int64_t(sizeof(T))));
-    if (!*member)
-        throwMemoryError();
-}
 
 } // namespace
 
@@ -136,12 +111,12 @@ bool PolygonMemo::allocateHandles(MemoStore& store, const PolygonCounts& wanted,
     if (wanted.coordinates < 1 || wanted.contours < 1)
         return false;
     const std::int64_t coordinates = std::int64_t(wanted.coordinates) + 1;
-    newHandle<std::uint32_t>(store.targetVertexIds(), coordinates);
-    newHandle<hostapi::Coord>(store.targetCoords(), coordinates);
-    newHandle<std::int32_t>(store.targetContourEnds(), std::int64_t(wanted.contours) + 1);
+    handles::replace<std::uint32_t>(store.targetVertexIds(), coordinates);
+    handles::replace<hostapi::Coord>(store.targetCoords(), coordinates);
+    handles::replace<std::int32_t>(store.targetContourEnds(), std::int64_t(wanted.contours) + 1);
     if (wanted.arcs > 0)
-        newHandle<hostapi::PolygonArc>(store.targetArcs(), wanted.arcs);
-    if (char** heights = optionalHandle([&] { return store.getHeights(); })) {
+        handles::replace<hostapi::PolygonArc>(store.targetArcs(), wanted.arcs);
+    if (char** heights = handles::optional([&] { return store.getHeights(); })) {
         char** resized = heights;
         resizeHandle(&resized, int(coordinates * std::int64_t(sizeof(double))));
         *store.targetHeights() = resized;
@@ -158,26 +133,26 @@ bool PolygonMemo::getHandles(MemoStore& store, const PolygonCounts& wanted, Poly
     char** arcs = wanted.arcs > 0 ? store.getArcs() : nullptr;
     if (!coords || !*coords || !ends || !*ends || (wanted.arcs > 0 && (!arcs || !*arcs)))
         return false;
-    out.coords = dataOf<hostapi::Coord>(coords);
-    out.coordCount = entries<hostapi::Coord>(coords);
-    out.contourEnds = dataOf<std::int32_t>(ends);
-    out.endCount = entries<std::int32_t>(ends);
-    out.arcs = dataOf<hostapi::PolygonArc>(arcs);
-    out.arcCount = entries<hostapi::PolygonArc>(arcs);
-    char** ids = optionalHandle([&] { return store.getVertexIds(); });
-    out.vertexIds = dataOf<std::uint32_t>(ids);
-    out.idCount = entries<std::uint32_t>(ids);
-    char** heights = optionalHandle([&] { return store.getHeights(); });
-    out.heights = dataOf<double>(heights);
-    out.heightCount = entries<double>(heights);
+    out.coords = handles::data<hostapi::Coord>(coords);
+    out.coordCount = handles::count<hostapi::Coord>(coords);
+    out.contourEnds = handles::data<std::int32_t>(ends);
+    out.endCount = handles::count<std::int32_t>(ends);
+    out.arcs = handles::data<hostapi::PolygonArc>(arcs);
+    out.arcCount = handles::count<hostapi::PolygonArc>(arcs);
+    char** ids = handles::optional([&] { return store.getVertexIds(); });
+    out.vertexIds = handles::data<std::uint32_t>(ids);
+    out.idCount = handles::count<std::uint32_t>(ids);
+    char** heights = handles::optional([&] { return store.getHeights(); });
+    out.heights = handles::data<double>(heights);
+    out.heightCount = handles::count<double>(heights);
     return true;
 }
 
 bool PolygonMemo::allocateArcHandle(MemoStore& store, std::int32_t count, PolygonHandles& out) {
-    newHandle<hostapi::PolygonArc>(store.targetArcs(), count);
+    handles::replace<hostapi::PolygonArc>(store.targetArcs(), count);
     char** arcs = store.getArcs();
-    out.arcs = dataOf<hostapi::PolygonArc>(arcs);
-    out.arcCount = entries<hostapi::PolygonArc>(arcs);
+    out.arcs = handles::data<hostapi::PolygonArc>(arcs);
+    out.arcCount = handles::count<hostapi::PolygonArc>(arcs);
     return out.arcs != nullptr;
 }
 
@@ -312,7 +287,7 @@ bool PolygonMemo::readFrom(MemoStore& store) {
     loaded = 0;
     polygon.reset();
     const PolygonCounts source = getSourceCounts(store);
-    hasVertexIds = optionalHandle([&] { return store.getVertexIds(); }) ? 1 : 0;
+    hasVertexIds = handles::optional([&] { return store.getVertexIds(); }) ? 1 : 0;
     PolygonHandles h;
     if (!getHandles(store, source, h))
         return false;

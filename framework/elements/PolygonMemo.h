@@ -75,8 +75,8 @@ public:
     // handle, or with a coordinate or contour count below 1.
     virtual bool getHandles(MemoStore& store, const PolygonCounts& counts, PolygonHandles& out);
     // A new arcs handle of count entries where allocateHandles puts it, into out's arcs (the one-walk
-    // write makes the other handles first with no arcs). A subclass overriding allocateHandles overrides
-    // this too.
+    // write makes the other handles first with no arcs). A subclass with plain vertices that overrides
+    // allocateHandles overrides this too.
     virtual bool allocateArcHandle(MemoStore& store, std::int32_t count, PolygonHandles& out);
     virtual void releaseHandles(MemoStore&) {}
 

@@ -3,23 +3,9 @@
 #include <cstring>
 
 #include "Src/Environment/Memory.h"
+#include "elements/HandleEntries.h"
 
 namespace kestrova {
-namespace {
-
-std::size_t directionCount(char** handle) {
-    return handle && *handle ? std::size_t(getHandleSize(handle)) / sizeof(hostapi::SplineDirection) : 0;
-}
-
-void replaceHandle(char*** member, std::size_t bytes) {
-    if (*member)
-        freeHandle(member);
-    *member = allocateHandle(int(bytes));
-    if (!*member)
-        throwMemoryError();
-}
-
-} // namespace
 
 const hostapi::SplineDirection& SplinePolygonMemo::getDirection(int index) const {
     static const hostapi::SplineDirection none{};
@@ -39,7 +25,7 @@ PolyPoint* SplinePolygonMemo::makeVertex(MemoStore& store, int index, const CadP
         directions.clear();
     char** handle = store.getSplineDirections();
     hostapi::SplineDirection entry{};
-    if (index >= 0 && std::size_t(index) < directionCount(handle))
+    if (index >= 0 && std::size_t(index) < handles::count<hostapi::SplineDirection>(handle))
         std::memcpy(&entry, *handle + std::size_t(index) * sizeof entry, sizeof entry);
     setDirection(index, entry);
     return new PolyPoint(point, 0.0, id);
@@ -47,7 +33,7 @@ PolyPoint* SplinePolygonMemo::makeVertex(MemoStore& store, int index, const CadP
 
 void SplinePolygonMemo::vertexWritten(const PolyPoint&, MemoStore& store, int index) {
     char** handle = store.getSplineDirections();
-    if (index < 0 || std::size_t(index) >= directionCount(handle))
+    if (index < 0 || std::size_t(index) >= handles::count<hostapi::SplineDirection>(handle))
         return;
     const hostapi::SplineDirection& entry = getDirection(index);
     std::memcpy(*handle + std::size_t(index) * sizeof entry, &entry, sizeof entry);
@@ -64,8 +50,8 @@ bool SplinePolygonMemo::allocateHandles(MemoStore& store, const PolygonCounts& w
         return false;
     const auto n = std::size_t(wanted.coordinates);
     if (!hasNoDirections())
-        replaceHandle(store.targetSplineDirections(), n * sizeof(hostapi::SplineDirection));
-    replaceHandle(store.targetCoords(), n * sizeof(hostapi::Coord));
+        handles::replace<hostapi::SplineDirection>(store.targetSplineDirections(), std::int64_t(n));
+    handles::replace<hostapi::Coord>(store.targetCoords(), std::int64_t(n));
     return getHandles(store, wanted, out);
 }
 
