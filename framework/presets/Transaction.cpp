@@ -12,11 +12,22 @@ struct UndoContext {
     Transaction* transaction;
 };
 
-hostapi::Result runInsideUndoStep(void* context) {
-    Transaction& t = *static_cast<UndoContext*>(context)->transaction;
-    const std::int32_t answer = t.run();
+// The body, then the relocking of what it unlocked: on a throw too, so that a failed command leaves no
+// element unlocked (the exception goes on to the caller).
+std::int32_t runAndRelock(Transaction& t) {
+    std::int32_t answer = 0;
+    try {
+        answer = t.run();
+    } catch (...) {
+        t.getEditManager().relockElements();
+        throw;
+    }
     t.getEditManager().relockElements();
     return answer;
+}
+
+hostapi::Result runInsideUndoStep(void* context) {
+    return runAndRelock(*static_cast<UndoContext*>(context)->transaction);
 }
 } // namespace
 
@@ -38,8 +49,7 @@ bool Host::runTransaction(Transaction& transaction) {
     bool threw = false;
     try {
         if (transaction.getNumber() == 0) {
-            succeeded = transaction.run() == 0;
-            transaction.getEditManager().relockElements();
+            succeeded = runAndRelock(transaction) == 0;
         } else {
             UndoContext context{&transaction};
             auto* undo = host::undo();

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <numbers>
+#include <stdexcept>
 #include <vector>
 
 #include "Src/Environment/HostRequests.h"
@@ -48,10 +49,13 @@ public:
             if (drawing->storeElement(*object))
                 ++stored;
         }
+        if (throwAtEnd)
+            throw std::runtime_error("change objects");
         return 0;
     }
     int stored = 0;
     int refused = 0;
+    static inline bool throwAtEnd = false; // the next runs fail after their edits
 };
 
 std::unique_ptr<ChangeObjects> lastRun;
@@ -129,6 +133,26 @@ TEST_F(TypicalEdit, ProjectNotSharedUnlocksAndRelocksInOneRequest) {
     EXPECT_FALSE(lastRun->getEditManager().useTeamwork);
     EXPECT_EQ(project().getUserCount(), 0);
     EXPECT_EQ(calls("TWRE"), 0u);
+}
+
+// A body that throws after unlocking still relocks within its undo step, as a returning one does.
+TEST_F(TypicalEdit, ABodyThatThrowsRelocksWhatItUnlocked) {
+    const hostapi::Guid locked = placeChair(1, 0, true);
+    select({locked});
+    ChangeObjects::throwAtEnd = true;
+    const hostapi::Result answer = host.chooseMenuItem(EditMenu, 1);
+    ChangeObjects::throwAtEnd = false;
+    EXPECT_NE(answer, 0);
+
+    ASSERT_EQ(host.undoSteps().size(), 1u);
+    EXPECT_EQ(host.undoSteps()[0].answer, hostapi::err::UndoableThrew);
+    const std::vector<standin::LogEntry> unlocks = host.log().find("request", "ULCK");
+    const std::vector<standin::LogEntry> locks = host.log().find("request", "LOCK");
+    ASSERT_EQ(unlocks.size(), 1u);
+    ASSERT_EQ(locks.size(), 1u) << host.log().dump();
+    EXPECT_GT(locks[0].sequence, unlocks[0].sequence);
+    EXPECT_EQ(locks[0].undoStep, "Change Objects");
+    EXPECT_TRUE(db().stored(locked)->header.locked);
 }
 
 TEST_F(TypicalEdit, AnEditableObjectIsRememberedNowhere) {
