@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <unordered_set>
+#include <vector>
 
 #include "Src/Environment/Host.h"
 #include "Src/Environment/HostRequests.h"
@@ -64,6 +65,15 @@ struct MemoDisposal {
             services->disposeMemo(*memo);
     }
 };
+
+// The host selection records of the links; useLinked addresses the section elements the links carry.
+std::vector<hostapi::Neighbour> selectionRecords(const ElementLinkList& links, bool useLinked) {
+    std::vector<hostapi::Neighbour> records;
+    for (ElementLink* link : links)
+        if (link)
+            records.push_back(link->toSelectionRecord(useLinked));
+    return records;
+}
 
 } // namespace
 
@@ -519,11 +529,7 @@ bool Drawing::setSelection(ElementLinkList& list) {
         return false;
     services->selectElements({}, false);
     cacheSelection(nullptr);
-    std::vector<hostapi::Neighbour> records;
-    for (ElementLink* link : list)
-        if (link)
-            records.push_back(link->toSelectionRecord(isCutPlane()));
-    lastError = services->selectElements(records, true);
+    lastError = services->selectElements(selectionRecords(list, isCutPlane()), true);
     cacheSelection(std::make_unique<ElementLinkList>(list));
     return lastError == err::NoError;
 }
@@ -560,7 +566,15 @@ bool Drawing::addToSelectionFrom(BaseElemSelection& from) {
     std::unique_ptr<ElementLinkList> list(from.makeList());
     if (!list)
         return false;
-    select(*list);
+    // As setSelection: section elements are addressed only in a cut plane, so that a plan adds its own
+    // elements even where the links carry the section elements that show them.
+    if (isCutPlane())
+        list->bindToCutPlane(this);
+    hostapi::ElementServices* services = host::elements();
+    if (services && activate()) {
+        cacheSelection(nullptr);
+        lastError = services->selectElements(selectionRecords(*list, isCutPlane()), true);
+    }
     return true;
 }
 
@@ -571,10 +585,7 @@ bool Drawing::deselect(ElementLinkList& links) {
     if (!services || !activate())
         return false;
     cacheSelection(nullptr);
-    std::vector<hostapi::Neighbour> records;
-    for (ElementLink* link : links)
-        if (link)
-            records.push_back(link->toSelectionRecord(true));
+    const std::vector<hostapi::Neighbour> records = selectionRecords(links, isCutPlane());
     if (records.empty())
         return true;
     return services->selectElements(records, false) == err::NoError;

@@ -40,15 +40,11 @@ Element* ProxyElem::getShownElement() const {
 
 void ProxyElem::loadDefaultRecord() {
     hostapi::ElementRecord defaults;
-    defaults.header.typeID = hostapi::elemtype::SectionElem;
-    defaults.header.variationID = std::uint32_t(link.hostVariation);
-    hostapi::ElementServices* services = host::elements();
-    if (services && services->getElement(defaults) == hostapi::err::NoError) {
+    if (loadDefaults(defaults, nullptr)) {
         record.header = defaults.header;
         record.sectionElem = defaults.sectionElem;
-    } else {
-        record.header.typeID = hostapi::elemtype::SectionElem;
     }
+    record.header.typeID = hostapi::elemtype::SectionElem;
     record.header.hasMemo = false;
 }
 

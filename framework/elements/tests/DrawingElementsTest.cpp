@@ -398,6 +398,42 @@ TEST_F(DrawingElements, DataBlocks) {
     EXPECT_EQ(data.platformSign, 0x5757);
 }
 
+// A link that carries the section element showing its plan element addresses the section element only
+// in the section; in the plan the same link adds and removes the plan element.
+TEST_F(DrawingElements, SelectionChangesAddressSectionElementsOnlyInTheSection) {
+    enum Op { Add, Deselect, DeselectOne };
+    const hostapi::Guid wall = guids[4], shownInSection = sectionElems[2];
+    const struct {
+        bool inSection;
+        Op op;
+        std::vector<hostapi::Guid> after;
+    } cases[] = {
+        {false, Add, {wall}},     {true, Add, {shownInSection}},          {false, Deselect, {shownInSection}},
+        {true, Deselect, {wall}}, {false, DeselectOne, {shownInSection}}, {true, DeselectOne, {wall}},
+    };
+    const ElementLink shown = CutPlane::findSectionElement(section(), linkOf(4));
+    ASSERT_EQ(shown.linkedGuid, Guid(shownInSection));
+    for (const auto& c : cases) {
+        db().selectElements({}, false);
+        if (c.op != Add)
+            db().selectElements({{ElementLink::typeSelectionCode(Wall), wall, 1, 0}, {55, shownInSection, 1, 0}}, true);
+        Drawing& drawing = c.inSection ? section() : plan();
+        ListSelection one({shown});
+        ElementLinkList links;
+        links.push_back(shown.clone());
+        const bool ok = c.op == Add        ? drawing.addToSelectionFrom(one)
+                        : c.op == Deselect ? drawing.deselect(links)
+                                           : drawing.deselectElement(shown);
+        EXPECT_TRUE(ok);
+        std::vector<hostapi::Neighbour> selected;
+        db().getSelection(selected);
+        std::vector<hostapi::Guid> after;
+        for (const hostapi::Neighbour& n : selected)
+            after.push_back(n.guid);
+        EXPECT_EQ(after, c.after) << "in section " << c.inSection << ", operation " << c.op;
+    }
+}
+
 TEST_F(DrawingElements, SelectionAndToolCommands) {
     EXPECT_EQ(plan().findSelected(element_id()), nullptr); // nothing selected
     selectHost({8, 0, 9, 15});
@@ -769,6 +805,24 @@ TEST_F(DrawingElements, ToolDefaults) {
     EXPECT_EQ(kestrova::host::elementService(hostapi::code::ChangeDefaults, &record), err::BadParameter);
     host.injector().failOnce("request", "ECDF");
     EXPECT_FALSE(fresh.storeAsDefault());
+}
+
+TEST_F(DrawingElements, ANewSectionElementTakesTheStoredToolDefaults) {
+    hostapi::ElementRecord stored;
+    stored.header.typeID = hostapi::elemtype::SectionElem;
+    stored.header.layer = 6;
+    stored.header.hasMemo = true;
+    stored.sectionElem.parentType = Slab;
+    const hostapi::ElementMask all = hostapi::ElementMask::all();
+    ASSERT_EQ(standin::elementRoles().changeDefaults(stored, nullptr, &all, nullptr), 0);
+
+    const std::size_t reads = elementCalls("getElement");
+    const ProxyElem fresh;
+    EXPECT_EQ(fresh.getHostRecord().header.typeID, hostapi::elemtype::SectionElem);
+    EXPECT_EQ(fresh.getHostRecord().header.layer, 6);
+    EXPECT_EQ(fresh.getHostRecord().sectionElem.parentType, Slab);
+    EXPECT_FALSE(fresh.getHostRecord().header.hasMemo);
+    EXPECT_EQ(elementCalls("getElement"), reads); // no element is read for them
 }
 
 TEST_F(DrawingElements, TrimsAndSolidOperations) {
