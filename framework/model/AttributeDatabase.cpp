@@ -316,9 +316,15 @@ void Specification::makeReverseIterator(reverse_iterator& out, const Filter* fil
     const Filter every;
     std::unique_ptr<Filter> walk((filter ? filter : &every)->clone());
     const std::uint8_t type = walk->type != 0 ? walk->type : hostapi::attrtype::Last;
-    // One past the last attribute of the type, so that the last one is visited too.
-    const auto start = std::int16_t(std::min(int(getCount(type).index) + 1, 0x7FFF));
-    Attribute* first = findNext(AttributeLink(AttributeIndex(start), type, this), false, walk.get());
+    // The walk starts at the type's last index itself: one past it has no 16-bit index when the type
+    // is full (32,767 attributes).
+    const std::int16_t last = getCount(type).index;
+    const AttributeLink start(AttributeIndex(last), type, this);
+    Attribute* first = last > 0 ? createAttribute(start, walk.get()) : nullptr;
+    if (first)
+        walk->cachedCount = 0; // as after any backward step
+    else
+        first = findNext(start, false, walk.get());
     out = reverse_iterator(first, walk.get());
     out.setWriteMode(true);
 }

@@ -109,6 +109,19 @@ TEST_F(Walks, ReverseWalkVisitsThePensBackwardStoringEach) {
     EXPECT_EQ(attributeCalls("createAttribute"), 0u);
 }
 
+TEST_F(Walks, ReverseWalkOfAFullTypeStartsAtItsLastIndex) {
+    table().setLayer(0x7FFE, "Next to last", 0);
+    table().setLayer(0x7FFF, "Last", 0);
+    const Specification::Filter layers(Layer::TypeCode);
+    Specification::reverse_iterator it;
+    spec().makeReverseIterator(it, &layers);
+    ASSERT_NE(it, Specification::reverse_iterator());
+    EXPECT_EQ(it->getLink().index.index, 0x7FFF);
+    it.advance();
+    ASSERT_NE(it, Specification::reverse_iterator());
+    EXPECT_EQ(it->getLink().index.index, 0x7FFE);
+}
+
 TEST_F(Walks, WriteModeStoresEveryVisitedAttributeButTheLast) {
     const Specification::Filter layers(Layer::TypeCode);
     Specification::iterator it;
