@@ -64,7 +64,8 @@ void IFCMemo::removePropertySet(const String& propertySetName) {
 }
 
 void IFCMemo::setAllData(bool on) {
-    if (on)
+    // Only a change to all data reads again: a list loaded with all data already holds it.
+    if (on && !allData)
         list.reset();
     allData = on;
 }

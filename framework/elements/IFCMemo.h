@@ -38,7 +38,8 @@ public:
     void load();
     bool isLoaded() const { return list != nullptr; }
     const IFCDataList* getList() const { return list.get(); }
-    // Setting allData on drops the loaded list so that the next use reads again, with all data.
+    // Turning allData on drops the loaded list so that the next use reads again, with all data; setting
+    // the value it already has changes nothing.
     void setAllData(bool on);
     bool isAllData() const { return allData; }
     // Loads the IFC data of edited and previous (and then this) when both carry some; copies nothing.

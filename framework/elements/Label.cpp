@@ -1,6 +1,9 @@
 #include "elements/Label.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <numbers>
 
@@ -271,7 +274,10 @@ TextStyle* Label::getTextStyle(int part) const {
         auto* style =
             new TextStyle(Font(AttributeLink(l.symbolFont, Font::TypeCode)), Pen(AttributeLink(l.pen, Pen::TypeCode)));
         style->face = l.symbolFace;
-        style->value1 = l.symbolValue1 * 3;
+        // The record keeps a third of the value; a project file may carry any 32-bit number there.
+        constexpr std::int64_t low = std::numeric_limits<std::int32_t>::min();
+        constexpr std::int64_t high = std::numeric_limits<std::int32_t>::max();
+        style->value1 = std::int32_t(std::clamp(std::int64_t(l.symbolValue1) * 3, low, high));
         style->size = l.symbolTextSize;
         return style;
     }

@@ -3,6 +3,7 @@
 // mirrored text settings, memo records of both kinds, a label stored and read back; hotlinks.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <numbers>
 
@@ -223,6 +224,24 @@ TEST_F(LabelTest, TextStylesOfBothKinds) {
     EXPECT_EQ(symbolStyle->value1, 6);
     EXPECT_EQ(symbolStyle->pen.getIndex().index, 5);
     EXPECT_EQ(symbolStyle->face, 2);
+}
+
+// A symbol label's value 1 is three times the stored third; a stored third beyond the 32-bit range of
+// value 1 gives the nearest end of that range.
+TEST_F(LabelTest, SymbolValueOneKeepsToTheRangeOfItsField) {
+    constexpr std::int32_t max = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t min = std::numeric_limits<std::int32_t>::min();
+    const struct {
+        std::int32_t stored, value1;
+    } cases[] = {{715827882, 2147483646},   {715827883, max},  {max, max},
+                 {-715827882, -2147483646}, {-715827883, min}, {min, min}};
+    for (const auto& c : cases) {
+        Label symbol(part(tagPart));
+        symbol.getWritableHostRecord().label.symbolValue1 = c.stored;
+        std::unique_ptr<TextStyle> style(symbol.getTextStyle(0));
+        ASSERT_NE(style, nullptr);
+        EXPECT_EQ(style->value1, c.value1) << c.stored;
+    }
 }
 
 TEST_F(LabelTest, DefaultLabelMirrorsTheTextSettingsOfItsKind) {

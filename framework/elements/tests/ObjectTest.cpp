@@ -274,6 +274,8 @@ TEST_F(Objects, IfcDataLoadsOnFirstUseAndAllDataReadsAgain) {
     o.setAllData(true);
     EXPECT_FALSE(o.IFCMemo::isLoaded());
     o.IFCMemo::load();
+    o.setAllData(true); // already on: the list read with all data stays
+    EXPECT_TRUE(o.IFCMemo::isLoaded());
     o.setAllData(false); // turning it off keeps the list
     EXPECT_TRUE(o.IFCMemo::isLoaded());
 }
