@@ -24,17 +24,6 @@ int twoDigits(std::string_view s, std::size_t p) {
     return (s[p] - '0') * 10 + (s[p + 1] - '0');
 }
 
-bool isLeapYear(int year) {
-    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-}
-
-int daysInMonth(int year, int month) {
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month == 2 && isLeapYear(year))
-        return 29;
-    return days[month - 1];
-}
-
 // The number at the start of up to count characters of s from p, read as parseUnsigned reads it.
 bool readUnsignedAt(std::string_view s, std::size_t p, std::size_t count, unsigned long long& value, bool& empty) {
     value = 0;
@@ -104,16 +93,16 @@ bool XMLDateTime::getText(String& out) {
         two(t.getSecond());
     }
     if (mode_ == 3 || mode_ == 4) {
-        int offset = t.getOffset();
-        int hours = offset / 60;
-        int minutes = std::abs(offset) - std::abs(hours) * 60;
-        if (hours == 0) {
+        // Every offset but 0 is written, those under an hour too: read back as UTC, "+00:30" written as
+        // "Z" would move the time by half an hour.
+        const int offset = t.getOffset();
+        if (offset == 0) {
             text[n++] = 'Z';
         } else {
-            text[n++] = hours < 0 ? '-' : '+';
-            two(std::abs(hours));
+            text[n++] = offset < 0 ? '-' : '+';
+            two(std::abs(offset) / 60);
             text[n++] = ':';
-            two(minutes);
+            two(std::abs(offset) % 60);
         }
     }
     out.append(text, n);

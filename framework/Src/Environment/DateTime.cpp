@@ -192,4 +192,10 @@ double DateTime::daysBetween(const DateTime& a, const DateTime& b) {
     return secondsBetween(a, b) / 60 / 60 / 24;
 }
 
+int daysInMonth(int year, int month) {
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    return month == 2 && leap ? 29 : days[month - 1];
+}
+
 } // namespace kestrova

@@ -59,6 +59,8 @@ private:
     std::int16_t offset_ = 0;
 };
 
+// The days of a month (1 to 12) of a year in the Gregorian calendar, leap years counted.
+int daysInMonth(int year, int month);
 // Minutes of local time ahead of UTC now (the host clock, the C library's time zone).
 int getUtcOffsetMinutes();
 // The host clock in microseconds since 1970-01-01 00:00:00 UTC (the system clock without a host).

@@ -72,7 +72,8 @@ void TimeSetting::setText(const String& value) {
     if (month < 1 || month > 12)
         return;
     const int year = parseInt(value.getSubstring(unsigned(second) + 1, String::npos)).value;
-    if (year < 1900 || year > 9999)
+    // A day the month does not have (31 February) is no date either.
+    if (year < 1900 || year > 9999 || day > daysInMonth(year, month))
         return;
     value_.set(year, month, day, 0, 0, 0);
 }

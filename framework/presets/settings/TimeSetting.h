@@ -27,8 +27,8 @@ public:
     void setTime(const DateTime& value) override { value_ = value; }
     void setInt32(const std::int32_t& value) override;
     void setReal(double value) override;
-    // Day/month/year with day 1 to 31, month 1 to 12 and year 1900 to 9999; anything else leaves
-    // the empty date.
+    // Day/month/year with month 1 to 12, year 1900 to 9999 and a day the month has (leap years
+    // counted); anything else leaves the empty date.
     void setText(const String& value) override;
     virtual const DateTime& getValue() const { return value_; }
 

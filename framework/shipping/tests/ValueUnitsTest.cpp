@@ -38,7 +38,9 @@ TEST_F(ShippingTest, DateTimeTexts) {
     EXPECT_EQ(dateText(t, 4), "14:05:07+13:00");
     EXPECT_EQ(dateText(at(2017, 3, 9, 14, 5, 7, -330), 3), "2017-03-09T14:05:07-05:30");
     EXPECT_EQ(dateText(at(2017, 3, 9, 14, 5, 7, 0), 3), "2017-03-09T14:05:07Z");
-    EXPECT_EQ(dateText(at(2017, 3, 9, 14, 5, 7, 30), 3), "2017-03-09T14:05:07Z");
+    EXPECT_EQ(dateText(at(2017, 3, 9, 14, 5, 7, 30), 3), "2017-03-09T14:05:07+00:30");
+    EXPECT_EQ(dateText(at(2017, 3, 9, 14, 5, 7, -30), 4), "14:05:07-00:30");
+    EXPECT_EQ(dateText(at(2017, 3, 9, 14, 5, 7, -1), 3), "2017-03-09T14:05:07-00:01");
     EXPECT_EQ(dateText(at(5, 1, 2, 3, 4, 5), 1), "0005-01-02");
     EXPECT_EQ(dateText(at(12345, 1, 2, 3, 4, 5), 1), "12345-01-02");
     EXPECT_EQ(dateText(DateTime(), 3), "0000-01-01T00:00:00Z");
@@ -72,6 +74,7 @@ TEST_F(ShippingTest, DateTimeReading) {
         {4, "14:05:07+05:60", false, 0},
         {3, "2017-03-09T14:05:0", false, 0},
         {4, "14:05:07-05:30", true, -330},
+        {4, "14:05:07-00:30", true, -30},
         {2, "14:05:07", true, -9999},
         {2, "14:5:07", false, 0},
     };

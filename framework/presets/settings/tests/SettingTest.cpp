@@ -128,18 +128,22 @@ TEST_F(Settings, TimeTextIsPaddedAndReadsOnlyCompleteDates) {
 
     const struct {
         const char* text;
-        int year, month, day; // year 0: the empty date
-    } cases[] = {{" 5/ 3/2017", 2017, 3, 5}, {"31/2/2017", 2017, 2, 31},
+        int year, month, day; // year 0: the empty date; a day its month lacks gives it too
+    } cases[] = {{" 5/ 3/2017", 2017, 3, 5}, {"31/12/2017", 2017, 12, 31},
                  {"1/12/9999", 9999, 12, 1}, {"0/3/2017", 0, 0, 0},
                  {"5/13/2017", 0, 0, 0},     {"5/3/1899", 0, 0, 0},
                  {"5/3/", 0, 0, 0},          {"/3/2017", 0, 0, 0},
-                 {"5-3-2017", 0, 0, 0},      {"", 0, 0, 0}};
+                 {"5-3-2017", 0, 0, 0},      {"", 0, 0, 0},
+                 {"31/2/2017", 0, 0, 0},     {"31/4/2017", 0, 0, 0},
+                 {"29/2/2017", 0, 0, 0},     {"29/2/2016", 2016, 2, 29},
+                 {"29/2/2000", 2000, 2, 29}, {"29/2/1900", 0, 0, 0}};
     for (const auto& c : cases) {
         TimeSetting t(date(2000, 6, 6));
         t.setText(String(c.text));
         const DateTime& v = t.getValue();
         if (c.year == 0) {
-            EXPECT_TRUE(t.isEmpty()) << c.text;
+            // The year too: 31 February and the empty date both count 0 seconds.
+            EXPECT_TRUE(t.isEmpty() && v.getYear() == 0) << c.text;
         } else {
             EXPECT_EQ(v.getYear(), c.year) << c.text;
             EXPECT_EQ(v.getMonth(), c.month) << c.text;
