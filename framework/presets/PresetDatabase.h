@@ -69,8 +69,11 @@ public:
     // none. The type becomes current.
     virtual RecordPtr makeLegacyRecord(const String& legacyType, const String& name);
 
-    // A clone of the current type's template.
+    // A clone of the current type's template; while addRecord adds a record, of that record's type.
     RecordPtr makeRecord() const override;
+    // Adds a merged record under its key. Its name is made unique by its own type's import mode among
+    // the records of its own type, whichever type is current.
+    void addRecord(const Pair& pair) override;
     // A clone of the template of the type named by the element (the current type for an empty name).
     RecordPtr makeRecordFor(const String& elementName) const override;
     void replaceRecord(iterator position, const Pair& pair, const RecordPtr& record) override;
@@ -81,8 +84,9 @@ public:
     void resetMergeCount() { merged_ = 0; }
 
     // The legacy style file from its current position: its presets of registered types merged into this
-    // database (the preset dialog reads into an import copy). Values that the renaming table does not
-    // place go where the add-on's library configuration maps them. False for a file that does not read
+    // database (the preset dialog reads into an import copy), each with the time the file gives it as
+    // its edit time. Values that the renaming table does not place go where the add-on's library
+    // configuration maps them. False for a file that does not read
     // and when the user cancels; presets merged before stay.
     bool readLegacyFile(DataFile& file);
     // The same over bytes in memory, with the configuration to place values (null: none).
@@ -110,6 +114,7 @@ private:
 
     std::uint64_t replaced_ = 0;
     std::size_t merged_ = 0;
+    String addingType_; // the type of the record addRecord is adding; empty otherwise
     mutable TypeCounts typeCounts_;
     mutable std::uint64_t countedChanges_ = ~std::uint64_t(0);
     mutable std::uint64_t countedReplaced_ = ~std::uint64_t(0);

@@ -18,6 +18,7 @@
 #include "libraryparts/Library.h"
 #include "presets/KestrovaLibrary.h"
 #include "presets/PresetDatabase.h"
+#include "presets/settings/TimeSetting.h"
 #include "shipping/PackageSupport.h"
 #include "shipping/XMLReader.h"
 
@@ -175,6 +176,9 @@ bool LegacyReader::preset(const String& legacyType) {
     String name, id;
     if (!text(name) || !text(id))
         return false;
+    // When the preset was saved: its edit time, so that a merge keeps a stored copy edited later. A
+    // version 2 date that does not read as one gives the earliest time.
+    DateTime saved;
     if (version_ > 2) {
         std::int32_t time = 0, unused = 0;
         String note;
@@ -184,12 +188,16 @@ bool LegacyReader::preset(const String& legacyType) {
         hostapi::TimeRecord record;
         if (!system || system->getTimeRecord(time, hostapi::timeflag::Local, record) != 0)
             return false;
+        saved.setFromRecord(record);
         if (!int32(unused) || !text(note))
             return false;
     } else {
         String date;
         if (!text(date))
             return false;
+        TimeSetting day;
+        day.setText(date);
+        saved = day.getValue();
     }
     if (version_ > 3 && !byte())
         return false;
@@ -211,6 +219,7 @@ bool LegacyReader::preset(const String& legacyType) {
     record->setUserFlag(true);
     const bool valid = record->validate();
     record->setUserFlag(false);
+    record->setEditTime(saved); // naming and filling the record stamped it with the time of reading
     const Guid key(id);
     if (valid && !key.isNull())
         database_.mergeRecord(PresetDatabase::Pair(key, record));

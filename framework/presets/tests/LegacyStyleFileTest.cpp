@@ -5,6 +5,7 @@
 #include "LegacyFile.h"
 #include "PresetConfiguration.h"
 
+#include "Src/Environment/tests/EnvironmentFixture.h"
 #include "standin/ElementDatabaseAreas.h"
 
 #include <cmath>
@@ -145,6 +146,39 @@ TEST_F(LegacyStyles, FilesThatFail) {
 
     host_->injector().failOnce("system", "getTimeRecord");
     EXPECT_FALSE(read(wallsAndShelves()));
+}
+
+// A preset's edit time is the time the file gives it (1,000,000,000 s, in 2001; a version 2 file's date),
+// so reading the same file again keeps a stored copy edited after that time.
+TEST_F(LegacyStyles, ReadingAgainKeepsAPresetEditedAfterTheFilesTime) {
+    LegacyFile v2(false);
+    v2.text("KestrovaPresetFile").text("Win").text("2").int32(1);
+    v2.text("Walls").int32(0).int32(2);
+    v2.text("Oak").text(keyText('5')).text("1/2/1999").int32(0).int32(0);
+    v2.text("Elm").text(keyText('6')).text("31/2/1999").int32(0).int32(0);
+    const struct {
+        LegacyFile file;
+        char key;
+        std::int64_t seconds; // the edit time read, from 1970-01-01 UTC
+    } cases[] = {{wallsAndShelves(), '1', 1000000000}, {v2, '5', 917827200}, {v2, '6', 0}};
+    const kestrova::testing::FixedZone zone("UTC");
+    for (const auto& c : cases) {
+        db()->reset();
+        ASSERT_TRUE(db()->readLegacyData(c.file.bytes().data(), c.file.bytes().size(), &library_));
+        auto read = db()->findRecord(keyOf(c.key), false);
+        ASSERT_NE(read, nullptr) << c.key;
+        EXPECT_EQ(read->getEditTime().toSeconds(), c.seconds) << c.key;
+
+        // The user edits the preset; later the file is read again.
+        host_->clock().advance(60 * 1000000LL);
+        read->setSetting(String("viewPen"), Int32Setting(9), 0);
+        read->touch();
+        host_->clock().advance(60 * 1000000LL);
+        ASSERT_TRUE(db()->readLegacyData(c.file.bytes().data(), c.file.bytes().size(), &library_));
+        const auto kept = db()->findRecord(keyOf(c.key), false);
+        EXPECT_EQ(kept, read) << c.key;
+        EXPECT_EQ(owned(kept->getSetting(String("viewPen"), 0))->int32Value(), 9) << c.key;
+    }
 }
 
 TEST_F(LegacyStyles, CancellingKeepsTheGroupsAlreadyRead) {

@@ -3,6 +3,7 @@
 // the name lists of library parts.
 #include "PresetFixture.h"
 
+#include "Src/Environment/tests/EnvironmentFixture.h"
 #include "libraryparts/TypedParameters.h"
 
 using namespace presetstest;
@@ -95,6 +96,68 @@ TEST_F(PresetTest, InsertedNamesAreMadeUniqueByTheTypesImportMode) {
         EXPECT_EQ(nameAt(keyOf('2')), c.newName) << c.inserted << " beside " << c.beside;
         EXPECT_EQ(nameAt(keyOf('1')), c.besideName) << c.inserted << " beside " << c.beside;
         EXPECT_EQ(text(db()->findRecord(key, false)->getTypeName()), c.inserted);
+    }
+}
+
+// A merged preset's name is made unique by its own type's import mode, the same whichever type is current.
+TEST_F(PresetTest, MergedNamesAreMadeUniqueByTheirOwnTypeWhicheverTypeIsCurrent) {
+    const struct {
+        const char* incoming;
+        const char* beside;
+        const char* newName;
+    } cases[] = {
+        {"testWall", "testWall", "Brick1"}, // mode 1: within the type
+        {"testWall", "testDoor", "Brick"},
+        {"testDoor", "testWall", "Brick1"}, // mode 2: within the database
+        {"testTrim", "testTrim", "Brick"},  // mode 0: as it is
+    };
+    for (const auto& c : cases) {
+        for (const char* current : {"testWall", "testDoor", "testTrim", "testFrame"}) {
+            db()->reset();
+            auto beside = std::shared_ptr<PresetRecord>(PresetDatabase::makeRecord(String(c.beside)));
+            beside->setName(String("Brick"));
+            db()->getRecords().put(keyOf('1'), beside);
+            ASSERT_TRUE(PresetDatabase::selectType(String(current), true));
+            auto incoming = std::shared_ptr<PresetRecord>(PresetDatabase::makeRecord(String(c.incoming)));
+            incoming->setName(String("Brick"));
+            db()->mergeRecord(PresetDatabase::Pair(keyOf('2'), incoming));
+            EXPECT_EQ(db()->findRecord(keyOf('2'), false), incoming) << c.incoming << " with " << current << " current";
+            EXPECT_EQ(nameAt(keyOf('2')), c.newName) << c.incoming << " beside " << c.beside << ", " << current;
+            EXPECT_EQ(nameAt(keyOf('1')), "Brick");
+        }
+    }
+}
+
+// The edit time travels with its UTC offset, an offset under an hour too: an import replaces the stored
+// preset only when the file's copy was edited later, in any zone.
+TEST_F(PresetTest, AnImportReplacesOnlyAnOlderEditInZonesUnderAnHour) {
+    const struct {
+        const char* zone; // POSIX: "-00:30" is half an hour ahead of UTC
+        const char* written;
+        int editedAfter; // minutes from the export to the stored edit
+        bool replaced;
+    } cases[] = {
+        {"HLF-00:30", "+00:30", 1, false},
+        {"HLF+00:30", "-00:30", 1, false},
+        {"HLF-00:30", "+00:30", -1, true},
+        {"HLF+00:30", "-00:30", -1, true},
+    };
+    for (const auto& c : cases) {
+        const kestrova::testing::FixedZone zone(c.zone);
+        db()->reset();
+        host_->clock().set(standin::Clock::DefaultStart);
+        put<TestWall>(keyOf('1'), "Exported");
+        UserDatabaseCollection out;
+        db()->exportRecords(out, false, {});
+        const std::string file = writeXml(&out);
+        EXPECT_NE(file.find(c.written), std::string::npos) << file;
+
+        host_->clock().advance(c.editedAfter * 60 * 1000000LL);
+        db()->findRecord(keyOf('1'), false)->setName(String("Stored"));
+        UserDatabaseCollection in;
+        db()->exportRecords(in, false, {});
+        ASSERT_TRUE(readXml(file, &in));
+        EXPECT_EQ(nameAt(keyOf('1')), c.replaced ? "Exported" : "Stored") << c.zone << ", " << c.editedAfter;
     }
 }
 
