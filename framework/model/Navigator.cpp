@@ -142,7 +142,13 @@ bool Navigator::Node::advance(int mode) {
         next = firstChild();
         if (!next.isValid())
             next = sibling(true);
-        for (Node from = *this; !next.isValid();) {
+        // Up through the ancestors; a climb beyond MaxDepth means the host's parents loop: the walk ends.
+        int depth = 0;
+        for (Node from = *this; !next.isValid(); ++depth) {
+            if (depth == MaxDepth) {
+                moveTo(Node(), mode);
+                return false;
+            }
             const Node up = from.parent();
             if (!up.isValid())
                 break;
@@ -162,8 +168,13 @@ bool Navigator::Node::retreat(int mode) {
     } else if (mode == 0 || mode == 4) {
         previous = sibling(false);
         if (previous.isValid()) {
-            // Down to the last descendant of the previous sibling.
+            // Down to the last descendant of the previous sibling; beyond MaxDepth the host's children loop.
+            int depth = 0;
             for (Node child = previous.firstChild(); child.isValid(); child = previous.firstChild()) {
+                if (++depth > MaxDepth) {
+                    moveTo(Node(), mode);
+                    return false;
+                }
                 for (Node after = child.sibling(true); after.isValid(); after = child.sibling(true))
                     child = after;
                 previous = child;
@@ -204,7 +215,10 @@ String Navigator::Node::getPath(const String& separator) const {
     String path;
     if (!isValid() || isMap(*data_))
         return path;
+    int depth = 0;
     for (Node up = parent(); up.isValid(); up = up.parent()) {
+        if (++depth > MaxDepth)
+            return String(); // the host's parents loop: no path
         const String name = up.data().getName();
         if (isMap(up.data()) && name.isEmpty())
             break;
@@ -504,24 +518,39 @@ Navigator::iterator Navigator::findLayoutItem(const DrawingLink& link) {
     return list ? iterator(list->front(), 0) : end();
 }
 
-void Navigator::collectUnder(const Node& first, bool recursive, NodeList& out) {
-    for (Node n = first; n.isValid(); n = n.sibling(true)) {
+bool Navigator::collectUnder(const Node& first, bool recursive, NodeList& out) {
+    // Pre-order with a stack of the next sibling to visit on each level, so that a deep tree needs no
+    // deep call stack; a tree deeper than MaxDepth means the host's children loop.
+    std::vector<Node> levels{first};
+    while (!levels.empty()) {
+        Node& n = levels.back();
+        if (!n.isValid()) {
+            levels.pop_back();
+            continue;
+        }
         out.push_back(n.clone());
-        if (recursive)
-            collectUnder(n.firstChild(), true, out);
+        Node child = recursive ? n.firstChild() : Node();
+        n = n.sibling(true);
+        if (child.isValid()) {
+            if (levels.size() == std::size_t(MaxDepth))
+                return false;
+            levels.push_back(std::move(child));
+        }
     }
+    return true;
 }
 
 Navigator::NodeListPtr Navigator::collect(const iterator& at, bool recursive) {
     NodeListPtr list(new NodeList);
+    bool whole = true;
     if (at.atEnd()) {
         iterator maps = beginView(0, 1);
         if (!maps.atEnd())
-            collectUnder(*maps, recursive, *list);
+            whole = collectUnder(*maps, recursive, *list);
     } else {
-        collectUnder(at->firstChild(), recursive, *list);
+        whole = collectUnder(at->firstChild(), recursive, *list);
     }
-    return list->empty() ? NodeListPtr() : list;
+    return !whole || list->empty() ? NodeListPtr() : list;
 }
 
 } // namespace kestrova

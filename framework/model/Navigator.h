@@ -85,6 +85,11 @@ public:
         bool operator<(const const_iterator& other) const { return atEnd() && !other.atEnd(); }
     };
 
+    // The deepest nesting the walks follow: a climb to the ancestors (getPath, the pre-order advance) or a
+    // descent (retreat, collect) that goes further means the host's tree loops, and the walk fails: an
+    // empty path, advance and retreat at the end answering false, collect answering no list.
+    static constexpr int MaxDepth = 1024;
+
     explicit Navigator(Project* project) : project(project) {}
     virtual ~Navigator() = default;
     virtual int getLastError() const { return lastError; }
@@ -120,7 +125,8 @@ public:
     iterator erase(const iterator& it);
 
 private:
-    void collectUnder(const Node& node, bool recursive, NodeList& out);
+    // False when the tree is deeper than MaxDepth.
+    bool collectUnder(const Node& node, bool recursive, NodeList& out);
 
     Project* project;
     NodeList maps;

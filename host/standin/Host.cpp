@@ -11,6 +11,7 @@
 #include "standin/CompactGuid.h"
 #include "standin/ElementDatabaseAreas.h"
 #include "standin/EnvironmentAreas.h"
+#include "standin/HostOwnedValues.h"
 #include "standin/IfcData.h"
 #include "standin/ImageLibrary.h"
 #include "standin/Memory.h"
@@ -563,13 +564,15 @@ void Host::newProject() {
     raiseProjectEvent(hostapi::projectevent::New);
 }
 
-void Host::openProject(const std::string& path) {
+std::vector<hostapi::Guid> Host::openProject(const std::string& path) {
     if (model_.project.open)
         raiseProjectEvent(hostapi::projectevent::Close);
+    std::vector<hostapi::Guid> recounted = recountOnLoad(model_.project.elements.elements);
     model_.project.open = true;
     model_.project.untitled = false;
     model_.project.location = path;
     raiseProjectEvent(hostapi::projectevent::Open);
+    return recounted;
 }
 
 void Host::saveProject() {

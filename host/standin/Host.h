@@ -178,7 +178,9 @@ public:
     // (nested when another callback runs). Gives the number of deliveries.
     int raiseProjectEvent(std::int32_t code, std::int32_t param = 0);
     void newProject();                         // 32 when a project is open, then 1
-    void openProject(const std::string& path); // 32 when a project is open, then 4
+    // 32 when a project is open, then 4. The host recomputes the elements' polygon counts from their
+    // memos first (they are its own values) and gives the elements whose given counts it replaced.
+    std::vector<hostapi::Guid> openProject(const std::string& path);
     void saveProject();                        // 8, then 16
     void closeProject();                       // 32
     // The host calling an add-on's command directly (as another add-on would).

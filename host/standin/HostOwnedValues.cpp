@@ -163,6 +163,27 @@ void recomputeStoredCounts(hostapi::ElementRecord& record, const MemoParts& memo
     }
 }
 
+std::vector<hostapi::Guid> recountOnLoad(ElementMap& elements) {
+    using C = hostapi::PolygonCountsRecord;
+    const auto stated = [](const hostapi::ElementRecord& r) {
+        return std::vector<C>{r.wall.polygon, r.slab.polygon, r.roof.polygon, r.roof.contour, r.roof.pivotPolygon};
+    };
+    std::vector<hostapi::Guid> replaced;
+    for (auto& [guid, stored] : elements) {
+        const std::vector<C> before = stated(stored.record);
+        recomputeStoredCounts(stored.record, stored.memo);
+        const std::vector<C> after = stated(stored.record);
+        bool given = false, differ = false;
+        for (std::size_t k = 0; k < before.size(); ++k) {
+            given = given || !(before[k] == C{});
+            differ = differ || !(before[k] == after[k]);
+        }
+        if (given && differ)
+            replaced.push_back(guid);
+    }
+    return replaced;
+}
+
 void recomputeHostOwned(StoredElement& stored, const AttributeTable* attributes) {
     recomputeStoredCounts(stored.record, stored.memo);
     countSectionLine(stored.record, stored.memo);

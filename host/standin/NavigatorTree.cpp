@@ -56,20 +56,40 @@ bool NavigatorTree::removeItem(const hostapi::Guid& guid) {
     NavigatorEntry* entry = find(guid);
     if (!entry)
         return false;
-    const std::vector<hostapi::Guid> children = entry->children;
-    for (const hostapi::Guid& child : children)
-        removeItem(child);
     if (NavigatorEntry* p = find(entry->parent))
         std::erase(p->children, guid);
-    entries.erase(guid);
+    // Descendants through a list of pending entries, so that a deep tree needs no deep call stack.
+    std::vector<hostapi::Guid> pending{guid};
+    while (!pending.empty()) {
+        const hostapi::Guid next = pending.back();
+        pending.pop_back();
+        const auto it = entries.find(next);
+        if (it == entries.end())
+            continue;
+        pending.insert(pending.end(), it->second.children.begin(), it->second.children.end());
+        entries.erase(it);
+    }
     return true;
+}
+
+bool NavigatorTree::isWithin(const hostapi::Guid& guid, const hostapi::Guid& ancestor) const {
+    // Every step climbs one entry; more steps than entries means the parents loop.
+    std::size_t steps = 0;
+    for (auto it = entries.find(guid); it != entries.end() && steps <= entries.size();
+         it = entries.find(it->second.parent), ++steps) {
+        if (it->first == ancestor)
+            return true;
+        if (it->second.parent.isNull())
+            break;
+    }
+    return false;
 }
 
 bool NavigatorTree::place(const hostapi::Guid& guid, const hostapi::Guid& parent, const hostapi::Guid* previous) {
     NavigatorEntry* entry = find(guid);
     NavigatorEntry* to = find(parent);
-    if (!entry || !to || guid == parent)
-        return false;
+    if (!entry || !to || isWithin(parent, guid))
+        return false; // unknown, or under itself or one of its own descendants
     if (previous && std::find(to->children.begin(), to->children.end(), *previous) == to->children.end())
         return false;
     if (previous && *previous == guid)

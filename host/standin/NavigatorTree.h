@@ -38,10 +38,13 @@ public:
     // An entry appended under parent; its map id is the parent's. Gives the stored entry.
     NavigatorEntry& addItem(const hostapi::Guid& parent, const hostapi::NavigatorItem& item);
     bool removeItem(const hostapi::Guid& guid); // with its descendants
-    // Moves an entry under parent, after previous (first child when null); false for unknown Guids.
+    // Moves an entry under parent, after previous (first child when null); false for unknown Guids and
+    // for a parent that is the entry itself or one of its descendants (the tree is then unchanged).
     bool place(const hostapi::Guid& guid, const hostapi::Guid& parent, const hostapi::Guid* previous);
 
     NavigatorEntry* find(const hostapi::Guid& guid);
+    // guid is ancestor or lies under it.
+    bool isWithin(const hostapi::Guid& guid, const hostapi::Guid& ancestor) const;
     const hostapi::NavigatorSet* findMap(std::int32_t mapId, std::int32_t index = 0) const;
     int publisherSetCount() const;
     const hostapi::NavigatorSet* findSet(const hostapi::Guid& setGuid) const;

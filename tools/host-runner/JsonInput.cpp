@@ -11,13 +11,16 @@ namespace {
 // number of its items read so far.
 class PathTracker {
 public:
+    // Thrown from the parse when a list or object opens deeper than MaxNesting.
+    struct TooDeep {};
+
     bool event(Json::parse_event_t event, const Json& parsed) {
         switch (event) {
         case Json::parse_event_t::object_start:
-            levels_.emplace_back().array = false;
-            break;
         case Json::parse_event_t::array_start:
-            levels_.emplace_back().array = true;
+            if (levels_.size() == MaxNesting)
+                throw TooDeep{};
+            levels_.emplace_back().array = event == Json::parse_event_t::array_start;
             break;
         case Json::parse_event_t::key: {
             Level& top = levels_.back();
@@ -81,9 +84,62 @@ std::string indexPath(const std::string& parent, std::size_t index) {
     return parent + "[" + std::to_string(index) + "]";
 }
 
+std::string shortPath(const std::string& path) {
+    constexpr std::size_t Longest = 120, Ends = 50;
+    if (path.size() <= Longest)
+        return path;
+    // Whole components at both ends: the head up to a '.' or '[', the tail from one.
+    std::size_t head = path.find_last_of(".[", Ends);
+    std::size_t tail = path.find_first_of(".[", path.size() - Ends);
+    if (head == std::string::npos || head == 0)
+        head = Ends;
+    if (tail == std::string::npos)
+        tail = path.size() - Ends;
+    return path.substr(0, head) + "..." + path.substr(tail);
+}
+
 std::string shortText(const Json& value) {
-    std::string s = value.dump(-1, ' ', false, Json::error_handler_t::replace);
     constexpr std::size_t Longest = 40;
+    // Written as dump() would write it, from the front, stopping once past Longest: a huge or deeply
+    // nested value is never written whole. Each open list or object keeps its position.
+    std::string s;
+    struct Open {
+        const Json* value;
+        Json::const_iterator at;
+    };
+    std::vector<Open> open;
+    const auto scalar = [&s](const Json& v) {
+        if (v.is_string()) {
+            // Only the text's front is written: it is cut below anyway.
+            const std::string& text = v.get_ref<const std::string&>();
+            s += Json(text.substr(0, Longest + 1)).dump(-1, ' ', false, Json::error_handler_t::replace);
+        } else {
+            s += v.dump(-1, ' ', false, Json::error_handler_t::replace);
+        }
+    };
+    const auto enter = [&](const Json& v) {
+        if (!v.is_structured()) {
+            scalar(v);
+            return;
+        }
+        s += v.is_array() ? '[' : '{';
+        open.push_back({&v, v.cbegin()});
+    };
+    enter(value);
+    while (!open.empty() && s.size() <= Longest) {
+        Open& top = open.back();
+        if (top.at == top.value->cend()) {
+            s += top.value->is_array() ? ']' : '}';
+            open.pop_back();
+            continue;
+        }
+        if (top.at != top.value->cbegin())
+            s += ',';
+        const Json::const_iterator item = top.at++;
+        if (top.value->is_object())
+            s += Json(item.key()).dump(-1, ' ', false, Json::error_handler_t::replace) + ":";
+        enter(*item);
+    }
     if (s.size() > Longest) {
         std::size_t cut = Longest;
         while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80)
@@ -110,6 +166,9 @@ Json parseDocument(const std::string& text, const std::string& origin, const cha
         const std::string number =
             open != std::string::npos && close > open ? m.substr(open + 1, close - open - 1) : "";
         refuse(origin, tracker.path(), number + " is out of range");
+    } catch (const PathTracker::TooDeep&) {
+        refuse(origin, shortPath(tracker.path()),
+               "lists and objects nest deeper than " + std::to_string(MaxNesting) + " levels");
     } catch (const Json::exception& e) {
         throw InputError(origin + ": not a " + what + " (" + plainMessage(e.what()) + ")");
     }

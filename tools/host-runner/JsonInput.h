@@ -21,14 +21,19 @@ struct InputError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The deepest nesting of lists and objects a file may have: deeper input is refused while it is read,
+// before anything walks it.
+constexpr std::size_t MaxNesting = 1000;
+
 // Parses a whole document. Syntax errors name the line and column; a number too large for any number
-// type and a key given twice name their path. Throws InputError ("<origin>: not a <what> (...)" for
-// text that is no JSON at all).
+// type, a key given twice and a nesting deeper than MaxNesting name their path. Throws InputError
+// ("<origin>: not a <what> (...)" for text that is no JSON at all).
 Json parseDocument(const std::string& text, const std::string& origin, const char* what);
 
 std::string childPath(const std::string& parent, std::string_view key); // "project" + "userId"
 std::string indexPath(const std::string& parent, std::size_t index);    // "actions" + 2 -> "actions[2]"
-std::string shortText(const Json& value);                               // the value as written, shortened
+std::string shortText(const Json& value);       // the value as written, its first 40 bytes at most
+std::string shortPath(const std::string& path); // a path for a message: a long one keeps its two ends
 
 [[noreturn]] void refuse(const std::string& origin, const std::string& path, const std::string& reason);
 

@@ -1714,34 +1714,65 @@ standin::NavigatorViewSettings navigatorSettingsFromJson(const Fields& f) {
     return s;
 }
 
+// The deepest nesting of navigator entries under a map's root that a project file holds.
+constexpr std::size_t MaxNavigatorNesting = 256;
+
+std::string navigatorTooDeep() {
+    return "the navigator's entries nest deeper than " + std::to_string(MaxNavigatorNesting) + " levels";
+}
+
+json navigatorEntryToJson(const standin::NavigatorEntry& e) {
+    const hostapi::NavigatorItem& i = e.item;
+    json j = {{"guid", hostapi::guidToText(i.guid)}, {"type", i.itemType}};
+    putText(j, "name", i.name);
+    putText(j, "id", i.id);
+    putGuid(j, "source", i.sourceGuid);
+    if (i.dbKind != hostapi::dbkind::None)
+        j["kind"] = kindName(i.dbKind);
+    putGuid(j, "database", i.dbGuid);
+    if (i.floorNumber != 0)
+        j["floor"] = i.floorNumber;
+    if (i.customName)
+        j["customName"] = true;
+    if (i.customId)
+        j["customId"] = true;
+    if (e.hasSettings)
+        j["view"] = navigatorSettingsToJson(e.settings);
+    return j;
+}
+
+// The entries under a root, each with its own "entries", in stored order. A stack of the open levels
+// stands in for recursion, so that a deep tree needs no deep call stack.
 json navigatorEntriesToJson(const standin::NavigatorTree& tree, const std::vector<hostapi::Guid>& children) {
-    json list = json::array();
-    for (const hostapi::Guid& guid : children) {
-        const auto found = tree.entries.find(guid);
+    struct Open {
+        const std::vector<hostapi::Guid>* children;
+        std::size_t next;
+        json list;
+    };
+    std::vector<Open> open;
+    open.push_back({&children, 0, json::array()});
+    for (;;) {
+        Open& level = open.back();
+        if (level.next == level.children->size()) {
+            if (open.size() == 1)
+                return std::move(level.list);
+            json done = std::move(level.list);
+            open.pop_back();
+            open.back().list.back()["entries"] = std::move(done);
+            continue;
+        }
+        const auto found = tree.entries.find((*level.children)[level.next++]);
         if (found == tree.entries.end())
             continue;
         const standin::NavigatorEntry& e = found->second;
-        const hostapi::NavigatorItem& i = e.item;
-        json j = {{"guid", hostapi::guidToText(i.guid)}, {"type", i.itemType}};
-        putText(j, "name", i.name);
-        putText(j, "id", i.id);
-        putGuid(j, "source", i.sourceGuid);
-        if (i.dbKind != hostapi::dbkind::None)
-            j["kind"] = kindName(i.dbKind);
-        putGuid(j, "database", i.dbGuid);
-        if (i.floorNumber != 0)
-            j["floor"] = i.floorNumber;
-        if (i.customName)
-            j["customName"] = true;
-        if (i.customId)
-            j["customId"] = true;
-        if (e.hasSettings)
-            j["view"] = navigatorSettingsToJson(e.settings);
-        if (!e.children.empty())
-            j["entries"] = navigatorEntriesToJson(tree, e.children);
-        list.push_back(std::move(j));
+        level.list.push_back(navigatorEntryToJson(e));
+        if (!e.children.empty()) {
+            if (open.size() == MaxNavigatorNesting)
+                throw InputError(navigatorTooDeep() + " (under " + hostapi::guidToText(e.item.guid) +
+                                 "): a project file cannot hold them");
+            open.push_back({&e.children, 0, json::array()});
+        }
     }
-    return list;
 }
 
 json navigatorToJson(const standin::NavigatorTree& tree) {
@@ -1761,13 +1792,35 @@ json navigatorToJson(const standin::NavigatorTree& tree) {
     return {{"maps", std::move(maps)}};
 }
 
-void navigatorEntriesFromJson(const Fields& f, const hostapi::Guid& parent, const standin::DatabaseRegistry& views,
+// The entries under a map's root and under each other, read in the file's order (each entry before
+// its own entries) with a stack of the open lists in place of recursion.
+void navigatorEntriesFromJson(const Fields& map, const hostapi::Guid& root, const standin::DatabaseRegistry& views,
                               standin::NavigatorTree& tree) {
-    if (!f.has("entries"))
-        return;
-    const Json& list = f.list("entries");
-    for (std::size_t n = 0; n < list.size(); ++n) {
-        const Fields e(list[n], f.origin(), indexPath(f.path("entries"), n));
+    struct Open {
+        const Json* list;
+        std::size_t next;
+        std::string path;
+        hostapi::Guid parent;
+    };
+    std::vector<Open> open;
+    const auto enter = [&](const Fields& f, const hostapi::Guid& parent) {
+        if (!f.has("entries"))
+            return;
+        const Json& list = f.list("entries");
+        if (open.size() == MaxNavigatorNesting)
+            refuse(f.origin(), shortPath(f.path("entries")), navigatorTooDeep());
+        open.push_back({&list, 0, f.path("entries"), parent});
+    };
+    enter(map, root);
+    while (!open.empty()) {
+        Open& level = open.back();
+        if (level.next == level.list->size()) {
+            open.pop_back();
+            continue;
+        }
+        const std::size_t n = level.next++;
+        const hostapi::Guid parent = level.parent;
+        const Fields e((*level.list)[n], map.origin(), indexPath(level.path, n));
         e.allow({"guid", "type", "name", "id", "source", "kind", "database", "floor", "customName", "customId", "view",
                  "entries"});
         hostapi::NavigatorItem item;
@@ -1795,7 +1848,7 @@ void navigatorEntriesFromJson(const Fields& f, const hostapi::Guid& parent, cons
             stored.hasSettings = true;
             stored.settings = navigatorSettingsFromJson(e.object("view"));
         }
-        navigatorEntriesFromJson(e, item.guid, views, tree);
+        enter(e, item.guid);
     }
 }
 

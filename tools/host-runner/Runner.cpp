@@ -13,6 +13,7 @@
 #include "Scenario.h"
 #include "standin/ElementDatabaseAreas.h"
 #include "standin/Host.h"
+#include "standin/HostOwnedValues.h"
 #include "standin/NativeContext.h"
 
 namespace runner {
@@ -35,8 +36,16 @@ options:
                     dialog-<panel id>-<resource id>-open.png and -close.png
   --help, -h        this text
 
-scenario file: {"actions": [ACTION, ...]} with, optionally, "continueOnError": true (play on after a
-failed action, for scenarios that test failures; the run then still exits 1). Actions:
+scenario file: {"actions": [ACTION, ...]} with, optionally,
+  "continueOnError": true  play on after a failed action, for scenarios that test failures (the run
+                           then still exits 1)
+  "holdTasks": true        keep the host's pending tasks queued until a "runTasks" action; without it
+                           they run after the project opens and after each action, as the host's idle
+                           loop runs them, printed as: idle: ran N task(s)
+  "clock": "2024-01-01T00:00:00Z"
+                           pin the host's clock at that moment (UTC); without it the clock starts at
+                           the system's time and runs
+Actions:
   {"menu": {"id": 32500, "item": 2}}         choose item 2 (from 1) of the menu of resource id 32500
   {"menu": {"text": "Export..."}}            choose the menu item shown with this text
   {"projectEvent": 8}                        raise project notification 8 in every add-on asking for it
@@ -194,6 +203,28 @@ std::string saveProject(standin::Host& host, void* context) {
     return failure;
 }
 
+// An element whose polygon counts in the file disagree with its memo: the counts given and those the
+// host took.
+std::string recountNote(const hostapi::ElementRecord& given, const hostapi::ElementRecord& taken) {
+    const auto counts = [](const hostapi::ElementRecord& r) {
+        const auto text = [](const hostapi::PolygonCountsRecord& c) {
+            return std::to_string(c.coordinates) + "/" + std::to_string(c.contours) + "/" + std::to_string(c.arcs);
+        };
+        switch (r.header.typeID) {
+        case hostapi::elemtype::Wall:
+            return text(r.wall.polygon);
+        case hostapi::elemtype::Slab:
+            return text(r.slab.polygon);
+        default:
+            return r.roof.roofClass == 1 ? text(r.roof.contour) + " and pivot " + text(r.roof.pivotPolygon)
+                                         : text(r.roof.polygon);
+        }
+    };
+    const std::string id = given.idText.empty() ? "" : " " + given.idText;
+    return "element" + id + " (" + hostapi::guidToText(given.header.guid) + "): its polygon counts " + counts(given) +
+           " (coordinates/contours/arcs) disagree with its memo: opened with " + counts(taken);
+}
+
 int run(const Options& options, std::ostream& out, std::ostream& err) {
     // Read and check every input before anything runs, so that bad input changes nothing.
     Scenario scenario;
@@ -222,6 +253,10 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
         }
     } releaseRaster{!options.snapshots.empty()};
     standin::Host host;
+    if (scenario.clock)
+        host.clock().set(*scenario.clock);
+    else
+        host.clock().run();
     if (!options.snapshots.empty())
         writeDialogSnapshots(standin::elementAreas().dialogs, options.snapshots);
     std::vector<standin::LoadedAddon*> addons;
@@ -244,9 +279,17 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
         for (const standin::StoredPart& part : staged.project.library)
             host.library().addPart(part);
         host.model().project.open = false;
-        host.openProject(options.project);
+        const std::vector<hostapi::Guid> recounted = host.openProject(options.project);
+        for (const hostapi::Guid& guid : recounted) {
+            // From the file's copy: the add-ons may have changed the element since it opened.
+            const standin::StoredElement& given = staged.project.elements.elements.at(guid);
+            hostapi::ElementRecord taken = given.record;
+            standin::recomputeStoredCounts(taken, given.memo);
+            err << "kestrova-host: warning: " << options.project << ": " << recountNote(given.record, taken) << "\n";
+        }
         out << "opened " << options.project << "\n";
         player.printNews();
+        player.idle(scenario);
     }
 
     PendingSave pending;

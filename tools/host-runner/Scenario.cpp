@@ -1,6 +1,7 @@
 #include "Scenario.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <ostream>
@@ -85,6 +86,32 @@ Action parseAction(const Json& item, const std::string& origin, const std::strin
     return a;
 }
 
+// "2024-01-01T00:00:00Z", a moment in UTC from 1970 to 9999, as microseconds since 1970.
+std::int64_t momentValue(const Json& value, const std::string& origin, const std::string& path) {
+    const auto bad = [&] {
+        refuse(origin, path,
+               "a moment is written as \"2024-01-01T00:00:00Z\" (UTC, 1970 to 9999), not " + shortText(value));
+    };
+    if (!value.is_string())
+        bad();
+    const std::string& t = value.get_ref<const std::string&>();
+    static constexpr char Form[] = "dddd-dd-ddTdd:dd:ddZ";
+    if (t.size() != sizeof Form - 1)
+        bad();
+    for (std::size_t k = 0; k < t.size(); ++k)
+        if (Form[k] == 'd' ? t[k] < '0' || t[k] > '9' : t[k] != Form[k])
+            bad();
+    const auto field = [&t](std::size_t at, std::size_t digits) { return std::stoi(t.substr(at, digits)); };
+    const std::chrono::year_month_day date{std::chrono::year(field(0, 4)), std::chrono::month(unsigned(field(5, 2))),
+                                           std::chrono::day(unsigned(field(8, 2)))};
+    const int hour = field(11, 2), minute = field(14, 2), second = field(17, 2);
+    if (!date.ok() || int(date.year()) < 1970 || hour > 23 || minute > 59 || second > 59)
+        bad();
+    const auto moment = std::chrono::sys_days(date) + std::chrono::hours(hour) + std::chrono::minutes(minute) +
+                        std::chrono::seconds(second);
+    return std::chrono::duration_cast<std::chrono::microseconds>(moment.time_since_epoch()).count();
+}
+
 std::string hexCode(hostapi::Result code) {
     std::ostringstream hex;
     hex << "0x" << std::hex << std::uppercase << std::uint32_t(code);
@@ -129,10 +156,13 @@ Scenario parseScenario(const std::string& text, const std::string& origin) {
     if (!doc.is_object() || !doc.contains("actions"))
         throw InputError(origin + ": not a scenario file (it needs a list \"actions\")");
     const Fields top(doc, origin, "");
-    top.allow({"actions", "continueOnError"});
+    top.allow({"actions", "continueOnError", "holdTasks", "clock"});
     Scenario scenario;
     scenario.origin = origin;
     scenario.continueOnError = top.boolean("continueOnError", false);
+    scenario.holdTasks = top.boolean("holdTasks", false);
+    if (const Json* clock = top.find("clock"))
+        scenario.clock = momentValue(*clock, origin, top.path("clock"));
     const Json& items = top.list("actions");
     for (std::size_t i = 0; i < items.size(); ++i) {
         const std::string path = indexPath("actions", i);
@@ -323,8 +353,18 @@ bool ScenarioPlayer::play(const Scenario& scenario, SaveFunction save, void* con
             stopped_ = true;
             break;
         }
+        if (!quitted_)
+            idle(scenario);
     }
     return ok;
+}
+
+void ScenarioPlayer::idle(const Scenario& scenario) {
+    if (scenario.holdTasks || host_.pendingTaskCount() == 0)
+        return;
+    // The tasks queued now: one that a task queues runs at the next idle, so a run never spins.
+    out_ << "  idle: ran " << host_.runPendingTasks(int(host_.pendingTaskCount())) << " task(s)\n";
+    printNews();
 }
 
 } // namespace runner

@@ -3,6 +3,7 @@
 // describes the format; `kestrova-host --help` lists the actions.
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ struct Scenario {
     std::string origin; // the file it came from
     std::vector<Action> actions;
     bool continueOnError = false; // play on after a failed action (for scenarios that test failures)
+    bool holdTasks = false;       // pending host tasks run only on "runTasks", not after each action
+    std::optional<std::int64_t> clock; // the host's clock pinned there (microseconds since 1970 UTC)
     bool saves() const;
 };
 
@@ -55,8 +58,12 @@ public:
     // "save": the host saves the project; the function gives "" or why the project could not be kept.
     using SaveFunction = std::string (*)(standin::Host&, void* context);
     ScenarioPlayer(standin::Host& host, std::ostream& out);
-    // True when every action played succeeded.
+    // True when every action played succeeded. After each action the host's pending tasks run, as its
+    // idle loop runs them before the user's next action, unless the scenario holds them.
     bool play(const Scenario& scenario, SaveFunction save, void* context);
+    // The host's idle loop: runs the pending tasks unless the scenario holds them, and prints how many ran
+    // and what they did.
+    void idle(const Scenario& scenario);
     bool quitted() const { return quitted_; }
     bool stopped() const { return stopped_; }
     // The first failure as one line: "<file>: actions[1]: menu 12345 item 1: no such menu (General 0x81060001)".

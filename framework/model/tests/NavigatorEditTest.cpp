@@ -80,6 +80,23 @@ TEST_F(NavigatorEditTest, PlaceItemFirstChildOrAfterTheLastOne) {
     EXPECT_THROW(nav.placeItem(nav.beginView(2, 1), *at(FolderA, 2), nav.end(), nav.end()), std::out_of_range);
 }
 
+TEST_F(NavigatorEditTest, PlaceItemUnderItsOwnSubtreeIsRefused) {
+    Navigator& nav = navigator();
+    const hostapi::Guid deep{0x2000, 9};
+    item(SectionView, deep, 24, "Deep");
+    const auto before = tree().entries;
+    for (const hostapi::Guid parent : {FolderA, SectionView, deep}) {
+        SCOPED_TRACE(hostapi::guidToText(parent));
+        EXPECT_FALSE(nav.placeItem(nav.beginView(2, 1), *at(FolderA, 2), nav.end(), at(parent, 2)));
+        EXPECT_EQ(host.log().find("request", "SNIP").back().answer, hostapi::err::General);
+        EXPECT_EQ(tree().entries.at(FolderA).parent, ViewRoot);
+        EXPECT_EQ(tree().entries.at(ViewRoot).children, before.at(ViewRoot).children);
+        EXPECT_EQ(tree().entries.at(parent).children, before.at(parent).children);
+    }
+    // A walk of the view map still ends.
+    EXPECT_EQ(String(nav.getNode(NavigationKey(deep, 2)).getPath(String("/"))), String("Views/A/Cut"));
+}
+
 TEST_F(NavigatorEditTest, CreateViewRebuildsTheTemplateForTheDrawing) {
     Navigator& nav = navigator();
     View* view = dynamic_cast<View*>(at(PlanViewItem, 2)->data().clone());

@@ -181,6 +181,24 @@ TEST_F(NavigatorTest, CollectGivesDeepCopiesInPreOrder) {
     EXPECT_FALSE(nav.collect(Navigator::iterator(nav.getNode(NavigationKey(FolderB, 2)), 0), true));
 }
 
+// A host whose tree loops (folder A under its own view "Cut"): the walks stop at the depth bound and
+// fail instead of running on.
+TEST_F(NavigatorTest, WalksOfALoopingTreeEnd) {
+    tree().entries[FolderA].parent = SectionView;
+    Navigator& nav = navigator();
+    EXPECT_TRUE(nav.getNode(NavigationKey(SectionView, 2)).getPath(String("/")).isEmpty());
+    Navigator::Node cut = nav.getNode(NavigationKey(SectionView, 2));
+    EXPECT_FALSE(cut.advance(0)); // climbs Cut, A, Cut, ... looking for a next sibling
+    EXPECT_FALSE(cut.isValid());
+
+    tree().entries[SectionView].children = {FolderA};
+    EXPECT_FALSE(nav.collect(Navigator::iterator(nav.getNode(NavigationKey(FolderA, 2)), 0), true));
+    Navigator::Node plan = nav.getNode(NavigationKey(PlanViewItem, 2));
+    tree().entries[FolderB].children = {FolderA};
+    EXPECT_FALSE(plan.retreat(0)); // down the last descendants of B: A, Cut, A, ...
+    EXPECT_FALSE(plan.isValid());
+}
+
 TEST_F(NavigatorTest, EntryClassesFollowItemTypeAndMap) {
     Navigator& nav = navigator();
     struct Case {

@@ -225,6 +225,28 @@ TEST(ProjectElements, TheHostServesTheProjectsElementsAsMemoHandles) {
     EXPECT_EQ(host.memory().liveBlocks(), 0);
 }
 
+// The polygon counts are the host's own: opening a file it takes them from the memos, whatever the file
+// says, and names the elements whose given counts it replaced.
+TEST(ProjectElements, OpeningAProjectRecountsThePolygonsFromTheMemos) {
+    standin::Host host;
+    runner::readProjectFile(examplePath, host.model());
+    auto& elements = host.model().project.elements.elements;
+    const hostapi::Guid wall = hostapi::guidFromText(Wall), slab = hostapi::guidFromText(Slab);
+    // The slab gives counts its memo does not hold; the wall gives none.
+    elements.at(slab).record.slab.polygon = {4, 1, 0};
+    EXPECT_EQ(host.openProject(examplePath), std::vector<hostapi::Guid>{slab});
+    standin::ElementDatabase& db = standin::elementAreas().elements;
+    hostapi::ElementRecord record;
+    record.header.guid = wall;
+    ASSERT_EQ(db.getElement(record), 0);
+    EXPECT_EQ(record.wall.polygon, (hostapi::PolygonCountsRecord{5, 1, 0}));
+    record.header.guid = slab;
+    ASSERT_EQ(db.getElement(record), 0);
+    EXPECT_EQ(record.slab.polygon, (hostapi::PolygonCountsRecord{9, 2, 1}));
+    // Opened again, every count agrees with its memo.
+    EXPECT_TRUE(host.openProject(examplePath).empty());
+}
+
 TEST(ProjectElements, MalformedElementsAreRefusedWithoutChange) {
     const struct {
         const char* element;

@@ -1,5 +1,6 @@
 // The project file's navigator: every map, publisher set and entry the stand-in holds is written and
 // read back alike (order, view settings and all), and a malformed entry is refused with its key path.
+#include <cstdio>
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -139,6 +140,60 @@ TEST(ProjectNavigator, MalformedEntriesAreRefusedWithTheirPlace) {
         }
         EXPECT_EQ(model.project.userId, 77) << navigator; // nothing changed
     }
+}
+
+// A view map of folders nested depth deep, one under the other.
+std::string nestedFolders(std::size_t depth) {
+    std::string open;
+    for (std::size_t n = 1; n <= depth; ++n) {
+        char guid[40];
+        std::snprintf(guid, sizeof guid, "4E560000-0000-0000-0000-%012zX", 0x10 + n);
+        open += std::string(R"({"guid":")") + guid + R"(","type":1,"name":"F")" + (n < depth ? R"(,"entries":[)" : "");
+    }
+    std::string close = "}";
+    for (std::size_t n = 1; n < depth; ++n)
+        close += "]}";
+    return R"({"maps":[{"map":"viewMap","root":"4E560000-0000-0000-0000-000000000002","entries":[)" + open + close +
+           "]}]}";
+}
+
+TEST(ProjectNavigator, DeepTreesAreReadAndWrittenToTheStatedDepthAndRefusedBeyond) {
+    // As deep as a file holds: read and written back alike.
+    standin::Model model;
+    runner::projectFromJson(project(nestedFolders(256)), "p.json", model);
+    const standin::NavigatorTree& tree = model.project.navigator;
+    const auto folder = [](std::uint64_t n) { return hostapi::Guid{0x4E56000000000000ull, 0x10 + n}; };
+    EXPECT_EQ(tree.entries.size(), 257u);
+    EXPECT_EQ(tree.entries.at(folder(256)).parent, folder(255));
+    const std::string written = runner::projectToJson(model);
+    standin::Model back;
+    runner::projectFromJson(written, "p.json", back);
+    EXPECT_EQ(runner::projectToJson(back), written);
+
+    // One level more, and far more (beyond the nesting any file may have): one line naming the place.
+    for (const std::size_t depth : {257u, 10000u}) {
+        SCOPED_TRACE(depth);
+        standin::Model refused;
+        refused.project.userId = 77;
+        try {
+            runner::projectFromJson(project(nestedFolders(depth)), "p.json", refused);
+            ADD_FAILURE() << "accepted";
+        } catch (const runner::InputError& e) {
+            const std::string what = e.what();
+            EXPECT_EQ(what.rfind("p.json: navigator.maps[0].entries[0].entries[0]", 0), 0u) << what;
+            EXPECT_NE(what.find(depth == 257u ? ": the navigator's entries nest deeper than 256 levels"
+                                              : ": lists and objects nest deeper than 1000 levels"),
+                      std::string::npos)
+                << what;
+            EXPECT_LT(what.size(), 250u) << what;
+        }
+        EXPECT_EQ(refused.project.userId, 77);
+    }
+
+    // A tree the host grew deeper than a file holds is not written.
+    standin::NavigatorTree& grown = model.project.navigator;
+    grown.addItem(folder(256), item(0x1000, 1, "Deeper"));
+    EXPECT_THROW(runner::projectToJson(model), runner::InputError);
 }
 
 } // namespace

@@ -1,9 +1,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
+#include <set>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -175,6 +179,51 @@ TEST(ProjectFile, BadFilesAreRefusedAndChangeNothing) {
     }
 }
 
+TEST(ProjectFile, DeeplyNestedValuesAreRefusedWhileRead) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::pair<std::string, std::string> cases[] = {
+        {projectText("", R"(,"language":)" + deep), "f.json: language[0][0][0]"},
+        {projectText("", R"(,"elements":[{"guid":"454C454D-0000-0000-0000-000000000001","type":1,"wall":{"begin":)" +
+                             deep + "}}]"),
+         "f.json: elements[0].wall.begin[0][0]"},
+    };
+    for (const auto& [text, place] : cases) {
+        standin::Model model;
+        model.language = "INT";
+        try {
+            runner::projectFromJson(text, "f.json", model);
+            ADD_FAILURE() << place;
+        } catch (const runner::InputError& e) {
+            const std::string what = e.what();
+            EXPECT_EQ(what.rfind(place, 0), 0u) << what;
+            EXPECT_NE(what.find("[0]...[0]"), std::string::npos) << what;
+            EXPECT_NE(what.find("[0][0]: lists and objects nest deeper than 1000 levels"), std::string::npos) << what;
+            EXPECT_LT(what.size(), 200u) << what;
+        }
+        EXPECT_EQ(model.language, "INT");
+    }
+}
+
+// A value in a message is written from its front, whatever its size or depth.
+TEST(ProjectFile, ShortTextsShowTheFrontOfAValue) {
+    runner::Json deep = runner::Json::array();
+    for (int n = 0; n < 100000; ++n) {
+        runner::Json outer = runner::Json::array();
+        outer.push_back(std::move(deep));
+        deep = std::move(outer);
+    }
+    const std::pair<runner::Json, std::string> cases[] = {
+        {std::move(deep), std::string(40, '[') + "..."},
+        {runner::Json::parse(R"({"b":[1,2.5,null],"a":{"t":"x\"y"}})"), R"({"a":{"t":"x\"y"},"b":[1,2.5,null]})"},
+        {runner::Json(std::string(1000000, 'a')), "\"" + std::string(39, 'a') + "..."},
+        {runner::Json(std::string(30, 'a') + "\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9"),
+         "\"" + std::string(30, 'a') + "\u00e9\u00e9\u00e9\u00e9..."},
+        {runner::Json::array(), "[]"},
+    };
+    for (const auto& [value, expected] : cases)
+        EXPECT_EQ(runner::shortText(value), expected);
+}
+
 TEST(ProjectFile, WritingKeepsModeAndLinksAndLeavesNoTemporaryFile) {
     TempDir dir;
     standin::Model model;
@@ -205,13 +254,19 @@ TEST(ProjectFile, WritingKeepsModeAndLinksAndLeavesNoTemporaryFile) {
 }
 
 TEST(Scenario, ParsesEveryAction) {
-    auto s = runner::parseScenario(R"({"continueOnError":true,"actions":[
+    auto s =
+        runner::parseScenario(R"({"continueOnError":true,"holdTasks":true,"clock":"2024-02-29T12:34:56Z","actions":[
         {"menu":{"id":32500,"item":2}}, {"menu":{"text":"Export..."}}, {"projectEvent":8},
         {"projectEvent":{"code":4,"param":1}}, {"answerAlert":2}, "save", {"runTasks":-1}, "showModuleData",
         "quit"]})",
-                                   "s");
+                              "s");
     EXPECT_TRUE(s.continueOnError);
+    EXPECT_TRUE(s.holdTasks);
+    EXPECT_EQ(s.clock, 1709210096LL * 1000000);
     EXPECT_TRUE(s.saves());
+    const runner::Scenario plain = runner::parseScenario(R"({"actions":[]})", "s");
+    EXPECT_FALSE(plain.holdTasks);
+    EXPECT_FALSE(plain.clock);
     const auto& actions = s.actions;
     ASSERT_EQ(actions.size(), 9u);
     EXPECT_EQ(actions[0].kind, runner::Action::Kind::MenuById);
@@ -258,6 +313,13 @@ TEST(Scenario, BadActionsNameTheirPlace) {
         {R"({"actions":["quit","save"]})", "s.json: actions[1]: comes after \"quit\""},
         {R"({"actions":[],"continueOnErrors":true})", "s.json: continueOnErrors: unknown key"},
         {R"({"actions":[],"continueOnError":1})", "s.json: continueOnError: must be true or false"},
+        {R"({"actions":[],"holdTasks":"yes"})", "s.json: holdTasks: must be true or false"},
+        {R"({"actions":[],"clock":"2023-02-29T00:00:00Z"})", "s.json: clock: a moment is written as"},
+        {R"({"actions":[],"clock":"2024-01-01T24:00:00Z"})", "s.json: clock: a moment is written as"},
+        {R"({"actions":[],"clock":"1969-12-31T23:59:59Z"})", "s.json: clock: a moment is written as"},
+        {R"({"actions":[],"clock":"2024-01-01 00:00:00Z"})", "s.json: clock: a moment is written as"},
+        {R"({"actions":[],"clock":"2024-01-01T00:00:00+01:00"})", "s.json: clock: a moment is written as"},
+        {R"({"actions":[],"clock":1704067200})", "s.json: clock: a moment is written as"},
         {R"({"actions":{}})", "s.json: actions: must be a list"},
         {R"({"acts":[]})", "s.json: not a scenario file"},
         {"nope", "s.json: not a scenario file (line 1, column 2: syntax error"},
@@ -377,7 +439,7 @@ TEST_F(RunnerRun, RefusedRunsChangeNoFile) {
 
 TEST_F(RunnerRun, ShowsTheModuleDataAndWhatTheAddonsDid) {
     const std::string s =
-        dir.write("show.json", R"({"actions":["showModuleData",{"runTasks":-1},"save","showModuleData",
+        dir.write("show.json", R"({"holdTasks":true,"actions":["showModuleData",{"runTasks":-1},"save","showModuleData",
                         {"menu":{"text":"Vurovuza Help"}},"quit"]})");
     const RunResult r = runHost(with({"--scenario", s, "--project", project, "--save", saved}));
     ASSERT_EQ(r.code, 0) << r.err;
@@ -423,7 +485,8 @@ TEST_F(RunnerRun, SavesWithTheFileModeAndIndentsEverySavedLine) {
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_NE(r.out.find("opened " + project +
-                         "\n> project event 524288\n  delivered to 1 add-on(s)\n> save\n  saved\n"
+                         "\n  idle: ran 1 task(s)\n  undo step [keynotes] Migrate Vurovuza Database\n"
+                         "> project event 524288\n  delivered to 1 add-on(s)\n> save\n  saved\n"
                          "> quit\n"),
               std::string::npos)
         << r.out;
@@ -445,6 +508,89 @@ TEST_F(RunnerRun, SavesWithTheFileModeAndIndentsEverySavedLine) {
     EXPECT_NE(e.out.find("> save\n  saved\nwrote " + fresh + "\n"), std::string::npos) << e.out;
     runner::readProjectFile(fresh, back);
     EXPECT_EQ(back.project.userId, 3);
+}
+
+const std::string examplePath = std::string(KESTROVA_SOURCE_DIR) + "/examples/project.json";
+
+// The pending tasks run as a host's idle loop runs them: after opening and after each action, so that a
+// save first still finds the example's old keynotes migrated.
+TEST_F(RunnerRun, PendingTasksRunAfterOpeningAndAfterEachAction) {
+    const std::string early = dir.write("early.json", R"({"actions":["save","quit"]})");
+    const RunResult r = runHost(with({"--scenario", early, "--project", examplePath, "--save", saved}));
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("opened " + examplePath +
+                         "\n  idle: ran 1 task(s)\n  undo step [keynotes] Migrate Vurovuza Database\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(TempDir::read(saved).find("<name>2.1</name><parent>"), std::string::npos);
+
+    // A task an action queues runs before the next action.
+    const std::string again = dir.write("again.json", R"({"actions":[{"projectEvent":4},"quit"]})");
+    const RunResult a = runHost(with({"--scenario", again, "--project", project}));
+    ASSERT_EQ(a.code, 0) << a.err;
+    EXPECT_NE(a.out.find("> project event 4\n  delivered to 1 add-on(s)\n  idle: ran 1 task(s)\n"
+                         "  undo step [keynotes] Migrate Vurovuza Database\n> quit\n"),
+              std::string::npos)
+        << a.out;
+
+    // Held, they wait for "runTasks".
+    const std::string held = dir.write("held.json", R"({"holdTasks":true,"actions":["quit"]})");
+    const RunResult h = runHost(with({"--scenario", held, "--project", project}));
+    ASSERT_EQ(h.code, 0) << h.err;
+    EXPECT_EQ(h.out.find("idle:"), std::string::npos) << h.out;
+    EXPECT_EQ(h.out.find("Migrate"), std::string::npos) << h.out;
+}
+
+// The edit times the add-ons stamp and save: the system's time, or the scenario's pinned clock.
+TEST_F(RunnerRun, TheClockRunsFromTheSystemUnlessTheScenarioPinsIt) {
+    const auto stamp = [](std::chrono::system_clock::time_point at) {
+        const std::time_t t = std::chrono::system_clock::to_time_t(at);
+        std::tm parts{};
+        gmtime_r(&t, &parts);
+        char text[32];
+        std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
+        return std::string(text);
+    };
+    const auto stamps = [](const std::string& file) {
+        const std::string text = TempDir::read(file);
+        const std::regex moment("\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ");
+        std::set<std::string> found;
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), moment); it != std::sregex_iterator(); ++it)
+            found.insert(it->str());
+        return found;
+    };
+    const std::string early = dir.write("early.json", R"({"actions":["save","quit"]})");
+    const std::string from = stamp(std::chrono::system_clock::now() - std::chrono::seconds(1));
+    ASSERT_EQ(runHost(with({"--scenario", early, "--project", examplePath, "--save", saved})).code, 0);
+    const std::string to = stamp(std::chrono::system_clock::now() + std::chrono::seconds(1));
+    const std::set<std::string> running = stamps(saved);
+    ASSERT_FALSE(running.empty());
+    EXPECT_GE(*running.begin(), from);
+    EXPECT_LE(*running.rbegin(), to);
+
+    const std::string pinned =
+        dir.write("pinned.json", R"({"clock":"2030-05-06T07:08:09Z","actions":["save","quit"]})");
+    ASSERT_EQ(runHost(with({"--scenario", pinned, "--project", examplePath, "--save", saved})).code, 0);
+    EXPECT_EQ(stamps(saved), std::set<std::string>{"2030-05-06T07:08:09Z"});
+}
+
+// Polygon counts are the host's: a file's counts that disagree with the memo are replaced, with a warning.
+TEST_F(RunnerRun, PolygonCountsThatDisagreeWithTheMemoAreReplacedWithAWarning) {
+    const std::string memo = R"("memo":{"coords":[[0,0],[0,0],[5,0],[5,0.3],[0,0.3],[0,0]],"contourEnds":[0,5]})";
+    const std::string file = dir.write(
+        "counts.json",
+        projectText("", R"(,"elements":[{"guid":"454C454D-0000-0000-0000-000000000001","type":1,"id":"W-1",)"
+                        R"("wall":{"polygon":{"coordinates":4,"contours":1}},)" +
+                            memo + R"(},{"guid":"454C454D-0000-0000-0000-000000000002","type":1,)" + memo + "}]"));
+    const RunResult r = runHost(with({"--project", file, "--save", saved}));
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "kestrova-host: warning: " + file +
+                         ": element W-1 (454C454D-0000-0000-0000-000000000001): its polygon counts 4/1/0 "
+                         "(coordinates/contours/arcs) disagree with its memo: opened with 5/1/0\n");
+    standin::Model back;
+    runner::readProjectFile(saved, back);
+    for (const auto& [guid, stored] : back.project.elements.elements)
+        EXPECT_EQ(stored.record.wall.polygon, (hostapi::PolygonCountsRecord{5, 1, 0})) << hostapi::guidToText(guid);
 }
 
 TEST_F(RunnerRun, HelpExamplesAreValidActions) {
