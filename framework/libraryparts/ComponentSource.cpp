@@ -74,7 +74,7 @@ String ComponentSource::getLibPartFileName() const {
 String ComponentSource::getLibPartBaseName() const {
     String name = getLibPartName();
     const int dot = name.findLast(".");
-    return dot < 0 ? name : name.getSubstring(0, unsigned(name.countCharacters(dot)));
+    return dot < 0 ? name : name.getSubstring(0, unsigned(dot));
 }
 
 void ComponentSource::setDocumentName(const String& name) {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Src/Environment/FixedText.h"
 #include "Src/Environment/Memory.h"
 
 namespace kestrova::libpart {
@@ -24,11 +25,7 @@ String readFamily(const char (&field)[hostapi::FamilyIdBytes]) {
 }
 
 void writeFamily(const String& text, char (&field)[hostapi::FamilyIdBytes]) {
-    std::memset(field, 0, sizeof field);
-    int bytes = text.getByteLength();
-    if (bytes > int(sizeof field) - 1)
-        bytes = text.getByteLength(text.countCharacters(int(sizeof field) - 1));
-    std::memcpy(field, text.getText(), std::size_t(bytes));
+    writeFixedText(text, field);
 }
 
 String readLocation(char** location) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "Src/Environment/FixedText.h"
 #include "Src/Environment/Host.h"
 #include "Src/Environment/HostRequests.h"
 #include "Src/Environment/Memory.h"
@@ -362,8 +363,7 @@ char** libraryRecords(const std::vector<const File*>& files) {
     for (std::size_t i = 0; i < files.size(); ++i) {
         hostapi::LibraryInfo info;
         const String path = files[i] ? files[i]->getLocation() : String();
-        std::memcpy(info.location, path.getText(),
-                    std::min<std::size_t>(std::size_t(path.getByteLength()), sizeof info.location - 1));
+        writeFixedText(path, info.location);
         std::memcpy(*h + i * sizeof info, &info, sizeof info);
     }
     return h;

@@ -139,7 +139,8 @@ bool Parameter::writeHostRecord(hostapi::ParameterRecord& record) const {
     return writeHostValues(record);
 }
 
-Parameter* Parameter::fromHostRecord(const hostapi::ParameterRecord& record) {
+namespace {
+Parameter* ofHostType(const hostapi::ParameterRecord& record) {
     namespace id = hostapi::paramtypeid;
     switch (record.typeID) {
     case id::Integer:
@@ -175,6 +176,18 @@ Parameter* Parameter::fromHostRecord(const hostapi::ParameterRecord& record) {
     default:
         return nullptr;
     }
+}
+} // namespace
+
+Parameter* Parameter::fromHostRecord(const hostapi::ParameterRecord& record) {
+    Parameter* p = ofHostType(record);
+    // An array read from a value handle has at least one row unless its handle could not bear its
+    // dimensions: such a record is refused.
+    if (p && record.kind == hostapi::paramkind::Array && record.value.array && p->getDim1() == 0) {
+        delete p;
+        return nullptr;
+    }
+    return p;
 }
 
 Parameter* Parameter::fromCommandRecord(const hostapi::CommandParam& record) {

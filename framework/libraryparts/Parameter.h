@@ -66,7 +66,8 @@ public:
     virtual bool addRows(std::uint64_t count) = 0;
     virtual void setArrayColumns(std::uint64_t value) { arrayColumns = value; }
 
-    // A new parameter of the class of the record's type code (1 to 15), or null.
+    // A new parameter of the class of the record's type code (1 to 15); null for any other code and for an
+    // array whose value handle holds too few values for its dimensions to be padded (see readHostValues).
     static Parameter* fromHostRecord(const hostapi::ParameterRecord& record);
     // Type 1 a StringParameter, 2 a LongParameter, 3 a RealParameter; null for any other type.
     static Parameter* fromCommandRecord(const hostapi::CommandParam& record);

@@ -57,6 +57,27 @@ char** newHandle(std::size_t bytes) {
     return allocateHandle(int(bytes));
 }
 
+// Whether a value handle that holds `held` cells bears a grid of `count` cells. A handle short of its
+// dimensions is padded with default cells, but only by as many cells again as it holds (at least
+// PaddedCells): dimensions far beyond the data are inconsistent and would only size an allocation.
+constexpr std::uint64_t PaddedCells = 4096;
+bool bearsCells(std::uint64_t count, std::uint64_t held) {
+    if (count <= held)
+        return true;
+    return count <= Parameter::MaxCells && count - held <= (held > PaddedCells ? held : PaddedCells);
+}
+
+// The result of f, with an allocation failure of the standard library reported as the framework's.
+template <class F> bool withMemoryError(F f) {
+    try {
+        return f();
+    } catch (const MemoryError&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throwMemoryError();
+    }
+}
+
 // The text of the last text change record, shared by every parameter.
 unsigned short changeText[256];
 
@@ -314,47 +335,59 @@ template <class T> bool ParameterForm<T>::readHostValues(const hostapi::Paramete
     }
     if (record.kind != hostapi::paramkind::Array || !record.value.array)
         return true;
-    const std::uint64_t count = checkedCellCount(record.dim1 > 1 ? std::uint64_t(record.dim1) : 1,
-                                                 record.dim2 > 1 ? std::uint64_t(record.dim2) : 1);
+    // Both dimensions are below 2^31: the product cannot wrap.
+    const std::uint64_t count =
+        std::uint64_t(record.dim1 > 1 ? record.dim1 : 1) * std::uint64_t(record.dim2 > 1 ? record.dim2 : 1);
     const std::size_t size = std::size_t(getHandleSize(record.value.array));
     const auto* data = reinterpret_cast<const unsigned char*>(*record.value.array);
-    if constexpr (std::is_same_v<T, String>) {
-        // 0-terminated strings one after the other; a last one cut off by the end of the data ends there.
-        const std::size_t units = size / 2;
-        values.reserve(std::size_t(count));
-        std::size_t start = 0;
-        while (values.size() < count && start < units) {
-            std::size_t end = start;
-            while (end < units && (data[2 * end] | data[2 * end + 1]) != 0)
-                ++end;
-            values.push_back(parametertext::fromUnits(data + 2 * start, end - start));
-            start = end + 1;
-        }
-        if (values.size() < count)
-            values.assign(std::size_t(count), String());
-    } else {
-        // Cells past the handle's data keep the default value.
-        const std::size_t present = size / sizeof(double) < count ? size / sizeof(double) : std::size_t(count);
-        if constexpr (std::is_same_v<T, double>) {
-            if (reinterpret_cast<std::uintptr_t>(data) % alignof(double) == 0) {
-                const auto* first = reinterpret_cast<const double*>(data);
-                values.assign(first, first + present);
-                values.resize(std::size_t(count), 0.0);
-            } else {
-                values.assign(std::size_t(count), 0.0);
-                if (present > 0)
-                    std::memcpy(values.data(), data, present * sizeof(double));
+    return withMemoryError([&] {
+        if constexpr (std::is_same_v<T, String>) {
+            // 0-terminated strings one after the other; a last one cut off by the end of the data ends there.
+            // No more strings than units can be found, so the strings found bound the room taken.
+            const std::size_t units = size / 2;
+            values.reserve(std::size_t(count < units ? count : units));
+            std::size_t start = 0;
+            while (values.size() < count && start < units) {
+                std::size_t end = start;
+                while (end < units && (data[2 * end] | data[2 * end + 1]) != 0)
+                    ++end;
+                values.push_back(parametertext::fromUnits(data + 2 * start, end - start));
+                start = end + 1;
+            }
+            if (values.size() < count) {
+                if (!bearsCells(count, values.size())) {
+                    values.clear();
+                    return false;
+                }
+                values.assign(std::size_t(count), String());
             }
         } else {
-            values.assign(std::size_t(count), T());
-            for (std::size_t i = 0; i < present; ++i) {
-                double d;
-                std::memcpy(&d, data + i * sizeof d, sizeof d);
-                values[i] = ValueRules<T>::fromDouble(d);
+            const std::size_t held = size / sizeof(double);
+            if (!bearsCells(count, held))
+                return false;
+            // Cells past the handle's data keep the default value.
+            const std::size_t present = held < count ? held : std::size_t(count);
+            if constexpr (std::is_same_v<T, double>) {
+                if (reinterpret_cast<std::uintptr_t>(data) % alignof(double) == 0) {
+                    const auto* first = reinterpret_cast<const double*>(data);
+                    values.assign(first, first + present);
+                    values.resize(std::size_t(count), 0.0);
+                } else {
+                    values.assign(std::size_t(count), 0.0);
+                    if (present > 0)
+                        std::memcpy(values.data(), data, present * sizeof(double));
+                }
+            } else {
+                values.assign(std::size_t(count), T());
+                for (std::size_t i = 0; i < present; ++i) {
+                    double d;
+                    std::memcpy(&d, data + i * sizeof d, sizeof d);
+                    values[i] = ValueRules<T>::fromDouble(d);
+                }
             }
         }
-    }
-    return true;
+        return true;
+    });
 }
 
 template class ParameterForm<int>;

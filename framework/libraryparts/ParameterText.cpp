@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Src/Environment/FixedText.h"
 #include "hostapi/Unicode.h"
 
 namespace kestrova::parametertext {
@@ -23,17 +24,9 @@ bool isAscii(const char* bytes, int count) {
 } // namespace
 
 void writeName(const String& name, char (&field)[hostapi::ParameterNameBytes]) {
+    // A full field has no terminating 0.
     std::memset(field, 0, sizeof field);
-    const char* text = name.getText();
-    const int bytes = name.getByteLength();
-    int taken = 0;
-    while (taken < bytes) {
-        const int width = hostapi::utf8::charBytes(text + taken);
-        if (width <= 0 || taken + width > hostapi::ParameterNameBytes)
-            break;
-        taken += width;
-    }
-    std::memcpy(field, text, std::size_t(taken));
+    std::memcpy(field, name.getText(), std::size_t(fittingBytes(name, hostapi::ParameterNameBytes)));
 }
 
 String readName(const char (&field)[hostapi::ParameterNameBytes]) {

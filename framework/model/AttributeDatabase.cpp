@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "Src/Environment/FixedText.h"
 #include "Src/Environment/Host.h"
 #include "Src/Environment/HostServices.h"
 #include "Src/Environment/String.h"
@@ -59,13 +60,7 @@ hostapi::AttributeServices* attributes() {
 } // namespace host
 
 std::string limitedName(const String& name) {
-    std::string text = name.getText();
-    if (text.size() <= 255)
-        return text;
-    std::size_t end = 255;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end; // do not cut a character
-    return text.substr(0, end);
+    return std::string(name.getText(), std::size_t(fittingBytes(name, 255)));
 }
 
 Specification* Specification::ofCurrentProject() {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Src/Environment/Directory.h"
+#include "Src/Environment/FixedText.h"
 #include "Src/Environment/Host.h"
 #include "Src/Environment/HostRequests.h"
 #include "model/Model.h"
@@ -16,14 +17,7 @@ namespace kestrova {
 namespace code = hostapi::code;
 
 void writeNavigatorText(char (&field)[256], const String& text, int maxChars) {
-    const String cut = text.getLength() > maxChars ? text.getSubstring(0, unsigned(maxChars)) : text;
-    int bytes = cut.getByteLength();
-    const char* source = cut.getText();
-    while (bytes > int(sizeof field) - 1) // never past the field, whole characters only
-        for (--bytes; bytes > 0 && (std::uint8_t(source[bytes]) & 0xC0) == 0x80; --bytes) {
-        }
-    std::memset(field, 0, sizeof field);
-    std::memcpy(field, source, std::size_t(bytes));
+    writeFixedText(text.getLength() > maxChars ? text.getSubstring(0, unsigned(maxChars)) : text, field);
 }
 
 String readNavigatorText(const char (&field)[256]) {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Src/Environment/FixedText.h"
 #include "Src/Environment/HostRequests.h"
 #include "Src/Environment/Memory.h"
 #include "Src/Environment/NumberText.h"
@@ -56,19 +57,6 @@ std::int32_t Worksheet::setWorksheetName(const String& text) {
 // ---- Layout ----
 
 namespace {
-
-// The layout name field as UTF-8, cut after whole characters so that the text and its 0 fit.
-void copyLayoutName(const String& text, char (&field)[256]) {
-    std::memset(field, 0, sizeof field);
-    const char* bytes = text.getText();
-    int length = text.getByteLength();
-    if (length > 255) {
-        length = 255;
-        while (length > 0 && (static_cast<unsigned char>(bytes[length]) & 0xC0) == 0x80)
-            --length;
-    }
-    std::memcpy(field, bytes, std::size_t(length));
-}
 
 String layoutText(const std::uint16_t (&field)[256]) {
     return databaseText(field);
@@ -167,7 +155,7 @@ bool Layout::writeLayoutInfo() {
 
 bool Layout::setLayoutName(const String& name, bool setFlag) {
     loadLayoutInfo();
-    copyLayoutName(name, layoutInfo->name);
+    writeFixedText(name, layoutInfo->name);
     if (setFlag)
         layoutInfo->nameFlag = true;
     return writeLayoutInfo();

@@ -1,12 +1,17 @@
 // Arbitrary bytes as the text of a PrimitiveText and as the name of a material written through the
 // binding. Each statement must be exactly one line, and its string expression (quoted literals joined
 // with " + ", a double quote as '"') must join back to the text with each line break as one blank.
+// The same text is a library part's family identifiers and document name: each identifier field holds
+// the text's longest prefix of whole characters that fits before its 0, the other field stays as it was,
+// and the base name is the document name up to its last dot.
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "FuzzHost.h"
 #include "Src/Environment/DataBufferOut.h"
+#include "libraryparts/ComponentSource.h"
 #include "libraryparts/PrimitiveText.h"
 #include "libraryparts/ScriptAttributeBinding.h"
 #include "model/Finish.h"
@@ -63,6 +68,46 @@ std::string expressionOf(const kestrova::String& written, const std::string& pre
     return expression;
 }
 
+// The longest prefix of whole characters (as the String counts them) of at most maxBytes bytes.
+std::string fitting(const std::string& text, std::size_t maxBytes) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t w = std::size_t(hostapi::utf8::charBytes(text.c_str() + at));
+        if (w == 0 || at + w > maxBytes)
+            break;
+        at += w;
+    }
+    return text.substr(0, at);
+}
+
+std::string field(const char (&bytes)[hostapi::FamilyIdBytes]) {
+    if (!std::memchr(bytes, 0, sizeof bytes))
+        std::abort(); // no terminating 0
+    return std::string(bytes);
+}
+
+void checkLibraryPartTexts(const kestrova::String& text, const std::string& held) {
+    using namespace kestrova;
+    const std::string cut = fitting(held, hostapi::FamilyIdBytes - 1);
+    ObjectSource source;
+    source.setParentFamilyGuid(FamilyGuid("{parent}"));
+    source.setFamilyGuid(FamilyGuid(text));
+    if (field(source.getHostRecord().ownUnID) != cut || field(source.getHostRecord().parentUnID) != "{parent}")
+        std::abort();
+    source.setParentFamilyGuid(FamilyGuid(text));
+    if (field(source.getHostRecord().parentUnID) != cut || field(source.getHostRecord().ownUnID) != cut)
+        std::abort();
+
+    source.setDocumentName(text);
+    const String name = source.getLibPartName();
+    const String base = source.getLibPartBaseName();
+    const int dot = name.findLast(".");
+    const std::string named(name.getText(), std::size_t(name.getByteLength()));
+    const std::string expectedBase = dot < 0 ? named : named.substr(0, std::size_t(name.getByteLength(dot)));
+    if (std::string(base.getText(), std::size_t(base.getByteLength())) != expectedBase)
+        std::abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -79,6 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (joined(expressionOf(written, "text2 0, 0, ")) != expected(held))
         std::abort();
+    checkLibraryPartTexts(text, held);
 
     if (held.empty() || held.size() > 255)
         return 0;

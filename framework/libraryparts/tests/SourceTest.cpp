@@ -235,6 +235,52 @@ TEST_F(Source, ANewObjectIsCreatedWithItsSectionsInCodeOrderAndThenUpdated) {
               "BLOCK 2, 2, 2");
 }
 
+TEST_F(Source, FamilyIdentifiersAreCutAfterWholeCharactersWithinTheirField) {
+    // The field holds 127 bytes and its 0: a character that would end past byte 127 is left out whole.
+    const std::string a126(126, 'a'), a125(125, 'a'), a123(123, 'a'), a127(127, 'a');
+    const std::string euro = "\xE2\x82\xAC", smile = "\xF0\x9F\x98\x80";
+    const struct {
+        std::string text, field;
+    } cases[] = {
+        {a126 + euro + "tail", a126},       // € takes bytes 126 to 128
+        {a125 + smile, a125},               // bytes 125 to 128
+        {a123 + smile + "b", a123 + smile}, // bytes 123 to 126: it fits
+        {a127 + "\xC3\xA9", a127},          // bytes 127 and 128
+        {"{short}-{id}", "{short}-{id}"},
+    };
+    const std::string neighbour = "{neighbour}";
+    for (const auto& c : cases) {
+        ObjectSource s;
+        s.setParentFamilyGuid(FamilyGuid(neighbour.c_str()));
+        s.setFamilyGuid(FamilyGuid(c.text.c_str()));
+        const hostapi::LibPart& r = s.getHostRecord();
+        EXPECT_EQ(std::string(r.ownUnID, strnlen(r.ownUnID, sizeof r.ownUnID)), c.field) << c.text;
+        EXPECT_EQ(std::string(r.parentUnID), neighbour) << c.text;
+        EXPECT_EQ(str(s.getFamilyGuid()), c.field);
+
+        s.setFamilyGuid(FamilyGuid(neighbour.c_str()));
+        s.setParentFamilyGuid(FamilyGuid(c.text.c_str()));
+        EXPECT_EQ(str(s.getParentFamilyGuid()), c.field);
+        EXPECT_EQ(str(s.getFamilyGuid()), neighbour);
+    }
+}
+
+TEST_F(Source, TheBaseNameEndsBeforeTheLastDot) {
+    const struct {
+        const char *name, *base;
+    } cases[] = {
+        {"Fen\xC3\xAAtre.gsm", "Fen\xC3\xAAtre"},
+        {"\xE5\x90\x8D\xE5\x89\x8D.v2.gsm", "\xE5\x90\x8D\xE5\x89\x8D.v2"},
+        {"Chair", "Chair"},
+        {".gsm", ""},
+    };
+    for (const auto& c : cases) {
+        ObjectSource s;
+        s.setDocumentName(c.name);
+        EXPECT_EQ(str(s.getLibPartBaseName()), c.base) << c.name;
+    }
+}
+
 TEST_F(Source, OnlyParametricSourcesAreStored) {
     std::unique_ptr<ComponentSource> macro(source(4));
     const std::size_t since = mark();

@@ -238,6 +238,68 @@ TEST_F(Typed, ArrayHandlesShortOfTheDimensionsAreNotReadPastTheirEnd) {
     EXPECT_EQ(RealParameter(none).getDim1(), 0u);
 }
 
+TEST_F(Typed, DimensionsBeyondWhatTheHandleHoldsAreRefused) {
+    // A short handle is padded with default cells up to what its own size bears (as many cells again as
+    // it holds, at least 4096); past that the record is inconsistent and the list refuses it whole.
+    const double one = 1.5;
+    const std::vector<double> many(10000, 2.5);
+    const char16_t four[] = u"a\0b\0c\0d";
+    namespace id = hostapi::paramtypeid;
+    struct Case {
+        std::int32_t type, dim1, dim2;
+        const void* bytes;
+        std::size_t size;
+        bool read;
+    } cases[] = {
+        {id::Real, 46340, 46340, &one, sizeof one, false},
+        {id::Length, 65536, 65536, &one, sizeof one, false}, // more cells than a grid may hold
+        {id::Integer, 4097, 1, &one, sizeof one, true},
+        {id::Integer, 4098, 1, &one, sizeof one, false},
+        {id::Boolean, 2048, 2, &one, sizeof one, true},
+        {id::Boolean, 2049, 2, &one, sizeof one, false},
+        {id::Real, 20000, 1, many.data(), many.size() * sizeof(double), true},
+        {id::Real, 20001, 1, many.data(), many.size() * sizeof(double), false},
+        {id::Text, 46340, 46340, four, sizeof four, false},
+        {id::Text, 46340, 46340, four, 0, false},
+        {id::Text, 1025, 4, four, sizeof four, true},
+        {id::Text, 1026, 4, four, sizeof four, false},
+    };
+    for (const Case& c : cases) {
+        const std::string label = std::to_string(c.type) + " " + std::to_string(c.dim1) + "x" + std::to_string(c.dim2);
+        hostapi::ParameterRecord record;
+        record.typeID = c.type;
+        record.kind = hostapi::paramkind::Array;
+        record.dim1 = c.dim1;
+        record.dim2 = c.dim2;
+        record.value.array = handleOf(c.bytes, c.size);
+        // Read alone, a refused record gives a parameter without values.
+        std::unique_ptr<Parameter> alone;
+        EXPECT_NO_THROW(alone.reset(Parameter::fromHostRecord(record))) << label;
+        EXPECT_EQ(alone != nullptr, c.read) << label;
+        if (alone) {
+            EXPECT_EQ(alone->getDim1(), std::uint64_t(c.dim1)) << label;
+            EXPECT_EQ(alone->getDim2(), std::uint64_t(c.dim2)) << label;
+        }
+        EXPECT_EQ((c.type == id::Text ? StringParameter(record).getDim1() : RealParameter(record).getDim1()) != 0,
+                  c.read)
+            << label;
+
+        // In a list after a valid record: a refused record leaves the list empty.
+        hostapi::ParameterRecord valid;
+        valid.typeID = id::Real;
+        valid.value.real = 2.0;
+        char** handle = allocateHandle(int(2 * sizeof record));
+        std::memcpy(*handle, &valid, sizeof valid);
+        std::memcpy(*handle + sizeof valid, &record, sizeof record);
+        ParameterList list;
+        bool read = false;
+        EXPECT_NO_THROW(read = list.readFromHandle(handle)) << label;
+        EXPECT_EQ(read, c.read) << label;
+        EXPECT_EQ(list.getCount(), c.read ? 2u : 0u) << label;
+        freeParameterHandle(&handle);
+    }
+}
+
 TEST_F(Typed, CommandRecordsCarryTheFirstValue) {
     RealParameter r(String("r"), String(), 2.75, 3, 2, 1, true);
     r.setIndex(9);
