@@ -20,6 +20,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 using namespace kestrova;
@@ -29,6 +30,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string gVersion = "6.06";
+bool gSubscribe = true; // false: the product subscribes nothing
 
 // Counts the change events of the record database.
 class ChangeCounter : public Subscriber {
@@ -79,8 +81,10 @@ public:
     bool storesAddonPrefs() const override { return true; }
 
     void initialiseProduct() {
-        subscribe(&changes);
-        subscribe(&merges);
+        if (gSubscribe) {
+            subscribe(&changes);
+            subscribe(&merges);
+        }
         RecordPackage records;
         records.keptOnReset = false;
         registerPackage(records, 0);
@@ -159,13 +163,19 @@ protected:
         fs::remove_all(root_);
         fs::create_directories(root_);
     }
-    void TearDown() override { fs::remove_all(root_); }
+    void TearDown() override {
+        fs::remove_all(root_);
+        gSubscribe = true;
+    }
 
-    // A host with the product started (check environment, register interface, initialise).
-    std::unique_ptr<standin::Host> start() {
+    // A host with the product started (check environment, register interface, initialise); beforeStart
+    // runs on the host's fresh areas just before the product starts.
+    std::unique_ptr<standin::Host> start(const std::function<void()>& beforeStart = {}) {
         auto host = std::make_unique<standin::Host>();
         // Every host starts with its own areas: the folders go under this test's root.
         standin::environmentAreas().system.setFolderRoot(root_.string());
+        if (beforeStart)
+            beforeStart();
         standin::LoadedAddon& addon = host->loadInProcess(&getExported, &setImported, "product");
         host->startUp(addon);
         return host;
@@ -427,6 +437,15 @@ TEST_F(PersistenceScenario, PreferenceSaveReplacesTheOldFileInOneStep) {
         EXPECT_NE(readFile(userFile()).find("<title>Second</title>"), std::string::npos);
         EXPECT_FALSE(fs::exists(tempFile));
     }
+}
+
+TEST_F(PersistenceScenario, AProductWithoutSubscribersLoadsItsPreferences) {
+    writeFile(userFile(), "<frameworkPreferenceStore><testSettings><title>Mine</title><count>7</count>"
+                          "</testSettings></frameworkPreferenceStore>");
+    gSubscribe = false;
+    auto host = start();
+    EXPECT_EQ(str(preference(kSettingsCode)->title), "Mine");
+    EXPECT_EQ(preference(kSettingsCode)->count, 7);
 }
 
 TEST_F(PersistenceScenario, PreferenceFileNames) {
