@@ -461,10 +461,7 @@ protected:
             Collection collection;
             attachDatabase(collection, true, filters);
             ok = readFile(collection, *file, typeName, extension) && takeImported(collection);
-            // The collection does not delete its packages: an import copy left in it goes here.
-            if (!ok)
-                delete collection.takePackage(Database::kPackageCode);
-        }
+        } // an import copy that was not taken goes with the collection
         file->close();
         if (ok) {
             reflagDeletedRecords();

@@ -30,6 +30,11 @@ constexpr int kUnreadableProjectDataItem = 40;
 void installPackageSupport() {
     if (!getAddonPackagesFactory())
         setAddonPackagesFactory(&makeRegistry);
+    static constexpr PackageStoreHandling handling{
+        [](const PackageStore& store) { return new PackageStore(store); },
+        [](PackageStore* store) { delete store; },
+    };
+    setPackageStoreHandling(&handling);
     installProjectPackageStore();
 }
 
@@ -261,14 +266,6 @@ bool readSource(PackageStore& store, const hostapi::ModuleData* source) {
     return view.getSize() <= 0 || view.getData()[0] == '<' ? store.readPackages(view, false) : false;
 }
 
-void deleteStore(PackageStore* store) {
-    delete store;
-}
-
-PackageStore* copyStore(const PackageStore* store) {
-    return new PackageStore(*store);
-}
-
 } // namespace
 
 hostapi::Result AddonPackageRegistry::mergeCallback(Addon& addon, std::int32_t mode, const hostapi::ModuleData* source1,
@@ -283,7 +280,7 @@ hostapi::Result AddonPackageRegistry::mergeCallback(Addon& addon, std::int32_t m
     addon.collectPackages(*second, 0, true);
     if (!readSource(*second, source2))
         second->getPackages().deleteAll(); // a second source that does not read adds nothing
-    ModuleEvent event(first.release(), second.release(), mode, destination, &deleteStore, nullptr, &copyStore);
+    ModuleEvent event(first.release(), second.release(), mode, destination);
     addon.dispatchHostEvent(event, true);
     return hostapi::err::NoError;
 }
