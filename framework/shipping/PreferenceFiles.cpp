@@ -2,10 +2,10 @@
 // read and written without ever losing the user's file.
 #include "Src/Environment/Addon.h"
 #include "Src/Environment/DataBufferIn.h"
-#include "Src/Environment/DataBufferOut.h"
 #include "Src/Environment/DataFile.h"
 #include "Src/Environment/Directory.h"
 #include "Src/Environment/HostAreas.h"
+#include "Src/Environment/ReplacingWrite.h"
 #include "shipping/PackageSupport.h"
 #include "shipping/XMLReader.h"
 #include "shipping/XMLWriter.h"
@@ -47,12 +47,6 @@ bool renameEntry(const String& location, const String& newName) {
     return io && io->rename(location.getText(), newName.getText()) == 0;
 }
 
-// Renames over an existing file in one step: at every moment the old file or the new one is there.
-bool replaceEntry(const String& location, const String& newName) {
-    hostapi::InputOutputServices* io = host::inputOutput();
-    return io && io->renameReplacing(location.getText(), newName.getText()) == 0;
-}
-
 bool removeEntry(const String& location) {
     hostapi::InputOutputServices* io = host::inputOutput();
     return io && io->remove(location.getText()) == 0;
@@ -89,7 +83,7 @@ void recoverInterruptedSave(Addon& addon, int context) {
     DataFile file(*folder, name, 3, false);
     if (file.isValid())
         return;
-    DataFile temp(*folder, name + ".tmp", 3, false);
+    DataFile temp(*folder, replacingTemporaryName(name), 3, false);
     if (temp.isValid())
         renameEntry(temp.getLocation(), name);
 }
@@ -133,39 +127,11 @@ bool savePreferenceFile(Addon& addon, PackageStore& store, int context, bool emp
     if (!folder)
         return false;
     const String name = preferenceFileName(productName(addon));
-    const String tempName = name + ".tmp";
-    // The text goes to a temporary file beside the old one, which it replaces only once complete.
-    bool ok;
-    String tempLocation;
-    {
-        DataFile temp(*folder, tempName, 3, true);
-        if (!temp.isValid())
-            return false;
-        tempLocation = temp.getLocation();
-        temp.setPosition(0);
-        temp.setSize(0);
-        {
-            DataBufferOut out(&temp);
-            XMLWriter writer(&out);
-            ok = writer.write(&store, true, true, true, false);
-            out.flush();
-            ok = ok && !out.isBad();
-        }
-        ok = ok && temp.flush() == 0;
-        ok = temp.close() && ok;
-    }
-    if (!ok) {
-        removeEntry(tempLocation);
+    if (!writeXmlFile(*folder, name, &store))
         return false;
-    }
-    // The complete text replaces the old file in one step; a rename that fails leaves the old file whole.
-    if (!replaceEntry(tempLocation, name)) {
-        removeEntry(tempLocation);
-        return false;
-    }
-    DataFile written(*folder, name, 3, false);
-    File::grantUserAccess(written, accessOf(context));
-    return written.isValid();
+    DataFile file(*folder, name, 3, false);
+    File::grantUserAccess(file, accessOf(context));
+    return file.isValid();
 }
 
 } // namespace kestrova
