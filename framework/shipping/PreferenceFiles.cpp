@@ -10,6 +10,8 @@
 #include "shipping/XMLReader.h"
 #include "shipping/XMLWriter.h"
 
+#include <string>
+
 namespace kestrova {
 
 namespace {
@@ -45,11 +47,6 @@ String productName(Addon& addon) {
 bool renameEntry(const String& location, const String& newName) {
     hostapi::InputOutputServices* io = host::inputOutput();
     return io && io->rename(location.getText(), newName.getText()) == 0;
-}
-
-bool removeEntry(const String& location) {
-    hostapi::InputOutputServices* io = host::inputOutput();
-    return io && io->remove(location.getText()) == 0;
 }
 
 } // namespace
@@ -90,11 +87,38 @@ void recoverInterruptedSave(Addon& addon, int context) {
 
 } // namespace
 
-bool loadPreferenceFile(Addon& addon, PackageStore& store, int context) {
+namespace {
+
+// Moves file to the first free name of "<name>.bad", "<name>.1.bad", "<name>.2.bad", ...
+// beside it: an earlier copy is never written over. The copy's location, or empty when none was free or
+// the move failed.
+String moveAside(const DataFile& file) {
+    hostapi::InputOutputServices* io = host::inputOutput();
+    std::unique_ptr<Directory> folder(file.getDirectory());
+    if (!io || !folder || !folder->hasFolder())
+        return String();
+    const String location = file.getLocation();
+    const String name = file.getName();
+    constexpr int kMaxCopies = 1000;
+    for (int n = 0; n < kMaxCopies; ++n) {
+        const String copy = n == 0 ? name + ".bad" : name + ("." + std::to_string(n) + ".bad").c_str();
+        const hostapi::Result r = io->rename(location.getText(), copy.getText());
+        if (r == 0)
+            return String(folder->getFolderPath().c_str()) + copy;
+        if (r != hostapi::ioerr::Exists)
+            break;
+    }
+    return String();
+}
+
+} // namespace
+
+PreferenceFileRead loadPreferenceFile(Addon& addon, PackageStore& store, int context) {
     recoverInterruptedSave(addon, context);
+    PreferenceFileRead result;
     std::unique_ptr<DataFile> file(getPreferenceFile(addon, context, false));
     if (!file)
-        return true;
+        return result;
     // Read into a copy, so that a file that does not read changes no value.
     std::unique_ptr<PackageStore> copy(store.clone());
     bool ok;
@@ -105,17 +129,14 @@ bool loadPreferenceFile(Addon& addon, PackageStore& store, int context) {
     }
     if (ok) {
         store.getPackages().swap(copy->getPackages());
-        return true;
+        return result;
     }
     // Keep the user's broken file beside the good one the next save writes.
     file->close();
-    const String location = file->getLocation();
-    const String badName = file->getName() + ".bad";
-    String badLocation = location;
-    badLocation.append(".bad");
-    removeEntry(badLocation);
-    renameEntry(location, badName);
-    return false;
+    result.read = false;
+    result.location = file->getLocation();
+    result.keptAs = moveAside(*file);
+    return result;
 }
 
 bool savePreferenceFile(Addon& addon, PackageStore& store, int context, bool empty) {
