@@ -39,6 +39,16 @@ private:
     std::size_t size_;
 };
 
+// Whether every vertex of every contour has finite plan coordinates and sweep: tracing through a
+// vertex that is not finite gives pieces of no meaning.
+bool hasFiniteVertices(const CadPolygon& polygon) {
+    for (int c = 0; c <= polygon.getHoleCount(); ++c)
+        for (const PolyPoint* v : *polygon.getContour(c))
+            if (!std::isfinite(v->x) || !std::isfinite(v->y) || !std::isfinite(v->sweep))
+                return false;
+    return true;
+}
+
 void appendOrDelete(PolyList* list, CadPolygon* piece) {
     if (list)
         list->append(piece);
@@ -498,6 +508,8 @@ void CadPolygon::clipOutline(CadPolygon& b, PolyList* insideParts, PolyList* out
 bool CadPolygon::clip(const CadPolygon& other, PolyList* insideParts, PolyList* outsideParts, double tolerance) const {
     if (!insideParts && !outsideParts)
         return true;
+    if (!hasFiniteVertices(*this) || !hasFiniteVertices(other))
+        return false;
     ListGuard insideGuard(insideParts), outsideGuard(outsideParts);
     try {
         std::unique_ptr<CadPolygon> shape(makeTemplate());

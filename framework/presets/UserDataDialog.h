@@ -24,7 +24,6 @@
 
 #include "Src/Environment/Addon.h"
 #include "Src/Environment/DataBufferIn.h"
-#include "Src/Environment/DataBufferOut.h"
 #include "Src/Environment/DataFile.h"
 #include "Src/Environment/Host.h"
 #include "interface/Alert.h"
@@ -319,21 +318,10 @@ public:
         XMLReader reader(&in);
         return reader.read(&collection);
     }
-    // 35. The own type: the file emptied, then the collection written as an XML document.
+    // 35. The own type: the collection written as an XML document in place of the file, which stays
+    // whole when the write fails.
     virtual bool writeFile(Collection& collection, DataFile& file, const String& typeName, const String& extension) {
-        if (!isOwnType(typeName, extension) || !file.open(hostapi::openmode::ReadWrite))
-            return false;
-        if (!file.setPosition(0) || !file.setSize(0))
-            return false;
-        bool ok;
-        {
-            DataBufferOut out(&file);
-            XMLWriter writer(&out);
-            ok = writer.write(&collection, true, true, true, false);
-            out.flush();
-            ok = ok && !out.isBad();
-        }
-        return file.flush() == 0 && ok;
+        return isOwnType(typeName, extension) && writeXmlFile(file, &collection);
     }
     // 36. The imported copy becomes the working copy; false when the collection holds none of its class.
     virtual bool takeImported(Collection& collection) {
@@ -461,10 +449,7 @@ protected:
             Collection collection;
             attachDatabase(collection, true, filters);
             ok = readFile(collection, *file, typeName, extension) && takeImported(collection);
-            // The collection does not delete its packages: an import copy left in it goes here.
-            if (!ok)
-                delete collection.takePackage(Database::kPackageCode);
-        }
+        } // an import copy that was not taken goes with the collection
         file->close();
         if (ok) {
             reflagDeletedRecords();

@@ -12,6 +12,9 @@
 #include "shipping/AddonPrefs.h"
 #include "shipping/PackageSupport.h"
 
+#include <string>
+#include <string_view>
+
 namespace kestrova {
 
 namespace {
@@ -24,12 +27,40 @@ constexpr int kFrameworkTexts = 32700;
 constexpr int kErrorTitleItem = 3;
 // This add-on's data in this project could not be read and will not be saved.
 constexpr int kUnreadableProjectDataItem = 40;
+// A preference file could not be read: kept under another name, or left in place.
+constexpr int kUnreadablePreferencesKeptItem = 41;
+constexpr int kUnreadablePreferencesLeftItem = 42;
+
+// Tells the user once that a preference file did not read, where it is and where its copy was kept. The
+// placeholders are filled in one pass, so a path holding "$3" stays as it is.
+void reportUnreadablePreferences(Addon& addon, const PreferenceFileRead& read) {
+    const String form = frameworkText(kFrameworkTexts, read.keptAs.isEmpty() ? kUnreadablePreferencesLeftItem
+                                                                             : kUnreadablePreferencesKeptItem);
+    const String* values[] = {&addon.getProduct().name, &read.location, &read.keptAs};
+    const std::string_view text(form.getText(), std::size_t(form.getByteLength()));
+    std::string message;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '$' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '3') {
+            const String& value = *values[text[i + 1] - '1'];
+            message.append(value.getText(), std::size_t(value.getByteLength()));
+            ++i;
+        } else {
+            message += text[i];
+        }
+    }
+    showErrorAlert(String(message.c_str(), int(message.size())));
+}
 
 } // namespace
 
 void installPackageSupport() {
     if (!getAddonPackagesFactory())
         setAddonPackagesFactory(&makeRegistry);
+    static constexpr PackageStoreHandling handling{
+        [](const PackageStore& store) { return new PackageStore(store); },
+        [](PackageStore* store) { delete store; },
+    };
+    setPackageStoreHandling(&handling);
     installProjectPackageStore();
 }
 
@@ -186,9 +217,13 @@ void AddonPackageRegistry::loadPreferences(Addon& addon, int context) {
         }
         moduleDataLocked_ = false;
     } else if (context == 1 || context == 2) {
-        preferenceLoaded_[context] = true;
-        if (!loadPreferenceFile(addon, store, context))
+        const PreferenceFileRead read = loadPreferenceFile(addon, store, context);
+        // A file that did not read and could not be moved aside is never written over.
+        preferenceLoaded_[context] = read.read || !read.keptAs.isEmpty();
+        if (!read.read) {
+            reportUnreadablePreferences(addon, read);
             return;
+        }
     }
     distributePackages(addon, store, context);
 }
@@ -261,14 +296,6 @@ bool readSource(PackageStore& store, const hostapi::ModuleData* source) {
     return view.getSize() <= 0 || view.getData()[0] == '<' ? store.readPackages(view, false) : false;
 }
 
-void deleteStore(PackageStore* store) {
-    delete store;
-}
-
-PackageStore* copyStore(const PackageStore* store) {
-    return new PackageStore(*store);
-}
-
 } // namespace
 
 hostapi::Result AddonPackageRegistry::mergeCallback(Addon& addon, std::int32_t mode, const hostapi::ModuleData* source1,
@@ -283,7 +310,7 @@ hostapi::Result AddonPackageRegistry::mergeCallback(Addon& addon, std::int32_t m
     addon.collectPackages(*second, 0, true);
     if (!readSource(*second, source2))
         second->getPackages().deleteAll(); // a second source that does not read adds nothing
-    ModuleEvent event(first.release(), second.release(), mode, destination, &deleteStore, nullptr, &copyStore);
+    ModuleEvent event(first.release(), second.release(), mode, destination);
     addon.dispatchHostEvent(event, true);
     return hostapi::err::NoError;
 }

@@ -53,7 +53,9 @@ bool Package::assign(const Package& other) {
 
 // PackageStore
 
-PackageStore::PackageStore(const char* name) : name_(name), stamp_(true), packages_(std::make_unique<PackageList>()) {}
+PackageStore::PackageStore(const char* name) : name_(name), stamp_(true), packages_(std::make_unique<PackageList>()) {
+    installPackageSupport(); // a store the core carries is copied and deleted through it
+}
 
 PackageStore::PackageStore(const PackageStore& other)
     : Shipping(other), XMLShipping(other), XMLAssembly(other), name_(other.name_), stamp_(true),
@@ -290,10 +292,12 @@ void PackageStore::touch() {
 UserDatabaseCollection::UserDatabaseCollection(void* owner) : owner_(owner) {}
 
 UserDatabaseCollection::~UserDatabaseCollection() {
-    // The store's packages belong to the items, which go now: the list is emptied whoever else still
-    // holds the store, so that it never lists a freed package.
-    if (store_)
-        store_->removeAll();
+    removeAll();
+}
+
+void UserDatabaseCollection::removeAll() {
+    deleteAll();
+    store_.reset();
 }
 
 Shipping* UserDatabaseCollection::makeMember(std::uint64_t index, bool) {
@@ -324,7 +328,7 @@ void UserDatabaseCollection::addDatabase(XMLShipping* item, Package* package) {
     push_back(item);
     if (package) {
         if (!store_)
-            store_ = std::make_shared<PackageStore>();
+            store_ = std::make_unique<PackageStore>();
         store_->adoptPackage(package, false);
     }
 }

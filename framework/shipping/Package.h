@@ -154,13 +154,18 @@ private:
 // Tells the add-on that a package changed: an event of category code, kind 0, without sender.
 void publishPackageChange(std::uint32_t code);
 
-// The XML container through which an add-on's user databases are written and read as one file.
+// The XML container through which an add-on's user databases are written and read as one file. It owns
+// its items and the packages of its store: what it still holds when it is emptied or destroyed is
+// deleted, so a caller that keeps a package takes it out first (takePackage, movePackagesToProject).
 class UserDatabaseCollection : public XMLArray, public Vector<XMLShipping> {
 public:
     explicit UserDatabaseCollection(void* owner = nullptr);
     UserDatabaseCollection(const UserDatabaseCollection&) = delete;
     UserDatabaseCollection& operator=(const UserDatabaseCollection&) = delete;
     ~UserDatabaseCollection() override;
+
+    // Deletes every item, then every package still held (an item may be a view of one).
+    void removeAll();
 
     Shipping* makeItem(const String& name, const String& prefix) override;
     virtual void addDatabase(XMLShipping* item, Package* package);
@@ -176,12 +181,13 @@ public:
     Package* findPackage(std::uint32_t code) const;
     Package* takePackage(std::uint32_t code);
     void* getOwner() const { return owner_; }
-    std::shared_ptr<PackageStore> getStore() const { return store_; }
+    // The store of the packages held; null before the first one was added.
+    PackageStore* getStore() const { return store_.get(); }
 
 private:
     void* owner_;
     const char* name_ = nullptr;
-    std::shared_ptr<PackageStore> store_;
+    std::unique_ptr<PackageStore> store_;
 };
 
 } // namespace kestrova

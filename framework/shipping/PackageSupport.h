@@ -56,9 +56,15 @@ private:
 DataFile* getPreferenceFile(Addon& addon, int context, bool create);
 // The file name for a product name.
 String preferenceFileName(const String& productName);
-// Reads the context's file into store; true when there is no file. A file that does not read is
-// moved aside (its name + ".bad") and gives false; the store is then as it was.
-bool loadPreferenceFile(Addon& addon, PackageStore& store, int context);
+// What reading a preference file came to.
+struct PreferenceFileRead {
+    bool read = true; // the file was read into the store, or there was none
+    String location;  // the file that did not read
+    String keptAs;    // where it was moved aside; empty when it could not be moved and stays in place
+};
+// Reads the context's file into store. A file that does not read leaves the store as it was and is
+// moved aside under the first free name of "<name>.bad", "<name>.1.bad", ... (never over an earlier one).
+PreferenceFileRead loadPreferenceFile(Addon& addon, PackageStore& store, int context);
 // Writes store to the context's file (empty: deletes the file). The text goes to a temporary file in
 // the same folder that replaces the old file only once it is complete.
 bool savePreferenceFile(Addon& addon, PackageStore& store, int context, bool empty);

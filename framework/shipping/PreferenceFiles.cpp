@@ -2,13 +2,15 @@
 // read and written without ever losing the user's file.
 #include "Src/Environment/Addon.h"
 #include "Src/Environment/DataBufferIn.h"
-#include "Src/Environment/DataBufferOut.h"
 #include "Src/Environment/DataFile.h"
 #include "Src/Environment/Directory.h"
 #include "Src/Environment/HostAreas.h"
+#include "Src/Environment/ReplacingWrite.h"
 #include "shipping/PackageSupport.h"
 #include "shipping/XMLReader.h"
 #include "shipping/XMLWriter.h"
+
+#include <string>
 
 namespace kestrova {
 
@@ -47,17 +49,6 @@ bool renameEntry(const String& location, const String& newName) {
     return io && io->rename(location.getText(), newName.getText()) == 0;
 }
 
-// Renames over an existing file in one step: at every moment the old file or the new one is there.
-bool replaceEntry(const String& location, const String& newName) {
-    hostapi::InputOutputServices* io = host::inputOutput();
-    return io && io->renameReplacing(location.getText(), newName.getText()) == 0;
-}
-
-bool removeEntry(const String& location) {
-    hostapi::InputOutputServices* io = host::inputOutput();
-    return io && io->remove(location.getText()) == 0;
-}
-
 } // namespace
 
 String preferenceFileName(const String& name) {
@@ -89,18 +80,45 @@ void recoverInterruptedSave(Addon& addon, int context) {
     DataFile file(*folder, name, 3, false);
     if (file.isValid())
         return;
-    DataFile temp(*folder, name + ".tmp", 3, false);
+    DataFile temp(*folder, replacingTemporaryName(name), 3, false);
     if (temp.isValid())
         renameEntry(temp.getLocation(), name);
 }
 
 } // namespace
 
-bool loadPreferenceFile(Addon& addon, PackageStore& store, int context) {
+namespace {
+
+// Moves file to the first free name of "<name>.bad", "<name>.1.bad", "<name>.2.bad", ...
+// beside it: an earlier copy is never written over. The copy's location, or empty when none was free or
+// the move failed.
+String moveAside(const DataFile& file) {
+    hostapi::InputOutputServices* io = host::inputOutput();
+    std::unique_ptr<Directory> folder(file.getDirectory());
+    if (!io || !folder || !folder->hasFolder())
+        return String();
+    const String location = file.getLocation();
+    const String name = file.getName();
+    constexpr int kMaxCopies = 1000;
+    for (int n = 0; n < kMaxCopies; ++n) {
+        const String copy = n == 0 ? name + ".bad" : name + ("." + std::to_string(n) + ".bad").c_str();
+        const hostapi::Result r = io->rename(location.getText(), copy.getText());
+        if (r == 0)
+            return String(folder->getFolderPath().c_str()) + copy;
+        if (r != hostapi::ioerr::Exists)
+            break;
+    }
+    return String();
+}
+
+} // namespace
+
+PreferenceFileRead loadPreferenceFile(Addon& addon, PackageStore& store, int context) {
     recoverInterruptedSave(addon, context);
+    PreferenceFileRead result;
     std::unique_ptr<DataFile> file(getPreferenceFile(addon, context, false));
     if (!file)
-        return true;
+        return result;
     // Read into a copy, so that a file that does not read changes no value.
     std::unique_ptr<PackageStore> copy(store.clone());
     bool ok;
@@ -111,17 +129,14 @@ bool loadPreferenceFile(Addon& addon, PackageStore& store, int context) {
     }
     if (ok) {
         store.getPackages().swap(copy->getPackages());
-        return true;
+        return result;
     }
     // Keep the user's broken file beside the good one the next save writes.
     file->close();
-    const String location = file->getLocation();
-    const String badName = file->getName() + ".bad";
-    String badLocation = location;
-    badLocation.append(".bad");
-    removeEntry(badLocation);
-    renameEntry(location, badName);
-    return false;
+    result.read = false;
+    result.location = file->getLocation();
+    result.keptAs = moveAside(*file);
+    return result;
 }
 
 bool savePreferenceFile(Addon& addon, PackageStore& store, int context, bool empty) {
@@ -133,39 +148,11 @@ bool savePreferenceFile(Addon& addon, PackageStore& store, int context, bool emp
     if (!folder)
         return false;
     const String name = preferenceFileName(productName(addon));
-    const String tempName = name + ".tmp";
-    // The text goes to a temporary file beside the old one, which it replaces only once complete.
-    bool ok;
-    String tempLocation;
-    {
-        DataFile temp(*folder, tempName, 3, true);
-        if (!temp.isValid())
-            return false;
-        tempLocation = temp.getLocation();
-        temp.setPosition(0);
-        temp.setSize(0);
-        {
-            DataBufferOut out(&temp);
-            XMLWriter writer(&out);
-            ok = writer.write(&store, true, true, true, false);
-            out.flush();
-            ok = ok && !out.isBad();
-        }
-        ok = ok && temp.flush() == 0;
-        ok = temp.close() && ok;
-    }
-    if (!ok) {
-        removeEntry(tempLocation);
+    if (!writeXmlFile(*folder, name, &store))
         return false;
-    }
-    // The complete text replaces the old file in one step; a rename that fails leaves the old file whole.
-    if (!replaceEntry(tempLocation, name)) {
-        removeEntry(tempLocation);
-        return false;
-    }
-    DataFile written(*folder, name, 3, false);
-    File::grantUserAccess(written, accessOf(context));
-    return written.isValid();
+    DataFile file(*folder, name, 3, false);
+    File::grantUserAccess(file, accessOf(context));
+    return file.isValid();
 }
 
 } // namespace kestrova

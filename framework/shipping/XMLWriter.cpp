@@ -1,6 +1,8 @@
 #include "shipping/XMLWriter.h"
 
 #include "Src/Environment/DataBufferOut.h"
+#include "Src/Environment/DataFile.h"
+#include "Src/Environment/ReplacingWrite.h"
 #include "Src/Environment/Windows1252.h"
 #include "hostapi/Unicode.h"
 
@@ -394,6 +396,25 @@ bool XMLWriter::write(XMLShipping* root, bool declaration, bool indent, bool pre
     // A write or flush the sink could not make (a full disk) is no written document.
     sink_->flush();
     return ok && !sinkBad();
+}
+
+namespace {
+
+FileWriter xmlDocumentWriter(XMLShipping* root) {
+    return [root](DataFile& file) {
+        DataBufferOut out(&file);
+        return XMLWriter(&out).write(root, true, true, true, false);
+    };
+}
+
+} // namespace
+
+bool writeXmlFile(Directory& folder, const String& name, XMLShipping* root) {
+    return writeReplacing(folder, name, xmlDocumentWriter(root));
+}
+
+bool writeXmlFile(const DataFile& target, XMLShipping* root) {
+    return writeReplacing(target, xmlDocumentWriter(root));
 }
 
 } // namespace kestrova

@@ -15,6 +15,8 @@
 namespace kestrova {
 
 class DataBufferOut;
+class DataFile;
+class Directory;
 
 class XMLWriter {
 public:
@@ -76,5 +78,11 @@ private:
     std::vector<std::unique_ptr<String>> valueTexts_;
     std::vector<std::string> attributeTexts_;
 };
+
+// Writes root as an XML document (the declaration, one element per line, tab indentation) into the
+// file name in folder, or into target's file, through writeReplacing: the earlier file stays whole
+// unless the whole document was written. False on any failure.
+bool writeXmlFile(Directory& folder, const String& name, XMLShipping* root);
+bool writeXmlFile(const DataFile& target, XMLShipping* root);
 
 } // namespace kestrova

@@ -267,12 +267,13 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
     }
     if (addons.empty())
         throw InputError(options.addons + ": no add-ons found");
+    ScenarioPlayer player(host, out);
     for (auto* addon : addons) {
         host.startUp(*addon);
         printAddon(out, *addon);
+        player.printNews(); // what the add-on showed while starting (an unreadable settings file, say)
     }
 
-    ScenarioPlayer player(host, out);
     if (!options.project.empty()) {
         host.model().project = staged.project;
         host.model().language = staged.language;

@@ -51,4 +51,13 @@ using AddonPackagesFactory = AddonPackages* (*)();
 void setAddonPackagesFactory(AddonPackagesFactory factory);
 AddonPackagesFactory getAddonPackagesFactory();
 
+// How the core deep-copies and deletes the package stores it carries (a ModuleEvent owns two). Installed
+// by the shipping library together with its factory, so it is there whenever a store exists.
+struct PackageStoreHandling {
+    PackageStore* (*copy)(const PackageStore& store);
+    void (*destroy)(PackageStore* store);
+};
+void setPackageStoreHandling(const PackageStoreHandling* handling);
+const PackageStoreHandling* getPackageStoreHandling();
+
 } // namespace kestrova

@@ -2,6 +2,7 @@
 // The events of category 'HOST' that the host's callbacks raise (commands are in Commands/).
 #include <cstdint>
 
+#include "Src/Environment/AddonPackages.h"
 #include "Src/Environment/Event.h"
 #include "hostapi/ModuleData.h"
 
@@ -58,23 +59,20 @@ public:
 // DatabaseEvent, ElementEditEvent and SelectionEvent (elements/) carry element links of the project
 // model and live with it.
 
-// The module-data merge: the add-on's data of both sources and the host's destination record. The
-// stores belong to the event and are freed with it through the deleter of whoever made them (the
-// package stores lie above the core); a copy of the event holds deep copies of both stores, made by the
-// copier that came with them (without one, the copy holds no stores).
+// The module-data merge: the add-on's data of both sources and the host's destination record. The event
+// owns both stores: it deletes them when it goes, and a copy or an assignment holds deep copies of the
+// other's (after deleting its own). The stores lie above the core, which copies and deletes them through
+// the handling the package support installs.
 class ModuleEvent : public HostEvent {
 public:
-    using StoreDeleter = void (*)(PackageStore*);
-    using StoreCopier = PackageStore* (*)(const PackageStore*);
     ModuleEvent(PackageStore* first, PackageStore* second, std::int32_t mode, hostapi::ModuleData* destination,
-                StoreDeleter deleter, Receiver* receiver = nullptr, StoreCopier copier = nullptr)
+                Receiver* receiver = nullptr)
         : HostEvent(hostevent::Module, 1, receiver), firstStore(first), secondStore(second), mode(mode),
-          destination(destination), deleter(deleter), copier(copier) {}
+          destination(destination) {}
     ModuleEvent(std::int32_t mode, std::int16_t extra, Receiver* receiver = nullptr)
         : HostEvent(hostevent::Module, 1, receiver), mode(mode), extra(extra) {}
     ModuleEvent(const ModuleEvent& other)
-        : HostEvent(other), mode(other.mode), destination(other.destination), extra(other.extra),
-          deleter(other.deleter), copier(other.copier) {
+        : HostEvent(other), mode(other.mode), destination(other.destination), extra(other.extra) {
         copyStoresOf(other, firstStore, secondStore);
     }
     ModuleEvent& operator=(const ModuleEvent& other) {
@@ -90,8 +88,6 @@ public:
         mode = other.mode;
         destination = other.destination;
         extra = other.extra;
-        deleter = other.deleter;
-        copier = other.copier;
         return *this;
     }
     ~ModuleEvent() override { deleteStores(); }
@@ -101,26 +97,25 @@ public:
     std::int32_t mode = 0;
     hostapi::ModuleData* destination = nullptr;
     std::int16_t extra = 0;
-    StoreDeleter deleter = nullptr;
-    StoreCopier copier = nullptr;
 
 private:
     static void copyStoresOf(const ModuleEvent& other, PackageStore*& first, PackageStore*& second) {
-        if (!other.copier || !other.deleter)
+        const PackageStoreHandling* handling = getPackageStoreHandling();
+        if (!handling) // no package support: no store was ever made
             return;
-        first = other.firstStore ? other.copier(other.firstStore) : nullptr;
+        first = other.firstStore ? handling->copy(*other.firstStore) : nullptr;
         try {
-            second = other.secondStore ? other.copier(other.secondStore) : nullptr;
+            second = other.secondStore ? handling->copy(*other.secondStore) : nullptr;
         } catch (...) {
-            other.deleter(first);
+            handling->destroy(first);
             first = nullptr;
             throw;
         }
     }
     void deleteStores() {
-        if (deleter) {
-            deleter(firstStore);
-            deleter(secondStore);
+        if (const PackageStoreHandling* handling = getPackageStoreHandling()) {
+            handling->destroy(firstStore);
+            handling->destroy(secondStore);
         }
         firstStore = secondStore = nullptr;
     }

@@ -34,7 +34,7 @@ Result mergeCallback(std::int32_t mode, const char*, const hostapi::ModuleData* 
     try {
         if (AddonPackages* packages = addon->getPackages())
             return packages->mergeCallback(*addon, mode, source1, source2, destination);
-        ModuleEvent event(nullptr, nullptr, mode, destination, nullptr);
+        ModuleEvent event(nullptr, nullptr, mode, destination);
         addon->dispatchHostEvent(event, true);
     } catch (...) {
         try {

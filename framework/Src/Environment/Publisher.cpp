@@ -76,9 +76,12 @@ bool Publisher::publish(Event& event) {
 }
 
 template <typename Operation> bool Publisher::runPass(bool& passRun, bool Subscriber::*done, Operation operation) {
-    if (passRun || !subscribers)
+    if (passRun)
         return false;
     passRun = true;
+    // A publisher without subscribers has nothing that could fail: an add-on without any still starts.
+    if (!subscribers)
+        return true;
     // Copied first: a subscriber may subscribe others during its pass.
     std::vector<Subscriber*> order;
     order.reserve(subscribers->size());

@@ -17,6 +17,8 @@ public:
     Publisher& operator=(const Publisher& other);
     virtual ~Publisher();
 
+    // The start-up passes: each runs once; false when it ran before or a subscriber's operation failed,
+    // true otherwise (without subscribers too).
     virtual bool checkEnvironment();
     virtual bool registerInterface();
     virtual bool initialize();

@@ -51,20 +51,17 @@ bool WildcardPattern::matches(const String& name) const {
     const std::string_view text(name.getText(), size_t(name.getByteLength()));
     const std::string_view lead(leading_.getText(), size_t(leading_.getByteLength()));
     const std::string_view trail(trailing_.getText(), size_t(trailing_.getByteLength()));
-    // Equality of texts is byte equality, so the ends compare as bytes.
-    if (!lead.empty() && !text.starts_with(lead))
+    // The leading and the trailing part must not share bytes of the name: "a*a" does not match "a".
+    if (text.size() < lead.size() + trail.size())
         return false;
-    if (!trail.empty() && !text.ends_with(trail))
+    // Equality of texts is byte equality, so the ends compare as bytes.
+    if (!text.starts_with(lead) || !text.ends_with(trail))
         return false;
     if (middle_.isEmpty())
         return true;
     // The stretch between the leading and the trailing part, in bytes (both ends matched as bytes, so
-    // they fall on character boundaries); when the two overlap, the rest after the leading part.
-    const std::size_t d = lead.size();
-    const std::size_t e = text.size() - trail.size();
-    if (e == d)
-        return false;
-    const std::string_view part = e < d ? text.substr(d) : text.substr(d, e - d);
+    // they fall on character boundaries).
+    const std::string_view part = text.substr(lead.size(), text.size() - lead.size() - trail.size());
     const std::string_view mid(middle_.getText(), size_t(middle_.getByteLength()));
     return part.find(mid) != std::string_view::npos;
 }

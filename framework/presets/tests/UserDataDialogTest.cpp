@@ -19,7 +19,7 @@ constexpr std::int16_t Records = 1500;
 constexpr std::int16_t List = 13;
 constexpr std::int16_t NameField = 11;
 constexpr std::int16_t StatusMenu = 9;
-constexpr std::int16_t Delete = 5, Import = 7;
+constexpr std::int16_t Delete = 5, Import = 7, Export = 8;
 
 // The manager dialog of the test database: two columns, name-field offset 0, with deleted records.
 class RecordsDialog : public UserDataListDialog<TestDatabase, UserDatabaseCollection, RecordsDialog> {
@@ -153,6 +153,34 @@ TEST_F(RecordsTest, ImportReflagsPurgedRecordsAndReplacesOnlyOlderOnes) {
         {act(Kind::Ok)});
     EXPECT_TRUE(deletedStored()->findRecord(key('5'), false)->isCut());
     EXPECT_EQ(textOf(records(), '1'), "from the file");
+}
+
+TEST_F(RecordsTest, AnExportThatFailsLeavesTheEarlierFileWhole) {
+    putRecord(records(), '1', "Alder");
+    const std::string earlier = "<earlier export/>";
+    writeFile("records.xml", earlier);
+    run([&](RecordsDialog&, std::int16_t panel) {
+        for (const char* operation : {"write", "rename"}) {
+            SCOPED_TRACE(operation);
+            standin::environmentAreas().inputOutput.injectFailure({operation, hostapi::ioerr::WriteFailed, 0, 1});
+            files().scriptChoice(path("records.xml"), 0);
+            const std::size_t before = host->alerts().size();
+            play(panel, click(Export));
+            const auto shown = alertsSince(before);
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0].title, "Error");
+            EXPECT_EQ(shown[0].largeText.rfind("The data file couldn't be written.", 0), 0u) << shown[0].largeText;
+            EXPECT_EQ(readFile("records.xml"), earlier);
+            EXPECT_FALSE(std::filesystem::exists(path("records.xml.tmp")));
+        }
+        // Without a failure the whole export takes the earlier file's place.
+        files().scriptChoice(path("records.xml"), 0);
+        const std::size_t before = host->alerts().size();
+        play(panel, click(Export));
+        EXPECT_EQ(host->alerts().size(), before);
+        EXPECT_NE(readFile("records.xml").find("<name>Alder</name>"), std::string::npos) << readFile("records.xml");
+        EXPECT_FALSE(std::filesystem::exists(path("records.xml.tmp")));
+    });
 }
 
 TEST_F(RecordsTest, RenamingToTheNameOfACutRecordRenumbersThatRecord) {

@@ -3,6 +3,7 @@
 #include "ShippingFixture.h"
 #include "TestRecords.h"
 
+#include "Src/Environment/HostEvents.h"
 #include "Src/Environment/MemoryBlock.h"
 
 using namespace kestrova;
@@ -25,14 +26,14 @@ DateTime at(int y, int mo, int d, int h, int mi, int s, int offset) {
     return t;
 }
 
-// An item of a user-database collection that owns its package.
-class RecordHolder : public XMLAssemblyProxy {
+// A record package that counts its deletions.
+class CountedRecords : public RecordPackage {
 public:
-    explicit RecordHolder(RecordPackage* package) : XMLAssemblyProxy(package), package_(package) {}
-    ~RecordHolder() override { delete package_; }
+    explicit CountedRecords(int& deleted) : deleted_(deleted) {}
+    ~CountedRecords() override { ++deleted_; }
 
 private:
-    RecordPackage* package_;
+    int& deleted_;
 };
 
 class AcceptNothing : public PackageStore::Filter {
@@ -243,16 +244,66 @@ TEST_F(ShippingTest, UserDatabaseCollectionWalksItsItems) {
         EXPECT_EQ(collection.takePackage(kRecordsCode), records);
     }
     delete records;
+}
 
-    // The items own the packages: when the collection goes, its store lists none of them any more,
-    // even while someone else still holds the store.
-    std::shared_ptr<PackageStore> kept;
+TEST_F(ShippingTest, ModuleEventCopiesHoldDeepCopiesOfBothStores) {
+    int deleted = 0; // originals only: a copy's packages are plain record packages
+    auto storeWith = [&](const char* name) {
+        auto* records = new CountedRecords(deleted);
+        records->add(name);
+        auto* store = new PackageStore("frameworkPreferenceStore");
+        store->adoptPackage(records, false);
+        return store;
+    };
+    auto nameIn = [](const PackageStore* store) {
+        auto* records = store ? dynamic_cast<RecordPackage*>(store->findPackage(kRecordsCode)) : nullptr;
+        return records && records->list.notes.size() == 1 ? str(records->list.notes[0]->getRecordName())
+                                                          : std::string("<none>");
+    };
+    auto original = std::make_unique<ModuleEvent>(storeWith("first"), storeWith("second"), 2, nullptr);
+    ModuleEvent copy(*original);
+    ModuleEvent assigned(storeWith("own"), nullptr, 0, nullptr);
+    assigned = *original;
+    EXPECT_EQ(deleted, 1); // the assigned event's own store went
+    original.reset();
+    EXPECT_EQ(deleted, 3); // and the original's two with it
+    for (const ModuleEvent* event : {&copy, &assigned}) {
+        EXPECT_EQ(nameIn(event->firstStore), "first");
+        EXPECT_EQ(nameIn(event->secondStore), "second");
+        EXPECT_EQ(event->mode, 2);
+    }
+    ASSERT_NE(copy.secondStore, nullptr);
+    ASSERT_NE(assigned.secondStore, nullptr);
+    EXPECT_NE(copy.secondStore, assigned.secondStore);
+    EXPECT_NE(copy.secondStore->findPackage(kRecordsCode), assigned.secondStore->findPackage(kRecordsCode));
+}
+
+TEST_F(ShippingTest, UserDatabaseCollectionDeletesThePackagesItStillHolds) {
+    int deleted = 0;
+    auto add = [&](UserDatabaseCollection& collection) {
+        auto* package = new CountedRecords(deleted);
+        collection.addDatabase(new XMLAssemblyProxy(package), package);
+        return package;
+    };
     {
         UserDatabaseCollection collection;
-        auto* owned = new RecordPackage();
-        collection.addDatabase(new RecordHolder(owned), owned);
-        kept = collection.getStore();
-        EXPECT_EQ(kept->findPackage(kRecordsCode), owned);
+        add(collection);
     }
-    EXPECT_EQ(kept->getPackages().size(), 0u);
+    EXPECT_EQ(deleted, 1); // destroyed with the package in it
+
+    UserDatabaseCollection collection;
+    add(collection);
+    collection.removeAll();
+    EXPECT_EQ(deleted, 2);
+    EXPECT_EQ(collection.getCount(), 0u);
+    EXPECT_EQ(collection.findPackage(kRecordsCode), nullptr);
+
+    // A package taken out is the taker's; the collection stays usable after being emptied.
+    Package* added = add(collection);
+    std::unique_ptr<Package> taken(collection.takePackage(kRecordsCode));
+    EXPECT_EQ(taken.get(), added);
+    collection.removeAll();
+    EXPECT_EQ(deleted, 2);
+    taken.reset();
+    EXPECT_EQ(deleted, 3);
 }

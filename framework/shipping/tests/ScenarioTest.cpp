@@ -20,6 +20,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 using namespace kestrova;
@@ -29,6 +30,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string gVersion = "6.06";
+bool gSubscribe = true; // false: the product subscribes nothing
 
 // Counts the change events of the record database.
 class ChangeCounter : public Subscriber {
@@ -79,8 +81,10 @@ public:
     bool storesAddonPrefs() const override { return true; }
 
     void initialiseProduct() {
-        subscribe(&changes);
-        subscribe(&merges);
+        if (gSubscribe) {
+            subscribe(&changes);
+            subscribe(&merges);
+        }
         RecordPackage records;
         records.keptOnReset = false;
         registerPackage(records, 0);
@@ -159,13 +163,19 @@ protected:
         fs::remove_all(root_);
         fs::create_directories(root_);
     }
-    void TearDown() override { fs::remove_all(root_); }
+    void TearDown() override {
+        fs::remove_all(root_);
+        gSubscribe = true;
+    }
 
-    // A host with the product started (check environment, register interface, initialise).
-    std::unique_ptr<standin::Host> start() {
+    // A host with the product started (check environment, register interface, initialise); beforeStart
+    // runs on the host's fresh areas just before the product starts.
+    std::unique_ptr<standin::Host> start(const std::function<void()>& beforeStart = {}) {
         auto host = std::make_unique<standin::Host>();
         // Every host starts with its own areas: the folders go under this test's root.
         standin::environmentAreas().system.setFolderRoot(root_.string());
+        if (beforeStart)
+            beforeStart();
         standin::LoadedAddon& addon = host->loadInProcess(&getExported, &setImported, "product");
         host->startUp(addon);
         return host;
@@ -320,19 +330,49 @@ TEST_F(PersistenceScenario, MalformedDataLosesNothing) {
         EXPECT_EQ(textOf(host->model().project.moduleData.at(kBlockKey)), "\x01\x02legacy");
         host->quit();
     }
-    // A broken preference file changes no value, is kept beside, and the next save writes a good one.
+    // A broken preference file changes no value and is kept beside under the first free name, never
+    // over an earlier copy; the user is told once where it went, and the next save writes a good one.
     const std::string broken = "<frameworkPreferenceStore><testSettings><count>3</count>";
+    const std::string user = userFile().string();
     writeFile(userFile(), broken);
+    writeFile(user + ".bad", "an earlier copy");
     {
         auto host = start();
         EXPECT_EQ(preference(kSettingsCode)->count, 1);
-        EXPECT_EQ(readFile(userFile().string() + ".bad"), broken);
+        EXPECT_EQ(readFile(user + ".bad"), "an earlier copy");
+        EXPECT_EQ(readFile(user + ".1.bad"), broken);
         EXPECT_FALSE(fs::exists(userFile()));
+        ASSERT_EQ(host->alerts().size(), 1u);
+        EXPECT_EQ(host->alerts()[0].title, "Error");
+        EXPECT_EQ(host->alerts()[0].largeText, "The Kestrova Vurovuza settings file \"" + user +
+                                                   "\" could not be read, so the default settings are used. "
+                                                   "The file was kept as \"" +
+                                                   user + ".1.bad\".");
         preference(kSettingsCode)->count = 4;
         host->quit();
     }
     EXPECT_NE(readFile(userFile()).find("<count>4</count>"), std::string::npos);
-    EXPECT_EQ(readFile(userFile().string() + ".bad"), broken);
+    EXPECT_EQ(readFile(user + ".1.bad"), broken);
+    EXPECT_TRUE(start()->alerts().empty()); // told once
+
+    // A broken file that cannot be moved aside stays where it is and is not written over.
+    writeFile(userFile(), broken);
+    {
+        auto host = start([] {
+            standin::environmentAreas().inputOutput.injectFailure({"rename", hostapi::ioerr::AccessDenied, 0, 1});
+        });
+        EXPECT_EQ(preference(kSettingsCode)->count, 1);
+        ASSERT_EQ(host->alerts().size(), 1u);
+        EXPECT_EQ(host->alerts()[0].largeText, "The Kestrova Vurovuza settings file \"" + user +
+                                                   "\" could not be read, so the default settings are used. "
+                                                   "The file is left as it is and will not be written over.");
+        preference(kSettingsCode)->count = 5;
+        host->quit();
+    }
+    EXPECT_EQ(readFile(userFile()), broken);
+    EXPECT_FALSE(fs::exists(user + ".2.bad"));
+    writeFile(userFile(), "<frameworkPreferenceStore><testSettings><count>4</count></testSettings>"
+                          "</frameworkPreferenceStore>");
 
     // A save cut off after the old file went leaves the new one under its temporary name: it is read.
     fs::rename(userFile(), userFile().string() + ".tmp");
@@ -427,6 +467,15 @@ TEST_F(PersistenceScenario, PreferenceSaveReplacesTheOldFileInOneStep) {
         EXPECT_NE(readFile(userFile()).find("<title>Second</title>"), std::string::npos);
         EXPECT_FALSE(fs::exists(tempFile));
     }
+}
+
+TEST_F(PersistenceScenario, AProductWithoutSubscribersLoadsItsPreferences) {
+    writeFile(userFile(), "<frameworkPreferenceStore><testSettings><title>Mine</title><count>7</count>"
+                          "</testSettings></frameworkPreferenceStore>");
+    gSubscribe = false;
+    auto host = start();
+    EXPECT_EQ(str(preference(kSettingsCode)->title), "Mine");
+    EXPECT_EQ(preference(kSettingsCode)->count, 7);
 }
 
 TEST_F(PersistenceScenario, PreferenceFileNames) {

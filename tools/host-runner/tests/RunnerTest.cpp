@@ -2,10 +2,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -454,6 +456,34 @@ TEST_F(RunnerRun, ShowsTheModuleDataAndWhatTheAddonsDid) {
     EXPECT_NE(r.out.find("  opened https://www.kestrovagroup.example/support/knowledgebase/vurovuza/overview\n"),
               std::string::npos)
         << r.out;
+}
+
+TEST_F(RunnerRun, AnUnreadableSettingsFileIsShownWithTheAddonThatKeptIt) {
+    // The run's per-user and common folders lie in the test's folder.
+    struct Variable {
+        const char* name;
+        std::optional<std::string> before;
+        explicit Variable(const char* n, const std::string& value) : name(n) {
+            if (const char* v = std::getenv(n))
+                before = v;
+            ::setenv(n, value.c_str(), 1);
+        }
+        ~Variable() { before ? (void)::setenv(name, before->c_str(), 1) : (void)::unsetenv(name); }
+    } user("XDG_DATA_HOME", dir.file("data")), common("XDG_DATA_DIRS", dir.file("common"));
+    fs::create_directories(dir.path / "data/Kestrova");
+    const std::string settings = dir.file("data/Kestrova/com.kestrovagroup.kestrovavurovuza.xml");
+    const std::string broken = "<frameworkPreferenceStore><palettePrefs>";
+    dir.write("data/Kestrova/com.kestrovagroup.kestrovavurovuza.xml", broken);
+
+    const RunResult r = runHost(with({"--project", project}));
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::size_t alert =
+        r.out.find("  alert [keynotes] Error: The Kestrova Vurovuza settings file \"" + settings +
+                   "\" could not be read, so the default settings are used. The file was kept as \"" + settings +
+                   ".bad\".");
+    EXPECT_NE(alert, std::string::npos) << r.out;
+    EXPECT_LT(alert, r.out.find("opened " + project)) << r.out; // shown where the add-on started
+    EXPECT_EQ(TempDir::read(settings + ".bad"), broken);
 }
 
 TEST_F(RunnerRun, AFailedActionStopsTheRunAndSavesNothing) {

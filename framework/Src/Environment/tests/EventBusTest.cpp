@@ -97,8 +97,11 @@ TEST(EventBus, TheListIsTakenBeforeTheFirstCall) {
 
 TEST(EventBus, PassesRunOnceAndStopAtAFailure) {
     std::vector<std::string> calls;
-    Publisher empty;
-    EXPECT_FALSE(empty.initialize()); // never had a subscriber
+    Publisher empty; // never had a subscriber: every pass succeeds, once
+    EXPECT_TRUE(empty.checkEnvironment());
+    EXPECT_TRUE(empty.registerInterface());
+    EXPECT_TRUE(empty.initialize());
+    EXPECT_FALSE(empty.initialize());
     Recording a(calls, "a"), b(calls, "b"), c(calls, "c");
     b.initAnswer = false;
     Publisher p;
@@ -113,6 +116,7 @@ TEST(EventBus, PassesRunOnceAndStopAtAFailure) {
     EXPECT_TRUE(p.checkEnvironment());
     EXPECT_FALSE(p.checkEnvironment());
     p.unsubscribeAll();
+    EXPECT_TRUE(p.registerInterface()); // all subscribers gone is no failure
     EXPECT_FALSE(p.registerInterface());
 }
 

@@ -5,6 +5,7 @@
 #include "geometry/LinearEquation.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <initializer_list>
 #include <memory>
@@ -101,6 +102,35 @@ TEST(PolygonBooleanTest, ClipOfAHoledPolygonByACoverOfItsHole) {
     EXPECT_NEAR(inside.front()->getArea(true, false), 16.0 - 4.0, kExact);
     ASSERT_EQ(outsideOnly.size(), 1u);
     EXPECT_TRUE(outsideOnly.front()->isEqual2D(*outside.front(), kExact));
+}
+
+TEST(PolygonBooleanTest, ClipOfPolygonsThatAreNotFiniteFails) {
+    const double nan = std::nan(""), inf = INFINITY;
+    struct Case {
+        const char* what;
+        bool subject; // the bad vertex in this polygon, else in the clipping one
+        int contour;  // 0 the outline, 1 the hole
+        double PolyPoint::*field;
+        double value;
+    } cases[] = {
+        {"subject x NaN", true, 0, &PolyPoint::x, nan},         {"subject y infinite", true, 0, &PolyPoint::y, inf},
+        {"subject sweep NaN", true, 0, &PolyPoint::sweep, nan}, {"subject hole NaN", true, 1, &PolyPoint::y, nan},
+        {"clip x NaN", false, 0, &PolyPoint::x, nan},           {"clip y -infinite", false, 0, &PolyPoint::y, -inf},
+        {"clip hole NaN", false, 1, &PolyPoint::x, nan},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<CadPolygon> a(squareWithHole(10, 4, 4, 6, 6)), b(squareWithHole(10, 4, 4, 6, 6));
+        *b += CadPoint(5, 5, 0);
+        CadPolygon& bad = c.subject ? *a : *b;
+        bad.getContour(c.contour)->vertexAt(1).*c.field = c.value;
+        PolyList inside, outside;
+        inside.append(rectangle(0, 0, 1, 1)); // what the lists held before stays, nothing is added
+        EXPECT_FALSE(a->clip(*b, &inside, &outside, kTolerance));
+        EXPECT_FALSE(a->clip(*b, nullptr, &outside, kTolerance));
+        EXPECT_EQ(inside.size(), 1u);
+        EXPECT_TRUE(outside.empty());
+    }
 }
 
 TEST(PolygonBooleanTest, SplitSquareByLines) {
