@@ -139,9 +139,10 @@ void ZevoreroRedez::loadPreferences(int context) {
     kestrova::MemoryBlock block;
     int version = 0, platform = 0;
     kestrova::readModuleData(block, version, platform);
-    // The framework's package store always begins with "<"; anything else (or nothing) is the older
-    // form, which is never read as XML: its keynotes come from the project by the migration.
-    if (block.getSize() > 0 && block.getData()[0] == '<') {
+    // The framework's package store begins with "<" (after a byte-order mark or white space that another
+    // tool may have put before it); anything else (or nothing) is the older form, which is never read as
+    // XML: its keynotes come from the project by the migration.
+    if (block.getSize() > 0 && kestrova::startsAsXml(block.getData(), std::size_t(block.getSize()))) {
         Addon::loadPreferences(0);
         afterLoad();
         return;

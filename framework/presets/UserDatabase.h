@@ -304,7 +304,8 @@ public:
         if (source) {
             record = cloneRecord(*source);
         } else {
-            record = makeRecord();
+            const Record* reservingFor = std::exchange(reservingFor_, nullptr);
+            record = reservingFor ? makeReservingRecord(*reservingFor) : makeRecord();
             if (!record)
                 return Key();
             nameNewRecord(*record, name.isEmpty() ? frameworkText(userdbtext::kList, userdbtext::kUntitled) : name);
@@ -385,10 +386,16 @@ public:
         } else if (entry->second->isOlderThan(*pair.second))
             replaceRecord(entry, pair, pair.second);
     }
-    // Stores the pair's record itself under its key, with the unique name that insertRecord reserves.
+    // Stores the pair's record itself under its key, with the unique name that insertRecord reserves
+    // for it (with a record made by makeReservingRecord, so the name is checked as the pair's own).
     virtual void addRecord(const Pair& pair) {
         if (!pair.second)
             return;
+        reservingFor_ = pair.second.get();
+        struct Reserved {
+            const Record*& slot;
+            ~Reserved() { slot = nullptr; }
+        } reserved{reservingFor_};
         const Key key = insertRecord(Key(), pair.second->getRecordName(), pair.first);
         if (KeyTraits::isNull(key))
             return;
@@ -420,6 +427,9 @@ public:
         if (record)
             index(position->first, *record);
     }
+    // The record that reserves a name for incoming (addRecord): a new default record, or one that
+    // carries what the database's names are unique within (a source, a type).
+    virtual RecordPtr makeReservingRecord(const Record& /*incoming*/) const { return makeRecord(); }
     // A new default record of the database.
     virtual RecordPtr makeRecord() const {
         if constexpr (std::is_default_constructible_v<Record>)
@@ -890,6 +900,7 @@ private:
     int nameIndexUsers_ = 0;
     DateTime now_;
     bool nowRead_ = false;
+    const Record* reservingFor_ = nullptr; // the incoming record while addRecord reserves its name
 };
 
 } // namespace kestrova

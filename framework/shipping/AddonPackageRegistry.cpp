@@ -6,6 +6,7 @@
 #include "Src/Environment/HostEvents.h"
 #include "Src/Environment/HostServices.h"
 #include "Src/Environment/MemoryBlock.h"
+#include "hostapi/AddonServices.h"
 #include "hostapi/Alerts.h"
 #include "hostapi/ModuleData.h"
 #include "hostapi/ServiceTable.h"
@@ -205,11 +206,15 @@ void AddonPackageRegistry::loadPreferences(Addon& addon, int context) {
         int version = 0, platform = 0;
         readModuleData(block, version, platform);
         // A block that is not XML is no data of ours to read over; it counts as one that does not read.
-        const bool xml = block.getSize() <= 0 || block.getData()[0] == '<';
-        if (!xml || !store.readPackages(block, false)) {
+        const bool xml = block.getSize() <= 0 || startsAsXml(block.getData(), std::size_t(block.getSize()));
+        lastLoadError_ = xml ? String() : String("the data is not XML: it does not begin with \"<\"");
+        if (!xml || !store.readPackages(block, false, &lastLoadError_)) {
             // Nothing changes, and nothing is stored until the project is opened again, so the data
             // the project holds stays as it is.
             moduleDataLocked_ = true;
+            // The reader's own words go to the host for the one who mends the data, not into the alert.
+            if (hostapi::ServiceTable* table = hostServices(); table && table->addon)
+                table->addon->noteLoadError(lastLoadError_.getText());
             String message = frameworkText(kFrameworkTexts, kUnreadableProjectDataItem);
             message.replaceAll(String("$1"), addon.getProduct().name);
             showErrorAlert(message);
@@ -293,7 +298,9 @@ bool readSource(PackageStore& store, const hostapi::ModuleData* source) {
     } lent;
     MemoryBlock& view = lent.view;
     view.adopt(source->dataHandle);
-    return view.getSize() <= 0 || view.getData()[0] == '<' ? store.readPackages(view, false) : false;
+    return view.getSize() <= 0 || startsAsXml(view.getData(), std::size_t(view.getSize()))
+               ? store.readPackages(view, false)
+               : false;
 }
 
 } // namespace

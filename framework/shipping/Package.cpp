@@ -8,6 +8,9 @@
 #include "shipping/XMLReader.h"
 #include "shipping/XMLWriter.h"
 
+#include <string>
+#include <string_view>
+
 namespace kestrova {
 
 // Package
@@ -198,15 +201,35 @@ MemoryBlock* PackageStore::writePackages(const PackageCodes* codes) const {
     return block.release();
 }
 
-bool PackageStore::readPackages(MemoryBlock& block, bool publish) {
+bool PackageStore::readPackages(MemoryBlock& block, bool publish, String* error) {
     if (block.getSize() <= 0) {
         clear();
         return true;
     }
-    return readPackages(block.getData(), block.getSize(), publish);
+    return readPackages(block.getData(), block.getSize(), publish, error);
 }
 
-bool PackageStore::readPackages(const char* bytes, int length, bool publish) {
+namespace {
+
+// Where a read failed: the package (the outermost element), the element path inside it, the place.
+String failureOf(const XMLReader& reader) {
+    const String path = reader.getFailurePath();
+    const std::string_view text(path.getText(), static_cast<std::size_t>(path.getByteLength()));
+    std::string where;
+    if (!text.empty()) {
+        const std::size_t slash = text.find('/');
+        where = "package " + std::string(text.substr(0, slash));
+        if (slash != std::string_view::npos)
+            where += ", element " + std::string(text.substr(slash + 1));
+        where += ", ";
+    }
+    where += "line " + std::to_string(reader.getLine()) + ", column " + std::to_string(reader.getColumn());
+    return String(where.c_str());
+}
+
+} // namespace
+
+bool PackageStore::readPackages(const char* bytes, int length, bool publish, String* error) {
     if (!bytes || length <= 0) {
         clear();
         return true;
@@ -220,6 +243,8 @@ bool PackageStore::readPackages(const char* bytes, int length, bool publish) {
     try {
         XMLReader reader(bytes, length);
         ok = reader.read(this);
+        if (!ok && error)
+            *error = failureOf(reader);
     } catch (...) {
         restorePackages(saved);
         throw;

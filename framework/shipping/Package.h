@@ -123,10 +123,11 @@ public:
     // Reads a memory block: an empty block clears the store. Otherwise the packages are reset and the
     // block is read into them, the same objects, so pointers to them stay good; a block that does not
     // read leaves every package as it was and gives false. With publish, a change event goes out for
-    // every package after a successful read.
-    bool readPackages(MemoryBlock& block, bool publish);
+    // every package after a successful read. A read that fails sets error, when given, to where it
+    // failed: "package keynoteDatabase, element records/keynote/name, line 3, column 12".
+    bool readPackages(MemoryBlock& block, bool publish, String* error = nullptr);
     // Reads XML text into the store the same way (the packages as they were when it fails).
-    bool readPackages(const char* bytes, int length, bool publish);
+    bool readPackages(const char* bytes, int length, bool publish, String* error = nullptr);
     void resetPackages(bool keepFlagged);
     void mergeStore(const PackageStore& other);
     PackageStore* makeExportStore() const;

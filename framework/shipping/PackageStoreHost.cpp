@@ -37,6 +37,15 @@ void readModuleData(MemoryBlock& block, int& version, int& platform) {
     platform = data.platformSign == hostapi::PlatformMacNew ? 1 : 2;
 }
 
+bool startsAsXml(const char* bytes, std::size_t size) {
+    std::size_t at = 0;
+    if (size >= 3 && bytes[0] == '\xEF' && bytes[1] == '\xBB' && bytes[2] == '\xBF')
+        at = 3;
+    while (at < size && (bytes[at] == ' ' || bytes[at] == '\t' || bytes[at] == '\r' || bytes[at] == '\n'))
+        ++at;
+    return at < size && bytes[at] == '<';
+}
+
 void PackageStore::saveToModuleData() const {
     std::unique_ptr<MemoryBlock> block(writePackages(nullptr));
     if (!block || block->getSize() <= 0)

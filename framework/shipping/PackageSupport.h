@@ -5,6 +5,7 @@
 #include "Src/Environment/AddonPackages.h"
 #include "shipping/Package.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -71,6 +72,9 @@ bool savePreferenceFile(Addon& addon, PackageStore& store, int context, bool emp
 
 // The add-on's module data named "": the block, its version and platform (1 'MM', 2 otherwise).
 void readModuleData(MemoryBlock& block, int& version, int& platform);
+// Whether the bytes are XML text: their first byte is "<" once a UTF-8 byte-order mark and the XML white
+// space (space, tab, CR, LF) before it are passed over, as a tool that re-saves the text may leave them.
+bool startsAsXml(const char* bytes, std::size_t size);
 
 // The add-on's packages by context.
 class AddonPackageRegistry : public AddonPackages {
@@ -99,6 +103,9 @@ public:
     // True after this project's module data failed to read: the add-on then stores none until the
     // project is opened again, so that the stored block stays as it was.
     bool isModuleDataLocked() const { return moduleDataLocked_; }
+    // Why the project's module data last failed to read (empty after a read that worked): the reader's
+    // package, element path, line and column, or that the data is not XML. The host is told it too.
+    const String& getLastLoadError() const { return lastLoadError_; }
     // Whether the preferences of context 1 or 2 were loaded; until then they are never saved, so a
     // failed initialise writes nothing over the files at quit.
     bool isPreferenceLoaded(int context) const { return context >= 0 && context < 3 && preferenceLoaded_[context]; }
@@ -107,6 +114,7 @@ private:
     std::unique_ptr<PackageStore> preferenceStore_;
     std::unique_ptr<PackageStore> linkStore_;
     bool moduleDataLocked_ = false;
+    String lastLoadError_;
     bool preferenceLoaded_[3] = {false, false, false};
 };
 

@@ -1010,7 +1010,7 @@ bool XMLReader::readChild(Shipping* target, XMLShipping* targetXML, const Kinds&
     if (childKinds.container)
         child->clear();
     if (attributeCount_ > 0 && !readAttributes(child, childXML, childKinds))
-        return false;
+        return failedIn(*childXML);
     bool ok;
     if (empty) {
         if (emptyTaker)
@@ -1018,12 +1018,28 @@ bool XMLReader::readChild(Shipping* target, XMLShipping* targetXML, const Kinds&
         ok = child->validate();
     } else {
         if (depth + 1 > kMaxDepth)
-            return false;
+            return failedIn(*childXML);
         ok = readInto(child, childXML, childKinds, depth + 1);
     }
-    if (!ok)
-        return false;
-    return !kinds.map || kinds.map->insertItem(child);
+    if (!ok || (kinds.map && !kinds.map->insertItem(child)))
+        return failedIn(*childXML);
+    return true;
+}
+
+bool XMLReader::failedIn(const XMLShipping& element) {
+    const char* name = element.getName();
+    failedIn_.emplace_back(name ? name : "");
+    return false;
+}
+
+String XMLReader::getFailurePath() const {
+    std::string path;
+    for (auto name = failedIn_.rbegin(); name != failedIn_.rend(); ++name) {
+        if (!path.empty())
+            path += '/';
+        path += *name;
+    }
+    return String(path.c_str());
 }
 
 bool XMLReader::readInto(Shipping* target, XMLShipping* targetXML, const Kinds& kinds, int depth) {
@@ -1092,6 +1108,7 @@ bool XMLReader::read(XMLShipping* target) {
     auto* shipping = dynamic_cast<Shipping*>(target);
     if (!shipping)
         return false;
+    failedIn_.clear();
     attach();
     const bool ok = readInto(shipping, target, Kinds(shipping), 0);
     detach();

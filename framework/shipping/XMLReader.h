@@ -41,6 +41,9 @@ public:
     // The source's line and column, to locate a failed read.
     int getLine() const;
     int getColumn() const;
+    // The elements a failed read was in, outermost first, joined by "/" (empty when it failed outside
+    // every element).
+    String getFailurePath() const;
 
     // The host character code of an encoding name of the XML declaration (0 for unknown names).
     static int encodingCode(const String& name);
@@ -83,6 +86,8 @@ private:
     bool readAttributes(Shipping* item, XMLShipping* itemXML, const Kinds& kinds);
     bool readAttributesNested(Shipping* item, XMLShipping* itemXML);
     bool readChild(Shipping* target, XMLShipping* targetXML, const Kinds& kinds, int depth, bool empty);
+    // Notes the element as one the failing read was in (the read unwinds from the innermost); false.
+    bool failedIn(const XMLShipping& element);
     bool handleInstruction();
     void switchDataCode(int code);
     bool decode(std::string& text) const;
@@ -146,6 +151,7 @@ private:
     std::size_t castCount_ = 0;
     std::size_t castNext_ = 0;
     bool lessThanRead_ = false; // the "<" of the next markup was read with the text before it
+    std::vector<std::string> failedIn_; // the elements of a failed read, innermost first
 };
 
 } // namespace kestrova

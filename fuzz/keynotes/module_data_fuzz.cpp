@@ -7,6 +7,7 @@
 #include "Src/Environment/Entry/FrameworkFactories.h"
 #include "Src/Environment/Host.h"
 #include "Src/Environment/HostServices.h"
+#include "shipping/PackageSupport.h"
 #include "standin/EnvironmentAreas.h"
 #include "standin/Host.h"
 #include "standin/TestAddon.h"
@@ -78,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     running->requests.count = 0;
     host.model().alerts.clear();
     host.openProject("/tmp/kestrova-module-data-fuzz.pln");
-    const bool xml = size > 0 && data[0] == '<';
+    const bool xml = kestrova::startsAsXml(reinterpret_cast<const char*>(data), size);
     if (xml == (running->requests.count != 0) || running->requests.count > 1) {
         std::fprintf(stderr, "the block went the wrong way: %d migration requests\n", running->requests.count);
         std::abort();

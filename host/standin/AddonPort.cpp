@@ -71,6 +71,13 @@ void AddonPort::sleep(std::int32_t milliseconds) {
     c.done(err::NoError);
 }
 
+void AddonPort::noteLoadError(const char* text) {
+    const std::string t = text ? text : "";
+    Host::Call c(host_, &addon_, "output", "noteLoadError", t);
+    host_.model().loadErrors.push_back({addon_.name(), t});
+    c.done(err::NoError);
+}
+
 Result AddonPort::getIndString(std::int32_t listId, std::int32_t index, char* buffer, std::int32_t bufferSize) {
     Host::Call c(host_, &addon_, "resources", "getIndString", std::to_string(listId) + "/" + std::to_string(index));
     if (buffer && bufferSize > 0)

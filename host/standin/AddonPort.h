@@ -39,6 +39,7 @@ public:
     hostapi::Result writeReport(const char* text, bool withDialog) override;
     void debugPrint(const char* text) override;
     void sleep(std::int32_t milliseconds) override;
+    void noteLoadError(const char* text) override;
 
     hostapi::Result getIndString(std::int32_t listId, std::int32_t index, char* buffer,
                                  std::int32_t bufferSize) override;

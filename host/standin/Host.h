@@ -219,6 +219,7 @@ public:
     const std::vector<std::string>& reportLines() const { return model_.report; }
     const std::vector<std::string>& debugLines() const { return model_.debugOutput; }
     const std::vector<AlertRecord>& alerts() const { return model_.alerts; }
+    const std::vector<LoadErrorRecord>& loadErrors() const { return model_.loadErrors; }
     int depth() const { return depth_; } // callbacks in progress
     // The callbacks in progress, outermost first: what kind ("menu", "project", "command", ...) and to
     // whom; insideNotification tells whether a notification is being delivered now.

@@ -92,6 +92,11 @@ struct AlertRecord {
     std::string addon;
 };
 
+// Why an add-on could not read its project data, as it told the host.
+struct LoadErrorRecord {
+    std::string addon, text;
+};
+
 struct MenuItemState {
     std::int32_t flags = 0;
     std::string text; // set by 'SMIT'; empty: the resource text
@@ -118,6 +123,7 @@ struct Model {
     std::vector<std::string> report;      // each text written to the report window
     std::vector<std::string> debugOutput; // each debug print
     std::vector<AlertRecord> alerts;
+    std::vector<LoadErrorRecord> loadErrors;
     std::deque<std::int16_t> alertAnswers;
     std::deque<std::int16_t> layerChoices; // answers of 'BADL'; empty: the user chooses nothing
     std::vector<std::int32_t> sleeps;

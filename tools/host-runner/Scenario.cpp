@@ -246,6 +246,11 @@ void ScenarioPlayer::printNews() {
             out_ << " / " << a.smallText;
         out_ << " -> " << a.answer << (a.defaulted ? " (default)" : "") << "\n";
     }
+    // Why data did not read, after the alert that told the user so.
+    const auto& loadErrors = host_.loadErrors();
+    for (; loadErrorsShown_ < loadErrors.size(); ++loadErrorsShown_)
+        out_ << "  load error [" << loadErrors[loadErrorsShown_].addon << "] " << loadErrors[loadErrorsShown_].text
+             << "\n";
     printDialogRecords(standin::elementAreas().dialogs, dialogsShown_, out_);
     // The system's launches: a document opened with its associated program, or a program started.
     const auto& launches = standin::environmentAreas().system.launches();

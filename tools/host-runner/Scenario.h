@@ -68,8 +68,8 @@ public:
     bool stopped() const { return stopped_; }
     // The first failure as one line: "<file>: actions[1]: menu 12345 item 1: no such menu (General 0x81060001)".
     const std::string& firstFailure() const { return firstFailure_; }
-    // What the add-ons showed and did not printed yet: report lines, alerts, the undo steps made and
-    // the documents opened.
+    // What the add-ons showed and did not printed yet: report lines, alerts and after them the load
+    // errors the add-ons noted, the undo steps made and the documents opened.
     void printNews();
 
 private:
@@ -81,6 +81,7 @@ private:
     std::ostream& out_;
     std::size_t reportShown_ = 0;
     std::size_t alertsShown_ = 0;
+    std::size_t loadErrorsShown_ = 0;
     std::size_t dialogsShown_ = 0;
     std::size_t undoStepsShown_ = 0;
     std::size_t launchesShown_ = 0;

@@ -250,6 +250,13 @@ void KeynoteDatabase::addRecord(const Pair& pair) {
     storeRecord(pair.first, pair.second);
 }
 
+KeynoteDatabase::RecordPtr KeynoteDatabase::makeReservingRecord(const Keynote& incoming) const {
+    RecordPtr record = makeRecord();
+    record->setSource(incoming.getSource());
+    record->setSpecificationId(incoming.getSpecificationId());
+    return record;
+}
+
 void KeynoteDatabase::replaceRecord(iterator position, const Pair& pair, const RecordPtr& record) {
     UserDatabase::replaceRecord(position, pair, record);
     if (sourceNames_ && record)
@@ -402,18 +409,21 @@ std::vector<std::vector<long>> findCycles(const KeynoteTree& tree) {
 
 } // namespace
 
-bool KeynoteDatabase::hangsInCycle(const TaggedIndex& key, const std::vector<TaggedIndex>& cycle) const {
+bool KeynoteDatabase::canRecoverInto(const TaggedIndex& key, const std::vector<TaggedIndex>& cycle) const {
     GuidsMet met;
     const TaggedIndex* at = &key;
     while (at->isValid() && met.insert(at->getGuid())) {
         if (std::find(cycle.begin(), cycle.end(), *at) != cycle.end())
-            return true;
+            return false;
         const RecordPtr keynote = findRecord(*at, false);
         if (!keynote)
             break;
+        // The cut spreads down after the recovery: whatever lies below a cut keynote is cut with it.
+        if (keynote->isCut())
+            return false;
         at = &keynote->getParent();
     }
-    return false;
+    return true;
 }
 
 bool KeynoteDatabase::recoverCycles(KeynoteTree& tree, const std::vector<const KeynoteEntry*>& entries) {
@@ -447,14 +457,14 @@ bool KeynoteDatabase::recoverCycles(KeynoteTree& tree, const std::vector<const K
             }
             categoriesFound = true;
         }
-        // The first keynote of that name in key order; it takes the cycle only when it is live and
-        // neither it nor a category above it is one of the cycle's keynotes.
+        // The first keynote of that name in key order; it takes the cycle only when neither it nor a
+        // category above it is cut or one of the cycle's keynotes.
         TaggedIndex category;
         for (const TaggedIndex& candidate : categories) {
             const RecordPtr found = findRecord(candidate, false);
             if (!found || !(found->getRecordName() == kRecoveredNotes))
                 continue;
-            if (!found->isCut() && !hangsInCycle(candidate, keys))
+            if (canRecoverInto(candidate, keys))
                 category = candidate;
             break;
         }

@@ -66,6 +66,9 @@ public:
     void makeNameUnique(const RecordPtr& record) override;
     // Without a clash the pair is stored as it is; with one, the template numbers its name.
     void addRecord(const Pair& pair) override;
+    // The keynote that reserves a name has the incoming one's source and specification, so that the
+    // name is numbered against the keynotes it clashes with.
+    RecordPtr makeReservingRecord(const Keynote& incoming) const override;
     void replaceRecord(iterator position, const Pair& pair, const RecordPtr& record) override;
 
     // The key of the first entry in key order, other than excluded, of that name, specification
@@ -129,8 +132,9 @@ private:
     // Moves the keynotes of every parent cycle of the tree under a "Recovered Notes" category; true when
     // any moved. entries are the database's entries in key order, as the tree was built from them.
     bool recoverCycles(KeynoteTree& tree, const std::vector<const KeynoteEntry*>& entries);
-    // Whether the keynote under key, or a category above it, is one of the cycle's keys.
-    bool hangsInCycle(const TaggedIndex& key, const std::vector<TaggedIndex>& cycle) const;
+    // Whether the keynote under key may take a cycle's keynotes: neither it nor a category above it is
+    // cut or one of the cycle's keys.
+    bool canRecoverInto(const TaggedIndex& key, const std::vector<TaggedIndex>& cycle) const;
 
     // The keys of the keynotes by name, held while a merge runs (candidates are checked again when
     // asked, so renamed entries only cost a look).

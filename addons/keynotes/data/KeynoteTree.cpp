@@ -341,10 +341,9 @@ Origin originOf(const Keynote* k) {
 // ancestor chains decide. bothCustom answers for two custom keynotes (the natural order of their names).
 template <class BothCustom>
 std::optional<bool> compareOrigins(const Origin& a, const Origin& b, BothCustom bothCustom) {
-    if (!a.present)
-        return true;
-    if (!b.present)
-        return false;
+    // A missing record sorts first; two missing ones are equivalent, so they keep their order.
+    if (!a.present || !b.present)
+        return !a.present && b.present;
     if (a.source != b.source)
         return a.source > b.source;
     if (a.custom && !b.custom)
@@ -400,13 +399,8 @@ bool compareKeynotes(const KeynoteDatabase& database, const KeynotePair& a, cons
 }
 
 bool compareKeynotes(const KeynoteDatabase& database, const TaggedIndex& a, const TaggedIndex& b) {
-    const KeynotePtr first = database.findRecord(a, false);
-    const KeynotePtr second = database.findRecord(b, false);
-    if (!first)
-        return true;
-    if (!second)
-        return false;
-    return compareKeynotes(database, KeynotePair(a, first), KeynotePair(b, second));
+    return compareKeynotes(database, KeynotePair(a, database.findRecord(a, false)),
+                           KeynotePair(b, database.findRecord(b, false)));
 }
 
 bool compareKeynotes(const KeynoteDatabase& database, const std::vector<TaggedIndex>& keys,

@@ -177,6 +177,12 @@ TEST_F(KeynotesTest, RelatedKeynotesAndRecordsInOrder) {
     EXPECT_EQ(names(listOf({{4}, {3}, {9}, {1}}, false).getRecords(true)),
               (std::vector<std::string>{"10", "9.1.1", "-", "9"}));
     EXPECT_EQ(names(listOf({{4}, {1}}).getRecords(false)), (std::vector<std::string>{"10", "9"}));
+    // Missing keynotes keep their list order among themselves.
+    const KeynoteList::SharedEntryList missing = listOf({{8}, {4}, {7}, {9}, {1}}).getRecords(true);
+    std::vector<std::size_t> positions;
+    for (const auto& e : *missing)
+        positions.push_back(e.first);
+    EXPECT_EQ(positions, (std::vector<std::size_t>{0, 2, 3, 4, 1}));
 }
 
 TEST_F(KeynotesTest, TextOperations) {

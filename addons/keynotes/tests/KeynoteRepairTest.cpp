@@ -64,6 +64,10 @@ TEST_F(KeynotesTest, TheRecoveryCategory) {
          {{1, "X", 2, false}, {2, "Y", 1, false}, {3, "Recovered Notes", 1, false}},
          "Recovered Notes1",
          true},
+        {"nor a live one below a cut category, which the cut reaches",
+         {{1, "X", 2, false}, {2, "Y", 1, false}, {3, "Recovered Notes", 4, false}, {4, "Old", 0, true}},
+         "Recovered Notes1",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -79,6 +83,8 @@ TEST_F(KeynotesTest, TheRecoveryCategory) {
         EXPECT_EQ(str(parent->getRecordName()), c.category);
         EXPECT_FALSE(parent->isCut());
         EXPECT_FALSE(parent->getParent().isValid());
+        EXPECT_FALSE(database.findRecord(key(1), false)->isCut());
+        EXPECT_FALSE(database.findRecord(key(2), false)->isCut());
         if (c.keynotes.size() == 3 && std::get<3>(c.keynotes[2])) {
             EXPECT_EQ(str(database.findRecord(key(3), false)->getRecordName()), "Recovered Notes1");
         }
@@ -160,9 +166,10 @@ TEST_F(KeynotesTest, TheKeynoteOrder) {
     for (const auto& pair : *sorted)
         names.push_back(str(pair.second->getRecordName()));
     EXPECT_EQ(names, (std::vector<std::string>{"1", "04", "04 20", "04 10", "aa custom", "zz custom", "a01", "a1"}));
-    // The order by keys: a missing keynote first.
+    // The order by keys: a missing keynote first, and two missing ones equivalent.
     EXPECT_TRUE(compareKeynotes(database, key(99), key(7)));
     EXPECT_FALSE(compareKeynotes(database, key(7), key(99)));
+    EXPECT_FALSE(compareKeynotes(database, key(98), key(99)));
     EXPECT_TRUE(compareKeynotes(database, key(6), key(7)));
     // One specification only.
     EXPECT_EQ(database.selectRecords(DatabaseSource::masterspec, key(1), false)->size(), 5u);
@@ -185,17 +192,29 @@ TEST_F(KeynotesTest, MergingBySourceAndSpecification) {
     specB->setSpecificationId(key(51));
     put(incoming, key(4), "1.1")->setSource(DatabaseSource::externalFile);
     put(incoming, key(5), "1.1");
+    // A second "2.1" of the first specification is numbered.
+    auto sameSpec = put(incoming, key(6), "2.1");
+    sameSpec->setSource(DatabaseSource::masterspec);
+    sameSpec->setSpecificationId(key(50));
     PackageList list;
     target.merge(incoming, list);
     EXPECT_EQ(target.findRecord(key(3), false), specB); // stored as it came
     EXPECT_EQ(str(specB->getRecordName()), "2.1");
     EXPECT_EQ(str(target.findRecord(key(4), false)->getRecordName()), "1.1");
     EXPECT_EQ(str(target.findRecord(key(5), false)->getRecordName()), "1.2");
+    EXPECT_EQ(str(target.findRecord(key(6), false)->getRecordName()), "2.2");
+    EXPECT_EQ(target.findRecord(key(6), false)->getSpecificationId(), key(50));
+    EXPECT_EQ(str(specA->getRecordName()), "2.1");
     // The same through the walk, without the merge's index.
     KeynoteDatabase walked;
     put(walked, key(1), "1.1");
-    walked.addRecord(KeynoteDatabase::Pair(key(5), std::make_shared<Keynote>(*incoming.findRecord(key(5), false))));
+    auto walkedSpec = put(walked, key(2), "2.1");
+    walkedSpec->setSource(DatabaseSource::masterspec);
+    walkedSpec->setSpecificationId(key(50));
+    for (const int n : {5, 6})
+        walked.addRecord(KeynoteDatabase::Pair(key(n), std::make_shared<Keynote>(*incoming.findRecord(key(n), false))));
     EXPECT_EQ(str(walked.findRecord(key(5), false)->getRecordName()), "1.2");
+    EXPECT_EQ(str(walked.findRecord(key(6), false)->getRecordName()), "2.2");
 }
 
 TEST_F(KeynotesTest, ImportsReadIntoACopyAndRepairIt) {

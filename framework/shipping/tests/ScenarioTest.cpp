@@ -235,6 +235,13 @@ TEST_F(PersistenceScenario, ProjectDataAndPreferenceFiles) {
         ASSERT_EQ(records()->list.notes.size(), 1u);
         EXPECT_EQ(str(records()->list.notes[0]->getRecordName()), "Wall & door");
         EXPECT_EQ(records()->list.notes[0]->size, 2.5);
+        // The block that another tool re-saved with a byte-order mark and white space in front reads too.
+        host->closeProject();
+        host->model().project.moduleData[kBlockKey] = blockOf("\xEF\xBB\xBF\r\n\t " + textOf(saved));
+        host->openProject(root_.string() + "/one.pln");
+        EXPECT_TRUE(host->alerts().empty());
+        ASSERT_EQ(records()->list.notes.size(), 1u);
+        EXPECT_EQ(str(records()->list.notes[0]->getRecordName()), "Wall & door");
 
         // Teamwork merge: two sources and a destination; the merged notes reach the project and the host.
         const std::string roof = "<testRecords><notes><note edit=\"2018-01-01T00:00:00Z\"><name>Roof</name>"
@@ -318,6 +325,12 @@ TEST_F(PersistenceScenario, MalformedDataLosesNothing) {
         EXPECT_EQ(host->alerts()[0].largeText,
                   "The Kestrova Vurovuza data of this project could not be read. It is left as it is in the project, "
                   "and changes to it will not be saved until the project is opened again.");
+        // Where the reader stopped is kept and handed to the host, outside the alert.
+        const std::string where = "package testRecords, element notes/note/name, line 1, column 36";
+        EXPECT_EQ(str(addonPackages()->getLastLoadError()), where);
+        ASSERT_EQ(host->loadErrors().size(), 1u);
+        EXPECT_EQ(host->loadErrors()[0].text, where);
+        EXPECT_EQ(host->loadErrors()[0].addon, product(*host).name());
         ASSERT_EQ(records()->list.notes.size(), 1u); // every value as it was
         EXPECT_EQ(str(records()->list.notes[0]->getRecordName()), "Before");
         host->saveProject(); // the stored block stays as it was
@@ -326,6 +339,8 @@ TEST_F(PersistenceScenario, MalformedDataLosesNothing) {
         host->model().project.moduleData[kBlockKey] = blockOf("\x01\x02legacy");
         host->openProject(root_.string() + "/legacy.pln");
         EXPECT_EQ(host->alerts().size(), 2u);
+        EXPECT_EQ(str(addonPackages()->getLastLoadError()), "the data is not XML: it does not begin with \"<\"");
+        EXPECT_EQ(host->loadErrors().size(), 2u);
         host->saveProject();
         EXPECT_EQ(textOf(host->model().project.moduleData.at(kBlockKey)), "\x01\x02legacy");
         host->quit();

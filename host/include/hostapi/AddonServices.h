@@ -1,5 +1,5 @@
 #pragma once
-// The add-on interface proper: keep-loaded, registration, report window and debug output.
+// The add-on interface proper: keep-loaded, registration, report window, debug output and load errors.
 #include "hostapi/Codes.h"
 
 namespace hostapi {
@@ -17,6 +17,9 @@ public:
     virtual void debugPrint(const char* text) = 0;
     // The system sleep; the stand-in records it and does not wait.
     virtual void sleep(std::int32_t milliseconds) = 0;
+    // Why the add-on could not read its project data (UTF-8: the reader's package, element path, line and
+    // column), for the one who mends the data; the user's alert stays the add-on's own.
+    virtual void noteLoadError(const char* text) = 0;
 };
 
 } // namespace hostapi
