@@ -217,20 +217,12 @@ PresetDatabase::RecordPtr PresetDatabase::makeLegacyRecord(const String& legacyT
 }
 
 PresetDatabase::RecordPtr PresetDatabase::makeRecord() const {
-    PresetRecord* made = addingType_.isEmpty() ? nullptr : makeRecord(addingType_);
-    return RecordPtr(made ? made : makeCurrentRecord());
+    return RecordPtr(makeCurrentRecord());
 }
 
-void PresetDatabase::addRecord(const Pair& pair) {
-    // The record that reserves the key and the name (makeRecord) is of the incoming record's type, so
-    // the name is checked within that type, whatever type the Styles dialog shows.
-    struct Restore {
-        String& type;
-        String before;
-        ~Restore() { type = before; }
-    } restore{addingType_, addingType_};
-    addingType_ = pair.second ? pair.second->getTypeName() : String();
-    UserDatabase::addRecord(pair);
+PresetDatabase::RecordPtr PresetDatabase::makeReservingRecord(const PresetRecord& incoming) const {
+    PresetRecord* made = makeRecord(incoming.getTypeName());
+    return RecordPtr(made ? made : makeCurrentRecord());
 }
 
 PresetDatabase::RecordPtr PresetDatabase::makeRecordFor(const String& elementName) const {

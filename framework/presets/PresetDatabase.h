@@ -69,11 +69,11 @@ public:
     // none. The type becomes current.
     virtual RecordPtr makeLegacyRecord(const String& legacyType, const String& name);
 
-    // A clone of the current type's template; while addRecord adds a record, of that record's type.
+    // A clone of the current type's template.
     RecordPtr makeRecord() const override;
-    // Adds a merged record under its key. Its name is made unique by its own type's import mode among
-    // the records of its own type, whichever type is current.
-    void addRecord(const Pair& pair) override;
+    // A merged record's name is reserved by a record of its own type, so it is made unique by that type's
+    // import mode among the records of that type, whichever type is current.
+    RecordPtr makeReservingRecord(const PresetRecord& incoming) const override;
     // A clone of the template of the type named by the element (the current type for an empty name).
     RecordPtr makeRecordFor(const String& elementName) const override;
     void replaceRecord(iterator position, const Pair& pair, const RecordPtr& record) override;
@@ -114,7 +114,6 @@ private:
 
     std::uint64_t replaced_ = 0;
     std::size_t merged_ = 0;
-    String addingType_; // the type of the record addRecord is adding; empty otherwise
     mutable TypeCounts typeCounts_;
     mutable std::uint64_t countedChanges_ = ~std::uint64_t(0);
     mutable std::uint64_t countedReplaced_ = ~std::uint64_t(0);
