@@ -39,6 +39,19 @@ void finishOf(FinishLookup* lookup, const AttributeIndex& index, Finish& finish)
 
 constexpr double PolygonTolerance = 0.00001;
 
+// The counts and ranges of the host's records are trusted only as far as its records answer: the
+// builder reserves no more than this up front, and a longer list grows as its records are read.
+constexpr std::int64_t ReserveLimit = 1 << 16;
+
+template <class List> void reserveAtMost(List& list, std::int64_t count) {
+    list.reserve(std::size_t(std::clamp<std::int64_t>(count, 0, ReserveLimit)));
+}
+
+// |value| in 64 bits, so that the least 32-bit value has one.
+std::int64_t magnitude(std::int32_t value) {
+    return value < 0 ? -std::int64_t(value) : std::int64_t(value);
+}
+
 } // namespace
 
 hostapi::Result readComponent(hostapi::Component3D& component, std::int32_t type, std::int32_t index) {
@@ -430,17 +443,18 @@ Builder::Builder(const hostapi::BodyComponent& body, Body::Data& target)
     : body(body), target(target), transform(body.transform) {}
 
 bool Builder::build() {
-    if (body.polygonCount == 0 || body.edgeCount == 0 || body.vertexCount == 0)
+    if (body.polygonCount <= 0 || body.edgeCount <= 0 || body.vertexCount <= 0)
         return false;
     identity = transform == Matrix4x4();
     target.faces = std::make_shared<Body::Data::FaceList>();
     target.edges = std::make_shared<Body::Data::EdgeList>();
     target.vertices = std::make_shared<Body::Data::VertList>();
-    target.faces->reserve(std::size_t(body.polygonCount));
-    target.edges->reserve(std::size_t(body.edgeCount));
-    target.vertices->reserve(std::size_t(body.vertexCount));
-    for (std::int32_t p = 1; p <= body.polygonCount; ++p)
-        if (!addPolygon(p))
+    reserveAtMost(*target.faces, body.polygonCount);
+    reserveAtMost(*target.edges, body.edgeCount);
+    reserveAtMost(*target.vertices, body.vertexCount);
+    // A count beyond the polygons the host holds ends at the first one it refuses.
+    for (std::int64_t p = 1; p <= body.polygonCount; ++p)
+        if (!addPolygon(std::int32_t(p)))
             return false;
     return true;
 }
@@ -450,9 +464,16 @@ bool Builder::addPolygon(std::int32_t p) {
     if (readComponent(record, hostapi::component3d::Polygon, p) != hostapi::err::NoError)
         return false;
     const hostapi::PolygonComponent polygon = record.polygon;
-    if (polygon.lastPolygonEdge < polygon.firstPolygonEdge)
+    const std::int64_t first = polygon.firstPolygonEdge, last = polygon.lastPolygonEdge;
+    if (last < first)
         return true;
-    if (readComponent(record, hostapi::component3d::Vector, std::abs(polygon.normalIndex)) != hostapi::err::NoError)
+    // Polygon edges count from 1; the range is read one record at a time, so it ends at the first
+    // record the host refuses.
+    if (first < 1)
+        return false;
+    const std::int64_t normalIndex = magnitude(polygon.normalIndex);
+    if (normalIndex > INT_MAX ||
+        readComponent(record, hostapi::component3d::Vector, std::int32_t(normalIndex)) != hostapi::err::NoError)
         return false;
     Vector3 normal(record.vector.x, record.vector.y, record.vector.z);
     if (polygon.normalIndex < 0)
@@ -462,10 +483,10 @@ bool Builder::addPolygon(std::int32_t p) {
     face->hostPolygon = p;
     face->status = polygon.status;
     face->material = AttributeIndex(polygon.material);
-    face->edges->reserve(std::size_t(polygon.lastPolygonEdge - polygon.firstPolygonEdge + 1));
+    reserveAtMost(*face->edges, last - first + 1);
     target.faces->push_back(face);
-    for (std::int32_t i = polygon.firstPolygonEdge; i <= polygon.lastPolygonEdge; ++i) {
-        if (readComponent(record, hostapi::component3d::PolygonEdge, i) != hostapi::err::NoError)
+    for (std::int64_t i = first; i <= last; ++i) {
+        if (readComponent(record, hostapi::component3d::PolygonEdge, std::int32_t(i)) != hostapi::err::NoError)
             return false;
         const std::int32_t e = record.polygonEdge.edge;
         std::int32_t entry = INT_MAX;
@@ -480,7 +501,12 @@ bool Builder::addPolygon(std::int32_t p) {
 }
 
 std::int32_t Builder::addEdge(std::int32_t e) {
-    const std::int32_t m = std::abs(e);
+    // Edge numbers lie within the body's edge count (which also refuses the magnitude of the least
+    // 32-bit value).
+    const std::int64_t magnitudeOfE = magnitude(e);
+    if (magnitudeOfE > body.edgeCount)
+        return INT_MAX;
+    const std::int32_t m = std::int32_t(magnitudeOfE);
     if (auto found = links.find({hostapi::component3d::Edge, m}); found != links.end())
         return withSign(found->second, e);
     hostapi::Component3D record;
@@ -503,6 +529,8 @@ std::int32_t Builder::addEdge(std::int32_t e) {
 }
 
 std::int32_t Builder::addVertex(std::int32_t v) {
+    if (v < 1 || v > body.vertexCount)
+        return INT_MAX;
     if (auto found = links.find({hostapi::component3d::Vertex, v}); found != links.end())
         return found->second;
     hostapi::Component3D record;

@@ -225,7 +225,10 @@ private:
 };
 
 // Turns the component records of one host body into held data: every polygon in order, each edge and
-// vertex once in the order of first use (merged by host index), vertices transformed.
+// vertex once in the order of first use (merged by host index), vertices transformed. The records'
+// counts and indices are checked against what the host answers: a count below 1, a polygon edge
+// range starting below 1, an edge or vertex number outside the body's counts, or a record the host
+// refuses fails the build (the body has no lists).
 class Builder {
 public:
     // (host component type, host index) -> index in the target.
@@ -238,9 +241,11 @@ public:
 
     bool build();
     bool addPolygon(std::int32_t polygon);
-    // The target's signed edge number of the host's signed edge; INT_MAX on a host error.
+    // The target's signed edge number of the host's signed edge; INT_MAX on a host error or an edge
+    // outside the body's edge count.
     std::int32_t addEdge(std::int32_t edge);
-    // The target's 0-based vertex of the host's vertex; INT_MAX on a host error.
+    // The target's 0-based vertex of the host's vertex; INT_MAX on a host error or a vertex outside
+    // the body's vertex count.
     std::int32_t addVertex(std::int32_t vertex);
 
 private:

@@ -23,9 +23,16 @@ Element3D::Element3D(const ElementLink& element, Drawing* drawing) : link(elemen
     if (host::request(hostapi::Family::Model3D, hostapi::code::Element3DInfo,
                       const_cast<hostapi::ElementHeader*>(&header), &info) != hostapi::err::NoError)
         return;
+    // The host's component list holds its bodies from 1 without gaps, so a range is refused as a
+    // whole (no bodies) when it starts before 1, runs backwards, or ends past the bodies the host
+    // answers: the loop then stays within the list.
+    hostapi::Component3D lastBody;
+    if (info.firstBody < 1 || info.lastBody < info.firstBody ||
+        readComponent(lastBody, hostapi::component3d::Body, info.lastBody) != hostapi::err::NoError)
+        return;
     bodyData = std::make_shared<BodyDataList>();
-    for (std::int32_t i = info.firstBody; i <= info.lastBody; ++i) {
-        auto data = std::make_shared<Body::Data>(i - 1);
+    for (std::int64_t i = info.firstBody; i <= info.lastBody; ++i) {
+        auto data = std::make_shared<Body::Data>(int(i - 1));
         if (data->faces && !data->faces->empty())
             bodyData->push_back(std::move(data));
     }

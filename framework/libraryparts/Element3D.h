@@ -26,7 +26,8 @@ public:
 
     // The element's bodies from the host's 3D components; the drawing (the floor plan when null) is
     // made the current database first. Each edge is linked to the first two faces that use it. No
-    // bodies when the host has no 3D information for the element.
+    // bodies when the host has no 3D information for the element, or a range of bodies that starts
+    // before 1, runs backwards or ends past the host's component list.
     Element3D(const ElementLink& element, Drawing* drawing);
     // The element of the exported model at the link's model index (from 0); the link takes the
     // element's Guid.

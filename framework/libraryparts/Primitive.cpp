@@ -13,12 +13,27 @@
 
 namespace kestrova {
 
+namespace {
+double rounded(double value) {
+    return std::floor(value / Primitive::NumberStep + 0.5) * Primitive::NumberStep;
+}
+} // namespace
+
 void Primitive::writeNumber(DataBufferOut& out, double value) {
     // The same text as toString (value, NumberStep), without a String per number.
-    value = std::floor(value / NumberStep + 0.5) * NumberStep;
+    value = rounded(value);
     char text[32];
     const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6).ptr;
     out.write(text, int(end - text));
+}
+
+bool Primitive::isWritableNumber(double value) {
+    return std::isfinite(rounded(value));
+}
+
+bool Primitive::isWritablePoint(const CadPoint& point, const CadPoint& offset, bool withZ) {
+    return isWritableNumber(point.x + offset.x) && isWritableNumber(point.y + offset.y) &&
+           (!withZ || isWritableNumber(point.z + offset.z));
 }
 
 void Primitive::writeCoordinates2D(DataBufferOut& out, const CadPoint& point, const CadPoint& offset,

@@ -6,8 +6,9 @@
 //
 // Script text: numbers are rounded to 0.00001 and written with six significant digits (angles in
 // degrees), every statement is indent tabs, the keyword, ", "-separated arguments and one line feed.
-// A writer whose write flag is false writes nothing and answers true; otherwise it answers whether
-// the stream is still good. Attribute statements go through the binding (none without one).
+// A writer whose write flag is false writes nothing and answers true; one with a number that is not
+// finite writes nothing and answers false; otherwise it answers whether the stream is still good. Attribute statements
+// go through the binding (none without one).
 #include <cstdint>
 
 #include "model/AttributeLink.h"
@@ -44,6 +45,13 @@ public:
 
     // The number format of every script writer.
     static void writeNumber(DataBufferOut& out, double value);
+    // Whether writeNumber writes the value as a finite number: neither NaN nor infinite, and not so
+    // large that its rounding to the step overflows (above about 1.8e303). A writer checks every
+    // number it would write first and, when one is not, writes nothing and answers false.
+    static bool isWritableNumber(double value);
+    // Whether point + offset is writable in x and y, and in z with withZ.
+    static bool isWritablePoint(const CadPoint& point, const CadPoint& offset, bool withZ);
+    static bool isWritableAngle(double radians) { return isWritableNumber(radians * DegreesPerRadian); }
     static void writeAngle(DataBufferOut& out, double radians) { writeNumber(out, radians * DegreesPerRadian); }
     // x, ", ", y of point + offset, then "," when asked; the 3D form adds ", " and z.
     static void writeCoordinates2D(DataBufferOut& out, const CadPoint& point, const CadPoint& offset,

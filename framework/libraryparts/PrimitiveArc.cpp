@@ -51,8 +51,18 @@ bool PrimitiveArc::writeScript2D(DataBufferOut& out, ScriptAttributeBinding* bin
                                  std::uint16_t indent) const {
     if (!writes2D)
         return true;
-    writeAttributeStatements(out, binding, indent, 0, true);
     const bool elliptic = std::fabs(axisRatio - 1.0) > NumberStep;
+    double s = std::fmod(sweep, TwoPi);
+    if (std::fabs(std::fabs(s) - TwoPi) <= NumberStep)
+        s = 0.0;
+    const bool circle = std::fabs(s) <= NumberStep;
+    const double first = sweep >= 0.0 ? startAngle : startAngle + sweep;
+    const double second = sweep >= 0.0 ? startAngle + sweep : startAngle;
+    if (!isWritablePoint(getCentre(), offset, false) || !isWritableNumber(radius) ||
+        (elliptic && (!isWritableNumber(axisAngle) || !isWritableNumber(axisRatio))) ||
+        (!circle && (!isWritableAngle(first) || !isWritableAngle(second))))
+        return false;
+    writeAttributeStatements(out, binding, indent, 0, true);
     if (elliptic) {
         writeIndent(out, indent);
         out << "rot2 ";
@@ -63,11 +73,8 @@ bool PrimitiveArc::writeScript2D(DataBufferOut& out, ScriptAttributeBinding* bin
         writeNumber(out, axisRatio);
         out << '\n';
     }
-    double s = std::fmod(sweep, TwoPi);
-    if (std::fabs(std::fabs(s) - TwoPi) <= NumberStep)
-        s = 0.0;
     writeIndent(out, indent);
-    if (std::fabs(s) <= NumberStep) {
+    if (circle) {
         out << "circle2 ";
         writeCoordinates2D(out, getCentre(), offset, true);
         out << ' ';
@@ -77,8 +84,6 @@ bool PrimitiveArc::writeScript2D(DataBufferOut& out, ScriptAttributeBinding* bin
         writeCoordinates2D(out, getCentre(), offset, true);
         out << ' ';
         writeNumber(out, radius);
-        const double first = sweep >= 0.0 ? startAngle : startAngle + sweep;
-        const double second = sweep >= 0.0 ? startAngle + sweep : startAngle;
         out.write(", ", 2);
         writeAngle(out, first);
         out.write(", ", 2);

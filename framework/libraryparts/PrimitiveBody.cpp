@@ -136,16 +136,43 @@ bool PrimitiveBody::writeScript3D(DataBufferOut& out, ScriptAttributeBinding* bi
                                   std::uint16_t indent) const {
     if (!writes3D || !bodies || bodies->isEmpty())
         return true;
-    const std::uint16_t entryIndent = std::uint16_t(indent + 2);
+    // Each body's faces with their normal numbers and its vectors, made before anything is written:
+    // a vertex or a normal that is not writable leaves the whole primitive unwritten.
+    struct Numbered {
+        Body body;
+        std::vector<Face> faces;
+        std::vector<int> normalNumbers;
+        std::vector<Vector3> vectors;
+    };
+    std::vector<Numbered> numbered;
     for (int b = 0, count = bodies->getBodyCount(); b < count; ++b) {
-        const Body body = bodies->getBody(b);
-        for (int i = 0, n = body.getVertexCount(INT_MAX); i < n; ++i) {
+        Numbered& n = numbered.emplace_back(Numbered{bodies->getBody(b), {}, {}, {}});
+        for (int i = 0, vertices = n.body.getVertexCount(INT_MAX); i < vertices; ++i)
+            if (!isWritablePoint(n.body.getVertex(i), offset, true))
+                return false;
+        const int faceCount = n.body.getFaceCount();
+        n.faces.reserve(std::size_t(faceCount));
+        n.normalNumbers.reserve(std::size_t(faceCount));
+        NormalList normals(static_cast<std::size_t>(faceCount));
+        for (int j = 0; j < faceCount; ++j) {
+            n.faces.push_back(n.body.getFace(j));
+            const Vector3 unit = n.faces.back().getNormal().getUnit();
+            if (!isWritablePoint(CadPoint(unit.x, unit.y, unit.z), CadPoint(), true))
+                return false;
+            n.normalNumbers.push_back(normals.numberOf(unit));
+        }
+        n.vectors = std::move(normals.vectors);
+    }
+    const std::uint16_t entryIndent = std::uint16_t(indent + 2);
+    for (const Numbered& n : numbered) {
+        const Body& body = n.body;
+        for (int i = 0, count = body.getVertexCount(INT_MAX); i < count; ++i) {
             writeIndent(out, indent);
             out.write("vert ", 5);
             writeCoordinates3D(out, body.getVertex(i), offset, false);
             out << '\n';
         }
-        for (int i = 0, n = body.getEdgeCount(INT_MAX); i < n; ++i) {
+        for (int i = 0, count = body.getEdgeCount(INT_MAX); i < count; ++i) {
             const Edge edge = body.getEdge(i);
             if (binding)
                 writeScriptAttribute(edge.getPen(), out, *binding, indent, 1, true, true);
@@ -155,23 +182,14 @@ bool PrimitiveBody::writeScript3D(DataBufferOut& out, ScriptAttributeBinding* bi
                 << polygonNumber(edge.getPolygonIndex1()) << ", " << polygonNumber(edge.getPolygonIndex2()) << ", "
                 << int(status) << '\n';
         }
-        const int faceCount = body.getFaceCount();
-        std::vector<Face> faces;
-        faces.reserve(std::size_t(faceCount));
-        std::vector<int> normalNumbers(static_cast<std::size_t>(faceCount));
-        NormalList normals(static_cast<std::size_t>(faceCount));
-        for (int j = 0; j < faceCount; ++j) {
-            faces.push_back(body.getFace(j));
-            normalNumbers[std::size_t(j)] = normals.numberOf(faces.back().getNormal().getUnit());
-        }
-        for (const Vector3& v : normals.vectors) {
+        for (const Vector3& v : n.vectors) {
             writeIndent(out, indent);
             out.write("vect ", 5);
             writeCoordinates3D(out, CadPoint(v.x, v.y, v.z), CadPoint(), false);
             out << '\n';
         }
-        for (int j = 0; j < faceCount; ++j) {
-            const Face& face = faces[std::size_t(j)];
+        for (std::size_t j = 0; j < n.faces.size(); ++j) {
+            const Face& face = n.faces[j];
             if (binding) {
                 Finish material;
                 face.getMaterial(material);
@@ -179,8 +197,7 @@ bool PrimitiveBody::writeScript3D(DataBufferOut& out, ScriptAttributeBinding* bi
             }
             const int entries = face.getEdgeCount();
             writeIndent(out, indent);
-            out << "pgon " << entries << ", " << normalNumbers[std::size_t(j)] << ", "
-                << int(face.getStatus() | 262210);
+            out << "pgon " << entries << ", " << n.normalNumbers[j] << ", " << int(face.getStatus() | 262210);
             for (int k = 0; k < entries; ++k) {
                 out.write(", ", 2);
                 if (k % 4 == 0) {

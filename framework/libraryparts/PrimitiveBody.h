@@ -25,7 +25,8 @@ public:
     Cube* getBounds() const override;
     bool writeScript2D(DataBufferOut& out, ScriptAttributeBinding* binding, const CadPoint& offset,
                        std::uint16_t indent) const override;
-    // Every body's vert, edge, vect, pgon and body statements; always true.
+    // Every body's vert, edge, vect, pgon and body statements; true whatever the stream's state.
+    // Nothing at all and false when a vertex (with the offset) or a normal is not writable.
     bool writeScript3D(DataBufferOut& out, ScriptAttributeBinding* binding, const CadPoint& offset,
                        std::uint16_t indent) const override;
     bool draw(RenderContext& context, const CadPoint& offset) const override;

@@ -1,5 +1,8 @@
 #include "libraryparts/PrimitiveHatch.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "Src/Environment/DataBufferOut.h"
 #include "libraryparts/ScriptAttributeBinding.h"
 #include "model/Fill.h"
@@ -49,19 +52,19 @@ bool PrimitiveHatch::writeFillAttributes(DataBufferOut& out, ScriptAttributeBind
     return true;
 }
 
-std::uint16_t PrimitiveHatch::writeAttributes(DataBufferOut& out, ScriptAttributeBinding* binding,
-                                              const CadPoint& offset, std::uint16_t indent) const {
-    const std::uint16_t n = writes2D ? writePutListAndContour(out, binding, offset, indent) : 0;
-    if (n != 0 && binding)
+int PrimitiveHatch::writeAttributes(DataBufferOut& out, ScriptAttributeBinding* binding, const CadPoint& offset,
+                                    std::uint16_t indent) const {
+    const int n = writes2D ? writePutListAndContour(out, binding, offset, indent) : 0;
+    if (n > 0 && binding)
         writeFillStatements(out, *binding, indent);
     return n;
 }
 
 bool PrimitiveHatch::writeScript2D(DataBufferOut& out, ScriptAttributeBinding* binding, const CadPoint& offset,
                                    std::uint16_t indent) const {
-    const std::uint16_t n = writeAttributes(out, binding, offset, indent);
-    if (n == 0)
-        return true;
+    const int n = writeAttributes(out, binding, offset, indent);
+    if (n <= 0)
+        return n == 0;
     if (hasFill())
         writeFilledStatement(out, binding, n, getMask(), getBackgroundPen(), indent);
     else
@@ -76,12 +79,22 @@ PrimitiveDistortedHatch::PrimitiveDistortedHatch(const hostapi::PrimitivePolygon
       fillOrigin(fill.origin, 0.0), fillMatrix{fill.matrix[0], fill.matrix[1], fill.matrix[2], fill.matrix[3]},
       innerRadius(fill.innerRadius) {}
 
+bool PrimitiveDistortedHatch::hasWritablePlacement(const CadPoint& offset) const {
+    return isWritablePoint(fillOrigin, offset, false) &&
+           std::all_of(std::begin(fillMatrix), std::end(fillMatrix), isWritableNumber) && isWritableNumber(innerRadius);
+}
+
 bool PrimitiveDistortedHatch::writeScript2D(DataBufferOut& out, ScriptAttributeBinding* binding, const CadPoint& offset,
                                             std::uint16_t indent) const {
-    const std::uint16_t n = writeAttributes(out, binding, offset, indent);
-    if (n == 0)
-        return true;
-    if (!hasFill() || !binding) {
+    // The pattern's placement is written only with a fill and a binding; its numbers are checked
+    // before anything is written.
+    const bool placed = hasFill() && binding;
+    if (placed && writes2D && isWritable() && !hasWritablePlacement(offset))
+        return false;
+    const int n = writeAttributes(out, binding, offset, indent);
+    if (n <= 0)
+        return n == 0;
+    if (!placed) {
         // Without a binding the distortion is not written: a plain fill with both pens.
         if (hasFill())
             writeFilledStatement(out, binding, n, getMask(), getBackgroundPen(), indent);

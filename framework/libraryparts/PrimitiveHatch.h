@@ -47,9 +47,10 @@ public:
 
 protected:
     void writeFillStatements(DataBufferOut& out, ScriptAttributeBinding& binding, std::uint16_t indent) const;
-    // The put list, the contour and the fill statements; the number of entries (0: nothing written).
-    std::uint16_t writeAttributes(DataBufferOut& out, ScriptAttributeBinding* binding, const CadPoint& offset,
-                                  std::uint16_t indent) const;
+    // The put list, the contour and the fill statements; the number of entries, 0 or -1 as
+    // writePutListAndContour gives them (nothing written).
+    int writeAttributes(DataBufferOut& out, ScriptAttributeBinding* binding, const CadPoint& offset,
+                        std::uint16_t indent) const;
     int getMask() const { return 2 * int(hasFill()) + int(hasContour()); }
 };
 
@@ -69,6 +70,10 @@ public:
     CadPoint fillOrigin;
     double fillMatrix[4] = {1.0, 0.0, 0.0, 1.0};
     double innerRadius = 0.0;
+
+private:
+    // Whether the fill origin (with the offset), the matrix and the inner radius are writable.
+    bool hasWritablePlacement(const CadPoint& offset) const;
 };
 
 } // namespace kestrova

@@ -35,6 +35,8 @@ bool PrimitiveLine::writeScript2D(DataBufferOut& out, ScriptAttributeBinding* bi
                                   std::uint16_t indent) const {
     if (!writes2D)
         return true;
+    if (!isWritablePoint(getStart(), offset, false) || !isWritablePoint(getEnd(), offset, false))
+        return false;
     writeAttributeStatements(out, binding, indent, hatchLine ? 2 : 0, true);
     writeIndent(out, indent);
     out << "line2 ";
@@ -49,6 +51,8 @@ bool PrimitiveLine::writeScript3D(DataBufferOut& out, ScriptAttributeBinding*, c
                                   std::uint16_t indent) const {
     if (!writes3D)
         return true;
+    if (!isWritablePoint(getStart(), offset, true) || !isWritablePoint(getEnd(), offset, true))
+        return false;
     writeIndent(out, indent);
     out << "lin_ ";
     writeCoordinates3D(out, getStart(), offset, true);

@@ -33,6 +33,8 @@ bool PrimitivePoint::writeScript2D(DataBufferOut& out, ScriptAttributeBinding* b
                                    std::uint16_t indent) const {
     if (!writes2D)
         return true;
+    if (!isWritablePoint(getPoint(), offset, false))
+        return false;
     writeAttributeStatements(out, binding, indent, 0, false);
     writeIndent(out, indent);
     out << "hotspot2 ";
@@ -45,6 +47,8 @@ bool PrimitivePoint::writeScript3D(DataBufferOut& out, ScriptAttributeBinding*, 
                                    std::uint16_t indent) const {
     if (!writes3D)
         return true;
+    if (!isWritablePoint(getPoint(), offset, true))
+        return false;
     writeIndent(out, indent);
     out << "hotspot ";
     writeCoordinates3D(out, getPoint(), offset, false);

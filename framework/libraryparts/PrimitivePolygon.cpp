@@ -1,5 +1,6 @@
 #include "libraryparts/PrimitivePolygon.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Src/Environment/DataBufferOut.h"
@@ -77,48 +78,102 @@ int writePutEdge(DataBufferOut& out, const PolyEdge& edge, const CadPoint& offse
     return entries;
 }
 
-std::uint16_t PrimitivePolygon::writePutList(DataBufferOut& out, const CadPoint& offset, std::uint16_t indent,
-                                             bool writePut) const {
-    if (!isWritable())
-        return 0;
-    const bool withHoles = getHoleCount() > 0;
+namespace {
+
+// The edge from vertex j - 1 to vertex j of a contour of m vertices (vertex m is vertex 0 again).
+PolyEdge contourEdge(const CadPolygon& contour, int j, int m) {
+    return PolyEdge(*contour[std::size_t(j - 1)], *contour[std::size_t(j % m)]);
+}
+
+int edgeCountOf(const CadPolygon& contour) {
+    const int m = contour.getVertexCount();
+    return contour.isClosed() ? m + 1 : m;
+}
+
+} // namespace
+
+std::vector<const CadPolygon*> PrimitivePolygon::getPutContours() const {
+    std::vector<const CadPolygon*> contours{this};
+    for (int h = 0; h < getHoleCount(); ++h)
+        if (getHole(h)->isValid(false, NumberStep))
+            contours.push_back(getHole(h));
+    return contours;
+}
+
+int PrimitivePolygon::countPutEntries(const std::vector<const CadPolygon*>& contours, const CadPoint& offset) const {
+    const bool closing = contours.size() > 1 || isClosed();
+    int entries = 0;
+    for (const CadPolygon* contour : contours) {
+        const int m = contour->getVertexCount();
+        if (!isWritablePoint(*(*contour)[0], offset, false))
+            return -1;
+        entries += closing ? 2 : 1; // the first vertex and the closing entry
+        for (int j = 1, count = edgeCountOf(*contour); j < count; ++j) {
+            const PolyEdge edge = contourEdge(*contour, j, m);
+            if (std::fabs(edge.getSweep()) <= NumberStep) {
+                if (!isWritablePoint(edge.getEnd(), offset, false))
+                    return -1;
+                entries += 1;
+            } else {
+                if (!isWritablePoint(edge.getCentre(), offset, false) || !isWritableAngle(edge.getSweep()))
+                    return -1;
+                entries += 2;
+            }
+        }
+        if (entries > MaxPutEntries)
+            return -1;
+    }
+    return entries;
+}
+
+void PrimitivePolygon::writePutEntries(DataBufferOut& out, const std::vector<const CadPolygon*>& contours,
+                                       const CadPoint& offset, std::uint16_t indent, bool writePut) const {
+    const bool withHoles = contours.size() > 1;
     const bool closing = withHoles || isClosed();
     if (writePut) {
         writeIndent(out, indent);
         out << "put ";
     }
     std::uint16_t lineIndent = 0;
-    int entries = 0;
-    const int contours = getHoleCount() + 1;
-    for (int c = 0; c < contours; ++c) {
-        const CadPolygon& contour = c == 0 ? static_cast<const CadPolygon&>(*this) : *getHole(c - 1);
+    for (std::size_t c = 0; c < contours.size(); ++c) {
+        const CadPolygon& contour = *contours[c];
         const int m = contour.getVertexCount();
-        if (m == 0)
-            continue;
-        const int count = contour.isClosed() ? m + 1 : m;
+        const int count = edgeCountOf(contour);
         writeIndent(out, lineIndent);
         writeCoordinates2D(out, *contour[0], offset, true);
         out << " 1,\n";
-        ++entries;
         lineIndent = std::uint16_t(indent + 1);
         for (int j = 1; j < count; ++j)
-            entries += writePutEdge(out, PolyEdge(*contour[std::size_t(j - 1)], *contour[std::size_t(j % m)]), offset,
-                                    lineIndent, closing || j + 1 < count);
+            writePutEdge(out, contourEdge(contour, j, m), offset, lineIndent, closing || j + 1 < count);
         if (closing) {
             writeIndent(out, lineIndent);
             if (withHoles) {
                 writeCoordinates2D(out, *contour[0], offset, true);
                 out << " -1";
-                if (c + 1 < contours)
+                if (c + 1 < contours.size())
                     out << ',';
                 out << '\n';
             } else {
                 out << "0, 0, 700\n";
             }
-            ++entries;
         }
     }
-    return std::uint16_t(entries);
+}
+
+int PrimitivePolygon::writeCheckedPutList(DataBufferOut& out, const CadPoint& offset, std::uint16_t indent,
+                                          bool writePut) const {
+    if (!isWritable())
+        return 0;
+    const std::vector<const CadPolygon*> contours = getPutContours();
+    const int entries = countPutEntries(contours, offset);
+    if (entries > 0)
+        writePutEntries(out, contours, offset, indent, writePut);
+    return entries;
+}
+
+std::uint16_t PrimitivePolygon::writePutList(DataBufferOut& out, const CadPoint& offset, std::uint16_t indent,
+                                             bool writePut) const {
+    return std::uint16_t(std::max(0, writeCheckedPutList(out, offset, indent, writePut)));
 }
 
 void PrimitivePolygon::writeContourStatements(DataBufferOut& out, ScriptAttributeBinding* binding,
@@ -141,13 +196,13 @@ void PrimitivePolygon::writeInlinePen(DataBufferOut& out, ScriptAttributeBinding
         out << int(pen.index);
 }
 
-void PrimitivePolygon::writeOutlineStatement(DataBufferOut& out, std::uint16_t n, std::uint16_t indent) const {
+void PrimitivePolygon::writeOutlineStatement(DataBufferOut& out, int n, std::uint16_t indent) const {
     writeIndent(out, indent);
     out << "poly2_a " << int(n) << ", 1, " << int(pen.index) << ", get(" << 3 * int(n) << ")\n";
 }
 
-void PrimitivePolygon::writeFilledStatement(DataBufferOut& out, ScriptAttributeBinding* binding, std::uint16_t n,
-                                            int mask, const AttributeIndex& secondPen, std::uint16_t indent) const {
+void PrimitivePolygon::writeFilledStatement(DataBufferOut& out, ScriptAttributeBinding* binding, int n, int mask,
+                                            const AttributeIndex& secondPen, std::uint16_t indent) const {
     writeIndent(out, indent);
     out << "poly2_b " << int(n) << ", " << mask << ", ";
     writeInlinePen(out, binding, fillPen, indent, 2);
@@ -156,19 +211,19 @@ void PrimitivePolygon::writeFilledStatement(DataBufferOut& out, ScriptAttributeB
     out << ", get(" << 3 * int(n) << ")\n";
 }
 
-std::uint16_t PrimitivePolygon::writePutListAndContour(DataBufferOut& out, ScriptAttributeBinding* binding,
-                                                       const CadPoint& offset, std::uint16_t indent) const {
-    const std::uint16_t n = writePutList(out, offset, indent, true);
-    if (n != 0)
+int PrimitivePolygon::writePutListAndContour(DataBufferOut& out, ScriptAttributeBinding* binding,
+                                             const CadPoint& offset, std::uint16_t indent) const {
+    const int n = writeCheckedPutList(out, offset, indent, true);
+    if (n > 0)
         writeContourStatements(out, binding, indent);
     return n;
 }
 
 bool PrimitivePolygon::writeScript2D(DataBufferOut& out, ScriptAttributeBinding* binding, const CadPoint& offset,
                                      std::uint16_t indent) const {
-    const std::uint16_t n = writes2D ? writePutListAndContour(out, binding, offset, indent) : 0;
-    if (n == 0)
-        return true;
+    const int n = writes2D ? writePutListAndContour(out, binding, offset, indent) : 0;
+    if (n <= 0)
+        return n == 0;
     if (filled)
         writeFilledStatement(out, binding, n, pen.index > 0 ? 3 : 2, fillPen, indent);
     else

@@ -5,6 +5,7 @@
 // or "poly2_b" (filled) statement that takes the stored values back with "get". Drawn into a
 // RenderContext through RenderContext::drawPolygon; its own draw draws nothing.
 #include <cstdint>
+#include <vector>
 
 #include "geometry/CadPolygon.h"
 #include "hostapi/Primitives.h"
@@ -49,11 +50,15 @@ public:
                        std::uint16_t indent) const override;
     bool draw(RenderContext& context, const CadPoint& offset) const override;
 
+    // The most entries a put list holds: the statements count them in 16 bits.
+    static constexpr int MaxPutEntries = 65535;
+
     // The put list (with writePut after indent tabs and "put "): per contour its first vertex with
     // status 1, one entry per straight edge and two per arc edge, and for a closed polygon a closing
-    // entry (the first vertex with -1 when there are holes, else 0, 0, 700). The number of entries;
-    // 0 and nothing written when writes 2D is off or the polygon is not valid (self-intersection
-    // tested).
+    // entry (the first vertex with -1 when there are holes, else 0, 0, 700). Holes that are not
+    // valid (fewer than three vertices, or two without an arc) are left out. The number of entries;
+    // 0 and nothing written when writes 2D is off, the polygon is not valid (self-intersection
+    // tested), it has more than MaxPutEntries entries or a number that is not writable.
     std::uint16_t writePutList(DataBufferOut& out, const CadPoint& offset, std::uint16_t indent, bool writePut) const;
     // The pen and line type statements; true.
     bool writeContourAttributes(DataBufferOut& out, ScriptAttributeBinding* binding, const CadPoint& offset,
@@ -69,14 +74,26 @@ protected:
     // A pen as an inline value of the binding (the binding's indent tabs first), else its index.
     static void writeInlinePen(DataBufferOut& out, ScriptAttributeBinding* binding, const AttributeIndex& pen,
                                std::uint16_t indent, int slot);
-    // The put list, then the contour statements; the number of entries (0: nothing was written).
-    std::uint16_t writePutListAndContour(DataBufferOut& out, ScriptAttributeBinding* binding, const CadPoint& offset,
-                                         std::uint16_t indent) const;
+    // The put list, then the contour statements; the number of entries, 0 when there is nothing to
+    // write and -1 when the list cannot be written (nothing was written for either).
+    int writePutListAndContour(DataBufferOut& out, ScriptAttributeBinding* binding, const CadPoint& offset,
+                               std::uint16_t indent) const;
     // "poly2_a n, 1, pen, get(3n)".
-    void writeOutlineStatement(DataBufferOut& out, std::uint16_t n, std::uint16_t indent) const;
+    void writeOutlineStatement(DataBufferOut& out, int n, std::uint16_t indent) const;
     // "poly2_b n, mask, fill pen (slot 2), second pen (slot 3), get(3n)".
-    void writeFilledStatement(DataBufferOut& out, ScriptAttributeBinding* binding, std::uint16_t n, int mask,
+    void writeFilledStatement(DataBufferOut& out, ScriptAttributeBinding* binding, int n, int mask,
                               const AttributeIndex& secondPen, std::uint16_t indent) const;
+
+private:
+    // The outline, then the holes that pass the validity test: an empty or two-point hole written
+    // would leave the entry before it with a comma that runs on into the next statement.
+    std::vector<const CadPolygon*> getPutContours() const;
+    // The number of entries, or -1 when there are more than MaxPutEntries or a number is not writable.
+    int countPutEntries(const std::vector<const CadPolygon*>& contours, const CadPoint& offset) const;
+    void writePutEntries(DataBufferOut& out, const std::vector<const CadPolygon*>& contours, const CadPoint& offset,
+                         std::uint16_t indent, bool writePut) const;
+    // writePutList with its refusal told apart: -1 when the list cannot be written.
+    int writeCheckedPutList(DataBufferOut& out, const CadPoint& offset, std::uint16_t indent, bool writePut) const;
 };
 
 // One edge of a put list: the end point with status 1, or for an arc the centre with 901 and a second

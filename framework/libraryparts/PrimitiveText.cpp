@@ -37,6 +37,8 @@ bool PrimitiveText::writeScript2D(DataBufferOut& out, ScriptAttributeBinding* bi
                                   std::uint16_t indent) const {
     if (!writes2D)
         return true;
+    if (!isWritablePoint(getAnchor(), offset, false))
+        return false;
     writeAttributeStatements(out, binding, indent, 0, true);
     writeIndent(out, indent);
     out << "text2 ";

@@ -158,7 +158,22 @@ void Model3D::setElementBodies(const hostapi::Guid& element, std::vector<Body3D>
     elements_.push_back(entry);
 }
 
+void Model3D::setElementRecords(const hostapi::Guid& element, std::int32_t first, std::int32_t last,
+                                std::vector<BodyRecords3D> bodies) {
+    for (auto& b : bodies) {
+        bodies_.emplace_back();
+        records_.emplace(std::int32_t(bodies_.size()), std::move(b));
+    }
+    recordElements_.push_back({element, first, last});
+}
+
 Result Model3D::elementInfo(const hostapi::Guid& element, hostapi::Element3DInfo& info) const {
+    for (const auto& e : recordElements_)
+        if (e.guid == element) {
+            info.firstBody = e.first;
+            info.lastBody = e.last;
+            return err::NoError;
+        }
     for (const auto& e : elements_)
         if (e.guid == element && e.last >= e.first) {
             info.firstBody = e.first;
@@ -168,89 +183,82 @@ Result Model3D::elementInfo(const hostapi::Guid& element, hostapi::Element3DInfo
     return err::NoData;
 }
 
+BodyRecords3D Model3D::records(const Body3D& b) {
+    BodyRecords3D records;
+    hostapi::BodyComponent& r = records.body;
+    r.polygonCount = std::int32_t(b.polygons.size());
+    r.edgeCount = std::int32_t(b.edges.size());
+    r.vertexCount = std::int32_t(b.vertices.size());
+    r.status = b.status;
+    r.pen = b.pen;
+    r.material = b.material;
+    r.transform = b.transform;
+    for (std::size_t i = 0; i < b.vertices.size(); ++i) {
+        const Coord3D p = b.transformed(b.vertices[i]);
+        const float x = float(p.x), y = float(p.y), z = float(p.z);
+        if (i == 0 || x < r.xMin)
+            r.xMin = x;
+        if (i == 0 || y < r.yMin)
+            r.yMin = y;
+        if (i == 0 || z < r.zMin)
+            r.zMin = z;
+        if (i == 0 || x > r.xMax)
+            r.xMax = x;
+        if (i == 0 || y > r.yMax)
+            r.yMax = y;
+        if (i == 0 || z > r.zMax)
+            r.zMax = z;
+    }
+    // The polygon edges of the body are the polygons' lists one after the other.
+    for (const auto& p : b.polygons) {
+        const std::int32_t first = std::int32_t(records.polygonEdges.size()) + 1;
+        records.polygons.push_back({first, first + std::int32_t(p.edges.size()) - 1, p.normal, p.status, p.material});
+        for (std::int32_t edge : p.edges)
+            records.polygonEdges.push_back({edge});
+    }
+    for (const Body3D::Edge& e : b.edges)
+        records.edges.push_back({e.vertex1, e.vertex2, e.status, e.pen});
+    for (const Coord3D& v : b.vertices)
+        records.vertices.push_back({v.x, v.y, v.z});
+    for (const hostapi::Vector3D& v : b.vectors)
+        records.vectors.push_back({v.x, v.y, v.z});
+    return records;
+}
+
 Result Model3D::readComponent(hostapi::Component3D& c) {
-    const auto inRange = [](std::int32_t index, std::size_t size) { return index >= 1 && std::size_t(index) <= size; };
     if (c.type == component3d::Body) {
-        if (!inRange(c.index, bodies_.size()))
+        if (c.index < 1 || std::size_t(c.index) > bodies_.size())
             return err::BadParameter;
         currentBody_ = c.index;
-        const Body3D& b = bodies_[std::size_t(c.index - 1)];
-        // The polygon edges of the body are the polygons' lists one after the other.
-        polygonStarts_.assign(1, 1);
-        for (const auto& p : b.polygons)
-            polygonStarts_.push_back(polygonStarts_.back() + std::int32_t(p.edges.size()));
-        hostapi::BodyComponent& r = c.body;
-        r = {};
-        r.polygonCount = std::int32_t(b.polygons.size());
-        r.edgeCount = std::int32_t(b.edges.size());
-        r.vertexCount = std::int32_t(b.vertices.size());
-        r.status = b.status;
-        r.pen = b.pen;
-        r.material = b.material;
-        r.transform = b.transform;
-        for (std::size_t i = 0; i < b.vertices.size(); ++i) {
-            const Coord3D p = b.transformed(b.vertices[i]);
-            const float x = float(p.x), y = float(p.y), z = float(p.z);
-            if (i == 0 || x < r.xMin)
-                r.xMin = x;
-            if (i == 0 || y < r.yMin)
-                r.yMin = y;
-            if (i == 0 || z < r.zMin)
-                r.zMin = z;
-            if (i == 0 || x > r.xMax)
-                r.xMax = x;
-            if (i == 0 || y > r.yMax)
-                r.yMax = y;
-            if (i == 0 || z > r.zMax)
-                r.zMax = z;
-        }
+        const auto given = records_.find(c.index);
+        current_ = given != records_.end() ? given->second : records(bodies_[std::size_t(c.index - 1)]);
+        c.body = current_.body;
         return err::NoError;
     }
     if (currentBody_ == 0)
         return err::BadParameter;
-    const Body3D& b = bodies_[std::size_t(currentBody_ - 1)];
+    return readRecord(current_, c);
+}
+
+Result Model3D::readRecord(const BodyRecords3D& records, hostapi::Component3D& c) const {
+    // The record of the 1-based index from the list, or BadParameter past it.
+    const auto take = [&c](const auto& list, auto& record) {
+        if (c.index < 1 || std::size_t(c.index) > list.size())
+            return err::BadParameter;
+        record = list[std::size_t(c.index - 1)];
+        return err::NoError;
+    };
     switch (c.type) {
-    case component3d::Polygon: {
-        if (!inRange(c.index, b.polygons.size()))
-            return err::BadParameter;
-        const std::int32_t first = polygonStarts_[std::size_t(c.index - 1)];
-        const Body3D::Polygon& p = b.polygons[std::size_t(c.index - 1)];
-        c.polygon.firstPolygonEdge = first;
-        c.polygon.lastPolygonEdge = first + std::int32_t(p.edges.size()) - 1;
-        c.polygon.normalIndex = p.normal;
-        c.polygon.status = p.status;
-        c.polygon.material = p.material;
-        return err::NoError;
-    }
-    case component3d::PolygonEdge: {
-        if (c.index < 1 || c.index >= polygonStarts_.back())
-            return err::BadParameter;
-        const auto next = std::upper_bound(polygonStarts_.begin(), polygonStarts_.end(), c.index);
-        const std::size_t p = std::size_t(next - polygonStarts_.begin()) - 1;
-        c.polygonEdge.edge = b.polygons[p].edges[std::size_t(c.index - polygonStarts_[p])];
-        return err::NoError;
-    }
-    case component3d::Edge: {
-        if (!inRange(c.index, b.edges.size()))
-            return err::BadParameter;
-        const Body3D::Edge& e = b.edges[std::size_t(c.index - 1)];
-        c.edge = {e.vertex1, e.vertex2, e.status, e.pen};
-        return err::NoError;
-    }
-    case component3d::Vertex: {
-        if (!inRange(c.index, b.vertices.size()))
-            return err::BadParameter;
-        const Coord3D& v = b.vertices[std::size_t(c.index - 1)];
-        c.vertex = {v.x, v.y, v.z};
-        return err::NoError;
-    }
-    case component3d::Vector: {
-        if (!inRange(c.index, b.vectors.size()))
-            return err::BadParameter;
-        const hostapi::Vector3D& v = b.vectors[std::size_t(c.index - 1)];
-        c.vector = {v.x, v.y, v.z};
-        return err::NoError;
-    }
+    case component3d::Polygon:
+        return take(records.polygons, c.polygon);
+    case component3d::PolygonEdge:
+        return take(records.polygonEdges, c.polygonEdge);
+    case component3d::Edge:
+        return take(records.edges, c.edge);
+    case component3d::Vertex:
+        return take(records.vertices, c.vertex);
+    case component3d::Vector:
+        return take(records.vectors, c.vector);
     default:
         return err::BadParameter;
     }
@@ -403,8 +411,10 @@ void Model3D::install(Host& host) {
 void Model3D::reset() {
     bodies_.clear();
     elements_.clear();
+    recordElements_.clear();
+    records_.clear();
     currentBody_ = 0;
-    polygonStarts_.clear();
+    current_ = {};
     materials_.clear();
     textures_.clear();
     bounds_.reset();

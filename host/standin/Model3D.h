@@ -45,6 +45,18 @@ struct Body3D {
     hostapi::Coord3D transformed(const hostapi::Coord3D& vertex) const;
 };
 
+// A body as its component records, answered as they stand: the body record's counts, the polygons'
+// ranges and every index in the records may disagree with what the lists hold, as in a damaged
+// model. Entry i of a list is the component of index i + 1; indices past a list are refused.
+struct BodyRecords3D {
+    hostapi::BodyComponent body;
+    std::vector<hostapi::PolygonComponent> polygons;
+    std::vector<hostapi::PolygonEdgeComponent> polygonEdges;
+    std::vector<hostapi::EdgeComponent> edges;
+    std::vector<hostapi::VertexComponent> vertices;
+    std::vector<hostapi::NormalComponent> vectors;
+};
+
 class Model3D {
 public:
     // A body of faces, each a list of contours (the outline, then its holes) of 0-based vertex
@@ -65,6 +77,14 @@ public:
     // element to the exported model.
     void setElementBodies(const hostapi::Guid& element, std::vector<Body3D> bodies);
     const std::vector<Body3D>& bodies() const { return bodies_; }
+    // The records a body is answered with: its polygons' edge lists one after the other as the polygon
+    // edges, its vertices as stored, the box of the transformed vertices.
+    static BodyRecords3D records(const Body3D& body);
+    // A damaged model: the bodies' records are appended to the component list, and 'G3DI' answers
+    // the element's range of bodies as given, whatever the list holds (the first body appended has
+    // the index bodies().size() + 1). Neither is part of the exported model.
+    void setElementRecords(const hostapi::Guid& element, std::int32_t first, std::int32_t last,
+                           std::vector<BodyRecords3D> bodies);
 
     hostapi::Result elementInfo(const hostapi::Guid& element, hostapi::Element3DInfo& info) const;
     hostapi::Result readComponent(hostapi::Component3D& component);
@@ -87,10 +107,14 @@ private:
         hostapi::Guid guid;
         std::int32_t first = 0, last = 0;
     };
-    std::vector<Body3D> bodies_;
+    hostapi::Result readRecord(const BodyRecords3D& records, hostapi::Component3D& component) const;
+
+    std::vector<Body3D> bodies_; // bodies given as records stand here as empty bodies
     std::vector<ElementBodies> elements_;
-    std::int32_t currentBody_ = 0;            // 1-based; 0 none read yet
-    std::vector<std::int32_t> polygonStarts_; // the current body's first polygon edge per polygon, and the end
+    std::vector<ElementBodies> recordElements_;
+    std::map<std::int32_t, BodyRecords3D> records_; // by 1-based index in the component list
+    std::int32_t currentBody_ = 0;                  // 1-based; 0 none read yet
+    BodyRecords3D current_;                         // the records of the current body
     std::vector<ModelerAPI::Material> materials_;
     std::vector<ModelerAPI::Texture> textures_;
     std::optional<hostapi::Box3D> bounds_;

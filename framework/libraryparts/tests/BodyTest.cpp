@@ -2,6 +2,7 @@
 // GDL body writer.
 #include <algorithm>
 #include <climits>
+#include <limits>
 #include <set>
 #include <sstream>
 
@@ -185,6 +186,104 @@ TEST_F(Bodies, AnElementWithoutA3DModelIsEmpty) {
     link.elementGuid = Guid(hostapi::Guid{0x454C454D00000000ull, 2});
     EXPECT_TRUE(Element3D(link, nullptr).isEmpty());
     EXPECT_FALSE(Element3D(link, nullptr).isEmpty());
+}
+
+// Component records of a damaged model, read through the stand-in as the host hands them over: each
+// case leaves the element without bodies (a body the checks refuse is none); unchanged, the same
+// records give the cube.
+TEST_F(Bodies, DamagedComponentRecordsGiveNoBody) {
+    const standin::BodyRecords3D cube = standin::Model3D::records(standin::Model3D::cube({0, 0, 0}, 1));
+    struct Range {
+        std::int32_t first, last;
+    };
+    using Change = void (*)(standin::BodyRecords3D&, Range&);
+    const struct {
+        const char* what;
+        Change change;
+    } cases[] = {
+        {"polygon count past the records", [](auto& r, auto&) { r.body.polygonCount = INT_MAX; }},
+        {"negative polygon count", [](auto& r, auto&) { r.body.polygonCount = -1; }},
+        {"least edge count", [](auto& r, auto&) { r.body.edgeCount = INT_MIN; }},
+        {"negative vertex count", [](auto& r, auto&) { r.body.vertexCount = -8; }},
+        {"polygon edges from 0", [](auto& r, auto&) { r.polygons[0].firstPolygonEdge = 0; }},
+        {"polygon edges from the least index", [](auto& r, auto&) { r.polygons[0].firstPolygonEdge = INT_MIN; }},
+        {"polygon edges up to the greatest index", [](auto& r, auto&) { r.polygons[5].lastPolygonEdge = INT_MAX; }},
+        {"least normal index", [](auto& r, auto&) { r.polygons[0].normalIndex = INT_MIN; }},
+        {"least edge number", [](auto& r, auto&) { r.polygonEdges[0].edge = INT_MIN; }},
+        {"edge past the edge count", [](auto& r, auto&) { r.body.edgeCount = 11; }},
+        {"vertex past the vertex count", [](auto& r, auto&) { r.body.vertexCount = 7; }},
+        {"vertex 0", [](auto& r, auto&) { r.edges[0].vertex1 = 0; }},
+        {"bodies from 0", [](auto&, Range& range) { range.first = 0; }},
+        {"bodies backwards", [](auto&, Range& range) { range.first = range.last + 1; }},
+        {"bodies up to the greatest index", [](auto&, Range& range) { range.last = INT_MAX; }},
+    };
+    std::uint64_t number = 0;
+    const auto read = [&](const standin::BodyRecords3D& records, Change change) {
+        standin::BodyRecords3D changed = records;
+        const hostapi::Guid guid{0x454C454D00000000ull, ++number};
+        const std::int32_t index = std::int32_t(host.model3D().bodies().size()) + 1;
+        Range range{index, index};
+        if (change)
+            change(changed, range);
+        host.model3D().setElementRecords(guid, range.first, range.last, {changed});
+        ElementLink link;
+        link.elementGuid = Guid(guid);
+        return std::make_unique<Element3D>(link, nullptr);
+    };
+    expectCube(*read(cube, nullptr));
+    for (const auto& c : cases) {
+        const auto model = read(cube, c.change);
+        EXPECT_TRUE(model->isEmpty()) << c.what;
+        EXPECT_EQ(std::unique_ptr<Cube>(model->getBounds()), nullptr) << c.what;
+    }
+
+    // A refused body leaves its neighbours: the damaged first of two is dropped.
+    standin::BodyRecords3D damaged = cube;
+    damaged.body.polygonCount = INT_MAX;
+    const hostapi::Guid pair{0x454C454D00000000ull, ++number};
+    const std::int32_t first = std::int32_t(host.model3D().bodies().size()) + 1;
+    host.model3D().setElementRecords(pair, first, first + 1, {damaged, cube});
+    ElementLink link;
+    link.elementGuid = Guid(pair);
+    expectCube(Element3D(link, nullptr));
+
+    // A polygon whose range runs backwards is no refusal: it adds no face, the next takes its place.
+    const auto skipped =
+        read(cube, [](auto& r, auto&) { r.polygons[2].lastPolygonEdge = r.polygons[2].firstPolygonEdge - 1; });
+    ASSERT_EQ(skipped->getFaceCount(0), 5);
+    EXPECT_EQ(skipped->getFace(0, 2).getData()->hostPolygon, 4);
+}
+
+TEST_F(Bodies, ABodyWithANumberThatIsNotFiniteIsNotWritten) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    using Change = void (*)(standin::BodyRecords3D&, double);
+    const struct {
+        const char* what;
+        Change change;
+        CadPoint offset;
+    } cases[] = {
+        {"a vertex at nan", [](auto& r, double value) { r.vertices[5].y = value; }, {}},
+        {"a normal of nan", [](auto& r, double value) { r.vectors[1].z = value; }, {}},
+        {"a vertex beyond the offset's reach", [](auto& r, double) { r.vertices[7].x = 1.7e308; }, {1.7e308, 0, 0}},
+    };
+    std::uint64_t number = 0;
+    for (const auto& c : cases) {
+        standin::BodyRecords3D records = standin::Model3D::records(standin::Model3D::cube({0, 0, 0}, 1));
+        c.change(records, nan);
+        const hostapi::Guid guid{0x454C454D00000000ull, ++number};
+        const std::int32_t index = std::int32_t(host.model3D().bodies().size()) + 1;
+        host.model3D().setElementRecords(guid, index, index, {records});
+        ElementLink link;
+        link.elementGuid = Guid(guid);
+        auto cube = std::make_shared<Element3D>(link, nullptr);
+        ASSERT_EQ(cube->getBodyCount(), 1) << c.what;
+        ScriptAttributeBinding binding(nullptr);
+        String target;
+        DataBufferOut out(&target);
+        EXPECT_FALSE(PrimitiveBody(cube, false, true).writeScript3D(out, &binding, c.offset, 0)) << c.what;
+        out.flush();
+        EXPECT_EQ(text(target), "") << c.what;
+    }
 }
 
 TEST_F(Bodies, APlaneThroughTheMiddleCutsTheFourUprightEdges) {

@@ -1,7 +1,10 @@
 // GDL script text of the 2D primitives and the attribute binding, written through a DataBufferOut over
 // a String as a product writing a library part's 2D script would.
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <numbers>
+#include <vector>
 
 #include "Src/Environment/DataBufferOut.h"
 #include "Src/Environment/NumberText.h"
@@ -299,6 +302,145 @@ TEST_F(Script, HolesCloseEachContourWithItsFirstVertex) {
     PrimitivePolygon p(withHole, 0, AttributeIndex(1), AttributeIndex(1));
     EXPECT_EQ(script2D(p), "put 0, 0, 1,\n\t4, 0, 1,\n\t4, 4, 1,\n\t0, 4, 1,\n\t0, 0, 1,\n\t0, 0, -1,\n"
                            "\t1, 1, 1,\n\t1, 2, 1,\n\t2, 2, 1,\n\t1, 1, 1,\n\t1, 1, -1\npoly2_a 11, 1, 1, get(33)\n");
+}
+
+TEST_F(Script, HolesThatAreNotValidAreLeftOutAndTheCommasFollowTheContoursWritten) {
+    const std::string outlineEntries = "put 0, 0, 1,\n\t4, 0, 1,\n\t4, 4, 1,\n\t0, 4, 1,\n\t0, 0, 1,\n";
+    const std::string withTriangle = outlineEntries + "\t0, 0, -1,\n\t1, 1, 1,\n\t1, 2, 1,\n\t2, 2, 1,\n"
+                                                      "\t1, 1, 1,\n\t1, 1, -1\npoly2_a 11, 1, 1, get(33)\n";
+    const auto triangle = [] { return new CadPolygon(polygon({{1, 1}, {1, 2}, {2, 2}})); };
+    const auto empty = [] { return new CadPolygon(0, 0, true); };
+    const auto twoPoints = [] { return new CadPolygon(polygon({{1, 1}, {2, 2}})); };
+    const struct {
+        const char* what;
+        std::vector<CadPolygon* (*)()> holes;
+        std::string text;
+    } cases[] = {
+        {"an empty hole alone", {empty}, outlineEntries + "\t0, 0, 700\npoly2_a 6, 1, 1, get(18)\n"},
+        {"a two-point hole before a triangle", {twoPoints, triangle}, withTriangle},
+        {"an empty hole after a triangle", {triangle, empty}, withTriangle},
+    };
+    for (const auto& c : cases) {
+        CadPolygon shape = polygon({{0, 0}, {4, 0}, {4, 4}, {0, 4}});
+        for (auto hole : c.holes)
+            shape.addHole(hole());
+        EXPECT_EQ(script2D(PrimitivePolygon(shape, 0, AttributeIndex(1), AttributeIndex(1))), c.text) << c.what;
+    }
+}
+
+TEST_F(Script, PutListsOfMoreEntriesThanTheirCountHoldsAreNotWritten) {
+    // An open polyline has one entry per vertex; the statements count entries in 16 bits.
+    for (int entries : {65535, 65536, 65537, 70000}) {
+        CadPolygon line(0, 0, false);
+        for (int i = 0; i < entries; ++i)
+            line.push_back(new PolyPoint(CadPoint(i, 0, 0), 0.0, 0));
+        PrimitivePolygon outline(line, 0, AttributeIndex(1), AttributeIndex(1));
+        ScriptAttributeBinding binding(nullptr);
+        bool answer = false;
+        const std::string s = script2D(outline, &binding, {}, 0, &answer);
+        const bool fits = entries <= 65535;
+        EXPECT_EQ(answer, fits) << entries;
+        if (fits)
+            EXPECT_TRUE(s.ends_with("pen 1\nline_type 1\npoly2_a 65535, 1, 1, get(196605)\n")) << s.size();
+        else
+            EXPECT_TRUE(s.empty()) << entries << " entries wrote " << s.size() << " bytes";
+        EXPECT_EQ(written([&](DataBufferOut& out) { return outline.writePutList(out, {}, 0, true) != 0; }).empty(),
+                  !fits)
+            << entries;
+    }
+}
+
+TEST_F(Script, PrimitivesWithANumberThatIsNotFiniteWriteNothingAndAnswerFalse) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const AttributeIndex one(1);
+    const auto arc = [&](CadPoint centre, double radius, double sweep, double start, double ratio = 1.0) {
+        PrimitiveArc a(CadArc(centre, radius, sweep, start, Vector3(0, 0, 1)), 0, one, one);
+        a.axisRatio = ratio;
+        return a;
+    };
+    const auto openLine = [](std::initializer_list<std::pair<double, double>> points, double sweep = 0.0) {
+        CadPolygon p = polygon(points, false);
+        p[1]->sweep = sweep;
+        return p;
+    };
+    hostapi::PrimitivePolygonRecord record;
+    record.header.pen = 1;
+    hostapi::PrimitiveFillRecord pattern;
+    pattern.fillType = 8;
+    pattern.matrix[2] = nan;
+    ScriptAttributeBinding binding(nullptr);
+    const CadPoint none;
+    const struct {
+        const char* what;
+        std::function<bool(DataBufferOut&)> write;
+    } cases[] = {
+        {"line2 nan, 0, inf, -inf",
+         [&](auto& out) {
+             return PrimitiveLine(CadPoint(nan, 0, 0), CadPoint(inf, -inf, 0), 0, one, one)
+                 .writeScript2D(out, &binding, none, 0);
+         }},
+        {"lin_ with z nan",
+         [&](auto& out) {
+             return PrimitiveLine(CadPoint(), CadPoint(1, 0, nan), 0, one, one, true, true)
+                 .writeScript3D(out, &binding, none, 0);
+         }},
+        {"hotspot2 whose rounding overflows",
+         [&](auto& out) {
+             return PrimitivePoint(CadPoint(2e303, 0, 0), 0, one).writeScript2D(out, &binding, none, 0);
+         }},
+        {"hotspot2 whose offset overflows",
+         [&](auto& out) {
+             return PrimitivePoint(CadPoint(0, 1.7e308, 0), 0, one)
+                 .writeScript2D(out, &binding, CadPoint(0, 1.7e308, 0), 0);
+         }},
+        {"hotspot with z -inf",
+         [&](auto& out) {
+             return PrimitivePoint(CadPoint(0, 0, -inf), 0, one, true, true).writeScript3D(out, &binding, none, 0);
+         }},
+        {"text2 at nan",
+         [&](auto& out) {
+             return PrimitiveText(String("A"), CadPoint(nan, 0, 0), 0.0, 0, one).writeScript2D(out, &binding, none, 0);
+         }},
+        {"circle2 of radius nan",
+         [&](auto& out) { return arc(CadPoint(), nan, 0.0, 0.0).writeScript2D(out, &binding, none, 0); }},
+        {"arc2 of sweep inf",
+         [&](auto& out) { return arc(CadPoint(), 1, inf, 0.0).writeScript2D(out, &binding, none, 0); }},
+        {"arc2 whose angle in degrees overflows",
+         [&](auto& out) { return arc(CadPoint(), 1, 1.0, 1e303).writeScript2D(out, &binding, none, 0); }},
+        {"mulx inf",
+         [&](auto& out) { return arc(CadPoint(), 1, 1.0, 0.0, inf).writeScript2D(out, &binding, none, 0); }},
+        {"a put list vertex at nan",
+         [&](auto& out) {
+             return PrimitivePolygon(openLine({{0, 0}, {nan, 1}}), 0, one, one).writeScript2D(out, &binding, none, 0);
+         }},
+        {"a put list arc of sweep inf",
+         [&](auto& out) {
+             return PrimitivePolygon(openLine({{0, 0}, {1, 0}}, inf), 0, one, one)
+                 .writeScript2D(out, &binding, none, 0);
+         }},
+        {"a distorted fill matrix with nan",
+         [&](auto& out) {
+             return PrimitiveDistortedHatch(record, pattern, polygon({{0, 0}, {1, 0}, {1, 1}}), true, false)
+                 .writeScript2D(out, &binding, none, 0);
+         }},
+    };
+    for (const auto& c : cases) {
+        bool answer = true;
+        EXPECT_EQ(written(c.write, &answer), "") << c.what;
+        EXPECT_FALSE(answer) << c.what;
+    }
+
+    // Large numbers below the limit are written, and a number the statement does not hold is not
+    // looked at: a 2D line's z, a distorted fill's matrix without a binding.
+    EXPECT_EQ(script2D(PrimitivePoint(CadPoint(1e300, 0, 0), 0, one)), "hotspot2 1e+300, 0\n");
+    EXPECT_EQ(script2D(PrimitiveLine(CadPoint(), CadPoint(1, 0, nan), 0, one, one)), "line2 0, 0, 1, 0\n");
+    bool answer = false;
+    const std::string plain =
+        script2D(PrimitiveDistortedHatch(record, pattern, polygon({{0, 0}, {1, 0}, {1, 1}}), true, false), nullptr,
+                 none, 0, &answer);
+    EXPECT_TRUE(answer);
+    EXPECT_TRUE(plain.ends_with("poly2_b 5, 3, 1, 0, get(15)\n")) << plain;
 }
 
 TEST_F(Script, HatchesDefineEachGradientOnceAndFollowTheCurrentFill) {
