@@ -1,10 +1,12 @@
-// Byte-driven edits of a tree view (insert at the end, before an item, as a last child; erase; select;
-// clear) with, after each, the checks: the depth-first walk visits the host's order and steps back along
-// it, the selection walk is the host's selection, the sibling walk is the root's children, and collect
-// gives only items that meet its flags, never the root.
+// Byte-driven edits of a tree view (insert at the end, before an item, as a last child, a deep chain below
+// an item; erase; select; clear; expand or collapse a whole subtree) with, after each, the checks: the
+// depth-first walk visits the host's order and steps back along it, the selection walk is the host's
+// selection, the sibling walk is the root's children, and collect gives only items that meet its flags,
+// never the root.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <set>
 #include <stdexcept>
 #include <vector>
 
@@ -18,6 +20,8 @@ namespace {
 
 using kestrova::TreeViewControl;
 namespace dgtree = hostapi::dgtree;
+
+constexpr std::size_t MaxItems = 40000;
 
 void check(bool ok) {
     if (!ok)
@@ -97,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i + 1 < size; i += 2) {
         const std::vector<std::int32_t> order = hostOrder(d, id);
         const std::int32_t pick = order.empty() ? -1 : order[data[i + 1] % order.size()];
-        switch (data[i] % 8) {
+        switch (data[i] % 10) {
         case 0:
             tree->insert(tree->end());
             break;
@@ -145,10 +149,38 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (data[i + 1] % 8 == 0)
                 tree->clear();
             break;
-        default:
+        case 7:
             if (pick != -1)
                 tree->iteratorAt(pick)->expand(data[i + 1] & 1);
             break;
+        case 8:
+            // A chain deeper than the call stack would allow a walk that recursed per level.
+            if (pick != -1 && order.size() < MaxItems) {
+                std::int32_t parent = pick;
+                for (int n = (data[i + 1] + 1) * 64; n > 0 && parent != -1; --n) {
+                    TreeViewControl::iterator made = tree->iteratorAt(parent)->appendChild();
+                    parent = made.atEnd() ? -1 : made->getTreeItem();
+                }
+            }
+            break;
+        default: {
+            const bool expand = data[i + 1] & 1;
+            const TreeViewControl::iterator from =
+                (data[i + 1] & 2) || pick == -1 ? tree->end() : tree->iteratorAt(pick);
+            if (expand)
+                tree->expandAll(from);
+            else
+                tree->collapseAll(from);
+            // Every item of the subtree, found in one pass: the host order has parents before children.
+            std::set<std::int32_t> subtree{from.atEnd() ? tree->getRoot()->getTreeItem() : pick};
+            for (std::int32_t item : hostOrder(d, id)) {
+                if (!subtree.count(item) && !subtree.count(d.getTreeItem(id, 3, item, dgtree::Parent)))
+                    continue;
+                subtree.insert(item);
+                check(d.isTreeItemExpanded(id, 3, item) == expand);
+            }
+            break;
+        }
         }
         checkWalks(*tree, d, id);
     }

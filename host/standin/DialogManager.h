@@ -11,7 +11,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "hostapi/DialogItems.h"
@@ -433,6 +435,12 @@ public:
         bool drawing = true;
         std::int32_t redraws = 0;
         std::int32_t insertLimit = -1; // tests: refuse inserts once the count reaches it (-1 never)
+        // The host order with each item's place in it, and the places of the selected items; made on
+        // first use after an insert, a delete or a change of the selection (DialogItems.cpp).
+        mutable std::vector<std::int32_t> order;
+        mutable std::unordered_map<std::int32_t, std::size_t> places;
+        mutable std::set<std::size_t> selectedPlaces;
+        mutable bool orderKnown = false, selectionKnown = false;
     };
     // The tree of a tree view item (null when the item is no tree view).
     TreeView* tree(std::int16_t panelId, std::int16_t itemId);
@@ -495,7 +503,9 @@ private:
     // Tree views, check boxes, radio buttons and user controls (DialogItems.cpp).
     void playItemAction(std::int16_t panelId, const DialogAction& action);
     std::int32_t treeDrag(std::int16_t panelId, std::int16_t itemId, std::int32_t code, hostapi::TreeDragRecord& r);
-    std::vector<std::int32_t> treeOrder(const TreeView& tree) const;
+    // The host order of the tree's items (made when the tree changed) and the selected ones in it.
+    static const std::vector<std::int32_t>& treeOrder(const TreeView& tree);
+    static const std::set<std::size_t>& selectedPlaces(const TreeView& tree);
     std::map<std::pair<std::int16_t, std::int16_t>, TreeView> trees_;
     std::int32_t heldModifiers_ = 0;
     // Real edits: a value kept within the item's limits; typed text read as a number.
