@@ -23,6 +23,8 @@
 
 namespace standin {
 
+struct DrawRecord;
+
 // One message delivered to a panel and the observer's answer.
 struct DeliveredMessage {
     std::int32_t code = 0;
@@ -365,9 +367,11 @@ public:
     const std::vector<ProgressRecord>& progress() const { return progress_; }
     bool progressOpen() const { return progressOpen_; }
 
-    // A picture of the panel (frame, title, items, the selected tab page) as PNG; false when the
-    // panel is unknown or the file cannot be written.
+    // A picture of the panel (frame, title, items with their texts clipped to them, the selected tab
+    // page) as PNG; false when the panel is unknown or the file cannot be written. snapshotDrawing gives
+    // the drawing itself (null for an unknown panel).
     bool snapshot(std::int16_t panelId, const std::string& path) const;
+    std::shared_ptr<DrawRecord> snapshotDrawing(std::int16_t panelId) const;
     // Called at every dialog's open and close with its record (the runner writes snapshots there).
     std::function<void(const DialogRecord&)> onRecord;
 
