@@ -1069,7 +1069,19 @@ void DialogManager::play(std::int16_t panelId, const DialogAction& action) {
         if (p->hotKeysEnabled)
             deliver(panelId, dgmsg::HotKey, 0, std::uint64_t(action.number));
         break;
-    case K::Resize:
+    case K::Resize: {
+        // As a window manager does: only the directions of the grow type, never below the minimum size;
+        // the notifications carry the change made, and none come when nothing changes.
+        const std::int32_t width = (p->growType & 1) ? std::max(p->width + action.x, p->minWidth) : p->width;
+        const std::int32_t height = (p->growType & 2) ? std::max(p->height + action.y, p->minHeight) : p->height;
+        const std::int32_t dx = width - p->width, dy = height - p->height;
+        if (dx == 0 && dy == 0) {
+            log(p->owner, "resize",
+                std::to_string(panelId) + " " + std::to_string(action.x) + " " + std::to_string(action.y) +
+                    " [no change]",
+                0);
+            break;
+        }
         for (std::int16_t phase = 0; phase < 3; ++phase) {
             hostapi::ResizeRecord r;
             r.code = phase;

@@ -470,7 +470,9 @@ private:
         bool visible = false;
         std::int32_t x = 100, y = 100; // client position
         std::int32_t width = 0, height = 0, minWidth = 0, minHeight = 0;
-        std::int32_t growType = 0, fixPoint = 0, lastFixPoint = 0;
+        // Resources carry no grow type: a panel grows both ways until it sets one (0 none, 1 horizontal,
+        // 2 vertical, 3 both).
+        std::int32_t growType = 3, fixPoint = 0, lastFixPoint = 0;
         bool hasGuid = false;
         hostapi::Guid guid;
         std::int16_t focus = -1;
