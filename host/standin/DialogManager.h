@@ -102,6 +102,14 @@ struct DialogRecord {
     std::vector<hostapi::DialogItem> items;
 };
 
+// A scripted action the manager could not play as written (an item the dialog lacks, or one that cannot
+// take the action), or a dialog it aborted: one line naming the dialog, the action and the item.
+struct ScriptFault {
+    std::int16_t panelId = 0;
+    std::int16_t resourceId = 0;
+    std::string text;
+};
+
 // A progress window as recorded.
 struct ProgressRecord {
     std::string title;
@@ -330,9 +338,16 @@ public:
     void defineDialog(std::int16_t resourceId, std::vector<hostapi::DialogItem> items, std::string title = {});
     bool isOpen(std::int16_t panelId) const;
     bool exists(std::int16_t panelId) const { return panels_.count(panelId) != 0; }
-    // Scripts are taken by the dialogs in the order they open (host/README.md).
-    void script(DialogScript script) { scripts_.push_back({std::move(script), false}); }
+    // Scripts are taken by the dialogs in the order they open (host/README.md); gives the script's
+    // number, for scriptTaken.
+    std::size_t script(DialogScript script) {
+        scripts_.push_back({std::move(script), false});
+        return scripts_.size() - 1;
+    }
     std::size_t unusedScripts() const;
+    bool scriptTaken(std::size_t number) const { return number < scripts_.size() && scripts_[number].second; }
+    // Every fault of the scripts played so far, in order.
+    const std::vector<ScriptFault>& scriptFaults() const { return faults_; }
     void setMonitorRect(const hostapi::PanelRect& rect) { monitor_ = rect; }
     // Palette actions still waiting when no event loop is set; gives the number played.
     int runPaletteActions();
@@ -455,6 +470,8 @@ public:
     std::function<std::int32_t()> modifierState;
     std::function<std::int32_t(std::uint8_t type)> attributeCount;
 
+    // Notifications one played action may cause before its dialog is aborted as looping; the character
+    // notifications of one typed text count as one.
     static constexpr int NotificationLimit = 10000;
 
 private:
@@ -483,7 +500,9 @@ private:
         std::int16_t parent = 0, tabItem = 0, pageNumber = 0;
         std::deque<DialogAction> script;
         std::deque<std::int16_t> closeRequests;
-        int notifications = 0;
+        int notifications = 0; // of the action playing (or of the opening)
+        int played = 0;        // scripted actions played
+        bool scriptFailed = false;
         bool ended = false, accepted = false, aborted = false;
         std::string endNote;
         // An open group of item moves: (item, dx, dy, dWidth, dHeight) in call order, applied at its end.
@@ -498,7 +517,13 @@ private:
     Panel* panelOfItem(std::int16_t dialogId, std::int16_t itemId);
     bool loadTemplate(const hostapi::ResourceModule* module, std::int16_t resourceId, Panel& panel);
     std::int16_t newId();
-    std::int32_t deliver(std::int16_t panelId, std::int32_t code, std::int16_t itemId, std::uint64_t value);
+    // counted false: the notification belongs to a typed text that is already counted.
+    std::int32_t deliver(std::int16_t panelId, std::int32_t code, std::int16_t itemId, std::uint64_t value,
+                         bool counted = true);
+    bool deliverCharacter(std::int16_t panelId, std::int16_t itemId, char16_t character, bool counted);
+    // What keeps the action from being played on the panel ("" when nothing does).
+    std::string actionFault(std::int16_t panelId, const DialogAction& action);
+    void fault(const Panel& panel, const std::string& text);
     void log(const void* owner, const std::string& service, const std::string& args, hostapi::Result answer) const;
     void record(const Panel& panel, bool atOpen);
     void takeScript(Panel& panel);
@@ -524,6 +549,7 @@ private:
     std::vector<DeliveredMessage> messages_;
     std::vector<DialogRecord> records_;
     std::vector<std::pair<DialogScript, bool>> scripts_; // script, taken
+    std::vector<ScriptFault> faults_;
     std::deque<std::pair<std::int16_t, DialogAction>> paletteActions_;
     std::vector<std::int16_t> zOrder_; // back to front
     std::map<hostapi::Guid, std::pair<std::int32_t, std::int32_t>> places_;
