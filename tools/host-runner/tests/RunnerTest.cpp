@@ -531,8 +531,8 @@ TEST(RunnerDialogs, ScriptsTheDialogCannotPlayFailTheRun) {
         const RunResult r = runHost({"--addons", KESTROVA_DEMO_ADDONS, "--scenario", scenario});
         EXPECT_EQ(r.code, c.code) << r.out << r.err;
         EXPECT_NE(r.out.find(c.printed), std::string::npos) << r.out;
-        if (c.code != 0)
-            EXPECT_EQ(r.err.rfind("kestrova-host: " + scenario + ": actions[", 0), 0u) << r.err;
+        const std::string failure = c.code != 0 ? "kestrova-host: " + scenario + ": actions[" : "";
+        EXPECT_EQ(r.err.substr(0, failure.size()), failure) << r.err;
     }
 }
 
