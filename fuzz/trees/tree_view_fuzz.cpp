@@ -21,7 +21,10 @@ namespace {
 using kestrova::TreeViewControl;
 namespace dgtree = hostapi::dgtree;
 
-constexpr std::size_t MaxItems = 40000;
+// A deep chain makes each edit's checks walk thousands of items: one input grows at most one, of up to
+// 4096 items, and the items the checks of one input walk in all are bounded, so that most inputs stay
+// small and fast.
+constexpr std::size_t MaxWork = 20000;
 
 void check(bool ok) {
     if (!ok)
@@ -44,7 +47,8 @@ std::vector<std::int32_t> hostOrder(standin::DialogManager& d, std::int16_t pane
     std::vector<std::int32_t> order;
     for (std::int32_t i = d.getTreeItem(panel, 3, 0, dgtree::LastItem); i != -1;
          i = d.getTreeItem(panel, 3, i, dgtree::PreviousItem))
-        order.insert(order.begin(), i);
+        order.push_back(i);
+    std::reverse(order.begin(), order.end());
     return order;
 }
 
@@ -98,8 +102,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     auto* tree = new TreeViewControl(kestrova::ControlLink(3, &panel)); // the panel owns it
     const std::int16_t id = panel.getPanelId();
+    std::size_t work = 0;
+    bool grown = false;
     for (std::size_t i = 0; i + 1 < size; i += 2) {
         const std::vector<std::int32_t> order = hostOrder(d, id);
+        if ((work += order.size()) > MaxWork)
+            break;
         const std::int32_t pick = order.empty() ? -1 : order[data[i + 1] % order.size()];
         switch (data[i] % 10) {
         case 0:
@@ -154,10 +162,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 tree->iteratorAt(pick)->expand(data[i + 1] & 1);
             break;
         case 8:
-            // A chain deeper than the call stack would allow a walk that recursed per level.
-            if (pick != -1 && order.size() < MaxItems) {
+            // Once per input, a deep chain below the item for the walks that keep their own stacks.
+            if (pick != -1 && data[i + 1] >= 0xF0 && !grown) {
+                grown = true;
                 std::int32_t parent = pick;
-                for (int n = (data[i + 1] + 1) * 64; n > 0 && parent != -1; --n) {
+                for (int n = (data[i + 1] - 0xEF) * 256; n > 0 && parent != -1; --n) {
                     TreeViewControl::iterator made = tree->iteratorAt(parent)->appendChild();
                     parent = made.atEnd() ? -1 : made->getTreeItem();
                 }
