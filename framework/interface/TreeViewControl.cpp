@@ -411,20 +411,29 @@ TreeViewControl::iterator TreeViewControl::insert(const iterator& position) {
 }
 
 TreeViewControl::iterator TreeViewControl::erase(const iterator& position) {
-    iterator after(position);
-    ++after; // throws at the end
+    if (position.atEnd())
+        throw std::out_of_range("");
     const std::int32_t gone = position->getTreeItem();
-    // A depth-first step may land inside the deleted subtree: step on past it.
-    const auto inside = [&](std::int32_t item) {
-        hostapi::DialogItemServices* d = host::dialogItems();
-        for (std::int32_t up = item; d && up > 0; up = d->getTreeItem(getPanelId(), getItemId(0), up, dgtree::Parent))
-            if (up == gone)
-                return true;
-        return false;
-    };
-    while (!after.atEnd() && inside(after->getTreeItem()))
-        ++after;
-    if (hostapi::DialogItemServices* d = host::dialogItems())
+    const int mode = position.getMode();
+    iterator after(position);
+    hostapi::DialogItemServices* d = host::dialogItems();
+    if (mode == 0 || mode == 2 || mode == 3) {
+        // These walks go on after the deleted subtree: at the next sibling of the item or of its nearest
+        // ancestor that has one (the selection walk at the first selected item from there).
+        std::int32_t next = -1;
+        for (std::int32_t up = gone; d && next == -1 && up > 0;
+             up = d->getTreeItem(getPanelId(), getItemId(0), up, dgtree::Parent))
+            next = d->getTreeItem(getPanelId(), getItemId(0), up, dgtree::NextSibling);
+        if (mode == 2 && next != -1)
+            next = d->getSelectedTreeItem(getPanelId(), getItemId(0), next);
+        if (next == -1)
+            after.getNode()->atEnd = true;
+        else
+            after.getNode()->treeItem = next;
+    } else {
+        ++after; // siblings stay outside the subtree
+    }
+    if (d)
         d->deleteTreeItem(getPanelId(), getItemId(0), gone);
     if (root && root->treeItem == gone)
         root.reset();
@@ -438,22 +447,48 @@ void TreeViewControl::clear() {
     root.reset();
 }
 
+// The whole-tree walks keep their own stacks: tree data comes from user databases, and a tree may be
+// far deeper than the call stack allows.
+
 void TreeViewControl::expandAll(const iterator& start) {
     iterator from = start.atEnd() ? begin(0) : start;
     if (from.atEnd())
         return;
+    // Parents before children: each level's next child waits on the stack while the subtree of the
+    // one before it is expanded.
     from->expand(true);
-    for (iterator child = from->firstChild(); child != from->childrenEnd(); ++child)
-        expandAll(child);
+    std::vector<iterator> pending{from->firstChild()};
+    while (!pending.empty()) {
+        if (pending.back().atEnd()) {
+            pending.pop_back();
+            continue;
+        }
+        const iterator child = pending.back();
+        ++pending.back();
+        child->expand(true);
+        pending.push_back(child->firstChild());
+    }
 }
 
 void TreeViewControl::collapseAll(const iterator& start) {
     iterator from = start.atEnd() ? begin(0) : start;
     if (from.atEnd())
         return;
-    for (iterator child = from->firstChild(); child != from->childrenEnd(); ++child)
-        collapseAll(child);
-    from->expand(false);
+    // Children before their parent: an item is collapsed when its last child is done.
+    struct Level {
+        iterator item, child;
+    };
+    std::vector<Level> pending{{from, from->firstChild()}};
+    while (!pending.empty()) {
+        if (pending.back().child.atEnd()) {
+            pending.back().item->expand(false);
+            pending.pop_back();
+            continue;
+        }
+        const iterator child = pending.back().child;
+        ++pending.back().child;
+        pending.push_back({child, child->firstChild()});
+    }
 }
 
 void TreeViewControl::collect(ItemSet& items, bool selectedOnly, bool wholeSelection, bool branches, bool leaves,
@@ -461,26 +496,38 @@ void TreeViewControl::collect(ItemSet& items, bool selectedOnly, bool wholeSelec
     const Node* r = getRoot();
     if (!r)
         return;
+    // The children still to visit on each level, with the selectedOnly flag they are visited with.
+    struct Level {
+        iterator child;
+        bool selectedOnly;
+    };
+    std::vector<Level> pending;
+    const auto visit = [&](const Node& node, bool considered, bool onlySelected) {
+        const bool selected = node.isSelected();
+        if (considered && !(onlySelected && !selected)) {
+            const bool hasChildren = !node.firstChild().atEnd();
+            const bool asSelection = onlySelected && !wholeSelection && !branches && !leaves;
+            if (asSelection || (leaves && !hasChildren) || (branches && hasChildren))
+                items.insert(iteratorAt(node.treeItem, 0));
+            if (asSelection)
+                return;
+        }
+        pending.push_back({node.firstChild(), (selected && wholeSelection) ? false : onlySelected});
+    };
     if (start.atEnd() || start->getTreeItem() == r->treeItem)
-        collectFrom(items, selectedOnly, wholeSelection, branches, leaves, *r, false);
+        visit(*r, false, selectedOnly);
     else
-        collectFrom(items, selectedOnly, wholeSelection, branches, leaves, *start, true);
-}
-
-void TreeViewControl::collectFrom(ItemSet& items, bool selectedOnly, bool wholeSelection, bool branches, bool leaves,
-                                  const Node& node, bool considered) {
-    const bool selected = node.isSelected();
-    if (considered && !(selectedOnly && !selected)) {
-        const bool hasChildren = !node.firstChild().atEnd();
-        const bool asSelection = selectedOnly && !wholeSelection && !branches && !leaves;
-        if (asSelection || (leaves && !hasChildren) || (branches && hasChildren))
-            items.insert(iteratorAt(node.treeItem, 0));
-        if (asSelection)
-            return;
+        visit(*start, true, selectedOnly);
+    while (!pending.empty()) {
+        if (pending.back().child.atEnd()) {
+            pending.pop_back();
+            continue;
+        }
+        const iterator child = pending.back().child;
+        const bool onlySelected = pending.back().selectedOnly;
+        ++pending.back().child;
+        visit(*child, true, onlySelected);
     }
-    const bool childSelectedOnly = (selected && wholeSelection) ? false : selectedOnly;
-    for (iterator child = node.firstChild(); !child.atEnd(); ++child)
-        collectFrom(items, childSelectedOnly, wholeSelection, branches, leaves, *child, true);
 }
 
 bool TreeViewControl::publish(Event& event) {

@@ -142,8 +142,6 @@ private:
     Node* rootNode() const; // the root without making it
     std::int32_t firstIdOf(int mode) const;
     std::int32_t lastIdOf(int mode) const;
-    void collectFrom(ItemSet& items, bool selectedOnly, bool wholeSelection, bool branches, bool leaves,
-                     const Node& node, bool considered);
 
     mutable std::unique_ptr<Node> root;
     std::shared_ptr<HostItem> treeView;

@@ -1,10 +1,12 @@
-// Byte-driven edits of a tree view (insert at the end, before an item, as a last child; erase; select;
-// clear) with, after each, the checks: the depth-first walk visits the host's order and steps back along
-// it, the selection walk is the host's selection, the sibling walk is the root's children, and collect
-// gives only items that meet its flags, never the root.
+// Byte-driven edits of a tree view (insert at the end, before an item, as a last child, a deep chain below
+// an item; erase; select; clear; expand or collapse a whole subtree) with, after each, the checks: the
+// depth-first walk visits the host's order and steps back along it, the selection walk is the host's
+// selection, the sibling walk is the root's children, and collect gives only items that meet its flags,
+// never the root.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <set>
 #include <stdexcept>
 #include <vector>
 
@@ -18,6 +20,11 @@ namespace {
 
 using kestrova::TreeViewControl;
 namespace dgtree = hostapi::dgtree;
+
+// A deep chain makes each edit's checks walk thousands of items: one input grows at most one, of up to
+// 4096 items, and the items the checks of one input walk in all are bounded, so that most inputs stay
+// small and fast.
+constexpr std::size_t MaxWork = 20000;
 
 void check(bool ok) {
     if (!ok)
@@ -40,7 +47,8 @@ std::vector<std::int32_t> hostOrder(standin::DialogManager& d, std::int16_t pane
     std::vector<std::int32_t> order;
     for (std::int32_t i = d.getTreeItem(panel, 3, 0, dgtree::LastItem); i != -1;
          i = d.getTreeItem(panel, 3, i, dgtree::PreviousItem))
-        order.insert(order.begin(), i);
+        order.push_back(i);
+    std::reverse(order.begin(), order.end());
     return order;
 }
 
@@ -94,10 +102,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     auto* tree = new TreeViewControl(kestrova::ControlLink(3, &panel)); // the panel owns it
     const std::int16_t id = panel.getPanelId();
+    std::size_t work = 0;
+    bool grown = false;
     for (std::size_t i = 0; i + 1 < size; i += 2) {
         const std::vector<std::int32_t> order = hostOrder(d, id);
+        if ((work += order.size()) > MaxWork)
+            break;
         const std::int32_t pick = order.empty() ? -1 : order[data[i + 1] % order.size()];
-        switch (data[i] % 8) {
+        switch (data[i] % 10) {
         case 0:
             tree->insert(tree->end());
             break;
@@ -145,10 +157,39 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (data[i + 1] % 8 == 0)
                 tree->clear();
             break;
-        default:
+        case 7:
             if (pick != -1)
                 tree->iteratorAt(pick)->expand(data[i + 1] & 1);
             break;
+        case 8:
+            // Once per input, a deep chain below the item for the walks that keep their own stacks.
+            if (pick != -1 && data[i + 1] >= 0xF0 && !grown) {
+                grown = true;
+                std::int32_t parent = pick;
+                for (int n = (data[i + 1] - 0xEF) * 256; n > 0 && parent != -1; --n) {
+                    TreeViewControl::iterator made = tree->iteratorAt(parent)->appendChild();
+                    parent = made.atEnd() ? -1 : made->getTreeItem();
+                }
+            }
+            break;
+        default: {
+            const bool expand = data[i + 1] & 1;
+            const TreeViewControl::iterator from =
+                (data[i + 1] & 2) || pick == -1 ? tree->end() : tree->iteratorAt(pick);
+            if (expand)
+                tree->expandAll(from);
+            else
+                tree->collapseAll(from);
+            // Every item of the subtree, found in one pass: the host order has parents before children.
+            std::set<std::int32_t> subtree{from.atEnd() ? tree->getRoot()->getTreeItem() : pick};
+            for (std::int32_t item : hostOrder(d, id)) {
+                if (!subtree.count(item) && !subtree.count(d.getTreeItem(id, 3, item, dgtree::Parent)))
+                    continue;
+                subtree.insert(item);
+                check(d.isTreeItemExpanded(id, 3, item) == expand);
+            }
+            break;
+        }
         }
         checkWalks(*tree, d, id);
     }

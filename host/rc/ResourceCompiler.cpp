@@ -28,32 +28,12 @@
 namespace {
 
 const std::map<std::string, std::int32_t>& itemKinds() {
-    namespace k = hostapi::dgitem;
-    static const std::map<std::string, std::int32_t> kinds{
-        {"button", k::Button},
-        {"iconbutton", k::IconButton},
-        {"checkbox", k::CheckBox},
-        {"radio", k::RadioButton},
-        {"lefttext", k::StaticText},
-        {"centertext", k::CenterText},
-        {"righttext", k::RightText},
-        {"edit", k::EditText},
-        {"multiedit", k::MultiLineEdit},
-        {"realedit", k::RealEdit},
-        {"intedit", k::IntegerEdit},
-        {"groupbox", k::GroupBox},
-        {"icon", k::Icon},
-        {"picture", k::Picture},
-        {"separator", k::Separator},
-        {"splitter", k::Splitter},
-        {"useritem", k::UserItem},
-        {"popup", k::PopUp},
-        {"listbox", k::ListBox},
-        {"listview", k::ListView},
-        {"treeview", k::TreeView},
-        {"normaltab", k::TabControl},
-        {"simpletab", k::SimpleTab},
-    };
+    static const std::map<std::string, std::int32_t> kinds = [] {
+        std::map<std::string, std::int32_t> byName;
+        for (const auto& k : hostapi::dialogresource::itemKindNames)
+            byName.emplace(k.name, k.kind);
+        return byName;
+    }();
     return kinds;
 }
 

@@ -17,13 +17,27 @@ namespace dgtree = hostapi::dgtree;
 
 namespace {
 
-// The host's depth-first order of a tree's items (collapsed ones included).
+// The host's depth-first order of the items of a level and their subtrees (collapsed ones included),
+// walked with a stack of places in the levels so that a tree of any depth can be walked.
 void collectOrder(const DialogManager::TreeView& tree, const std::vector<std::int32_t>& level,
                   std::vector<std::int32_t>& out) {
-    for (std::int32_t id : level) {
+    std::vector<std::pair<const std::vector<std::int32_t>*, std::size_t>> pending{{&level, 0}};
+    while (!pending.empty()) {
+        auto& [items, next] = pending.back();
+        if (next == items->size()) {
+            pending.pop_back();
+            continue;
+        }
+        const std::int32_t id = (*items)[next++];
         out.push_back(id);
-        collectOrder(tree, tree.items.at(id).children, out);
+        const std::vector<std::int32_t>& children = tree.items.at(id).children;
+        if (!children.empty())
+            pending.emplace_back(&children, 0);
     }
+}
+
+void forgetOrder(DialogManager::TreeView& tree) {
+    tree.orderKnown = tree.selectionKnown = false;
 }
 
 std::vector<std::int32_t>& siblingsOf(DialogManager::TreeView& tree, std::int32_t parent) {
@@ -69,10 +83,28 @@ DialogManager::TreeView* DialogManager::tree(std::int16_t panelId, std::int16_t 
     return &trees_[{panelId, itemId}];
 }
 
-std::vector<std::int32_t> DialogManager::treeOrder(const TreeView& t) const {
-    std::vector<std::int32_t> out;
-    collectOrder(t, t.top, out);
-    return out;
+const std::vector<std::int32_t>& DialogManager::treeOrder(const TreeView& t) {
+    if (!t.orderKnown) {
+        t.order.clear();
+        collectOrder(t, t.top, t.order);
+        t.places.clear();
+        for (std::size_t i = 0; i < t.order.size(); ++i)
+            t.places[t.order[i]] = i;
+        t.orderKnown = true;
+    }
+    return t.order;
+}
+
+const std::set<std::size_t>& DialogManager::selectedPlaces(const TreeView& t) {
+    if (!t.selectionKnown) {
+        const std::vector<std::int32_t>& order = treeOrder(t);
+        t.selectedPlaces.clear();
+        for (std::size_t i = 0; i < order.size(); ++i)
+            if (t.items.at(order[i]).selected)
+                t.selectedPlaces.insert(t.selectedPlaces.end(), i);
+        t.selectionKnown = true;
+    }
+    return t.selectedPlaces;
 }
 
 std::int32_t DialogManager::insertTreeItem(std::int16_t panelId, std::int16_t itemId, std::int32_t parent,
@@ -104,6 +136,7 @@ std::int32_t DialogManager::insertTreeItem(std::int16_t panelId, std::int16_t it
     item.parent = parent;
     level.insert(level.begin() + std::ptrdiff_t(at), item.id);
     t->items[item.id] = item;
+    forgetOrder(*t);
     log(p ? p->owner : nullptr, "treeViewInsert", args + " -> " + std::to_string(item.id), 0);
     return item.id;
 }
@@ -118,6 +151,7 @@ Result DialogManager::deleteTreeItem(std::int16_t panelId, std::int16_t itemId, 
     level.erase(std::find(level.begin(), level.end(), treeItem));
     for (std::int32_t id : gone)
         t->items.erase(id);
+    forgetOrder(*t);
     const Panel* p = find(panelId);
     log(p ? p->owner : nullptr, "treeViewDelete", std::to_string(panelId) + " item " + std::to_string(treeItem), 0);
     return err::NoError;
@@ -129,7 +163,7 @@ std::int32_t DialogManager::getTreeItem(std::int16_t panelId, std::int16_t itemI
     if (!t)
         return -1;
     if (relation == dgtree::LastItem) {
-        const std::vector<std::int32_t> order = treeOrder(*t);
+        const std::vector<std::int32_t>& order = treeOrder(*t);
         return order.empty() ? -1 : order.back();
     }
     auto found = t->items.find(treeItem);
@@ -146,9 +180,13 @@ std::int32_t DialogManager::getTreeItem(std::int16_t panelId, std::int16_t itemI
     case dgtree::FirstChild:
         return item.children.empty() ? -1 : item.children.front();
     case dgtree::NextItem:
-        return neighbour(treeOrder(*t), treeItem, 1);
-    case dgtree::PreviousItem:
-        return neighbour(treeOrder(*t), treeItem, -1);
+    case dgtree::PreviousItem: {
+        const std::vector<std::int32_t>& order = treeOrder(*t);
+        const std::size_t place = t->places.at(treeItem);
+        if (relation == dgtree::NextItem)
+            return place + 1 < order.size() ? order[place + 1] : -1;
+        return place > 0 ? order[place - 1] : -1;
+    }
     default:
         return -1;
     }
@@ -163,18 +201,22 @@ std::int32_t DialogManager::getSelectedTreeItem(std::int16_t panelId, std::int16
     TreeView* t = tree(panelId, itemId);
     if (!t)
         return -1;
-    const std::vector<std::int32_t> order = treeOrder(*t);
-    auto it = from == 0 ? order.begin() : std::find(order.begin(), order.end(), from);
-    for (; it != order.end(); ++it)
-        if (t->items.at(*it).selected)
-            return *it;
-    return -1;
+    const std::vector<std::int32_t>& order = treeOrder(*t);
+    const std::set<std::size_t>& selected = selectedPlaces(*t);
+    std::size_t place = 0;
+    if (from != 0) {
+        auto found = t->places.find(from);
+        if (found == t->places.end())
+            return -1;
+        place = found->second;
+    }
+    auto first = selected.lower_bound(place);
+    return first == selected.end() ? -1 : order[*first];
 }
 
 std::int32_t DialogManager::getTreeSelectionCount(std::int16_t panelId, std::int16_t itemId) {
-    std::vector<std::int32_t> items;
-    getTreeSelection(panelId, itemId, items);
-    return std::int32_t(items.size());
+    TreeView* t = tree(panelId, itemId);
+    return t ? std::int32_t(selectedPlaces(*t).size()) : 0;
 }
 
 Result DialogManager::getTreeSelection(std::int16_t panelId, std::int16_t itemId, std::vector<std::int32_t>& items) {
@@ -182,9 +224,9 @@ Result DialogManager::getTreeSelection(std::int16_t panelId, std::int16_t itemId
     TreeView* t = tree(panelId, itemId);
     if (!t)
         return err::General;
-    for (std::int32_t id : treeOrder(*t))
-        if (t->items.at(id).selected)
-            items.push_back(id);
+    const std::vector<std::int32_t>& order = treeOrder(*t);
+    for (std::size_t place : selectedPlaces(*t))
+        items.push_back(order[place]);
     return err::NoError;
 }
 
@@ -195,6 +237,7 @@ Result DialogManager::selectTreeItem(std::int16_t panelId, std::int16_t itemId, 
     for (auto& [id, item] : t->items)
         if (treeItem == 0 || id == treeItem)
             item.selected = select;
+    t->selectionKnown = false;
     const Panel* p = find(panelId);
     log(p ? p->owner : nullptr, select ? "treeViewSelect" : "treeViewDeselect",
         std::to_string(panelId) + " item " + std::to_string(treeItem), 0);
@@ -386,6 +429,7 @@ void DialogManager::playItemAction(std::int16_t panelId, const DialogAction& act
             return;
         for (auto& [id, entry] : t->items)
             entry.selected = std::find(action.rows.begin(), action.rows.end(), id) != action.rows.end();
+        t->selectionKnown = false;
         deliver(panelId, dgmsg::TreeSelection, action.item, 0);
         return;
     }

@@ -304,21 +304,26 @@ const hostapi::DialogItem* DialogManager::item(std::int16_t panelId, std::int16_
 
 // ---- deliveries
 
-std::int32_t DialogManager::deliver(std::int16_t panelId, std::int32_t code, std::int16_t itemId, std::uint64_t value) {
+std::int32_t DialogManager::deliver(std::int16_t panelId, std::int32_t code, std::int16_t itemId, std::uint64_t value,
+                                    bool counted) {
     DeliveredMessage logged{code, panelId, itemId, value, 0};
     Panel* p = find(panelId);
     if (!p || !p->observer) {
         messages_.push_back(logged);
         return 0;
     }
-    Panel* counted = p->kind == dgpanel::TabPage ? find(p->parent) : p;
-    if (!counted)
-        counted = p;
-    if (++counted->notifications > NotificationLimit) {
-        if (!counted->aborted) {
-            counted->aborted = true;
-            counted->endNote = "looping dialog aborted";
-            log(counted->owner, "abort", std::to_string(counted->id) + " [looping dialog aborted]", 0);
+    Panel* dialog = p->kind == dgpanel::TabPage ? find(p->parent) : p;
+    if (!dialog)
+        dialog = p;
+    if (counted)
+        ++dialog->notifications;
+    if (dialog->notifications > NotificationLimit) {
+        if (!dialog->aborted) {
+            dialog->aborted = true;
+            dialog->endNote = "looping dialog aborted";
+            log(dialog->owner, "abort", std::to_string(dialog->id) + " [looping dialog aborted]", 0);
+            fault(*dialog, "aborted as looping: one action caused more than " + std::to_string(NotificationLimit) +
+                               " notifications");
         }
         messages_.push_back(logged);
         return 0;
@@ -358,9 +363,13 @@ std::int32_t DialogManager::resize(std::int16_t panelId, hostapi::ResizeRecord r
 }
 
 bool DialogManager::typeCharacter(std::int16_t panelId, std::int16_t itemId, char16_t character) {
+    return deliverCharacter(panelId, itemId, character, true);
+}
+
+bool DialogManager::deliverCharacter(std::int16_t panelId, std::int16_t itemId, char16_t character, bool counted) {
     hostapi::CharEnterRecord record;
     record.charCode = std::uint16_t(character);
-    sendMessage(panelId, dgmsg::CharEntered, itemId, reinterpret_cast<std::uintptr_t>(&record));
+    deliver(panelId, dgmsg::CharEntered, itemId, reinterpret_cast<std::uintptr_t>(&record), counted);
     return !record.deny;
 }
 
@@ -459,6 +468,7 @@ void DialogManager::runModal(std::int16_t panelId) {
             } else {
                 p->aborted = true;
                 p->endNote = "script ended, dialog aborted";
+                fault(*p, "aborted: the script ended and the dialog refused to be cancelled");
             }
             log(p->owner, "script", std::to_string(panelId) + " [" + p->endNote + "]", 0);
             break;
@@ -981,16 +991,19 @@ void DialogManager::typeText(std::int16_t dialogId, const DialogAction& action) 
         return;
     const std::int16_t panelId = target->id;
     std::string typed;
+    bool counted = false; // the characters' notifications count as one
     for (const auto& [units, bytes] : characters(action.text)) {
         bool accepted = true;
-        for (char16_t unit : units)
-            accepted = typeCharacter(panelId, action.item, unit) && accepted;
+        for (char16_t unit : units) {
+            accepted = deliverCharacter(panelId, action.item, unit, !counted) && accepted;
+            counted = true;
+        }
         if (!accepted)
             continue;
         typed += bytes;
         if (action.perKeystroke) {
             setItemText(panelId, action.item, typed);
-            deliver(panelId, dgmsg::Change, action.item, 0);
+            deliver(panelId, dgmsg::Change, action.item, 0, false);
         }
     }
     hostapi::DialogItem* edited = findItem(panelId, action.item);
@@ -1004,11 +1017,189 @@ void DialogManager::typeText(std::int16_t dialogId, const DialogAction& action) 
         deliver(panelId, dgmsg::Change, action.item, 0);
 }
 
+namespace {
+
+const char* actionName(DialogAction::Kind kind) {
+    using K = DialogAction::Kind;
+    switch (kind) {
+    case K::SelectTreeItems:
+        return "selectTreeItems";
+    case K::ClickTreeItem:
+        return "clickTreeItem";
+    case K::DoubleClickTreeItem:
+        return "doubleClickTreeItem";
+    case K::ExpandTreeItem:
+        return "expandTreeItem";
+    case K::CollapseTreeItem:
+        return "collapseTreeItem";
+    case K::DragTreeItem:
+        return "dragTreeItem";
+    case K::Toggle:
+        return "toggle";
+    case K::ChooseRadio:
+        return "chooseRadio";
+    case K::PickAttribute:
+        return "pickAttribute";
+    case K::Type:
+        return "type";
+    case K::Click:
+        return "click";
+    case K::DoubleClick:
+        return "doubleClick";
+    case K::Ok:
+        return "ok";
+    case K::Cancel:
+        return "cancel";
+    case K::CloseRequest:
+        return "closeRequest";
+    case K::SwitchTab:
+        return "switchTab";
+    case K::ClickTab:
+        return "clickTab";
+    case K::Focus:
+        return "focus";
+    case K::HotKey:
+        return "hotKey";
+    case K::Resize:
+        return "resize";
+    case K::DragOver:
+        return "dragOver";
+    case K::Drop:
+        return "drop";
+    case K::SelectRows:
+        return "selectRows";
+    case K::ClickRow:
+        return "clickRow";
+    case K::DoubleClickRow:
+        return "doubleClickRow";
+    case K::HeaderClick:
+        return "headerClick";
+    case K::HeaderDrag:
+        return "headerDrag";
+    case K::HeaderResize:
+        return "headerResize";
+    case K::DragRows:
+        return "dragRows";
+    case K::PickPopUp:
+        return "pickPopUp";
+    case K::TypeInRow:
+        return "typeInRow";
+    }
+    return "action";
+}
+
+// The item kinds that can take an action (empty: any item; the actions without an item are not asked).
+std::vector<std::int32_t> kindsTaking(DialogAction::Kind kind) {
+    using K = DialogAction::Kind;
+    namespace k = hostapi::dgitem;
+    switch (kind) {
+    case K::SelectTreeItems:
+    case K::ClickTreeItem:
+    case K::DoubleClickTreeItem:
+    case K::ExpandTreeItem:
+    case K::CollapseTreeItem:
+    case K::DragTreeItem:
+        return {k::TreeView};
+    case K::Toggle:
+        return {k::CheckBox};
+    case K::ChooseRadio:
+        return {k::RadioButton};
+    case K::PickAttribute:
+        return {k::UserItem};
+    case K::Type:
+        return {k::EditText, k::MultiLineEdit, k::RealEdit, k::IntegerEdit};
+    case K::SwitchTab:
+    case K::ClickTab:
+        return {k::TabControl, k::SimpleTab};
+    case K::SelectRows:
+    case K::ClickRow:
+    case K::DoubleClickRow:
+    case K::HeaderClick:
+    case K::HeaderDrag:
+    case K::HeaderResize:
+    case K::DragRows:
+    case K::TypeInRow:
+        return {k::ListBox, k::ListView};
+    case K::PickPopUp:
+        return {k::PopUp, k::UserItem};
+    default:
+        return {};
+    }
+}
+
+// "a", "a or b", "a, b or c"
+std::string alternatives(const std::vector<std::int32_t>& kinds) {
+    std::string out;
+    for (std::size_t i = 0; i < kinds.size(); ++i)
+        out += (i == 0 ? "" : i + 1 == kinds.size() ? " or " : ", ") + hostapi::dialogresource::itemKindName(kinds[i]);
+    return out;
+}
+
+} // namespace
+
+void DialogManager::fault(const Panel& panel, const std::string& text) {
+    faults_.push_back(
+        {panel.id, panel.resourceId,
+         "dialog " + std::to_string(panel.id) + " (resource " + std::to_string(panel.resourceId) + "): " + text});
+}
+
+std::string DialogManager::actionFault(std::int16_t panelId, const DialogAction& action) {
+    using K = DialogAction::Kind;
+    std::int16_t itemId = action.item;
+    switch (action.kind) {
+    case K::Ok:
+        itemId = 1;
+        break;
+    case K::Cancel:
+        itemId = 2;
+        break;
+    case K::CloseRequest:
+    case K::HotKey:
+    case K::Resize:
+    case K::DragOver:
+    case K::Drop:
+        return {};
+    default:
+        break;
+    }
+    Panel* owner = panelOfItem(panelId, itemId);
+    const hostapi::DialogItem* item = owner ? findItem(owner->id, itemId) : nullptr;
+    if (!item)
+        return "the dialog has no item " + std::to_string(itemId);
+    const std::vector<std::int32_t> kinds = kindsTaking(action.kind);
+    if (!kinds.empty() && std::find(kinds.begin(), kinds.end(), item->kind) == kinds.end())
+        return "item " + std::to_string(itemId) + " (" + hostapi::dialogresource::itemKindName(item->kind) +
+               ") cannot take it: only " + alternatives(kinds) + " items can";
+    if (kinds.size() == 1 && kinds.front() == hostapi::dgitem::TreeView) {
+        const TreeView* t = tree(owner->id, itemId);
+        std::vector<std::int32_t> named = action.rows;
+        if (action.kind != K::SelectTreeItems)
+            named.push_back(action.number);
+        if (action.kind == K::DragTreeItem && action.target != 0)
+            named.push_back(action.target);
+        for (std::int32_t treeItem : named)
+            if (!t->items.count(treeItem))
+                return "tree view " + std::to_string(itemId) + " has no tree item " + std::to_string(treeItem);
+    }
+    return {};
+}
+
 void DialogManager::play(std::int16_t panelId, const DialogAction& action) {
     Panel* p = find(panelId);
-    if (!p || !p->open)
+    if (!p || !p->open || p->aborted || p->scriptFailed)
         return;
     using K = DialogAction::Kind;
+    p->notifications = 0;
+    ++p->played;
+    if (const std::string why = actionFault(panelId, action); !why.empty()) {
+        // A script that cannot be played as written is not played on: the dialog is cancelled.
+        log(p->owner, "script", std::to_string(panelId) + " action " + std::to_string(p->played) + " [" + why + "]",
+            err::General);
+        fault(*p, "action " + std::to_string(p->played) + " (" + actionName(action.kind) + "): " + why);
+        p->scriptFailed = true;
+        p->script.clear();
+        return;
+    }
     const auto itemPanel = [&](std::int16_t item) -> std::int16_t {
         Panel* owner = panelOfItem(panelId, item);
         return owner ? owner->id : panelId;
@@ -1069,22 +1260,35 @@ void DialogManager::play(std::int16_t panelId, const DialogAction& action) {
         if (p->hotKeysEnabled)
             deliver(panelId, dgmsg::HotKey, 0, std::uint64_t(action.number));
         break;
-    case K::Resize:
+    case K::Resize: {
+        // As a window manager does: only the directions of the grow type, never below the minimum size;
+        // the notifications carry the change made, and none come when nothing changes.
+        const std::int32_t width = (p->growType & 1) ? std::max(p->width + action.x, p->minWidth) : p->width;
+        const std::int32_t height = (p->growType & 2) ? std::max(p->height + action.y, p->minHeight) : p->height;
+        const std::int32_t dx = width - p->width, dy = height - p->height;
+        if (dx == 0 && dy == 0) {
+            log(p->owner, "resize",
+                std::to_string(panelId) + " " + std::to_string(action.x) + " " + std::to_string(action.y) +
+                    " [no change]",
+                0);
+            break;
+        }
         for (std::int16_t phase = 0; phase < 3; ++phase) {
             hostapi::ResizeRecord r;
             r.code = phase;
             r.userResize = 1;
-            r.horizontalChange = action.x;
-            r.verticalChange = action.y;
+            r.horizontalChange = std::int16_t(dx);
+            r.verticalChange = std::int16_t(dy);
             if (phase == 1) {
-                p->width += action.x;
-                p->height += action.y;
+                p->width = width;
+                p->height = height;
             }
             resize(panelId, r);
             if ((p = find(panelId)) == nullptr || !p->open)
                 return;
         }
         break;
+    }
     case K::DragOver:
     case K::Drop: {
         const std::int16_t last = action.kind == K::Drop ? 7 : 6;
@@ -1154,6 +1358,7 @@ void DialogManager::reset() {
     messages_.clear();
     records_.clear();
     scripts_.clear();
+    faults_.clear();
     paletteActions_.clear();
     zOrder_.clear();
     places_.clear();

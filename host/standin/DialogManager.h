@@ -11,7 +11,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "hostapi/DialogItems.h"
@@ -20,6 +22,8 @@
 #include "hostapi/ListBoxes.h"
 
 namespace standin {
+
+struct DrawRecord;
 
 // One message delivered to a panel and the observer's answer.
 struct DeliveredMessage {
@@ -96,6 +100,14 @@ struct DialogRecord {
     bool atOpen = true;
     std::string title;
     std::vector<hostapi::DialogItem> items;
+};
+
+// A scripted action the manager could not play as written (an item the dialog lacks, or one that cannot
+// take the action), or a dialog it aborted: one line naming the dialog, the action and the item.
+struct ScriptFault {
+    std::int16_t panelId = 0;
+    std::int16_t resourceId = 0;
+    std::string text;
 };
 
 // A progress window as recorded.
@@ -326,9 +338,16 @@ public:
     void defineDialog(std::int16_t resourceId, std::vector<hostapi::DialogItem> items, std::string title = {});
     bool isOpen(std::int16_t panelId) const;
     bool exists(std::int16_t panelId) const { return panels_.count(panelId) != 0; }
-    // Scripts are taken by the dialogs in the order they open (host/README.md).
-    void script(DialogScript script) { scripts_.push_back({std::move(script), false}); }
+    // Scripts are taken by the dialogs in the order they open (host/README.md); gives the script's
+    // number, for scriptTaken.
+    std::size_t script(DialogScript script) {
+        scripts_.push_back({std::move(script), false});
+        return scripts_.size() - 1;
+    }
     std::size_t unusedScripts() const;
+    bool scriptTaken(std::size_t number) const { return number < scripts_.size() && scripts_[number].second; }
+    // Every fault of the scripts played so far, in order.
+    const std::vector<ScriptFault>& scriptFaults() const { return faults_; }
     void setMonitorRect(const hostapi::PanelRect& rect) { monitor_ = rect; }
     // Palette actions still waiting when no event loop is set; gives the number played.
     int runPaletteActions();
@@ -363,9 +382,11 @@ public:
     const std::vector<ProgressRecord>& progress() const { return progress_; }
     bool progressOpen() const { return progressOpen_; }
 
-    // A picture of the panel (frame, title, items, the selected tab page) as PNG; false when the
-    // panel is unknown or the file cannot be written.
+    // A picture of the panel (frame, title, items with their texts clipped to them, the selected tab
+    // page) as PNG; false when the panel is unknown or the file cannot be written. snapshotDrawing gives
+    // the drawing itself (null for an unknown panel).
     bool snapshot(std::int16_t panelId, const std::string& path) const;
+    std::shared_ptr<DrawRecord> snapshotDrawing(std::int16_t panelId) const;
     // Called at every dialog's open and close with its record (the runner writes snapshots there).
     std::function<void(const DialogRecord&)> onRecord;
 
@@ -433,6 +454,12 @@ public:
         bool drawing = true;
         std::int32_t redraws = 0;
         std::int32_t insertLimit = -1; // tests: refuse inserts once the count reaches it (-1 never)
+        // The host order with each item's place in it, and the places of the selected items; made on
+        // first use after an insert, a delete or a change of the selection (DialogItems.cpp).
+        mutable std::vector<std::int32_t> order;
+        mutable std::unordered_map<std::int32_t, std::size_t> places;
+        mutable std::set<std::size_t> selectedPlaces;
+        mutable bool orderKnown = false, selectionKnown = false;
     };
     // The tree of a tree view item (null when the item is no tree view).
     TreeView* tree(std::int16_t panelId, std::int16_t itemId);
@@ -443,6 +470,8 @@ public:
     std::function<std::int32_t()> modifierState;
     std::function<std::int32_t(std::uint8_t type)> attributeCount;
 
+    // Notifications one played action may cause before its dialog is aborted as looping; the character
+    // notifications of one typed text count as one.
     static constexpr int NotificationLimit = 10000;
 
 private:
@@ -458,7 +487,9 @@ private:
         bool visible = false;
         std::int32_t x = 100, y = 100; // client position
         std::int32_t width = 0, height = 0, minWidth = 0, minHeight = 0;
-        std::int32_t growType = 0, fixPoint = 0, lastFixPoint = 0;
+        // Resources carry no grow type: a panel grows both ways until it sets one (0 none, 1 horizontal,
+        // 2 vertical, 3 both).
+        std::int32_t growType = 3, fixPoint = 0, lastFixPoint = 0;
         bool hasGuid = false;
         hostapi::Guid guid;
         std::int16_t focus = -1;
@@ -469,7 +500,9 @@ private:
         std::int16_t parent = 0, tabItem = 0, pageNumber = 0;
         std::deque<DialogAction> script;
         std::deque<std::int16_t> closeRequests;
-        int notifications = 0;
+        int notifications = 0; // of the action playing (or of the opening)
+        int played = 0;        // scripted actions played
+        bool scriptFailed = false;
         bool ended = false, accepted = false, aborted = false;
         std::string endNote;
         // An open group of item moves: (item, dx, dy, dWidth, dHeight) in call order, applied at its end.
@@ -484,7 +517,13 @@ private:
     Panel* panelOfItem(std::int16_t dialogId, std::int16_t itemId);
     bool loadTemplate(const hostapi::ResourceModule* module, std::int16_t resourceId, Panel& panel);
     std::int16_t newId();
-    std::int32_t deliver(std::int16_t panelId, std::int32_t code, std::int16_t itemId, std::uint64_t value);
+    // counted false: the notification belongs to a typed text that is already counted.
+    std::int32_t deliver(std::int16_t panelId, std::int32_t code, std::int16_t itemId, std::uint64_t value,
+                         bool counted = true);
+    bool deliverCharacter(std::int16_t panelId, std::int16_t itemId, char16_t character, bool counted);
+    // What keeps the action from being played on the panel ("" when nothing does).
+    std::string actionFault(std::int16_t panelId, const DialogAction& action);
+    void fault(const Panel& panel, const std::string& text);
     void log(const void* owner, const std::string& service, const std::string& args, hostapi::Result answer) const;
     void record(const Panel& panel, bool atOpen);
     void takeScript(Panel& panel);
@@ -495,7 +534,9 @@ private:
     // Tree views, check boxes, radio buttons and user controls (DialogItems.cpp).
     void playItemAction(std::int16_t panelId, const DialogAction& action);
     std::int32_t treeDrag(std::int16_t panelId, std::int16_t itemId, std::int32_t code, hostapi::TreeDragRecord& r);
-    std::vector<std::int32_t> treeOrder(const TreeView& tree) const;
+    // The host order of the tree's items (made when the tree changed) and the selected ones in it.
+    static const std::vector<std::int32_t>& treeOrder(const TreeView& tree);
+    static const std::set<std::size_t>& selectedPlaces(const TreeView& tree);
     std::map<std::pair<std::int16_t, std::int16_t>, TreeView> trees_;
     std::int32_t heldModifiers_ = 0;
     // Real edits: a value kept within the item's limits; typed text read as a number.
@@ -508,6 +549,7 @@ private:
     std::vector<DeliveredMessage> messages_;
     std::vector<DialogRecord> records_;
     std::vector<std::pair<DialogScript, bool>> scripts_; // script, taken
+    std::vector<ScriptFault> faults_;
     std::deque<std::pair<std::int16_t, DialogAction>> paletteActions_;
     std::vector<std::int16_t> zOrder_; // back to front
     std::map<hostapi::Guid, std::pair<std::int32_t, std::int32_t>> places_;

@@ -4,24 +4,33 @@
 
 #include "standin/DialogManager.h"
 #include "standin/NativeContext.h"
+#include "standin/Unicode.h"
 
 namespace standin {
 
 namespace {
 
+// The UTF-16 units of a UTF-8 text (a byte that starts no character becomes U+FFFD).
 hostapi::UniString utf16(const std::string& text) {
+    Unicode unicode;
     hostapi::UniString out;
-    for (unsigned char c : text)
-        out.units.push_back(c < 0x80 ? char16_t(c) : u'?');
+    const int bytes = int(text.size());
+    out.units.resize(std::size_t(unicode.toUnicode(text.data(), bytes, 99, nullptr, 0)));
+    unicode.toUnicode(text.data(), bytes, 99, out.units.data(), int(out.units.size()));
     return out;
 }
 
 } // namespace
 
 bool DialogManager::snapshot(std::int16_t panelId, const std::string& path) const {
+    const std::shared_ptr<DrawRecord> drawn = snapshotDrawing(panelId);
+    return drawn && writePng(*drawn, path);
+}
+
+std::shared_ptr<DrawRecord> DialogManager::snapshotDrawing(std::int16_t panelId) const {
     const Panel* p = find(panelId);
     if (!p)
-        return false;
+        return nullptr;
     auto drawn = std::make_shared<DrawRecord>();
     drawn->width = std::max(p->width, 40) + 4;
     drawn->height = std::max(p->height, 20) + 24;
@@ -37,7 +46,9 @@ bool DialogManager::snapshot(std::int16_t panelId, const std::string& path) cons
     c.LineTo(drawn->width - 0.5, drawn->height - 0.5);
     c.LineTo(0.5, drawn->height - 0.5);
     c.LineTo(0.5, 0.5);
+    c.ClipRect(2, 0, drawn->width - 4, 22);
     c.DrawPlainText(utf16(p->title), font, 6, 15, 0);
+    c.ResetClip();
     const auto drawItems = [&](const std::vector<hostapi::DialogItem>& items, double dx, double dy) {
         for (const auto& i : items) {
             const double l = dx + i.rect.left + 0.5, t = dy + i.rect.top + 0.5;
@@ -63,7 +74,10 @@ bool DialogManager::snapshot(std::int16_t panelId, const std::string& path) cons
                 label = "page " + std::to_string(i.selectedPage);
             else if (i.value != 0.0)
                 label += " [" + std::to_string(static_cast<long long>(i.value)) + "]";
+            // The text stays inside the item's frame.
+            c.ClipRect(l + 1, t + 1, r - l - 2, b - t - 2);
             c.DrawPlainText(utf16(label), font, l + 3, t + 13, 0);
+            c.ResetClip();
         }
     };
     drawItems(p->items, 2, 22);
@@ -74,7 +88,7 @@ bool DialogManager::snapshot(std::int16_t panelId, const std::string& path) cons
         if (const Panel* page = find(tab.pages[std::size_t(tab.selectedPage - 1)].panelId))
             drawItems(page->items, 2 + tab.rect.left, 22 + tab.rect.top + 20);
     }
-    return writePng(*drawn, path);
+    return drawn;
 }
 
 } // namespace standin

@@ -93,6 +93,14 @@ void RecordingContext::DrawPlainText(const hostapi::UniString& text, const hosta
     add("DrawPlainText", {x, y, angle, font.size, double(font.style)}, toUtf8(text));
 }
 
+void RecordingContext::ClipRect(double x, double y, double width, double height) {
+    add("ClipRect", {x, y, width, height});
+}
+
+void RecordingContext::ResetClip() {
+    add("ResetClip", {});
+}
+
 hostapi::NativeContext* NativeContexts::createUserItemContext(const hostapi::UserItemUpdate& update) {
     if (!update.hasSurface)
         return nullptr;

@@ -35,6 +35,8 @@ struct DrawRecord {
 };
 
 // A context that appends each call to its record. The record outlives the context: the area keeps it.
+// Beyond the host's calls it records a clip rectangle for the stand-in's own pictures (ClipRect: the
+// calls after it draw only inside the rectangle; ResetClip ends that).
 class RecordingContext : public hostapi::NativeContext {
 public:
     explicit RecordingContext(std::shared_ptr<DrawRecord> record);
@@ -53,6 +55,8 @@ public:
     void EndPolygon() override;
     void DrawPlainText(const hostapi::UniString& text, const hostapi::TextFont& font, double x, double y,
                        double angle) override;
+    void ClipRect(double x, double y, double width, double height);
+    void ResetClip();
 
     const std::shared_ptr<DrawRecord>& record() const { return record_; }
 

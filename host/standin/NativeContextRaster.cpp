@@ -1,6 +1,8 @@
 // Rasterising a recorded drawing through cairo. The context's calls are immediate-mode: each line and
 // arc is stroked as it is drawn, in the fore colour and line width current at that call; between
-// BeginPolygon and EndPolygon the calls build one path, stroked (and filled) at EndPolygon.
+// BeginPolygon and EndPolygon the calls build one path, stroked (and filled) at EndPolygon. Text is UTF-8
+// drawn in DejaVu Sans (Debian's fonts-dejavu-core), so every machine draws it alike; a character the
+// font lacks shows as the font's replacement glyph.
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
@@ -124,10 +126,18 @@ void play(cairo_t* cr, const DrawRecord& record) {
             cairo_move_to(cr, call.args[0], call.args[1]);
             cairo_rotate(cr, -call.args[2]);
             const double size = hasArgs(call, 4) && call.args[3] > 0.0 ? call.args[3] : 12.0;
+            cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
             cairo_set_font_size(cr, size);
             setSource(cr, fore);
             cairo_show_text(cr, call.text.c_str());
             cairo_restore(cr);
+        } else if (n == "ClipRect" && hasArgs(call, 4)) {
+            cairo_reset_clip(cr);
+            cairo_new_path(cr);
+            cairo_rectangle(cr, call.args[0], call.args[1], call.args[2], call.args[3]);
+            cairo_clip(cr);
+        } else if (n == "ResetClip") {
+            cairo_reset_clip(cr);
         }
     }
 }

@@ -1,8 +1,13 @@
 // The stand-in's dialog manager on its own: panels, items and the messages delivered to an observer.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "hostapi/DialogResource.h"
 #include "standin/DialogManager.h"
+#include "standin/NativeContext.h"
 
 namespace {
 
@@ -159,4 +164,82 @@ TEST(DialogManager, OneProgressWindowAndItsRequestsWithoutOne) {
     EXPECT_EQ(dialogs.progressRequest(hostapi::fourCC("CANC"), nullptr, nullptr), hostapi::err::Cancelled);
     EXPECT_EQ(dialogs.progressRequest(hostapi::fourCC("CPWD"), nullptr, nullptr), 0);
     EXPECT_EQ(dialogs.progressRequest(hostapi::fourCC("CANC"), nullptr, nullptr), hostapi::err::General);
+}
+
+TEST(DialogManager, SnapshotsDrawUtf8TextsClippedToTheirItems) {
+    standin::DialogManager dialogs;
+    const auto label = [](std::int16_t id, hostapi::PanelRect rect, std::string text) {
+        hostapi::DialogItem item;
+        item.id = id;
+        item.kind = hostapi::dgitem::StaticText;
+        item.rect = rect;
+        item.text = std::move(text);
+        return item;
+    };
+    const hostapi::PanelRect latin{10, 10, 190, 30}, cjk{10, 40, 190, 60}, narrow{10, 70, 40, 90};
+    dialogs.defineDialog(1,
+                         {label(1, latin, "\u00dcn\u00efc\u00f8d\u00e9"), label(2, cjk, "\u540d\u524d"),
+                          label(3, narrow, "WWWWWWWWWWWW")},
+                         "T\u00eftle");
+    std::int16_t id = 0;
+    ASSERT_EQ(dialogs.openPanel(1, nullptr, id), 0);
+    const std::shared_ptr<standin::DrawRecord> drawn = dialogs.snapshotDrawing(id);
+    ASSERT_NE(drawn, nullptr);
+    std::vector<const standin::DrawCall*> texts;
+    for (const standin::DrawCall& call : drawn->calls)
+        if (call.name == "DrawPlainText")
+            texts.push_back(&call);
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(texts[0]->text, "T\u00eftle");
+
+    // The inked pixels inside an item's frame (drawn 2 pixels right and 22 down).
+    const auto inkOf = [](const standin::Raster& raster, const hostapi::PanelRect& r) {
+        std::vector<bool> ink;
+        for (std::int32_t y = 22 + r.top + 2; y < 22 + r.bottom - 1; ++y)
+            for (std::int32_t x = 2 + r.left + 2; x < 2 + r.right - 1; ++x)
+                ink.push_back(raster.isInk(x, y));
+        return ink;
+    };
+    // The same place with the text given as UTF-16 drawn alone.
+    const auto alone = [&](const standin::DrawCall& call, const std::u16string& text, const hostapi::PanelRect& r) {
+        auto record = std::make_shared<standin::DrawRecord>();
+        record->width = drawn->width;
+        record->height = drawn->height;
+        standin::RecordingContext c(record);
+        hostapi::UniString units;
+        units.units.assign(text.begin(), text.end());
+        hostapi::TextFont font;
+        font.size = call.args[3];
+        c.SetForeColor(0, 0, 0, 255);
+        c.DrawPlainText(units, font, call.args[0], call.args[1], 0);
+        return inkOf(standin::rasterise(*record), r);
+    };
+    const standin::Raster raster = standin::rasterise(*drawn);
+    const std::vector<bool> shown = inkOf(raster, latin);
+    EXPECT_EQ(shown, alone(*texts[1], u"\u00dcn\u00efc\u00f8d\u00e9", latin));
+    EXPECT_NE(shown, alone(*texts[1], u"??n??c??d??", latin)); // one mark per byte
+    EXPECT_EQ(inkOf(raster, cjk), alone(*texts[2], u"\u540d\u524d", cjk));
+    // The font has no such characters: one replacement glyph for each, not one mark per byte.
+    int runs = 0;
+    for (std::int32_t x = 2 + cjk.left + 2, before = 0; x < 2 + cjk.right - 1; ++x) {
+        int ink = 0;
+        for (std::int32_t y = 22 + cjk.top + 2; y < 22 + cjk.bottom - 1; ++y)
+            ink |= raster.isInk(x, y);
+        runs += ink && !before;
+        before = ink;
+    }
+    EXPECT_EQ(runs, 2);
+    // A text longer than its item ends at the item's frame.
+    for (std::int32_t x = 2 + narrow.right + 1; x < 2 + latin.right; ++x)
+        for (std::int32_t y = 22 + narrow.top + 2; y < 22 + narrow.bottom - 1; ++y)
+            EXPECT_FALSE(raster.isInk(x, y)) << x << " " << y;
+
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("kestrova-snapshot-" + std::to_string(::getpid()) + ".png"))
+            .string();
+    EXPECT_TRUE(dialogs.snapshot(id, path));
+    EXPECT_GT(std::filesystem::file_size(path), 0u);
+    std::filesystem::remove(path);
+    EXPECT_FALSE(dialogs.snapshot(99, path));
+    EXPECT_EQ(dialogs.snapshotDrawing(99), nullptr);
 }

@@ -247,6 +247,14 @@ std::string describeDialogScript(const standin::DialogScript& script) {
     return "dialog script for " + target + " (" + std::to_string(script.actions.size()) + " action(s))";
 }
 
+std::string newDialogScriptFaults(const standin::DialogManager& dialogs, std::size_t& shown) {
+    std::string line;
+    const auto& faults = dialogs.scriptFaults();
+    for (; shown < faults.size(); ++shown)
+        line += (line.empty() ? "" : "; ") + faults[shown].text;
+    return line;
+}
+
 void printDialogRecords(const standin::DialogManager& dialogs, std::size_t& shown, std::ostream& out) {
     const auto& records = dialogs.records();
     for (; shown < records.size(); ++shown) {

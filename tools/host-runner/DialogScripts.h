@@ -35,6 +35,9 @@ namespace runner {
 standin::DialogScript parseDialogScript(const nlohmann::json& value, const std::string& origin,
                                         const std::string& path);
 std::string describeDialogScript(const standin::DialogScript& script);
+// The faults of the dialog scripts played since the last call (actions the dialog could not take,
+// dialogs the host aborted) as one line, "" when there were none.
+std::string newDialogScriptFaults(const standin::DialogManager& dialogs, std::size_t& shown);
 // The dialogs recorded since the last call: one line per opening or closing with the item states.
 void printDialogRecords(const standin::DialogManager& dialogs, std::size_t& shown, std::ostream& out);
 // Writes a PNG of every dialog at its opening and closing into the folder (the runner's --snapshots).

@@ -227,7 +227,8 @@ const char* resultName(hostapi::Result code) {
 
 // The system's launches are the process's: only those of this run are shown.
 ScenarioPlayer::ScenarioPlayer(standin::Host& host, std::ostream& out)
-    : host_(host), out_(out), launchesShown_(standin::environmentAreas().system.launches().size()) {}
+    : host_(host), out_(out), launchesShown_(standin::environmentAreas().system.launches().size()),
+      dialogFaultsShown_(standin::elementAreas().dialogs.scriptFaults().size()) {}
 
 void ScenarioPlayer::printNews() {
     const auto& steps = host_.undoSteps();
@@ -339,7 +340,7 @@ bool ScenarioPlayer::play(const Scenario& scenario, SaveFunction save, void* con
             quitted_ = true;
             break;
         case Action::Kind::DialogScript:
-            standin::elementAreas().dialogs.script(a.dialog);
+            dialogScripts_.emplace_back(standin::elementAreas().dialogs.script(a.dialog), &a);
             break;
         case Action::Kind::ShowModuleData:
             printModuleData();
@@ -347,6 +348,9 @@ bool ScenarioPlayer::play(const Scenario& scenario, SaveFunction save, void* con
         }
         if (answer != 0)
             failure = failureReason(answer, logFrom);
+        if (const std::string faults = newDialogScriptFaults(standin::elementAreas().dialogs, dialogFaultsShown_);
+            !faults.empty())
+            failure = faults + (failure.empty() ? "" : "; " + failure);
         if (!failure.empty()) {
             out_ << "  failed: " << failure << "\n";
             if (ok)
@@ -361,6 +365,24 @@ bool ScenarioPlayer::play(const Scenario& scenario, SaveFunction save, void* con
         if (!quitted_)
             idle(scenario);
     }
+    // A script no dialog took: the dialog it was written for never opened.
+    bool ended = false;
+    for (const auto& [number, a] : dialogScripts_) {
+        if (stopped_ || standin::elementAreas().dialogs.scriptTaken(number))
+            continue;
+        if (!ended)
+            out_ << "> end of the scenario\n";
+        ended = true;
+        const std::string failure = "no dialog " +
+                                    (a->dialog.resourceId != 0 ? "of resource " + std::to_string(a->dialog.resourceId)
+                                                               : "titled \"" + a->dialog.title + "\"") +
+                                    " opened";
+        out_ << "  failed: " << a->path << ": " << a->describe() << ": " << failure << "\n";
+        if (ok)
+            firstFailure_ = scenario.origin + ": " + a->path + ": " + a->describe() + ": " + failure;
+        ok = false;
+    }
+    dialogScripts_.clear();
     return ok;
 }
 

@@ -85,6 +85,9 @@ private:
     std::size_t dialogsShown_ = 0;
     std::size_t undoStepsShown_ = 0;
     std::size_t launchesShown_ = 0;
+    std::size_t dialogFaultsShown_ = 0;
+    // The dialog scripts queued: the dialog manager's number of each and the action that queued it.
+    std::vector<std::pair<std::size_t, const Action*>> dialogScripts_;
     bool quitted_ = false;
     bool stopped_ = false;
     std::string firstFailure_;

@@ -108,6 +108,48 @@ TEST_F(DialogFixture, KeyRepliesDenyCharactersAndEveryReceiverStartsAsItsNotific
     EXPECT_TRUE(focus.startValues.empty());
 }
 
+TEST_F(DialogFixture, AUserResizeKeepsToTheMinimumSizeAndTheGrowType) {
+    // The dialog is 300 x 240 with a minimum of 200 x 150.
+    const struct {
+        std::int32_t growType; // -1: none set
+        std::int16_t dx, dy;
+        std::int16_t width, height; // after the resize
+    } cases[] = {
+        {-1, -30000, -30000, 200, 150}, // both ways until the dialog sets a grow type
+        {3, 20, 10, 320, 250},          // both ways
+        {1, -30000, 40, 200, 240},      // horizontal only
+        {2, 15, -30000, 300, 150},      // vertical only
+        {0, 50, 50, 300, 240},          // none: no notification
+    };
+    for (const auto& c : cases) {
+        PlainDialog dialog;
+        Recorder resizes(ResizeEvent::Kind);
+        std::vector<std::pair<int, int>> changes;
+        ScreenPoint after;
+        resizes.onEvent = [&](InterfaceEvent& e) {
+            const auto& r = static_cast<ResizeEvent&>(e);
+            changes.emplace_back(r.horizontalChange, r.verticalChange);
+            after = dialog.getSize(0);
+        };
+        dialog.subscribe(&resizes);
+        dialog.whileOpen = [&](PlainDialog& d) {
+            d.setMinSize(ScreenPoint(200, 150), 0);
+            if (c.growType >= 0)
+                d.setGrowType(c.growType);
+        };
+        script(1200, {with(Kind::Resize, 0, 0, c.dx, c.dy), ok()});
+        EXPECT_EQ(dialog.open(), 1);
+        if (c.width == 300 && c.height == 240) {
+            EXPECT_TRUE(changes.empty()) << c.growType;
+            continue;
+        }
+        const std::pair<int, int> made{c.width - 300, c.height - 240};
+        EXPECT_EQ(changes, (std::vector<std::pair<int, int>>(3, made))) << c.growType;
+        EXPECT_EQ(after.x, c.width) << c.growType;
+        EXPECT_EQ(after.y, c.height) << c.growType;
+    }
+}
+
 TEST_F(DialogFixture, ADropWithoutReplyIsHandledWithEffectZeroAndAReplyOfZeroRefusesIt) {
     PlainDialog dialog;
     Recorder drops(DropEvent::Kind);

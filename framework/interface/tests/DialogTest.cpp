@@ -47,6 +47,9 @@ TEST_F(DialogFixture, ADialogThatVetoesEveryCancelIsAbortedWhenItsScriptEnds) {
     EXPECT_EQ(dialog.cancels, 3); // two clicks, then the host's own cancel request
     EXPECT_EQ(logged("script", "script ended, dialog aborted"), 1u);
     EXPECT_FALSE(dialogs().isOpen(dialogs().lastPanelOf(1200)));
+    ASSERT_EQ(dialogs().scriptFaults().size(), 1u);
+    EXPECT_EQ(dialogs().scriptFaults()[0].text,
+              "dialog 1 (resource 1200): aborted: the script ended and the dialog refused to be cancelled");
 }
 
 TEST_F(DialogFixture, ALoopingDialogIsAbortedAtTheNotificationBound) {
@@ -62,7 +65,74 @@ TEST_F(DialogFixture, ALoopingDialogIsAbortedAtTheNotificationBound) {
     script(1200, {cancel()});
     EXPECT_EQ(dialog.open(), 2);
     EXPECT_EQ(logged("abort", "looping dialog aborted"), 1u);
-    EXPECT_EQ(dialog.cancels, standin::DialogManager::NotificationLimit - 2); // all but the opening and the click
+    EXPECT_EQ(dialog.cancels, standin::DialogManager::NotificationLimit - 1); // all of the action but the click
+    ASSERT_EQ(dialogs().scriptFaults().size(), 1u);
+    EXPECT_EQ(dialogs().scriptFaults()[0].text,
+              "dialog 1 (resource 1200): aborted as looping: one action caused more than 10000 notifications");
+}
+
+TEST_F(DialogFixture, TheNotificationBoundIsPerActionAndATypedTextCountsAsOne) {
+    struct Run {
+        std::vector<standin::DialogAction> actions;
+        std::size_t typed; // the bytes of the multi-line edit at the close
+    };
+    const std::string longText(12000, 'x');
+    std::vector<standin::DialogAction> manyActions(6000, type(8, "ab")); // 12,000 notifications in all
+    const std::vector<Run> runs = {
+        {{type(8, longText)}, longText.size()},
+        {{type(8, longText, true)}, longText.size()},
+        {manyActions, 2},
+    };
+    for (const Run& run : runs) {
+        PlainDialog dialog;
+        std::vector<standin::DialogAction> actions = run.actions;
+        actions.push_back(ok());
+        script(1200, actions);
+        EXPECT_EQ(dialog.open(), 1) << run.actions.size();
+        EXPECT_EQ(dialogs().records().back().items[7].text.size(), run.typed);
+        EXPECT_EQ(logged("abort"), 0u);
+        EXPECT_TRUE(dialogs().scriptFaults().empty());
+    }
+}
+
+TEST_F(DialogFixture, ScriptActionsTheDialogCannotTakeStopItsScriptAndCancelIt) {
+    const auto tree = [](Kind kind, std::int32_t treeItem) {
+        standin::DialogAction a{kind, 3};
+        a.number = treeItem;
+        return a;
+    };
+    const struct {
+        std::int16_t resource;
+        standin::DialogAction action;
+        std::string fault;
+    } cases[] = {
+        {1200, click(9), "action 2 (click): the dialog has no item 9"},
+        {1200, type(1, "x"),
+         "action 2 (type): item 1 (button) cannot take it: only edit, multiedit, realedit or intedit items can"},
+        {1200, standin::DialogAction{Kind::Toggle, 3},
+         "action 2 (toggle): item 3 (edit) cannot take it: only checkbox items can"},
+        {1200, standin::DialogAction{Kind::SelectRows, 8},
+         "action 2 (selectRows): item 8 (multiedit) cannot take it: only listbox or listview items can"},
+        {1300, tree(Kind::ClickTreeItem, 42), "action 2 (clickTreeItem): tree view 3 has no tree item 42"},
+        {1300, standin::DialogAction{Kind::Ok}, ""}, // what the dialog can take plays on
+    };
+    for (const auto& c : cases) {
+        const std::size_t faults = dialogs().scriptFaults().size();
+        const std::size_t cancelled = logged("script", "script ended, dialog cancelled");
+        Dialog dialog(c.resource, true);
+        script(c.resource, {click(4), c.action, ok()});
+        // The rest of a script that cannot be played is dropped: the dialog is cancelled.
+        EXPECT_EQ(dialog.open(), c.fault.empty() ? 1 : 2) << c.fault;
+        if (c.fault.empty()) {
+            EXPECT_EQ(dialogs().scriptFaults().size(), faults);
+            continue;
+        }
+        ASSERT_EQ(dialogs().scriptFaults().size(), faults + 1) << c.fault;
+        const std::string dialogName = "dialog " + std::to_string(dialogs().lastPanelOf(c.resource)) + " (resource " +
+                                       std::to_string(c.resource) + "): ";
+        EXPECT_EQ(dialogs().scriptFaults().back().text, dialogName + c.fault);
+        EXPECT_EQ(logged("script", "script ended, dialog cancelled"), cancelled + 1) << c.fault;
+    }
 }
 
 namespace {

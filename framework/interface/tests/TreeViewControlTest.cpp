@@ -199,6 +199,58 @@ TEST_F(ItemDialogFixture, ErasingASubtreeStepsPastItAndCollectChoosesBySelection
     EXPECT_EQ(dialog.open(), 1);
 }
 
+TEST_F(ItemDialogFixture, AChainDeeperThanTheCallStackIsExpandedCollectedAndErased) {
+    // root -> A -> chain of 200,000 items, and B after A; user databases may hold trees this deep.
+    constexpr int Depth = 200000;
+    ItemDialog dialog;
+    dialog.whileOpen = [&](ItemDialog& d) {
+        host.log().setEnabled(false);
+        TreeViewControl& tree = *d.tree;
+        const std::int32_t a = tree.insert(tree.end())->getTreeItem();
+        const std::int32_t b = tree.insert(tree.end())->getTreeItem();
+        std::vector<std::int32_t> chain;
+        for (std::int32_t parent = a; chain.size() < std::size_t(Depth);) {
+            parent = tree.iteratorAt(parent)->appendChild()->getTreeItem();
+            chain.push_back(parent);
+        }
+        tree.expandAll(tree.end());
+        EXPECT_TRUE(tree.iteratorAt(chain.back())->isExpanded());
+        EXPECT_TRUE(tree.iteratorAt(chain.front())->isExpanded());
+
+        TreeViewControl::ItemSet leaves, branches, selected;
+        tree.collect(leaves, false, false, false, true, tree.end());
+        EXPECT_EQ(idsOf(leaves), (std::set<std::int32_t>{chain.back(), b}));
+        tree.collect(branches, false, false, true, false, tree.end());
+        EXPECT_EQ(branches.size(), std::size_t(Depth)); // A and every chain item but the last
+        tree.iteratorAt(chain[10])->select(true);
+        tree.collect(selected, true, true, false, true, tree.end());
+        EXPECT_EQ(idsOf(selected), (std::set<std::int32_t>{chain.back()})); // the leaf below the selection
+
+        tree.collapseAll(tree.iteratorAt(a));
+        EXPECT_FALSE(tree.iteratorAt(chain.back())->isExpanded());
+        EXPECT_FALSE(tree.iteratorAt(a)->isExpanded());
+
+        // Erasing deep inside the chain steps to B in the walks that go on after the subtree, and
+        // leaves the items above it.
+        for (const int mode : {0, 3}) {
+            const std::size_t at = mode == 0 ? Depth / 2 : Depth / 4;
+            TreeViewControl::iterator after = tree.erase(tree.iteratorAt(chain[at], mode));
+            ASSERT_FALSE(after.atEnd()) << mode;
+            EXPECT_EQ(after->getTreeItem(), b) << mode;
+            EXPECT_EQ(tree.getCount(), std::int32_t(3 + at)) << mode; // root, A, B and the chain above
+        }
+        tree.iteratorAt(b)->select(true);
+        EXPECT_EQ(tree.erase(tree.iteratorAt(chain[5], 2))->getTreeItem(), b); // the next selected item
+        TreeViewControl::iterator last = tree.erase(tree.iteratorAt(a, 0));
+        EXPECT_EQ(last->getTreeItem(), b);
+        EXPECT_TRUE(tree.erase(last).atEnd());
+        EXPECT_EQ(tree.getCount(), 1);
+        host.log().setEnabled(true);
+    };
+    script(ItemDialogId, {ok()});
+    EXPECT_EQ(dialog.open(), 1);
+}
+
 TEST_F(ItemDialogFixture, ItemTextColourStyleIconAndUserData) {
     ItemDialog dialog;
     dialog.whileOpen = [&](ItemDialog& d) {

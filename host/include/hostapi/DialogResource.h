@@ -27,6 +27,45 @@ struct DialogTemplate {
 
 namespace dialogresource {
 
+// The item kinds by their names in resource texts.
+struct ItemKindName {
+    const char* name;
+    std::int32_t kind;
+};
+inline constexpr ItemKindName itemKindNames[] = {
+    {"button", dgitem::Button},
+    {"iconbutton", dgitem::IconButton},
+    {"checkbox", dgitem::CheckBox},
+    {"radio", dgitem::RadioButton},
+    {"lefttext", dgitem::StaticText},
+    {"centertext", dgitem::CenterText},
+    {"righttext", dgitem::RightText},
+    {"edit", dgitem::EditText},
+    {"multiedit", dgitem::MultiLineEdit},
+    {"realedit", dgitem::RealEdit},
+    {"intedit", dgitem::IntegerEdit},
+    {"groupbox", dgitem::GroupBox},
+    {"icon", dgitem::Icon},
+    {"picture", dgitem::Picture},
+    {"separator", dgitem::Separator},
+    {"splitter", dgitem::Splitter},
+    {"useritem", dgitem::UserItem},
+    {"popup", dgitem::PopUp},
+    {"listbox", dgitem::ListBox},
+    {"listview", dgitem::ListView},
+    {"treeview", dgitem::TreeView},
+    {"normaltab", dgitem::TabControl},
+    {"simpletab", dgitem::SimpleTab},
+};
+
+// The resource name of an item kind ("dgitem <n>" for a kind without one).
+inline std::string itemKindName(std::int32_t kind) {
+    for (const ItemKindName& k : itemKindNames)
+        if (k.kind == kind)
+            return k.name;
+    return "dgitem " + std::to_string(kind);
+}
+
 inline void put32(std::vector<unsigned char>& out, std::int32_t v) {
     for (int i = 0; i < 4; ++i)
         out.push_back((unsigned char)((std::uint32_t(v) >> (8 * i)) & 0xFF));

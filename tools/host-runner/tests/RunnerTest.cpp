@@ -678,5 +678,39 @@ TEST(RunnerDialogs, SnapshotsShowEachDialogAtOpenAndClose) {
     }
 }
 
+// Dialog scripts through the runner: a long typed text plays; an action the dialog cannot take and a
+// script no dialog takes fail the run with a line naming them.
+TEST(RunnerDialogs, ScriptsTheDialogCannotPlayFailTheRun) {
+    TempDir dir;
+    const std::string name = R"({"menu":{"text":"Name..."}})";
+    const auto dialog = [](const std::string& actions, int resource = 32600) {
+        return R"({"dialog":{"resource":)" + std::to_string(resource) + R"(,"actions":[)" + actions + "]}}";
+    };
+    const struct {
+        std::string actions;
+        int code;
+        std::string printed;
+    } cases[] = {
+        {dialog(R"({"type":{"item":4,"text":")" + std::string(12000, 'x') + R"("}},"ok")") + "," + name, 0,
+         "  report: name: " + std::string(255, 'x') + "\n"},
+        {dialog(R"({"click":9},"ok")") + "," + name, 1,
+         "  failed: dialog 1 (resource 32600): action 1 (click): the dialog has no item 9\n"},
+        {dialog(R"({"toggle":4})") + "," + name, 1,
+         "  failed: dialog 1 (resource 32600): action 1 (toggle): item 4 (edit) cannot take it: only checkbox items "
+         "can\n"},
+        {dialog(R"("ok")", 1234) + "," + name, 1,
+         "> end of the scenario\n  failed: actions[0]: dialog script for resource 1234 (1 action(s)): no dialog of "
+         "resource 1234 opened\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string scenario = dir.write("s.json", R"({"actions":[)" + c.actions + "]}");
+        const RunResult r = runHost({"--addons", KESTROVA_DEMO_ADDONS, "--scenario", scenario});
+        EXPECT_EQ(r.code, c.code) << r.out << r.err;
+        EXPECT_NE(r.out.find(c.printed), std::string::npos) << r.out;
+        const std::string failure = c.code != 0 ? "kestrova-host: " + scenario + ": actions[" : "";
+        EXPECT_EQ(r.err.substr(0, failure.size()), failure) << r.err;
+    }
+}
+
 } // namespace
 #endif
