@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,23 @@ inline bool agreed(benchmark::State& state, const std::string& key, const std::f
 // agreed() for a pair whose input is chosen by the benchmark's argument: the key is the pair and the argument.
 inline bool agreedAtSize(benchmark::State& state, const char* pair, const std::function<std::string()>& compare) {
     return agreed(state, std::string(pair) + "/" + std::to_string(state.range(0)), compare);
+}
+
+// What a check that tests many things in turn throws at the first that differs.
+struct Differ : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// A compare for agreed() made of such a check: "" when it returns, else what it threw.
+inline std::function<std::string()> throwing(std::function<void()> check) {
+    return [check = std::move(check)]() -> std::string {
+        try {
+            check();
+            return "";
+        } catch (const Differ& differ) {
+            return differ.what();
+        }
+    };
 }
 
 // "" for equal byte strings, else their sizes and the first byte where they differ.

@@ -1,9 +1,10 @@
 // PolygonMemo writing a polygon of N vertices (an outline and 1,000 octagonal holes, every third edge an
 // arc) into host polygon handles and reading it back, against Boost.Geometry building a
-// bg::model::polygon from the same coordinate arrays and reading its points back. Before timing, both
-// sides' coordinate sums are compared. A third line, "vertices", does only the peer's task with our own
-// polygon: a CadPolygon built from the coordinate arrays and read back. It bounds what the memo's round
-// (which does that and more) can reach with a vertex an object of its own behind a pointer.
+// bg::model::polygon from the same coordinate arrays (each ring reserved) and reading its points back.
+// A second reference, "peer-vertices", does only the peer's task with our own polygon: a CadPolygon
+// built from the coordinate arrays and read back. It is the floor of the memo's round (which does that
+// and more) with a vertex an object of its own behind a pointer. Before timing, the three sides'
+// coordinate sums are compared.
 #include "PairCheck.h"
 
 #include <benchmark/benchmark.h>
@@ -95,12 +96,15 @@ double ourRound(RecordPolygon& memo) {
 
 double peerRound(const Shape& shape) {
     BgPolygon polygon;
+    polygon.outer().reserve(shape.contours[0].size());
     for (const hostapi::Coord& p : shape.contours[0])
         bg::append(polygon.outer(), BgPoint(p.x, p.y));
     polygon.inners().resize(shape.contours.size() - 1);
-    for (std::size_t c = 1; c < shape.contours.size(); ++c)
+    for (std::size_t c = 1; c < shape.contours.size(); ++c) {
+        polygon.inners()[c - 1].reserve(shape.contours[c].size());
         for (const hostapi::Coord& p : shape.contours[c])
             bg::append(polygon.inners()[c - 1], BgPoint(p.x, p.y));
+    }
     double sum = 0;
     for (const BgPoint& p : polygon.outer())
         sum += p.x() + p.y();
@@ -135,13 +139,12 @@ void PolygonMemoRound(benchmark::State& state, Side side) {
     RecordPolygon memo;
     memo.setPolygonCopy(*shape.polygon);
     if (!paircheck::agreedAtSize(state, "PolygonMemoRound", [&] {
-            return std::fabs(ourRound(memo) - peerRound(shape)) < 1e-6 ? "" : "coordinates";
+            const double peer = peerRound(shape);
+            return std::fabs(ourRound(memo) - peer) >= 1e-6         ? "the memo's coordinates"
+                   : std::fabs(verticesRound(shape) - peer) >= 1e-6 ? "the vertices' coordinates"
+                                                                    : "";
         }))
         return;
-    if (side == Side::Vertices && std::fabs(verticesRound(shape) - peerRound(shape)) >= 1e-6) {
-        state.SkipWithError("vertices: coordinates differ");
-        return;
-    }
     for (auto _ : state)
         benchmark::DoNotOptimize(side == Side::Ours   ? ourRound(memo)
                                  : side == Side::Peer ? peerRound(shape)
@@ -152,4 +155,8 @@ void PolygonMemoRound(benchmark::State& state, Side side) {
 
 BENCHMARK_CAPTURE(PolygonMemoRound, kestrova, Side::Ours)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PolygonMemoRound, peer, Side::Peer)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(PolygonMemoRound, vertices, Side::Vertices)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PolygonMemoRound, vertices, Side::Vertices)
+    ->Name("PolygonMemoRound/peer-vertices")
+    ->Arg(100000)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond);

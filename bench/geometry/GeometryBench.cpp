@@ -1,6 +1,8 @@
 // The geometry kernel beside its peers in the same run:
 // - "EdgeIntersection/kestrova": 1,000 x 1,000 straight edges intersected in plan (PolyEdge::intersectEdge2D
-//   into a filtered List<InterPoint>), against "EdgeIntersection/peer", bg::intersection of the same segment pairs;
+//   into a filtered List<InterPoint>, which first tests the edges' boxes), against "EdgeIntersection/peer",
+//   bg::intersection of the same segment pairs whose envelopes are not disjoint (the same box test), and
+//   against "EdgeIntersection/peer-unboxed", bg::intersection of every pair;
 // - "ArcStepping/kestrova": 10,000 arc edges faceted at 0.002 by EdgeStepper (start included, end excluded),
 //   against "ArcStepping/peer", a plain cos/sin loop over the same angles that yields the same points.
 // Before timing, each pair's outputs are compared once (the number of points; for the stepping also
@@ -25,6 +27,7 @@ namespace {
 namespace bg = boost::geometry;
 using BgPoint = bg::model::d2::point_xy<double>;
 using BgSegment = bg::model::segment<BgPoint>;
+using BgBox = bg::model::box<BgPoint>;
 using kestrova::CadPoint;
 using kestrova::PolyEdge;
 using kestrova::PolyPoint;
@@ -79,22 +82,31 @@ std::size_t edgeHitsOurs(const Segments& s) {
     return hits;
 }
 
-std::size_t edgeHitsPeer(const Segments& s) {
+// The peer intersects the pairs whose envelopes meet, or every pair.
+std::size_t edgeHitsPeer(const Segments& s, bool boxed) {
     std::size_t hits = 0;
     std::vector<BgPoint> out;
-    for (const BgSegment& a : s.bgFirst)
+    for (const BgSegment& a : s.bgFirst) {
+        const BgBox boxA = bg::return_envelope<BgBox>(a);
         for (const BgSegment& b : s.bgSecond) {
+            if (boxed && bg::disjoint(boxA, bg::return_envelope<BgBox>(b)))
+                continue;
             out.clear();
             bg::intersection(a, b, out);
             hits += out.size();
         }
+    }
     return hits;
 }
 
-// Both sides find the same number of crossing points.
+// Both sides find the same number of crossing points, with the box test and without.
 std::string compareEdgeHits() {
-    return paircheck::difference(static_cast<long long>(edgeHitsOurs(segments())),
-                                 static_cast<long long>(edgeHitsPeer(segments())), "crossing points");
+    const long long ours = static_cast<long long>(edgeHitsOurs(segments()));
+    const std::string boxed =
+        paircheck::difference(ours, static_cast<long long>(edgeHitsPeer(segments(), true)), "crossing points");
+    return !boxed.empty() ? boxed
+                          : paircheck::difference(ours, static_cast<long long>(edgeHitsPeer(segments(), false)),
+                                                  "crossing points of every pair");
 }
 
 void edgeIntersectionOurs(benchmark::State& state) {
@@ -108,12 +120,12 @@ void edgeIntersectionOurs(benchmark::State& state) {
     state.counters["hits"] = double(hits);
 }
 
-void edgeIntersectionPeer(benchmark::State& state) {
+void edgeIntersectionPeer(benchmark::State& state, bool boxed) {
     if (!paircheck::agreed(state, "EdgeIntersection", compareEdgeHits))
         return;
     std::size_t hits = 0;
     for (auto _ : state) {
-        hits = edgeHitsPeer(segments());
+        hits = edgeHitsPeer(segments(), boxed);
         benchmark::DoNotOptimize(hits);
     }
     state.counters["hits"] = double(hits);
@@ -229,7 +241,10 @@ void arcSteppingPeer(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(edgeIntersectionOurs)->Name("EdgeIntersection/kestrova")->Unit(benchmark::kMillisecond);
-BENCHMARK(edgeIntersectionPeer)->Name("EdgeIntersection/peer")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(edgeIntersectionPeer, boxed, true)->Name("EdgeIntersection/peer")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(edgeIntersectionPeer, unboxed, false)
+    ->Name("EdgeIntersection/peer-unboxed")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(arcSteppingOurs)->Name("ArcStepping/kestrova")->Unit(benchmark::kMillisecond);
 BENCHMARK(arcSteppingPeer)->Name("ArcStepping/peer")->Unit(benchmark::kMillisecond);
 

@@ -8,12 +8,14 @@
 // - SortedBuild/<side>/<N>: build in the keynote order (four levels); the peer stable-sorts the same
 //   pairs by their ancestor name chains, each computed once beforehand, with the same naturalLess.
 //   Checked: the tree's pre-order equals the peer's order.
-// - Merge/<side>/<N>: an import copy of N keynotes merged into a 'KNDB' of N (half the keys new, a third
-//   of the new key texts clashing within their source); the peer clones the same keynotes into a
-//   std::map with one std::unordered_map name lookup per keynote. Checked: the entry counts agree and no
-//   two keynotes of one source and specification share a name.
+// - Merge/<side>/<N>: an import copy of N keynotes made and merged into a 'KNDB' of N (half the keys new,
+//   a third of the new key texts clashing within their source); the peer clones the same keynotes into a
+//   std::map with one std::unordered_map name lookup per keynote. Both sides' copies are timed. Checked:
+//   the entry counts agree and no two keynotes of one source and specification share a name.
+// A check that fails skips that pair with what differs.
 #include <benchmark/benchmark.h>
 
+#include "PairCheck.h"
 #include "data/KeynoteDatabase.h"
 #include "data/KeynoteText.h"
 #include "shipping/ShippingText.h"
@@ -25,7 +27,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -38,9 +39,8 @@ namespace {
 using namespace kestrova;
 using namespace keynotes;
 
-void fail(const char* what) {
-    std::fprintf(stderr, "output check failed: %s\n", what);
-    std::abort();
+[[noreturn]] void fail(const char* what) {
+    throw paircheck::Differ(what);
 }
 
 std::string keyText(std::size_t n) {
@@ -189,11 +189,8 @@ void checkRead(std::size_t n) {
 void Read(benchmark::State& state, bool ours) {
     keynotestest::startBareHost();
     const std::size_t n = static_cast<std::size_t>(state.range(0));
-    static std::map<std::size_t, bool> checked;
-    if (!checked[n]) {
-        checkRead(n);
-        checked[n] = true;
-    }
+    if (!paircheck::agreedAtSize(state, "Read", paircheck::throwing([n] { checkRead(n); })))
+        return;
     const std::string& text = blockFor(n);
     for (auto _ : state) {
         if (ours) {
@@ -270,11 +267,8 @@ void checkBuild(std::size_t n) {
 void Build(benchmark::State& state, bool ours) {
     keynotestest::startBareHost();
     const std::size_t n = static_cast<std::size_t>(state.range(0));
-    static std::map<std::size_t, bool> checked;
-    if (!checked[n]) {
-        checkBuild(n);
-        checked[n] = true;
-    }
+    if (!paircheck::agreedAtSize(state, "Build", paircheck::throwing([n] { checkBuild(n); })))
+        return;
     auto& database = const_cast<KeynoteDatabase&>(databaseFor(n, 16));
     for (auto _ : state) {
         if (ours) {
@@ -354,11 +348,8 @@ void checkSortedBuild(std::size_t n) {
 void SortedBuild(benchmark::State& state, bool ours) {
     keynotestest::startBareHost();
     const std::size_t n = static_cast<std::size_t>(state.range(0));
-    static std::map<std::size_t, bool> checked;
-    if (!checked[n]) {
-        checkSortedBuild(n);
-        checked[n] = true;
-    }
+    if (!paircheck::agreedAtSize(state, "SortedBuild", paircheck::throwing([n] { checkSortedBuild(n); })))
+        return;
     auto& database = const_cast<KeynoteDatabase&>(databaseFor(n, 12));
     for (auto _ : state) {
         if (ours) {
@@ -483,18 +474,16 @@ void Merge(benchmark::State& state, bool ours) {
     keynotestest::startBareHost();
     const std::size_t n = static_cast<std::size_t>(state.range(0));
     const MergeData& data = mergeData(n);
-    static std::map<std::size_t, bool> checked;
-    if (!checked[n]) {
-        checkMerge(data);
-        checked[n] = true;
-    }
+    if (!paircheck::agreedAtSize(state, "Merge", paircheck::throwing([&data] { checkMerge(data); })))
+        return;
     for (auto _ : state) {
         state.PauseTiming();
         if (ours) {
+            // The import copy is timed, as the peer's clones are.
             auto target = std::make_unique<KeynoteDatabase>(data.stored);
-            std::unique_ptr<KeynoteDatabase> incoming(data.incoming.copyFiltered(nullptr));
             PackageList list;
             state.ResumeTiming();
+            std::unique_ptr<KeynoteDatabase> incoming(data.incoming.copyFiltered(nullptr));
             target->merge(*incoming, list);
             benchmark::DoNotOptimize(target->size());
             state.PauseTiming();

@@ -1,10 +1,11 @@
-// Script writing speed: writeCoordinates2D into a memory DataBufferOut beside snprintf ("%.6g") of the
-// same rounded values into a std::string, and PrimitiveBody::writeScript3D of sphere bodies read from
-// the stand-in's 3D components.
+// Script writing speed: writeCoordinates2D into a memory DataBufferOut beside std::to_chars (general
+// form, 6 digits: the bytes of "%.6g") of the same rounded values into a std::string, and PrimitiveBody::writeScript3D
+// of sphere bodies read from the stand-in's 3D components.
 #include <benchmark/benchmark.h>
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -60,9 +61,14 @@ double rounded(double value) {
 std::string peer(const std::vector<CadPoint>& list) {
     std::string text;
     char line[64];
+    char* const last = line + sizeof line;
     for (const CadPoint& p : list) {
-        const int n = std::snprintf(line, sizeof line, "%.6g, %.6g\n", rounded(p.x), rounded(p.y));
-        text.append(line, std::size_t(n));
+        char* at = std::to_chars(line, last, rounded(p.x), std::chars_format::general, 6).ptr;
+        *at++ = ',';
+        *at++ = ' ';
+        at = std::to_chars(at, last, rounded(p.y), std::chars_format::general, 6).ptr;
+        *at++ = '\n';
+        text.append(line, std::size_t(at - line));
     }
     return text;
 }

@@ -1,6 +1,7 @@
 // Polygon operations beside Boost.Geometry in the same run:
 // - "PolygonClip/kestrova/N": CadPolygon::clip of two wavy rings of N vertices (inside and outside
-//   parts), against "PolygonClip/peer/N", bg::intersection and bg::difference of the same rings;
+//   parts), against "PolygonClip/peer/N", bg::intersection and bg::difference of the same rings, and
+//   against "PolygonClip/peer-overlay/N", bg::intersection alone (one overlay for our two parts);
 //   "PolygonClipArcs/..." the same with every other edge an arc, flattened at 0.001 for the peer.
 //   The counter "crossings" is the number of crossing points of the two outlines (n / 10). Before
 //   timing both sides' inside and outside areas are compared (to rounding; with arcs within what
@@ -8,7 +9,8 @@
 // - "ClassifyPoint/kestrova/N": classifyPoint of 100,000 points against a polygon of N vertices with
 //   four holes, not classified before (its edge grid is built inside the timing), against
 //   "ClassifyPoint/peer/N": an R-tree of the same edges built inside the timing, and a crossing
-//   count of each point's ray towards +x over the edges the R-tree gives. Both classify every
+//   count of each point's ray towards the nearer side of the polygon's box over the edges the R-tree
+//   gives. Both classify every
 //   point once before timing and must agree point by point (points within 1e-9 of the boundary
 //   excepted; a difference skips both sides). Ours classifies inside a PolygonFreeze, the caller's
 //   promise that the polygon does not change meanwhile (as the peer's tree stands for the polygon
@@ -151,6 +153,12 @@ ClipAreas clipAreasPeer(const ClipInput& in) {
     return ClipAreas{bg::area(inside), bg::area(outside)};
 }
 
+double insideAreaPeer(const ClipInput& in) {
+    BgMulti inside;
+    bg::intersection(in.bgA, in.bgB, inside);
+    return bg::area(inside);
+}
+
 // Both sides' inside and outside areas agree: to rounding for straight rings, and for arcs within
 // what flattening at 0.001 takes off (under 2/3 of the sagitta along the arcs).
 std::string compareClip(int n, bool arcs) {
@@ -179,14 +187,15 @@ void clipOurs(benchmark::State& state, bool arcs) {
     state.counters["insideArea"] = area;
 }
 
-void clipPeer(benchmark::State& state, bool arcs) {
+// The peer with both overlays, or with the intersection alone.
+void clipPeer(benchmark::State& state, bool arcs, bool bothParts) {
     if (!paircheck::agreedAtSize(state, arcs ? "PolygonClipArcs" : "PolygonClip",
                                  [&] { return compareClip(int(state.range(0)), arcs); }))
         return;
     const ClipInput& in = clipInput(int(state.range(0)), arcs);
     double area = 0;
     for (auto _ : state) {
-        area = clipAreasPeer(in).inside;
+        area = bothParts ? clipAreasPeer(in).inside : insideAreaPeer(in);
         benchmark::DoNotOptimize(area);
     }
     state.counters["crossings"] = in.crossings;
@@ -203,7 +212,7 @@ struct ClassifyInput {
     BgPolygon bgPolygon;
     std::vector<CadPoint> points;
     std::vector<BgPoint> bgPoints;
-    double maxX = 0;
+    double minX = 0, maxX = 0;
 };
 
 // An outline of 90 % of n vertices and four holes of 2.5 % each.
@@ -220,7 +229,9 @@ const ClassifyInput& classifyInput(int n) {
         made.polygon->addHole(hole.release());
     }
     made.bgPolygon = toBoost(*made.polygon);
-    made.maxX = bg::return_envelope<BgBox>(made.bgPolygon).max_corner().x() + 1.0;
+    const BgBox box = bg::return_envelope<BgBox>(made.bgPolygon);
+    made.minX = box.min_corner().x() - 1.0;
+    made.maxX = box.max_corner().x() + 1.0;
     unsigned state = 20261221u;
     auto next = [&] {
         state = state * 1664525u + 1013904223u;
@@ -235,8 +246,8 @@ const ClassifyInput& classifyInput(int n) {
 }
 
 // The peer: an R-tree of the polygon's edges, built from the polygon, and for each point a count
-// of the edges that a ray towards +x crosses (a vertex counts as above the ray when its y is
-// greater than the point's).
+// of the edges that its ray towards the nearer side of the polygon's box crosses, the ray's box
+// being the smaller (a vertex counts as above the ray when its y is greater than the point's).
 EdgeTree edgeTree(const BgPolygon& polygon) {
     std::vector<std::pair<BgBox, BgSegment>> edges;
     auto add = [&](const BgPolygon::ring_type& ring) {
@@ -251,14 +262,15 @@ EdgeTree edgeTree(const BgPolygon& polygon) {
     return EdgeTree(edges.begin(), edges.end());
 }
 
-bool peerInside(const EdgeTree& tree, const BgPoint& p, double maxX) {
+bool peerInside(const EdgeTree& tree, const BgPoint& p, double minX, double maxX) {
     int crossings = 0;
-    BgBox ray(p, BgPoint(maxX, p.y()));
+    const bool towardsPlus = maxX - p.x() <= p.x() - minX;
+    BgBox ray = towardsPlus ? BgBox(p, BgPoint(maxX, p.y())) : BgBox(BgPoint(minX, p.y()), p);
     tree.query(bgi::intersects(ray), boost::make_function_output_iterator([&](const auto& value) {
                    const BgPoint &a = value.second.first, &b = value.second.second;
                    if ((a.y() > p.y()) != (b.y() > p.y())) {
                        double x = a.x() + (b.x() - a.x()) * (p.y() - a.y()) / (b.y() - a.y());
-                       crossings += x > p.x() ? 1 : 0;
+                       crossings += (towardsPlus ? x > p.x() : x < p.x()) ? 1 : 0;
                    }
                }));
     return crossings % 2 == 1;
@@ -282,7 +294,7 @@ std::string compareClassifications(int n) {
     char first[200] = "";
     for (std::size_t i = 0; i < in.points.size(); ++i) {
         int code = ours.classifyPoint(in.points[i], kTolerance);
-        bool peer = peerInside(tree, in.bgPoints[i], in.maxX);
+        bool peer = peerInside(tree, in.bgPoints[i], in.minX, in.maxX);
         if (code != kestrova::position::On && (code == kestrova::position::Inside) == peer)
             continue;
         double d = boundaryDistance(in.bgPolygon, in.bgPoints[i]);
@@ -339,7 +351,7 @@ void classifyPeer(benchmark::State& state) {
         EdgeTree tree = edgeTree(in.bgPolygon);
         inside = 0;
         for (const BgPoint& p : in.bgPoints)
-            inside += peerInside(tree, p, in.maxX) ? 1 : 0;
+            inside += peerInside(tree, p, in.minX, in.maxX) ? 1 : 0;
         benchmark::DoNotOptimize(inside);
     }
     state.counters["inside"] = inside;
@@ -388,8 +400,13 @@ BENCHMARK_CAPTURE(clipOurs, straight, false)
     ->Arg(2500)
     ->Arg(5000)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(clipPeer, straight, false)
+BENCHMARK_CAPTURE(clipPeer, straight, false, true)
     ->Name("PolygonClip/peer")
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(clipPeer, straightOverlay, false, false)
+    ->Name("PolygonClip/peer-overlay")
     ->Arg(2500)
     ->Arg(5000)
     ->Unit(benchmark::kMillisecond);
@@ -398,8 +415,13 @@ BENCHMARK_CAPTURE(clipOurs, arcs, true)
     ->Arg(2500)
     ->Arg(5000)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(clipPeer, arcs, true)
+BENCHMARK_CAPTURE(clipPeer, arcs, true, true)
     ->Name("PolygonClipArcs/peer")
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(clipPeer, arcsOverlay, true, false)
+    ->Name("PolygonClipArcs/peer-overlay")
     ->Arg(2500)
     ->Arg(5000)
     ->Unit(benchmark::kMillisecond);

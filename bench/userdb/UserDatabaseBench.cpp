@@ -1,24 +1,25 @@
 // The user-database template against plain standard containers, in the stand-in host with its call log
 // switched off:
-// - Merge/<side>/<N>: a database of N records merged into one of N records; half the incoming keys are
-//   new, and a third of the new records carry a stored name (so they get numbered names). Of the known
-//   keys, every other incoming record is newer and replaces the stored one. The peer clones the same
-//   incoming records into a std::map by key, with one std::unordered_map name lookup per record in a
-//   table of the stored names that it builds for the merge (as the database builds its index).
+// - Merge/<side>/<N>: an import copy of a database of N records made and merged into one of N records;
+//   half the incoming keys are new, and a third of the new records carry a stored name (so they get
+//   numbered names). Of the known keys, every other incoming record is newer and replaces the stored
+//   one. The peer clones the same incoming records into a std::map by key, with one std::unordered_map
+//   name lookup per record in a table of the stored names that it builds for the merge (as the database
+//   builds its index). Both sides' copies are timed.
 // - Sorted/<side>/<N>: getSortedRecords of N records against the peer's std::stable_sort of the same
-//   (key, record) pairs by their names, each lower-cased once beforehand with the same host case mapping.
+//   (key, record) pairs by their names, each lower-cased once beforehand: plain-ASCII names byte by byte,
+//   others with the same host case mapping.
 // Each pair is checked once before it is timed: the merge gives the peer's entry count and numbers every
-// clash, the sort gives the peer's order.
+// clash, the sort gives the peer's order; a difference skips the pair with what differs.
 #include <benchmark/benchmark.h>
 
+#include "PairCheck.h"
 #include "Src/Environment/HostServices.h"
 #include "presets/tests/TestDatabase.h"
 #include "standin/Host.h"
 #include "standin/TestAddon.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -48,9 +49,8 @@ void startHost() {
     (void)host;
 }
 
-void fail(const char* what) {
-    std::fprintf(stderr, "output check failed: %s\n", what);
-    std::abort();
+[[noreturn]] void fail(const char* what) {
+    throw paircheck::Differ(what);
 }
 
 Guid keyOf(std::uint64_t n) {
@@ -155,18 +155,16 @@ void Merge(benchmark::State& state, bool ours) {
     startHost();
     const std::size_t n = static_cast<std::size_t>(state.range(0));
     const MergeData& data = mergeData(n);
-    static std::map<std::size_t, bool> checked;
-    if (!checked[n]) {
-        checkMerge(data);
-        checked[n] = true;
-    }
+    if (!paircheck::agreedAtSize(state, "Merge", paircheck::throwing([&data] { checkMerge(data); })))
+        return;
     for (auto _ : state) {
         state.PauseTiming();
         if (ours) {
+            // The import copy is timed, as the peer's clones are.
             auto target = std::make_unique<TestDatabase>(data.stored);
-            std::unique_ptr<TestDatabase> incoming(data.incoming.copyFiltered(nullptr));
             PackageList list;
             state.ResumeTiming();
+            std::unique_ptr<TestDatabase> incoming(data.incoming.copyFiltered(nullptr));
             target->merge(*incoming, list);
             benchmark::DoNotOptimize(target->size());
             state.PauseTiming();
@@ -200,6 +198,18 @@ const TestDatabase& sortData(std::size_t n) {
     return *db;
 }
 
+// A plain-ASCII name lower-cased byte by byte, any other through the host's case mapping.
+String peerLower(const String& name) {
+    std::string bytes(userdb::bytesOf(name));
+    for (char& c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return name.toLower();
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    }
+    return String(bytes.data(), static_cast<int>(bytes.size()));
+}
+
 std::vector<Pair> peerSort(const TestDatabase& db) {
     struct Item {
         String lower;
@@ -208,7 +218,7 @@ std::vector<Pair> peerSort(const TestDatabase& db) {
     std::vector<Item> items;
     items.reserve(db.size());
     for (const auto& entry : db.getRecords())
-        items.push_back({entry.second->getRecordName().toLower(), Pair(entry.first, entry.second)});
+        items.push_back({peerLower(entry.second->getRecordName()), Pair(entry.first, entry.second)});
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.lower < b.lower; });
     std::vector<Pair> pairs;
     pairs.reserve(items.size());
@@ -221,12 +231,10 @@ void Sorted(benchmark::State& state, bool ours) {
     startHost();
     const std::size_t n = static_cast<std::size_t>(state.range(0));
     const TestDatabase& db = sortData(n);
-    static std::map<std::size_t, bool> checked;
-    if (!checked[n]) {
-        if (*db.getSortedRecords() != peerSort(db))
-            fail("the sorted records differ from the peer's order");
-        checked[n] = true;
-    }
+    if (!paircheck::agreedAtSize(state, "Sorted", [&db] {
+            return *db.getSortedRecords() == peerSort(db) ? "" : "the sorted records differ from the peer's order";
+        }))
+        return;
     for (auto _ : state) {
         if (ours)
             benchmark::DoNotOptimize(db.getSortedRecords());

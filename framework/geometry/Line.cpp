@@ -26,13 +26,6 @@ bool inExpandedBox(const CadPoint& p, const Line& line, double t) {
            p.y >= std::min(line.start.y, line.end.y) - t && p.y <= std::max(line.start.y, line.end.y) + t;
 }
 
-bool boxesApart(const Line& l1, const Line& l2, double t) {
-    return std::max(l1.start.x, l1.end.x) + t < std::min(l2.start.x, l2.end.x) - t ||
-           std::max(l2.start.x, l2.end.x) + t < std::min(l1.start.x, l1.end.x) - t ||
-           std::max(l1.start.y, l1.end.y) + t < std::min(l2.start.y, l2.end.y) - t ||
-           std::max(l2.start.y, l2.end.y) + t < std::min(l1.start.y, l1.end.y) - t;
-}
-
 int classifyAgainstEquation(const Line& line, const LinearEquation& equation, const CadPoint& point, double tolerance) {
     if (point.CadPoint::isEqual2D(line.start, tolerance))
         return segmentposition::AtStart;
@@ -255,10 +248,10 @@ CadPoint Line::getClosestPointOnSegment2D(const CadPoint& point, double toleranc
 }
 
 bool Line::intersectLine2D(const Line& other, List<InterPoint>& list, double tolerance) const {
+    if (keepsNothing2D(start, end, other.start, other.end, list, tolerance))
+        return false;
     bool refuseOffThis = refusesOffSegment(list, 0);
     bool refuseOffOther = refusesOffSegment(list, 1);
-    if (refuseOffThis && refuseOffOther && boxesApart(*this, other, tolerance))
-        return false;
     auto first = LinearEquation::makeFromLine(*this);
     auto second = LinearEquation::makeFromLine(other);
     if (!first || !second)

@@ -6,6 +6,7 @@
 #include "geometry/InterPoint.h"
 #include "geometry/Tolerance.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace kestrova {
@@ -79,6 +80,11 @@ public:
     CadPoint getClosestPoint2D(const CadPoint& point, double tolerance) const;
     CadPoint getClosestPointOnSegment2D(const CadPoint& point, double tolerance) const;
     bool intersectLine2D(const Line& other, List<InterPoint>& list, double tolerance) const;
+    // True when the list keeps only points on both segments (neither filter takes a point beyond an
+    // end) and the segments' plan boxes, widened by the tolerance, are apart: intersectLine2D would add
+    // nothing. Cheap enough to ask of every pair before anything else.
+    static bool keepsNothing2D(const CadPoint& start1, const CadPoint& end1, const CadPoint& start2,
+                               const CadPoint& end2, const List<InterPoint>& list, double tolerance);
     int classifyPoint2D(const CadPoint& point, double tolerance) const;
     bool isParallel2D(const Line& other, double tolerance) const;
     bool containsPoint2D(const CadPoint& point, double tolerance) const;
@@ -87,5 +93,18 @@ public:
     void movePolar3D(double length, double planAngle, double elevation);
     void reverse();
 };
+
+inline bool Line::keepsNothing2D(const CadPoint& start1, const CadPoint& end1, const CadPoint& start2,
+                                 const CadPoint& end2, const List<InterPoint>& list, double tolerance) {
+    constexpr int offSegment = segmentposition::BeyondEnd | segmentposition::BeforeStart;
+    const int first = list.filters[0].mask, second = list.filters[1].mask;
+    if (first == 0 || second == 0 || ((first | second) & offSegment) != 0)
+        return false;
+    const double t2 = 2 * tolerance;
+    return std::max(start1.x, end1.x) + t2 < std::min(start2.x, end2.x) ||
+           std::max(start2.x, end2.x) + t2 < std::min(start1.x, end1.x) ||
+           std::max(start1.y, end1.y) + t2 < std::min(start2.y, end2.y) ||
+           std::max(start2.y, end2.y) + t2 < std::min(start1.y, end1.y);
+}
 
 } // namespace kestrova

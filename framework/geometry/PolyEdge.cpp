@@ -314,10 +314,22 @@ int PolyEdge::intersectEdge(const PolyEdge& other, List<InterPoint>& list, doubl
     return toArc().intersectArc(other.toArc(), list, tolerance);
 }
 
+namespace {
+// Out of line, so that the pairs intersectEdge2D refuses at once do not pay for this one's frame.
+[[gnu::noinline]] int intersectStraight2D(const PolyEdge& a, const PolyEdge& b, List<InterPoint>& list,
+                                          double tolerance) {
+    return Line(a.start, a.end).intersectLine2D(Line(b.start, b.end), list, tolerance) ? 1 : 0;
+}
+} // namespace
+
 int PolyEdge::intersectEdge2D(const PolyEdge& other, List<InterPoint>& list, double tolerance) const {
     bool thisArc = isArc(), otherArc = other.isArc();
-    if (!thisArc && !otherArc)
-        return Line(start, end).intersectLine2D(Line(other.start, other.end), list, tolerance) ? 1 : 0;
+    if (!thisArc && !otherArc) {
+        // Most pairs of a larger figure are far apart: they are refused before any segment is made.
+        if (Line::keepsNothing2D(start, end, other.start, other.end, list, tolerance))
+            return 0;
+        return intersectStraight2D(*this, other, list, tolerance);
+    }
     if (!thisArc) {
         list.toggleSwapped();
         int added = other.toArc().intersectLine2D(toLine(), list, tolerance);
