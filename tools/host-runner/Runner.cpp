@@ -6,6 +6,7 @@
 #include <cstring>
 #include <exception>
 #include <ostream>
+#include <random>
 #include <sstream>
 
 #include "DialogScripts.h"
@@ -45,6 +46,9 @@ scenario file: {"actions": [ACTION, ...]} with, optionally,
   "clock": "2024-01-01T00:00:00Z"
                            pin the host's clock at that moment (UTC); without it the clock starts at
                            the system's time and runs
+  "guidSeed": 1             pin the seed of the Guids the host makes (a whole number); without it each
+                           run draws its own, so a project saved by one run meets no Guid of its own
+                           when another run opens it
 Actions:
   {"menu": {"id": 32500, "item": 2}}         choose item 2 (from 1) of the menu of resource id 32500
   {"menu": {"text": "Export..."}}            choose the menu item shown with this text
@@ -257,6 +261,14 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
         host.clock().set(*scenario.clock);
     else
         host.clock().run();
+    // A host gives every run Guids of its own: a project saved by an earlier run and opened again must not
+    // meet its own Guids anew. A scenario that compares Guids pins the seed.
+    if (scenario.guidSeed) {
+        host.guids().reseed(*scenario.guidSeed);
+    } else {
+        std::random_device system;
+        host.guids().reseed(std::uint64_t(system()) << 32 | system());
+    }
     if (!options.snapshots.empty())
         writeDialogSnapshots(standin::elementAreas().dialogs, options.snapshots);
     std::vector<standin::LoadedAddon*> addons;

@@ -156,13 +156,15 @@ Scenario parseScenario(const std::string& text, const std::string& origin) {
     if (!doc.is_object() || !doc.contains("actions"))
         throw InputError(origin + ": not a scenario file (it needs a list \"actions\")");
     const Fields top(doc, origin, "");
-    top.allow({"actions", "continueOnError", "holdTasks", "clock"});
+    top.allow({"actions", "continueOnError", "holdTasks", "clock", "guidSeed"});
     Scenario scenario;
     scenario.origin = origin;
     scenario.continueOnError = top.boolean("continueOnError", false);
     scenario.holdTasks = top.boolean("holdTasks", false);
     if (const Json* clock = top.find("clock"))
         scenario.clock = momentValue(*clock, origin, top.path("clock"));
+    if (top.has("guidSeed"))
+        scenario.guidSeed = std::uint64_t(top.number<std::int64_t>("guidSeed"));
     const Json& items = top.list("actions");
     for (std::size_t i = 0; i < items.size(); ++i) {
         const std::string path = indexPath("actions", i);

@@ -41,6 +41,7 @@ struct Scenario {
     bool continueOnError = false; // play on after a failed action (for scenarios that test failures)
     bool holdTasks = false;       // pending host tasks run only on "runTasks", not after each action
     std::optional<std::int64_t> clock; // the host's clock pinned there (microseconds since 1970 UTC)
+    std::optional<std::uint64_t> guidSeed; // the seed of the host's Guids, pinned; else one from the system
     bool saves() const;
 };
 

@@ -477,10 +477,9 @@ TEST_F(RunnerRun, AnUnreadableSettingsFileIsShownWithTheAddonThatKeptIt) {
 
     const RunResult r = runHost(with({"--project", project}));
     ASSERT_EQ(r.code, 0) << r.err;
-    const std::size_t alert =
-        r.out.find("  alert [keynotes] Error: The Kestrova Vurovuza settings file \"" + settings +
-                   "\" could not be read, so the default settings are used. The file was kept as \"" + settings +
-                   ".bad\".");
+    const std::size_t alert = r.out.find(
+        "  alert [keynotes] Error: The Kestrova Vurovuza settings file \"" + settings +
+        "\" could not be read, so the default settings are used. The file was kept as \"" + settings + ".bad\".");
     EXPECT_NE(alert, std::string::npos) << r.out;
     EXPECT_LT(alert, r.out.find("opened " + project)) << r.out; // shown where the add-on started
     EXPECT_EQ(TempDir::read(settings + ".bad"), broken);
@@ -569,6 +568,31 @@ TEST_F(RunnerRun, PendingTasksRunAfterOpeningAndAfterEachAction) {
     ASSERT_EQ(h.code, 0) << h.err;
     EXPECT_EQ(h.out.find("idle:"), std::string::npos) << h.out;
     EXPECT_EQ(h.out.find("Migrate"), std::string::npos) << h.out;
+}
+
+// A project saved by one run and opened by another keeps its keynotes as they were saved: each run makes
+// Guids of its own, so the second run's new Guids (the keynote tree's root among them) never equal the
+// Guids the first run gave; a pinned seed gives the same Guids on every run.
+TEST_F(RunnerRun, ARunMakesGuidsNoEarlierRunMadeUnlessTheScenarioPinsThem) {
+    // The example's own scenario, whose help item makes Guids before the save.
+    const std::string example = std::string(KESTROVA_SOURCE_DIR) + "/examples/scenario.json";
+    const std::string early = dir.write("early.json", R"({"actions":["save","quit"]})");
+    const std::string first = dir.file("first.json");
+    ASSERT_EQ(runHost(with({"--scenario", example, "--project", examplePath, "--save", first})).code, 0);
+    const std::string second = dir.file("second.json");
+    const RunResult r = runHost(with({"--scenario", early, "--project", first, "--save", second}));
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string reopened = TempDir::read(second);
+    EXPECT_EQ(reopened.find("Recovered Notes"), std::string::npos) << reopened;
+    EXPECT_NE(reopened.find("<title>Doors</title>"), std::string::npos) << reopened;
+
+    const std::string pinned =
+        dir.write("pinned.json", R"({"guidSeed":7,"clock":"2024-01-01T00:00:00Z","actions":["save","quit"]})");
+    const std::string a = dir.file("a.json"), b = dir.file("b.json");
+    ASSERT_EQ(runHost(with({"--scenario", pinned, "--project", examplePath, "--save", a})).code, 0);
+    ASSERT_EQ(runHost(with({"--scenario", pinned, "--project", examplePath, "--save", b})).code, 0);
+    EXPECT_EQ(TempDir::read(a), TempDir::read(b));
+    EXPECT_NE(TempDir::read(first), TempDir::read(a));
 }
 
 // The edit times the add-ons stamp and save: the system's time, or the scenario's pinned clock.
