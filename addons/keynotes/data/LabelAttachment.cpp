@@ -80,7 +80,8 @@ bool LabelAttachment::writeToLabel(KeynotesLabel& label) const {
     const KeynoteList& keys = shown.getKeys();
     bool written = true;
     unsigned row = 0;
-    for (const auto& [position, record] : *keys.getRecords(true, database)) {
+    const auto records = keys.getRecords(true, database);
+    for (const auto& [position, record] : *records) {
         if (!record) {
             written = false;
             continue;
