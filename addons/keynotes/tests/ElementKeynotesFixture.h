@@ -62,8 +62,6 @@ inline hostapi::Result getElementExported(hostapi::EntryRecord* record) {
 
 inline const std::string kBuiltInFamily =
     "{4B5D0C21-7A10-4E55-9C1B-0A7E6C130130}-{8F2E4D11-3B6A-4C70-A1D2-6E9F70130130}";
-inline const std::string kPlacedFamily =
-    "{4B5D0C21-7A10-4E55-9C1B-0A7E6C130131}-{8F2E4D11-3B6A-4C70-A1D2-6E9F70130131}";
 inline const std::string kTagFamily = "{4B5D0C21-7A10-4E55-9C1B-0A7E6C130132}-{8F2E4D11-3B6A-4C70-A1D2-6E9F70130132}";
 
 // The placed keynote label part beside its parent's table: the seven parameters the built-in part lacks.
