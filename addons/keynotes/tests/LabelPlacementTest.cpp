@@ -68,21 +68,9 @@ protected:
         return elements().addElement(r);
     }
 
-    // The label tool's default, set on both of the host's tables: the element family's (the record new
-    // labels take) and the project's (which the layer check and the parameter values read).
     void setLabelTool(std::int32_t part, double angle, std::int16_t layer = 1,
                       const std::vector<standin::PartParameter>& parameters = {}) {
-        hostapi::ElementRecord r;
-        r.header.typeID = hostapi::elemtype::Label;
-        r.header.layer = layer;
-        r.label.labelKind = Label::SymbolClass;
-        r.label.libraryPartIndex = part;
-        r.label.angle = angle;
-        const hostapi::ElementMask all = hostapi::ElementMask::all();
-        ASSERT_EQ(standin::elementRoles().changeDefaults(r, nullptr, &all, nullptr), 0);
-        standin::ToolDefault& project = host_->model().project.toolDefaults[{hostapi::elemtype::Label, 0}];
-        project.record = r;
-        project.parameters = parameters;
+        setLabelToolDefault(*host_, part, angle, layer, parameters);
     }
 
     static void select(const std::vector<hostapi::Guid>& guids) {
