@@ -355,7 +355,15 @@ TEST_F(LabelPlacementTest, AnExistingLabelsLayerIsOpenedForTheStepOnly) {
         ASSERT_TRUE(plan().storeElement(*element));
     }
     Host::instance().resetCaches();
+    host_->log().clear();
     place({kGeneral});
+    // Unlocked before the label is written and locked again after it.
+    const auto layerChanges = host_->log().find("attributes", "modifyAttribute");
+    const auto writes = host_->log().find("elements", "changeElement");
+    ASSERT_EQ(layerChanges.size(), 2u);
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_LT(layerChanges[0].sequence, writes[0].sequence);
+    EXPECT_GT(layerChanges[1].sequence, writes[0].sequence);
     EXPECT_EQ(column0(*read(label), "noteKey"), (std::vector<std::string>{"1.2", "1"}));
     const auto* layer = standin::elementAreas().attributes.find(hostapi::attrtype::Layer, 2);
     ASSERT_NE(layer, nullptr);
