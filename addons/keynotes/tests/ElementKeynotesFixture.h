@@ -6,6 +6,7 @@
 // keynotes K (1), K2 (2) and KL (3); the fill "Brick Cut" (9), the surfaces "Clay" (4) and "Plaster"
 // (2), the building materials "Brick" (3: cut fill "Brick Cut", surface "Clay") and "Render" (4:
 // surface "Plaster"), and the composite "Cavity" (3) whose one core is of "Brick".
+#include "KeynoteLabelParts.h"
 #include "KeynotesFixture.h"
 
 #include "data/KeynotesLabel.h"
@@ -62,8 +63,6 @@ inline hostapi::Result getElementExported(hostapi::EntryRecord* record) {
 
 inline const std::string kBuiltInFamily =
     "{4B5D0C21-7A10-4E55-9C1B-0A7E6C130130}-{8F2E4D11-3B6A-4C70-A1D2-6E9F70130130}";
-inline const std::string kPlacedFamily =
-    "{4B5D0C21-7A10-4E55-9C1B-0A7E6C130131}-{8F2E4D11-3B6A-4C70-A1D2-6E9F70130131}";
 inline const std::string kTagFamily = "{4B5D0C21-7A10-4E55-9C1B-0A7E6C130132}-{8F2E4D11-3B6A-4C70-A1D2-6E9F70130132}";
 
 // A stored attribute-notes record of the module data.
@@ -102,16 +101,11 @@ protected:
             filler.documentName = "Part " + std::to_string(library.count() + 1);
             library.addPart(filler);
         }
-        standin::StoredPart part;
-        part.type = hostapi::libtype::Label;
-        part.documentName = "Kestrova Keynote Labels";
-        part.ownId = kBuiltInFamily;
-        part.parameters = {noteRows({})};
+        standin::StoredPart part = builtInLabelPart(*host_->find("keynotes-data"));
+        ASSERT_EQ(part.ownId, kBuiltInFamily);
         builtInPart = library.addPart(part);
-        part.documentName = "Kestrova Keynote Label";
-        part.ownId = kPlacedFamily;
-        part.parentId = kBuiltInFamily;
-        placedPart = library.addPart(part);
+        builtInParameters = part.parameters;
+        placedPart = library.addPart(placedLabelPart(part));
         part.documentName = "Tag";
         part.ownId = kTagFamily;
         part.parentId.clear();
@@ -206,6 +200,7 @@ protected:
         return std::unique_ptr<Element>(plan().getElement(ElementLink(Guid(guid), &plan())));
     }
 
+    std::vector<standin::PartParameter> builtInParameters;
     std::int32_t builtInPart = 0;
     std::int32_t placedPart = 0;
     std::int32_t tagPart = 0;
