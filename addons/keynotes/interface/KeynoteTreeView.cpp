@@ -1,6 +1,7 @@
 #include "interface/KeynoteTreeView.h"
 
-#include "Src/Environment/Host.h"
+#include "data/KeynoteText.h"
+
 #include "interface/Image.h"
 
 namespace keynotes {
@@ -9,7 +10,6 @@ using namespace kestrova;
 
 namespace {
 
-constexpr int kTexts = 32521;
 constexpr int kProjectGroupText = 38; // "Project Vurovuza"
 constexpr int kCustomGroupText = 52;  // "Custom Vurovuza"
 
@@ -28,6 +28,8 @@ KeynoteTreeView::iterator KeynoteTreeView::fill(KeynoteTree& tree, ExternalFileD
     specificationItems_.clear();
     tree_ = &tree;
     linkedFiles_ = linkedFiles;
+    // The search and the item texts case the titles of the whole tree.
+    const CasedTextScope casing;
     iterator chosen = rebuild(tree, requested, hint);
     if (Node* rootItem = getRoot())
         rootItem->setIcon(Image(ProjectIcon));
@@ -80,8 +82,7 @@ KeynoteTreeView::iterator KeynoteTreeView::insertItem(const iterator& parent, co
         if (const auto found = itemOfGroup_.find(group); found != itemOfGroup_.end()) {
             groupItem = iteratorAt(found->second);
         } else if (group.kind == 0) {
-            groupItem = addGroup(parent, group, Host::instance().getResourceString(kTexts, kProjectGroupText),
-                                 ProjectGroupIcon);
+            groupItem = addGroup(parent, group, keynoteText(kProjectGroupText), ProjectGroupIcon);
         } else {
             String name;
             if (linkedFiles_)
@@ -120,8 +121,7 @@ std::optional<KeynoteGroupKey> KeynoteTreeView::findGroup(const const_iterator& 
 }
 
 KeynoteTreeView::iterator KeynoteTreeView::addCustomGroup(const iterator& parent, const Guid& specification) {
-    return addGroup(parent, KeynoteGroupKey{specification, 1},
-                    Host::instance().getResourceString(kTexts, kCustomGroupText), CategoryIcon);
+    return addGroup(parent, KeynoteGroupKey{specification, 1}, keynoteText(kCustomGroupText), CategoryIcon);
 }
 
 KeynoteTreeView::iterator KeynoteTreeView::addGroup(const iterator& parent, const KeynoteGroupKey& group,
