@@ -16,8 +16,26 @@ String keynoteText(int index) {
     return frameworkText(keynotetext::kList, index);
 }
 
+namespace {
+
+// The settings of the open scopes, and how many are open.
+const KeynotesPrefs* scopedPrefs = nullptr;
+int openScopes = 0;
+
+} // namespace
+
+CasedTextScope::CasedTextScope() {
+    if (openScopes++ == 0)
+        scopedPrefs = findProjectKeynotesPrefs();
+}
+
+CasedTextScope::~CasedTextScope() {
+    if (--openScopes == 0)
+        scopedPrefs = nullptr;
+}
+
 String getCasedText(const String& text) {
-    if (const KeynotesPrefs* prefs = findProjectKeynotesPrefs())
+    if (const KeynotesPrefs* prefs = openScopes > 0 ? scopedPrefs : findProjectKeynotesPrefs())
         return prefs->getCasedText(text);
     return text;
 }

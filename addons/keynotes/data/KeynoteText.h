@@ -21,9 +21,20 @@ constexpr int kRecoveredInfo = 37; // the description of the "Recovered Notes" c
 String keynoteText(int index);
 
 // A keynote's title or description in the project's text case: the project's 'KNTP' settings, looked
-// up at every call; a plain copy when the project has none. Every cased text of the keynotes goes
-// through here.
+// up at every call outside a CasedTextScope; a plain copy when the project has none. Every cased text
+// of the keynotes goes through here.
 String getCasedText(const String& text);
+
+// While one lives, getCasedText takes the 'KNTP' settings the outermost scope found when it began
+// rather than looking them up for every text (a refill of a view cases thousands): nothing may replace
+// the package meanwhile.
+class CasedTextScope {
+public:
+    CasedTextScope();
+    ~CasedTextScope();
+    CasedTextScope(const CasedTextScope&) = delete;
+    CasedTextScope& operator=(const CasedTextScope&) = delete;
+};
 
 // One run of a text: digits only, or no digit at all.
 struct TextRun {
