@@ -70,6 +70,17 @@ bool LabelAttachment::read(LabelAttachment& attachment, Element& label) {
     return drawing->setElementData(label.getLink(), &block, false, kAttachmentFlags, 1, 0);
 }
 
+bool LabelAttachment::removeMissing() {
+    keys_.removeMissing();
+    return !keys_.empty();
+}
+
+bool LabelAttachment::removeHidden() {
+    removeMissing();
+    std::erase_if(keys_, [](const TaggedIndex& key) { return key.isHidden(); });
+    return !keys_.empty();
+}
+
 bool appendNoteKeys(const ParameterList& parameters, KeynoteList& keys) {
     const auto* rows = dynamic_cast<const StringParameter*>(parameters.findParameter(String("noteGUID")));
     const KeynoteDatabase* database = findProjectKeynotes();

@@ -37,6 +37,10 @@ public:
     // back on the label in the host (flags 12) when there is at least one. False when neither gives keys
     // or the host refuses the write.
     static bool read(LabelAttachment& attachment, kestrova::Element& label);
+    // Drops the keys whose keynotes the project's database lacks or has cut; true when keys remain.
+    bool removeMissing();
+    // As removeMissing, then also drops the hidden keys, keeping the order of the rest.
+    bool removeHidden();
 
     const char* getName() const override { return "labelAttachment"; }
     std::uint64_t getCount() const override { return 1; }
