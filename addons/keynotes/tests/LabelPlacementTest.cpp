@@ -68,8 +68,7 @@ protected:
         return elements().addElement(r);
     }
 
-    // The label tool's default, set on both of the host's tables: the element family's (which new
-    // labels take) and the project's (which the layer check reads).
+    // The label tool's default in the host's one table, which new labels take and the layer check reads.
     void setLabelTool(std::int32_t part, double angle, std::int16_t layer = 1) {
         hostapi::ElementRecord r;
         r.header.typeID = hostapi::elemtype::Label;
@@ -78,8 +77,7 @@ protected:
         r.label.libraryPartIndex = part;
         r.label.angle = angle;
         const hostapi::ElementMask all = hostapi::ElementMask::all();
-        ASSERT_EQ(standin::elementRoles().changeDefaults(r, nullptr, &all, nullptr), 0);
-        host_->model().project.toolDefaults[{hostapi::elemtype::Label, 0}].record = r;
+        ASSERT_EQ(standin::elementRoles().changeDefaults(host_->model().project, r, nullptr, &all, nullptr), 0);
     }
 
     static void select(const std::vector<hostapi::Guid>& guids) {
@@ -314,7 +312,7 @@ TEST_F(LabelPlacementTest, NothingSelectedPreparesTheLabelTool) {
     hostapi::ElementHeader header;
     header.typeID = hostapi::elemtype::Label;
     hostapi::UserData data;
-    ASSERT_EQ(standin::elementRoles().getDefaultUserData(header, data), 0);
+    ASSERT_EQ(standin::elementRoles().getDefaultUserData(host_->model().project, header, data), 0);
     LabelAttachment attachment;
     MemoryBlock block(reinterpret_cast<const char*>(data.data.data()), int(data.data.size()));
     ASSERT_TRUE(attachment.readBlock(block));
@@ -323,7 +321,7 @@ TEST_F(LabelPlacementTest, NothingSelectedPreparesTheLabelTool) {
     hostapi::ElementRecord record;
     record.header.typeID = hostapi::elemtype::Label;
     hostapi::ElementMemo memo;
-    ASSERT_EQ(standin::elementRoles().getDefaults(record, &memo, &host_->memory()), 0);
+    ASSERT_EQ(standin::elementRoles().getDefaults(host_->model().project, record, &memo, &host_->memory()), 0);
     EXPECT_EQ(record.label.libraryPartIndex, placedPart);
     const auto parameters = standin::LibraryParts::readParameterHandle(host_->memory(), memo.params);
     standin::freeMemoRecord(host_->memory(), memo);
