@@ -159,7 +159,8 @@ struct Project {
             v.storeys.push_back({s, s, 3.0 * s, "Storey " + std::to_string(s), 0});
         v.topLevel = 3.0 * kPlans;
         v.currentStorey = 0;
-        const auto add = [&](std::int32_t kind, hostapi::Guid guid, const std::string& name) -> standin::DatabaseEntry& {
+        const auto add = [&](std::int32_t kind, hostapi::Guid guid,
+                             const std::string& name) -> standin::DatabaseEntry& {
             hostapi::DatabaseInfo info;
             info.kind = kind;
             info.databaseGuid = guid;
@@ -387,7 +388,8 @@ struct Project {
                 }
                 bg::correct(boundary);
                 peerView(ViewOf{{placed.drawing.source.kind, placed.drawing.source.databaseGuid},
-                                entry->item.floorNumber, entry->item.guid},
+                                entry->item.floorNumber,
+                                entry->item.guid},
                          &hidden, &boundary, out);
                 registry.current = {hostapi::dbkind::Layout, layout};
             }
