@@ -48,8 +48,8 @@ inline standin::StoredPart placedLabelPart(const standin::StoredPart& builtIn) {
     return part;
 }
 
-// The label tool's default on both of the host's tables: the element family's (the record new labels
-// take) and the project's (which the layer check and the parameter values read).
+// The label tool's default in the host's one table: the record new labels take, which the layer check
+// reads, with the part's parameter values.
 inline void setLabelToolDefault(standin::Host& host, std::int32_t part, double angle, std::int16_t layer = 1,
                                 const std::vector<standin::PartParameter>& parameters = {}) {
     hostapi::ElementRecord r;
@@ -59,10 +59,8 @@ inline void setLabelToolDefault(standin::Host& host, std::int32_t part, double a
     r.label.libraryPartIndex = part;
     r.label.angle = angle;
     const hostapi::ElementMask all = hostapi::ElementMask::all();
-    EXPECT_EQ(standin::elementRoles().changeDefaults(r, nullptr, &all, nullptr), 0);
-    standin::ToolDefault& project = host.model().project.toolDefaults[{hostapi::elemtype::Label, 0}];
-    project.record = r;
-    project.parameters = parameters;
+    EXPECT_EQ(standin::elementRoles().changeDefaults(host.model().project, r, nullptr, &all, nullptr), 0);
+    host.model().project.toolDefaults[{hostapi::elemtype::Label, 0}].parameters = parameters;
 }
 
 } // namespace keynotestest

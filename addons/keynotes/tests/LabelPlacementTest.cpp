@@ -68,6 +68,7 @@ protected:
         return elements().addElement(r);
     }
 
+    // The label tool's default in the host's one table, which new labels take and the layer check reads.
     void setLabelTool(std::int32_t part, double angle, std::int16_t layer = 1,
                       const std::vector<standin::PartParameter>& parameters = {}) {
         setLabelToolDefault(*host_, part, angle, layer, parameters);
@@ -305,7 +306,7 @@ TEST_F(LabelPlacementTest, NothingSelectedPreparesTheLabelTool) {
     hostapi::ElementHeader header;
     header.typeID = hostapi::elemtype::Label;
     hostapi::UserData data;
-    ASSERT_EQ(standin::elementRoles().getDefaultUserData(header, data), 0);
+    ASSERT_EQ(standin::elementRoles().getDefaultUserData(host_->model().project, header, data), 0);
     LabelAttachment attachment;
     MemoryBlock block(reinterpret_cast<const char*>(data.data.data()), int(data.data.size()));
     ASSERT_TRUE(attachment.readBlock(block));
@@ -314,7 +315,7 @@ TEST_F(LabelPlacementTest, NothingSelectedPreparesTheLabelTool) {
     hostapi::ElementRecord record;
     record.header.typeID = hostapi::elemtype::Label;
     hostapi::ElementMemo memo;
-    ASSERT_EQ(standin::elementRoles().getDefaults(record, &memo, &host_->memory()), 0);
+    ASSERT_EQ(standin::elementRoles().getDefaults(host_->model().project, record, &memo, &host_->memory()), 0);
     EXPECT_EQ(record.label.libraryPartIndex, placedPart);
     const auto parameters = standin::LibraryParts::readParameterHandle(host_->memory(), memo.params);
     standin::freeMemoRecord(host_->memory(), memo);
