@@ -246,7 +246,8 @@ bool KeynoteTreePanel::deleteSpecifications() {
 
     std::vector<TaggedIndex> doomed;
     const auto addAll = [&](DatabaseSource source, const TaggedIndex& specification) {
-        for (const auto& entry : *database->selectRecords(source, specification, false))
+        const auto entries = database->selectRecords(source, specification, false);
+        for (const auto& entry : *entries)
             doomed.push_back(entry.first);
     };
     for (const TaggedIndex& source : sources) {
