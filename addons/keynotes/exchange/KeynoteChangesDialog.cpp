@@ -157,7 +157,7 @@ void ChangesPanel::showDetails(const TaggedIndex& key) {
     for (std::size_t n = 0; n < 4; ++n) {
         StaticText* field = texts_[fields[n]];
         field->setTextStyle(mask == 0 || (mask & bits[n]) != 0 ? coloured : TextStyle(0, kTextSize));
-        field->setText(values[n]);
+        field->setItemText(values[n]);
     }
 }
 
@@ -241,7 +241,6 @@ void KeynoteChangesDialog::onOpen() {
     okButton_ = new Button(ControlLink(1, this));
     cancelButton_ = new Button(ControlLink(2, this));
     incomingLabel_ = new StaticText(ControlLink(3, this));
-    incomingLabel_->setText(keynoteText(import_ ? kImportedTitle : kSourceTitle));
     changesOnly_ = new CheckboxControl(ControlLink(4, this));
     projectLabel_ = new StaticText(ControlLink(5, this));
     importButton_ = new Button(ControlLink(6, this));
@@ -264,6 +263,9 @@ void KeynoteChangesDialog::onOpen() {
 }
 
 void KeynoteChangesDialog::onOpened() {
+    incomingLabel_->setItemText(keynoteText(import_ ? kImportedTitle : kSourceTitle));
+    incomingTabs_->selectPage(true, 0);
+    projectTabs_->selectPage(true, 0);
     importButton_->show(import_);
     importAllButton_->show(import_);
     if (incoming_)
