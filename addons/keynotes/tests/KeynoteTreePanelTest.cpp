@@ -55,9 +55,13 @@ public:
         page->whileOpen = whileOpen;
         tabs->setPage(page, 0);
     }
-    KeynoteDatabase* getKeynoteDatabase() override { return keynotes ? keynotes.get() : findProjectKeynotes(); }
+    KeynoteDatabase* getKeynoteDatabase() override {
+        return withoutKeynotes ? nullptr : keynotes ? keynotes.get() : findProjectKeynotes();
+    }
     DeletedDatabase* getDeletedDatabase() override { return findProjectDeletedRecords(); }
     ExternalFileDatabase* getExternalFileDatabase() override {
+        if (withoutLinkedFiles)
+            return nullptr;
         return files ? files.get()
                      : dynamic_cast<ExternalFileDatabase*>(findProjectPackage(ExternalFileDatabase::kPackageCode));
     }
@@ -69,6 +73,10 @@ public:
     void databaseChanged() override { ++changes; }
     void saveChanges() override { ++saves; }
     void selectionChanged(const std::vector<long>& vertices) override { selected = vertices; }
+    void resize(std::int16_t dx, std::int16_t dy) override {
+        resizes.emplace_back(dx, dy);
+        page->resize(dx, dy);
+    }
 
     std::function<void(TestPanel&)> whileOpen;
     TestPanel* page = nullptr;
@@ -76,6 +84,8 @@ public:
     std::unique_ptr<ExternalFileDatabase> files;
     int replacements = 0, changes = 0, saves = 0;
     std::vector<long> selected;
+    std::vector<std::pair<std::int16_t, std::int16_t>> resizes;
+    bool withoutKeynotes = false, withoutLinkedFiles = false;
 };
 
 // Records the update events and answers them as told; the Masterspec one may edit the working copy.
@@ -123,10 +133,14 @@ protected:
     }
 
     // Runs body in the open dialog once its page shows the tree; the dialog closes with OK.
-    void run(const std::function<void(TestTreeDialog&, TestPanel&)>& body) {
+    void run(const std::function<void(TestTreeDialog&, TestPanel&)>& body,
+             const std::function<void(TestTreeDialog&)>& prepare = nullptr) {
         TestTreeDialog dialog;
+        if (prepare)
+            prepare(dialog);
         bool ran = false;
         dialog.whileOpen = [&](TestPanel& panel) {
+            dialogPanel = dialog.getHostPanel();
             page = panel.getHostPanel();
             body(dialog, panel);
             ran = true;
@@ -134,6 +148,7 @@ protected:
         dialogs().script(standin::DialogScript{kPanelDialog, {}, {{Kind::Ok}}});
         ASSERT_EQ(dialog.open(), 1);
         ASSERT_TRUE(ran);
+        dialogPanel = 0;
         page = 0;
     }
     std::vector<ShownItem> items() const { return shown(page, kTree); }
@@ -183,8 +198,75 @@ protected:
         return keynote ? db()->findRecord(k, false) : nullptr;
     }
 
+    hostapi::DialogItem itemOfPage(std::int16_t id) const {
+        hostapi::DialogItem out;
+        dialogs().getItem(page, id, out);
+        return out;
+    }
+    std::size_t redraws() const {
+        std::size_t n = 0;
+        for (const auto& e : host_->log().entries())
+            n += e.area == "dialogs" && e.service == "redraw" && e.args == std::to_string(dialogPanel);
+        return n;
+    }
+
+    std::int16_t dialogPanel = 0;
     std::int16_t page = 0;
 };
+
+TEST_F(KeynoteTreePanelTest, TheSearchRefiltersAsTheUserTypes) {
+    run([&](TestTreeDialog& dialog, TestPanel&) {
+        const std::vector<std::string> everything = itemTexts();
+        select({"1.2: WALLS"});
+        EXPECT_EQ(dialog.selected, std::vector<long>{dialog.getTree()->findVertex(keyOf(walls))});
+
+        standin::DialogAction typing{Kind::Type, 2};
+        typing.text = "wal";
+        dialogs().play(page, typing);
+        EXPECT_EQ(itemTexts(), (std::vector<std::string>{"Harbour House", "  Project Vurovuza", "    1: GENERAL",
+                                                          "      1.2: WALLS"}));
+        EXPECT_TRUE(selection(page, kTree).empty());
+        EXPECT_TRUE(dialog.selected.empty());
+
+        typing.text = "";
+        dialogs().play(page, typing);
+        EXPECT_EQ(itemTexts(), everything);
+        EXPECT_EQ(find(items(), "9: GONE"), nullptr); // cut keynotes stay hidden
+    });
+}
+
+TEST_F(KeynoteTreePanelTest, TheDialogPassesSizeChangesOnAndRedrawsAtTheEnd) {
+    run([&](TestTreeDialog& dialog, TestPanel&) {
+        const hostapi::DialogItem tree = itemOfPage(kTree), field = itemOfPage(2), icon = itemOfPage(3);
+        const std::size_t before = redraws();
+        standin::DialogAction resize{Kind::Resize};
+        dialogs().play(dialogPanel, resize);
+        EXPECT_TRUE(dialog.resizes.empty());
+        EXPECT_EQ(redraws(), before + 1);
+
+        resize.x = 30;
+        resize.y = 40;
+        dialogs().play(dialogPanel, resize);
+        EXPECT_EQ(dialog.resizes, (std::vector<std::pair<std::int16_t, std::int16_t>>{{30, 40}}));
+        EXPECT_EQ(redraws(), before + 2);
+        EXPECT_EQ(itemOfPage(kTree).rect.right, tree.rect.right + 30);
+        EXPECT_EQ(itemOfPage(kTree).rect.bottom, tree.rect.bottom + 40);
+        EXPECT_EQ(itemOfPage(2).rect.right, field.rect.right + 30);
+        EXPECT_EQ(itemOfPage(2).rect.bottom, field.rect.bottom);
+        EXPECT_EQ(itemOfPage(3).rect.left, icon.rect.left + 30);
+    });
+}
+
+TEST_F(KeynoteTreePanelTest, WithoutKeynotesOnlyTheRootShowsAndWithoutLinkedFilesNothing) {
+    run([&](TestTreeDialog& dialog, TestPanel& panel) {
+        EXPECT_EQ(itemTexts(), std::vector<std::string>{"Harbour House"});
+        EXPECT_EQ(dialog.getTree()->getVertexCount(), 1);
+        panel.newKeynote(); // needs the keynote database: nothing happens
+        EXPECT_EQ(itemTexts(), std::vector<std::string>{"Harbour House"});
+    }, [](TestTreeDialog& dialog) { dialog.withoutKeynotes = true; });
+    run([&](TestTreeDialog&, TestPanel&) { EXPECT_TRUE(items().empty()); },
+        [](TestTreeDialog& dialog) { dialog.withoutLinkedFiles = true; });
+}
 
 TEST_F(KeynoteTreePanelTest, NewKeynotesGoWhereTheSelectionSays) {
     run([&](TestTreeDialog& dialog, TestPanel& panel) {
