@@ -147,8 +147,7 @@ void ChangesPanel::showDetails(const TaggedIndex& key) {
     std::uint16_t mask = 0;
     if (style_)
         style_->getStyle(KeynotePair(key, record), *changes_, coloured, &mask);
-    const String values[4] = {record ? record->getRecordName() : String(),
-                              record ? record->getCasedTitle() : String(),
+    const String values[4] = {record ? record->getRecordName() : String(), record ? record->getCasedTitle() : String(),
                               record ? record->getReference() : String(),
                               record ? record->getCasedDescription() : String()};
     constexpr std::uint16_t bits[4] = {KeynoteChange::KeyField, KeynoteChange::TitleField,
@@ -230,8 +229,9 @@ bool ChangesPanel::SelectionHandler::handleItem(ItemEvent& event) {
 KeynoteChangesDialog::KeynoteChangesDialog(KeynoteDatabase* project, KeynoteDatabase* incoming,
                                            ExternalFileDatabase* linkedFiles, bool import)
     : Dialog(DialogId, true), project_(project), incoming_(incoming),
-      linkedFiles_(linkedFiles ? linkedFiles
-                               : dynamic_cast<ExternalFileDatabase*>(findProjectPackage(ExternalFileDatabase::kPackageCode))),
+      linkedFiles_(linkedFiles
+                       ? linkedFiles
+                       : dynamic_cast<ExternalFileDatabase*>(findProjectPackage(ExternalFileDatabase::kPackageCode))),
       import_(import) {}
 
 KeynoteChangesDialog::~KeynoteChangesDialog() = default;
@@ -248,8 +248,7 @@ void KeynoteChangesDialog::onOpen() {
 
     importedFilter_ = std::make_shared<ImportedFilter>(&changes_);
     incomingTabs_ = new TabControl(ControlLink(8, this), true, 1);
-    incomingPanel_ =
-        new ChangesPanel(&tree_, &changes_, importedFilter_, std::make_shared<ImportedStyle>(), nullptr);
+    incomingPanel_ = new ChangesPanel(&tree_, &changes_, importedFilter_, std::make_shared<ImportedStyle>(), nullptr);
     incomingTabs_->setPage(incomingPanel_, 0);
     projectFilter_ = std::make_shared<ProjectFilter>(&changes_);
     projectTabs_ = new TabControl(ControlLink(9, this), true, 1);

@@ -425,8 +425,7 @@ void KeynoteTreePanel::updateFromSources() {
     for (const TaggedIndex& key : chosen) {
         if (const auto record = database->findRecord(key, false)) {
             if (record->getSource() != DatabaseSource::defaultSource)
-                add(record->getSource(),
-                    record->getSpecificationId().isValid() ? record->getSpecificationId() : key);
+                add(record->getSource(), record->getSpecificationId().isValid() ? record->getSpecificationId() : key);
         } else if (linkedFiles->findRecord(key.getGuid(), false)) {
             add(DatabaseSource::externalFile, key);
         }

@@ -141,9 +141,9 @@ TEST_F(KeynoteChangesDialogTest, EachChangeHasItsColourAndDetails) {
         const Shade o = Shade::Orange, b = Shade::Black;
         const Case cases[] = {
             {"N1: NEW ONE", Shade::Blue, {Shade::Blue, Shade::Blue, Shade::Blue, Shade::Blue}},
-            {"1.2: WALL", o, {b, o, b, b}},        // the title only
-            {"1.3: FLOORS", o, {o, o, o, o}},      // equal once cased: every field
-            {"2: ROOFS", o, {o, o, o, o}},         // only the parent
+            {"1.2: WALL", o, {b, o, b, b}},   // the title only
+            {"1.3: FLOORS", o, {o, o, o, o}}, // equal once cased: every field
+            {"2: ROOFS", o, {o, o, o, o}},    // only the parent
             {"5: FIVE", Shade::Red, {Shade::Red, Shade::Red, Shade::Red, Shade::Red}},
             {"9: BACK", Shade::Green, {Shade::Green, Shade::Green, Shade::Green, Shade::Green}},
         };
@@ -177,7 +177,7 @@ TEST_F(KeynoteChangesDialogTest, ImportTakesTheSelectionOverAndMirrorsIt) {
         // The project panel follows with the keynote and what lies below it, revealing them.
         const std::vector<ShownItem> project = shown(projectPage, 1);
         EXPECT_EQ(selection(projectPage, 1), (std::vector<std::int32_t>{find(project, "1.2: WALLS")->id,
-                                                                         find(project, "1.2.3: BRICK VENEER")->id}));
+                                                                        find(project, "1.2.3: BRICK VENEER")->id}));
         EXPECT_TRUE(find(project, "1: GENERAL")->expanded);
         EXPECT_TRUE(find(project, "1.2: WALLS")->expanded);
         // Not the other way round.

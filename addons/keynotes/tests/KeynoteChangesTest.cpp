@@ -1,7 +1,7 @@
 // What an incoming keynote database changes against the project's: the kind of each change and the
 // fields of an edited keynote that differ.
-#include "KeynotesFixture.h"
 #include "exchange/KeynoteChanges.h"
+#include "KeynotesFixture.h"
 
 namespace keynotestest {
 namespace {
@@ -51,9 +51,9 @@ TEST_F(KeynoteChangesTest, KindsAndChangedFields) {
         ChangeKind kind;
         std::uint16_t fields;
     };
-    const Expected expected[] = {{2, ChangeKind::New, 0},     {3, ChangeKind::Edited, 2},
-                                 {4, ChangeKind::Edited, 0},  {5, ChangeKind::Edited, 0},
-                                 {6, ChangeKind::Deleted, 0}, {7, ChangeKind::Restored, 0},
+    const Expected expected[] = {{2, ChangeKind::New, 0},           {3, ChangeKind::Edited, 2},
+                                 {4, ChangeKind::Edited, 0},        {5, ChangeKind::Edited, 0},
+                                 {6, ChangeKind::Deleted, 0},       {7, ChangeKind::Restored, 0},
                                  {9, ChangeKind::Edited, 1 | 4 | 8}};
     ASSERT_EQ(map.size(), std::size(expected));
     for (const Expected& e : expected) {

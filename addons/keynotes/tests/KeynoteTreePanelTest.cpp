@@ -224,7 +224,7 @@ TEST_F(KeynoteTreePanelTest, TheSearchRefiltersAsTheUserTypes) {
         typing.text = "wal";
         dialogs().play(page, typing);
         EXPECT_EQ(itemTexts(), (std::vector<std::string>{"Harbour House", "  Project Vurovuza", "    1: GENERAL",
-                                                          "      1.2: WALLS"}));
+                                                         "      1.2: WALLS"}));
         EXPECT_TRUE(selection(page, kTree).empty());
         EXPECT_TRUE(dialog.selected.empty());
 
@@ -258,12 +258,14 @@ TEST_F(KeynoteTreePanelTest, TheDialogPassesSizeChangesOnAndRedrawsAtTheEnd) {
 }
 
 TEST_F(KeynoteTreePanelTest, WithoutKeynotesOnlyTheRootShowsAndWithoutLinkedFilesNothing) {
-    run([&](TestTreeDialog& dialog, TestPanel& panel) {
-        EXPECT_EQ(itemTexts(), std::vector<std::string>{"Harbour House"});
-        EXPECT_EQ(dialog.getTree()->getVertexCount(), 1);
-        panel.newKeynote(); // needs the keynote database: nothing happens
-        EXPECT_EQ(itemTexts(), std::vector<std::string>{"Harbour House"});
-    }, [](TestTreeDialog& dialog) { dialog.withoutKeynotes = true; });
+    run(
+        [&](TestTreeDialog& dialog, TestPanel& panel) {
+            EXPECT_EQ(itemTexts(), std::vector<std::string>{"Harbour House"});
+            EXPECT_EQ(dialog.getTree()->getVertexCount(), 1);
+            panel.newKeynote(); // needs the keynote database: nothing happens
+            EXPECT_EQ(itemTexts(), std::vector<std::string>{"Harbour House"});
+        },
+        [](TestTreeDialog& dialog) { dialog.withoutKeynotes = true; });
     run([&](TestTreeDialog&, TestPanel&) { EXPECT_TRUE(items().empty()); },
         [](TestTreeDialog& dialog) { dialog.withoutLinkedFiles = true; });
 }
@@ -381,16 +383,17 @@ TEST_F(KeynoteTreePanelTest, DropsMoveOnlyProjectKeynotesToAllowedPlaces) {
         const Case cases[] = {
             {"1.3: FLOORS", "2: ROOFS", "2: ROOFS"},
             {"1: GENERAL", "1.2.3: BRICK VENEER", "Project Vurovuza"}, // onto its own descendant
-            {"2: ROOFS", "E1: LINKED", "Project Vurovuza"},           // onto a linked file's keynote
-            {"2: ROOFS", "S-100 1: SECTION", "Project Vurovuza"},     // a specification at depth 1
+            {"2: ROOFS", "E1: LINKED", "Project Vurovuza"},            // onto a linked file's keynote
+            {"2: ROOFS", "S-100 1: SECTION", "Project Vurovuza"},      // a specification at depth 1
             {"S-100 1: SECTION", "2: ROOFS", "S-100: SPEC", false},    // only project keynotes move
-            {"O1: ORPHAN", "O2: CHILD", "Project Vurovuza"},          // a cycle through a missing parent
+            {"O1: ORPHAN", "O2: CHILD", "Project Vurovuza"},           // a cycle through a missing parent
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.dragged + " onto " + c.target);
             dragOnto(c.dragged, c.target);
             EXPECT_EQ(parentOf(c.dragged), c.parentAfter);
-            EXPECT_EQ(selectedTexts(), c.selectedAfter ? std::vector<std::string>{c.dragged} : std::vector<std::string>{});
+            EXPECT_EQ(selectedTexts(),
+                      c.selectedAfter ? std::vector<std::string>{c.dragged} : std::vector<std::string>{});
         }
         EXPECT_NE(find(items(), "O2: CHILD"), nullptr);
         EXPECT_EQ(parentOf("O2: CHILD"), "O1: ORPHAN");
