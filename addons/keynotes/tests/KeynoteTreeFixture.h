@@ -41,6 +41,7 @@ struct ShownItem {
     bool expanded = false;
     bool blue = false, red = false; // the text colour; black otherwise
     bool italic = false;
+    bool selected = false;
     std::int32_t id = 0;
 };
 
@@ -135,6 +136,7 @@ protected:
             s.blue = i.colour[0] == 0 && i.colour[1] == 0 && i.colour[2] == 65535;
             s.red = i.colour[0] == 65535 && i.colour[1] == 0 && i.colour[2] == 0;
             s.italic = i.style == 32;
+            s.selected = i.selected;
             s.id = id;
             out.push_back(s);
             for (const std::int32_t child : i.children)
