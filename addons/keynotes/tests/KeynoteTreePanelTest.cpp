@@ -358,6 +358,17 @@ TEST_F(KeynoteTreePanelTest, DeletingKeynotesAndSources) {
         EXPECT_NE(db()->findRecord(keyOf(spec), false), nullptr);
         EXPECT_NE(db()->findRecord(keyOf(floors), false), nullptr);
 
+        // Asking is on: the specification's question, then the keynotes' one; declining the second
+        // keeps the keynotes, the specification is gone already.
+        select({"S-100: SPEC", "1.3: FLOORS"});
+        host_->queueAlertAnswer(1);
+        host_->queueAlertAnswer(2);
+        panel.deleteKeynotes(true);
+        EXPECT_EQ(host_->alerts().size(), asked + 3);
+        EXPECT_EQ(db()->findRecord(keyOf(spec), false), nullptr);
+        EXPECT_EQ(db()->findRecord(keyOf(section), false), nullptr);
+        EXPECT_NE(db()->findRecord(keyOf(floors), false), nullptr);
+
         // A linked file: its keynotes go, its record stays cut.
         select({"Project Notes.rev4"});
         host_->queueAlertAnswer(1);
