@@ -423,6 +423,12 @@ TEST_F(KeynoteTreePanelTest, DropsMoveOnlyProjectKeynotesToAllowedPlaces) {
         EXPECT_NE(std::string(roofs->getRecordName().getText()), "2");
         EXPECT_EQ(parentOf(std::string(roofs->getFullName().getText())), "Custom Vurovuza");
         EXPECT_EQ(dialog.saves, saves + 1);
+
+        // Onto a keynote two levels into the specification: below it, without a key.
+        dragOnto("1.2.3: BRICK VENEER", "C2: CUSTOM TWO");
+        EXPECT_EQ(parentOf(": BRICK VENEER"), "C2: CUSTOM TWO");
+        EXPECT_TRUE(brick->isRelocatedCustom());
+        EXPECT_EQ(brick->getSpecificationId(), keyOf(spec));
     });
 }
 
@@ -463,6 +469,17 @@ TEST_F(KeynoteTreePanelTest, UpdateFromSourcesPublishesByTheSelection) {
         EXPECT_EQ(std::string(dialog.keynotes->findRecord(keyOf(section), false)->getTitle().getText()), "Renamed");
         EXPECT_EQ(std::string(section->getTitle().getText()), "Section"); // the project's own package is untouched
         EXPECT_NE(find(items(), "S-100 1: RENAMED"), nullptr);
+
+        // A linked file's group and a keynote of it: the link once, and only the links' event.
+        recorder.events.clear();
+        recorder.keyLists.clear();
+        recorder.reply = 0;
+        select({"Project Notes.rev4", "E1: LINKED"});
+        panel.updateFromSources();
+        EXPECT_EQ(recorder.events, std::vector<std::uint32_t>{kind::UpdateLinks});
+        ASSERT_EQ(recorder.keyLists.size(), 1u);
+        EXPECT_EQ(std::vector<TaggedIndex>(recorder.keyLists[0].begin(), recorder.keyLists[0].end()),
+                  std::vector<TaggedIndex>{TaggedIndex(linkFile)});
     });
     Host::instance().addon->unsubscribe(&recorder);
 }
