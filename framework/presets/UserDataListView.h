@@ -512,12 +512,11 @@ private:
 };
 
 // The tree flavour: a tree view showing a tree of records. Tree names the key, entry (Pair) and filter
-// types a database names, and gives the walks of its vertices: getRoot, getChildren, getEntry,
-// getVertexCount, the visibility mark (setVisible, isVisible) and walkFinished (each vertex after all
-// its descendants). Every registered item carries its own item id as user data, so the row map is keyed
-// by item id. The fill deletes and remakes every item; a vertex is shown when the filters accept it or,
-// for a vertex with children, when a child is shown (or, keeping matching categories, when it is
-// accepted itself).
+// types a database names, and gives the walks of its vertices: getRoot, getChildren (hasChildren and
+// anyChild), getEntry, getVertexCount, the visibility mark (setVisible, isVisible) and walkFinished (each vertex after
+// all its descendants). Every registered item carries its own item id as user data, so the row map is keyed by item id.
+// The fill deletes and remakes every item; a vertex is shown when the filters accept it or, for a vertex with children,
+// when a child is shown (or, keeping matching categories, when it is accepted itself).
 template <class Tree>
 class UserDataTreeView : public UserDataControl<Tree, TreeViewControl::iterator>, public TreeViewControl {
 public:
@@ -618,7 +617,12 @@ public:
             item->select(true);
     }
     // Only the root item is expanded at every fill.
-    virtual bool isExpanded(const iterator& item) const { return !item.atEnd() && item->isTopLevel(); }
+    virtual bool isExpanded(const iterator& item) const { return isRootItem(item); }
+    // Whether the item is the control's root item (known to the control: no host call).
+    bool isRootItem(const const_iterator& item) const {
+        const Node* rootItem = item.atEnd() ? nullptr : getRoot();
+        return rootItem && rootItem->getTreeItem() == item->getTreeItem();
+    }
     // The item's own key (with includeSelf, or when it is a leaf) and the keys of every leaf item below
     // it, depth first; items without a key add none.
     virtual std::vector<Key> collectKeys(const iterator& item, bool includeSelf) const {
@@ -674,14 +678,8 @@ protected:
             tree.setVisible(v, false);
         this->passFilters(true);
         tree.walkFinished(tree.getRoot(), [&](long v) {
-            bool visible = false, hasChildren = false;
-            for (const long child : tree.getChildren(v)) {
-                hasChildren = true;
-                if (tree.isVisible(child)) {
-                    visible = true;
-                    break;
-                }
-            }
+            const bool hasChildren = tree.hasChildren(v);
+            bool visible = hasChildren && tree.anyChild(v, [&](long child) { return tree.isVisible(child); });
             if (!visible) {
                 const Pair entry = tree.getEntry(v);
                 if (!hasChildren)

@@ -177,6 +177,7 @@ Result DialogManager::createDialog(const hostapi::ResourceModule* module, std::i
     panel->kind = kind == dgpanel::Modal ? dgpanel::Modal : dgpanel::Palette;
     panel->resourceId = resourceId;
     panel->owner = owner;
+    panel->module = module;
     if (!loadTemplate(module, resourceId, *panel)) {
         panelId = 0;
         log(owner, "createDialog", args + " [no such dialog resource]", err::General);
@@ -232,6 +233,7 @@ Result DialogManager::createTabPage(const hostapi::ResourceModule* module, std::
     page->kind = dgpanel::TabPage;
     page->resourceId = resourceId;
     page->owner = owner;
+    page->module = module;
     page->parent = panelId;
     page->tabItem = tabItemId;
     page->pageNumber = pageNumber;

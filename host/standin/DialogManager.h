@@ -451,6 +451,7 @@ private:
         std::int32_t kind = hostapi::dgpanel::Modeless;
         std::int16_t resourceId = 0;
         const void* owner = nullptr;
+        const hostapi::ResourceModule* module = nullptr; // where its resources (and icons) come from
         hostapi::PanelObserver* observer = nullptr;
         std::string title;
         std::vector<hostapi::DialogItem> items;

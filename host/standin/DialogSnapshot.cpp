@@ -1,8 +1,13 @@
 // A picture of an open panel for people reading what a scenario did: drawn through the recording
 // drawing context and rasterised by cairo like every other drawing of the stand-in.
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <memory>
 
+#include "hostapi/Resources.h"
 #include "standin/DialogManager.h"
+#include "standin/ImageLibrary.h"
 #include "standin/NativeContext.h"
 
 namespace standin {
@@ -14,6 +19,27 @@ hostapi::UniString utf16(const std::string& text) {
     for (unsigned char c : text)
         out.units.push_back(c < 0x80 ? char16_t(c) : u'?');
     return out;
+}
+
+constexpr int RowHeight = 16;
+constexpr int Indent = 14;
+
+// The icon resource of the module as pixels, decoded once per snapshot; null when it has none.
+const hostapi::HostImage* iconOf(const hostapi::ResourceModule* module, std::int16_t id,
+                                 std::map<std::int16_t, std::unique_ptr<hostapi::HostImage>>& decoded) {
+    if (!module || id == 0)
+        return nullptr;
+    auto found = decoded.find(id);
+    if (found == decoded.end()) {
+        std::unique_ptr<hostapi::HostImage> image;
+        for (std::uint32_t i = 0; i < module->count && !image; ++i) {
+            const hostapi::ResourceEntry& e = module->entries[i];
+            if (e.type == hostapi::IconResourceType && e.id == id)
+                image = decodeImage(e.data, e.size);
+        }
+        found = decoded.emplace(id, std::move(image)).first;
+    }
+    return found->second.get();
 }
 
 } // namespace
@@ -38,8 +64,71 @@ bool DialogManager::snapshot(std::int16_t panelId, const std::string& path) cons
     c.LineTo(0.5, drawn->height - 0.5);
     c.LineTo(0.5, 0.5);
     c.DrawPlainText(utf16(p->title), font, 6, 15, 0);
-    const auto drawItems = [&](const std::vector<hostapi::DialogItem>& items, double dx, double dy) {
-        for (const auto& i : items) {
+    std::map<std::int16_t, std::unique_ptr<hostapi::HostImage>> icons;
+    // The items of a tree view inside its rectangle, as the user sees them: one row per item whose
+    // parents are all expanded, indented by depth, a box with "+" or "-" before an item with children,
+    // the item's icon, then its text in its colour and style.
+    const auto drawTree = [&](const Panel& panel, const hostapi::DialogItem& i, double l, double t, double r,
+                              double b) {
+        const auto at = trees_.find({panel.id, i.id});
+        if (at == trees_.end() || !i.visible)
+            return;
+        const TreeView& tree = at->second;
+        double y = t + 2;
+        std::vector<std::pair<std::int32_t, int>> stack;
+        for (auto top = tree.top.rbegin(); top != tree.top.rend(); ++top)
+            stack.emplace_back(*top, 0);
+        while (!stack.empty() && y + RowHeight <= b) {
+            const auto [id, depth] = stack.back();
+            stack.pop_back();
+            const TreeItem& item = tree.items.at(id);
+            const double x = l + 3 + depth * Indent;
+            if (x + 12 < r) {
+                c.SetForeColor(120, 120, 120, 255);
+                if (!item.children.empty()) {
+                    const double bx = x + 0.5, by = y + 4.5;
+                    c.MoveTo(bx, by);
+                    c.LineTo(bx + 8, by);
+                    c.LineTo(bx + 8, by + 8);
+                    c.LineTo(bx, by + 8);
+                    c.LineTo(bx, by);
+                    c.MoveTo(bx + 2, by + 4);
+                    c.LineTo(bx + 6, by + 4);
+                    if (!item.expanded) {
+                        c.MoveTo(bx + 4, by + 2);
+                        c.LineTo(bx + 4, by + 6);
+                    }
+                }
+                double textX = x + 12;
+                if (const hostapi::HostImage* icon = iconOf(panel.module, item.icon, icons)) {
+                    const hostapi::PixMap& px = icon->pixels;
+                    for (int py = 0; py < std::min(px.height, RowHeight); ++py)
+                        for (int pxl = 0; pxl < std::min(px.width, RowHeight); ++pxl) {
+                            const std::uint8_t* rgba = &px.pixels[(std::size_t(py) * px.width + pxl) * 4];
+                            if (rgba[3] >= 128 && textX + pxl < r)
+                                c.FillRect(std::floor(textX) + pxl, std::floor(y) + py, 1, 1, rgba[0], rgba[1], rgba[2],
+                                           255); // whole pixels
+                        }
+                    textX += RowHeight + 2;
+                }
+                if (textX < r) {
+                    hostapi::TextFont itemFont = font;
+                    itemFont.style = item.style == 16 ? 1 : item.style == 32 ? 2 : item.style == 48 ? 4 : 0;
+                    if (item.selected)
+                        c.FillRect(textX - 1, y + 1, std::max(0.0, r - textX - 1), RowHeight - 1, 200, 215, 240, 255);
+                    c.SetForeColor(std::uint8_t(item.colour[0] >> 8), std::uint8_t(item.colour[1] >> 8),
+                                   std::uint8_t(item.colour[2] >> 8), 255);
+                    c.DrawPlainText(utf16(item.text), itemFont, textX, y + 12, 0);
+                }
+            }
+            y += RowHeight;
+            if (item.expanded)
+                for (auto child = item.children.rbegin(); child != item.children.rend(); ++child)
+                    stack.emplace_back(*child, depth + 1);
+        }
+    };
+    const auto drawItems = [&](const Panel& panel, double dx, double dy) {
+        for (const auto& i : panel.items) {
             const double l = dx + i.rect.left + 0.5, t = dy + i.rect.top + 0.5;
             const double r = dx + i.rect.right - 0.5, b = dy + i.rect.bottom - 0.5;
             const std::uint8_t ink = i.enabled ? 0 : 160;
@@ -58,6 +147,10 @@ bool DialogManager::snapshot(std::int16_t panelId, const std::string& path) cons
             c.LineTo(r, b);
             c.LineTo(l, b);
             c.LineTo(l, t);
+            if (i.kind == hostapi::dgitem::TreeView) {
+                drawTree(panel, i, l, t, r, b);
+                continue;
+            }
             std::string label = i.text;
             if (i.kind == hostapi::dgitem::TabControl || i.kind == hostapi::dgitem::SimpleTab)
                 label = "page " + std::to_string(i.selectedPage);
@@ -66,13 +159,13 @@ bool DialogManager::snapshot(std::int16_t panelId, const std::string& path) cons
             c.DrawPlainText(utf16(label), font, l + 3, t + 13, 0);
         }
     };
-    drawItems(p->items, 2, 22);
+    drawItems(*p, 2, 22);
     // The selected page of each tab control, inside the control's rectangle.
     for (const auto& tab : p->items) {
         if (tab.selectedPage < 1 || std::size_t(tab.selectedPage) > tab.pages.size())
             continue;
         if (const Panel* page = find(tab.pages[std::size_t(tab.selectedPage - 1)].panelId))
-            drawItems(page->items, 2 + tab.rect.left, 22 + tab.rect.top + 20);
+            drawItems(*page, 2 + tab.rect.left, 22 + tab.rect.top + 20);
     }
     return writePng(*drawn, path);
 }

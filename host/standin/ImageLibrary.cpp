@@ -200,6 +200,14 @@ Result ImageLibrary::getType(const unsigned char* bytes, std::size_t size, std::
     return r;
 }
 
+std::unique_ptr<hostapi::HostImage> decodeImage(const unsigned char* bytes, std::size_t size) {
+    if (!bytes)
+        return nullptr;
+    if (isPng(bytes, size))
+        return decodePng(bytes, size);
+    return isJpeg(bytes, size) ? decodeJpeg(bytes, size) : nullptr;
+}
+
 hostapi::HostImage* ImageLibrary::createImage(const unsigned char* bytes, std::size_t size, std::int32_t type) {
     if (type == imagetype::Unknown && bytes)
         type = isPng(bytes, size) ? imagetype::Png : isJpeg(bytes, size) ? imagetype::Jpeg : imagetype::Unknown;

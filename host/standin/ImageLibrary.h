@@ -2,6 +2,7 @@
 // The stand-in's image libraries: PNG through libpng, JPEG through libjpeg-turbo, pixel maps of 8-bit
 // RGBA pixels with nearest-pixel stretching; every call is logged (area "images").
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "hostapi/Images.h"
@@ -49,5 +50,9 @@ private:
 };
 
 ImageLibrary& imageLibrary();
+
+// The pixels of PNG or JPEG bytes, told by their signature, without a call of the library (what the
+// stand-in itself draws, such as the icons of a panel snapshot); null when they do not decode.
+std::unique_ptr<hostapi::HostImage> decodeImage(const unsigned char* bytes, std::size_t size);
 
 } // namespace standin

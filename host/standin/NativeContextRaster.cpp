@@ -124,6 +124,12 @@ void play(cairo_t* cr, const DrawRecord& record) {
             cairo_move_to(cr, call.args[0], call.args[1]);
             cairo_rotate(cr, -call.args[2]);
             const double size = hasArgs(call, 4) && call.args[3] > 0.0 ? call.args[3] : 12.0;
+            // Face bits of the font: 1 bold, 2 italic.
+            const int style = hasArgs(call, 5) ? int(call.args[4]) : 0;
+            if (style & 3)
+                cairo_select_font_face(cr, "sans-serif",
+                                       (style & 2) ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+                                       (style & 1) ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
             cairo_set_font_size(cr, size);
             setSource(cr, fore);
             cairo_show_text(cr, call.text.c_str());

@@ -1,8 +1,16 @@
-// The stand-in's tree views, radio groups, real edits and user-control choosers on their own.
+// The stand-in's tree views, radio groups, real edits and user-control choosers on their own, and the
+// snapshot's drawing of tree items.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "hostapi/DialogResource.h"
+#include "hostapi/Resources.h"
 #include "standin/DialogManager.h"
+#include "standin/ImageLibrary.h"
 
 namespace {
 
@@ -110,4 +118,68 @@ TEST(DialogResource, RadioGroupsAndRealLimitsTravelInTheCompiledForm) {
     EXPECT_EQ(back->items.at(1).maxValue, 1e6);
     for (std::size_t n = 0; n < bytes.size(); ++n)
         EXPECT_FALSE(hostapi::dialogresource::decode(bytes.data(), n)) << n;
+}
+
+// A snapshot draws a tree view's items: each row whose parents are expanded, indented, with its icon
+// (from the panel's module) and its text in its colour and style.
+TEST(DialogSnapshot, DrawsTheTreeItemsThatShow) {
+    // A 16 x 16 icon of pure red, as PNG bytes.
+    const std::vector<unsigned char> icon = {
+        0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52,
+        0x00, 0x00, 0x00, 0x10, 0x00, 0x00, 0x00, 0x10, 0x08, 0x02, 0x00, 0x00, 0x00, 0x90, 0x91, 0x68,
+        0x36, 0x00, 0x00, 0x00, 0x16, 0x49, 0x44, 0x41, 0x54, 0x78, 0xDA, 0x63, 0xF8, 0xCF, 0xC0, 0x40,
+        0x12, 0x62, 0x18, 0xD5, 0x30, 0xAA, 0x61, 0xF8, 0x6A, 0x00, 0x00, 0x90, 0xF9, 0xFF, 0x01, 0xF2,
+        0xEE, 0xE8, 0x57, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+    const hostapi::ResourceEntry entries[] = {{hostapi::IconResourceType, 7, icon.data(), std::uint32_t(icon.size())}};
+    const hostapi::ResourceModule module{entries, 1};
+    standin::DialogManager dialogs;
+    auto tree = itemOf(3, hostapi::dgitem::TreeView);
+    tree.rect = {10, 10, 210, 200};
+    dialogs.defineDialog(100, {tree}, "Tree");
+    std::int16_t panel = 0;
+    ASSERT_EQ(dialogs.createDialog(&module, 100, hostapi::dgpanel::Modal, nullptr, panel), 0);
+    const std::int32_t root = dialogs.insertTreeItem(panel, 3, 0, 0);
+    const std::int32_t blue = dialogs.insertTreeItem(panel, 3, root, dgtree::Last);
+    const std::int32_t closed = dialogs.insertTreeItem(panel, 3, root, dgtree::Last);
+    const std::int32_t below = dialogs.insertTreeItem(panel, 3, closed, dgtree::Last);
+    dialogs.setTreeItemText(panel, 3, root, "Root");
+    dialogs.setTreeItemText(panel, 3, blue, "Blue words");
+    dialogs.setTreeItemText(panel, 3, closed, "Closed");
+    dialogs.setTreeItemText(panel, 3, below, "Below the closed one");
+    const std::uint16_t blueColour[3] = {0, 0, 65535};
+    dialogs.setTreeItemColour(panel, 3, blue, blueColour);
+    dialogs.expandTreeItem(panel, 3, root, true);
+
+    const auto picture = [&](const char* name) {
+        const std::string path = (std::filesystem::temp_directory_path() / name).string();
+        EXPECT_TRUE(dialogs.snapshot(panel, path));
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::filesystem::remove(path);
+        return standin::decodeImage(bytes.data(), bytes.size());
+    };
+    // Pixels of a colour: (r, g, b) within 60 of it.
+    const auto count = [](const hostapi::HostImage& image, int r, int g, int b) {
+        int n = 0;
+        const auto& px = image.pixels.pixels;
+        for (std::size_t i = 0; i + 3 < px.size(); i += 4)
+            n += std::abs(px[i] - r) < 60 && std::abs(px[i + 1] - g) < 60 && std::abs(px[i + 2] - b) < 60;
+        return n;
+    };
+    const auto plain = picture("kestrova-tree-snapshot-plain.png");
+    ASSERT_TRUE(plain);
+    EXPECT_GT(count(*plain, 0, 0, 255), 10); // the blue text
+    EXPECT_EQ(count(*plain, 255, 0, 0), 0);  // no icon yet
+
+    dialogs.setTreeItemIcon(panel, 3, blue, 0, 7);
+    const auto withIcon = picture("kestrova-tree-snapshot-icon.png");
+    EXPECT_EQ(count(*withIcon, 255, 0, 0), 256);
+
+    // A collapsed item's children do not show; expanded, they do; italics draw differently.
+    const int dark = count(*withIcon, 0, 0, 0);
+    dialogs.expandTreeItem(panel, 3, closed, true);
+    EXPECT_GT(count(*picture("kestrova-tree-snapshot-open.png"), 0, 0, 0), dark);
+    dialogs.expandTreeItem(panel, 3, closed, false);
+    dialogs.setTreeItemStyle(panel, 3, closed, 32);
+    EXPECT_NE(picture("kestrova-tree-snapshot-italic.png")->pixels.pixels, withIcon->pixels.pixels);
 }

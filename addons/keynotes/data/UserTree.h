@@ -205,6 +205,14 @@ public:
     }
     long getVertexCount() const { return static_cast<long>(boost::num_vertices(*this)); }
     bool hasChildren(long index) const { return boost::out_degree(static_cast<Vertex>(index), *this) != 0; }
+    // Asks visit about each child in order until it answers true; whether one did.
+    template <class Visit> bool anyChild(long index, Visit visit) const {
+        auto [first, last] = boost::out_edges(static_cast<Vertex>(index), *this);
+        for (; first != last; ++first)
+            if (visit(static_cast<long>(boost::target(*first, *this))))
+                return true;
+        return false;
+    }
     // The source of the vertex's first in-edge; -1 when it has none.
     long getParent(long index) const {
         auto [first, last] = boost::in_edges(static_cast<Vertex>(index), *this);

@@ -41,7 +41,7 @@ KeynoteTreeView::iterator KeynoteTreeView::fill(KeynoteTree& tree, ExternalFileD
 
 KeynoteTreeView::iterator KeynoteTreeView::insertItem(const iterator& parent, const Pair& entry, bool registerItem,
                                                       const String* text) {
-    const bool atRoot = !parent.atEnd() && parent->isTopLevel();
+    const bool atRoot = isRootItem(parent);
     const Keynote* keynote = entry.second.get();
     iterator item = end();
     if (!atRoot) {
