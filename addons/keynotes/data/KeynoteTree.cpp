@@ -154,11 +154,8 @@ template <class Pairs> void KeynoteTree::buildFrom(const Pairs& pairs, const Fla
         if (v == root || boost::in_degree(static_cast<Vertex>(v), *this) != 0)
             continue;
         boost::add_edge(static_cast<Vertex>(root), static_cast<Vertex>(v), *this);
-        if (const KeynotePtr& keynote = boost::get(vertex_record_t(), *this, static_cast<Vertex>(v));
-            keynote && keynote->getParent().isValid()) {
-            keynote->touch();
+        if (const KeynotePtr& keynote = boost::get(vertex_record_t(), *this, static_cast<Vertex>(v)); keynote)
             keynote->setParent(TaggedIndex());
-        }
     }
 }
 
