@@ -7,12 +7,23 @@
 #include <fontconfig/fontconfig.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 
 #include "standin/NativeContext.h"
 
 namespace standin {
 namespace {
+
+// Whether text was drawn since the font caches were last released. They are released at exit too, so
+// that a process that drew text leaves nothing of cairo's or the font configuration's behind.
+bool fontsInUse = false;
+
+void useFonts() {
+    static const bool atExit = std::atexit([] { releaseRasterCaches(); }) == 0;
+    (void)atExit;
+    fontsInUse = true;
+}
 
 struct Colour {
     double r = 0, g = 0, b = 0, a = 1;
@@ -128,6 +139,7 @@ void play(cairo_t* cr, const DrawRecord& record) {
             const double size = hasArgs(call, 4) && call.args[3] > 0.0 ? call.args[3] : 12.0;
             // Face bits of the font: 1 bold, 2 italic.
             const int style = hasArgs(call, 5) ? int(call.args[4]) : 0;
+            useFonts();
             cairo_select_font_face(cr, "DejaVu Sans", (style & 2) ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
                                    (style & 1) ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
             cairo_set_font_size(cr, size);
@@ -197,6 +209,9 @@ Raster rasterise(const DrawRecord& record) {
 }
 
 void releaseRasterCaches() {
+    if (!fontsInUse)
+        return;
+    fontsInUse = false;
     // cairo's font caches first, then the font configuration they were made from.
     cairo_debug_reset_static_data();
     FcFini();

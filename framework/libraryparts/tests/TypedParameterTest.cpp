@@ -18,7 +18,8 @@ class Typed : public kestrova::testing::ParameterTest {};
 // A new host handle holding a copy of the bytes.
 char** handleOf(const void* bytes, std::size_t size) {
     char** h = allocateHandle(int(size));
-    std::memcpy(*h, bytes, size);
+    if (size)
+        std::memcpy(*h, bytes, size);
     return h;
 }
 
