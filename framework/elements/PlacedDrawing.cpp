@@ -138,6 +138,16 @@ bool PlacedDrawing::prepareStore(const PolygonCounts& written, MemoStore&) {
     return true;
 }
 
+CadPolygon* PlacedDrawing::getBoundary() const {
+    const std::vector<hostapi::Coord>& points = record.drawing.boundary;
+    if (points.size() < 3)
+        return nullptr;
+    auto* polygon = new CadPolygon(int(points.size()));
+    for (const hostapi::Coord& point : points)
+        polygon->addVertex(new PolyPoint(point, 0.0, polygon->makeVertexId()), kNotFound);
+    return polygon;
+}
+
 String PlacedDrawing::getNumber() const {
     return record.drawing.numberKind == 2 ? textOf(record.drawing.customNumber) : String();
 }

@@ -51,6 +51,14 @@ public:
     virtual String getName() const;
     virtual CadPoint getSecondPoint() const { return CadPoint(record.drawing.secondPoint, 0.0); }
     virtual Guid getSourceGuid() const { return Guid(record.drawing.sourceGuid); }
+    // The rotation on the layout (radians), the drawing's scale (layout length per model length) and a
+    // further magnification on that scale.
+    virtual double getAngle() const { return record.drawing.angle; }
+    virtual double getScale() const { return record.drawing.scale; }
+    virtual double getMagnification() const { return record.drawing.magnification; }
+    // The part of the view shown, a closed polygon in layout coordinates (the caller owns it); null
+    // when the whole view is shown (fewer than three boundary points).
+    virtual CadPolygon* getBoundary() const;
     // What the host says the drawing shows ('GDLN'): the Guid and the kind of the link; a null Guid and
     // 0 when the host refuses.
     virtual Guid getDrawingLinkGuid() const;

@@ -198,6 +198,8 @@ bool ElementDatabase::passes(const Stored& stored, std::uint32_t filterBits, std
     const hostapi::ElementHeader& h = stored.record.header;
     if (variationID != 0 && h.variationID != variationID)
         return false;
+    if ((filterBits & hostapi::filterbits::CurrentStorey) && h.floorIndex != registry_->currentStorey)
+        return false;
     if (filterBits & hostapi::filterbits::Renovation) {
         auto it = renovationHidden_.find(renovationFilter);
         if (it != renovationHidden_.end() && h.renovationStatus >= 0 && h.renovationStatus < 32 &&
@@ -768,6 +770,23 @@ void ElementDatabase::dragElements(const std::vector<hostapi::Guid>& guids, doub
         items.push_back(std::move(item));
     }
     raiseSeries(items);
+}
+
+bool ElementDatabase::userSelects(const std::vector<hostapi::Guid>& guids) {
+    std::vector<hostapi::Neighbour> selected;
+    for (const hostapi::Guid& g : guids) {
+        auto it = elements_.find(g);
+        if (it == elements_.end())
+            return false;
+        const std::int16_t type = it->second.record.header.typeID;
+        selected.push_back(hostapi::Neighbour{type > 0 && type < 32 ? kFirstSelectionCode[type] : 0, g, 1, 0});
+    }
+    const hostapi::Neighbour last = selected.empty() ? hostapi::Neighbour{} : selected.back();
+    selection_ = std::move(selected);
+    const std::vector<SelectionWatch> handlers = selectionHandlers_;
+    for (const SelectionWatch& w : handlers)
+        schedule(w.owner, "selection", [&] { return w.handler(last); });
+    return true;
 }
 
 void ElementDatabase::raiseSelectionChange(const hostapi::Neighbour& selected) {

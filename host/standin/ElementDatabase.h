@@ -163,6 +163,10 @@ public:
     void dragElements(const std::vector<hostapi::Guid>& guids, double dx, double dy);
     // The user selects an element: the selection becomes it and the selection handlers are called.
     void raiseSelectionChange(const hostapi::Neighbour& selected);
+    // The user selects these elements (none: deselects all): the selection becomes them, each with its
+    // type's selection code, and the selection handlers are called once with the last (an empty
+    // record for none). False, the selection unchanged, when the database lacks one of them.
+    bool userSelects(const std::vector<hostapi::Guid>& guids);
     void setObserveAll(bool observeAll) { observeAll_ = observeAll; }
     // Writes made during a notification notify once the delivery ends, in one follow-up series per
     // write that skips the writing add-on; with echo on, the writer is notified too (tests).

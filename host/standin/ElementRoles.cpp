@@ -37,7 +37,6 @@ ElementRoles& elementRoles() {
 }
 
 void ElementRoles::reset() {
-    defaults_.clear();
     relations_.clear();
     trims_.clear();
     solids_.clear();
@@ -63,35 +62,34 @@ Result ElementRoles::changeParameters(ElementDatabase& db, hostapi::ElementParam
 
 // ---- Tool defaults ----
 
-ElementRoles::Default& ElementRoles::defaultOf(const hostapi::ElementHeader& header) {
-    auto [it, added] = defaults_.try_emplace(DefaultKey{header.typeID, header.variationID});
-    if (added) {
-        it->second.record.header.typeID = header.typeID;
-        it->second.record.header.variationID = header.variationID;
-    }
-    return it->second;
-}
-
-Result ElementRoles::getDefaults(hostapi::ElementRecord& record, hostapi::ElementMemo* memo, Memory* memory) {
+Result ElementRoles::getDefaults(ProjectModel& project, hostapi::ElementRecord& record, hostapi::ElementMemo* memo,
+                                 Memory* memory) {
     if (record.header.typeID <= 0)
         return err::BadParameter;
-    const Default& d = defaultOf(record.header);
-    record = d.record;
-    if (memo && memory) {
-        writeMemoRecord(*memory, d.memo, hostapi::memomask::All, *memo);
-        if (!d.parameters.empty() && !memo->params)
-            memo->params = LibraryParts::makeParameterHandle(*memory, d.parameters);
+    const ToolDefault* d = project.findToolDefault(record.header.typeID, record.header.variationID);
+    const hostapi::ElementHeader asked = record.header;
+    record = d ? d->record : hostapi::ElementRecord{};
+    record.header.typeID = asked.typeID;
+    record.header.variationID = asked.variationID;
+    if (d && memo && memory) {
+        writeMemoRecord(*memory, d->memo, hostapi::memomask::All, *memo);
+        if (!d->parameters.empty() && !memo->params)
+            memo->params = LibraryParts::makeParameterHandle(*memory, d->parameters);
     }
     return err::NoError;
 }
 
-Result ElementRoles::changeDefaults(const hostapi::ElementRecord& record, const hostapi::ElementMemo* memo,
-                                    const hostapi::ElementMask* mask, Memory* memory) {
+Result ElementRoles::changeDefaults(ProjectModel& project, const hostapi::ElementRecord& record,
+                                    const hostapi::ElementMemo* memo, const hostapi::ElementMask* mask,
+                                    Memory* memory) {
     if (record.header.typeID <= 0 || (!memo && !mask))
         return err::BadParameter;
-    Default& d = defaultOf(record.header);
-    if (mask)
+    ToolDefault& d = project.toolDefault(record.header.typeID, record.header.variationID);
+    if (mask) {
         applyMask(record, d.record, *mask);
+        d.record.header.typeID = record.header.typeID;
+        d.record.header.variationID = record.header.variationID;
+    }
     if (memo && memory) {
         readMemoRecord(*memory, *memo, hostapi::memomask::All, d.memo);
         d.parameters =
@@ -101,18 +99,20 @@ Result ElementRoles::changeDefaults(const hostapi::ElementRecord& record, const 
     return err::NoError;
 }
 
-Result ElementRoles::getDefaultUserData(const hostapi::ElementHeader& header, hostapi::UserData& data) const {
-    auto it = defaults_.find(DefaultKey{header.typeID, header.variationID});
-    if (it == defaults_.end() || !it->second.userData)
+Result ElementRoles::getDefaultUserData(ProjectModel& project, const hostapi::ElementHeader& header,
+                                        hostapi::UserData& data) {
+    const ToolDefault* d = project.findToolDefault(header.typeID, header.variationID);
+    if (!d || !d->userData)
         return err::NoData;
-    data = *it->second.userData;
+    data = *d->userData;
     return err::NoError;
 }
 
-Result ElementRoles::setDefaultUserData(const hostapi::ElementHeader& header, const hostapi::UserData& data) {
+Result ElementRoles::setDefaultUserData(ProjectModel& project, const hostapi::ElementHeader& header,
+                                        const hostapi::UserData& data) {
     if (header.typeID <= 0)
         return err::BadParameter;
-    Default& d = defaultOf(header);
+    ToolDefault& d = project.toolDefault(header.typeID, header.variationID);
     if (data.data.empty())
         d.userData.reset();
     else
@@ -362,30 +362,32 @@ void installElementRoleRequests(Host& host) {
         if (!record)
             return err::BadParameter;
         r.args = std::to_string(record->header.typeID) + " " + std::to_string(record->header.variationID);
-        return elementRoles().getDefaults(*record, static_cast<hostapi::ElementMemo*>(r.p2), &host.memory());
+        return elementRoles().getDefaults(host.model().project, *record, static_cast<hostapi::ElementMemo*>(r.p2),
+                                          &host.memory());
     });
     d.add(E, code::ChangeDefaults, [&host](Request& r) -> Result {
         auto* record = static_cast<const hostapi::ElementRecord*>(r.p1);
         if (!record)
             return err::BadParameter;
         r.args = std::to_string(record->header.typeID) + " " + std::to_string(record->header.variationID);
-        return elementRoles().changeDefaults(*record, static_cast<const hostapi::ElementMemo*>(r.p2),
+        return elementRoles().changeDefaults(host.model().project, *record,
+                                             static_cast<const hostapi::ElementMemo*>(r.p2),
                                              static_cast<const hostapi::ElementMask*>(r.p3), &host.memory());
     });
-    d.add(E, code::GetDefaultUserData, [](Request& r) -> Result {
+    d.add(E, code::GetDefaultUserData, [&host](Request& r) -> Result {
         auto* header = static_cast<const hostapi::ElementHeader*>(r.p1);
         auto* data = static_cast<hostapi::UserData*>(r.p2);
         if (!header || !data)
             return err::BadParameter;
-        return elementRoles().getDefaultUserData(*header, *data);
+        return elementRoles().getDefaultUserData(host.model().project, *header, *data);
     });
-    d.add(E, code::SetDefaultUserData, [](Request& r) -> Result {
+    d.add(E, code::SetDefaultUserData, [&host](Request& r) -> Result {
         auto* header = static_cast<const hostapi::ElementHeader*>(r.p1);
         auto* data = static_cast<const hostapi::UserData*>(r.p2);
         if (!header || !data)
             return err::BadParameter;
         r.args = std::to_string(header->typeID) + " " + std::to_string(header->variationID);
-        return elementRoles().setDefaultUserData(*header, *data);
+        return elementRoles().setDefaultUserData(host.model().project, *header, *data);
     });
     d.add(E, code::Relate, [db, guidArg](Request& r) -> Result {
         auto* relation = static_cast<const hostapi::ElementRelation*>(r.p1);

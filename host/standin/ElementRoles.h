@@ -1,8 +1,8 @@
 #pragma once
 // The stand-in's element services served by role (hostapi/ElementRoles.h): parameter changes under a
-// mask record, tool defaults per (type, variation), relations, the selection's kind, trims and solid
-// operations. They keep their own tables beside the element database and reach its elements through
-// its public services; installElementRoleRequests enters them into the dispatcher's element family.
+// mask record, the element family's tool-default requests on the project's table, relations, the selection's kind,
+// trims and solid operations. They keep their own tables beside the element database and reach its elements through its
+// public services; installElementRoleRequests enters them into the dispatcher's element family.
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
@@ -22,6 +22,7 @@ namespace standin {
 
 class Host;
 class Memory;
+struct ProjectModel;
 
 // What the relation query answers for a wall: its connection lists, the counts reported for them (the
 // list sizes unless given; a count beyond its list is inconsistent data a test may give) and the plan
@@ -45,14 +46,19 @@ public:
     // elementMaskMembers below) and to the memo; the change notifies as any change.
     hostapi::Result changeParameters(ElementDatabase& db, hostapi::ElementParameterChange& change);
 
-    // ---- Tool defaults ----
-    // The default of the record's (type, variation): a zero record of that type until one is stored.
-    hostapi::Result getDefaults(hostapi::ElementRecord& record, hostapi::ElementMemo* memo, Memory* memory);
-    // Refused (bad parameters) with neither a memo nor a mask.
-    hostapi::Result changeDefaults(const hostapi::ElementRecord& record, const hostapi::ElementMemo* memo,
-                                   const hostapi::ElementMask* mask, Memory* memory);
-    hostapi::Result getDefaultUserData(const hostapi::ElementHeader& header, hostapi::UserData& data) const;
-    hostapi::Result setDefaultUserData(const hostapi::ElementHeader& header, const hostapi::UserData& data);
+    // ---- Tool defaults (the project's one table, ProjectModel::toolDefaults) ----
+    // The default of the record's (type, variation) or the type's variation 0: a zero record of that
+    // type when neither is set.
+    static hostapi::Result getDefaults(ProjectModel& project, hostapi::ElementRecord& record,
+                                       hostapi::ElementMemo* memo, Memory* memory);
+    // Refused (bad parameters) with neither a memo nor a mask; the mask's members go into the default.
+    static hostapi::Result changeDefaults(ProjectModel& project, const hostapi::ElementRecord& record,
+                                          const hostapi::ElementMemo* memo, const hostapi::ElementMask* mask,
+                                          Memory* memory);
+    static hostapi::Result getDefaultUserData(ProjectModel& project, const hostapi::ElementHeader& header,
+                                              hostapi::UserData& data);
+    static hostapi::Result setDefaultUserData(ProjectModel& project, const hostapi::ElementHeader& header,
+                                              const hostapi::UserData& data);
 
     // ---- Relations ----
     hostapi::Result relate(const ElementDatabase& db, const hostapi::ElementRelation& relation);
@@ -102,16 +108,6 @@ private:
         hostapi::Guid trimming;
         std::uint32_t type = 0;
     };
-    struct Default {
-        hostapi::ElementRecord record;
-        MemoParts memo; // the parameters are kept below
-        std::vector<PartParameter> parameters;
-        std::optional<hostapi::UserData> userData;
-    };
-    using DefaultKey = std::pair<std::int16_t, std::uint32_t>;
-    Default& defaultOf(const hostapi::ElementHeader& header);
-
-    std::map<DefaultKey, Default> defaults_;
     // The relations by the element they start from, each element's in the order they were made: an
     // element's related elements are asked for every element of a walk.
     std::map<hostapi::Guid, std::vector<hostapi::ElementRelation>> relations_;

@@ -25,6 +25,20 @@ struct StoredElement {
 
 using ElementMap = std::map<hostapi::Guid, StoredElement>;
 
+// The library part an element is placed from, by its index in the library (0 for none): a label's, a
+// window's or door's, else the object record's.
+inline std::int32_t libraryPartIndexOf(const hostapi::ElementRecord& e) {
+    switch (e.header.typeID) {
+    case hostapi::elemtype::Label:
+        return e.label.libraryPartIndex;
+    case hostapi::elemtype::Window:
+    case hostapi::elemtype::Door:
+        return e.opening.libraryPartIndex;
+    default:
+        return e.object.libraryPartIndex;
+    }
+}
+
 // The openings of each owner: the windows and doors whose opening record names a wall, the skylights
 // naming a roof or shell. The host answers a wall's window and door lists and a roof's skylights from
 // it, so that walking a plan's walls does not scan the plan once per wall. It follows the elements

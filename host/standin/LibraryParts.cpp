@@ -4,6 +4,7 @@
 #include "standin/LibraryParts.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <filesystem>
 
@@ -86,24 +87,167 @@ std::string nameField(const char (&field)[hostapi::ParameterNameBytes]) {
     return std::string(field, strnlen(field, sizeof field));
 }
 
-// The family of a built-in library part, from the text of the add-on's FILE resource: the value of
-// its line "family: ..." (blanks around it dropped); empty when there is none.
-std::string embeddedPartFamily(const std::string& text) {
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t end = text.find('\n', at);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(at, end - at);
-        at = end + 1;
-        if (line.rfind("family:", 0) != 0)
-            continue;
-        line.erase(0, 7);
-        const auto first = line.find_first_not_of(" \t\r");
-        const auto last = line.find_last_not_of(" \t\r");
-        return first == std::string::npos ? std::string() : line.substr(first, last - first + 1);
+// ---- the text form of built-in parts ----
+
+const std::pair<const char*, std::int32_t> PartTextTypes[] = {
+    {"window", hostapi::libtype::Window},       {"door", hostapi::libtype::Door},
+    {"object", hostapi::libtype::Object},       {"lamp", hostapi::libtype::Lamp},
+    {"zoneStamp", hostapi::libtype::ZoneStamp}, {"property", hostapi::libtype::Property},
+    {"label", hostapi::libtype::Label},         {"macro", hostapi::libtype::Macro},
+    {"picture", hostapi::libtype::Picture},     {"skylight", hostapi::libtype::Skylight}};
+
+const std::pair<const char*, std::int32_t> ParameterTextTypes[] = {{"integer", hostapi::paramtypeid::Integer},
+                                                                   {"length", hostapi::paramtypeid::Length},
+                                                                   {"angle", hostapi::paramtypeid::Angle},
+                                                                   {"real", hostapi::paramtypeid::Real},
+                                                                   {"switch", hostapi::paramtypeid::LightSwitch},
+                                                                   {"colour", hostapi::paramtypeid::Colour},
+                                                                   {"intensity", hostapi::paramtypeid::Intensity},
+                                                                   {"lineType", hostapi::paramtypeid::LineType},
+                                                                   {"material", hostapi::paramtypeid::Material},
+                                                                   {"fill", hostapi::paramtypeid::FillPattern},
+                                                                   {"pen", hostapi::paramtypeid::Pen},
+                                                                   {"text", hostapi::paramtypeid::Text},
+                                                                   {"boolean", hostapi::paramtypeid::Boolean},
+                                                                   {"separator", hostapi::paramtypeid::Separator},
+                                                                   {"title", hostapi::paramtypeid::Title}};
+
+template <std::size_t N>
+bool namedCode(const std::string& name, const std::pair<const char*, std::int32_t> (&names)[N], std::int32_t& out) {
+    for (const auto& [text, value] : names)
+        if (name == text) {
+            out = value;
+            return true;
+        }
+    return false;
+}
+
+// Reads the cells and words of one parameter line; every read skips the blanks before it.
+class PartLine {
+public:
+    explicit PartLine(const std::string& text) : text_(text) {}
+
+    bool atEnd() {
+        skipBlanks();
+        return at_ >= text_.size();
     }
-    return std::string();
+    bool peek(char c) {
+        skipBlanks();
+        return at_ < text_.size() && text_[at_] == c;
+    }
+    bool take(char c) {
+        if (!peek(c))
+            return false;
+        ++at_;
+        return true;
+    }
+    std::string word() {
+        skipBlanks();
+        const std::size_t from = at_;
+        while (at_ < text_.size() && text_[at_] != ' ' && text_[at_] != '\t' && text_[at_] != '[' &&
+               text_[at_] != ']' && text_[at_] != ',')
+            ++at_;
+        return text_.substr(from, at_ - from);
+    }
+    // A double-quoted text (after its opening quote was seen) or a number, by the cell's type.
+    bool cell(bool isText, PartParameter& p, std::string& error) {
+        skipBlanks();
+        if (isText) {
+            if (!take('"')) {
+                error = "a text cell is double-quoted";
+                return false;
+            }
+            std::string out;
+            while (at_ < text_.size() && text_[at_] != '"') {
+                if (text_[at_] == '\\' && at_ + 1 < text_.size())
+                    ++at_;
+                out.push_back(text_[at_++]);
+            }
+            if (at_ >= text_.size()) {
+                error = "a text cell has no closing quote";
+                return false;
+            }
+            ++at_;
+            p.texts.push_back(std::move(out));
+            return true;
+        }
+        const std::string number = word();
+        double value = 0.0;
+        const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+        if (number.empty() || ec != std::errc() || end != number.data() + number.size()) {
+            error = "\"" + number + "\" is not a number";
+            return false;
+        }
+        p.values.push_back(value);
+        return true;
+    }
+
+private:
+    void skipBlanks() {
+        while (at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == '\t' || text_[at_] == '\r'))
+            ++at_;
+    }
+    const std::string& text_;
+    std::size_t at_ = 0;
+};
+
+bool readParameterLine(const std::string& text, PartParameter& p, std::string& error) {
+    PartLine line(text);
+    p = PartParameter{};
+    p.name = line.word();
+    if (p.name.empty() || p.name.size() > std::size_t(hostapi::ParameterNameBytes)) {
+        error = "a parameter's name has 1 to 32 bytes";
+        return false;
+    }
+    const std::string type = line.word();
+    if (!namedCode(type, ParameterTextTypes, p.typeID)) {
+        error = "\"" + type + "\" is no parameter type";
+        return false;
+    }
+    const bool isText = p.typeID == hostapi::paramtypeid::Text;
+    const bool valueless = p.typeID == hostapi::paramtypeid::Title || p.typeID == hostapi::paramtypeid::Separator;
+    if (valueless && line.atEnd()) {
+        p.values = {0.0};
+        return true;
+    }
+    const std::string form = line.word();
+    if (form == "value") {
+        if (!line.cell(isText, p, error))
+            return false;
+    } else if (form == "rows") {
+        p.array = true;
+        p.rows = 0;
+        while (line.take('[')) {
+            std::int32_t columns = 0;
+            do {
+                if (!line.cell(isText, p, error))
+                    return false;
+                ++columns;
+            } while (line.take(','));
+            if (!line.take(']')) {
+                error = "a row ends with \"]\"";
+                return false;
+            }
+            if (p.rows > 0 && columns != p.columns) {
+                error = "every row has " + std::to_string(p.columns) + " cells";
+                return false;
+            }
+            p.columns = columns;
+            ++p.rows;
+        }
+        if (p.rows == 0) {
+            error = "\"rows\" is followed by one bracketed row or more";
+            return false;
+        }
+    } else {
+        error = "give \"value\" or \"rows\", not \"" + form + "\"";
+        return false;
+    }
+    if (!line.atEnd()) {
+        error = "the line goes on after its values";
+        return false;
+    }
+    return true;
 }
 
 std::string familyField(const char* field) {
@@ -728,7 +872,10 @@ void LibraryRequests::install(LibraryParts& lib, Host& host) {
         std::uint32_t size = 0;
         const void* file = r.caller ? r.caller->findResource(hostapi::fourCC("FILE"), *index, &size) : nullptr;
         if (file) {
-            family = embeddedPartFamily(std::string(static_cast<const char*>(file), size));
+            StoredPart builtIn;
+            std::string error;
+            if (LibraryParts::readPartText(std::string(static_cast<const char*>(file), size), builtIn, error))
+                family = builtIn.ownId;
             r.args += " (built-in)";
         } else if (StoredPart* p = lib.part(*index)) {
             family = p->ownId;
@@ -933,6 +1080,58 @@ void LibraryRequests::install(LibraryParts& lib, Host& host) {
         host.raiseProjectEvent(hostapi::projectevent::LibraryChanged);
         return err::NoError;
     });
+}
+
+bool LibraryParts::readPartText(const std::string& text, StoredPart& part, std::string& error) {
+    part = StoredPart{};
+    std::size_t at = 0;
+    for (int number = 1; at < text.size(); ++number) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(at, end - at);
+        at = end + 1;
+        const auto first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos || line[first] == '#')
+            continue;
+        const auto colon = line.find(':');
+        const auto last = line.find_last_not_of(" \t\r");
+        const std::string key = colon == std::string::npos ? std::string() : line.substr(0, colon);
+        const auto valueStart =
+            colon == std::string::npos ? std::string::npos : line.find_first_not_of(" \t", colon + 1);
+        const std::string value = valueStart == std::string::npos || valueStart > last
+                                      ? std::string()
+                                      : line.substr(valueStart, last - valueStart + 1);
+        const std::string place = "line " + std::to_string(number) + ": ";
+        if (key == "name") {
+            part.documentName = value;
+        } else if (key == "type") {
+            if (!namedCode(value, PartTextTypes, part.type)) {
+                error = place + "\"" + value + "\" is no part type";
+                return false;
+            }
+        } else if (key == "family") {
+            part.ownId = value;
+        } else if (key == "parent") {
+            part.parentId = value;
+        } else if (key == "parameter") {
+            PartParameter p;
+            if (!readParameterLine(value, p, error)) {
+                error = place + error;
+                return false;
+            }
+            for (const PartParameter& other : part.parameters)
+                if (other.name == p.name) {
+                    error = place + "parameter \"" + p.name + "\" is given twice";
+                    return false;
+                }
+            part.parameters.push_back(std::move(p));
+        } else {
+            error = place + "\"" + key + "\" is no key of a part";
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace standin

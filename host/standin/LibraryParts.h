@@ -117,6 +117,14 @@ public:
     static std::vector<PartParameter> readParameterHandle(Memory& memory, char** handle);
     static void freeParameterHandle(Memory& memory, char** handle);
 
+    // The text form of an add-on's built-in part (its FILE resource): lines "name:", "type:",
+    // "family:", "parent:" and one "parameter:" line per parameter in order, "#" comments and blank
+    // lines. A parameter line is its name, its type name as the runner's project files give it, then
+    // "value" and one cell, or "rows" and one bracketed list of cells per row; titles and separators
+    // take no value. A cell is a number or a double-quoted text (\" and \\ escaped). False with the
+    // line's number and the reason in error; the part is then incomplete.
+    static bool readPartText(const std::string& text, StoredPart& part, std::string& error);
+
     void reset();
     void install(Host& host);
 

@@ -36,10 +36,11 @@ struct LockableSet {
     std::int16_t holder = 0;
 };
 
-// A tool's default element: its record (the header's layer included), library-part parameters
-// (handed out as the memo's parameter handle) and user data.
+// A tool's default element: its record (the header's layer included), memo parts, library-part
+// parameters (handed out as the memo's parameter handle) and user data.
 struct ToolDefault {
     hostapi::ElementRecord record;
+    MemoParts memo; // the parameters are kept below
     std::vector<PartParameter> parameters;
     std::optional<hostapi::UserData> userData;
 };
@@ -58,8 +59,14 @@ struct ProjectModel {
     hostapi::ProjectNotes notes;
     std::optional<hostapi::LocationRecord> geoLocation; // none: 'GPLA' fails
     std::int16_t layerCombination = 0;                  // 0: none current, 'GCLC' fails
-    // Tool defaults by (type, variation); a variation not set falls back to the type's variation 0.
+    // The one table of tool defaults by (type, variation), which every default request reads and
+    // writes; a variation not set falls back to the type's variation 0.
     std::map<std::pair<std::int16_t, std::uint32_t>, ToolDefault> toolDefaults;
+    // The default of (type, variation), else of (type, 0); null when neither is set.
+    ToolDefault* findToolDefault(std::int16_t type, std::uint32_t variation);
+    // The default of (type, variation) to write into: when not set yet it starts as a copy of what
+    // findToolDefault gives, or as a zero record of the type.
+    ToolDefault& toolDefault(std::int16_t type, std::uint32_t variation);
     hostapi::Guid renovationFilter;
     // Module data blocks of each add-on (by its module id) under their names.
     std::map<std::tuple<std::int32_t, std::int32_t, std::string>, ModuleBlock> moduleData;

@@ -18,14 +18,24 @@ using hostapi::Result;
 namespace err = hostapi::err;
 namespace code = hostapi::code;
 
-ToolDefault* toolDefault(ProjectModel& project, std::int16_t type, std::uint32_t variation) {
-    auto it = project.toolDefaults.find({type, variation});
-    if (it == project.toolDefaults.end())
-        it = project.toolDefaults.find({type, 0});
-    return it == project.toolDefaults.end() ? nullptr : &it->second;
+} // namespace
+
+ToolDefault* ProjectModel::findToolDefault(std::int16_t type, std::uint32_t variation) {
+    auto it = toolDefaults.find({type, variation});
+    if (it == toolDefaults.end())
+        it = toolDefaults.find({type, 0});
+    return it == toolDefaults.end() ? nullptr : &it->second;
 }
 
-} // namespace
+ToolDefault& ProjectModel::toolDefault(std::int16_t type, std::uint32_t variation) {
+    if (auto it = toolDefaults.find({type, variation}); it != toolDefaults.end())
+        return it->second;
+    const ToolDefault* fallback = findToolDefault(type, variation);
+    ToolDefault& made = toolDefaults[{type, variation}] = fallback ? *fallback : ToolDefault{};
+    made.record.header.typeID = type;
+    made.record.header.variationID = variation;
+    return made;
+}
 
 void installProjectServices(Host& host) {
     Dispatcher& d = host.dispatcher();
@@ -192,7 +202,7 @@ void installProjectServices(Host& host) {
         const std::int16_t type = record->header.typeID;
         const std::uint32_t variation = record->header.variationID;
         r.args = "type " + std::to_string(type);
-        ToolDefault* tool = toolDefault(p, type, variation);
+        ToolDefault* tool = p.findToolDefault(type, variation);
         if (!tool)
             return err::NoData;
         *record = tool->record;
@@ -208,7 +218,7 @@ void installProjectServices(Host& host) {
         if (!q)
             return err::BadParameter;
         r.args = "type " + std::to_string(q->typeId);
-        ToolDefault* tool = toolDefault(p, q->typeId, q->variation);
+        ToolDefault* tool = p.findToolDefault(q->typeId, q->variation);
         if (!tool || !tool->userData)
             return err::NoData;
         q->data = *tool->userData;
@@ -219,9 +229,7 @@ void installProjectServices(Host& host) {
         if (!q)
             return err::BadParameter;
         r.args = "type " + std::to_string(q->typeId) + ", " + std::to_string(q->data.data.size()) + " bytes";
-        ToolDefault& tool = p.toolDefaults[{q->typeId, q->variation}];
-        tool.record.header.typeID = q->typeId;
-        tool.record.header.variationID = q->variation;
+        ToolDefault& tool = p.toolDefault(q->typeId, q->variation);
         if (q->data.data.empty())
             tool.userData.reset();
         else
@@ -248,12 +256,7 @@ void installProjectServices(Host& host) {
         hostapi::ElementRecord* e = elementAreas().elements.stored(*guid);
         if (!e)
             return err::BadParameter;
-        const std::int32_t index =
-            e->header.typeID == hostapi::elemtype::Label ? e->label.libraryPartIndex
-            : e->header.typeID == hostapi::elemtype::Window || e->header.typeID == hostapi::elemtype::Door
-                ? e->opening.libraryPartIndex
-                : e->object.libraryPartIndex;
-        StoredPart* part = host.library().part(index);
+        StoredPart* part = host.library().part(libraryPartIndexOf(*e));
         if (!part)
             return err::General;
         *name = part->documentName;

@@ -482,6 +482,8 @@ requires RecordsOf<hostapi::PlacedDrawingRecord, R...>
 void members(F&& f, R&... r) {
     f("source", r.source...);
     f("scale", r.scale...);
+    f("angle", r.angle...);
+    f("magnification", r.magnification...);
     f("boundary", r.boundary...);
     f("name", r.name...);
     f("nameKind", r.nameKind...);

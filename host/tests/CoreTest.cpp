@@ -7,8 +7,10 @@
 
 #include "hostapi/AddonServices.h"
 #include "hostapi/Alerts.h"
+#include "hostapi/ElementRoles.h"
 #include "hostapi/Menus.h"
 #include "hostapi/Notifications.h"
+#include "hostapi/ProjectServices.h"
 #include "hostapi/Requests.h"
 #include "hostapi/Undo.h"
 #include "standin/Host.h"
@@ -226,6 +228,57 @@ TEST_F(Core, ANotificationRaisedInsideACallbackIsNested) {
     EXPECT_EQ(bare->projectHandlerInstalls(), 2);
     EXPECT_EQ(host.raiseProjectEvent(hostapi::projectevent::Open), 1); // replaced, not doubled
     theHost = nullptr;
+}
+
+// Both families of default requests read and write one table: a default written by either is what
+// the other reads, a variation without its own default reads the type's variation 0, and each request
+// keeps its own answer for a missing default.
+TEST_F(Core, ToolDefaultsAreOneTableForBothFamilies) {
+    namespace code = hostapi::code;
+    using hostapi::Family;
+    constexpr std::int16_t Type = hostapi::elemtype::Label;
+    auto ask = [](std::uint32_t variation) {
+        hostapi::ElementRecord r;
+        r.header.typeID = Type;
+        r.header.variationID = variation;
+        return r;
+    };
+    hostapi::ElementRecord got = ask(7);
+    EXPECT_EQ(table->requests->request(Family::ElementTool, code::GetToolDefaults, &got), err::NoData);
+    got = ask(7);
+    got.header.layer = 9;
+    ASSERT_EQ(table->requests->request(Family::Element, code::GetDefaults, &got), err::NoError);
+    EXPECT_EQ(got.header.layer, 0); // a zero record of the type
+    EXPECT_EQ(got.header.variationID, 7u);
+    EXPECT_TRUE(host.model().project.toolDefaults.empty()); // reading made no default
+
+    hostapi::ElementRecord written = ask(0);
+    written.header.layer = 5;
+    hostapi::ElementMask all = hostapi::ElementMask::all();
+    ASSERT_EQ(table->requests->request(Family::Element, code::ChangeDefaults, &written, nullptr, &all), 0);
+    got = ask(7);
+    ASSERT_EQ(table->requests->request(Family::ElementTool, code::GetToolDefaults, &got), err::NoError);
+    EXPECT_EQ(got.header.layer, 5);
+    EXPECT_EQ(got.header.variationID, 7u);
+
+    // A block set for variation 7 starts that variation's default from variation 0's record.
+    hostapi::ToolUserData block{Type, 7, {1, 0, 12, {'k', 'n'}}};
+    ASSERT_EQ(table->requests->request(Family::ElementTool, code::SetToolUserData, &block), 0);
+    hostapi::UserData data;
+    hostapi::ElementHeader header = ask(7).header;
+    ASSERT_EQ(table->requests->request(Family::Element, code::GetDefaultUserData, &header, &data), 0);
+    EXPECT_EQ(data.data, (std::vector<std::uint8_t>{'k', 'n'}));
+    EXPECT_EQ(data.flags, 12u);
+    got = ask(7);
+    ASSERT_EQ(table->requests->request(Family::Element, code::GetDefaults, &got), 0);
+    EXPECT_EQ(got.header.layer, 5);
+    hostapi::ToolUserData ofZero{Type, 0, {}};
+    EXPECT_EQ(table->requests->request(Family::ElementTool, code::GetToolUserData, &ofZero), err::NoData);
+
+    hostapi::UserData none;
+    ASSERT_EQ(table->requests->request(Family::Element, code::SetDefaultUserData, &header, &none), 0);
+    hostapi::ToolUserData removed{Type, 7, {}};
+    EXPECT_EQ(table->requests->request(Family::ElementTool, code::GetToolUserData, &removed), err::NoData);
 }
 
 TEST(Guids, SeededTextAndOrder) {

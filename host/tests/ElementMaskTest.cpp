@@ -9,6 +9,7 @@
 
 #include "standin/ElementDatabase.h"
 #include "standin/ElementRoles.h"
+#include "standin/Model.h"
 #include "standin/RecordMembers.h"
 
 namespace {
@@ -297,17 +298,17 @@ TEST_F(ElementMaskTest, AllMembersChangeEveryMemberButTheHostsOwn) {
 }
 
 TEST_F(ElementMaskTest, ToolDefaultsChangeUnderTheSameRule) {
-    standin::ElementRoles roles;
+    standin::ProjectModel project;
     ElementRecord record;
     record.header.typeID = type::Hatch;
     record.hatch.fill = 5;
     record.hatch.fillPen = 6;
     hostapi::ElementMask mask;
     mask.members.hatch.fill = 9; // not its default 1: a mask member at its default marks nothing
-    ASSERT_EQ(roles.changeDefaults(record, nullptr, &mask, nullptr), 0);
+    ASSERT_EQ(standin::ElementRoles::changeDefaults(project, record, nullptr, &mask, nullptr), 0);
     ElementRecord defaults;
     defaults.header.typeID = type::Hatch;
-    ASSERT_EQ(roles.getDefaults(defaults, nullptr, nullptr), 0);
+    ASSERT_EQ(standin::ElementRoles::getDefaults(project, defaults, nullptr, nullptr), 0);
     EXPECT_EQ(defaults.hatch.fill, 5);
     EXPECT_EQ(defaults.hatch.fillPen, 1);
 }

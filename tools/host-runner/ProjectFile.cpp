@@ -1521,6 +1521,25 @@ void libraryFromJson(const Fields& top, std::vector<standin::StoredPart>& out) {
     out = std::move(parts);
 }
 
+// An element's or a tool default's data block.
+json userDataToJson(const hostapi::UserData& u) {
+    return {{"version", u.dataVersion},
+            {"platform", signText(u.platformSign)},
+            {"flags", u.flags},
+            {"base64", toBase64(u.data)}};
+}
+hostapi::UserData userDataFromJson(const Fields& u) {
+    u.allow({"version", "platform", "flags", "base64"});
+    hostapi::UserData data;
+    data.dataVersion = u.number<std::int16_t>("version", 1);
+    data.platformSign = signValue(u.text("platform", "WW"), u.path("platform"), u.origin());
+    data.flags = u.number<std::uint32_t>("flags", 0);
+    data.data = fromBase64(u.text("base64", ""), u.path("base64"), u.origin());
+    if (data.data.empty())
+        u.refuse("base64", "a data block is not empty (an empty block means none)");
+    return data;
+}
+
 json elementsToJson(const standin::ElementStore& store) {
     json list = json::array();
     const hostapi::ElementRecord defaultRecord;
@@ -1561,13 +1580,8 @@ json elementsToJson(const standin::ElementStore& store) {
                 parameters.push_back(parameterToJson(parameter));
             j["parameters"] = std::move(parameters);
         }
-        if (stored.userData) {
-            const hostapi::UserData& u = *stored.userData;
-            j["userData"] = {{"version", u.dataVersion},
-                             {"platform", signText(u.platformSign)},
-                             {"flags", u.flags},
-                             {"base64", toBase64(u.data)}};
-        }
+        if (stored.userData)
+            j["userData"] = userDataToJson(*stored.userData);
         list.push_back(std::move(j));
     }
     return list;
@@ -1636,21 +1650,89 @@ void elementsFromJson(const Fields& top, const standin::DatabaseRegistry& views,
             stored.memo = memoFromJson(f.object("memo"));
         stored.parameters = parametersFromJson(f, "parameters");
         h.hasMemo = !stored.memo.empty() || !stored.parameters.empty();
-        if (f.has("userData")) {
-            const Fields u = f.object("userData");
-            u.allow({"version", "platform", "flags", "base64"});
-            hostapi::UserData data;
-            data.dataVersion = u.number<std::int16_t>("version", 1);
-            data.platformSign = signValue(u.text("platform", "WW"), u.path("platform"), u.origin());
-            data.flags = u.number<std::uint32_t>("flags", 0);
-            data.data = fromBase64(u.text("base64", ""), u.path("base64"), u.origin());
-            if (data.data.empty())
-                u.refuse("base64", "an element's data block is not empty (an empty block means none)");
-            stored.userData = std::move(data);
-        }
+        if (f.has("userData"))
+            stored.userData = userDataFromJson(f.object("userData"));
         store.elements[h.guid] = std::move(stored);
     }
     out = std::move(store);
+}
+
+// ---- Tool defaults: the one table of the tools' default elements ----
+
+using ToolDefaults = std::map<std::pair<std::int16_t, std::uint32_t>, standin::ToolDefault>;
+
+json toolDefaultsToJson(const ToolDefaults& table) {
+    json list = json::array();
+    const hostapi::ElementRecord defaultRecord;
+    for (const auto& [key, tool] : table) {
+        const hostapi::ElementRecord& e = tool.record;
+        json j = {{"type", key.first}, {"variation", variationToJson(key.second)}, {"layer", e.header.layer}};
+        standin::typeRecords(
+            key.first,
+            [&](std::string_view name, const auto& record, const auto& defaults) {
+                if (!(record == defaults))
+                    j[std::string(name)] = kindRecordToJson(record, defaults);
+            },
+            e, defaultRecord);
+        if (!tool.memo.empty())
+            j["memo"] = memoToJson(tool.memo);
+        if (!tool.parameters.empty()) {
+            json parameters = json::array();
+            for (const auto& parameter : tool.parameters)
+                parameters.push_back(parameterToJson(parameter));
+            j["parameters"] = std::move(parameters);
+        }
+        if (tool.userData)
+            j["userData"] = userDataToJson(*tool.userData);
+        list.push_back(std::move(j));
+    }
+    return list;
+}
+
+void toolDefaultsFromJson(const Fields& top, const standin::DatabaseRegistry& views, ToolDefaults& out) {
+    if (!top.has("toolDefaults"))
+        return;
+    const Json& list = top.list("toolDefaults");
+    std::vector<std::string_view> keys = {"type", "variation", "layer", "memo", "parameters", "userData"};
+    const std::size_t ownKeys = keys.size();
+    {
+        const hostapi::ElementRecord probe;
+        standin::kindRecords([&](std::string_view key, const auto&) { keys.push_back(key); }, probe);
+    }
+    const MemberReader reader{top.origin(), views};
+    ToolDefaults table;
+    for (std::size_t n = 0; n < list.size(); ++n) {
+        const Fields f(list[n], top.origin(), indexPath(top.path("toolDefaults"), n));
+        f.allow(keys);
+        standin::ToolDefault tool;
+        hostapi::ElementHeader& h = tool.record.header;
+        h.typeID = std::int16_t(wholeNumber(f.required("type"), f.origin(), f.path("type"), 1, 45));
+        h.variationID = variationFromJson(f);
+        if (table.count({h.typeID, h.variationID}))
+            refuse(f.origin(), f.path(), "a second default of the same type and variation");
+        h.layer = f.number<std::int16_t>("layer", 0);
+        for (std::size_t k = ownKeys; k < keys.size(); ++k) {
+            const std::string key(keys[k]);
+            if (f.has(key.c_str()) && !standin::carriesRecord(h.typeID, key))
+                f.refuse(key, "is not the record of an element of type " + std::to_string(h.typeID));
+        }
+        standin::typeRecords(
+            h.typeID,
+            [&](std::string_view key, auto& record) {
+                const std::string name(key);
+                if (f.has(name.c_str()))
+                    kindRecordFromJson(f.object(name.c_str()), reader, record);
+            },
+            tool.record);
+        if (f.has("memo"))
+            tool.memo = memoFromJson(f.object("memo"));
+        tool.parameters = parametersFromJson(f, "parameters");
+        h.hasMemo = !tool.memo.empty() || !tool.parameters.empty();
+        if (f.has("userData"))
+            tool.userData = userDataFromJson(f.object("userData"));
+        table[{h.typeID, h.variationID}] = std::move(tool);
+    }
+    out = std::move(table);
 }
 
 // ---- Navigator: the maps, publisher sets and their entries ----
@@ -1888,6 +1970,17 @@ void navigatorFromJson(const Fields& top, const standin::DatabaseRegistry& views
 
 } // namespace
 
+std::int32_t databaseKindNamed(const std::string& name) {
+    for (const auto& [kind, n] : KindNames)
+        if (name == n)
+            return kind;
+    return 0;
+}
+
+const char* databaseKindName(std::int32_t kind) {
+    return kindName(kind);
+}
+
 std::string projectToJson(const standin::Model& model) {
     const standin::ProjectModel& p = model.project;
     json doc;
@@ -1916,6 +2009,8 @@ std::string projectToJson(const standin::Model& model) {
     doc["attributes"] = attributesToJson(p.attributes);
     doc["library"] = libraryToJson(p.library);
     doc["elements"] = elementsToJson(p.elements);
+    if (!p.toolDefaults.empty())
+        doc["toolDefaults"] = toolDefaultsToJson(p.toolDefaults);
     doc["navigator"] = navigatorToJson(p.navigator);
     return doc.dump(1, '\t') + "\n";
 }
@@ -1931,7 +2026,7 @@ void projectFromJson(const std::string& text, const std::string& origin, standin
         top.refuse("version", "project file version " + std::to_string(version) + " is not supported (1 to " +
                                   std::to_string(FormatVersion) + ")");
     top.allow({"format", "version", "project", "language", "moduleData", "views", "attributes", "library", "elements",
-               "navigator"});
+               "toolDefaults", "navigator"});
 
     // Read everything into a copy first: the model changes only when the whole file is good.
     standin::ProjectModel project;
@@ -1974,6 +2069,7 @@ void projectFromJson(const std::string& text, const std::string& origin, standin
     attributesFromJson(top, project.attributes);
     libraryFromJson(top, project.library);
     elementsFromJson(top, project.views, project.elements);
+    toolDefaultsFromJson(top, project.views, project.toolDefaults);
     navigatorFromJson(top, project.views, project.navigator);
     model.project = std::move(project);
     model.language = std::move(language);

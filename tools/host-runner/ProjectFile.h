@@ -24,6 +24,11 @@ void checkSaveTarget(const std::string& path);
 void writeFileAtomically(const std::string& path, const std::string& text);
 void writeProjectFile(const std::string& path, const standin::Model& model);
 
+// The database kind a file names ("floorPlan", "section", "layout", ...); 0 for a name it does not know.
+std::int32_t databaseKindNamed(const std::string& name);
+// The name of a database kind in the files; "" for a kind they do not name.
+const char* databaseKindName(std::int32_t kind);
+
 std::string projectToJson(const standin::Model& model);
 void projectFromJson(const std::string& text, const std::string& origin, standin::Model& model);
 

@@ -58,6 +58,17 @@ Actions:
   {"runTasks": -1}                           run the host's pending tasks (a count, or -1 for all)
   "showModuleData"                           print each add-on's stored module data (text when it
                                              begins with "<", else its size)
+  {"select": ["W-001", "S-001"]}             the user selects the elements of those ids (the project
+                                             file's "id"; [] deselects all)
+  {"select": {"relatedTo": "W-001"}}         selects the elements the host relates to that element
+                                             (none: the action fails)
+  {"current": {"kind": "layout", "name": "L1"}}
+                                             the user switches to that database's window, which
+                                             becomes current ("floorPlan" and "model3D" take no name)
+  {"showElements": {"kind": "floorPlan", "parameters": ["noteKey"]}}
+                                             print every element of that database: its type, its
+                                             library part, the named parameters row by row, and its
+                                             data block when it is text beginning with "<"
   "save"                                     the user saves (needs --save)
   "quit"                                     the user quits the host (the last action)
   {"dialog": {"resource": 32600, "actions": ["ok"]}}
@@ -91,13 +102,16 @@ project file: {"format": "kestrova-project", "version": 1, ...} with the keys
       7 city: "values": [3]    8 layer combination: "states": [[layer, flags, group], ...]
       9 zone category: "code", "stampName", "colour", "parameters" (base64)
       11 profile: "profileFlags": [3]    17 building material: "fill", "pens": [2], "finish", "properties": [3]}
+  "toolDefaults": [{"type": 16, "variation": 0, "layer": 2, "label": {...}, "parameters": [...],
+                    "userData": {...}}, ...]: the tools' defaults, one per type and variation
   "library": [PART, ...]: the project's library parts; the first is part 1 (an object's "libraryPart")
     PART: {"name": "...", "type": "object", "family": "{...}-{...}", "parent": "...",
            "parameters": [PARAMETER, ...]}
     PARAMETER: {"name": "A", "type": "length", "value": 1.0} or, an array,
                {"name": "noteKey", "type": "text", "rows": [["1.1"], ["1.2"]]}; an element's
                "parameters" are the values of its placed library part
-Whole numbers are within their field's range; unknown keys are errors.
+Whole numbers are within their field's range; unknown keys are errors. An element id or a database
+that an action names and the project lacks is bad input.
 
 exit codes:
   0  done
@@ -239,6 +253,7 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
     standin::Model staged;
     if (!options.project.empty())
         readProjectFile(options.project, staged);
+    checkScenarioNames(scenario, staged.project);
     if (!options.save.empty())
         checkSaveTarget(options.save);
     checkFolder(options.addons);

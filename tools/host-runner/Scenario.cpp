@@ -1,5 +1,6 @@
 #include "Scenario.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -10,11 +11,49 @@
 #include "hostapi/Codes.h"
 
 #include "DialogScripts.h"
+#include "ProjectFile.h"
 #include "standin/ElementDatabaseAreas.h"
+#include "standin/ElementRoles.h"
 #include "standin/EnvironmentAreas.h"
 
 namespace runner {
 namespace {
+
+// A database named by kind and name: {"kind": "layout", "name": "L1"}; the floor plan and the 3D
+// model need no name.
+void parseDatabase(const Fields& f, Action& a) {
+    const std::string kind = f.text("kind");
+    a.databaseKind = databaseKindNamed(kind);
+    if (a.databaseKind == 0)
+        f.refuse("kind", "unknown database kind " + shortText(kind));
+    a.text = f.text("name", "");
+    if (standin::DatabaseRegistry::isPlanKind(a.databaseKind) ? !a.text.empty() : a.text.empty())
+        f.refuse("name", standin::DatabaseRegistry::isPlanKind(a.databaseKind)
+                             ? "the " + kind + " has no name to give"
+                             : "a " + kind + " is named by its \"name\"");
+}
+
+// The database an action names: by kind and name (text 1), the floor plan and the 3D model by kind.
+const standin::DatabaseEntry* findDatabase(const standin::DatabaseRegistry& views, const Action& a) {
+    if (standin::DatabaseRegistry::isPlanKind(a.databaseKind))
+        return views.find(a.databaseKind, {});
+    for (const standin::DatabaseEntry& e : views.entries)
+        if (e.info.kind == a.databaseKind && standin::fieldText(e.info.text1) == a.text)
+            return &e;
+    return nullptr;
+}
+
+// The first element of the project whose id is the text; null when none has it.
+const hostapi::Guid* findElement(const standin::ElementStore& elements, const std::string& id) {
+    for (const auto& [guid, stored] : elements.elements)
+        if (stored.record.idText == id)
+            return &guid;
+    return nullptr;
+}
+
+std::string quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
 
 Action parseAction(const Json& item, const std::string& origin, const std::string& path) {
     Action a{};
@@ -78,6 +117,42 @@ Action parseAction(const Json& item, const std::string& origin, const std::strin
     } else if (key == "dialog") {
         a.kind = Action::Kind::DialogScript;
         a.dialog = parseDialogScript(value, origin, at);
+    } else if (key == "select") {
+        a.kind = Action::Kind::Select;
+        if (value.is_object()) {
+            const Fields related(value, origin, at);
+            related.allow({"relatedTo"});
+            a.related = true;
+            a.text = related.text("relatedTo");
+            if (a.text.empty())
+                related.refuse("relatedTo", "an element is named by its id, which is not empty");
+        } else if (value.is_array()) {
+            for (std::size_t i = 0; i < value.size(); ++i) {
+                if (!value[i].is_string() || value[i].get_ref<const std::string&>().empty())
+                    refuse(origin, indexPath(at, i), "an element is named by its id, a text that is not empty");
+                a.names.push_back(value[i].get<std::string>());
+            }
+        } else {
+            refuse(origin, at, "a list of element ids, or {\"relatedTo\": id}, not " + shortText(value));
+        }
+    } else if (key == "current") {
+        a.kind = Action::Kind::Current;
+        const Fields database(value, origin, at);
+        database.allow({"kind", "name"});
+        parseDatabase(database, a);
+    } else if (key == "showElements") {
+        a.kind = Action::Kind::ShowElements;
+        const Fields show(value, origin, at);
+        show.allow({"kind", "name", "parameters"});
+        parseDatabase(show, a);
+        if (show.has("parameters")) {
+            const Json& names = show.list("parameters");
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                if (!names[i].is_string() || names[i].get_ref<const std::string&>().empty())
+                    refuse(origin, indexPath(show.path("parameters"), i), "a parameter's name is a text");
+                a.names.push_back(names[i].get<std::string>());
+            }
+        }
     } else if (key == "save" || key == "quit" || key == "showModuleData") {
         refuse(origin, at, "takes no value: write the action as the text \"" + key + "\"");
     } else {
@@ -140,8 +215,43 @@ std::string Action::describe() const {
         return describeDialogScript(dialog);
     case Kind::ShowModuleData:
         return "show module data";
+    case Kind::Select: {
+        if (related)
+            return "select the elements related to " + quoted(text);
+        std::string listed;
+        for (const std::string& name : names)
+            listed += (listed.empty() ? " " : ", ") + quoted(name);
+        return names.empty() ? "select nothing" : "select" + listed;
+    }
+    case Kind::Current:
+        return std::string("make ") + databaseKindName(databaseKind) + (text.empty() ? "" : " " + quoted(text)) +
+               " current";
+    case Kind::ShowElements:
+        return std::string("show the elements of ") + databaseKindName(databaseKind) +
+               (text.empty() ? "" : " " + quoted(text));
     }
     return {};
+}
+
+void checkScenarioNames(const Scenario& scenario, const standin::ProjectModel& project) {
+    for (const Action& a : scenario.actions) {
+        switch (a.kind) {
+        case Action::Kind::Select:
+            for (const std::string& id : a.related ? std::vector<std::string>{a.text} : a.names)
+                if (!findElement(project.elements, id))
+                    refuse(scenario.origin, childPath(a.path, "select"),
+                           "no element of the project has the id " + quoted(id));
+            break;
+        case Action::Kind::Current:
+        case Action::Kind::ShowElements:
+            if (!findDatabase(project.views, a))
+                refuse(scenario.origin, childPath(a.path, a.kind == Action::Kind::Current ? "current" : "showElements"),
+                       std::string("the project has no ") + databaseKindName(a.databaseKind) + " " + quoted(a.text));
+            break;
+        default:
+            break;
+        }
+    }
 }
 
 bool Scenario::saves() const {
@@ -288,6 +398,76 @@ void ScenarioPlayer::printModuleData() {
     }
 }
 
+std::string ScenarioPlayer::select(const Action& a) {
+    const standin::ElementStore& elements = host_.model().project.elements;
+    std::vector<hostapi::Guid> chosen;
+    if (a.related) {
+        const hostapi::Guid* from = findElement(elements, a.text);
+        if (from)
+            standin::elementRoles().related(standin::elementAreas().elements, *from, chosen);
+        if (chosen.empty())
+            return "the host relates no element to " + quoted(a.text);
+    } else {
+        for (const std::string& id : a.names) {
+            const hostapi::Guid* guid = findElement(elements, id);
+            if (!guid)
+                return "no element has the id " + quoted(id);
+            chosen.push_back(*guid);
+        }
+    }
+    if (!standin::elementAreas().elements.userSelects(chosen))
+        return "the host does not hold the elements";
+    for (const hostapi::Guid& g : chosen) {
+        const std::string& id = elements.elements.at(g).record.idText;
+        out_ << "  selected " << (id.empty() ? hostapi::guidToText(g) : quoted(id)) << "\n";
+    }
+    return "";
+}
+
+void ScenarioPlayer::printElements(const Action& a) {
+    const standin::DatabaseEntry* entry = findDatabase(host_.model().project.views, a);
+    if (!entry)
+        return;
+    const auto planKind = [](std::int32_t kind) { return standin::DatabaseRegistry::isPlanKind(kind) ? 1 : kind; };
+    bool any = false;
+    for (const auto& [guid, stored] : host_.model().project.elements.elements) {
+        const hostapi::ElementHeader& h = stored.record.header;
+        if (planKind(h.homeDatabase.kind) != planKind(entry->info.kind) ||
+            (planKind(entry->info.kind) != 1 && h.homeDatabase.databaseGuid != entry->info.databaseGuid))
+            continue;
+        any = true;
+        const std::string& id = stored.record.idText;
+        out_ << "  element " << (id.empty() ? hostapi::guidToText(guid) : quoted(id)) << ": type " << h.typeID;
+        if (const standin::StoredPart* part = host_.library().part(standin::libraryPartIndexOf(stored.record));
+            part && standin::libraryPartIndexOf(stored.record) != 0)
+            out_ << ", part " << quoted(part->documentName);
+        out_ << "\n";
+        for (const std::string& name : a.names) {
+            const auto p = std::find_if(stored.parameters.begin(), stored.parameters.end(),
+                                        [&](const standin::PartParameter& q) { return q.name == name; });
+            if (p == stored.parameters.end())
+                continue;
+            const std::size_t rows = std::size_t(std::max(p->rows, 1)), columns = std::size_t(std::max(p->columns, 1));
+            for (std::size_t r = 0; r < rows; ++r) {
+                out_ << "    " << name << "[" << r << "]:";
+                for (std::size_t c = 0; c < columns; ++c) {
+                    const std::size_t at = r * columns + c;
+                    out_ << (c ? ", " : " ");
+                    if (p->typeID == hostapi::paramtypeid::Text)
+                        out_ << quoted(at < p->texts.size() ? p->texts[at] : "");
+                    else
+                        out_ << (at < p->values.size() ? p->values[at] : 0.0);
+                }
+                out_ << "\n";
+            }
+        }
+        if (stored.userData && !stored.userData->data.empty() && stored.userData->data[0] == '<')
+            out_ << "    data: " << std::string(stored.userData->data.begin(), stored.userData->data.end()) << "\n";
+    }
+    if (!any)
+        out_ << "  no elements\n";
+}
+
 // Why an action failed: the note the host logged with the failing answer ("[no such menu]"), or the add-on
 // that gave it; then the code's name and number.
 std::string ScenarioPlayer::failureReason(hostapi::Result answer, std::size_t logFrom) const {
@@ -346,6 +526,19 @@ bool ScenarioPlayer::play(const Scenario& scenario, SaveFunction save, void* con
             break;
         case Action::Kind::ShowModuleData:
             printModuleData();
+            break;
+        case Action::Kind::Select:
+            failure = select(a);
+            break;
+        case Action::Kind::Current:
+            if (const standin::DatabaseEntry* entry = findDatabase(host_.model().project.views, a)) {
+                standin::DatabaseRegistry& views = host_.model().project.views;
+                views.window = views.current = standin::DatabaseRef{entry->info.kind, entry->info.databaseGuid};
+                ++views.currentChanges;
+            }
+            break;
+        case Action::Kind::ShowElements:
+            printElements(a);
             break;
         }
         if (answer != 0)

@@ -23,7 +23,10 @@ struct Action {
         RunTasks,
         Quit,
         DialogScript,
-        ShowModuleData
+        ShowModuleData,
+        Select,
+        Current,
+        ShowElements
     } kind;
     std::string path; // its place in the file: "actions[2]"
     std::int16_t menuId = 0;
@@ -32,14 +35,17 @@ struct Action {
     std::int32_t code = 0;
     std::int32_t param = 0;
     standin::DialogScript dialog;
+    std::vector<std::string> names; // select: the elements' ids; showElements: the parameters shown
+    bool related = false;           // select: the elements the host relates to the element `text` names
+    std::int32_t databaseKind = 0;  // current, showElements: the database, with its name in `text`
     std::string describe() const;
 };
 
 struct Scenario {
     std::string origin; // the file it came from
     std::vector<Action> actions;
-    bool continueOnError = false; // play on after a failed action (for scenarios that test failures)
-    bool holdTasks = false;       // pending host tasks run only on "runTasks", not after each action
+    bool continueOnError = false;      // play on after a failed action (for scenarios that test failures)
+    bool holdTasks = false;            // pending host tasks run only on "runTasks", not after each action
     std::optional<std::int64_t> clock; // the host's clock pinned there (microseconds since 1970 UTC)
     std::optional<std::uint64_t> guidSeed; // the seed of the host's Guids, pinned; else one from the system
     bool saves() const;
@@ -48,6 +54,9 @@ struct Scenario {
 // Parses and checks the whole scenario before anything runs; throws InputError naming the bad key.
 Scenario readScenarioFile(const std::string& path);
 Scenario parseScenario(const std::string& text, const std::string& origin);
+// Checks, before anything runs, that the elements and databases the actions name are the project's
+// (elements by their id, databases by kind and name); throws InputError naming the action.
+void checkScenarioNames(const Scenario& scenario, const standin::ProjectModel& project);
 
 // The name of a host result code ("General"), or "" for a code the host does not define.
 const char* resultName(hostapi::Result code);
@@ -77,6 +86,10 @@ private:
     std::string failureReason(hostapi::Result answer, std::size_t logFrom) const;
     // Each add-on's stored module data blocks: as text when a block begins with "<", else its size.
     void printModuleData();
+    // The selection becomes the elements the action names; "" or why it could not.
+    std::string select(const Action& a);
+    // Every element of the action's database: type, part, the named parameters, user data in text.
+    void printElements(const Action& a);
 
     standin::Host& host_;
     std::ostream& out_;

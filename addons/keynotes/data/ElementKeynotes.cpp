@@ -38,32 +38,10 @@ LabelTarget findLabelTarget(Element& element, Drawing* drawing) {
     return target;
 }
 
-namespace {
-
-// The element of the Guid in the drawing (the caller owns it); null when it cannot be got.
-Element* elementOf(Drawing* drawing, const Guid& guid) {
-    ElementLink link;
-    if (!drawing || !drawing->getElementHeader(guid, &link, nullptr, nullptr))
-        return nullptr;
-    return drawing->getElement(link);
-}
-
-} // namespace
-
 LabelTarget collectElementKeynotes(Element& element, KeynoteList& output, Drawing* drawing, bool withAttributes,
                                    const AttributeNotesDatabase::LinkIndex* index) {
     LabelTarget target;
-    const ElementLink& link = element.getLink();
-    if (!link.linkedGuid.isNull()) {
-        Drawing* other = link.getLinkedDrawing();
-        Element* source = elementOf(other, link.linkedGuid);
-        if (!source)
-            return target;
-        target = findLabelTarget(*source, other);
-        target.setElement(source, true);
-    } else {
-        target = findLabelTarget(element, drawing);
-    }
+    LabelTarget::find(element, drawing, target);
     if (!target.getLabel() && !(target.getElement() && withAttributes))
         return target;
 

@@ -19,9 +19,7 @@ namespace keynotes {
 LabelTarget findLabelTarget(kestrova::Element& element, kestrova::Drawing* drawing);
 
 // Merges the element's keynotes into the output (with update, without accept, sorted merge) and gives
-// the target found on the way. An element that stands for one in another view (its link carries a
-// second Guid) is resolved to that element first, which the target then owns; when that element
-// cannot be got, the target is empty and nothing is collected. A label gives its stored keys; the
+// the target found on the way (LabelTarget::find); an empty target collects nothing. A label gives its stored keys; the
 // keys of the target element's attributes join them marked attribute and hidden, without changing
 // keys the label already has. An element without a label contributes its attribute keys only with
 // withAttributes. The index, when given, answers the attribute look-ups of a longer walk.

@@ -3,6 +3,7 @@
 #include "Src/Environment/DataBufferIn.h"
 #include "Src/Environment/DataBufferOut.h"
 #include "Src/Environment/MemoryBlock.h"
+#include "data/KeynotesLabel.h"
 #include "elements/Element.h"
 #include "libraryparts/ParameterMemo.h"
 #include "libraryparts/TypedParameters.h"
@@ -68,6 +69,37 @@ bool LabelAttachment::read(LabelAttachment& attachment, Element& label) {
     if (!drawing || !attachment.writeBlock(block))
         return false;
     return drawing->setElementData(label.getLink(), &block, false, kAttachmentFlags, 1, 0);
+}
+
+bool LabelAttachment::writeToLabel(KeynotesLabel& label) const {
+    KeynoteDatabase* database = findProjectKeynotes();
+    if (!database)
+        return false;
+    LabelAttachment shown(*this);
+    shown.removeHidden();
+    const KeynoteList& keys = shown.getKeys();
+    bool written = true;
+    unsigned row = 0;
+    const auto records = keys.getRecords(true, database);
+    for (const auto& [position, record] : *records) {
+        if (!record) {
+            written = false;
+            continue;
+        }
+        written = label.writeNote(keys[position], *record, row++) && written;
+    }
+    return label.setNoteCount(row) && written;
+}
+
+bool LabelAttachment::removeMissing() {
+    keys_.removeMissing();
+    return !keys_.empty();
+}
+
+bool LabelAttachment::removeHidden() {
+    removeMissing();
+    std::erase_if(keys_, [](const TaggedIndex& key) { return key.isHidden(); });
+    return !keys_.empty();
 }
 
 bool appendNoteKeys(const ParameterList& parameters, KeynoteList& keys) {

@@ -12,6 +12,8 @@ class ParameterList;
 
 namespace keynotes {
 
+class KeynotesLabel;
+
 class LabelAttachment : public kestrova::XMLAssembly {
 public:
     LabelAttachment() = default;
@@ -37,6 +39,15 @@ public:
     // back on the label in the host (flags 12) when there is at least one. False when neither gives keys
     // or the host refuses the write.
     static bool read(LabelAttachment& attachment, kestrova::Element& label);
+    // Writes the label's note rows from a copy of the keys without the missing, cut and hidden ones:
+    // in keynote order when the list is sorted, else in list order; then sets the row count to the
+    // records walked. False without the project's keynote database, and when a key has no record or
+    // the label refuses a row (the other rows are still written).
+    bool writeToLabel(KeynotesLabel& label) const;
+    // Drops the keys whose keynotes the project's database lacks or has cut; true when keys remain.
+    bool removeMissing();
+    // As removeMissing, then also drops the hidden keys, keeping the order of the rest.
+    bool removeHidden();
 
     const char* getName() const override { return "labelAttachment"; }
     std::uint64_t getCount() const override { return 1; }

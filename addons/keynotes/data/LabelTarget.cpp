@@ -1,6 +1,9 @@
 #include "data/LabelTarget.h"
 
+#include "data/ElementKeynotes.h"
 #include "data/KeynotesLabel.h"
+#include "elements/Element.h"
+#include "model/Drawing.h"
 
 using namespace kestrova;
 
@@ -15,6 +18,25 @@ LabelTarget& LabelTarget::operator=(const LabelTarget& other) {
     ownsLabel_ = other.ownsLabel_;
     ownsElement_ = other.ownsElement_;
     return *this;
+}
+
+bool LabelTarget::find(Element& element, Drawing* drawing, LabelTarget& target) {
+    target = LabelTarget();
+    const ElementLink& link = element.getLink();
+    if (link.linkedGuid.isNull()) {
+        target = findLabelTarget(element, drawing);
+        return target.getElement() != nullptr;
+    }
+    Drawing* other = link.getLinkedDrawing();
+    ElementLink sourceLink;
+    if (!other || !other->getElementHeader(link.linkedGuid, &sourceLink, nullptr, nullptr))
+        return false;
+    Element* source = other->getElement(sourceLink);
+    if (!source)
+        return false;
+    target = findLabelTarget(*source, other);
+    target.setElement(source, true);
+    return true;
 }
 
 void LabelTarget::setLabel(KeynotesLabel* label, bool owned) {

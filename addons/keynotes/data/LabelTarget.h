@@ -3,8 +3,9 @@
 // target owns it. Owned parts are deleted with the target or when replaced; a copy clones the parts
 // the source owns and shares the others.
 namespace kestrova {
+class Drawing;
 class Element;
-}
+} // namespace kestrova
 
 namespace keynotes {
 
@@ -23,6 +24,12 @@ public:
     bool ownsLabel() const { return ownsLabel_; }
     bool ownsElement() const { return ownsElement_; }
     bool isEmpty() const { return !label_ && !element_; }
+
+    // The target of an element: an element that stands for one in another drawing (its link carries a
+    // second Guid) is resolved there and owned by the target, whose label is then found beside that
+    // element; when that element cannot be got the target stays empty. Any other element gives
+    // findLabelTarget's pair. True when the target holds an element.
+    static bool find(kestrova::Element& element, kestrova::Drawing* drawing, LabelTarget& target);
 
     // Replace one side; the previous part is deleted when it was owned and is not the new one.
     void setLabel(KeynotesLabel* label, bool owned);

@@ -8,6 +8,10 @@ namespace keynotes {
 class KeynotesEditor : public CommandTool {
 public:
     KeynotesEditor() : CommandTool({kind::Palette, kind::RepeatLabel, kind::LabelAttributes}) {}
+
+    // 'KNPL' places the previous placement's keys again and 'PLAT' the selected elements' attribute
+    // keynotes, both without a target. No command is consumed.
+    bool handleEvent(kestrova::Event& event) override;
 };
 
 } // namespace keynotes

@@ -24,6 +24,7 @@
 #include "geometry/Cube.h"
 #include "hostapi/ElementRoles.h"
 #include "model/BaseElemSelection.h"
+#include "model/HostProject.h"
 #include "model/Composite.h"
 #include "model/Layer.h"
 #include "model/Material.h"
@@ -787,6 +788,12 @@ TEST_F(DrawingElements, ToolDefaults) {
     ASSERT_TRUE(fresh.storeAsDefault());
     ASSERT_TRUE(fresh.loadDefaults(record, &memo));
     EXPECT_EQ(record.header.layer, 4);
+    // The tool's own request reads the same default.
+    hostapi::ElementRecord viaTool;
+    viaTool.header.typeID = Line;
+    viaTool.header.variationID = 1;
+    ASSERT_TRUE(readToolDefaults(viaTool, nullptr));
+    EXPECT_EQ(viaTool.header.layer, 4);
     ASSERT_NE(memo.textContent, nullptr);
     EXPECT_EQ(std::string(*memo.textContent, std::size_t(getHandleSize(memo.textContent))), "default text");
     disposeMemoRecord(memo);
@@ -813,8 +820,8 @@ TEST_F(DrawingElements, ANewSectionElementTakesTheStoredToolDefaults) {
     stored.header.layer = 6;
     stored.header.hasMemo = true;
     stored.sectionElem.parentType = Slab;
-    const hostapi::ElementMask all = hostapi::ElementMask::all();
-    ASSERT_EQ(standin::elementRoles().changeDefaults(stored, nullptr, &all, nullptr), 0);
+    hostapi::ElementMask all = hostapi::ElementMask::all();
+    ASSERT_EQ(kestrova::host::elementService(hostapi::code::ChangeDefaults, &stored, nullptr, &all), 0);
 
     const std::size_t reads = elementCalls("getElement");
     const ProxyElem fresh;

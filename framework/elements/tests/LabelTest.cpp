@@ -7,6 +7,7 @@
 #include <memory>
 #include <numbers>
 
+#include "Src/Environment/HostRequests.h"
 #include "elements/AnnotationCreators.h"
 #include "elements/Hotlink.h"
 #include "elements/Label.h"
@@ -48,9 +49,9 @@ protected:
     }
     static Pen pen(std::int16_t index) { return Pen(AttributeLink(index, Pen::TypeCode)); }
     // Makes the record the host's default label.
-    static void setDefaults(const hostapi::ElementRecord& record) {
+    static void setDefaults(hostapi::ElementRecord record) {
         hostapi::ElementMask all = hostapi::ElementMask::all();
-        ASSERT_EQ(standin::elementRoles().changeDefaults(record, nullptr, &all, nullptr), 0);
+        ASSERT_EQ(host::elementService(hostapi::code::ChangeDefaults, &record, nullptr, &all), 0);
     }
     static hostapi::ElementRecord labelRecord(std::uint32_t kind, std::int32_t index) {
         hostapi::ElementRecord r;

@@ -114,6 +114,10 @@ TEST_F(Objects, TheToolDefaultsGiveTheRecordOfANewObject) {
     Object ofPart(chair());
     EXPECT_EQ(ofPart.getHostRecord().object.offset.x, 0.0); // the offset is cleared
     EXPECT_EQ(ofPart.getHostRecord().object.pen, 4);
+    // A default stored through the element family is the one the next object reads.
+    made.getWritableHostRecord().object.pen = 6;
+    ASSERT_TRUE(made.storeAsDefault());
+    EXPECT_EQ(Object(false, 0).getHostRecord().object.pen, 6);
 }
 
 TEST_F(Objects, GablesLoadWithTheObjectAndStoreBack) {

@@ -184,6 +184,8 @@ struct ElementHeader {
 
 // Element-filter bits of the list and element-test services.
 namespace filterbits {
+// Only elements of the floor plan's current storey (the header's storey).
+constexpr std::uint32_t CurrentStorey = 0x4;
 // Only elements the renovation filter shows (the filter's Guid, or the host's current one when null).
 constexpr std::uint32_t Renovation = 0x400;
 } // namespace filterbits
@@ -645,8 +647,10 @@ struct DimensionRecord {
 // point.
 struct PlacedDrawingRecord {
     DatabaseId source;
-    double scale = 0.0;
-    std::vector<Coord> boundary;
+    double scale = 0.0;          // the drawing's scale on the layout (layout length per model length)
+    double angle = 0.0;          // its rotation on the layout, radians
+    double magnification = 1.0;  // a further factor on the scale
+    std::vector<Coord> boundary; // the part of the view shown, on the layout; none: the whole view
     char name[256] = {};
     std::int32_t nameKind = 0;
     std::int32_t numberKind = 0;

@@ -130,11 +130,9 @@ TEST(ProjectElements, EveryMemberOfEveryTypeSurvivesSaveAndLoad) {
         SCOPED_TRACE(stored.record.header.typeID);
         EXPECT_TRUE(read == stored.record);
         // Member by member, to name the one that does not survive.
-        standin::members(
-            [&](std::string_view name, const auto& a, const auto& b) {
-                EXPECT_TRUE(standin::sameValue(a, b)) << "header." << name;
-            },
-            stored.record.header, read.header);
+        standin::members([&](std::string_view name, const auto& a,
+                             const auto& b) { EXPECT_TRUE(standin::sameValue(a, b)) << "header." << name; },
+                         stored.record.header, read.header);
         EXPECT_EQ(read.idText, stored.record.idText);
         standin::typeRecords(
             stored.record.header.typeID,
@@ -310,7 +308,7 @@ TEST(ProjectElements, MalformedElementsAreRefusedWithoutChange) {
              "guid": "5EC70000-0000-0000-0000-000000000009"}})",
          "p: elements[0].home: names no database of the project"},
         {R"({"guid": "454C454D-0000-0000-0000-000000000001", "type": 1, "userData": {"base64": ""}})",
-         "p: elements[0].userData.base64: an element's data block is not empty"},
+         "p: elements[0].userData.base64: a data block is not empty"},
         {R"({"guid": "454C454D-0000-0000-0000-000000000001", "type": 6, "parameters": [
              {"name": "noteKey", "type": "text", "rows": [["1"], ["2", "3"]]}]})",
          "p: elements[0].parameters[0].rows[1]: every row has 1 values"},

@@ -17,6 +17,8 @@
 #include "ProjectFile.h"
 #include "Runner.h"
 #include "Scenario.h"
+#include "standin/ElementDatabaseAreas.h"
+#include "standin/ElementRoles.h"
 
 namespace {
 
@@ -299,6 +301,17 @@ TEST(Scenario, BadActionsNameTheirPlace) {
         {R"({"actions":[{"projectEvent":1e400}]})", "s.json: actions[0].projectEvent: 1e400 is out of range"},
         {R"({"actions":[{"runTasks":-2}]})", "s.json: actions[0].runTasks: a task count"},
         {R"({"actions":[{"save":true}]})", "s.json: actions[0].save: takes no value"},
+        {R"({"actions":[{"select":"W-001"}]})", "s.json: actions[0].select: a list of element ids"},
+        {R"({"actions":[{"select":["W-001",""]}]})", "s.json: actions[0].select[1]: an element is named by its id"},
+        {R"({"actions":[{"select":{"relatedTo":"W","also":1}}]})", "s.json: actions[0].select.also: unknown key"},
+        {R"({"actions":[{"current":{"kind":"sheet","name":"A"}}]})",
+         "s.json: actions[0].current.kind: unknown database kind \"sheet\""},
+        {R"({"actions":[{"current":{"kind":"layout"}}]})",
+         "s.json: actions[0].current.name: a layout is named by its \"name\""},
+        {R"({"actions":[{"current":{"kind":"floorPlan","name":"Ground"}}]})",
+         "s.json: actions[0].current.name: the floorPlan has no name to give"},
+        {R"({"actions":[{"showElements":{"kind":"floorPlan","parameters":[1]}}]})",
+         "s.json: actions[0].showElements.parameters[0]: a parameter's name is a text"},
         {R"({"actions":[{"showModuleData":1}]})", "s.json: actions[0].showModuleData: takes no value"},
         {R"({"actions":[{"dialog":{"resource":1,"actions":["ok",{"type":{"item":4,"txt":"a"}}]}}]})",
          "s.json: actions[0].dialog.actions[1].type.txt: unknown key"},
@@ -330,6 +343,130 @@ TEST(Scenario, BadActionsNameTheirPlace) {
         try {
             runner::parseScenario(text, "s.json");
             ADD_FAILURE() << text;
+        } catch (const runner::InputError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(expected, 0), 0u) << e.what();
+        }
+    }
+}
+
+// The element and database actions played against a host holding a wall W-001, a label related to
+// it (as placement relates them) and a layout L1.
+TEST(ScenarioPlay, SelectSwitchAndShowElementsByName) {
+    standin::Host host;
+    standin::ElementDatabase& db = standin::elementAreas().elements;
+    hostapi::ElementRecord wall;
+    wall.header.typeID = hostapi::elemtype::Wall;
+    wall.idText = "W-001";
+    const hostapi::Guid w = db.addElement(wall);
+    hostapi::ElementRecord bare = wall;
+    bare.idText = "W-002";
+    db.addElement(bare);
+    host.library().addPart(standin::StoredPart{});
+    host.library().part(1)->documentName = "Kestrova Keynote Label";
+    hostapi::ElementRecord label;
+    label.header.typeID = hostapi::elemtype::Label;
+    label.label.libraryPartIndex = 1;
+    hostapi::UserData data;
+    const std::string xml = "<labelAttachment/>";
+    data.data.assign(xml.begin(), xml.end());
+    const hostapi::Guid l = db.addElement(label, {}, data);
+    standin::PartParameter rows;
+    rows.name = "noteCategory";
+    rows.typeID = hostapi::paramtypeid::Text;
+    rows.array = true;
+    rows.rows = 2;
+    rows.columns = 2;
+    rows.texts = {"GENERAL", "WALLS", "A", ""};
+    *db.parameters(l) = {rows};
+    ASSERT_EQ(standin::elementRoles().relate(db, {w, l, 0}), 0);
+    hostapi::DatabaseInfo sheet;
+    sheet.kind = hostapi::dbkind::Layout;
+    sheet.databaseGuid = {0x1A10, 1};
+    standin::setFieldText(sheet.text1, "L1");
+    host.model().project.views.add(sheet);
+
+    const runner::Scenario scenario = runner::parseScenario(
+        R"({"actions":[{"select":["W-001","W-002"]},{"select":{"relatedTo":"W-001"}},
+            {"current":{"kind":"layout","name":"L1"}},
+            {"showElements":{"kind":"floorPlan","parameters":["noteCategory","noteKey"]}},
+            {"select":{"relatedTo":"W-002"}}]})",
+        "s.json");
+    EXPECT_NO_THROW(runner::checkScenarioNames(scenario, host.model().project));
+    std::ostringstream out;
+    runner::ScenarioPlayer player(host, out);
+    EXPECT_FALSE(player.play(scenario, nullptr, nullptr));
+    EXPECT_EQ(out.str(), "> select \"W-001\", \"W-002\"\n  selected \"W-001\"\n  selected \"W-002\"\n"
+                         "> select the elements related to \"W-001\"\n  selected " +
+                             hostapi::guidToText(l) +
+                             "\n> make layout \"L1\" current\n> show the elements of floorPlan\n"
+                             "  element \"W-001\": type 1\n  element \"W-002\": type 1\n  element " +
+                             hostapi::guidToText(l) +
+                             ": type 16, part \"Kestrova Keynote Label\"\n"
+                             "    noteCategory[0]: \"GENERAL\", \"WALLS\"\n    noteCategory[1]: \"A\", \"\"\n"
+                             "    data: <labelAttachment/>\n"
+                             "> select the elements related to \"W-002\"\n"
+                             "  failed: the host relates no element to \"W-002\"\n");
+    std::vector<hostapi::Neighbour> selection;
+    db.getSelection(selection);
+    ASSERT_EQ(selection.size(), 1u);
+    EXPECT_EQ(selection[0].guid, l);
+    const standin::DatabaseRegistry& views = host.model().project.views;
+    EXPECT_EQ(views.current, (standin::DatabaseRef{hostapi::dbkind::Layout, {0x1A10, 1}}));
+    EXPECT_EQ(views.window, views.current);
+    EXPECT_EQ(player.firstFailure(),
+              "s.json: actions[4]: select the elements related to \"W-002\": the host relates no element to \"W-002\"");
+
+    // Names the project lacks are refused before anything runs.
+    for (const auto& [text, expected] : std::vector<std::pair<std::string, std::string>>{
+             {R"({"actions":[{"select":["W-001","W-9"]}]})",
+              "s.json: actions[0].select: no element of the project has the id \"W-9\""},
+             {R"({"actions":["showModuleData",{"select":{"relatedTo":"X"}}]})",
+              "s.json: actions[1].select: no element of the project has the id \"X\""},
+             {R"({"actions":[{"current":{"kind":"layout","name":"L2"}}]})",
+              "s.json: actions[0].current: the project has no layout \"L2\""},
+             {R"({"actions":[{"showElements":{"kind":"section","name":"L1"}}]})",
+              "s.json: actions[0].showElements: the project has no section \"L1\""}}) {
+        try {
+            runner::checkScenarioNames(runner::parseScenario(text, "s.json"), host.model().project);
+            ADD_FAILURE() << text;
+        } catch (const runner::InputError& e) {
+            EXPECT_EQ(std::string(e.what()), expected);
+        }
+    }
+}
+
+// Tool defaults go into the project's one table and come back as they were.
+TEST(ProjectFile, ToolDefaultsRoundTripAndBadOnesAreRefused) {
+    standin::Model model;
+    runner::projectFromJson(projectText("", R"(,"toolDefaults":[{"type":16,"layer":3,"label":{"libraryPart":2},
+        "parameters":[{"name":"noteKey","type":"text","rows":[["1.2"]]}],
+        "userData":{"flags":12,"base64":"PGE+"}},{"type":1,"variation":"CABT","layer":4}])"),
+                            "p.json", model);
+    ASSERT_EQ(model.project.toolDefaults.size(), 2u);
+    const standin::ToolDefault& label = model.project.toolDefaults.at({hostapi::elemtype::Label, 0});
+    EXPECT_EQ(label.record.header.typeID, hostapi::elemtype::Label);
+    EXPECT_EQ(label.record.header.layer, 3);
+    EXPECT_EQ(label.record.label.libraryPartIndex, 2);
+    ASSERT_EQ(label.parameters.size(), 1u);
+    EXPECT_EQ(label.parameters[0].texts, std::vector<std::string>{"1.2"});
+    ASSERT_TRUE(label.userData);
+    EXPECT_EQ(label.userData->flags, 12u);
+    EXPECT_EQ(std::string(label.userData->data.begin(), label.userData->data.end()), "<a>");
+    EXPECT_EQ(model.project.toolDefaults.at({1, 0x43414254}).record.header.layer, 4);
+    standin::Model back;
+    runner::projectFromJson(runner::projectToJson(model), "mem", back);
+    EXPECT_EQ(runner::projectToJson(back), runner::projectToJson(model));
+
+    for (const auto& [rest, expected] : std::vector<std::pair<std::string, std::string>>{
+             {R"(,"toolDefaults":[{"type":16},{"type":16,"variation":0}])",
+              "p.json: toolDefaults[1]: a second default of the same type and variation"},
+             {R"(,"toolDefaults":[{"type":1,"label":{}}])",
+              "p.json: toolDefaults[0].label: is not the record of an element of type 1"},
+             {R"(,"toolDefaults":[{"layer":1}])", "p.json: toolDefaults[0].type: missing"}}) {
+        try {
+            standin::Model refused;
+            runner::projectFromJson(projectText("", rest), "p.json", refused);
+            ADD_FAILURE() << rest;
         } catch (const runner::InputError& e) {
             EXPECT_EQ(std::string(e.what()).rfind(expected, 0), 0u) << e.what();
         }
@@ -663,7 +800,7 @@ TEST_F(RunnerRun, HelpExamplesAreValidActions) {
         EXPECT_NO_THROW(runner::parseScenario("{\"actions\":[" + action + "]}", "help")) << action;
         ++examples;
     }
-    EXPECT_EQ(examples, 9);
+    EXPECT_EQ(examples, 13);
     for (const char* code : {"  0  ", "  1  ", "  2  ", "  3  "})
         EXPECT_NE(r.out.find(code), std::string::npos) << code;
 }

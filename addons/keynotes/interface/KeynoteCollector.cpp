@@ -1,0 +1,272 @@
+#include "interface/KeynoteCollector.h"
+
+#include <optional>
+
+#include "data/KeynoteDatabase.h"
+#include "data/KeynoteList.h"
+#include "data/KeynotesLabel.h"
+#include "data/LabelAttachment.h"
+
+#include "Src/Environment/Host.h"
+#include "elements/DrawingIterator.h"
+#include "elements/Hotlink.h"
+#include "elements/PlacedDrawing.h"
+#include "geometry/CadPolygon.h"
+#include "geometry/Cube.h"
+#include "geometry/Matrix3x3.h"
+#include "geometry/Matrix4x4.h"
+#include "geometry/Rotater.h"
+#include "interface/ProgressWindow.h"
+#include "model/LayerCombination.h"
+#include "model/Navigator.h"
+#include "model/NavigatorView.h"
+#include "model/Project.h"
+#include "model/Storey.h"
+#include "model/Views.h"
+
+namespace keynotes {
+namespace {
+
+using kestrova::CadPolygon;
+using kestrova::Drawing;
+using kestrova::DrawingLink;
+using kestrova::Element;
+using kestrova::Guid;
+using kestrova::LayerMap;
+
+constexpr double kTolerance = 1e-5;
+constexpr int kStrings = 32521;
+constexpr std::int32_t kProjectMap = 1, kViewMap = 2, kLayoutBook = 4;
+constexpr int kWithinMap = 4; // the navigator walk that stays in the map it starts in
+
+kestrova::Project* project() {
+    return kestrova::Host::instance().getProject();
+}
+
+void setPhase(const std::shared_ptr<kestrova::ProgressWindow>& progress, int item, int maximum) {
+    if (progress)
+        progress->setPhase(kestrova::Host::instance().getResourceString(kStrings, item), maximum);
+}
+
+void step(const std::shared_ptr<kestrova::ProgressWindow>& progress) {
+    if (progress)
+        progress->step();
+}
+
+bool hidesLayer(const LayerMap& layers, const Element& element) {
+    return (layers.getStatus(element.getLayer()).flags & hostapi::layerflag::Hidden) != 0;
+}
+
+// Makes the drawing current again when the scope ends, however it ends.
+class CurrentDrawingKeeper {
+public:
+    explicit CurrentDrawingKeeper(kestrova::Project* project)
+        : project_(project), drawing_(project ? project->getCurrentDrawing() : nullptr) {}
+    ~CurrentDrawingKeeper() {
+        if (project_ && drawing_)
+            project_->activateDrawing(drawing_);
+    }
+    CurrentDrawingKeeper(const CurrentDrawingKeeper&) = delete;
+    CurrentDrawingKeeper& operator=(const CurrentDrawingKeeper&) = delete;
+
+private:
+    kestrova::Project* project_;
+    Drawing* drawing_;
+};
+
+// The view entry of the view map that a placed drawing shows: among the entries of its source
+// database, the one of its source view's Guid.
+std::unique_ptr<kestrova::View> findSourceView(const kestrova::PlacedDrawing& placed) {
+    kestrova::Navigator* navigator = project() ? project()->getNavigator() : nullptr;
+    const hostapi::DatabaseId& source = placed.getHostRecord().drawing.source;
+    if (!navigator || source.kind == 0)
+        return nullptr;
+    const kestrova::Navigator::NodeListPtr nodes =
+        navigator->findItems(DrawingLink(source.kind, Guid(source.databaseGuid)), kViewMap);
+    if (!nodes)
+        return nullptr;
+    for (const kestrova::Navigator::Node& node : *nodes) {
+        if (!node.isValid() || node.key() != placed.getSourceGuid())
+            continue;
+        if (auto* view = dynamic_cast<kestrova::View*>(&node.data()))
+            return std::unique_ptr<kestrova::View>(view->clone());
+    }
+    return nullptr;
+}
+
+} // namespace
+
+KeynoteCollector::KeynoteCollector(KeynoteList& output, bool visibleOnly, KeynoteDatabase* database)
+    : database(database ? database : findProjectKeynotes()), output(output), visibleOnly(visibleOnly) {}
+
+void KeynoteCollector::collectProject(bool fromViews, const std::shared_ptr<kestrova::ProgressWindow>& progress) {
+    if (!fromViews) {
+        if (!database)
+            return;
+        const auto records = database->selectRecords(DatabaseSource::defaultSource, TaggedIndex(), true);
+        setPhase(progress, 30, int(records->size()));
+        for (const auto& [key, record] : *records) {
+            step(progress);
+            if (key.getGuid().isValid() && record && !record->isCut())
+                output.push_back(TaggedIndex(key.getGuid()));
+        }
+        return;
+    }
+    kestrova::Project* p = project();
+    kestrova::Navigator* navigator = p ? p->getNavigator() : nullptr;
+    if (!navigator)
+        return;
+    const CurrentDrawingKeeper keeper(p);
+    setPhase(progress, 31, 100);
+    for (auto it = navigator->beginView(kProjectMap, kWithinMap); !it.atEnd(); ++it) {
+        step(progress);
+        if (const auto* target = dynamic_cast<const kestrova::ProjectTarget*>(&(*it).data()))
+            collectView(target->getLink(), nullptr, nullptr, Guid());
+    }
+    for (auto it = navigator->beginView(kLayoutBook, kWithinMap); !it.atEnd(); ++it) {
+        step(progress);
+        const auto* target = dynamic_cast<const kestrova::LayoutTarget*>(&(*it).data());
+        if (target && dynamic_cast<kestrova::Layout*>(p->getDrawing(target->getLink())))
+            collectView(target->getLink(), nullptr, nullptr, Guid());
+    }
+}
+
+void KeynoteCollector::collectLayouts(const std::shared_ptr<kestrova::ProgressWindow>& progress) {
+    kestrova::Project* p = project();
+    if (!p)
+        return;
+    const CurrentDrawingKeeper keeper(p);
+    const int count = p->getLayoutCount();
+    setPhase(progress, 42, count);
+    for (int i = 0; i < count; ++i) {
+        step(progress);
+        kestrova::Layout* layout = p->getLayoutAt(i);
+        if (layout && !layout->isMasterLayout())
+            collectLayout(*layout);
+    }
+}
+
+void KeynoteCollector::collectLayout(Drawing& layout) {
+    Drawing::Filter filter(hostapi::filterbits::Renovation, kestrova::element_id(), false, false, false);
+    for (auto it = layout.makeIterator(filter, false); Element* element = it.get(); it.advance(true)) {
+        if (auto* placed = dynamic_cast<kestrova::PlacedDrawing*>(element)) {
+            if (placed->getDrawingLinkKind() == 2)
+                continue;
+            const std::unique_ptr<kestrova::View> view = findSourceView(*placed);
+            if (!view)
+                continue;
+            const std::unique_ptr<LayerMap> layers(view->getLayerMap(false));
+            const std::unique_ptr<CadPolygon> boundary(clipPolygon(*view, *placed));
+            collectView(view->getLink(), layers.get(), boundary.get(), view->getRenovationFilter());
+        } else if (auto* label = dynamic_cast<KeynotesLabel*>(element)) {
+            if (!visibleOnly || !label->getLayer().isHidden())
+                addLabel(*label);
+        }
+    }
+}
+
+void KeynoteCollector::collectView(const DrawingLink& view, const LayerMap* layers, const CadPolygon* boundary,
+                                   const Guid& renovationFilter) {
+    kestrova::Project* p = project();
+    Drawing* drawing = p ? p->getDrawing(view) : nullptr;
+    if (!drawing)
+        return;
+    Drawing::Filter filter(kestrova::element_id(kestrova::Label::TypeCode), false, false, false);
+    if (visibleOnly) {
+        filter.filterBits |= hostapi::filterbits::Renovation;
+        filter.renovationFilter = renovationFilter;
+    }
+    auto* plan = dynamic_cast<kestrova::Plan*>(drawing);
+    std::optional<std::int16_t> remembered; // the plan's current storey, by index
+    if (plan) {
+        const kestrova::Storey* storey = view.getStorey();
+        if (!storey)
+            return;
+        if (const kestrova::Storey* current = plan->getCurrentStorey())
+            remembered = current->getIndex().index;
+        if (!plan->setCurrentStorey(*storey, false))
+            return;
+        filter.filterBits |= hostapi::filterbits::CurrentStorey;
+    }
+    for (auto it = drawing->makeIterator(filter, false); Element* element = it.get(); it.advance(true)) {
+        auto* label = dynamic_cast<KeynotesLabel*>(element);
+        if (!label || (visibleOnly && layers && !isShownInLayers(*drawing, *layers, *label)))
+            continue;
+        if (boundary) {
+            const std::unique_ptr<kestrova::Cube> box(label->getBounds(true));
+            if (!box || (box->min.x == box->max.x && box->min.y == box->max.y) ||
+                !CadPolygon(*box, 0.0).overlaps(*boundary, kTolerance))
+                continue;
+        }
+        addLabel(*label);
+    }
+    if (const kestrova::Storey* storey = plan && remembered ? plan->getStorey(*remembered) : nullptr)
+        plan->setCurrentStorey(*storey, false);
+}
+
+CadPolygon* KeynoteCollector::clipPolygon(const kestrova::View& view, const kestrova::PlacedDrawing& placed) {
+    std::unique_ptr<CadPolygon> polygon(placed.getBoundary());
+    if (!polygon)
+        return nullptr;
+    *polygon -= placed.getPosition();
+    kestrova::ZRotater(-placed.getAngle(), kTolerance).rotatePolygon(*polygon);
+    // A zero scale names no size: the polygon keeps its own.
+    if (const double factor = placed.getScale() * placed.getMagnification(); factor != 0.0)
+        *polygon /= factor;
+    const kestrova::Matrix4x4 m = view.getTransformation();
+    *polygon -= kestrova::CadPoint(m(0, 3), m(1, 3), m(2, 3));
+    polygon->transform(
+        kestrova::Matrix3x3(m(0, 0), m(1, 0), m(0, 2), m(0, 1), m(1, 1), m(1, 2), m(2, 0), m(2, 1), m(2, 2)));
+    return polygon.release();
+}
+
+bool KeynoteCollector::isShownInLayers(Drawing& drawing, const LayerMap& layers, const Element& label) {
+    if (hidesLayer(layers, label))
+        return false;
+    // Out through the hotlinked modules to the outermost instance; bounded, as a host's nesting loop
+    // must not hang the walk.
+    Guid guid = label.getHotlinkGuid();
+    for (int depth = 0; guid.isValid() && depth < 1024; ++depth) {
+        const std::unique_ptr<Element> element(drawing.getElement(kestrova::ElementLink(guid, &drawing)));
+        const auto* hotlink = dynamic_cast<const kestrova::Hotlink*>(element.get());
+        if (!hotlink)
+            break;
+        guid = hotlink->getHotlinkGuid();
+        if (!guid.isValid())
+            return !hidesLayer(layers, *hotlink);
+    }
+    return true;
+}
+
+void KeynoteCollector::addLabel(KeynotesLabel& label) {
+    LabelAttachment attachment;
+    if (!LabelAttachment::read(attachment, label) || !attachment.removeHidden())
+        return;
+    merge(attachment.getKeys());
+}
+
+void KeynoteCollector::merge(const KeynoteList& keys) {
+    if (!indexed) {
+        positions.reserve(output.size() + keys.size());
+        for (std::size_t i = 0; i < output.size(); ++i)
+            positions.try_emplace(output[i].getGuid(), i);
+        indexed = true;
+    }
+    for (const TaggedIndex& key : keys) {
+        const auto [found, added] = positions.try_emplace(key.getGuid(), output.size());
+        if (added) {
+            TaggedIndex copy(key);
+            copy.setChanged(false);
+            output.push_back(copy);
+            continue;
+        }
+        TaggedIndex& held = output[found->second];
+        if (!key.isAttribute()) {
+            held.setAttribute(false);
+            held.setHidden(key.isHidden());
+        }
+        held.setChanged(false);
+    }
+}
+
+} // namespace keynotes
