@@ -97,14 +97,15 @@ public:
     void createItem(InterfacePanel& panel) override;
     void releaseItem() override { treeView.reset(); }
 
-    const_iterator begin(int mode = 0) const;
-    iterator begin(int mode = 0);
-    const_iterator end() const;
-    iterator end();
+    // Virtual, so that a view built on the control walks the same way through either.
+    virtual const_iterator begin(int mode = 0) const;
+    virtual iterator begin(int mode = 0);
+    virtual const_iterator end() const;
+    virtual iterator end();
     // Mode 1: the root's last child. Modes 0 and 3: the host's last item; mode 2 the same when it is
     // selected, otherwise the last selected item.
-    const_iterator last(int mode = 0) const;
-    iterator last(int mode = 0);
+    virtual const_iterator last(int mode = 0) const;
+    virtual iterator last(int mode = 0);
     const_iterator iteratorAt(std::int32_t treeItem, int mode = 0) const;
     iterator iteratorAt(std::int32_t treeItem, int mode = 0);
     virtual void selectAll();

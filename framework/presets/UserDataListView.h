@@ -3,8 +3,9 @@
 // records a list of filters accepts.
 //
 // UserDataFilteredControl holds the filters (applied in the order added) and the keep-requested flag;
-// UserDataControl the row map from a row's user data to the key it shows; UserDataFlatControl the fill of
-// flat (non-tree) controls; UserDataListView is the multi-selection list of the database manager dialogs:
+// UserDataControl the row map from a row's (or tree item's) user data to the key it shows, and the style
+// rule; UserDataFlatControl the fill of flat (non-tree) controls; UserDataTreeView the fill of a tree
+// view from a tree of records; UserDataListView is the multi-selection list of the database manager dialogs:
 // one row per shown record, its name in the name column, cut records in italics, highlighted ones in red,
 // and one selected row chosen by key or by position after each refill. Every appended row carries its
 // row number counted from 1 as user data. UserDataStatusFilter keeps the records of the status that a
@@ -20,8 +21,13 @@
 #include <string_view>
 #include <vector>
 
+#include "Src/Environment/DataFile.h"
+#include "Src/Environment/Host.h"
 #include "interface/ListControl.h"
 #include "interface/PopupMenu.h"
+#include "interface/TreeViewControl.h"
+#include "interface/UserDataStringFilter.h"
+#include "model/Project.h"
 #include "presets/UserDatabase.h"
 #include "presets/settings/StringSetting.h"
 #include "shipping/TextStyle.h"
@@ -74,30 +80,35 @@ protected:
     int keepRequested = 0;
 };
 
-template <class Database> class UserDataControl : public UserDataFilteredControl<Database> {
+// Position is what a selection answers: a row (-1 none) for flat controls, an item iterator for trees.
+template <class Database, class Position = std::int16_t>
+class UserDataControl : public UserDataFilteredControl<Database> {
 public:
     using Key = typename Database::KeyType;
     using Pair = typename Database::Pair;
     using Traits = UserDatabaseKey<Key>;
 
-    // What selectByGuid answers when there is no key to look for or no row shows it.
-    static constexpr std::int16_t NoGuid = -3;
+    // The user data selectByGuid looks for when there is no key to look for or nothing shows it; no
+    // row or item carries it, so nothing is selected.
+    static constexpr std::int64_t NoGuid = -3;
     // The user data that selectByRowData takes for "select nothing".
     static constexpr std::int64_t NoRowData = -4;
 
-    // Refills the control from the database; the selected row (-1 none).
-    virtual std::int16_t fill(Database& database, const Key& requested, std::int16_t preferredRow) = 0;
-    // Selects the row that shows key (fallback when key is null); NoGuid when both are null or no row
-    // shows it.
-    virtual std::int16_t selectByGuid(const Key& key, const Key& fallback) {
+    // Selects what shows key (fallback when key is null), keys compared by Guid; nothing when both are
+    // null or nothing shows it.
+    virtual Position selectByGuid(const Key& key, const Key& fallback) {
         const Key& wanted = Traits::isNull(key) ? fallback : key;
-        if (Traits::isNull(wanted))
-            return NoGuid;
-        for (const auto& [data, shown] : rowMap) {
-            if (shown == wanted)
-                return selectByRowData(std::int64_t(data));
+        std::int64_t found = NoGuid;
+        if (!Traits::isNull(wanted)) {
+            const Guid guid = Traits::guidOf(wanted);
+            for (const auto& [data, shown] : rowMap) {
+                if (Traits::guidOf(shown) == guid) {
+                    found = std::int64_t(data);
+                    break;
+                }
+            }
         }
-        return NoGuid;
+        return selectByRowData(found);
     }
     // A cut record gets face bit 2 (italic), a highlighted one the colour red; true when either applied.
     virtual bool styleRow(const Pair& pair, TextStyle& style) {
@@ -114,10 +125,9 @@ public:
         }
         return changed;
     }
-    // Unless value is NoRowData, selects the first row whose user data equals it and gives that row;
-    // -1 otherwise.
-    virtual std::int16_t selectByRowData(std::int64_t value) = 0;
-    virtual std::int16_t getRowCount() const = 0;
+    // Unless value is NoRowData, selects the first row or item whose user data equals it and gives it;
+    // nothing (-1, the end) otherwise.
+    virtual Position selectByRowData(std::int64_t value) = 0;
     virtual void clearRowMap() { rowMap.clear(); }
     virtual void setRowGuid(const Key& key, std::uint64_t rowData) {
         // Rows are appended in increasing order, so an entry usually goes at the end.
@@ -158,10 +168,12 @@ public:
     using SharedPairList = typename Database::SharedPairList;
     using Traits = UserDatabaseKey<Key>;
 
-    // The flat fill: every record the filters accept (and the requested one with keep-requested) gets a
-    // row in name order; the requested record's row is selected, else the row at preferredRow, else the
-    // last row. With a null key and no preferred row nothing is selected.
-    std::int16_t fill(Database& database, const Key& requested, std::int16_t preferredRow) override {
+    virtual std::int16_t getRowCount() const = 0;
+
+    // Refills the control from the database; the selected row (-1 none). The flat fill: every record the filters accept
+    // (and the requested one with keep-requested) gets a row in name order; the requested record's row is selected,
+    // else the row at preferredRow, else the last row. With a null key and no preferred row nothing is selected.
+    virtual std::int16_t fill(Database& database, const Key& requested, std::int16_t preferredRow) {
         std::int16_t selected = -1, last = -1;
         const bool hasRequest = !Traits::isNull(requested);
         this->passFilters(true);
@@ -499,6 +511,230 @@ private:
     std::int16_t nameColumn;
 };
 
+// The tree flavour: a tree view showing a tree of records. Tree names the key, entry (Pair) and filter
+// types a database names, and gives the walks of its vertices: getRoot, getChildren, getEntry,
+// getVertexCount, the visibility mark (setVisible, isVisible) and walkFinished (each vertex after all
+// its descendants). Every registered item carries its own item id as user data, so the row map is keyed
+// by item id. The fill deletes and remakes every item; a vertex is shown when the filters accept it or,
+// for a vertex with children, when a child is shown (or, keeping matching categories, when it is
+// accepted itself).
+template <class Tree>
+class UserDataTreeView : public UserDataControl<Tree, TreeViewControl::iterator>, public TreeViewControl {
+public:
+    using Key = typename Tree::KeyType;
+    using Pair = typename Tree::Pair;
+    using Traits = UserDatabaseKey<Key>;
+    using iterator = TreeViewControl::iterator;
+    using const_iterator = TreeViewControl::const_iterator;
+
+    // The size of an item's text style: 12 points in millimetres.
+    static constexpr double ItemTextSize = 4.2333333333336;
+
+    UserDataTreeView(const ControlLink& link, bool keepMatchingCategories)
+        : TreeViewControl(link), keepMatchingCategories(keepMatchingCategories) {}
+    UserDataTreeView(const UserDataTreeView&) = default;
+    ~UserDataTreeView() override = default;
+
+    // The walks (mode 0 every item depth first from the root item, 1 the root's children, 2 the
+    // selected items). The control's own begin, end and last are these.
+    virtual const_iterator cbegin(int mode = 0) const { return TreeViewControl::begin(mode); }
+    const_iterator begin(int mode = 0) const override { return cbegin(mode); }
+    iterator begin(int mode = 0) override { return TreeViewControl::begin(mode); }
+    virtual const_iterator cend() const { return TreeViewControl::end(); }
+    const_iterator end() const override { return cend(); }
+    iterator end() override { return TreeViewControl::end(); }
+    // The last item of the depth-first walk.
+    virtual const_iterator clast() const { return TreeViewControl::last(0); }
+    const_iterator last(int mode = 0) const override { return mode == 0 ? clast() : TreeViewControl::last(mode); }
+    iterator last(int mode = 0) override { return TreeViewControl::last(mode); }
+
+    // Remakes every item from the tree with drawing off, the root item first (named after the project),
+    // and selects the item of requested (by Guid), else the hint, else the last item. Nothing is
+    // selected for a null key and a hint at the end. The selected item, or the end.
+    virtual iterator rebuild(Tree& tree, const Key& requested, const iterator& hint) {
+        const bool select = !Traits::isNull(requested) || !hint.atEnd();
+        enableDraw(false);
+        clear();
+        this->clearRowMap();
+        Node* rootItem = getRoot();
+        if (!rootItem) {
+            enableDraw(true);
+            return end();
+        }
+        rootItem->setText(projectTitle());
+        markVisible(tree);
+        iterator chosen = fillFrom(tree, iteratorAt(rootItem->getTreeItem()), requested);
+        enableDraw(true);
+        if (select) {
+            if (chosen.atEnd())
+                chosen = hint;
+            if (chosen.atEnd() && getCount() > 0)
+                chosen = last();
+            if (!chosen.atEnd())
+                selectItem(chosen);
+        }
+        return chosen;
+    }
+    // Walks every item; selects the first whose user data is value and gives it. The end for NoRowData
+    // and when no item carries it.
+    iterator selectByRowData(std::int64_t value) override {
+        if (value == this->NoRowData)
+            return end();
+        for (iterator it = begin(0); !it.atEnd(); ++it) {
+            if (it->getUserData() == std::uintptr_t(value)) {
+                iterator found = iteratorAt(it->getTreeItem());
+                selectItem(found);
+                return found;
+            }
+        }
+        return end();
+    }
+    virtual std::int32_t itemCount() const { return getCount(); }
+    // A new last child of parent showing text, else the record's display name. Registered (with a key)
+    // it carries its own item id as user data, maps it to the key and takes the record's style.
+    virtual iterator insertItem(const iterator& parent, const Pair& entry, bool registerItem, const String* text) {
+        iterator item = parent->appendChild();
+        if (item.atEnd())
+            return end();
+        if (text) {
+            item->setText(*text);
+        } else if (entry.second) {
+            String name;
+            entry.second->getDisplayName(name);
+            item->setText(name);
+        }
+        if (registerItem && !Traits::isNull(entry.first)) {
+            const auto id = std::uint64_t(std::uint32_t(item->getTreeItem()));
+            item->setUserData(std::uintptr_t(id));
+            this->setRowGuid(entry.first, id);
+            TextStyle style(0, ItemTextSize);
+            if (this->styleRow(entry, style))
+                item->setTextStyle(style);
+        }
+        return item;
+    }
+    virtual void selectItem(const iterator& item) {
+        if (!item.atEnd())
+            item->select(true);
+    }
+    // Only the root item is expanded at every fill.
+    virtual bool isExpanded(const iterator& item) const { return !item.atEnd() && item->isTopLevel(); }
+    // The item's own key (with includeSelf, or when it is a leaf) and the keys of every leaf item below
+    // it, depth first; items without a key add none.
+    virtual std::vector<Key> collectKeys(const iterator& item, bool includeSelf) const {
+        std::vector<Key> keys;
+        if (item.atEnd())
+            return keys;
+        std::vector<std::pair<std::int32_t, bool>> stack{{item->getTreeItem(), includeSelf}};
+        while (!stack.empty()) {
+            const auto [id, self] = stack.back();
+            stack.pop_back();
+            const Node node(link, id);
+            std::vector<std::int32_t> children;
+            for (iterator child = node.firstChild(); !child.atEnd(); ++child)
+                children.push_back(child->getTreeItem());
+            const Key key = keyOf(node);
+            if (!Traits::isNull(key) && (self || children.empty()))
+                keys.push_back(key);
+            for (auto c = children.rbegin(); c != children.rend(); ++c)
+                stack.emplace_back(*c, false);
+        }
+        return keys;
+    }
+    // The key registered for the item; null at the end and for items without one (groups, the root).
+    Key getKey(const const_iterator& item) const { return item.atEnd() ? Key() : keyOf(*item); }
+    // The same for the first selected item when item is at the end.
+    Key getSelectedKey(const iterator& item) const { return getKey(item.atEnd() ? begin(2) : const_iterator(item)); }
+    bool getKeepMatchingCategories() const { return keepMatchingCategories; }
+
+    DialogControl* clone() const override { return new UserDataTreeView(*this); }
+
+protected:
+    // The root item's text: the project's name, else its file's name, else "Untitled".
+    static String projectTitle() {
+        Project* project = Host::instance().getProject();
+        String title = project ? project->getName() : String();
+        if (title.isEmpty() && project) {
+            const std::unique_ptr<DataFile> file(project->getProjectFile());
+            if (file)
+                title = file->getName();
+        }
+        if (title.isEmpty())
+            title = Host::instance().getResourceString(32703, 16);
+        return title;
+    }
+    Key keyOf(const Node& node) const { return this->findRowGuid(std::uint64_t(node.getUserData())); }
+
+    // One pass after the descendants of every vertex: a leaf is visible when it has a key, a record and
+    // the filters' acceptance; a vertex with children when a child is, or (keeping matching categories)
+    // when it is accepted itself.
+    void markVisible(Tree& tree) {
+        const long count = tree.getVertexCount();
+        for (long v = 0; v < count; ++v)
+            tree.setVisible(v, false);
+        this->passFilters(true);
+        tree.walkFinished(tree.getRoot(), [&](long v) {
+            bool visible = false, hasChildren = false;
+            for (const long child : tree.getChildren(v)) {
+                hasChildren = true;
+                if (tree.isVisible(child)) {
+                    visible = true;
+                    break;
+                }
+            }
+            if (!visible) {
+                const Pair entry = tree.getEntry(v);
+                if (!hasChildren)
+                    visible = !Traits::isNull(entry.first) && entry.second && this->accept(entry);
+                else if (keepMatchingCategories)
+                    visible = this->accept(entry);
+            }
+            tree.setVisible(v, visible);
+        });
+        this->passFilters(false);
+    }
+
+    // Inserts the visible vertices below the root vertex, depth first, children in the tree's order, on
+    // an explicit stack; each item is expanded once its children are in. The item of requested, or the end.
+    iterator fillFrom(Tree& tree, const iterator& rootItem, const Key& requested) {
+        iterator chosen = end();
+        const bool hasRequest = !Traits::isNull(requested);
+        const Guid wanted = hasRequest ? Traits::guidOf(requested) : Guid();
+        struct Frame {
+            long vertex;
+            iterator item;
+            std::vector<long> children;
+            std::size_t next = 0;
+        };
+        std::vector<Frame> stack;
+        const long root = tree.getRoot();
+        stack.push_back(Frame{root, rootItem, tree.getChildren(root)});
+        while (!stack.empty()) {
+            Frame& top = stack.back();
+            if (top.next == top.children.size()) {
+                const Pair entry = tree.getEntry(top.vertex);
+                if (isExpanded(top.item) || (entry.second && entry.second->isMarked()))
+                    top.item->expand(true);
+                stack.pop_back();
+                continue;
+            }
+            const long child = top.children[top.next++];
+            if (!tree.isVisible(child))
+                continue;
+            const Pair entry = tree.getEntry(child);
+            iterator item = insertItem(top.item, entry, true, nullptr);
+            if (item.atEnd())
+                continue; // nothing to hang its subtree on
+            if (hasRequest && chosen.atEnd() && Traits::guidOf(entry.first) == wanted)
+                chosen = item;
+            stack.push_back(Frame{child, item, tree.getChildren(child)});
+        }
+        return chosen;
+    }
+
+    bool keepMatchingCategories;
+};
+
 // Keeps the records of a status: 0 all, 1 current (not cut), 2 deleted (cut). The status is the pop-up's
 // choice, or the fixed status without a pop-up; any other value counts as all. A pair without a record
 // is refused.
@@ -532,6 +768,17 @@ private:
     std::int16_t fixedStatus;
     bool inPass = false;
     std::int16_t passStatus = 0;
+};
+
+// A record filter over a shared text filter (the search text and its match mode), which the dialog
+// that owns the text field sets; the concrete filter says which texts of a record it matches.
+template <class Database> class UserDatabaseStringFilter : public Database::Filter {
+public:
+    explicit UserDatabaseStringFilter(std::shared_ptr<UserDataStringFilter> filter) : filter(std::move(filter)) {}
+    const std::shared_ptr<UserDataStringFilter>& getStringFilter() const { return filter; }
+
+protected:
+    std::shared_ptr<UserDataStringFilter> filter;
 };
 
 } // namespace kestrova

@@ -6,6 +6,8 @@
 //   STRS <id> {            a string list: one quoted text per item, in order (items count from 1);
 //       "text"             escapes \n \t \r \" \\ and \uXXXX (UTF-8 out); the text stands verbatim
 //   }
+//   DLGH <id> { "text" ... }                 a dialog's help texts, one per item in item order, stored
+//                                            as a string list
 //   MDID <id> <developer id> <local id>     the add-on identity (two 32-bit numbers)
 //   DATA <type> <id> "<file>"                the bytes of a file (relative to the resource file)
 //   GSDG <id> "<title>" <width> <height> {   a dialog or tab page: one item per line,
@@ -62,8 +64,8 @@ public:
             const std::string kind = word();
             Resource r;
             r.where = file_ + ":" + std::to_string(startLine);
-            if (kind == "STRS") {
-                r.type = "STRS";
+            if (kind == "STRS" || kind == "DLGH") {
+                r.type = kind;
                 r.id = number();
                 expect('{');
                 std::vector<std::string> items;
@@ -147,7 +149,7 @@ public:
                 }
                 r.bytes = hostapi::dialogresource::encode(t);
             } else {
-                fail("unknown resource kind \"" + kind + "\" (STRS, MDID, DATA or GSDG)");
+                fail("unknown resource kind \"" + kind + "\" (STRS, DLGH, MDID, DATA or GSDG)");
             }
             out.push_back(std::move(r));
         }

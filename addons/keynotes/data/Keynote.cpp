@@ -30,11 +30,12 @@ template <class T> Shipping* enabledProxy(T* member, const char* tag, bool enabl
     return proxy;
 }
 
-void storeText(Keynote& keynote, String& stored, const String& text) {
-    if (stored == text)
+// Stores a field by the touch-on-change rule (keys compare by Guid).
+template <class T> void storeValue(Keynote& keynote, T& stored, const T& value) {
+    if (stored == value)
         return;
     keynote.touch();
-    stored = text;
+    stored = value;
 }
 
 } // namespace
@@ -66,15 +67,39 @@ String Keynote::getCasedDescription() const {
 }
 
 void Keynote::setTitle(const String& text) {
-    storeText(*this, title_, text);
+    storeValue(*this, title_, text);
 }
 
 void Keynote::setDescription(const String& text) {
-    storeText(*this, description_, text);
+    storeValue(*this, description_, text);
 }
 
 void Keynote::setReference(const String& text) {
-    storeText(*this, reference_, text);
+    storeValue(*this, reference_, text);
+}
+
+void Keynote::setSource(DatabaseSource source) {
+    storeValue(*this, source_, source);
+}
+
+void Keynote::setParent(const TaggedIndex& key) {
+    storeValue(*this, parent_, key);
+}
+
+void Keynote::setSpecificationId(const TaggedIndex& key) {
+    storeValue(*this, specificationId_, key);
+}
+
+void Keynote::setReplacementId(const TaggedIndex& key) {
+    storeValue(*this, replacementId_, key);
+}
+
+void Keynote::setMasterspecCustom(bool flag) {
+    storeValue(*this, isMasterspecCustom_, flag);
+}
+
+bool Keynote::isRelocatedCustom() const {
+    return source_ == DatabaseSource::masterspec && isMasterspecCustom_ && specificationId_ != parent_;
 }
 
 void Keynote::assignContent(const Keynote& other) {

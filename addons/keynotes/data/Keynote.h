@@ -37,12 +37,13 @@ public:
     void setTitle(const String& text);
     void setDescription(const String& text);
     void setReference(const String& text);
-    // The keys, the source and the flag are stored as given.
-    void setSource(DatabaseSource source) { source_ = source; }
-    void setParent(const TaggedIndex& key) { parent_ = key; }
-    void setSpecificationId(const TaggedIndex& key) { specificationId_ = key; }
-    void setReplacementId(const TaggedIndex& key) { replacementId_ = key; }
-    void setMasterspecCustom(bool flag) { isMasterspecCustom_ = flag; }
+    // The source, the keys and the flag stamp the edit time when they change; a key changes when its
+    // Guid does, and is then stored whole with its flags.
+    void setSource(DatabaseSource source);
+    void setParent(const TaggedIndex& key);
+    void setSpecificationId(const TaggedIndex& key);
+    void setReplacementId(const TaggedIndex& key);
+    void setMasterspecCustom(bool flag);
 
     // Name, title, description and reference of other, each set by the touch-on-change rule.
     void assignContent(const Keynote& other);
@@ -52,6 +53,9 @@ public:
     bool matchesCasedContent(const Keynote& other) const;
     // Default-source keynotes, and the custom keynotes of a specification.
     bool isEditable() const;
+    // A custom keynote of a specification that hangs somewhere else than directly under its
+    // specification: source masterspec, the custom flag, and a specification key other than the parent.
+    bool isRelocatedCustom() const;
 
     // The lattice: the record base's "cut", "edit", "name", then "source" (attribute), "parent", "title",
     // "description", "reference", "specificationId", "replacementId", "isMasterspecCustom"; each written

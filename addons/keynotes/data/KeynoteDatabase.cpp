@@ -481,12 +481,8 @@ bool KeynoteDatabase::recoverCycles(KeynoteTree& tree, const std::vector<const K
             made->setTitle(String());
             categories.insert(std::lower_bound(categories.begin(), categories.end(), category), category);
         }
-        for (const KeynotePtr& keynote : keynotes) {
-            if (keynote->getParent().getGuid() != category.getGuid()) {
-                keynote->touch();
-                keynote->setParent(category);
-            }
-        }
+        for (const KeynotePtr& keynote : keynotes)
+            keynote->setParent(category);
         long under = tree.findVertex(category);
         if (under == -1)
             under = tree.addVertex(tree.getRoot(), category, findRecord(category, false));

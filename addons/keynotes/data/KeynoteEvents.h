@@ -1,5 +1,7 @@
 #pragma once
 // The product's command events: category 'KNDE', one kind per command of the menu and the tools.
+#include "data/KeynoteList.h"
+
 #include "Src/Environment/Subscriber.h"
 
 #include <initializer_list>
@@ -33,7 +35,37 @@ constexpr std::uint32_t Migrate = kestrova::fourCC("MJSE");
 // Specification data of the Masterspec add-on: load, import or synchronise, and update keynotes.
 constexpr std::uint32_t Masterspec = kestrova::fourCC("MSGS");
 constexpr std::uint32_t UpdateMasterspec = kestrova::fourCC("UMSE");
+// The keynotes of linked files brought in line with their files.
+constexpr std::uint32_t UpdateLinks = kestrova::fourCC("ULKE");
 } // namespace kind
+
+class ExternalFileDatabase;
+
+// Asks for the Masterspec keynotes of the listed specifications (an empty list: every specification) to
+// be brought up to date in the database, a working copy the sender owns. The handler replies an
+// ItemMessage whose value is not 0 when it changed the copy.
+class UpdateMasterspecEvent : public kestrova::Event {
+public:
+    UpdateMasterspecEvent(const KeynoteList& keys, KeynoteDatabase* database, kestrova::Receiver* receiver)
+        : Event(kestrova::EventType(kCategory, kind::UpdateMasterspec), receiver), keys(keys), database(database) {}
+
+    KeynoteList keys;
+    KeynoteDatabase* database; // not owned
+};
+
+// Asks for the keynotes of the listed links (an empty list: every link) to be read again from their
+// files into the two working copies the sender owns. The reply as for UpdateMasterspecEvent.
+class UpdateLinksEvent : public kestrova::Event {
+public:
+    UpdateLinksEvent(KeynoteDatabase* database, ExternalFileDatabase* linkedFiles, const KeynoteList& keys,
+                     kestrova::Receiver* receiver)
+        : Event(kestrova::EventType(kCategory, kind::UpdateLinks), receiver), database(database),
+          linkedFiles(linkedFiles), keys(keys) {}
+
+    KeynoteDatabase* database;         // not owned
+    ExternalFileDatabase* linkedFiles; // not owned
+    KeynoteList keys;
+};
 
 // A tool: a subscriber of the product commands of its kinds. It consumes none until its work is built,
 // so that a menu item whose tool does not act yet answers false.

@@ -110,6 +110,10 @@ KeynotesPrefs* findProjectKeynotesPrefs() {
     return dynamic_cast<KeynotesPrefs*>(findProjectPackage(KeynotesPrefs::kCode));
 }
 
+KeynoteTreeViewPrefs* findProjectTreeViewPrefs() {
+    return dynamic_cast<KeynoteTreeViewPrefs*>(findProjectPackage(KeynoteTreeViewPrefs::kCode));
+}
+
 // DatabasePrefs
 
 DatabasePrefs::DatabasePrefs() {
@@ -189,10 +193,10 @@ bool KeynoteTreeViewPrefs::assign(const Package& other) {
 
 void KeynoteTreeViewPrefs::clear() {
     expandedNodes.clear();
-    expandedNodes[NodeKey{}] = true;
+    expandedNodes[KeynoteGroupKey{}] = true;
 }
 
-bool KeynoteTreeViewPrefs::isExpanded(const NodeKey& node) const {
+bool KeynoteTreeViewPrefs::isExpanded(const KeynoteGroupKey& node) const {
     const auto found = expandedNodes.find(node);
     return found != expandedNodes.end() && found->second;
 }

@@ -104,21 +104,24 @@ public:
     bool changesOnly = true;
 };
 
-// 'KTVP' (project): which nodes of the keynote tree view are expanded. Nothing of it is shipped.
+// A group item of the keynote tree view: its Guid and kind (the source of the keynotes it groups: 0
+// the project's keynotes, 1 a specification's custom keynotes, 2 a linked file's). The greater kind
+// orders first, then the Guid.
+struct KeynoteGroupKey {
+    Guid guid;
+    std::int32_t kind = 0;
+    bool operator<(const KeynoteGroupKey& other) const {
+        if (kind != other.kind)
+            return kind > other.kind;
+        return guid < other.guid;
+    }
+    bool operator==(const KeynoteGroupKey& other) const { return kind == other.kind && guid == other.guid; }
+};
+
+// 'KTVP' (project): which groups of the keynote tree view are expanded. Nothing of it is shipped.
 class KeynoteTreeViewPrefs : public kestrova::Package {
 public:
     static constexpr std::uint32_t kCode = 0x4B545650; // 'KTVP'
-
-    // A node of the tree view: its kind and Guid; the greater kind orders first, then the Guid.
-    struct NodeKey {
-        Guid guid;
-        std::int32_t kind = 0;
-        bool operator<(const NodeKey& other) const {
-            if (kind != other.kind)
-                return kind > other.kind;
-            return guid < other.guid;
-        }
-    };
 
     KeynoteTreeViewPrefs() { clear(); }
     KeynoteTreeViewPrefs(const KeynoteTreeViewPrefs& other)
@@ -137,11 +140,11 @@ public:
     const char* getName() const override { return "keynoteTreeViewPrefs"; }
 
     // False for a node never stored.
-    bool isExpanded(const NodeKey& node) const;
-    bool hasNode(const NodeKey& node) const { return expandedNodes.count(node) != 0; }
-    void setExpanded(const NodeKey& node, bool expanded) { expandedNodes[node] = expanded; }
+    bool isExpanded(const KeynoteGroupKey& node) const;
+    bool hasNode(const KeynoteGroupKey& node) const { return expandedNodes.count(node) != 0; }
+    void setExpanded(const KeynoteGroupKey& node, bool expanded) { expandedNodes[node] = expanded; }
 
-    std::map<NodeKey, bool> expandedNodes;
+    std::map<KeynoteGroupKey, bool> expandedNodes;
 };
 
 // 'KNPP' (user file): the state of the keynote palette.
@@ -222,6 +225,8 @@ public:
 
 // The open project's 'KNTP' package; null without one or when the package found is of another class.
 KeynotesPrefs* findProjectKeynotesPrefs();
+// The project's 'KTVP'; null when the project has none.
+KeynoteTreeViewPrefs* findProjectTreeViewPrefs();
 
 } // namespace keynotes
 

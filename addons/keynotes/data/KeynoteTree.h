@@ -5,7 +5,9 @@
 // gives the order of siblings in a sorted tree.
 #include "data/Keynote.h"
 #include "data/UserTree.h"
+#include "presets/UserDatabase.h"
 
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -22,6 +24,15 @@ using KeynoteEntry = std::pair<const TaggedIndex, KeynotePtr>;
 
 class KeynoteTree : public UserTree<Keynote, TaggedIndex, GuidHash> {
 public:
+    // What the record views ask of what they show: the keynote database's key, entry and filter types,
+    // so that the database's record filters serve the tree unchanged.
+    using KeyType = TaggedIndex;
+    using Pair = KeynotePair;
+    using Filter =
+        kestrova::UserDatabase<Keynote, KeynoteDatabase, kestrova::UserDatabaseCollection, TaggedIndex>::Filter;
+    using FilterPtr = std::shared_ptr<Filter>;
+    using FilterList = std::vector<FilterPtr>;
+
     KeynoteTree();
 
     // The tree's state value: 0 after clear; kept for its users.
@@ -50,6 +61,9 @@ public:
     // the key list (either may be null); a vertex already in the visited list, or whose key is already
     // in the key list, is not entered again.
     void collectSubtree(long index, std::vector<long>* visited, std::vector<TaggedIndex>* keys) const;
+    // Calls finish with every vertex of the subtree of index once all its descendants were, children in
+    // order; each vertex once, on an explicit stack (a chain of any depth).
+    void walkFinished(long index, const std::function<void(long)>& finish) const;
     // Appends, in tree order, the keys of the set below index (-1: the root) that have no ancestor in it.
     void collectTopmost(const std::vector<TaggedIndex>& set, std::vector<TaggedIndex>& out, long index = -1) const;
     // Sets the cut mark of every record of the subtree (touching the ones that change); restoring with
@@ -65,6 +79,8 @@ private:
     // The build over (key, keynote) pairs in order; present tells a key that holds a keynote.
     template <class Pairs> void buildFrom(const Pairs& pairs, const FlatIndex<Guid, bool, GuidHash>& present);
     template <class Visit> void walkDown(long index, std::vector<char>& entered, Visit visit) const;
+    template <class Visit, class Finish>
+    void walkDown(long index, std::vector<char>& entered, Visit visit, Finish finish) const;
 
     TaggedIndex rootKey_;
     long rootIndex_ = -1;

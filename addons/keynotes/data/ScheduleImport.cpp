@@ -79,10 +79,7 @@ public:
         if (!keynote)
             return;
         keynote->setTitle(row.title);
-        if (keynote->getParent().getGuid() != category.getGuid()) {
-            keynote->touch();
-            keynote->setParent(category);
-        }
+        keynote->setParent(category);
         if (row.withDescription)
             keynote->setDescription(row.description);
         if (row.withReference)

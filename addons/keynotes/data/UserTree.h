@@ -204,6 +204,7 @@ public:
         boost::put(vertex_visibility_t(), *this, static_cast<Vertex>(index), flag);
     }
     long getVertexCount() const { return static_cast<long>(boost::num_vertices(*this)); }
+    bool hasChildren(long index) const { return boost::out_degree(static_cast<Vertex>(index), *this) != 0; }
     // The source of the vertex's first in-edge; -1 when it has none.
     long getParent(long index) const {
         auto [first, last] = boost::in_edges(static_cast<Vertex>(index), *this);

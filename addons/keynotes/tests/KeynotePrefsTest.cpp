@@ -166,8 +166,8 @@ TEST_F(KeynotePrefsTest, RecentKeynotes) {
 
 TEST_F(KeynotePrefsTest, TreeViewState) {
     KeynoteTreeViewPrefs prefs;
-    const KeynoteTreeViewPrefs::NodeKey root;
-    const KeynoteTreeViewPrefs::NodeKey node{key(1).getGuid(), 2};
+    const KeynoteGroupKey root;
+    const KeynoteGroupKey node{key(1).getGuid(), 2};
     EXPECT_TRUE(prefs.isExpanded(root));
     EXPECT_FALSE(prefs.isExpanded(node));
     EXPECT_FALSE(prefs.hasNode(node));

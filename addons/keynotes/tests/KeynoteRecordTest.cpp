@@ -2,6 +2,8 @@
 // keynote and of the key, and the key proxies.
 #include "KeynotesFixture.h"
 
+#include <functional>
+
 #include "shipping/ValueUnits.h"
 
 using namespace keynotestest;
@@ -48,6 +50,54 @@ TEST_F(KeynotesTest, TextsTouchOnlyWhenTheyChange) {
     EXPECT_EQ(k->getEditTime(), stamped);
     k->setDescription(String("Other"));
     EXPECT_TRUE(stamped < k->getEditTime());
+}
+
+TEST_F(KeynotesTest, KeysSourceAndCustomFlagTouchOnlyWhenTheyChange) {
+    const std::function<void(Keynote&, bool)> setters[] = {
+        [](Keynote& k, bool other) { k.setSource(other ? DatabaseSource::masterspec : DatabaseSource::defaultSource); },
+        [](Keynote& k, bool other) { k.setParent(TaggedIndex(key(other ? 2 : 1).getGuid(), other, true)); },
+        [](Keynote& k, bool other) { k.setSpecificationId(other ? key(2) : key(1)); },
+        [](Keynote& k, bool other) { k.setReplacementId(other ? key(2) : key(1)); },
+        [](Keynote& k, bool other) { k.setMasterspecCustom(other); },
+    };
+    for (std::size_t n = 0; n < std::size(setters); ++n) {
+        SCOPED_TRACE(n);
+        auto k = put(*db(), key(9), "9");
+        setters[n](*k, false);
+        const DateTime stamped = k->getEditTime();
+        tick();
+        setters[n](*k, false);
+        EXPECT_EQ(k->getEditTime(), stamped);
+        setters[n](*k, true);
+        EXPECT_TRUE(stamped < k->getEditTime());
+    }
+    // A key of the same Guid with other flags is no change; a new Guid is stored with its flags.
+    auto k = put(*db(), key(9), "9", key(1));
+    k->setParent(TaggedIndex(key(1).getGuid(), true));
+    EXPECT_FALSE(k->getParent().isHidden());
+    k->setParent(TaggedIndex(key(2).getGuid(), true));
+    EXPECT_TRUE(k->getParent().isHidden());
+}
+
+TEST_F(KeynotesTest, RelocatedCustomKeynotes) {
+    struct Case {
+        DatabaseSource source;
+        bool custom;
+        int specification, parent;
+        bool relocated;
+    };
+    const Case cases[] = {{DatabaseSource::masterspec, true, 1, 2, true},
+                          {DatabaseSource::masterspec, true, 1, 1, false},
+                          {DatabaseSource::masterspec, false, 1, 2, false},
+                          {DatabaseSource::defaultSource, true, 1, 2, false}};
+    for (const Case& c : cases) {
+        Keynote k;
+        k.setSource(c.source);
+        k.setMasterspecCustom(c.custom);
+        k.setSpecificationId(key(c.specification));
+        k.setParent(key(c.parent));
+        EXPECT_EQ(k.isRelocatedCustom(), c.relocated);
+    }
 }
 
 TEST_F(KeynotesTest, KeynoteXMLRoundTrip) {

@@ -1,0 +1,151 @@
+#include "interface/KeynoteTreeView.h"
+
+#include "Src/Environment/Host.h"
+#include "interface/Image.h"
+
+namespace keynotes {
+
+using namespace kestrova;
+
+namespace {
+
+constexpr int kTexts = 32521;
+constexpr int kProjectGroupText = 38; // "Project Vurovuza"
+constexpr int kCustomGroupText = 52;  // "Custom Vurovuza"
+
+const Colour kCustomColour(0.0, 0.0, 1.0, 1.0);
+
+bool isCustom(const Keynote& keynote) {
+    return keynote.getSource() == DatabaseSource::masterspec && keynote.isMasterspecCustom();
+}
+
+} // namespace
+
+KeynoteTreeView::iterator KeynoteTreeView::fill(KeynoteTree& tree, ExternalFileDatabase* linkedFiles,
+                                                const TaggedIndex& requested, const iterator& hint) {
+    groupOfItem_.clear();
+    itemOfGroup_.clear();
+    specificationItems_.clear();
+    tree_ = &tree;
+    linkedFiles_ = linkedFiles;
+    iterator chosen = rebuild(tree, requested, hint);
+    if (Node* rootItem = getRoot())
+        rootItem->setIcon(Image(ProjectIcon));
+    // Every specification shows its "Custom Vurovuza" group, empty when no custom keynote went into it.
+    for (const auto& [specification, item] : specificationItems_) {
+        if (!itemOfGroup_.count(KeynoteGroupKey{specification.getGuid(), 1}))
+            addCustomGroup(iteratorAt(item), specification.getGuid());
+    }
+    return chosen;
+}
+
+KeynoteTreeView::iterator KeynoteTreeView::insertItem(const iterator& parent, const Pair& entry, bool registerItem,
+                                                      const String* text) {
+    const bool atRoot = !parent.atEnd() && parent->isTopLevel();
+    const Keynote* keynote = entry.second.get();
+    iterator item = end();
+    if (!atRoot) {
+        iterator below = parent;
+        bool expandGroup = false;
+        if (keynote && isCustom(*keynote) && keynote->getSpecificationId() == keynote->getParent()) {
+            const KeynoteGroupKey group{keynote->getSpecificationId().getGuid(), 1};
+            const auto found = itemOfGroup_.find(group);
+            below = found != itemOfGroup_.end() ? iteratorAt(found->second) : addCustomGroup(parent, group.guid);
+            // A group seen for the first time opens expanded from then on.
+            if (KeynoteTreeViewPrefs* prefs = findProjectTreeViewPrefs()) {
+                if (!prefs->hasNode(group))
+                    prefs->setExpanded(group, true);
+                expandGroup = prefs->isExpanded(group);
+            }
+        }
+        item = UserDataTreeView::insertItem(below, entry, registerItem, text);
+        if (!item.atEnd() && keynote && isCustom(*keynote))
+            item->setColour(kCustomColour);
+        if (expandGroup && !below.atEnd())
+            below->expand(true);
+    } else {
+        if (!keynote)
+            return end();
+        if (keynote->getSource() == DatabaseSource::masterspec) {
+            item = UserDataTreeView::insertItem(parent, entry, registerItem, text);
+            if (!item.atEnd()) {
+                specificationItems_[entry.first] = item->getTreeItem();
+                item->setIcon(Image(SpecificationIcon));
+            }
+            return item;
+        }
+        const KeynoteGroupKey group{keynote->getSpecificationId().getGuid(),
+                                    static_cast<std::int32_t>(keynote->getSource())};
+        iterator groupItem = end();
+        if (const auto found = itemOfGroup_.find(group); found != itemOfGroup_.end()) {
+            groupItem = iteratorAt(found->second);
+        } else if (group.kind == 0) {
+            groupItem = addGroup(parent, group, Host::instance().getResourceString(kTexts, kProjectGroupText),
+                                 ProjectGroupIcon);
+        } else {
+            String name;
+            if (linkedFiles_)
+                if (const auto file = linkedFiles_->findRecord(group.guid, false))
+                    file->getDisplayName(name);
+            groupItem = addGroup(parent, group, name, LinkedFileIcon);
+        }
+        if (groupItem.atEnd())
+            return end();
+        item = UserDataTreeView::insertItem(groupItem, entry, registerItem, text);
+        groupItem->expand(isExpanded(groupItem));
+    }
+    if (!item.atEnd() && tree_) {
+        const long vertex = tree_->findVertex(entry.first);
+        item->setIcon(Image(vertex != -1 && tree_->hasChildren(vertex) ? CategoryIcon : KeynoteIcon));
+    }
+    return item;
+}
+
+bool KeynoteTreeView::isExpanded(const iterator& item) const {
+    if (!item.atEnd()) {
+        const auto found = groupOfItem_.find(item->getTreeItem());
+        if (found != groupOfItem_.end() && found->second.kind != 1) {
+            const KeynoteTreeViewPrefs* prefs = findProjectTreeViewPrefs();
+            return prefs && prefs->isExpanded(found->second);
+        }
+    }
+    return UserDataTreeView::isExpanded(item);
+}
+
+std::optional<KeynoteGroupKey> KeynoteTreeView::findGroup(const const_iterator& item) const {
+    if (item.atEnd())
+        return std::nullopt;
+    const auto found = groupOfItem_.find(item->getTreeItem());
+    return found == groupOfItem_.end() ? std::nullopt : std::optional<KeynoteGroupKey>(found->second);
+}
+
+KeynoteTreeView::iterator KeynoteTreeView::addCustomGroup(const iterator& parent, const Guid& specification) {
+    return addGroup(parent, KeynoteGroupKey{specification, 1},
+                    Host::instance().getResourceString(kTexts, kCustomGroupText), CategoryIcon);
+}
+
+KeynoteTreeView::iterator KeynoteTreeView::addGroup(const iterator& parent, const KeynoteGroupKey& group,
+                                                    const String& text, int icon) {
+    iterator item = parent->appendChild();
+    if (item.atEnd())
+        return end();
+    item->setText(text);
+    item->setIcon(Image(icon));
+    groupOfItem_[item->getTreeItem()] = group;
+    itemOfGroup_[group] = item->getTreeItem();
+    return iteratorAt(item->getTreeItem());
+}
+
+void KeynoteTreeView::saveGroupExpansion() {
+    KeynoteTreeViewPrefs* prefs = findProjectTreeViewPrefs();
+    if (!prefs)
+        return;
+    for (const auto& [id, group] : groupOfItem_) {
+        const Node node(link, id);
+        // A group item is never the root: one without a parent is gone from the control.
+        if (!node.getParent().atEnd())
+            prefs->setExpanded(group, node.isExpanded());
+    }
+}
+
+} // namespace keynotes

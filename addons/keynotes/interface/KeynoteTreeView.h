@@ -1,0 +1,69 @@
+#pragma once
+// KeynoteTreeView: the tree view in which keynotes are seen and picked. It shows a keynote tree below a
+// root item named after the project: the project's own keynotes in one "Project Vurovuza" group, each
+// linked file's keynotes in a group named after the file, and each specification with its custom
+// keynotes in a "Custom Vurovuza" group as its last child. Groups keep their expanded state in 'KTVP',
+// keynotes in their record's marked flag. Every fill remakes all items.
+#include "data/ExternalFile.h"
+#include "data/KeynoteDatabase.h"
+#include "data/KeynotePrefs.h"
+#include "data/KeynoteTree.h"
+
+#include "presets/UserDataListView.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+
+namespace keynotes {
+
+class KeynoteTreeView : public kestrova::UserDataTreeView<KeynoteTree> {
+public:
+    // The icons of the items.
+    static constexpr int ProjectIcon = 32542;
+    static constexpr int ProjectGroupIcon = 32508;
+    static constexpr int LinkedFileIcon = 32525;
+    static constexpr int SpecificationIcon = 32509;
+    static constexpr int CategoryIcon = 32527; // also the "Custom Vurovuza" group's
+    static constexpr int KeynoteIcon = 32526;
+    static constexpr int SearchIcon = 32517;
+
+    KeynoteTreeView(const kestrova::ControlLink& link, bool keepMatchingCategories)
+        : UserDataTreeView(link, keepMatchingCategories) {}
+
+    // Places the entry by its source: a top-level keynote in its group below the root, a specification
+    // directly below the root, a custom keynote hanging directly below its specification into that
+    // specification's "Custom Vurovuza" group (blue, as every custom keynote). The icon tells whether
+    // the keynote has children in the tree. The end when nothing was inserted.
+    iterator insertItem(const iterator& parent, const Pair& entry, bool registerItem, const String* text) override;
+    // A group of the project's or a linked file's keynotes as 'KTVP' says; others as the base.
+    bool isExpanded(const iterator& item) const override;
+    // Shows the tree (linkedFiles names the linked-file groups; may be null) and selects requested,
+    // else the hint, else the last item; see rebuild. Both must outlive the next fill.
+    virtual iterator fill(KeynoteTree& tree, ExternalFileDatabase* linkedFiles, const TaggedIndex& requested,
+                          const iterator& hint);
+
+    // The group an item stands for; none for keynotes, the root and the end.
+    std::optional<KeynoteGroupKey> findGroup(const const_iterator& item) const;
+    // A "Custom Vurovuza" group as the parent's last child.
+    iterator addCustomGroup(const iterator& parent, const Guid& specification);
+    // Stores the expanded state of every group item still shown in 'KTVP' (nothing without it).
+    void saveGroupExpansion();
+
+    ExternalFileDatabase* getLinkedFiles() const { return linkedFiles_; }
+    KeynoteTree* getTree() const { return tree_; }
+
+    kestrova::DialogControl* clone() const override { return new KeynoteTreeView(*this); }
+
+private:
+    // A new group item below the root, recorded in both group maps.
+    iterator addGroup(const iterator& parent, const KeynoteGroupKey& group, const String& text, int icon);
+
+    std::map<std::int32_t, KeynoteGroupKey> groupOfItem_;
+    std::map<KeynoteGroupKey, std::int32_t> itemOfGroup_;
+    ExternalFileDatabase* linkedFiles_ = nullptr; // not owned
+    KeynoteTree* tree_ = nullptr;                 // not owned
+    std::map<TaggedIndex, std::int32_t> specificationItems_;
+};
+
+} // namespace keynotes
