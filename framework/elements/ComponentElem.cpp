@@ -102,7 +102,11 @@ bool ComponentElem::applyDefaultParameters(bool samePartOnly, bool skipSizes, bo
     ElementMemoStore store(memo);
     if (!readToolDefaults(defaults, memo))
         return false;
-    if (samePartOnly && defaults.object.libraryPartIndex != component.index)
+    // A label's default names its part in the label record.
+    const std::int32_t defaultPart = defaults.header.typeID == hostapi::elemtype::Label
+                                         ? defaults.label.libraryPartIndex
+                                         : defaults.object.libraryPartIndex;
+    if (samePartOnly && defaultPart != component.index)
         return false;
     ParameterListPopulator populator;
     return populator.readAndAssign(*this, store, skipSizes, allowRowChange, allowColumnChange);

@@ -1,4 +1,5 @@
-// The stand-in's own parameter section: what it writes reads back whole, and nothing else reads.
+// The stand-in's own parameter section: what it writes reads back whole, and nothing else reads. The
+// text form of built-in parts: its lines and parameter cells, and the lines it refuses.
 #include <gtest/gtest.h>
 
 #include "standin/LibraryParts.h"
@@ -33,6 +34,67 @@ TEST(LibraryParts, TheParameterSectionReadsBackOnlyWhole) {
          {std::vector<std::uint8_t>(bytes.begin(), bytes.end() - 1), longer, wrongMagic, std::vector<std::uint8_t>{}})
         EXPECT_FALSE(LibraryParts::decodeParameters(bad.data(), bad.size(), read, a, b));
     EXPECT_FALSE(LibraryParts::decodeParameters(nullptr, 0, read, a, b));
+}
+
+TEST(LibraryParts, ThePartTextFormReadsItsParameterLines) {
+    const std::string text = "# a comment\n"
+                             "name: Tag.gsm\n"
+                             "type: label\n"
+                             "family: {F}-{1}\n"
+                             "parent: {P}-{1}\r\n"
+                             "\n"
+                             "parameter: A length value 1.25\n"
+                             "parameter: sp title\n"
+                             "parameter: head text value \"say \\\"hi\\\" \\\\ \xE2\x80\xA2 \"\n"
+                             "parameter: flags boolean rows [1] [0] [1]\n"
+                             "parameter: notes text rows [\"a\", \"\"] [\"b, c\", \"d\"]\n";
+    standin::StoredPart part;
+    std::string error;
+    ASSERT_TRUE(LibraryParts::readPartText(text, part, error)) << error;
+    EXPECT_EQ(part.documentName, "Tag.gsm");
+    EXPECT_EQ(part.type, hostapi::libtype::Label);
+    EXPECT_EQ(part.ownId, "{F}-{1}");
+    EXPECT_EQ(part.parentId, "{P}-{1}");
+    ASSERT_EQ(part.parameters.size(), 5u);
+    EXPECT_EQ(part.parameters[0].typeID, hostapi::paramtypeid::Length);
+    EXPECT_EQ(part.parameters[0].values, (std::vector<double>{1.25}));
+    EXPECT_FALSE(part.parameters[0].array);
+    EXPECT_EQ(part.parameters[1].typeID, hostapi::paramtypeid::Title);
+    EXPECT_EQ(part.parameters[2].texts, (std::vector<std::string>{"say \"hi\" \\ \xE2\x80\xA2 "}));
+    const PartParameter& flags = part.parameters[3];
+    EXPECT_TRUE(flags.array);
+    EXPECT_EQ(flags.rows, 3);
+    EXPECT_EQ(flags.columns, 1);
+    EXPECT_EQ(flags.values, (std::vector<double>{1, 0, 1}));
+    const PartParameter& notes = part.parameters[4];
+    EXPECT_EQ(notes.rows, 2);
+    EXPECT_EQ(notes.columns, 2);
+    EXPECT_EQ(notes.texts, (std::vector<std::string>{"a", "", "b, c", "d"}));
+
+    struct Case {
+        const char* line;
+        const char* error;
+    };
+    const Case refused[] = {
+        {"colour: red", "line 2: \"colour\" is no key of a part"},
+        {"type: chair", "line 2: \"chair\" is no part type"},
+        {"parameter: A size value 1", "line 2: \"size\" is no parameter type"},
+        {"parameter: A length value 1,5", "line 2: the line goes on after its values"},
+        {"parameter: A length value one", "line 2: \"one\" is not a number"},
+        {"parameter: A length", "line 2: give \"value\" or \"rows\", not \"\""},
+        {"parameter: t text value bare", "line 2: a text cell is double-quoted"},
+        {"parameter: t text value \"open", "line 2: a text cell has no closing quote"},
+        {"parameter: r real rows [1, 2] [3]", "line 2: every row has 2 cells"},
+        {"parameter: r real rows [1", "line 2: a row ends with \"]\""},
+        {"parameter: r real rows", "line 2: \"rows\" is followed by one bracketed row or more"},
+        {"parameter: A real value 2", "line 2: parameter \"A\" is given twice"},
+        {"parameter: ThisNameIsLongerThanThirtyTwoBytes real value 2", "line 2: a parameter's name has 1 to 32 bytes"},
+    };
+    for (const Case& c : refused) {
+        EXPECT_FALSE(LibraryParts::readPartText(std::string("parameter: A real value 1\n") + c.line, part, error))
+            << c.line;
+        EXPECT_EQ(error, c.error) << c.line;
+    }
 }
 
 } // namespace

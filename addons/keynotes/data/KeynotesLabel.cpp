@@ -67,8 +67,11 @@ StringParameter* stringParameter(ParameterList& parameters, const char* name) {
 
 KeynotesLabel::KeynotesLabel(bool useToolDefaults)
     : Label(ComponentLink(String(PlacedPart), hostapi::libtype::Label, nullptr)) {
-    if (useToolDefaults)
-        applyDefaultParameters(true, false, true, true);
+    if (!useToolDefaults)
+        return;
+    // The part's parameters first: the tool's values are copied onto them by name.
+    getParameters();
+    applyDefaultParameters(true, false, true, true);
 }
 
 bool KeynotesLabel::checkLibraryPart(bool silent) {

@@ -6,6 +6,7 @@
 // keynotes K (1), K2 (2) and KL (3); the fill "Brick Cut" (9), the surfaces "Clay" (4) and "Plaster"
 // (2), the building materials "Brick" (3: cut fill "Brick Cut", surface "Clay") and "Render" (4:
 // surface "Plaster"), and the composite "Cavity" (3) whose one core is of "Brick".
+#include "KeynoteLabelParts.h"
 #include "KeynotesFixture.h"
 
 #include "data/KeynotesLabel.h"
@@ -62,22 +63,7 @@ inline hostapi::Result getElementExported(hostapi::EntryRecord* record) {
 
 inline const std::string kBuiltInFamily =
     "{4B5D0C21-7A10-4E55-9C1B-0A7E6C130130}-{8F2E4D11-3B6A-4C70-A1D2-6E9F70130130}";
-inline const std::string kPlacedFamily =
-    "{4B5D0C21-7A10-4E55-9C1B-0A7E6C130131}-{8F2E4D11-3B6A-4C70-A1D2-6E9F70130131}";
 inline const std::string kTagFamily = "{4B5D0C21-7A10-4E55-9C1B-0A7E6C130132}-{8F2E4D11-3B6A-4C70-A1D2-6E9F70130132}";
-
-// The placed keynote label part beside its parent's table: the seven parameters the built-in part lacks.
-inline const char kPlacedPartText[] = R"(name: Kestrova Keynote Label
-type: label
-family: {4B5D0C21-7A10-4E55-9C1B-0A7E6C130131}-{8F2E4D11-3B6A-4C70-A1D2-6E9F70130131}
-parameter: noteCategoryKey text rows ["", ""]
-parameter: linkKeyAndTitle boolean value 1
-parameter: keyTitleSeparator text value " "
-parameter: noteIsFromAttribute boolean rows [0] [0] [0] [0] [0] [0] [0]
-parameter: showBullets boolean value 0
-parameter: categoryShowKey boolean value 1
-parameter: categoryKeySuffix text value ". "
-)";
 
 // A stored attribute-notes record of the module data.
 inline std::string notesRecord(int n, const char* type, const char* name, int index, const std::string& keys,
@@ -115,11 +101,11 @@ protected:
             filler.documentName = "Part " + std::to_string(library.count() + 1);
             library.addPart(filler);
         }
-        standin::StoredPart part = builtInPartText();
+        standin::StoredPart part = builtInLabelPart(*host_->find("keynotes-data"));
         ASSERT_EQ(part.ownId, kBuiltInFamily);
         builtInPart = library.addPart(part);
         builtInParameters = part.parameters;
-        placedPart = library.addPart(placedPartText(part));
+        placedPart = library.addPart(placedLabelPart(part));
         part.documentName = "Tag";
         part.ownId = kTagFamily;
         part.parentId.clear();
@@ -143,28 +129,6 @@ protected:
         skins.skins = kestrova::testing::bytesOf(std::vector<hostapi::CompositeSkin>{{kBrick, 1, 0.3, 0}});
         skins.lines = kestrova::testing::bytesOf(std::vector<hostapi::CompositeLine>{{1, 1, 0}, {1, 1, 0}});
         t.setDefinitions(5, kCavity, skins);
-    }
-
-    // The add-on's built-in part as the host reads it from the add-on's FILE 130.
-    standin::StoredPart builtInPartText() const {
-        std::uint32_t size = 0;
-        const void* text =
-            host_->find("keynotes-data")->findResource(hostapi::fourCC("FILE"), KeynotesLabel::BuiltInPart, &size);
-        standin::StoredPart part;
-        std::string error;
-        EXPECT_TRUE(text &&
-                    standin::LibraryParts::readPartText(std::string(static_cast<const char*>(text), size), part, error))
-            << error;
-        return part;
-    }
-    // The placed part of the keynotes library: the built-in part's table and the parameters it lacks.
-    static standin::StoredPart placedPartText(const standin::StoredPart& builtIn) {
-        standin::StoredPart part;
-        std::string error;
-        EXPECT_TRUE(standin::LibraryParts::readPartText(kPlacedPartText, part, error)) << error;
-        part.parentId = builtIn.ownId;
-        part.parameters.insert(part.parameters.begin(), builtIn.parameters.begin(), builtIn.parameters.end());
-        return part;
     }
 
     static hostapi::AttributeRecord named(std::uint8_t type, std::int16_t index, const std::string& name) {

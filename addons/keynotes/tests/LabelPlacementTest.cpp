@@ -68,18 +68,9 @@ protected:
         return elements().addElement(r);
     }
 
-    // The label tool's default, set on both of the host's tables: the element family's (which new
-    // labels take) and the project's (which the layer check reads).
-    void setLabelTool(std::int32_t part, double angle, std::int16_t layer = 1) {
-        hostapi::ElementRecord r;
-        r.header.typeID = hostapi::elemtype::Label;
-        r.header.layer = layer;
-        r.label.labelKind = Label::SymbolClass;
-        r.label.libraryPartIndex = part;
-        r.label.angle = angle;
-        const hostapi::ElementMask all = hostapi::ElementMask::all();
-        ASSERT_EQ(standin::elementRoles().changeDefaults(r, nullptr, &all, nullptr), 0);
-        host_->model().project.toolDefaults[{hostapi::elemtype::Label, 0}].record = r;
+    void setLabelTool(std::int32_t part, double angle, std::int16_t layer = 1,
+                      const std::vector<standin::PartParameter>& parameters = {}) {
+        setLabelToolDefault(*host_, part, angle, layer, parameters);
     }
 
     static void select(const std::vector<hostapi::Guid>& guids) {
@@ -333,6 +324,52 @@ TEST_F(LabelPlacementTest, NothingSelectedPreparesTheLabelTool) {
     EXPECT_EQ(noteKey->texts, (std::vector<std::string>{"1.2"}));
 }
 
+TEST_F(LabelPlacementTest, ANewLabelTakesTheToolsValuesOnlyOnItsPart) {
+    struct Case {
+        const char* what;
+        std::int32_t toolPart;
+        std::string separator;
+    };
+    const Case cases[] = {{"the tool on the placed part", placedPart, " / "}, {"the tool on a tag", tagPart, ", "}};
+    for (const Case& c : cases) {
+        auto parameters = host_->library().part(c.toolPart)->parameters;
+        for (standin::PartParameter& p : parameters)
+            if (p.name == "horizontalListSeparator")
+                p.texts = {" / "};
+        setLabelTool(c.toolPart, 0.0, 1, parameters);
+        KeynotesLabel label(true);
+        EXPECT_EQ(str(label.getParameters().findParameter(String("horizontalListSeparator"))->getText(0, 0)),
+                  c.separator)
+            << c.what;
+    }
+}
+
+TEST_F(LabelPlacementTest, AnExistingLabelsLayerIsOpenedForTheStepOnly) {
+    select({w});
+    place({kWalls});
+    const hostapi::Guid label = labelOf(w);
+    standin::elementAreas().attributes.setLayer(2, "Locked Notes", hostapi::layerflag::Locked);
+    {
+        auto element = read(label);
+        element->setLayerIndex(2);
+        ASSERT_TRUE(plan().storeElement(*element));
+    }
+    Host::instance().resetCaches();
+    host_->log().clear();
+    place({kGeneral});
+    // Unlocked before the label is written and locked again after it.
+    const auto layerChanges = host_->log().find("attributes", "modifyAttribute");
+    const auto writes = host_->log().find("elements", "changeElement");
+    ASSERT_EQ(layerChanges.size(), 2u);
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_LT(layerChanges[0].sequence, writes[0].sequence);
+    EXPECT_GT(layerChanges[1].sequence, writes[0].sequence);
+    EXPECT_EQ(column0(*read(label), "noteKey"), (std::vector<std::string>{"1.2", "1"}));
+    const auto* layer = standin::elementAreas().attributes.find(hostapi::attrtype::Layer, 2);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->record.header.flags & hostapi::layerflag::Locked, hostapi::layerflag::Locked);
+}
+
 TEST_F(LabelPlacementTest, AMissingPartShowsOneAlertAndMakesNoLabel) {
     host_->library().part(placedPart)->documentName = "Another Label";
     struct Case {
@@ -359,6 +396,7 @@ TEST_F(LabelPlacementTest, RefusalsMakeNoUndoStep) {
         const char* what;
         std::function<void()> prepare;
         std::vector<int> keys;
+        std::size_t recentAfter; // the recent list grows before the step declines
         std::uint32_t command = 0;
     };
     const Case cases[] = {
@@ -367,9 +405,10 @@ TEST_F(LabelPlacementTest, RefusalsMakeNoUndoStep) {
              standin::elementAreas().attributes.setLayer(1, "Notes", hostapi::layerflag::Locked);
              Host::instance().resetCaches();
          },
-         {kWalls}},
-        {"every keynote cut or gone", [] { db()->findRecord(key(kWalls), false)->setCut(true); }, {kWalls, 9}},
-        {"'KNPL' without a previous placement", [] {}, {}, kind::RepeatLabel},
+         {kWalls},
+         1},
+        {"every keynote cut or gone", [] { db()->findRecord(key(kWalls), false)->setCut(true); }, {kWalls, 9}, 2},
+        {"'KNPL' without a previous placement", [] {}, {}, 2, kind::RepeatLabel},
     };
     for (const Case& c : cases) {
         c.prepare();
@@ -381,6 +420,10 @@ TEST_F(LabelPlacementTest, RefusalsMakeNoUndoStep) {
             place(c.keys);
         EXPECT_TRUE(host_->undoSteps().empty()) << c.what;
         EXPECT_EQ(labelCount(), 0u) << c.what;
+        // The keys count as recently used all the same.
+        const auto* recent = dynamic_cast<DatabasePrefs*>(findProjectPackage(DatabasePrefs::kCode));
+        ASSERT_NE(recent, nullptr);
+        EXPECT_EQ(recent->recentKeynotes.size(), c.recentAfter) << c.what;
         standin::elementAreas().attributes.setLayer(1, "Notes", 0);
         db()->findRecord(key(kWalls), false)->setCut(false);
         Host::instance().resetCaches();

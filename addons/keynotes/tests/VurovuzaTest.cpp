@@ -1,11 +1,12 @@
 // The whole Vurovuza add-on in the test process, started by the stand-in host through the framework's
 // entry layer as the host starts the built library: its tools, packages, menu, the loading of current
-// projects and the migration of older ones.
-#include "KeynotesFixture.h"
+// projects and the migration of older ones, and its labelling commands from the menu.
+#include "ElementKeynotesFixture.h"
 #include "KeynotesMenu.h"
 #include "ZevoreroRedez.h"
 #include "data/DatabaseMigration.h"
 #include "data/KeynoteEvents.h"
+#include "data/KeynotePrefs.h"
 #include "data/KeynotesLabel.h"
 #include "exchange/Schedule.h"
 
@@ -15,7 +16,9 @@
 #include "elements/Label.h"
 #include "elements/Object.h"
 #include "model/Drawing.h"
+#include "model/ElementLinkList.h"
 #include "model/Project.h"
+#include "model/Views.h"
 #include "standin/ElementDatabaseAreas.h"
 #include "standin/TestAddon.h"
 
@@ -315,6 +318,66 @@ TEST_F(VurovuzaTest, TheMenuPublishesOneEventPerItem) {
         ASSERT_EQ(launches[n].size(), 2u);
         EXPECT_NE(launches[n][1].find("/support/knowledgebase/vurovuza/overview"), std::string::npos);
     }
+}
+
+TEST_F(VurovuzaTest, LabelAttributesFromTheMenuLabelsTheSelection) {
+    // The wall W of "Brick", whose cut fill "Brick Cut" 'ALDB' links to "1.2.3" under "1.2" under "1";
+    // the text case is upper and the label tool is on the placed keynote label part.
+    standin::AttributeTable& attributes = standin::elementAreas().attributes;
+    attributes.setLayer(1, "Notes", 0);
+    hostapi::AttributeRecord fill;
+    fill.header = {hostapi::attrtype::Fill, 9, 0, "Brick Cut"};
+    attributes.setAttribute(fill);
+    hostapi::AttributeRecord brick;
+    brick.header = {hostapi::attrtype::BuildingMaterial, 3, 0, "Brick"};
+    brick.buildingMaterial.fillIndex = 9;
+    attributes.setAttribute(brick);
+    setBlock("<keynoteDatabase><records></records></keynoteDatabase><attributeLinkDatabase><records>" +
+             notesRecord(10, "fill", "Brick Cut", 9, listedKey(3)) + "</records></attributeLinkDatabase>");
+    host_->openProject("/tmp/vurovuza-labels.pln");
+    KeynoteDatabase& db = *findProjectKeynotes();
+    const char* const names[] = {"1", "1.2", "1.2.3"};
+    const char* const titles[] = {"General", "Walls", "Brick veneer"};
+    for (int n = 1; n <= 3; ++n) {
+        auto keynote = std::make_shared<Keynote>();
+        keynote->setName(String(names[n - 1]));
+        keynote->setTitle(String(titles[n - 1]));
+        if (n > 1)
+            keynote->setParent(key(n - 1));
+        db.getRecords().put(key(n), keynote);
+    }
+    findProjectKeynotesPrefs()->textCaseType = KeynotesPrefs::upper;
+    const std::int32_t placed = host_->library().addPart(placedLabelPart(builtInLabelPart(*addon_)));
+    setLabelToolDefault(*host_, placed, 0.0);
+    hostapi::ElementRecord wall;
+    wall.header.typeID = hostapi::elemtype::Wall;
+    wall.header.homeDatabase = {hostapi::dbkind::FloorPlan, {}};
+    wall.header.layer = 1;
+    wall.wall.material = 3;
+    const hostapi::Guid w = standin::elementAreas().elements.addElement(wall);
+    Plan& plan = *Host::instance().getProject()->getPlan();
+    ElementLinkList selection;
+    selection.push_back(new ElementLink(Guid(w), &plan));
+    ASSERT_TRUE(plan.setSelection(selection));
+
+    EXPECT_EQ(host_->chooseMenuItem("Label Attributes"), 0);
+    ASSERT_EQ(host_->undoSteps().size(), 1u);
+    EXPECT_EQ(host_->undoSteps()[0].name, "Create Label");
+    std::unique_ptr<Element> element(plan.getElement(ElementLink(Guid(w), &plan)));
+    ElementLinkList related;
+    element->getRelatedElements(related);
+    ASSERT_EQ(related.size(), 1u);
+    std::unique_ptr<Element> label(plan.getElement(*related[0]));
+    auto* keynoteLabel = dynamic_cast<KeynotesLabel*>(label.get());
+    ASSERT_NE(keynoteLabel, nullptr);
+    ParameterList& rows = keynoteLabel->getParameters();
+    EXPECT_EQ(rows.findParameter(String("noteKey"))->getText(0, 0), "1.2.3");
+    EXPECT_EQ(rows.findParameter(String("noteTitle"))->getText(0, 0), "BRICK VENEER");
+    EXPECT_EQ(rows.findParameter(String("noteCategory"))->getText(0, 1), "WALLS");
+
+    // An attribute run leaves no previous placement: repeating it makes no step.
+    EXPECT_EQ(host_->chooseMenuItem("Repeat Last Label"), 0);
+    EXPECT_EQ(host_->undoSteps().size(), 1u);
 }
 
 TEST_F(VurovuzaTest, OpeningACurrentProject) {
