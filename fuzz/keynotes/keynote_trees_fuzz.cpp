@@ -84,26 +84,31 @@ struct Running {
         vurovuza->initialise();
         vurovuza->registerInterface();
         vurovuza->initialize();
-        namespace k = hostapi::dgitem;
-        dialogs().defineDialog(kDialog, {itemOf(1, k::Button, 400, 420), itemOf(2, k::Button, 430, 450),
-                                         itemOf(3, k::TabControl, 0, 390)});
-        dialogs().defineDialog(
-            kPage, {itemOf(1, k::TreeView, 30, 380), itemOf(2, k::EditText, 0, 20), itemOf(3, k::Icon, 0, 20)});
-        std::vector<hostapi::DialogItem> review;
-        for (std::int16_t id = 1; id <= 9; ++id)
-            review.push_back(itemOf(id,
-                                    id >= 8              ? k::TabControl
-                                    : id == 4            ? k::CheckBox
-                                    : id == 3 || id == 5 ? k::StaticText
-                                                         : k::Button,
-                                    id * 30, id * 30 + 20));
-        dialogs().defineDialog(KeynoteChangesDialog::DialogId, review);
-        std::vector<hostapi::DialogItem> page{itemOf(1, k::TreeView, 0, 190)};
-        for (std::int16_t id = 2; id <= 8; ++id)
-            page.push_back(itemOf(id, k::StaticText, 190 + id * 20, 205 + id * 20));
-        dialogs().defineDialog(ChangesPanel::PageId, page);
     }
 };
+
+// The dialogs of the run, defined afresh with every input (the manager's records are dropped too).
+void defineDialogs() {
+    dialogs().reset();
+    namespace k = hostapi::dgitem;
+    dialogs().defineDialog(
+        kDialog, {itemOf(1, k::Button, 400, 420), itemOf(2, k::Button, 430, 450), itemOf(3, k::TabControl, 0, 390)});
+    dialogs().defineDialog(kPage,
+                           {itemOf(1, k::TreeView, 30, 380), itemOf(2, k::EditText, 0, 20), itemOf(3, k::Icon, 0, 20)});
+    std::vector<hostapi::DialogItem> review;
+    for (std::int16_t id = 1; id <= 9; ++id)
+        review.push_back(itemOf(id,
+                                id >= 8              ? k::TabControl
+                                : id == 4            ? k::CheckBox
+                                : id == 3 || id == 5 ? k::StaticText
+                                                     : k::Button,
+                                id * 30, id * 30 + 20));
+    dialogs().defineDialog(KeynoteChangesDialog::DialogId, review);
+    std::vector<hostapi::DialogItem> page{itemOf(1, k::TreeView, 0, 190)};
+    for (std::int16_t id = 2; id <= 8; ++id)
+        page.push_back(itemOf(id, k::StaticText, 190 + id * 20, 205 + id * 20));
+    dialogs().defineDialog(ChangesPanel::PageId, page);
+}
 
 // The input, read byte by byte; zeros past its end.
 struct Input {
@@ -204,6 +209,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static Running* running = new Running;
     if (size > 512)
         return 0;
+    defineDialogs();
     running->host.openProject("/tmp/kestrova-keynote-trees-fuzz.pln");
     KeynoteDatabase* project = findProjectKeynotes();
     auto* files = dynamic_cast<ExternalFileDatabase*>(findProjectPackage(ExternalFileDatabase::kPackageCode));

@@ -358,6 +358,17 @@ TEST_F(KeynoteTreePanelTest, DeletingKeynotesAndSources) {
         EXPECT_NE(db()->findRecord(keyOf(spec), false), nullptr);
         EXPECT_NE(db()->findRecord(keyOf(floors), false), nullptr);
 
+        // Asking is on: the specification's question, then the keynotes' one; declining the second
+        // keeps the keynotes, the specification is gone already.
+        select({"S-100: SPEC", "1.3: FLOORS"});
+        host_->queueAlertAnswer(1);
+        host_->queueAlertAnswer(2);
+        panel.deleteKeynotes(true);
+        EXPECT_EQ(host_->alerts().size(), asked + 3);
+        EXPECT_EQ(db()->findRecord(keyOf(spec), false), nullptr);
+        EXPECT_EQ(db()->findRecord(keyOf(section), false), nullptr);
+        EXPECT_NE(db()->findRecord(keyOf(floors), false), nullptr);
+
         // A linked file: its keynotes go, its record stays cut.
         select({"Project Notes.rev4"});
         host_->queueAlertAnswer(1);
@@ -412,6 +423,12 @@ TEST_F(KeynoteTreePanelTest, DropsMoveOnlyProjectKeynotesToAllowedPlaces) {
         EXPECT_NE(std::string(roofs->getRecordName().getText()), "2");
         EXPECT_EQ(parentOf(std::string(roofs->getFullName().getText())), "Custom Vurovuza");
         EXPECT_EQ(dialog.saves, saves + 1);
+
+        // Onto a keynote two levels into the specification: below it, without a key.
+        dragOnto("1.2.3: BRICK VENEER", "C2: CUSTOM TWO");
+        EXPECT_EQ(parentOf(": BRICK VENEER"), "C2: CUSTOM TWO");
+        EXPECT_TRUE(brick->isRelocatedCustom());
+        EXPECT_EQ(brick->getSpecificationId(), keyOf(spec));
     });
 }
 
@@ -452,6 +469,17 @@ TEST_F(KeynoteTreePanelTest, UpdateFromSourcesPublishesByTheSelection) {
         EXPECT_EQ(std::string(dialog.keynotes->findRecord(keyOf(section), false)->getTitle().getText()), "Renamed");
         EXPECT_EQ(std::string(section->getTitle().getText()), "Section"); // the project's own package is untouched
         EXPECT_NE(find(items(), "S-100 1: RENAMED"), nullptr);
+
+        // A linked file's group and a keynote of it: the link once, and only the links' event.
+        recorder.events.clear();
+        recorder.keyLists.clear();
+        recorder.reply = 0;
+        select({"Project Notes.rev4", "E1: LINKED"});
+        panel.updateFromSources();
+        EXPECT_EQ(recorder.events, std::vector<std::uint32_t>{kind::UpdateLinks});
+        ASSERT_EQ(recorder.keyLists.size(), 1u);
+        EXPECT_EQ(std::vector<TaggedIndex>(recorder.keyLists[0].begin(), recorder.keyLists[0].end()),
+                  std::vector<TaggedIndex>{TaggedIndex(linkFile)});
     });
     Host::instance().addon->unsubscribe(&recorder);
 }
