@@ -59,7 +59,7 @@ inline void setLabelToolDefault(standin::Host& host, std::int32_t part, double a
     r.label.libraryPartIndex = part;
     r.label.angle = angle;
     const hostapi::ElementMask all = hostapi::ElementMask::all();
-    EXPECT_EQ(standin::elementRoles().changeDefaults(r, nullptr, &all, nullptr), 0);
+    EXPECT_EQ(standin::elementRoles().changeDefaults(host.model().project, r, nullptr, &all, nullptr), 0);
     standin::ToolDefault& project = host.model().project.toolDefaults[{hostapi::elemtype::Label, 0}];
     project.record = r;
     project.parameters = parameters;

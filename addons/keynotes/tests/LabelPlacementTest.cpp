@@ -6,6 +6,7 @@
 
 #include "data/KeynotePrefs.h"
 #include "interface/KeynotesEditor.h"
+#include "interface/KeynotesPalette.h"
 #include "interface/LabelPlacement.h"
 
 #include "elements/DrawingIterator.h"
@@ -45,6 +46,7 @@ protected:
     void TearDown() override {
         if (Host::instance().addon)
             Host::instance().addon->unsubscribe(&editor);
+        deleteKeynotesPalette(); // the editor's commands made it; the tests' add-on does not end it
         ElementKeynotesTest::TearDown();
     }
 
@@ -305,7 +307,7 @@ TEST_F(LabelPlacementTest, NothingSelectedPreparesTheLabelTool) {
     hostapi::ElementHeader header;
     header.typeID = hostapi::elemtype::Label;
     hostapi::UserData data;
-    ASSERT_EQ(standin::elementRoles().getDefaultUserData(header, data), 0);
+    ASSERT_EQ(standin::elementRoles().getDefaultUserData(host_->model().project, header, data), 0);
     LabelAttachment attachment;
     MemoryBlock block(reinterpret_cast<const char*>(data.data.data()), int(data.data.size()));
     ASSERT_TRUE(attachment.readBlock(block));
@@ -314,7 +316,7 @@ TEST_F(LabelPlacementTest, NothingSelectedPreparesTheLabelTool) {
     hostapi::ElementRecord record;
     record.header.typeID = hostapi::elemtype::Label;
     hostapi::ElementMemo memo;
-    ASSERT_EQ(standin::elementRoles().getDefaults(record, &memo, &host_->memory()), 0);
+    ASSERT_EQ(standin::elementRoles().getDefaults(host_->model().project, record, &memo, &host_->memory()), 0);
     EXPECT_EQ(record.label.libraryPartIndex, placedPart);
     const auto parameters = standin::LibraryParts::readParameterHandle(host_->memory(), memo.params);
     standin::freeMemoRecord(host_->memory(), memo);
