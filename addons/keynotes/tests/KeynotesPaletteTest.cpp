@@ -332,3 +332,16 @@ TEST_F(KeynotesPaletteTest, TheEditorReopensAShownPaletteWithTheNextProjectAndFo
     Host::instance().addon->publish(changed); // nothing with the palette closed
     EXPECT_FALSE(palette()->isOpen());
 }
+
+TEST_F(KeynotesPaletteTest, AChangeOfTheProjectDatabaseSweepsTheRecordedDeletionsAndRefreshesThePalette) {
+    command(kind::Palette);
+    ASSERT_NE(find(shown(page(), kTree), "1.2.3: BRICK VENEER"), nullptr);
+    DeletedDatabase* deleted = findProjectDeletedRecords();
+    ASSERT_NE(deleted, nullptr);
+    deleted->notePurged(KeynoteDatabase::kPackageCode, keyOf(brick).getGuid());
+    host_->raiseProjectEvent(0x10000);
+    EXPECT_EQ(db()->findRecord(keyOf(brick), false), nullptr);
+    EXPECT_NE(db()->findRecord(keyOf(walls), false), nullptr);
+    EXPECT_EQ(find(shown(page(), kTree), "1.2.3: BRICK VENEER"), nullptr);
+    EXPECT_TRUE(findProjectKeynotesPrefs()->observed);
+}
