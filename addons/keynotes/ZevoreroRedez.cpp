@@ -22,6 +22,7 @@
 #include "interface/KeynoteManager.h"
 #include "interface/KeynoteSelector.h"
 #include "interface/KeynotesEditor.h"
+#include "interface/KeynotesPalette.h"
 #include "interface/LabelManager.h"
 #include "interface/LabelStyleEditor.h"
 #include "interface/PreferencesEditor.h"
@@ -53,6 +54,8 @@ ZevoreroRedez::ZevoreroRedez() {
 }
 
 ZevoreroRedez::~ZevoreroRedez() {
+    // The palette goes first: its pages still reach the add-on's packages while they close.
+    deleteKeynotesPalette();
     // Each tool leaves the publisher before it is deleted, so no event reaches a deleted tool.
     for (kestrova::Subscriber* tool : tools) {
         unsubscribe(tool);

@@ -6,6 +6,7 @@
 
 #include "data/KeynotePrefs.h"
 #include "interface/KeynotesEditor.h"
+#include "interface/KeynotesPalette.h"
 #include "interface/LabelPlacement.h"
 
 #include "elements/DrawingIterator.h"
@@ -45,6 +46,7 @@ protected:
     void TearDown() override {
         if (Host::instance().addon)
             Host::instance().addon->unsubscribe(&editor);
+        deleteKeynotesPalette(); // the editor's commands made it; the tests' add-on does not end it
         ElementKeynotesTest::TearDown();
     }
 

@@ -1,0 +1,347 @@
+// The Vurovuza palette through the stand-in host with the whole add-on loaded: its layout as the
+// sections fold and the palette is resized, the fold states and height kept in the user's 'KNPP' over a
+// restart, the database tab's "Recent" filter, buttons and double click, the label style menu, and the
+// keynotes editor's project events, package changes and menu command.
+#include "KeynoteTreeFixture.h"
+
+#include "data/KeynoteEvents.h"
+#include "data/LabelStyle.h"
+#include "interface/DatabasePanel.h"
+#include "interface/KeynotesPalette.h"
+
+#include "Src/Environment/Addon.h"
+#include "Src/Environment/HostEvents.h"
+#include "hostapi/Dialogs.h"
+#include "standin/DialogManager.h"
+
+extern "C" hostapi::Result GetExportedFuncAddrs(hostapi::EntryRecord* record);
+extern "C" hostapi::Result SetImportedFuncAddrs(hostapi::ServiceTable* table);
+
+using namespace keynotestest;
+
+namespace {
+
+using Kind = standin::DialogAction::Kind;
+
+constexpr std::int16_t kTree = 1;
+
+// Records the commands the database tab's buttons publish.
+class CommandRecorder : public Subscriber {
+public:
+    void getEventTypes(EventTypeList& types) override {
+        types.emplace_back(kCategory, kind::AuditLabels);
+        types.emplace_back(kCategory, kind::Manager);
+    }
+    bool handleEvent(Event& event) override {
+        kinds.push_back(event.getType().kind);
+        return true;
+    }
+    std::vector<std::uint32_t> kinds;
+};
+
+class KeynotesPaletteTest : public KeynoteTreeFixture {
+protected:
+    void SetUp() override {
+        KeynoteTreeFixture::SetUp();
+        buildProject();
+    }
+
+    static void command(std::uint32_t kindCode) {
+        Event event(EventType(kCategory, kindCode));
+        Host::instance().addon->publish(event);
+    }
+    static KeynotesPalette* palette() { return findKeynotesPalette(); }
+    static std::int16_t panel() { return palette() ? palette()->getPanelId() : 0; }
+    static std::int16_t page() { return palette()->getDatabasePanel()->getHostPanel(); }
+    static hostapi::DialogItem item(std::int16_t panelId, std::int16_t id) {
+        hostapi::DialogItem out;
+        dialogs().getItem(panelId, id, out);
+        return out;
+    }
+    static std::pair<std::int32_t, std::int32_t> size() {
+        std::int32_t w = 0, h = 0;
+        dialogs().getSize(panel(), 2, w, h);
+        return {w, h};
+    }
+    static std::pair<std::int32_t, std::int32_t> minSize() {
+        std::int32_t w = 0, h = 0;
+        dialogs().getMinSize(panel(), 2, w, h);
+        return {w, h};
+    }
+    static void play(std::int16_t panelId, Kind kindOf, std::int16_t itemId = 0) {
+        standin::DialogAction action{kindOf, itemId};
+        dialogs().play(panelId, action);
+    }
+    static PalettePrefs* prefs() {
+        return dynamic_cast<PalettePrefs*>(Host::instance().addon->findPackageInContext(PalettePrefs::kCode, 1));
+    }
+    std::vector<std::string> treeTexts() const { return texts(shown(page(), kTree)); }
+    std::int32_t idOf(const std::string& text) const {
+        const std::vector<ShownItem> items = shown(page(), kTree);
+        const ShownItem* found = find(items, text);
+        EXPECT_NE(found, nullptr) << text;
+        return found ? found->id : 0;
+    }
+    void selectInTree(const std::vector<std::string>& shownTexts) const {
+        standin::DialogAction action{Kind::SelectTreeItems, kTree};
+        for (const std::string& text : shownTexts)
+            action.rows.push_back(idOf(text));
+        dialogs().play(page(), action);
+    }
+};
+
+// The palette's layout, read from the host as a person sees it.
+struct PaletteLayout {
+    std::int32_t width, height, minHeight;
+    std::int32_t editHeaderTop, contentHeaderTop;
+    bool editShown, contentShown;
+    std::int16_t editIcon, contentIcon;
+    bool operator==(const PaletteLayout&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const PaletteLayout& l) {
+    return out << l.width << " x " << l.height << " (min " << l.minHeight << ") edit " << l.editHeaderTop << " "
+               << l.editShown << " icon " << l.editIcon << ", content " << l.contentHeaderTop << " " << l.contentShown
+               << " icon " << l.contentIcon;
+}
+
+} // namespace
+
+TEST_F(KeynotesPaletteTest, TheLayoutFollowsTheHeightAndTheFoldsAndSurvivesARestart) {
+    auto layout = [&] {
+        const auto [w, h] = size();
+        return PaletteLayout{w,
+                             h,
+                             minSize().second,
+                             item(panel(), 3).rect.top,
+                             item(panel(), 6).rect.top,
+                             item(panel(), 4).visible,
+                             item(panel(), 7).visible,
+                             item(panel(), 2).image,
+                             item(panel(), 5).image};
+    };
+    command(kind::Palette);
+    ASSERT_NE(palette(), nullptr);
+    ASSERT_TRUE(palette()->isOpen());
+    EXPECT_TRUE(prefs()->isShown);
+    EXPECT_EQ(minSize().first, 276);
+    bool gotGuid = false;
+    for (const auto& e : host_->log().entries())
+        gotGuid = gotGuid || (e.service == "createDialog" &&
+                              e.args.find("guid 1B457279-153B-4DDC-ADFC-8FD956290E55") != std::string::npos);
+    EXPECT_TRUE(gotGuid);
+
+    // Each step and the layout after it: heights, minimum heights, header tops, tab visibility, icons.
+    struct Step {
+        const char* what;
+        Kind action;
+        std::int16_t item;
+        std::int16_t dy;
+        PaletteLayout expected;
+    };
+    const Step steps[] = {
+        {"opened", Kind::Click, 0, 0, {276, 533, 468, 322, 344, false, true, 32349, 32348}},
+        {"edit unfolded", Kind::Click, 3, 0, {276, 758, 693, 322, 569, true, true, 32348, 32348}},
+        {"double click ignored", Kind::DoubleClick, 3, 0, {276, 758, 693, 322, 569, true, true, 32348, 32348}},
+        {"content folded", Kind::Click, 5, 0, {276, 624, 559, 322, 569, true, false, 32348, 32349}},
+        {"user resize", Kind::Resize, 0, 40, {276, 664, 559, 362, 609, true, false, 32348, 32349}},
+        {"user resize back", Kind::Resize, 0, -40, {276, 624, 559, 322, 569, true, false, 32348, 32349}},
+    };
+    for (const Step& step : steps) {
+        if (step.action == Kind::Resize) {
+            standin::DialogAction resize{Kind::Resize};
+            resize.y = step.dy;
+            dialogs().play(panel(), resize);
+        } else if (step.item != 0) {
+            play(panel(), step.action, step.item);
+        }
+        EXPECT_EQ(layout(), step.expected) << step.what;
+        EXPECT_EQ(prefs()->lastDepth, step.expected.height) << step.what;
+    }
+    // The database tab reaches down to the edit header and its tree follows.
+    EXPECT_EQ(item(panel(), 1).rect.bottom, 322);
+    EXPECT_EQ(item(panel(), 1).rect.right, 273);
+
+    host_->quit();
+    host_.reset();
+    host_ = std::make_unique<standin::Host>();
+    standin::environmentAreas().system.setFolderRoot(root_.string());
+    standin::LoadedAddon& addon = host_->loadInProcess(&GetExportedFuncAddrs, &SetImportedFuncAddrs, "keynotes");
+    host_->startUp(addon);
+    ASSERT_NE(prefs(), nullptr);
+    EXPECT_EQ(prefs()->lastDepth, 624);
+    EXPECT_FALSE(prefs()->isEditCollapsed);
+    EXPECT_TRUE(prefs()->isContentCollapsed);
+    command(kind::Palette);
+    EXPECT_EQ(layout(), (PaletteLayout{276, 624, 559, 322, 569, true, false, 32348, 32349}));
+}
+
+TEST_F(KeynotesPaletteTest, RecentShowsTheRecentlyPlacedKeynotesWithTheirParents) {
+    command(kind::Palette);
+    const std::vector<std::string> everything = treeTexts();
+    play(page(), Kind::Toggle, 4);
+    // An empty recent list shows no keynote.
+    for (const std::string& text : treeTexts())
+        EXPECT_EQ(text.find("1.2.3"), std::string::npos) << text;
+    EXPECT_EQ(find(shown(page(), kTree), "1.3: FLOORS"), nullptr);
+
+    auto* recent = dynamic_cast<DatabasePrefs*>(findProjectPackage(DatabasePrefs::kCode));
+    ASSERT_NE(recent, nullptr);
+    for (int n = 0; n < 31; ++n) {
+        recent->addRecentKeynote(n == 30 ? keyOf(brick) : TaggedIndex(Guid::generate()));
+        host_->clock().advance(1000000);
+    }
+    EXPECT_EQ(recent->recentKeynotes.size(), 30u);
+    play(page(), Kind::Toggle, 4); // off
+    play(page(), Kind::Toggle, 4); // on again: the tree is refilled
+    const std::vector<ShownItem> items = shown(page(), kTree);
+    EXPECT_NE(find(items, "1.2.3: BRICK VENEER"), nullptr);
+    EXPECT_NE(find(items, "1.2: WALLS"), nullptr);
+    EXPECT_NE(find(items, "1: GENERAL"), nullptr);
+    EXPECT_EQ(find(items, "1.3: FLOORS"), nullptr);
+    EXPECT_EQ(find(items, "2: ROOFS"), nullptr);
+
+    play(page(), Kind::Toggle, 4);
+    EXPECT_EQ(treeTexts(), everything);
+}
+
+TEST_F(KeynotesPaletteTest, TheButtonsFollowTheEditSectionAndTheSelectionAndRestAfterEachAction) {
+    CommandRecorder recorder;
+    Host::instance().addon->subscribe(&recorder);
+    command(kind::Palette);
+    auto enabled = [&](std::int16_t id) { return item(page(), id).enabled; };
+
+    selectInTree({"1.2: WALLS"});
+    EXPECT_FALSE(enabled(6)) << "edit section folded: no new keynote";
+    EXPECT_FALSE(enabled(7)) << "edit section folded: no delete";
+    EXPECT_TRUE(enabled(8));
+
+    play(panel(), Kind::Click, 2); // unfold "Keynote Editing"
+    EXPECT_TRUE(enabled(6));
+    EXPECT_TRUE(enabled(7));
+    selectInTree({"S-100 1: SECTION"});
+    EXPECT_TRUE(enabled(6));
+    EXPECT_FALSE(enabled(7)) << "a keynote of a specification that is not custom";
+    selectInTree({"C1: CUSTOM ONE"});
+    EXPECT_TRUE(enabled(7));
+
+    EXPECT_FALSE(item(page(), 5).visible);
+    for (const std::int16_t button : {8, 9}) {
+        play(page(), Kind::ChooseRadio, button);
+        EXPECT_EQ(item(page(), 5).value, 1.0) << button;
+        EXPECT_EQ(item(page(), button).value, 0.0) << button;
+    }
+    EXPECT_EQ(recorder.kinds, (std::vector<std::uint32_t>{kind::AuditLabels, kind::Manager}));
+    Host::instance().addon->unsubscribe(&recorder);
+}
+
+TEST_F(KeynotesPaletteTest, ADoubleClickOnAKeynotePlacesEverySelectedKeynote) {
+    command(kind::Palette);
+    auto* recent = dynamic_cast<DatabasePrefs*>(findProjectPackage(DatabasePrefs::kCode));
+    ASSERT_NE(recent, nullptr);
+
+    // A group item places nothing.
+    selectInTree({"Project Vurovuza"});
+    standin::DialogAction doubleClick{Kind::DoubleClickTreeItem, kTree};
+    doubleClick.number = idOf("Project Vurovuza");
+    dialogs().play(page(), doubleClick);
+    EXPECT_TRUE(recent->recentKeynotes.empty());
+
+    // With nothing selected in the drawing the three keys are recorded and the label tool is prepared.
+    selectInTree({"1.2.3: BRICK VENEER", "1.2: WALLS", "1.3: FLOORS"});
+    doubleClick.number = idOf("1.2: WALLS");
+    dialogs().play(page(), doubleClick);
+    std::vector<TaggedIndex> placed(recent->recentKeynotes.begin(), recent->recentKeynotes.end());
+    std::sort(placed.begin(), placed.end());
+    std::vector<TaggedIndex> wanted{keyOf(brick), keyOf(walls), keyOf(floors)};
+    std::sort(wanted.begin(), wanted.end());
+    EXPECT_EQ(placed, wanted);
+}
+
+TEST_F(KeynotesPaletteTest, TheStyleMenuListsTheLiveStylesAndNamesTheChosenOne) {
+    auto* styles = dynamic_cast<LabelStyleDatabase*>(findProjectPackage(LabelStyleDatabase::kPackageCode));
+    ASSERT_NE(styles, nullptr);
+    const Guid bold = styles->insertRecord(Guid(), String("Bold Notes"), Guid());
+    const Guid plain = styles->insertRecord(Guid(), String("Plain Notes"), Guid());
+    const Guid gone = styles->insertRecord(Guid(), String("Gone Notes"), Guid());
+    styles->findRecord(gone, false)->setCut(true);
+    command(kind::Palette);
+    auto menuTexts = [&] {
+        std::vector<std::string> out;
+        for (std::uint16_t n = 1; n <= dialogs().popUpItemCount(panel(), 9); ++n)
+            out.push_back(dialogs().popUpText(panel(), 9, n));
+        return out;
+    };
+    std::vector<std::string> fixed = {"New Style\u2026", "Edit Styles\u2026", "-", "Apply \"\"",
+                                      "Update \"\"",     "Custom Settings",   "-"};
+    std::vector<std::string> texts = menuTexts();
+    ASSERT_EQ(texts.size(), 9u);
+    EXPECT_TRUE(std::equal(fixed.begin(), fixed.end(), texts.begin(), [](const std::string& a, const std::string& b) {
+        return a == "-" ? b.empty() || b == "-" : a == b;
+    }));
+    std::vector<std::string> styleNames(texts.begin() + 7, texts.end());
+    std::sort(styleNames.begin(), styleNames.end());
+    EXPECT_EQ(styleNames, (std::vector<std::string>{"Bold Notes", "Plain Notes"}));
+    LabelStyleMenu* menu = palette()->getStyleMenu();
+    EXPECT_EQ(menu->valueAt(menu->selectedIndex(0)), LabelStyleMenu::kCustom);
+    EXPECT_FALSE(prefs()->labelStyle.isValid());
+
+    const std::uint16_t boldItem = texts[7] == "Bold Notes" ? 8 : 9;
+    standin::DialogAction pick{Kind::PickPopUp, 9};
+    pick.number = boldItem;
+    dialogs().play(panel(), pick);
+    EXPECT_EQ(prefs()->labelStyle, bold);
+    texts = menuTexts();
+    EXPECT_EQ(texts[3], "Apply \"Bold Notes\"");
+    EXPECT_EQ(texts[4], "Update \"Bold Notes\"");
+    (void)plain;
+
+    // Custom Settings clears the current style.
+    pick.number = 6;
+    dialogs().play(panel(), pick);
+    EXPECT_FALSE(prefs()->labelStyle.isValid());
+    EXPECT_EQ(menuTexts()[3], "Apply \"\"");
+}
+
+TEST_F(KeynotesPaletteTest, TheEditorReopensAShownPaletteWithTheNextProjectAndFollowsPackageChanges) {
+    command(kind::Palette);
+    ASSERT_TRUE(palette()->isOpen());
+
+    // Closed with the palette shown: it opens again with the next project, showing its keynotes.
+    host_->closeProject();
+    EXPECT_FALSE(palette()->isOpen());
+    EXPECT_TRUE(prefs()->isShown);
+    host_->newProject();
+    ASSERT_TRUE(palette()->isOpen());
+    EXPECT_EQ(find(shown(page(), kTree), "1.2: WALLS"), nullptr);
+
+    // A change of 'KNDB' refreshes the open palette.
+    findProjectKeynotesPrefs()->textCaseType = KeynotesPrefs::upper;
+    findProjectKeynotesPrefs()->isCaseApplied = true;
+    add("7", "Doors");
+    Event changed(EventType(KeynoteDatabase::kPackageCode, 0));
+    Host::instance().addon->publish(changed);
+    EXPECT_NE(find(shown(page(), kTree), "7: DOORS"), nullptr);
+
+    // Closed with the palette hidden: it stays hidden.
+    palette()->close();
+    host_->closeProject();
+    EXPECT_FALSE(prefs()->isShown);
+    host_->newProject();
+    EXPECT_FALSE(palette()->isOpen());
+    Host::instance().addon->publish(changed); // nothing with the palette closed
+    EXPECT_FALSE(palette()->isOpen());
+}
+
+TEST_F(KeynotesPaletteTest, AChangeOfTheProjectDatabaseSweepsTheRecordedDeletionsAndRefreshesThePalette) {
+    command(kind::Palette);
+    ASSERT_NE(find(shown(page(), kTree), "1.2.3: BRICK VENEER"), nullptr);
+    DeletedDatabase* deleted = findProjectDeletedRecords();
+    ASSERT_NE(deleted, nullptr);
+    deleted->notePurged(KeynoteDatabase::kPackageCode, keyOf(brick).getGuid());
+    host_->raiseProjectEvent(0x10000);
+    EXPECT_EQ(db()->findRecord(keyOf(brick), false), nullptr);
+    EXPECT_NE(db()->findRecord(keyOf(walls), false), nullptr);
+    EXPECT_EQ(find(shown(page(), kTree), "1.2.3: BRICK VENEER"), nullptr);
+    EXPECT_TRUE(findProjectKeynotesPrefs()->observed);
+}
