@@ -1540,9 +1540,32 @@ hostapi::UserData userDataFromJson(const Fields& u) {
     return data;
 }
 
+// The parts of an element or a tool default that differ from a new element's: the kind records of its
+// type member by member, its memo, its parameters and its data block.
+template <class Held>
+void putRecordParts(json& j, std::int32_t type, const hostapi::ElementRecord& e, const Held& held) {
+    static const hostapi::ElementRecord defaultRecord;
+    standin::typeRecords(
+        type,
+        [&](std::string_view key, const auto& record, const auto& defaults) {
+            if (!(record == defaults))
+                j[std::string(key)] = kindRecordToJson(record, defaults);
+        },
+        e, defaultRecord);
+    if (!held.memo.empty())
+        j["memo"] = memoToJson(held.memo);
+    if (!held.parameters.empty()) {
+        json parameters = json::array();
+        for (const auto& parameter : held.parameters)
+            parameters.push_back(parameterToJson(parameter));
+        j["parameters"] = std::move(parameters);
+    }
+    if (held.userData)
+        j["userData"] = userDataToJson(*held.userData);
+}
+
 json elementsToJson(const standin::ElementStore& store) {
     json list = json::array();
-    const hostapi::ElementRecord defaultRecord;
     for (const auto& [guid, stored] : store.elements) {
         const hostapi::ElementRecord& e = stored.record;
         const hostapi::ElementHeader& h = e.header;
@@ -1565,23 +1588,7 @@ json elementsToJson(const standin::ElementStore& store) {
         if (h.flags)
             j["flags"] = h.flags;
         putGuid(j, "renovationGuid", h.renovationGuid);
-        standin::typeRecords(
-            h.typeID,
-            [&](std::string_view key, const auto& record, const auto& defaults) {
-                if (!(record == defaults))
-                    j[std::string(key)] = kindRecordToJson(record, defaults);
-            },
-            e, defaultRecord);
-        if (!stored.memo.empty())
-            j["memo"] = memoToJson(stored.memo);
-        if (!stored.parameters.empty()) {
-            json parameters = json::array();
-            for (const auto& parameter : stored.parameters)
-                parameters.push_back(parameterToJson(parameter));
-            j["parameters"] = std::move(parameters);
-        }
-        if (stored.userData)
-            j["userData"] = userDataToJson(*stored.userData);
+        putRecordParts(j, h.typeID, e, stored);
         list.push_back(std::move(j));
     }
     return list;
@@ -1663,27 +1670,10 @@ using ToolDefaults = std::map<std::pair<std::int16_t, std::uint32_t>, standin::T
 
 json toolDefaultsToJson(const ToolDefaults& table) {
     json list = json::array();
-    const hostapi::ElementRecord defaultRecord;
     for (const auto& [key, tool] : table) {
         const hostapi::ElementRecord& e = tool.record;
         json j = {{"type", key.first}, {"variation", variationToJson(key.second)}, {"layer", e.header.layer}};
-        standin::typeRecords(
-            key.first,
-            [&](std::string_view name, const auto& record, const auto& defaults) {
-                if (!(record == defaults))
-                    j[std::string(name)] = kindRecordToJson(record, defaults);
-            },
-            e, defaultRecord);
-        if (!tool.memo.empty())
-            j["memo"] = memoToJson(tool.memo);
-        if (!tool.parameters.empty()) {
-            json parameters = json::array();
-            for (const auto& parameter : tool.parameters)
-                parameters.push_back(parameterToJson(parameter));
-            j["parameters"] = std::move(parameters);
-        }
-        if (tool.userData)
-            j["userData"] = userDataToJson(*tool.userData);
+        putRecordParts(j, key.first, e, tool);
         list.push_back(std::move(j));
     }
     return list;
