@@ -62,8 +62,8 @@ public:
             const std::string kind = word();
             Resource r;
             r.where = file_ + ":" + std::to_string(startLine);
-            if (kind == "STRS") {
-                r.type = "STRS";
+            if (kind == "STRS" || kind == "DLGH") { // a dialog's help texts are a text list by item
+                r.type = kind;
                 r.id = number();
                 expect('{');
                 std::vector<std::string> items;

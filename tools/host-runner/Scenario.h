@@ -23,7 +23,10 @@ struct Action {
         RunTasks,
         Quit,
         DialogScript,
-        ShowModuleData
+        ShowModuleData,
+        Drag,
+        Rotate,
+        Delete
     } kind;
     std::string path; // its place in the file: "actions[2]"
     std::int16_t menuId = 0;
@@ -32,6 +35,9 @@ struct Action {
     std::int32_t code = 0;
     std::int32_t param = 0;
     standin::DialogScript dialog;
+    std::vector<std::string> elements; // "drag", "rotate", "delete": the elements by their ID texts
+    double x = 0.0, y = 0.0;           // "drag": the displacement; "rotate": the centre
+    double angle = 0.0;                // "rotate": radians, counter-clockwise
     std::string describe() const;
 };
 
@@ -77,6 +83,8 @@ private:
     std::string failureReason(hostapi::Result answer, std::size_t logFrom) const;
     // Each add-on's stored module data blocks: as text when a block begins with "<", else its size.
     void printModuleData();
+    // The user's drag, rotation or delete of the action's elements; "" or why it could not be done.
+    std::string editElements(const Action& a);
 
     standin::Host& host_;
     std::ostream& out_;
