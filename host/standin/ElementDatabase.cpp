@@ -39,7 +39,6 @@ void ElementDatabase::reset() {
     selectionHandlers_.clear();
     observers_.clear();
     newElementWatches_.clear();
-    observed_.clear();
     observeAll_ = false;
     renovationHidden_.clear();
     boxes_.clear();
@@ -458,6 +457,7 @@ Result ElementDatabase::deleteElements(const std::vector<hostapi::Guid>& guids) 
         item.parent = it->second.record;
         item.parentMemo = it->second.memo;
         item.parentUserData = it->second.userData;
+        item.observed = it->second.observed;
         items.push_back(std::move(item));
         elements_.erase(it);
     }
@@ -503,6 +503,7 @@ Result ElementDatabase::editElements(const std::vector<hostapi::Guid>& guids, co
     for (const hostapi::Guid& guid : guids) {
         Stored copy = elements_[guid];
         copy.record.header.guid = nextGuid();
+        copy.observed = false; // a copy is a new element, which nobody observes yet
         copy.record.wall.begin.x += dx;
         copy.record.wall.begin.y += dy;
         copy.record.wall.end.x += dx;
@@ -607,15 +608,16 @@ Result ElementDatabase::installNewElementNotification(std::int16_t typeID, std::
 }
 
 Result ElementDatabase::attachObserver(const hostapi::Guid& guid) {
-    if (!elements_.count(guid))
+    auto it = elements_.find(guid);
+    if (it == elements_.end())
         return err::General;
-    if (std::find(observed_.begin(), observed_.end(), guid) == observed_.end())
-        observed_.push_back(guid);
+    it->second.observed = true;
     return err::NoError;
 }
 
 Result ElementDatabase::detachObserver(const hostapi::Guid& guid) {
-    observed_.erase(std::remove(observed_.begin(), observed_.end(), guid), observed_.end());
+    if (auto it = elements_.find(guid); it != elements_.end())
+        it->second.observed = false;
     return err::NoError;
 }
 
@@ -683,8 +685,9 @@ void ElementDatabase::deliver(const NotificationItem& item) {
         targets.push_back(Observer{h, owner});
     };
     const bool series = item.code == hostapi::elemnotify::BeginSeries || item.code == hostapi::elemnotify::EndSeries;
+    const auto stored = elements_.find(item.header.guid);
     const bool observed =
-        observeAll_ || std::find(observed_.begin(), observed_.end(), item.header.guid) != observed_.end();
+        observeAll_ || (item.observed ? *item.observed : stored != elements_.end() && stored->second.observed);
     if (series || observed)
         for (const Observer& o : observers_)
             addTarget(o.handler, o.owner);
