@@ -41,6 +41,8 @@ void ElementDatabase::reset() {
     newElementWatches_.clear();
     observeAll_ = false;
     renovationHidden_.clear();
+    dying_.clear();
+    observedGone_.clear();
     boxes_.clear();
     nodes_.clear();
     extraParts_.clear();
@@ -457,7 +459,8 @@ Result ElementDatabase::deleteElements(const std::vector<hostapi::Guid>& guids) 
         item.parent = it->second.record;
         item.parentMemo = it->second.memo;
         item.parentUserData = it->second.userData;
-        item.observed = it->second.observed;
+        if (it->second.observed)
+            observedGone_.insert(guid);
         items.push_back(std::move(item));
         elements_.erase(it);
     }
@@ -686,8 +689,8 @@ void ElementDatabase::deliver(const NotificationItem& item) {
     };
     const bool series = item.code == hostapi::elemnotify::BeginSeries || item.code == hostapi::elemnotify::EndSeries;
     const auto stored = elements_.find(item.header.guid);
-    const bool observed =
-        observeAll_ || (item.observed ? *item.observed : stored != elements_.end() && stored->second.observed);
+    const bool observed = observeAll_ || (stored != elements_.end() ? stored->second.observed
+                                                                    : observedGone_.count(item.header.guid) != 0);
     if (series || observed)
         for (const Observer& o : observers_)
             addTarget(o.handler, o.owner);
@@ -724,19 +727,23 @@ void ElementDatabase::deliverSeries(const std::vector<NotificationItem>& items, 
         const void* value;
         ~Restore() { slot = value; }
     } restore{skip_, previous};
-    // The elements this series reports deleted still answer their relations until its end is delivered.
+    // The elements this series reports deleted still answer their relations until its end is delivered;
+    // afterwards nothing of them is kept.
     std::vector<hostapi::Guid> deleted;
     for (const NotificationItem& item : items)
         if (item.code == hostapi::elemnotify::Deleted && dying_.insert(item.header.guid).second)
             deleted.push_back(item.header.guid);
     struct Forget {
         std::set<hostapi::Guid>& dying;
+        std::set<hostapi::Guid>& gone;
         const std::vector<hostapi::Guid>& guids;
         ~Forget() {
-            for (const hostapi::Guid& g : guids)
+            for (const hostapi::Guid& g : guids) {
                 dying.erase(g);
+                gone.erase(g);
+            }
         }
-    } forget{dying_, deleted};
+    } forget{dying_, observedGone_, deleted};
     NotificationItem begin;
     begin.code = hostapi::elemnotify::BeginSeries;
     deliver(begin);

@@ -30,9 +30,6 @@ struct NotificationItem {
     std::optional<hostapi::ElementRecord> parent;
     std::optional<MemoParts> parentMemo;
     std::optional<hostapi::UserData> parentUserData;
-    // Whether the element was observed, for an element no longer stored (a deleted one); else its
-    // stored state answers.
-    std::optional<bool> observed;
 };
 
 // One delivery to an observer, as the log keeps it.
@@ -260,7 +257,8 @@ private:
     std::vector<SelectionWatch> selectionHandlers_;
     std::vector<Observer> observers_;
     std::vector<NewWatch> newElementWatches_;
-    std::set<hostapi::Guid> dying_; // see isBeingDeleted
+    std::set<hostapi::Guid> dying_;        // see isBeingDeleted
+    std::set<hostapi::Guid> observedGone_; // deleted while observed: their delete series still reaches observers
     bool observeAll_ = false;
     std::map<hostapi::Guid, std::uint32_t> renovationHidden_;
     struct FollowUp {
