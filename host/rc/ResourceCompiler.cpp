@@ -64,7 +64,7 @@ public:
             const std::string kind = word();
             Resource r;
             r.where = file_ + ":" + std::to_string(startLine);
-            if (kind == "STRS" || kind == "DLGH") {
+            if (kind == "STRS" || kind == "DLGH") { // a dialog's help texts are a text list by item
                 r.type = kind;
                 r.id = number();
                 expect('{');

@@ -1,6 +1,7 @@
 #include "standin/ElementDatabase.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <iterator>
@@ -38,9 +39,10 @@ void ElementDatabase::reset() {
     selectionHandlers_.clear();
     observers_.clear();
     newElementWatches_.clear();
-    observed_.clear();
     observeAll_ = false;
     renovationHidden_.clear();
+    dying_.clear();
+    observedGone_.clear();
     boxes_.clear();
     nodes_.clear();
     extraParts_.clear();
@@ -459,6 +461,8 @@ Result ElementDatabase::deleteElements(const std::vector<hostapi::Guid>& guids) 
         item.parent = it->second.record;
         item.parentMemo = it->second.memo;
         item.parentUserData = it->second.userData;
+        if (it->second.observed)
+            observedGone_.insert(guid);
         items.push_back(std::move(item));
         elements_.erase(it);
     }
@@ -477,11 +481,21 @@ Result ElementDatabase::editElements(const std::vector<hostapi::Guid>& guids, co
             selection->push_back(hostapi::Neighbour{type > 0 && type < 32 ? kFirstSelectionCode[type] : 0, g, 1, 0});
         }
     };
-    if (edit.typeID != hostapi::fourCC("DRAG"))
-        return err::General; // the stand-in applies moves and copies so far
+    const bool rotation = edit.typeID == hostapi::fourCC("ROTZ");
+    if (edit.typeID != hostapi::fourCC("DRAG") && !rotation)
+        return err::General; // the stand-in applies moves, rotations and copies of moves so far
     for (const hostapi::Guid& guid : guids)
         if (!elements_.count(guid))
             return err::General;
+    if (rotation) {
+        if (!edit.withDelete)
+            return err::General;
+        const double angle = std::atan2(edit.end.y - edit.origin.y, edit.end.x - edit.origin.x) -
+                             std::atan2(edit.begin.y - edit.origin.y, edit.begin.x - edit.origin.x);
+        rotateElements(guids, edit.origin, angle);
+        answer(guids);
+        return err::NoError;
+    }
     const double dx = edit.end.x - edit.begin.x;
     const double dy = edit.end.y - edit.begin.y;
     if (edit.withDelete) {
@@ -494,6 +508,7 @@ Result ElementDatabase::editElements(const std::vector<hostapi::Guid>& guids, co
     for (const hostapi::Guid& guid : guids) {
         Stored copy = elements_[guid];
         copy.record.header.guid = nextGuid();
+        copy.observed = false; // a copy is a new element, which nobody observes yet
         copy.record.wall.begin.x += dx;
         copy.record.wall.begin.y += dy;
         copy.record.wall.end.x += dx;
@@ -598,15 +613,16 @@ Result ElementDatabase::installNewElementNotification(std::int16_t typeID, std::
 }
 
 Result ElementDatabase::attachObserver(const hostapi::Guid& guid) {
-    if (!elements_.count(guid))
+    auto it = elements_.find(guid);
+    if (it == elements_.end())
         return err::General;
-    if (std::find(observed_.begin(), observed_.end(), guid) == observed_.end())
-        observed_.push_back(guid);
+    it->second.observed = true;
     return err::NoError;
 }
 
 Result ElementDatabase::detachObserver(const hostapi::Guid& guid) {
-    observed_.erase(std::remove(observed_.begin(), observed_.end(), guid), observed_.end());
+    if (auto it = elements_.find(guid); it != elements_.end())
+        it->second.observed = false;
     return err::NoError;
 }
 
@@ -674,8 +690,9 @@ void ElementDatabase::deliver(const NotificationItem& item) {
         targets.push_back(Observer{h, owner});
     };
     const bool series = item.code == hostapi::elemnotify::BeginSeries || item.code == hostapi::elemnotify::EndSeries;
-    const bool observed =
-        observeAll_ || std::find(observed_.begin(), observed_.end(), item.header.guid) != observed_.end();
+    const auto stored = elements_.find(item.header.guid);
+    const bool observed = observeAll_ || (stored != elements_.end() ? stored->second.observed
+                                                                    : observedGone_.count(item.header.guid) != 0);
     if (series || observed)
         for (const Observer& o : observers_)
             addTarget(o.handler, o.owner);
@@ -712,6 +729,23 @@ void ElementDatabase::deliverSeries(const std::vector<NotificationItem>& items, 
         const void* value;
         ~Restore() { slot = value; }
     } restore{skip_, previous};
+    // The elements this series reports deleted still answer their relations until its end is delivered;
+    // afterwards nothing of them is kept.
+    std::vector<hostapi::Guid> deleted;
+    for (const NotificationItem& item : items)
+        if (item.code == hostapi::elemnotify::Deleted && dying_.insert(item.header.guid).second)
+            deleted.push_back(item.header.guid);
+    struct Forget {
+        std::set<hostapi::Guid>& dying;
+        std::set<hostapi::Guid>& gone;
+        const std::vector<hostapi::Guid>& guids;
+        ~Forget() {
+            for (const hostapi::Guid& g : guids) {
+                dying.erase(g);
+                gone.erase(g);
+            }
+        }
+    } forget{dying_, observedGone_, deleted};
     NotificationItem begin;
     begin.code = hostapi::elemnotify::BeginSeries;
     deliver(begin);
@@ -742,11 +776,34 @@ void ElementDatabase::raiseSeries(const std::vector<NotificationItem>& items) {
     }
 }
 
-void ElementDatabase::dragElements(const std::vector<hostapi::Guid>& guids, double dx, double dy) {
+namespace {
+// Maps every plan point the stand-in keeps of an element (a wall's ends, an object's position, a label's
+// points) and turns its angles by the turn.
+template <class Map> void transformRecord(hostapi::ElementRecord& r, const Map& map, double turn) {
+    for (hostapi::Coord* c : {&r.wall.begin, &r.wall.end, &r.object.position, &r.label.begin, &r.label.middle,
+                              &r.label.end, &r.label.pointD})
+        *c = map(*c);
+    r.object.angle += turn;
+    r.label.angle += turn;
+    r.label.textAngle += turn;
+}
+
+std::function<hostapi::Coord(hostapi::Coord)> moveBy(double dx, double dy) {
+    return [dx, dy](hostapi::Coord c) { return hostapi::Coord{c.x + dx, c.y + dy}; };
+}
+
+std::function<hostapi::Coord(hostapi::Coord)> turnAbout(hostapi::Coord centre, double angle) {
+    const double cs = std::cos(angle), sn = std::sin(angle);
+    return [=](hostapi::Coord c) {
+        const double x = c.x - centre.x, y = c.y - centre.y;
+        return hostapi::Coord{centre.x + x * cs - y * sn, centre.y + x * sn + y * cs};
+    };
+}
+} // namespace
+
+void ElementDatabase::editSeries(const std::vector<hostapi::Guid>& guids, const hostapi::EditRecord& edit,
+                                 const std::function<hostapi::Coord(hostapi::Coord)>& map, double turn) {
     std::vector<NotificationItem> items;
-    hostapi::EditRecord edit;
-    edit.typeID = hostapi::fourCC("DRAG");
-    edit.displacement = hostapi::Coord{dx, dy};
     for (const hostapi::Guid& guid : guids) {
         auto it = elements_.find(guid);
         if (it == elements_.end())
@@ -759,12 +816,7 @@ void ElementDatabase::dragElements(const std::vector<hostapi::Guid>& guids, doub
         item.parentUserData = it->second.userData;
         elements_.changed(guid);
         hostapi::ElementRecord& r = it->second.record;
-        r.wall.begin.x += dx;
-        r.wall.begin.y += dy;
-        r.wall.end.x += dx;
-        r.wall.end.y += dy;
-        r.object.position.x += dx;
-        r.object.position.y += dy;
+        transformRecord(r, map, turn);
         ++r.header.modificationStamp;
         item.header = r.header;
         items.push_back(std::move(item));
@@ -787,6 +839,21 @@ bool ElementDatabase::userSelects(const std::vector<hostapi::Guid>& guids) {
     for (const SelectionWatch& w : handlers)
         schedule(w.owner, "selection", [&] { return w.handler(last); });
     return true;
+}
+
+void ElementDatabase::dragElements(const std::vector<hostapi::Guid>& guids, double dx, double dy) {
+    hostapi::EditRecord edit;
+    edit.typeID = hostapi::fourCC("DRAG");
+    edit.displacement = hostapi::Coord{dx, dy};
+    editSeries(guids, edit, moveBy(dx, dy), 0.0);
+}
+
+void ElementDatabase::rotateElements(const std::vector<hostapi::Guid>& guids, hostapi::Coord centre, double angle) {
+    hostapi::EditRecord edit;
+    edit.typeID = hostapi::fourCC("ROTZ");
+    edit.basePoint = centre;
+    edit.rotation = hostapi::Coord{std::cos(angle), std::sin(angle)};
+    editSeries(guids, edit, turnAbout(centre, angle), angle);
 }
 
 void ElementDatabase::raiseSelectionChange(const hostapi::Neighbour& selected) {

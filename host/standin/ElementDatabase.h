@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,8 @@ public:
     // An element's memo parts as stored (null for an unknown element).
     const MemoParts* memoParts(const hostapi::Guid& guid) const;
     bool contains(const hostapi::Guid& guid) const { return elements_.count(guid) != 0; }
+    // Deleted by the series being delivered: it still answers its relations until that series ends.
+    bool isBeingDeleted(const hostapi::Guid& guid) const { return dying_.count(guid) != 0; }
     // The stored element's record, for the host's own bookkeeping (team-work owners) and tests; null
     // when there is none. The record may be written through the pointer until the next call.
     hostapi::ElementRecord* stored(const hostapi::Guid& guid) {
@@ -161,6 +164,9 @@ public:
     void raiseSeries(const std::vector<NotificationItem>& items);
     // The user drags elements by a displacement: a series of code 4 items with a 'DRAG' record.
     void dragElements(const std::vector<hostapi::Guid>& guids, double dx, double dy);
+    // The user rotates elements about a centre by an angle (radians, counter-clockwise): a series of code
+    // 4 items with a 'ROTZ' record (the centre as base point, the direction the x axis turns into).
+    void rotateElements(const std::vector<hostapi::Guid>& guids, hostapi::Coord centre, double angle);
     // The user selects an element: the selection becomes it and the selection handlers are called.
     void raiseSelectionChange(const hostapi::Neighbour& selected);
     // The user selects these elements (none: deselects all): the selection becomes them, each with its
@@ -239,6 +245,9 @@ private:
                 const hostapi::Guid& renovationFilter) const;
     void deliver(const NotificationItem& item);
     void deliverSeries(const std::vector<NotificationItem>& items, const void* skip);
+    // One user edit: each listed element's points mapped and angles turned, reported as code 4 items.
+    void editSeries(const std::vector<hostapi::Guid>& guids, const hostapi::EditRecord& edit,
+                    const std::function<hostapi::Coord(hostapi::Coord)>& map, double turn);
     hostapi::Result schedule(const void* owner, const char* kind, const std::function<hostapi::Result()>& call);
     // New handles in the record for the stored parts the read mask names (0: all), parameters included.
     void handOutMemo(const MemoParts& parts, const std::vector<PartParameter>* parameters, std::uint64_t mask,
@@ -252,7 +261,8 @@ private:
     std::vector<SelectionWatch> selectionHandlers_;
     std::vector<Observer> observers_;
     std::vector<NewWatch> newElementWatches_;
-    std::vector<hostapi::Guid> observed_;
+    std::set<hostapi::Guid> dying_;        // see isBeingDeleted
+    std::set<hostapi::Guid> observedGone_; // deleted while observed: their delete series still reaches observers
     bool observeAll_ = false;
     std::map<hostapi::Guid, std::uint32_t> renovationHidden_;
     struct FollowUp {

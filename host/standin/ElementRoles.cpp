@@ -165,7 +165,7 @@ Result ElementRoles::unrelate(const hostapi::ElementRelation& relation) {
 Result ElementRoles::related(const ElementDatabase& db, const hostapi::Guid& guid,
                              std::vector<hostapi::Guid>& out) const {
     out.clear();
-    if (!db.contains(guid))
+    if (!db.contains(guid) && !db.isBeingDeleted(guid))
         return err::General;
     if (auto from = relations_.find(guid); from != relations_.end())
         for (const hostapi::ElementRelation& r : from->second)

@@ -21,6 +21,9 @@ struct StoredElement {
     std::vector<PartParameter> parameters;
     hostapi::ElementQuantity quantities;
     std::vector<hostapi::CompositeQuantity> composites;
+    // Observed by the add-ons' element observers ('attachObserver'): kept with the element, so saved and
+    // opened with the project.
+    bool observed = false;
 };
 
 using ElementMap = std::map<hostapi::Guid, StoredElement>;

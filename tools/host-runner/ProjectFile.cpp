@@ -1585,6 +1585,8 @@ json elementsToJson(const standin::ElementStore& store) {
         putGuid(j, "hotlink", h.hotlinkGuid);
         if (!e.idText.empty())
             j["id"] = e.idText;
+        if (stored.observed)
+            j["observed"] = true;
         if (h.flags)
             j["flags"] = h.flags;
         putGuid(j, "renovationGuid", h.renovationGuid);
@@ -1600,10 +1602,10 @@ void elementsFromJson(const Fields& top, const standin::DatabaseRegistry& views,
     const Json& list = top.list("elements");
     standin::ElementStore store;
     // The element's own keys and the keys of every kind record: a record the type does not carry is refused.
-    std::vector<std::string_view> keys = {"guid",   "type",           "variation", "stamp",         "storey",
-                                          "layer",  "renovation",     "owner",     "lockedByOther", "drawIndex",
-                                          "locked", "home",           "group",     "hotlink",       "id",
-                                          "flags",  "renovationGuid", "memo",      "userData",      "parameters"};
+    std::vector<std::string_view> keys = {
+        "guid",  "type",          "variation",      "stamp",  "storey",   "layer",      "renovation",
+        "owner", "lockedByOther", "drawIndex",      "locked", "home",     "group",      "hotlink",
+        "id",    "flags",         "renovationGuid", "memo",   "userData", "parameters", "observed"};
     const std::size_t ownKeys = keys.size();
     {
         const hostapi::ElementRecord probe;
@@ -1638,6 +1640,7 @@ void elementsFromJson(const Fields& top, const standin::DatabaseRegistry& views,
         h.groupGuid = optionalGuid(f, "group");
         h.hotlinkGuid = optionalGuid(f, "hotlink");
         e.idText = f.text("id", "");
+        stored.observed = f.boolean("observed", false);
         h.flags = f.number<std::uint8_t>("flags", 0);
         h.renovationGuid = optionalGuid(f, "renovationGuid");
         for (std::size_t k = ownKeys; k < keys.size(); ++k) {

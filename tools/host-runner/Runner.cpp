@@ -56,6 +56,12 @@ Actions:
   {"projectEvent": {"code": 8, "param": 1}}  the same with a parameter
   {"answerAlert": 1}                         the user will answer the next alert with button 1, 2 or 3
   {"runTasks": -1}                           run the host's pending tasks (a count, or -1 for all)
+  {"drag": {"elements": ["W1"], "dx": 1, "dy": 0}}
+                                             the user drags the elements (by their "id" texts)
+  {"rotate": {"elements": ["S1"], "centre": [0, 0], "angle": 1.5708}}
+                                             the user rotates them about the centre (radians,
+                                             counter-clockwise)
+  {"delete": {"elements": ["W1"]}}           the user deletes them
   "showModuleData"                           print each add-on's stored module data (text when it
                                              begins with "<", else its size)
   {"select": ["W-001", "S-001"]}             the user selects the elements of those ids (the project

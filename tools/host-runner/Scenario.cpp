@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <locale>
 #include <ostream>
 #include <sstream>
 
@@ -153,6 +154,35 @@ Action parseAction(const Json& item, const std::string& origin, const std::strin
                 a.names.push_back(names[i].get<std::string>());
             }
         }
+    } else if (key == "drag" || key == "rotate" || key == "delete") {
+        const Fields edit(value, origin, at);
+        const Json& list = edit.list("elements");
+        if (list.empty())
+            edit.refuse("elements", "names no element");
+        for (std::size_t n = 0; n < list.size(); ++n) {
+            const std::string item = indexPath(edit.path("elements"), n);
+            if (!list[n].is_string() || list[n].get_ref<const std::string&>().empty())
+                refuse(origin, item, "an element is named by its ID text, not " + shortText(list[n]));
+            a.elements.push_back(list[n].get<std::string>());
+        }
+        if (key == "drag") {
+            edit.allow({"elements", "dx", "dy"});
+            a.kind = Action::Kind::Drag;
+            a.x = edit.real("dx", 0.0);
+            a.y = edit.real("dy", 0.0);
+        } else if (key == "rotate") {
+            edit.allow({"elements", "centre", "angle"});
+            a.kind = Action::Kind::Rotate;
+            const Json& centre = edit.list("centre");
+            if (centre.size() != 2)
+                edit.refuse("centre", "the centre is [x, y], not " + shortText(centre));
+            a.x = realNumber(centre[0], origin, indexPath(edit.path("centre"), 0));
+            a.y = realNumber(centre[1], origin, indexPath(edit.path("centre"), 1));
+            a.angle = realNumber(edit.required("angle"), origin, edit.path("angle"));
+        } else {
+            edit.allow({"elements"});
+            a.kind = Action::Kind::Delete;
+        }
     } else if (key == "save" || key == "quit" || key == "showModuleData") {
         refuse(origin, at, "takes no value: write the action as the text \"" + key + "\"");
     } else {
@@ -185,6 +215,22 @@ std::int64_t momentValue(const Json& value, const std::string& origin, const std
     const auto moment = std::chrono::sys_days(date) + std::chrono::hours(hour) + std::chrono::minutes(minute) +
                         std::chrono::seconds(second);
     return std::chrono::duration_cast<std::chrono::microseconds>(moment.time_since_epoch()).count();
+}
+
+std::string joinIds(const std::vector<std::string>& ids) {
+    std::string text;
+    for (const std::string& id : ids)
+        text += (text.empty() ? "\"" : ", \"") + id + "\"";
+    return text;
+}
+
+// A number as the scenario gives it, locale-free and short ("1", "-0.5", "1.5708").
+std::string numberText(double value) {
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out.precision(10);
+    out << value;
+    return out.str();
 }
 
 std::string hexCode(hostapi::Result code) {
@@ -229,6 +275,13 @@ std::string Action::describe() const {
     case Kind::ShowElements:
         return std::string("show the elements of ") + databaseKindName(databaseKind) +
                (text.empty() ? "" : " " + quoted(text));
+    case Kind::Drag:
+        return "drag " + joinIds(elements) + " by (" + numberText(x) + ", " + numberText(y) + ")";
+    case Kind::Rotate:
+        return "rotate " + joinIds(elements) + " about (" + numberText(x) + ", " + numberText(y) + ") by " +
+               numberText(angle);
+    case Kind::Delete:
+        return "delete " + joinIds(elements);
     }
     return {};
 }
@@ -540,6 +593,11 @@ bool ScenarioPlayer::play(const Scenario& scenario, SaveFunction save, void* con
         case Action::Kind::ShowElements:
             printElements(a);
             break;
+        case Action::Kind::Drag:
+        case Action::Kind::Rotate:
+        case Action::Kind::Delete:
+            failure = editElements(a);
+            break;
         }
         if (answer != 0)
             failure = failureReason(answer, logFrom);
@@ -579,6 +637,26 @@ bool ScenarioPlayer::play(const Scenario& scenario, SaveFunction save, void* con
     }
     dialogScripts_.clear();
     return ok;
+}
+
+std::string ScenarioPlayer::editElements(const Action& a) {
+    std::vector<hostapi::Guid> guids;
+    for (const std::string& id : a.elements) {
+        const auto& stored = host_.model().project.elements.elements;
+        const auto it = std::find_if(stored.begin(), stored.end(),
+                                     [&](const auto& entry) { return entry.second.record.idText == id; });
+        if (it == stored.end())
+            return "no element has the ID \"" + id + "\"";
+        guids.push_back(it->first);
+    }
+    standin::ElementDatabase& elements = standin::elementAreas().elements;
+    if (a.kind == Action::Kind::Drag)
+        elements.dragElements(guids, a.x, a.y);
+    else if (a.kind == Action::Kind::Rotate)
+        elements.rotateElements(guids, hostapi::Coord{a.x, a.y}, a.angle);
+    else if (const hostapi::Result answer = elements.deleteElements(guids); answer != 0)
+        return "the host could not delete them (" + hexCode(answer) + ")";
+    return {};
 }
 
 void ScenarioPlayer::idle(const Scenario& scenario) {

@@ -26,7 +26,10 @@ struct Action {
         ShowModuleData,
         Select,
         Current,
-        ShowElements
+        ShowElements,
+        Drag,
+        Rotate,
+        Delete
     } kind;
     std::string path; // its place in the file: "actions[2]"
     std::int16_t menuId = 0;
@@ -38,6 +41,9 @@ struct Action {
     std::vector<std::string> names; // select: the elements' ids; showElements: the parameters shown
     bool related = false;           // select: the elements the host relates to the element `text` names
     std::int32_t databaseKind = 0;  // current, showElements: the database, with its name in `text`
+    std::vector<std::string> elements; // "drag", "rotate", "delete": the elements by their ID texts
+    double x = 0.0, y = 0.0;           // "drag": the displacement; "rotate": the centre
+    double angle = 0.0;                // "rotate": radians, counter-clockwise
     std::string describe() const;
 };
 
@@ -90,6 +96,8 @@ private:
     std::string select(const Action& a);
     // Every element of the action's database: type, part, the named parameters, user data in text.
     void printElements(const Action& a);
+    // The user's drag, rotation or delete of the action's elements; "" or why it could not be done.
+    std::string editElements(const Action& a);
 
     standin::Host& host_;
     std::ostream& out_;

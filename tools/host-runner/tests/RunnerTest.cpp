@@ -325,6 +325,15 @@ TEST(Scenario, BadActionsNameTheirPlace) {
          "s.json: actions[0].dialog: a dialog script names a \"resource\" or a \"title\""},
         {R"({"actions":[{"dialog":{"resource":99999,"actions":[]}}]})",
          "s.json: actions[0].dialog.resource: 99999 is out of range"},
+        {R"({"actions":[{"drag":{"dx":1}}]})", "s.json: actions[0].drag.elements: missing"},
+        {R"({"actions":[{"drag":{"elements":[],"dx":1}}]})", "s.json: actions[0].drag.elements: names no element"},
+        {R"({"actions":[{"drag":{"elements":["W",3]}}]})",
+         "s.json: actions[0].drag.elements[1]: an element is named by its ID text"},
+        {R"({"actions":[{"drag":{"elements":["W"],"dz":1}}]})", "s.json: actions[0].drag.dz: unknown key"},
+        {R"({"actions":[{"rotate":{"elements":["W"],"centre":[0],"angle":1}}]})",
+         "s.json: actions[0].rotate.centre: the centre is [x, y]"},
+        {R"({"actions":[{"rotate":{"elements":["W"],"centre":[0,0]}}]})", "s.json: actions[0].rotate.angle: missing"},
+        {R"({"actions":[{"delete":{"elements":["W"],"dx":1}}]})", "s.json: actions[0].delete.dx: unknown key"},
         {R"({"actions":["quit","save"]})", "s.json: actions[1]: comes after \"quit\""},
         {R"({"actions":[],"continueOnErrors":true})", "s.json: continueOnErrors: unknown key"},
         {R"({"actions":[],"continueOnError":1})", "s.json: continueOnError: must be true or false"},
@@ -622,6 +631,53 @@ TEST_F(RunnerRun, AnUnreadableSettingsFileIsShownWithTheAddonThatKeptIt) {
     EXPECT_EQ(TempDir::read(settings + ".bad"), broken);
 }
 
+TEST(Scenario, ElementActionsTakeTheirElementsAndGeometry) {
+    const auto s = runner::parseScenario(R"({"actions":[{"drag":{"elements":["W-1","S-1"],"dx":1.5}},
+        {"rotate":{"elements":["S-1"],"centre":[2,-1],"angle":1.5}}, {"delete":{"elements":["W-1"]}}]})",
+                                         "s");
+    ASSERT_EQ(s.actions.size(), 3u);
+    EXPECT_EQ(s.actions[0].kind, runner::Action::Kind::Drag);
+    EXPECT_EQ(s.actions[0].elements, (std::vector<std::string>{"W-1", "S-1"}));
+    EXPECT_EQ(s.actions[0].x, 1.5);
+    EXPECT_EQ(s.actions[0].y, 0);
+    EXPECT_EQ(s.actions[1].kind, runner::Action::Kind::Rotate);
+    EXPECT_EQ(s.actions[1].describe(), "rotate \"S-1\" about (2, -1) by 1.5");
+    EXPECT_EQ(s.actions[2].describe(), "delete \"W-1\"");
+}
+
+TEST_F(RunnerRun, TheUserDragsRotatesAndDeletesElementsByTheirIds) {
+    const std::string elements = R"(,"elements":[
+        {"guid":"454C454D-0000-0000-0000-000000000001","type":1,"id":"W-1","observed":true,
+         "wall":{"begin":[0,0],"end":[4,0]}},
+        {"guid":"454C454D-0000-0000-0000-000000000002","type":6,"id":"O-1","object":{"position":[1,0]}},
+        {"guid":"454C454D-0000-0000-0000-000000000003","type":6,"id":"O-2","object":{"position":[5,5]}}])";
+    const std::string p = dir.write("elements.json", projectText("", elements));
+    const std::string s = dir.write("edit.json", R"({"actions":[{"drag":{"elements":["W-1","O-1"],"dx":1,"dy":2}},
+        {"rotate":{"elements":["O-1"],"centre":[0,0],"angle":3.141592653589793}}, {"delete":{"elements":["O-2"]}},
+        "save","quit"]})");
+    const RunResult r = runHost(with({"--scenario", s, "--project", p, "--save", saved}));
+    ASSERT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("> drag \"W-1\", \"O-1\" by (1, 2)\n"), std::string::npos) << r.out;
+    standin::Model back;
+    runner::readProjectFile(saved, back);
+    const auto& stored = back.project.elements.elements;
+    ASSERT_EQ(stored.size(), 2u);
+    const standin::StoredElement& wall = stored.at(hostapi::guidFromText("454C454D-0000-0000-0000-000000000001"));
+    EXPECT_EQ(wall.record.wall.end.x, 5);
+    EXPECT_EQ(wall.record.wall.end.y, 2);
+    // The observation is the element's: saved with it.
+    EXPECT_TRUE(wall.observed);
+    const standin::StoredElement& object = stored.at(hostapi::guidFromText("454C454D-0000-0000-0000-000000000002"));
+    EXPECT_FALSE(object.observed);
+    EXPECT_NEAR(object.record.object.position.x, -2, 1e-9);
+    EXPECT_NEAR(object.record.object.position.y, -2, 1e-9);
+
+    const std::string unknown = dir.write("unknown.json", R"({"actions":[{"delete":{"elements":["W-9"]}},"quit"]})");
+    const RunResult u = runHost(with({"--scenario", unknown, "--project", p}));
+    EXPECT_EQ(u.code, 1);
+    EXPECT_NE(u.out.find("  failed: no element has the ID \"W-9\"\n"), std::string::npos) << u.out;
+}
+
 TEST_F(RunnerRun, AFailedActionStopsTheRunAndSavesNothing) {
     const RunResult r = runHost(with({"--scenario", failing, "--project", project, "--save", saved}));
     EXPECT_EQ(r.code, 1);
@@ -800,7 +856,7 @@ TEST_F(RunnerRun, HelpExamplesAreValidActions) {
         EXPECT_NO_THROW(runner::parseScenario("{\"actions\":[" + action + "]}", "help")) << action;
         ++examples;
     }
-    EXPECT_EQ(examples, 13);
+    EXPECT_EQ(examples, 16);
     for (const char* code : {"  0  ", "  1  ", "  2  ", "  3  "})
         EXPECT_NE(r.out.find(code), std::string::npos) << code;
 }
