@@ -13,6 +13,30 @@ using namespace kestrova;
 
 namespace keynotes {
 
+namespace {
+
+KeynotesLabel::FamilyCheckScope* activeScope = nullptr;
+
+bool descendsFromBuiltIn(Library& library, KeynotesLabel& label) {
+    const FamilyGuid family = label.getFamilyGuid();
+    if (family.isEmpty())
+        return false;
+    const FamilyGuid builtIn = library.getFamilyGuid(KeynotesLabel::BuiltInPart);
+    return !builtIn.isEmpty() && family.isSubtypeOf(builtIn);
+}
+
+} // namespace
+
+KeynotesLabel::FamilyCheckScope::FamilyCheckScope() : outermost(activeScope == nullptr) {
+    if (outermost)
+        activeScope = this;
+}
+
+KeynotesLabel::FamilyCheckScope::~FamilyCheckScope() {
+    if (outermost)
+        activeScope = nullptr;
+}
+
 Element* KeynotesLabel::create(const hostapi::ElementRecord& record, const ElementLink& link) {
     if (record.header.typeID != TypeCode)
         return nullptr;
@@ -20,13 +44,16 @@ Element* KeynotesLabel::create(const hostapi::ElementRecord& record, const Eleme
     if (!library)
         return nullptr;
     auto label = std::make_unique<KeynotesLabel>(record, link);
-    const FamilyGuid family = label->getFamilyGuid();
-    if (family.isEmpty())
-        return nullptr;
-    const FamilyGuid builtIn = library->getFamilyGuid(BuiltInPart);
-    if (builtIn.isEmpty() || !family.isSubtypeOf(builtIn))
-        return nullptr;
-    return label.release();
+    bool accepted = false;
+    if (activeScope && label->getComponent().library == library) {
+        const auto [found, added] = activeScope->accepted.try_emplace(label->getComponent().index, false);
+        if (added)
+            found->second = descendsFromBuiltIn(*library, *label);
+        accepted = found->second;
+    } else {
+        accepted = descendsFromBuiltIn(*library, *label);
+    }
+    return accepted ? label.release() : nullptr;
 }
 
 bool KeynotesLabel::collectNoteKeys(KeynoteList& keys) const {

@@ -3,6 +3,9 @@
 // keynote label part. The keynotes it shows are written into its note parameters, one row per
 // keynote; "noteGUID" holds each keynote's Guid. Its creator keeps a host label only when the label's
 // part descends from the built-in part, so that every other label stays a plain Label.
+#include <cstdint>
+#include <unordered_map>
+
 #include "data/KeynoteDatabase.h"
 #include "elements/Label.h"
 
@@ -36,6 +39,22 @@ public:
     // built-in part (the part itself included); null without a library, for a label without a part,
     // and for any other part, so that the registry goes on to the plain Label.
     static kestrova::Element* create(const hostapi::ElementRecord& record, const kestrova::ElementLink& link);
+
+    // While one lives, create answers the family check once per library part (by index): for a walk
+    // over many labels during which the loaded libraries do not change. Scopes nest; the outermost
+    // one holds the answers until it ends.
+    class FamilyCheckScope {
+    public:
+        FamilyCheckScope();
+        ~FamilyCheckScope();
+        FamilyCheckScope(const FamilyCheckScope&) = delete;
+        FamilyCheckScope& operator=(const FamilyCheckScope&) = delete;
+
+    private:
+        friend class KeynotesLabel;
+        bool outermost;
+        std::unordered_map<std::int32_t, bool> accepted; // by part index: descends from the built-in part
+    };
 
     // Appends the keys of the "noteGUID" rows (column 0, in row order, each once) whose keynotes the
     // project's keynote database holds, cut ones included. False without the database or the string

@@ -100,6 +100,7 @@ KeynoteCollector::KeynoteCollector(KeynoteList& output, bool visibleOnly, Keynot
     : database(database ? database : findProjectKeynotes()), output(output), visibleOnly(visibleOnly) {}
 
 void KeynoteCollector::collectProject(bool fromViews, const std::shared_ptr<kestrova::ProgressWindow>& progress) {
+    const KeynotesLabel::FamilyCheckScope familyChecks; // the libraries stay as they are meanwhile
     if (!fromViews) {
         if (!database)
             return;
@@ -132,6 +133,7 @@ void KeynoteCollector::collectProject(bool fromViews, const std::shared_ptr<kest
 }
 
 void KeynoteCollector::collectLayouts(const std::shared_ptr<kestrova::ProgressWindow>& progress) {
+    const KeynotesLabel::FamilyCheckScope familyChecks; // the libraries stay as they are meanwhile
     kestrova::Project* p = project();
     if (!p)
         return;
@@ -147,6 +149,7 @@ void KeynoteCollector::collectLayouts(const std::shared_ptr<kestrova::ProgressWi
 }
 
 void KeynoteCollector::collectLayout(Drawing& layout) {
+    const KeynotesLabel::FamilyCheckScope familyChecks; // the libraries stay as they are meanwhile
     Drawing::Filter filter(hostapi::filterbits::Renovation, kestrova::element_id(), false, false, false);
     for (auto it = layout.makeIterator(filter, false); Element* element = it.get(); it.advance(true)) {
         if (auto* placed = dynamic_cast<kestrova::PlacedDrawing*>(element)) {
@@ -167,6 +170,7 @@ void KeynoteCollector::collectLayout(Drawing& layout) {
 
 void KeynoteCollector::collectView(const DrawingLink& view, const LayerMap* layers, const CadPolygon* boundary,
                                    const Guid& renovationFilter) {
+    const KeynotesLabel::FamilyCheckScope familyChecks; // the libraries stay as they are meanwhile
     kestrova::Project* p = project();
     Drawing* drawing = p ? p->getDrawing(view) : nullptr;
     if (!drawing)

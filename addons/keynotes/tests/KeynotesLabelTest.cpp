@@ -1,6 +1,6 @@
 // Keynote labels through the stand-in host: the creator keeps a label only when its part descends from
-// the built-in part, every other label reads as a plain Label; a clone stays a keynote label; the note
-// keys of the "noteGUID" rows; long texts in pieces; the rows written, counted and read back.
+// the built-in part, every other label reads as a plain Label, within a family check scope too; a clone stays a keynote
+// label; the note keys of the "noteGUID" rows; long texts in pieces; the rows written, counted and read back.
 #include "ElementKeynotesFixture.h"
 
 #include "data/Keynote.h"
@@ -30,11 +30,23 @@ TEST_F(KeynotesLabelTest, OnlyLabelsOfTheBuiltInFamilyAreKeynoteLabels) {
                           {"the built-in part itself", builtInPart, true},
                           {"a tag of another family", tagPart, false},
                           {"no part", 0, false}};
-    for (const Case& c : cases) {
-        const auto element = read(addLabel(c.part, {}));
-        ASSERT_NE(dynamic_cast<Label*>(element.get()), nullptr) << c.what;
-        EXPECT_EQ(dynamic_cast<KeynotesLabel*>(element.get()) != nullptr, c.keynoteLabel) << c.what;
+    const auto check = [&](const char* scope) {
+        for (const Case& c : cases) {
+            const auto element = read(addLabel(c.part, {}));
+            ASSERT_NE(dynamic_cast<Label*>(element.get()), nullptr) << c.what << scope;
+            EXPECT_EQ(dynamic_cast<KeynotesLabel*>(element.get()) != nullptr, c.keynoteLabel) << c.what << scope;
+        }
+    };
+    check("");
+    {
+        // Within a family check scope (nested, as the collector's are) each part keeps its own answer,
+        // the first and the remembered one alike.
+        const KeynotesLabel::FamilyCheckScope outer;
+        const KeynotesLabel::FamilyCheckScope inner;
+        check(", first in a scope");
+        check(", again in the scope");
     }
+    check(", after the scope");
     // A text label has no part.
     hostapi::ElementRecord text;
     text.header.typeID = hostapi::elemtype::Label;
