@@ -239,16 +239,17 @@ TEST_F(KeynoteTreePanelTest, TheDialogPassesSizeChangesOnAndRedrawsAtTheEnd) {
     run([&](TestTreeDialog& dialog, TestPanel&) {
         const hostapi::DialogItem tree = itemOfPage(kTree), field = itemOfPage(2), icon = itemOfPage(3);
         const std::size_t before = redraws();
+        // A resize that changes nothing brings no notification, so neither a size change nor a redraw.
         standin::DialogAction resize{Kind::Resize};
         dialogs().play(dialogPanel, resize);
         EXPECT_TRUE(dialog.resizes.empty());
-        EXPECT_EQ(redraws(), before + 1);
+        EXPECT_EQ(redraws(), before);
 
         resize.x = 30;
         resize.y = 40;
         dialogs().play(dialogPanel, resize);
         EXPECT_EQ(dialog.resizes, (std::vector<std::pair<std::int16_t, std::int16_t>>{{30, 40}}));
-        EXPECT_EQ(redraws(), before + 2);
+        EXPECT_EQ(redraws(), before + 1);
         EXPECT_EQ(itemOfPage(kTree).rect.right, tree.rect.right + 30);
         EXPECT_EQ(itemOfPage(kTree).rect.bottom, tree.rect.bottom + 40);
         EXPECT_EQ(itemOfPage(2).rect.right, field.rect.right + 30);
