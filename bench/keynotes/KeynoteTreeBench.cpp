@@ -153,7 +153,7 @@ struct Keynotes {
         block(n / 10, "L", DatabaseSource::externalFile, TaggedIndex(), TaggedIndex(file), false);
         for (int s = 0; s < 2; ++s) {
             const std::string name = "S-" + std::to_string(s + 1) + "00";
-            // The specification root is its own specification.
+            // A Masterspec root keynote names itself as its source key.
             const TaggedIndex spec(Guid::generate());
             auto root = std::make_shared<Keynote>();
             root->setName(String(name.c_str()));

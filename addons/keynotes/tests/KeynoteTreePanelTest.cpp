@@ -285,14 +285,14 @@ TEST_F(KeynoteTreePanelTest, NewKeynotesGoWhereTheSelectionSays) {
         EXPECT_EQ(parentOf("1.4: WALLS"), "1: GENERAL");
         EXPECT_EQ(selectedTexts(), std::vector<std::string>{"1.4: WALLS"});
 
-        // The specification selected: a custom keynote directly below it, shown in its custom group.
+        // A Masterspec source selected: a custom keynote directly below it, shown in its custom group.
         select({"S-100: SPEC"});
         panel.newKeynote();
         std::vector<std::string> underCustom;
         for (const ShownItem& i : items())
             if (i.blue && parentOf(i.text) == "Custom Vurovuza")
                 underCustom.push_back(i.text);
-        // The name taken among the project's keynotes stays: no custom keynote of the specification has it.
+        // The name taken among the project's keynotes stays: no custom keynote of that source has it.
         EXPECT_EQ(underCustom, (std::vector<std::string>{"11: UNTITLED", "C1: CUSTOM ONE"}));
         EXPECT_EQ(selectedTexts(), std::vector<std::string>{"11: UNTITLED"});
 
@@ -359,8 +359,8 @@ TEST_F(KeynoteTreePanelTest, DeletingKeynotesAndSources) {
         EXPECT_NE(db()->findRecord(keyOf(spec), false), nullptr);
         EXPECT_NE(db()->findRecord(keyOf(floors), false), nullptr);
 
-        // Asking is on: the specification's question, then the keynotes' one; declining the second
-        // keeps the keynotes, the specification is gone already.
+        // Asking is on: the question for sources, then the keynotes' one; declining the second
+        // keeps the keynotes, the source is gone already.
         select({"S-100: SPEC", "1.3: FLOORS"});
         host_->queueAlertAnswer(1);
         host_->queueAlertAnswer(2);
@@ -410,7 +410,7 @@ TEST_F(KeynoteTreePanelTest, DropsMoveOnlyProjectKeynotesToAllowedPlaces) {
         EXPECT_NE(find(items(), "O2: CHILD"), nullptr);
         EXPECT_EQ(parentOf("O2: CHILD"), "O1: ORPHAN");
 
-        // Onto the specification: a custom keynote of it, named apart from the specification's "2".
+        // Onto a Masterspec source: a custom keynote of it, named apart from that source's "2".
         auto clash = add("2", "Spec two", spec, DatabaseSource::masterspec);
         clash->setSpecificationId(keyOf(spec));
         dialog.getTree()->build(*db(), DatabaseSource::defaultSource, true);
@@ -425,7 +425,7 @@ TEST_F(KeynoteTreePanelTest, DropsMoveOnlyProjectKeynotesToAllowedPlaces) {
         EXPECT_EQ(parentOf(std::string(roofs->getFullName().getText())), "Custom Vurovuza");
         EXPECT_EQ(dialog.saves, saves + 1);
 
-        // Onto a keynote two levels into the specification: below it, without a key.
+        // Onto a keynote two levels into a Masterspec source: below it, without a key.
         dragOnto("1.2.3: BRICK VENEER", "C2: CUSTOM TWO");
         EXPECT_EQ(parentOf(": BRICK VENEER"), "C2: CUSTOM TWO");
         EXPECT_TRUE(brick->isRelocatedCustom());
