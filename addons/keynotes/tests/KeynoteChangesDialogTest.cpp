@@ -94,7 +94,8 @@ protected:
         return out;
     }
     void select(std::int16_t page, const std::string& text) {
-        const ShownItem* found = find(shown(page, 1), text);
+        const std::vector<ShownItem> items = shown(page, 1);
+        const ShownItem* found = find(items, text);
         ASSERT_NE(found, nullptr) << text;
         standin::DialogAction action{Kind::SelectTreeItems, 1};
         action.rows = {found->id};
@@ -182,7 +183,8 @@ TEST_F(KeynoteChangesDialogTest, ImportTakesTheSelectionOverAndMirrorsIt) {
         EXPECT_TRUE(find(project, "1.2: WALLS")->expanded);
         // Not the other way round.
         select(projectPage, "2: ROOFS");
-        EXPECT_EQ(selection(incomingPage, 1), std::vector<std::int32_t>{find(shown(incomingPage, 1), "1.2: WALL")->id});
+        const std::vector<ShownItem> incoming = shown(incomingPage, 1);
+        EXPECT_EQ(selection(incomingPage, 1), std::vector<std::int32_t>{find(incoming, "1.2: WALL")->id});
 
         click(6); // Import "1.2" with "1.2.3" below it
         EXPECT_EQ(d.getChanges().count(keyOf(walls)), 0u);

@@ -154,7 +154,8 @@ protected:
     std::vector<ShownItem> items() const { return shown(page, kTree); }
     std::vector<std::string> itemTexts() const { return texts(items()); }
     std::int32_t idOf(const std::string& text) const {
-        const ShownItem* item = find(items(), text);
+        const std::vector<ShownItem> shownItems = items();
+        const ShownItem* item = find(shownItems, text);
         EXPECT_NE(item, nullptr) << text;
         return item ? item->id : 0;
     }

@@ -320,6 +320,9 @@ TEST_F(LabelPlacementTest, NothingSelectedPreparesTheLabelTool) {
     ASSERT_EQ(standin::elementRoles().getDefaults(host_->model().project, record, &memo, &host_->memory()), 0);
     EXPECT_EQ(record.label.libraryPartIndex, placedPart);
     const auto parameters = standin::LibraryParts::readParameterHandle(host_->memory(), memo.params);
+    // The parameter handle with its array handles, then the rest of the memo.
+    standin::LibraryParts::freeParameterHandle(host_->memory(), memo.params);
+    memo.params = nullptr;
     standin::freeMemoRecord(host_->memory(), memo);
     const auto noteKey = std::find_if(parameters.begin(), parameters.end(),
                                       [](const standin::PartParameter& p) { return p.name == "noteKey"; });
