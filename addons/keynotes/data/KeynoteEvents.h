@@ -67,6 +67,18 @@ public:
     KeynoteList keys;
 };
 
+// Asks for an audit of the placed keynote labels with the scope (0: the entire project) and the problem
+// filter (0: every keynote) the audit palette opens with.
+class AuditEvent : public kestrova::Event {
+public:
+    AuditEvent(std::int32_t scope, std::int32_t problemFilter, kestrova::Receiver* receiver = nullptr)
+        : Event(kestrova::EventType(kCategory, kind::AuditLabels), receiver), scope(scope),
+          problemFilter(problemFilter) {}
+
+    std::int32_t scope;
+    std::int32_t problemFilter;
+};
+
 // A tool: a subscriber of the product commands of its kinds. It consumes none until its work is built,
 // so that a menu item whose tool does not act yet answers false.
 class CommandTool : public virtual kestrova::Subscriber {
