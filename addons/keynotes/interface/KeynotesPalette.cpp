@@ -4,6 +4,7 @@
 #include "data/KeynotePrefs.h"
 #include "data/KeynotesLabel.h"
 #include "interface/DatabasePanel.h"
+#include "interface/KeynotePanel.h"
 #include "interface/LabelPlacement.h"
 
 #include "Src/Environment/Addon.h"
@@ -121,8 +122,8 @@ void KeynotesPalette::onOpen() {
     databaseTabs_->setPage(databasePanel_, 0);
     editIcon_ = new Icon(ControlLink(kEditIconItem, this));
     editHeader_ = new StaticText(ControlLink(kEditHeaderItem, this));
-    // The edit and label sections keep one page place each for their tabs.
     editTabs_ = new TabControl(ControlLink(kEditTabItem, this), true, 1);
+    editTabs_->setPage(new KeynotePanel, 0);
     contentIcon_ = new Icon(ControlLink(kContentIconItem, this));
     contentHeader_ = new StaticText(ControlLink(kContentHeaderItem, this));
     labelTabs_ = new TabControl(ControlLink(kLabelTabItem, this), true, 1);
@@ -137,6 +138,9 @@ void KeynotesPalette::onOpen() {
 
 void KeynotesPalette::onOpened() {
     KeynoteTreeDialog::onOpened();
+    // The pages are shown in their tab controls.
+    databaseTabs_->selectPage(true, 0);
+    editTabs_->selectPage(true, 0);
     editIcon_->setImage(Image(OpenIcon));
     contentIcon_->setImage(Image(OpenIcon));
     PalettePrefs* prefs = findPalettePrefs();
@@ -241,9 +245,9 @@ void KeynotesPalette::layout() {
     const std::int16_t content = contentTop(size.y);
     const std::int16_t edit = editTop(size.y);
 
-    // The database tab keeps its top and left and reaches to the edit header and the width less 3.
+    // The database tab keeps its top and left and reaches to the edit header and the inner width.
     const ScreenRect before = databaseTabs_->getRect(0);
-    const ScreenRect after(before.topLeft.x, before.topLeft.y, std::int16_t(width - 3), edit);
+    const ScreenRect after(before.topLeft.x, before.topLeft.y, innerSize().x, edit);
     if (!(after == before)) {
         databaseTabs_->setRect(after, 0);
         if (databasePanel_)
@@ -257,6 +261,11 @@ void KeynotesPalette::layout() {
     editTabs_->setRect(
         ScreenRect(0, std::int16_t(edit + kHeaderHeight), width, std::int16_t(edit + kHeaderHeight + kEditTabHeight)),
         0);
+    if (KeynotePanel* editPanel = getEditPanel()) {
+        if (const ScreenPoint page = editPanel->getSize(kClientSize); page.x != width)
+            editPanel->setSize(ScreenPoint(width, page.y), editPanel->getFixPoint());
+        editPanel->layout();
+    }
 
     moveTop(contentIcon_, std::int16_t(content + (kHeaderHeight - 13) / 2));
     moveTop(contentHeader_, content);
@@ -314,6 +323,8 @@ void KeynotesPalette::showSelection() {
     const auto record = chosen.isValid() ? getKeynoteDatabase()->findRecord(chosen, false) : nullptr;
     if (editTabs_)
         editTabs_->enable(record != nullptr, 0);
+    if (KeynotePanel* editPanel = getEditPanel())
+        editPanel->showKeynote(KeynotePair(chosen, record));
 }
 
 void KeynotesPalette::refreshTree(const TaggedIndex&) {
@@ -330,6 +341,15 @@ void KeynotesPalette::onHostSelection() {
     if (styleMenu_)
         styleMenu_->updateEnabling();
     showSelection();
+}
+
+KeynotePanel* KeynotesPalette::getEditPanel() const {
+    return editTabs_ ? dynamic_cast<KeynotePanel*>(editTabs_->getPage(0)) : nullptr;
+}
+
+ScreenPoint KeynotesPalette::innerSize() const {
+    const ScreenPoint size = getSize(kClientSize);
+    return ScreenPoint(std::int16_t(size.x - 3), size.y, kClientSize);
 }
 
 std::vector<TaggedIndex> KeynotesPalette::getSelectedKeynotes() const {

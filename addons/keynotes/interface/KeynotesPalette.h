@@ -30,6 +30,7 @@ class Drawing;
 namespace keynotes {
 
 class DatabasePanel;
+class KeynotePanel;
 class KeynotesLabel;
 class PalettePrefs;
 
@@ -159,6 +160,10 @@ public:
     void saveExpansion();
 
     DatabasePanel* getDatabasePanel() const { return databasePanel_; }
+    // The edit tab's page; null before the palette made it.
+    KeynotePanel* getEditPanel() const;
+    // The client size less the 3 pixels the tabs and menu keep from the right edge.
+    kestrova::ScreenPoint innerSize() const;
     LabelStyleMenu* getStyleMenu() const { return styleMenu_; }
     bool isEditOpen() const;
     bool isContentOpen() const;

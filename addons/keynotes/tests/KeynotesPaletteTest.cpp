@@ -7,6 +7,7 @@
 #include "data/KeynoteEvents.h"
 #include "data/LabelStyle.h"
 #include "interface/DatabasePanel.h"
+#include "interface/KeynotePanel.h"
 #include "interface/KeynotesPalette.h"
 
 #include "Src/Environment/Addon.h"
@@ -256,6 +257,175 @@ TEST_F(KeynotesPaletteTest, ADoubleClickOnAKeynotePlacesEverySelectedKeynote) {
     std::vector<TaggedIndex> wanted{keyOf(brick), keyOf(walls), keyOf(floors)};
     std::sort(wanted.begin(), wanted.end());
     EXPECT_EQ(placed, wanted);
+}
+
+// The edit tab's page and its fields, typed into as a person does, with "Keynote Editing" unfolded.
+class KeynoteEditTabTest : public KeynotesPaletteTest {
+protected:
+    static constexpr std::int16_t kKey = 2, kTitle = 4, kReference = 6, kDescription = 7;
+
+    void SetUp() override {
+        KeynotesPaletteTest::SetUp();
+        command(kind::Palette);
+        ASSERT_NE(palette(), nullptr);
+        play(panel(), Kind::Click, 3);
+        ASSERT_NE(palette()->getEditPanel(), nullptr);
+    }
+    static std::int16_t editPage() { return palette()->getEditPanel()->getHostPanel(); }
+    static void type(std::int16_t field, const std::string& text) {
+        standin::DialogAction action{Kind::Type, field};
+        action.text = text;
+        dialogs().play(editPage(), action);
+    }
+    static std::string shownText(std::int16_t field) { return item(editPage(), field).text; }
+    static std::string str(const String& s) { return std::string(s.getText(), std::size_t(s.getByteLength())); }
+    static std::string nameOf(const std::shared_ptr<Keynote>& keynote) { return str(keynote->getRecordName()); }
+};
+
+TEST_F(KeynoteEditTabTest, TheKeyIsTrimmedAndAClashWithALiveKeynoteIsRefused) {
+    struct Case {
+        const char* typed;
+        const char* stored; // the name of "1.3" afterwards, and the field's text
+        bool alert;
+        bool cutRenamed; // the cut keynote "9" moved out of the way
+    };
+    const Case cases[] = {
+        {"  1.7\n", "1.7", false, false},
+        {"9", "9", false, true},
+        {"1.2", "1.3", true, false},
+        {" \t\r\n", "1.3", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TearDown();
+        SetUp();
+        selectInTree({"1.3: FLOORS"});
+        EXPECT_TRUE(item(editPage(), kKey).enabled);
+        EXPECT_EQ(shownText(kKey), "1.3");
+        const std::size_t alerts = host_->alerts().size();
+        type(kKey, c.typed);
+        EXPECT_EQ(nameOf(floors), c.stored);
+        EXPECT_EQ(shownText(kKey), c.stored);
+        EXPECT_EQ(nameOf(walls), "1.2");
+        EXPECT_EQ(nameOf(cut) != "9", c.cutRenamed) << nameOf(cut);
+        EXPECT_TRUE(cut->isCut());
+        ASSERT_EQ(host_->alerts().size() - alerts, c.alert ? 1u : 0u);
+        if (c.alert) {
+            const standin::AlertRecord& shown = host_->alerts().back();
+            EXPECT_EQ(shown.title, "Error");
+            EXPECT_EQ(shown.largeText, "The name '1.2' has already been used - please choose a unique name");
+        }
+        // The tree is rebuilt with the key the keynote has now.
+        EXPECT_NE(find(shown(page(), kTree), std::string(c.stored) + ": FLOORS"), nullptr);
+    }
+}
+
+TEST_F(KeynoteEditTabTest, TextsAreStoredAsTypedAndShownInTheTextCaseAndTheShownCaseIsNoChange) {
+    struct Case {
+        std::int16_t field;
+        const char* typed;
+        const char* stored;
+        const char* shown;
+        bool touched; // the edit time moved
+    };
+    const Case cases[] = {
+        {kTitle, "floor finishes", "floor finishes", "FLOOR FINISHES", true},
+        {kTitle, "FLOORS", "Floors", "FLOORS", false},
+        {kTitle, "Floors", "Floors", "FLOORS", false},
+        {kDescription, "screed and tiles", "screed and tiles", "SCREED AND TILES", true},
+        {kDescription, "SCREED", "Screed", "SCREED", false},
+        {kReference, "09 30 00", "09 30 00", "09 30 00", true},
+        {kReference, "", "", "", false},
+    };
+    auto stored = [&](std::int16_t field) {
+        const String& text = field == kTitle         ? floors->getTitle()
+                             : field == kDescription ? floors->getDescription()
+                                                     : floors->getReference();
+        return str(text);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TearDown();
+        SetUp();
+        floors->setDescription(String("Screed"));
+        selectInTree({"1.3: FLOORS"});
+        EXPECT_EQ(shownText(kDescription), "SCREED");
+        host_->clock().advance(1000000);
+        const DateTime before = floors->getEditTime();
+        type(c.field, c.typed);
+        EXPECT_EQ(stored(c.field), c.stored);
+        EXPECT_EQ(shownText(c.field), c.shown);
+        EXPECT_EQ(!(floors->getEditTime() == before), c.touched);
+    }
+    // A new title shows in the tree, which keeps the keynote selected.
+    selectInTree({"1.3: FLOORS"});
+    type(kTitle, "floor finishes");
+    const std::vector<ShownItem> items = shown(page(), kTree);
+    const ShownItem* renamed = find(items, "1.3: FLOOR FINISHES");
+    ASSERT_NE(renamed, nullptr);
+    EXPECT_TRUE(renamed->selected);
+}
+
+TEST_F(KeynoteEditTabTest, AnEditChangesOnlyTheFirstSelectedKeynoteInTreeOrder) {
+    selectInTree({"1.3: FLOORS", "1.2: WALLS"});
+    type(kTitle, "Partitions");
+    EXPECT_EQ(str(walls->getTitle()), "Partitions");
+    EXPECT_EQ(str(floors->getTitle()), "Floors");
+    selectInTree({"1.3: FLOORS", "1.2: PARTITIONS"});
+    type(kKey, "1.4");
+    EXPECT_EQ(nameOf(walls), "1.4");
+    EXPECT_EQ(nameOf(floors), "1.3");
+}
+
+TEST_F(KeynoteEditTabTest, TheFieldsAreEnabledByTheKeynotesSource) {
+    struct Case {
+        const char* shown;
+        bool key, title, reference, description;
+    };
+    const Case cases[] = {
+        {"1.3: FLOORS", true, true, true, true},
+        {"S-100 1: SECTION", false, false, false, true},
+        {"C1: CUSTOM ONE", true, true, true, true},
+        {"C2: CUSTOM TWO", false, true, true, true}, // a custom keynote moved under another parent
+        {"E1: LINKED", false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        const std::vector<ShownItem> items = shown(page(), kTree);
+        ASSERT_NE(find(items, c.shown), nullptr);
+        selectInTree({c.shown});
+        EXPECT_EQ(item(editPage(), kKey).enabled, c.key);
+        EXPECT_EQ(item(editPage(), kTitle).enabled, c.title);
+        EXPECT_EQ(item(editPage(), kReference).enabled, c.reference);
+        EXPECT_EQ(item(editPage(), kDescription).enabled, c.description);
+    }
+    // The description of a keynote of a specification is taken; its key would not be.
+    selectInTree({"S-100 1: SECTION"});
+    type(kDescription, "Masonry work");
+    EXPECT_EQ(str(section->getDescription()), "Masonry work");
+
+    // Nothing chosen: every field disabled, keeping its text.
+    selectInTree({"Project Vurovuza"});
+    EXPECT_FALSE(item(editPage(), kDescription).enabled);
+    EXPECT_EQ(shownText(kDescription), "MASONRY WORK");
+}
+
+TEST_F(KeynoteEditTabTest, TheFieldsReachThePalettesInnerWidth) {
+    EXPECT_EQ(item(editPage(), kKey).maxLength, 100);
+    EXPECT_EQ(item(editPage(), kReference).maxLength, 100);
+    const auto right = [&](std::int16_t field) { return item(editPage(), field).rect.right; };
+    EXPECT_EQ(right(kTitle), 273);
+    EXPECT_EQ(right(kReference), 273);
+    EXPECT_EQ(right(kDescription), 273);
+    EXPECT_EQ(right(kKey), 179);
+    standin::DialogAction resize{Kind::Resize};
+    resize.x = 40;
+    dialogs().play(panel(), resize);
+    EXPECT_EQ(size().first, 316);
+    EXPECT_EQ(right(kTitle), 313);
+    EXPECT_EQ(right(kReference), 313);
+    EXPECT_EQ(right(kDescription), 313);
+    EXPECT_EQ(right(kKey), 179);
 }
 
 TEST_F(KeynotesPaletteTest, TheStyleMenuListsTheLiveStylesAndNamesTheChosenOne) {
