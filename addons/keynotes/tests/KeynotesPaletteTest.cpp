@@ -1,10 +1,12 @@
 // The Vurovuza palette through the stand-in host with the whole add-on loaded: its layout as the
 // sections fold and the palette is resized, the fold states and height kept in the user's 'KNPP' over a
-// restart, the database tab's "Recent" filter, buttons and double click, the label style menu, and the
-// keynotes editor's project events, package changes and menu command.
+// restart, the database tab's "Recent" filter, buttons and double click, the edit tab's fields, the label
+// style menu over keynote labels of the plan, and the keynotes editor's project events, package changes
+// and menu command.
 #include "KeynoteTreeFixture.h"
 
 #include "data/KeynoteEvents.h"
+#include "data/KeynotesLabel.h"
 #include "data/LabelStyle.h"
 #include "interface/DatabasePanel.h"
 #include "interface/KeynotePanel.h"
@@ -12,7 +14,10 @@
 
 #include "Src/Environment/Addon.h"
 #include "Src/Environment/HostEvents.h"
+#include "elements/Label.h"
 #include "hostapi/Dialogs.h"
+#include "model/Drawing.h"
+#include "model/Project.h"
 #include "standin/DialogManager.h"
 
 extern "C" hostapi::Result GetExportedFuncAddrs(hostapi::EntryRecord* record);
@@ -471,6 +476,193 @@ TEST_F(KeynotesPaletteTest, TheStyleMenuListsTheLiveStylesAndNamesTheChosenOne) 
     dialogs().play(panel(), pick);
     EXPECT_FALSE(prefs()->labelStyle.isValid());
     EXPECT_EQ(menuTexts()[3], "Apply \"\"");
+}
+
+// The style menu over keynote labels of the floor plan: labels A and B of a placed keynote label part
+// (its family descends from the add-on's built-in part), a wall, and the styles "Bold Notes" (pen 7,
+// an oval frame) and "Plain Notes" (pen 2, no frame).
+class LabelStyleMenuTest : public KeynotesPaletteTest {
+protected:
+    static constexpr std::int16_t kMenu = 9;
+
+    void SetUp() override {
+        KeynotesPaletteTest::SetUp();
+        standin::StoredPart part;
+        part.type = hostapi::libtype::Label;
+        part.documentName = "Kestrova Keynote Label";
+        part.ownId = "{5C4E0000-0000-0000-0000-000000000003}";
+        part.parentId = "{4B5D0C21-7A10-4E55-9C1B-0A7E6C130130}-{8F2E4D11-3B6A-4C70-A1D2-6E9F70130130}";
+        labelPart_ = host_->library().addPart(part);
+        wall_ = add(hostapi::elemtype::Wall, 0);
+        a_ = addLabel(1, "box");
+        b_ = addLabel(1, "box");
+        styles()->setDefaultKey(Guid());
+        bold_ = style("Bold Notes", 7, "oval");
+        plain_ = style("Plain Notes", 2, "none");
+        command(kind::Palette);
+        ASSERT_NE(palette(), nullptr);
+    }
+
+    static standin::ElementDatabase& elements() { return standin::elementAreas().elements; }
+    static LabelStyleDatabase* styles() {
+        return dynamic_cast<LabelStyleDatabase*>(findProjectPackage(LabelStyleDatabase::kPackageCode));
+    }
+    static hostapi::Guid add(std::int16_t type, std::int32_t part) {
+        hostapi::ElementRecord r;
+        r.header.typeID = type;
+        r.header.homeDatabase = {hostapi::dbkind::FloorPlan, {}};
+        r.header.layer = 1;
+        if (type == hostapi::elemtype::Label) {
+            r.label.labelKind = Label::SymbolClass;
+            r.label.libraryPartIndex = part;
+        } else {
+            r.wall.end = {5, 0};
+        }
+        return elements().addElement(r);
+    }
+    hostapi::Guid addLabel(double pen, const char* frame) const {
+        const hostapi::Guid label = add(hostapi::elemtype::Label, labelPart_);
+        *elements().parameters(label) = {standin::PartParameter::number("textPen", hostapi::paramtypeid::Pen, pen),
+                                         standin::PartParameter::text("frameShape", frame)};
+        return label;
+    }
+    // A style captured from a label of its presentation, as "New Style…" makes one.
+    Guid style(const char* name, double pen, const char* frame) const {
+        const Guid key = styles()->insertRecord(Guid(), String(name), Guid());
+        Plan* plan = Host::instance().getProject()->getPlan();
+        std::unique_ptr<Element> model(plan->getElement(ElementLink(Guid(addLabel(pen, frame)), plan)));
+        auto* label = dynamic_cast<KeynotesLabel*>(model.get());
+        EXPECT_NE(label, nullptr);
+        if (label)
+            styles()->findRecord(key, false)->captureFrom(*label);
+        return key;
+    }
+    // The label's "textPen" and "frameShape" as the host stores them.
+    static std::pair<double, std::string> presentation(const hostapi::Guid& label) {
+        std::pair<double, std::string> out{0, "?"};
+        for (const standin::PartParameter& p : *elements().parameters(label)) {
+            if (p.name == "textPen")
+                out.first = p.value();
+            else if (p.name == "frameShape" && !p.texts.empty())
+                out.second = p.texts.front();
+        }
+        return out;
+    }
+    static std::vector<std::string> menuTexts() {
+        std::vector<std::string> out;
+        for (std::uint16_t n = 1; n <= dialogs().popUpItemCount(panel(), kMenu); ++n)
+            out.push_back(dialogs().popUpText(panel(), kMenu, n));
+        return out;
+    }
+    static std::string selectedText() {
+        return dialogs().popUpText(panel(), kMenu, dialogs().popUpSelected(panel(), kMenu));
+    }
+    static bool enabled(std::uint16_t item) {
+        return dialogs().popUp(panel(), kMenu)->entries.at(std::size_t(item - 1)).status == 0;
+    }
+    // Picks the menu item of the text, as a person does.
+    static void pick(const std::string& text) {
+        const std::vector<std::string> texts = menuTexts();
+        const auto found = std::find(texts.begin(), texts.end(), text);
+        ASSERT_NE(found, texts.end()) << text;
+        standin::DialogAction action{Kind::PickPopUp, kMenu};
+        action.number = std::int32_t(found - texts.begin() + 1);
+        dialogs().play(panel(), action);
+    }
+
+    std::int32_t labelPart_ = 0;
+    hostapi::Guid wall_, a_, b_;
+    Guid bold_, plain_;
+};
+
+TEST_F(LabelStyleMenuTest, ApplyNeedsAKeynoteLabelAndUpdateExactlyOne) {
+    pick("Bold Notes");
+    struct Case {
+        const char* what;
+        std::vector<hostapi::Guid> selected;
+        bool apply, update;
+    };
+    const Case cases[] = {
+        {"nothing", {}, false, false},
+        {"the wall", {wall_}, false, false},
+        {"one label", {a_}, true, true},
+        {"two labels", {a_, b_}, true, false},
+        {"a label and the wall", {a_, wall_}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(elements().userSelects(c.selected));
+        EXPECT_EQ(menuTexts().at(3), "Apply \"Bold Notes\"");
+        EXPECT_EQ(enabled(4), c.apply);
+        EXPECT_EQ(enabled(5), c.update);
+    }
+}
+
+TEST_F(LabelStyleMenuTest, ApplyGivesEverySelectedLabelTheStyleInOneUndoStep) {
+    ASSERT_TRUE(elements().userSelects({a_, b_, wall_}));
+    pick("Bold Notes");
+    const std::size_t steps = host_->undoSteps().size();
+    pick("Apply \"Bold Notes\"");
+    ASSERT_EQ(host_->undoSteps().size(), steps + 1);
+    EXPECT_EQ(host_->undoSteps().back().name, "Apply Label Style");
+    EXPECT_EQ(presentation(a_), (std::pair<double, std::string>{7, "oval"}));
+    EXPECT_EQ(presentation(b_), (std::pair<double, std::string>{7, "oval"}));
+    EXPECT_EQ(selectedText(), "Bold Notes");
+
+    // With Custom Settings there is nothing to apply.
+    pick("Custom Settings");
+    pick("Apply \"\"");
+    EXPECT_EQ(host_->undoSteps().size(), steps + 1);
+}
+
+TEST_F(LabelStyleMenuTest, ANewStyleNeedsAnUnusedNameAndTakesTheFirstSelectedLabelsPresentation) {
+    const hostapi::Guid first = addLabel(5, "circle");
+    ASSERT_TRUE(elements().userSelects({first, a_}));
+    pick("Bold Notes");
+    const std::size_t alerts = host_->alerts().size();
+    standin::DialogScript request{32600, "", {}};
+    for (const char* name : {"Bold Notes", "Plain Notes", "Wide Notes"}) {
+        standin::DialogAction type{Kind::Type, 4};
+        type.text = name;
+        request.actions.push_back(type);
+        request.actions.push_back(standin::DialogAction{Kind::Ok});
+    }
+    const std::size_t script = dialogs().script(request);
+    pick("New Style\u2026");
+    EXPECT_TRUE(dialogs().scriptTaken(script));
+    ASSERT_EQ(host_->alerts().size(), alerts + 2);
+    EXPECT_EQ(host_->alerts()[alerts].largeText,
+              "The name 'Bold Notes' has already been used - please choose a unique name");
+    EXPECT_EQ(host_->alerts()[alerts + 1].largeText,
+              "The name 'Plain Notes' has already been used - please choose a unique name");
+
+    const std::vector<std::string> texts = menuTexts();
+    EXPECT_EQ(texts.size(), 10u);
+    EXPECT_EQ(selectedText(), "Wide Notes");
+    EXPECT_EQ(texts.at(3), "Apply \"Wide Notes\"");
+    const auto wide = styles()->findRecord(prefs()->labelStyle, false);
+    ASSERT_NE(wide, nullptr);
+    EXPECT_EQ(std::string(wide->getRecordName().getText()), "Wide Notes");
+    const ParameterList& parameters = wide->getParameters();
+    ASSERT_EQ(parameters.getCount(), 2u);
+    const auto value = [&](std::uint64_t n) {
+        std::unique_ptr<Parameter> parameter(parameters.at(n).clone());
+        return std::string(parameter->getText(0, 0).getText());
+    };
+    EXPECT_EQ(value(0), "5");
+    EXPECT_EQ(value(1), "circle");
+}
+
+TEST_F(LabelStyleMenuTest, EditStylesLeavesTheMenuOnTheDatabasesCurrentStyle) {
+    styles()->setDefaultKey(plain_);
+    pick("Bold Notes");
+    const std::size_t script =
+        dialogs().script(standin::DialogScript{32518, "", {standin::DialogAction{Kind::Cancel}}});
+    pick("Edit Styles\u2026");
+    EXPECT_TRUE(dialogs().scriptTaken(script));
+    EXPECT_EQ(selectedText(), "Plain Notes");
+    EXPECT_EQ(prefs()->labelStyle, plain_);
+    EXPECT_EQ(menuTexts().size(), 9u);
 }
 
 TEST_F(KeynotesPaletteTest, TheEditorReopensAShownPaletteWithTheNextProjectAndFollowsPackageChanges) {
