@@ -188,6 +188,16 @@ std::ptrdiff_t Drawing::findInSelection(const ElementLink& link) {
 }
 
 Element* Drawing::getElement(const ElementLink& link) {
+    return readElement(link, true);
+}
+
+Element* Drawing::getElementRecord(const ElementLink& link) {
+    // A link of another drawing goes the way of getElement, which a view may redirect.
+    const Drawing* home = link.getDrawing();
+    return home && home != this ? getElement(link) : readElement(link, false);
+}
+
+Element* Drawing::readElement(const ElementLink& link, bool memo) {
     ElementLink copy = link;
     if (resolveLink(false, copy) && !copy.getGuid().isNull()) {
         hostapi::ElementRecord record;
@@ -201,7 +211,7 @@ Element* Drawing::getElement(const ElementLink& link) {
                     made.copyPickData(selected);
             }
             if (Element* element = made.createElement(record, nullptr))
-                return withMemo(element);
+                return memo ? withMemo(element) : element;
         }
     }
     return makeElement(link, nullptr);

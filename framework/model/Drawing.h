@@ -86,6 +86,9 @@ public:
     // The element of a link (read by Guid from any database, else made in its home drawing); the
     // caller owns it, null when it cannot be read.
     virtual Element* getElement(const ElementLink& link);
+    // getElement without the memo parts when the element is read by Guid (its record only): for a test of
+    // its kind or an edit of the element as a whole.
+    Element* getElementRecord(const ElementLink& link);
     // The drawing's kind and Guid, storey 0.
     virtual DrawingLink getLink() const { return DrawingLink(getKind(), guid); }
     // The three texts of the host's database information (empty when the host refuses).
@@ -233,6 +236,8 @@ public:
     bool isMarqueeSelection() const { return marqueeSelection; }
 
 protected:
+    // getElement's read, with or without the memo parts of an element read by Guid.
+    Element* readElement(const ElementLink& link, bool memo);
     // This database made current; false when the host refuses.
     bool activate() const;
     // The host's information record of this database ('GDBI'); false when refused.

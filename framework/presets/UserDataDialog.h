@@ -271,7 +271,7 @@ public:
         }
         const bool firstCut = first.second && first.second->isCut();
         restoreButton->enable(any && firstCut);
-        deleteButton->enable(deletedCopy ? any : (first.second && !firstCut));
+        deleteButton->enable(deletedCopy || purgesWithoutDeletedRecords() ? any : (first.second && !firstCut));
         exportButton->enable(holdsRecords());
     }
     // 24 to 27.
@@ -310,13 +310,15 @@ public:
             if (auto* copy = dynamic_cast<Database*>(collection.findPackage(Database::kPackageCode)))
                 copy->setDefaultKey(workingCopy->getStoredDefaultKey());
     }
-    // 34. The own type is read as XML into the collection; any other type fails.
+    // 34. The own type is read as XML into the collection; any other type fails, and so does a document
+    // that holds none of the collection's databases (another kind of XML file).
     virtual bool readFile(Collection& collection, DataFile& file, const String& typeName, const String& extension) {
         if (!isOwnType(typeName, extension) || !file.open(hostapi::openmode::Read))
             return false;
         DataBufferIn in(&file, 99);
         XMLReader reader(&in);
-        return reader.read(&collection);
+        const std::size_t before = collection.getItemsRead();
+        return reader.read(&collection) && collection.getItemsRead() > before;
     }
     // 35. The own type: the collection written as an XML document in place of the file, which stays
     // whole when the write fails.
@@ -333,13 +335,18 @@ public:
         setDatabase(typed);
         return true;
     }
-    // 37. The row's record noted in the deleted-records copy and removed from the working copy.
+    // 37. The row's record noted in the deleted-records copy and removed from the working copy; without
+    // the copy, removed when the dialog purges without one.
     virtual void purgeRecord(std::int16_t row) {
-        if (!deletedCopy || !workingCopy || !view)
+        if (!workingCopy || !view)
             return;
         const Key key = view->getRecordKey(row);
-        if (!Traits::isNull(key))
+        if (Traits::isNull(key))
+            return;
+        if (deletedCopy)
             deletedCopy->purgeRecord(*workingCopy, key);
+        else if (purgesWithoutDeletedRecords())
+            workingCopy->removeRecord(key);
     }
     // 38. Purged records that came back are flagged as back.
     virtual void reflagDeletedRecords() {
@@ -348,6 +355,9 @@ public:
     }
     // 39.
     virtual bool hasStatusFilter() const { return true; }
+    // Whether Delete also purges deleted records (after the same confirmation) without a deleted-records
+    // copy: for a database whose purges need no entry in 'DLDB'. Otherwise such records are passed over.
+    virtual bool purgesWithoutDeletedRecords() const { return false; }
 
     // The walk of the rename handler over the selected rows.
     View* getEditView() { return view; }
@@ -412,7 +422,7 @@ protected:
                 continue;
             if (!record->isCut())
                 marks.push_back(row);
-            else if (deletedCopy)
+            else if (deletedCopy || purgesWithoutDeletedRecords())
                 purges.push_back(row);
         }
         for (std::int16_t row : marks)

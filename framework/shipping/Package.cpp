@@ -341,8 +341,10 @@ Shipping* UserDatabaseCollection::makeMember(std::uint64_t index, bool) {
 Shipping* UserDatabaseCollection::makeItem(const String& name, const String&) {
     for (std::size_t i = 0; i < size(); ++i) {
         const char* itemName = (*this)[i]->getName();
-        if (itemName && name == itemName)
+        if (itemName && name == itemName) {
+            ++itemsRead_;
             return makeMember(i, false);
+        }
     }
     return nullptr;
 }

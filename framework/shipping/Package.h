@@ -182,6 +182,8 @@ public:
     Package* findPackage(std::uint32_t code) const;
     Package* takePackage(std::uint32_t code);
     void* getOwner() const { return owner_; }
+    // How many of its items reads found in their documents: none after a document of another kind.
+    std::size_t getItemsRead() const { return itemsRead_; }
     // The store of the packages held; null before the first one was added.
     PackageStore* getStore() const { return store_.get(); }
 
@@ -189,6 +191,7 @@ private:
     void* owner_;
     const char* name_ = nullptr;
     std::unique_ptr<PackageStore> store_;
+    std::size_t itemsRead_ = 0;
 };
 
 } // namespace kestrova

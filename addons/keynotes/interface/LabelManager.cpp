@@ -24,9 +24,9 @@ bool isLabel(const ElementLink& link) {
 }
 
 // The element of a related link when it is a keynote label: only those follow their elements, so an
-// element some other add-on relates stays where it is.
+// element some other add-on relates stays where it is. Moving or deleting it needs no memo parts.
 std::unique_ptr<Element> keynoteLabelOf(Drawing& drawing, const ElementLink& link) {
-    std::unique_ptr<Element> element(drawing.getElement(link));
+    std::unique_ptr<Element> element(drawing.getElementRecord(link));
     if (!dynamic_cast<KeynotesLabel*>(element.get()))
         return nullptr;
     return element;
@@ -60,6 +60,8 @@ bool LabelManager::handleElementEvent(DatabaseEvent& event) {
     case hostapi::elemnotify::EndSeries:
         if (groups_ && (!groups_->empty() || !deleted_->empty())) {
             Host& host = Host::instance();
+            // The libraries stay as they are meanwhile: one family check per label part.
+            const KeynotesLabel::FamilyCheckScope familyChecks;
             const bool enabled = host.areGroupsEnabled();
             if (enabled)
                 host.setGroupsEnabled(false);

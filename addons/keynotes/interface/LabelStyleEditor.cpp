@@ -15,7 +15,7 @@ constexpr std::int16_t kNameText = 32521, kNameItem = 35; // "Label Styles"
 constexpr int kFileTexts = 32520, kFileTypeItem = 12;     // "Label Style File"
 
 // The manager dialog over the label styles: name field 11, list 12 of one column, no deleted-records
-// database.
+// database; deleting a deleted style removes it for good once the user confirms.
 class LabelStyleDialog : public UserDataListDialog<LabelStyleDatabase, UserDatabaseCollection, LabelStyleDialog> {
 public:
     LabelStyleDialog()
@@ -29,6 +29,7 @@ public:
     }
     int getFileTypeList() const override { return kFileTexts; }
     int getFileTypeIndex() const override { return kFileTypeItem; }
+    bool purgesWithoutDeletedRecords() const override { return true; }
 };
 
 } // namespace

@@ -6,9 +6,13 @@
 // - On P1: C shows K4. On X: D shows K2 and K5.
 // - On L1, after the placed drawing: F on the hidden layer "Sheet Hidden" shows K7. On L2: G shows K5
 //   and K1. K8 is never placed, K9 is cut.
+// The keynotes editor's walk that observes the keynote labels of the same views and layouts runs here too.
 #include "ElementKeynotesFixture.h"
 
+#include "data/KeynotePrefs.h"
 #include "interface/KeynoteCollector.h"
+#include "interface/KeynotesEditor.h"
+#include "interface/KeynotesPalette.h"
 
 #include "elements/Hotlink.h"
 #include "elements/PlacedDrawing.h"
@@ -161,6 +165,47 @@ protected:
     }
     kestrova::Project& project() { return *Host::instance().getProject(); }
 };
+
+TEST_F(KeynoteCollectorTest, TheEditorObservesEveryKeynoteLabelOfTheViewsAndLayoutsOncePerProject) {
+    // Besides: a plain tag on P0, and a plan entry whose floor is no storey of the project (skipped: a
+    // walk of its plan would take every storey's labels again).
+    hostapi::ElementRecord r;
+    r.header.typeID = hostapi::elemtype::Label;
+    r.header.homeDatabase = {hostapi::dbkind::FloorPlan, {}};
+    r.header.layer = kShown;
+    r.label.labelKind = Label::SymbolClass;
+    r.label.libraryPartIndex = tagPart;
+    const hostapi::Guid tag = elements().addElement(r);
+    item(ProjectRoot, {0x1000, 9}, 2, "P9", hostapi::dbkind::FloorPlan, {}, 9);
+    std::vector<hostapi::Guid> keynoteLabels;
+    for (const auto& [guid, stored] : host_->model().project.elements.elements)
+        if (stored.record.header.typeID == hostapi::elemtype::Label && guid != tag)
+            keynoteLabels.push_back(guid);
+    ASSERT_EQ(keynoteLabels.size(), 7u);
+    const auto observed = [&](const hostapi::Guid& guid) {
+        return host_->model().project.elements.elements.at(guid).observed;
+    };
+
+    KeynotesEditor editor;
+    Host::instance().addon->subscribe(&editor);
+    host_->log().clear();
+    host_->openProject("/tmp/kestrova-keynotes.pln"); // its 'KNTP' was never stored: observed is false
+    EXPECT_TRUE(findProjectKeynotesPrefs()->observed);
+    EXPECT_EQ(host_->log().count("elements", "attachObserver"), keynoteLabels.size()) << host_->log().dump();
+    for (const hostapi::Guid& guid : keynoteLabels)
+        EXPECT_TRUE(observed(guid)) << hostapi::guidToText(guid);
+    EXPECT_FALSE(observed(tag));
+    EXPECT_EQ(elements().registry().currentStorey, 0);
+
+    // Saved with the flag set and opened again: no label is observed anew.
+    host_->saveProject();
+    host_->log().clear();
+    host_->openProject("/tmp/kestrova-keynotes.pln");
+    EXPECT_TRUE(findProjectKeynotesPrefs()->observed);
+    EXPECT_EQ(host_->log().count("elements", "attachObserver"), 0u);
+    Host::instance().addon->unsubscribe(&editor);
+    deleteKeynotesPalette();
+}
 
 TEST_F(KeynoteCollectorTest, FromViewsEveryViewAndEveryLayoutsOwnLabelsOnce) {
     KeynoteList out(false);

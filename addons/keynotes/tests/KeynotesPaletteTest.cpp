@@ -3,6 +3,7 @@
 // restart, the database tab's "Recent" filter, buttons and double click, the edit tab's fields, the label
 // style menu over keynote labels of the plan, and the keynotes editor's project events, package changes
 // and menu command.
+#include "KeynoteLabelParts.h"
 #include "KeynoteTreeFixture.h"
 
 #include "data/KeynoteEvents.h"
@@ -17,7 +18,9 @@
 #include "elements/Label.h"
 #include "hostapi/Dialogs.h"
 #include "model/Drawing.h"
+#include "model/ElementLinkList.h"
 #include "model/Project.h"
+#include "model/Views.h"
 #include "standin/DialogManager.h"
 
 extern "C" hostapi::Result GetExportedFuncAddrs(hostapi::EntryRecord* record);
@@ -431,6 +434,52 @@ TEST_F(KeynoteEditTabTest, TheFieldsReachThePalettesInnerWidth) {
     EXPECT_EQ(right(kReference), 313);
     EXPECT_EQ(right(kDescription), 313);
     EXPECT_EQ(right(kKey), 179);
+}
+
+TEST_F(KeynotesPaletteTest, WithAWallSelectedADoubleClickMakesOneLabelOfEverySelectedKeynote) {
+    standin::elementAreas().attributes.setLayer(1, "Notes", 0);
+    const std::int32_t part = host_->library().addPart(placedLabelPart(builtInLabelPart(*host_->find("keynotes"))));
+    setLabelToolDefault(*host_, part, 0.0);
+    hostapi::ElementRecord wall;
+    wall.header.typeID = hostapi::elemtype::Wall;
+    wall.header.homeDatabase = {hostapi::dbkind::FloorPlan, {}};
+    wall.header.layer = 1;
+    const hostapi::Guid w = standin::elementAreas().elements.addElement(wall);
+    Plan& plan = *Host::instance().getProject()->getPlan();
+    ElementLinkList selection;
+    selection.push_back(new ElementLink(Guid(w), &plan));
+    ASSERT_TRUE(plan.setSelection(selection));
+
+    command(kind::Palette);
+    selectInTree({"1.2.3: BRICK VENEER", "1.2: WALLS", "1.3: FLOORS"});
+    standin::DialogAction doubleClick{Kind::DoubleClickTreeItem, kTree};
+    doubleClick.number = idOf("1.2: WALLS");
+    dialogs().play(page(), doubleClick);
+
+    ASSERT_EQ(host_->undoSteps().size(), 1u);
+    EXPECT_EQ(host_->undoSteps()[0].name, "Create Label");
+    std::unique_ptr<Element> element(plan.getElement(ElementLink(Guid(w), &plan)));
+    ElementLinkList related;
+    element->getRelatedElements(related);
+    ASSERT_EQ(related.size(), 1u);
+    std::unique_ptr<Element> label(plan.getElement(*related[0]));
+    auto* keynoteLabel = dynamic_cast<KeynotesLabel*>(label.get());
+    ASSERT_NE(keynoteLabel, nullptr);
+    KeynoteList keys;
+    ASSERT_TRUE(keynoteLabel->collectNoteKeys(keys));
+    std::vector<TaggedIndex> shownKeys(keys.begin(), keys.end()), wanted{keyOf(brick), keyOf(walls), keyOf(floors)};
+    std::sort(shownKeys.begin(), shownKeys.end());
+    std::sort(wanted.begin(), wanted.end());
+    EXPECT_EQ(shownKeys, wanted);
+    // The rows the label shows: one per keynote.
+    std::vector<std::string> rowKeys;
+    auto* noteKey = keynoteLabel->getParameters().findParameter(String("noteKey"));
+    ASSERT_NE(noteKey, nullptr);
+    for (std::uint64_t row = 0; row < noteKey->getDim1(); ++row)
+        if (const String text = noteKey->getText(row, 0); text.getByteLength() > 0)
+            rowKeys.emplace_back(text.getText(), std::size_t(text.getByteLength()));
+    std::sort(rowKeys.begin(), rowKeys.end());
+    EXPECT_EQ(rowKeys, (std::vector<std::string>{"1.2", "1.2.3", "1.3"}));
 }
 
 TEST_F(KeynotesPaletteTest, TheStyleMenuListsTheLiveStylesAndNamesTheChosenOne) {

@@ -126,6 +126,20 @@ TEST_F(LabelManagerTest, DraggingAWallMovesItsLabelAndThoseOfItsOpenings) {
     EXPECT_FALSE(elements().followUpOverflow());
 }
 
+TEST_F(LabelManagerTest, SavedAndOpenedAgainADraggedElementStillMovesItsLabel) {
+    // The project's labels were walked once ('KNTP' observed): after the reopen only the observation the
+    // host kept with the elements brings the drag to the label manager.
+    host_->saveProject();
+    host_->log().clear();
+    host_->openProject("/tmp/kestrova-labelmanager.pln");
+    ASSERT_TRUE(findProjectKeynotesPrefs()->observed);
+    EXPECT_EQ(host_->log().count("elements", "attachObserver"), 0u);
+    elements().dragElements({wall_}, 1, 0);
+    EXPECT_EQ(leader(wallLabel_), moved(1, 0));
+    EXPECT_EQ(leader(doorLabel_), moved(1, 0));
+    EXPECT_EQ(leader(slabLabel_), kPlaced);
+}
+
 TEST_F(LabelManagerTest, RotatingASlabRotatesItsLabelTheSameWay) {
     elements().rotateElements({slab_}, {0, 0}, std::numbers::pi / 2);
     EXPECT_EQ(leader(slabLabel_), (Points{{-1, 1}, {-2, 2}, {-3, 3}}));

@@ -156,12 +156,51 @@ TEST_F(LabelStyleEditorTest, ExportWritesALabelStyleFileAndAForeignFileChangesNo
     EXPECT_EQ(files.requests().back().filters[0].text.rfind("Label Style File", 0), 0u);
     EXPECT_EQ(files.requests().back().filters[0].extension, "xml");
 
-    std::ofstream(path("notes.xml")) << "Key,Title\n1.2,Walls\n";
-    files.scriptChoice(path("notes.xml"), 0);
+    // A file that is no label-style file: the read failure is told, and OK keeps the styles as they were.
+    const std::string unreadable = str(frameworkText(32703, 14));
+    for (const char* foreign :
+         {"Key,Title\n1.2,Walls\n", "<?xml version=\"1.0\"?><keynoteDatabase><records></records></keynoteDatabase>"}) {
+        SCOPED_TRACE(foreign);
+        std::ofstream(path("notes.xml")) << foreign;
+        files.scriptChoice(path("notes.xml"), 0);
+        const std::size_t before = host_->alerts().size();
+        ASSERT_TRUE(open({act(Kind::Click, kImport), act(Kind::Ok)}));
+        const auto shown = alertsSince(before);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].largeText, unreadable);
+        EXPECT_EQ(styles()->size(), 3u);
+        EXPECT_EQ(nameOf(bold_), "Bold Notes");
+        EXPECT_EQ(nameOf(plain_), "Plain Notes");
+    }
+
+    // The exported file itself imports without a word.
+    files.scriptChoice(path("styles.xml"), 0);
+    const std::size_t before = host_->alerts().size();
     ASSERT_TRUE(open({act(Kind::Click, kImport), act(Kind::Ok)}));
+    EXPECT_EQ(host_->alerts().size(), before);
     EXPECT_EQ(styles()->size(), 3u);
-    EXPECT_EQ(nameOf(bold_), "Bold Notes");
-    EXPECT_EQ(nameOf(plain_), "Plain Notes");
+}
+
+TEST_F(LabelStyleEditorTest, DeletingADeletedStyleAsksAndRemovesItOnlyWhenConfirmed) {
+    // "All" shows Bold, Old (deleted) and Plain; Delete on Old asks the permanent-deletion question.
+    for (const std::int16_t answer : {2, 1}) {
+        SCOPED_TRACE(answer);
+        host_->queueAlertAnswer(answer);
+        const std::size_t before = host_->alerts().size();
+        ASSERT_TRUE(open({act(Kind::PickPopUp, kStatus, 1), rows({2}), act(Kind::Click, kDelete), act(Kind::Ok)}));
+        const auto shown = alertsSince(before);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].title, "Label Styles");
+        EXPECT_EQ(shown[0].largeText, str(frameworkText(32703, 24)));
+        if (answer == 2) {
+            ASSERT_NE(styles()->findRecord(old_, false), nullptr);
+            EXPECT_TRUE(styles()->findRecord(old_, false)->isCut());
+        } else {
+            EXPECT_EQ(styles()->findRecord(old_, false), nullptr);
+        }
+        EXPECT_EQ(styles()->size(), answer == 2 ? 3u : 2u);
+        EXPECT_FALSE(styles()->findRecord(bold_, false)->isCut());
+    }
 }
 
 } // namespace

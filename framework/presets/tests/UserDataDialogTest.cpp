@@ -155,6 +155,28 @@ TEST_F(RecordsTest, ImportReflagsPurgedRecordsAndReplacesOnlyOlderOnes) {
     EXPECT_EQ(textOf(records(), '1'), "from the file");
 }
 
+TEST_F(RecordsTest, AnXmlFileOfAnotherKindIsUnreadableAndChangesNothing) {
+    putRecord(records(), '1', "Alder");
+    // Well-formed XML that holds no test records: as a collection of another database, and as a bare one.
+    writeFile("other.xml",
+              "<?xml version=\"1.0\"?><collection><presetDatabase><records/></presetDatabase></collection>");
+    writeFile("bare.xml", "<?xml version=\"1.0\"?><keynoteDatabase><records/></keynoteDatabase>");
+    run([&](RecordsDialog& d, std::int16_t panel) {
+        for (const char* file : {"other.xml", "bare.xml"}) {
+            SCOPED_TRACE(file);
+            const TestDatabase* copy = d.getDatabase();
+            const std::size_t before = host->alerts().size();
+            files().scriptChoice(path(file), 0);
+            play(panel, click(Import));
+            const auto shown = alertsSince(before);
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0].largeText, str(frameworkText(32703, 14)));
+            EXPECT_EQ(d.getDatabase(), copy);
+            EXPECT_EQ(copy->size(), 1u);
+        }
+    });
+}
+
 TEST_F(RecordsTest, AnExportThatFailsLeavesTheEarlierFileWhole) {
     putRecord(records(), '1', "Alder");
     const std::string earlier = "<earlier export/>";
