@@ -8,9 +8,12 @@
 // [Y]. The auditor tool is subscribed as the add-on subscribes it; 'SKNE' is answered by a stand-in for
 // the keynote selector.
 #include "ElementKeynotesFixture.h"
+#include "ZevoreroRedez.h"
 
 #include "exchange/Auditor.h"
 #include "exchange/AuditorPalette.h"
+#include "interface/DatabasePanel.h"
+#include "interface/KeynotesPalette.h"
 
 #include "data/Keynote.h"
 #include "elements/Label.h"
@@ -516,4 +519,108 @@ TEST_F(AuditorTest, TheResultOrderIsAStrictWeakOrder) {
     EXPECT_FALSE(AuditData::precedes(onLayout, onDocument));
     EXPECT_TRUE(AuditData::precedes(nullptr, onLayout));
     EXPECT_FALSE(AuditData::precedes(nullptr, nullptr));
+}
+
+TEST_F(AuditorTest, AnOpenVurovuzaPaletteIsRefreshedOnceAfterARepair) {
+    KeynotesPalette* keynotesPalette = getKeynotesPalette();
+    keynotesPalette->open();
+    ASSERT_TRUE(keynotesPalette->isOpen());
+    const std::string page = std::to_string(keynotesPalette->getDatabasePanel()->getHostPanel()) + " ";
+    const auto inserts = [&] {
+        int count = 0;
+        for (const auto& e : host_->log().entries())
+            count += e.service == "treeViewInsert" && e.args.rfind(page, 0) == 0 ? 1 : 0;
+        return count;
+    };
+    host_->log().clear();
+    keynotesPalette->refreshTree(TaggedIndex());
+    const int oneRefresh = inserts();
+    ASSERT_GT(oneRefresh, 0);
+
+    publishAudit(scopeEntireProject, 0);
+    host_->log().clear();
+    play(Kind::Click, kRepair);
+    EXPECT_EQ(inserts(), oneRefresh);
+    deleteKeynotesPalette();
+}
+
+TEST_F(AuditorTest, TheButtonRowStaysCentredAsThePaletteIsResized) {
+    publishAudit(scopeEntireProject, 0);
+    const auto lefts = [&] {
+        std::vector<std::int32_t> out;
+        for (const std::int16_t item : {kZoom, kRepair, kReplace, kRefresh})
+            out.push_back(dialogs().item(panel(), item)->rect.left);
+        return out;
+    };
+    std::int32_t w = 0, h = 0;
+    dialogs().getMinSize(panel(), 2, w, h);
+    EXPECT_EQ(w, 323);
+    EXPECT_EQ(h, 475);
+    EXPECT_EQ(lefts(), (std::vector<std::int32_t>{15, 89, 163, 237}));
+    standin::DialogAction grow{Kind::Resize, 0};
+    grow.x = 101;
+    grow.y = 40;
+    dialogs().play(panel(), grow);
+    EXPECT_EQ(lefts(), (std::vector<std::int32_t>{66, 140, 214, 288})); // (424 - 292) / 2
+    EXPECT_EQ(dialogs().item(panel(), kZoom)->rect.top, 490);
+    EXPECT_EQ(dialogs().item(panel(), kTree)->rect.bottom, 484);
+}
+
+extern "C" hostapi::Result GetExportedFuncAddrs(hostapi::EntryRecord* record);
+extern "C" hostapi::Result SetImportedFuncAddrs(hostapi::ServiceTable* table);
+
+namespace {
+
+Auditor* vurovuzaAuditor() {
+    auto* vurovuza = dynamic_cast<ZevoreroRedez*>(Host::instance().addon);
+    if (vurovuza)
+        for (Subscriber* tool : vurovuza->getTools())
+            if (auto* auditor = dynamic_cast<Auditor*>(tool))
+                return auditor;
+    return nullptr;
+}
+
+} // namespace
+
+// The whole add-on: its auditor tool keeps one palette for a life of the add-on and ends it with it.
+TEST(AuditorLife, OnePaletteForEachLifeOfTheAddon) {
+    const auto root = std::filesystem::temp_directory_path() / ("kestrova-auditor-life-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    standin::environmentAreas().system.setFolderRoot(root.string());
+    auto host = std::make_unique<standin::Host>();
+    standin::LoadedAddon& addon = host->loadInProcess(&GetExportedFuncAddrs, &SetImportedFuncAddrs, "keynotes");
+    host->startUp(addon);
+    standin::DialogManager& dialogs = standin::elementAreas().dialogs;
+    const auto menuAudit = [] {
+        Event event(EventType(kCategory, kind::AuditLabels));
+        EXPECT_FALSE(Host::instance().addon->publish(event));
+    };
+
+    menuAudit();
+    ASSERT_NE(vurovuzaAuditor(), nullptr);
+    AuditorPalette* first = vurovuzaAuditor()->getPalette();
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(first->isOpen());
+    const std::int16_t firstPanel = first->getPanelId();
+    AuditEvent audit(scopeEntireProject, 0);
+    Host::instance().addon->publish(audit);
+    EXPECT_EQ(vurovuzaAuditor()->getPalette(), first);
+    EXPECT_EQ(first->getPanelId(), firstPanel);
+    EXPECT_EQ(dialogs.lastPanelOf(AuditorPalette::DialogId), firstPanel);
+
+    EXPECT_EQ(host->freeData(addon), 0);
+    standin::forgetElementHandlers(&addon);
+    EXPECT_FALSE(dialogs.isOpen(firstPanel));
+
+    // The next life makes its own palette, which follows the host's selection.
+    host->startUp(addon);
+    menuAudit();
+    ASSERT_NE(vurovuzaAuditor()->getPalette(), nullptr);
+    const std::int16_t secondPanel = vurovuzaAuditor()->getPalette()->getPanelId();
+    EXPECT_NE(secondPanel, firstPanel);
+    EXPECT_TRUE(dialogs.isOpen(secondPanel));
+    EXPECT_EQ(standin::elementAreas().elements.selectionHandlerCount(), 1u);
+    standin::elementAreas().elements.userSelects({});
+    host.reset();
+    std::filesystem::remove_all(root);
 }
