@@ -448,6 +448,16 @@ TEST_F(AuditorTest, RepairWithNothingSelectedRepairsEveryProblemInOneUndoStep) {
     EXPECT_EQ(lists, 3);
 }
 
+TEST_F(AuditorTest, AWriteTheHostRefusesDoesNotStopTheRepair) {
+    publishAudit(scopeEntireProject, 0);
+    host_->injector().failOnce("elements", "changeElement"); // L1's first repair, of its orphan X
+    play(Kind::Click, kRepair);
+    EXPECT_EQ(undoSteps(), (std::vector<std::string>{"Audit Update"}));
+    EXPECT_EQ(keysOf(l1, planHome), (std::vector<std::string>{"1.1"})); // its Deleted repair drops X too
+    EXPECT_EQ(keysOf(l2, planHome), (std::vector<std::string>{"1.1", "1.2a"}));
+    EXPECT_FALSE(elements().contains(l3));
+}
+
 TEST_F(AuditorTest, ReplaceRepointsTheKeynoteOnEveryLabelListedUnderIt) {
     publishAudit(scopeEntireProject, 0);
     select({"1.1: Brick wall"});
@@ -564,6 +574,46 @@ TEST_F(AuditorTest, TheButtonRowStaysCentredAsThePaletteIsResized) {
     EXPECT_EQ(lefts(), (std::vector<std::int32_t>{66, 140, 214, 288})); // (424 - 292) / 2
     EXPECT_EQ(dialogs().item(panel(), kZoom)->rect.top, 490);
     EXPECT_EQ(dialogs().item(panel(), kTree)->rect.bottom, 484);
+}
+
+namespace {
+
+// The tests' add-on without the attribute-notes database: its projects have no 'ALDB'.
+class WithoutNotesAddon : public KeynotesTestAddon {
+public:
+    void initialiseProduct() {
+        KeynoteDatabase keynotes;
+        registerPackage(keynotes, 0);
+        DeletedKeynotesDatabase deleted;
+        registerPackage(deleted, 0);
+        Element::registerConstructionCreators();
+        registerAnnotationCreators();
+        Element::registerCreator(Label::TypeCode, &KeynotesLabel::create, true);
+    }
+};
+
+hostapi::Result checkWithoutNotes(hostapi::EnvironmentRecord* environment) {
+    if (registerFrameworkFactories() != 0)
+        return hostapi::err::General;
+    Host::instance().releaseProject();
+    return testentry::checkEnvironmentOf<WithoutNotesAddon>(environment);
+}
+hostapi::Result exportWithoutNotes(hostapi::EntryRecord* record) {
+    testentry::exportEntry(record, &checkWithoutNotes, &entry::freeElementData);
+    return 0;
+}
+
+class AuditorWithoutNotesTest : public AuditorTest {
+protected:
+    ExportedEntry exportedEntry() const override { return &exportWithoutNotes; }
+};
+
+} // namespace
+
+TEST_F(AuditorWithoutNotesTest, WithoutAttributeNotesTheTreeShowsOnlyTheProject) {
+    ASSERT_EQ(findProjectAttributeNotes(), nullptr);
+    publishAudit(scopeEntireProject, 0);
+    EXPECT_EQ(tree(), (std::vector<std::string>{"Audit House"}));
 }
 
 extern "C" hostapi::Result GetExportedFuncAddrs(hostapi::EntryRecord* record);
