@@ -1,6 +1,7 @@
 #include "exchange/Auditor.h"
 
 #include "data/AttributeNotes.h"
+#include "data/ElementKeynotes.h"
 #include "data/KeynoteDatabase.h"
 #include "data/KeynotesLabel.h"
 #include "data/LabelAttachment.h"
@@ -274,8 +275,12 @@ void auditDrawing(Drawing& drawing, AuditResult& result, VisitedLabels& visited,
     const Drawing::Filter filter(filterBits, selectionOnly ? element_id() : element_id(Label::TypeCode), selectionOnly,
                                  true, false);
     for (auto it = drawing.makeIterator(filter, false); Element* element = it.get(); it.advance(true)) {
+        // An element standing for one of another drawing is resolved there; when that drawing or element
+        // cannot be got, the element itself is taken.
         LabelTarget target;
-        LabelTarget::find(*element, &drawing, target);
+        if (!LabelTarget::find(*element, &drawing, target) && target.isEmpty() &&
+            element->getLink().linkedGuid.isValid())
+            target = findLabelTarget(*element, &drawing);
         KeynotesLabel* label = target.getLabel();
         if (!label || !visited.insert(label->getLink().getGuid()).second)
             continue;
