@@ -10,9 +10,9 @@ out=$("$1" --addons "$2" --project "$3" --scenario "$4" --save "$5" --snapshots 
 printf '%s\n' "$out"
 steps=$(printf '%s\n' "$out" | grep -cF "undo step [keynotes] Audit Update")
 [ "$steps" = 1 ] || { echo "$steps undo steps \"Audit Update\", not 1"; exit 1; }
-for f in dialog-1-32516-close.png dialog-2-32516-close.png; do
-    [ -s "$6/$f" ] || { echo "no snapshot $f"; exit 1; }
-done
+# One picture at each of the palette's two closings: before the repair and after it.
+closings=$(find "$6" -name 'dialog-*-32516-close.png' -size +0 | wc -l)
+[ "$closings" = 2 ] || { echo "$closings snapshots of the palette's closings, not 2"; exit 1; }
 for id in L1 L2; do
     grep -qF "\"id\": \"$id\"" "$5" || { echo "the saved project lacks $id"; exit 1; }
 done
