@@ -359,6 +359,14 @@ TEST_F(AuditorTest, TheWholeProjectAuditedIntoTheTree) {
     EXPECT_TRUE(enabled(kRefresh));
 }
 
+TEST_F(AuditorTest, ALabelThatTwoEntriesReachIsAuditedOnce) {
+    item(ProjectRoot, {0x1000, 3}, 3, "S1 again", hostapi::dbkind::Section, SectionGuid);
+    publishAudit(scopeEntireProject, 0);
+    EXPECT_EQ(listedKinds(), (std::vector<int>{hostapi::dbkind::FloorPlan, hostapi::dbkind::Section,
+                                               hostapi::dbkind::Section, hostapi::dbkind::Layout}));
+    EXPECT_EQ(tree(), kWholeProject);
+}
+
 TEST_F(AuditorTest, TheFiltersNarrowTheTreeWithoutANewAudit) {
     publishAudit(scopeEntireProject, 0);
     const std::size_t lists = listedKinds().size();
