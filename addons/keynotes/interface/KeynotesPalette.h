@@ -31,6 +31,7 @@ namespace keynotes {
 
 class DatabasePanel;
 class KeynotesLabel;
+class LabelPanel;
 class PalettePrefs;
 
 // The palette's pop-up menu of label styles.
@@ -159,6 +160,7 @@ public:
     void saveExpansion();
 
     DatabasePanel* getDatabasePanel() const { return databasePanel_; }
+    LabelPanel* getLabelPanel() const { return labelPanel_; }
     LabelStyleMenu* getStyleMenu() const { return styleMenu_; }
     bool isEditOpen() const;
     bool isContentOpen() const;
@@ -192,6 +194,7 @@ private:
     kestrova::StaticText* styleCaption_ = nullptr;
     LabelStyleMenu* styleMenu_ = nullptr;
     DatabasePanel* databasePanel_ = nullptr; // a page of databaseTabs_
+    LabelPanel* labelPanel_ = nullptr;       // a page of labelTabs_
     bool skipNextLayout_ = false;
     kestrova::ScreenPoint laidOut_; // the size the controls were last placed for
 };
