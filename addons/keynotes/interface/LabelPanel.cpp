@@ -314,7 +314,7 @@ void LabelPanel::storeContent() {
 }
 
 void LabelPanel::apply(const KeynoteList& keys, int mode) {
-    runApplyKeynotes(keys, mode, currentDrawing(), palette(), &emptied_);
+    runApplyKeynotes(keys, mode, currentDrawing(), &emptied_);
 }
 
 void LabelPanel::addSelected() {
@@ -587,9 +587,9 @@ bool LabelPanel::SortHandler::onDrop(DropEvent& event) {
 // ---- ApplyKeynotesTransaction ----
 
 ApplyKeynotesTransaction::ApplyKeynotesTransaction(const KeynoteList& keys, int mode, Drawing* drawing,
-                                                   KeynotesPalette* palette, ElementLinkList* emptied)
+                                                   ElementLinkList* emptied)
     : Transaction(Host::instance().getResourceString(kUndoNames, kApplyUndo)), keys_(keys), mode_(mode),
-      drawing_(drawing), palette_(palette), emptied_(emptied) {}
+      drawing_(drawing), emptied_(emptied) {}
 
 std::int32_t ApplyKeynotesTransaction::run() {
     // The links first: writing labels into the drawing must not disturb the walk.
@@ -657,11 +657,10 @@ void ApplyKeynotesTransaction::finish(bool) {
     getEditManager().returnToDatabase();
 }
 
-void runApplyKeynotes(const KeynoteList& keys, int mode, Drawing* drawing, KeynotesPalette* palette,
-                      ElementLinkList* emptied) {
+void runApplyKeynotes(const KeynoteList& keys, int mode, Drawing* drawing, ElementLinkList* emptied) {
     if (!drawing)
         return;
-    ApplyKeynotesTransaction transaction(keys, mode, drawing, palette, emptied);
+    ApplyKeynotesTransaction transaction(keys, mode, drawing, emptied);
     Host::instance().runTransaction(transaction);
 }
 

@@ -157,7 +157,6 @@ private:
     SortHandler sort_;
     KeynoteList keys_;
     kestrova::ElementLinkList emptied_;
-    int counter_ = 0;
     kestrova::ElementLink shown_;
     NotesListView* list_ = nullptr;
     kestrova::RadioControl* labelButtons_ = nullptr;
@@ -171,7 +170,7 @@ private:
 // joins the emptied labels.
 class ApplyKeynotesTransaction : public kestrova::Transaction {
 public:
-    ApplyKeynotesTransaction(const KeynoteList& keys, int mode, kestrova::Drawing* drawing, KeynotesPalette* palette,
+    ApplyKeynotesTransaction(const KeynoteList& keys, int mode, kestrova::Drawing* drawing,
                              kestrova::ElementLinkList* emptied);
     bool canRun() override { return drawing_ != nullptr; }
     std::int32_t run() override;
@@ -182,7 +181,6 @@ private:
     const KeynoteList& keys_;
     int mode_;
     kestrova::Drawing* drawing_;
-    KeynotesPalette* palette_;           // not owned; may be null
     kestrova::ElementLinkList* emptied_; // not owned; may be null
 };
 
@@ -220,7 +218,7 @@ protected:
 };
 
 // Runs an ApplyKeynotesTransaction.
-void runApplyKeynotes(const KeynoteList& keys, int mode, kestrova::Drawing* drawing, KeynotesPalette* palette,
+void runApplyKeynotes(const KeynoteList& keys, int mode, kestrova::Drawing* drawing,
                       kestrova::ElementLinkList* emptied);
 // Runs a DeleteEmptiesTransaction over the list, or inside a host notification (a project notification,
 // an element batch or the selection callback) posts the add-on's 'DELE' instead. Nothing for an empty list.
