@@ -328,7 +328,16 @@ TEST_F(LabelPanelTest, HidingAnAttributeKeyKeepsItInTheLabelGreyedWithItsIconAnd
 
 TEST_F(LabelPanelTest, WithLiveEditOffCopyAndGetWorkOnTheSelectedLabels) {
     openPalette();
+    // The buttons on the selected labels (items 7 to 10) show only with live edit off; item 6 rests hidden.
+    const auto shownButtons = [] {
+        std::vector<bool> out;
+        for (std::int16_t item = 6; item <= 10; ++item)
+            out.push_back(dialogs().item(page(), item)->visible);
+        return out;
+    };
+    EXPECT_EQ(shownButtons(), (std::vector<bool>{false, false, false, false, false}));
     liveEditOff();
+    EXPECT_EQ(shownButtons(), (std::vector<bool>{false, true, true, true, true}));
     EXPECT_TRUE(rows().empty());
     selectInTree({"2: ROOFS", "1.3: FLOORS"});
     press(kAddButton);
