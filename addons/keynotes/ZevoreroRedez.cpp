@@ -24,6 +24,7 @@
 #include "interface/KeynotesEditor.h"
 #include "interface/KeynotesPalette.h"
 #include "interface/LabelManager.h"
+#include "interface/LabelPanel.h"
 #include "interface/LabelStyleEditor.h"
 #include "interface/PreferencesEditor.h"
 #include "interface/SelectedElementObserver.h"
@@ -63,6 +64,7 @@ ZevoreroRedez::~ZevoreroRedez() {
     }
     tools.clear();
     migration = nullptr;
+    emptyLabels = nullptr;
 }
 
 void ZevoreroRedez::initialise() {
@@ -110,6 +112,8 @@ void ZevoreroRedez::makeTools() {
     tools.push_back(new Auditor);
     migration = new DatabaseMigrationHandler;
     tools.push_back(migration);
+    emptyLabels = new DeleteEmptiesCommand;
+    tools.push_back(emptyLabels);
     tools.push_back(new DefaultScheduleTool);
     tools.push_back(new KeynoteExporter);
     tools.push_back(new KeynoteImporter);
@@ -165,8 +169,12 @@ void ZevoreroRedez::afterLoad() {
 }
 
 bool ZevoreroRedez::handleHostEvent(kestrova::Event& event) {
-    if (auto* project = dynamic_cast<kestrova::ProjectEvent*>(&event); project && project->getCode() == 32 && migration)
-        migration->cancelPendingMigration();
+    if (auto* project = dynamic_cast<kestrova::ProjectEvent*>(&event); project && project->getCode() == 32) {
+        if (migration)
+            migration->cancelPendingMigration();
+        if (emptyLabels)
+            emptyLabels->cancel();
+    }
     return Addon::handleHostEvent(event);
 }
 

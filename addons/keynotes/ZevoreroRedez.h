@@ -8,6 +8,7 @@
 namespace keynotes {
 
 class DatabaseMigrationHandler;
+class DeleteEmptiesCommand;
 
 class ZevoreroRedez : public kestrova::Addon {
 public:
@@ -32,7 +33,7 @@ public:
     void loadPreferences(int context) override;
     // The module-data merge: the after-load step.
     void afterModuleMerge() override;
-    // Closing the project (32) drops a migration asked for and not yet run.
+    // Closing the project (32) drops a migration and a deletion of emptied labels asked for and not yet run.
     bool handleHostEvent(kestrova::Event& event) override;
 
     // After the project's packages were loaded or merged: the keynotes that 'DLDB' keeps purged are
@@ -41,6 +42,7 @@ public:
 
     const ToolList& getTools() const { return tools; }
     DatabaseMigrationHandler* getMigrationHandler() const { return migration; }
+    DeleteEmptiesCommand* getEmptyLabelsCommand() const { return emptyLabels; }
 
 private:
     void registerCreators();
@@ -50,6 +52,7 @@ private:
     kestrova::Product product;
     ToolList tools;
     DatabaseMigrationHandler* migration = nullptr; // in the tool list
+    DeleteEmptiesCommand* emptyLabels = nullptr;   // in the tool list
 };
 
 } // namespace keynotes

@@ -8,8 +8,9 @@
 // view from a tree of records; UserDataListView is the multi-selection list of the database manager dialogs:
 // one row per shown record, its name in the name column, cut records in italics, highlighted ones in red,
 // and one selected row chosen by key or by position after each refill. Every appended row carries its
-// row number counted from 1 as user data. UserDataStatusFilter keeps the records of the status that a
-// status pop-up ("All", "Current", "Deleted") shows.
+// row number counted from 1 as user data. Over a key list of a database (a UserIndexList) the same view
+// shows the list's keys instead, one row per key, each row carrying its key's list position plus 1.
+// UserDataStatusFilter keeps the records of the status that a status pop-up ("All", "Current", "Deleted") shows.
 //
 // Rows are 0-based; -1 stands for past-the-end (no row).
 #include <algorithm>
@@ -19,6 +20,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "Src/Environment/DataFile.h"
@@ -256,6 +259,13 @@ public:
     }
     // The same for the dialog: a past-the-end row stands for the first selected row.
     Key getSelectedRecordKey(std::int16_t row) const { return getRecordKey(row < 0 ? firstSelectedRow() : row); }
+    // The position the row stands for, its user data less 1: in a key list the key's list position, in a
+    // database fill the row's own number. -1 past-the-end.
+    long getRecordIndex(std::int16_t row) const {
+        if (row < 0 || row >= this->getRowCount())
+            return -1;
+        return long(rowData(row)) - 1;
+    }
 
 protected:
     // The sorted records of the last refill, with what they were sorted from: the database, its revision
@@ -352,8 +362,26 @@ protected:
     std::vector<unsigned char> shown;
 };
 
-template <class Database> class UserDataListView : public UserDataFlatControl<Database>, public ListControl {
+// What a list view shows: a database's records, or the keys of a key list of a database.
+template <class Source> struct UserDataListSource {
+    using Database = Source;
+    static constexpr bool isKeyList = false;
+};
+template <class Source>
+requires requires(const Source& list) {
+    typename Source::SharedEntryList;
+    list.getDatabase();
+}
+struct UserDataListSource<Source> {
+    using Database = std::remove_pointer_t<decltype(std::declval<const Source&>().getDatabase())>;
+    static constexpr bool isKeyList = true;
+};
+
+template <class Source>
+class UserDataListView : public UserDataFlatControl<typename UserDataListSource<Source>::Database>, public ListControl {
 public:
+    using Database = typename UserDataListSource<Source>::Database;
+    static constexpr bool IsKeyList = UserDataListSource<Source>::isKeyList;
     using Key = typename Database::KeyType;
     using Pair = typename Database::Pair;
     using Traits = UserDatabaseKey<Key>;
@@ -392,6 +420,36 @@ public:
         enableDraw(true);
         return selected;
     }
+    // A key list refilled with drawing off: a row per key whose record the database (the list's own
+    // without one) holds, in the list's order; sorted asks the list for its sorted order. The number of
+    // rows.
+    std::int16_t fillList(const Source& list, Database* database, bool sorted) requires IsKeyList {
+        enableDraw(false);
+        resize(0, columns);
+        this->clearRowMap();
+        const auto entries = list.getRecords(sorted, database);
+        for (const auto& [position, record] : *entries)
+            insertRow(Pair(list[position], record), position);
+        enableDraw(true);
+        return count;
+    }
+    // Appends the row of a key list's key at its list position: the record's display text in the name
+    // column, the position plus 1 as user data. The new row; -1 when the key has no record or no row
+    // could be added.
+    virtual std::int16_t insertRow(const Pair& pair, std::size_t position) {
+        if (!pair.second || !appendRows(1))
+            return -1;
+        const std::int16_t row = std::int16_t(count - 1);
+        String text;
+        pair.second->getDisplayName(text);
+        setCellText(text, row, nameColumn);
+        setUserData(std::uint64_t(position) + 1, row);
+        this->setRowGuid(pair.first, std::uint64_t(position) + 1);
+        return row;
+    }
+    // Selects the row of the key list position; -1 when no row shows it.
+    std::int16_t selectPosition(std::size_t position) { return selectByRowData(std::int64_t(position) + 1); }
+
     std::int16_t selectByRowData(std::int64_t value) override {
         if (value == this->NoRowData)
             return -1;

@@ -582,7 +582,7 @@ void DialogManager::pickPopUp(std::int16_t panelId, std::int16_t itemId, std::ui
 
 void DialogManager::playListAction(std::int16_t panelId, const DialogAction& action) {
     using K = DialogAction::Kind;
-    Panel* owner = panelOfItem(panelId, action.item);
+    Panel* owner = panelOfItem(panelId, action.item, action.kind);
     const std::int16_t at = owner ? owner->id : panelId;
     hostapi::ListHeaderRecord header;
     header.itemIndex = std::int16_t(action.number);

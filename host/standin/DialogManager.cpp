@@ -1139,6 +1139,25 @@ std::string alternatives(const std::vector<std::int32_t>& kinds) {
 
 } // namespace
 
+DialogManager::Panel* DialogManager::panelOfItem(std::int16_t dialogId, std::int16_t itemId, DialogAction::Kind kind) {
+    const std::vector<std::int32_t> kinds = kindsTaking(kind);
+    const auto takes = [&](std::int16_t panelId, bool shownOnly) {
+        const hostapi::DialogItem* item = findItem(panelId, itemId);
+        return item && std::find(kinds.begin(), kinds.end(), item->kind) != kinds.end() &&
+               (!shownOnly || item->visible);
+    };
+    for (const bool shownOnly : {true, false}) {
+        if (kinds.empty())
+            break;
+        if (takes(dialogId, shownOnly))
+            return find(dialogId);
+        for (const auto& [id, p] : panels_)
+            if (p->kind == dgpanel::TabPage && p->parent == dialogId && takes(id, shownOnly))
+                return p.get();
+    }
+    return panelOfItem(dialogId, itemId);
+}
+
 void DialogManager::fault(const Panel& panel, const std::string& text) {
     faults_.push_back(
         {panel.id, panel.resourceId,
@@ -1164,7 +1183,7 @@ std::string DialogManager::actionFault(std::int16_t panelId, const DialogAction&
     default:
         break;
     }
-    Panel* owner = panelOfItem(panelId, itemId);
+    Panel* owner = panelOfItem(panelId, itemId, action.kind);
     const hostapi::DialogItem* item = owner ? findItem(owner->id, itemId) : nullptr;
     if (!item)
         return "the dialog has no item " + std::to_string(itemId);
@@ -1203,7 +1222,7 @@ void DialogManager::play(std::int16_t panelId, const DialogAction& action) {
         return;
     }
     const auto itemPanel = [&](std::int16_t item) -> std::int16_t {
-        Panel* owner = panelOfItem(panelId, item);
+        Panel* owner = panelOfItem(panelId, item, action.kind);
         return owner ? owner->id : panelId;
     };
     switch (action.kind) {

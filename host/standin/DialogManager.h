@@ -516,6 +516,10 @@ private:
     hostapi::DialogItem* findItem(std::int16_t panelId, std::int16_t itemId);
     // The panel holding an item of a dialog: the dialog itself, else its tab pages in page order.
     Panel* panelOfItem(std::int16_t dialogId, std::int16_t itemId);
+    // The same for an action: the first of them whose item of that id can take it and is shown (a palette
+    // and its pages may share item ids, and a person reaches only a shown item), else the first whose item
+    // can take it, else panelOfItem's.
+    Panel* panelOfItem(std::int16_t dialogId, std::int16_t itemId, DialogAction::Kind kind);
     bool loadTemplate(const hostapi::ResourceModule* module, std::int16_t resourceId, Panel& panel);
     std::int16_t newId();
     // counted false: the notification belongs to a typed text that is already counted.

@@ -243,3 +243,34 @@ TEST(DialogManager, SnapshotsDrawUtf8TextsClippedToTheirItems) {
     EXPECT_FALSE(dialogs.snapshot(99, path));
     EXPECT_EQ(dialogs.snapshotDrawing(99), nullptr);
 }
+
+TEST(DialogManager, AnActionReachesTheShownItemOfThePageThatCanTakeIt) {
+    // A dialog and two pages numbering their items alike, as a palette and its tabs do: item 5 is the
+    // dialog's icon and each page's radio button, hidden on the first page.
+    standin::DialogManager dialogs;
+    const auto item = [](std::int16_t id, std::int32_t kind) {
+        hostapi::DialogItem i;
+        i.id = id;
+        i.kind = kind;
+        return i;
+    };
+    dialogs.defineDialog(100, {item(1, hostapi::dgitem::TabControl), item(5, hostapi::dgitem::Icon)});
+    dialogs.defineDialog(101, {item(5, hostapi::dgitem::RadioButton)});
+    dialogs.defineDialog(102, {item(5, hostapi::dgitem::RadioButton)});
+    std::int16_t dialog = 0, first = 0, second = 0;
+    ASSERT_EQ(dialogs.openPanel(100, nullptr, dialog), 0);
+    ASSERT_EQ(dialogs.createTabPage(nullptr, dialog, 1, 1, 101, first), 0);
+    ASSERT_EQ(dialogs.createTabPage(nullptr, dialog, 1, 2, 102, second), 0);
+    ASSERT_EQ(dialogs.showItem(first, 5, false), 0);
+
+    const auto reached = [&](standin::DialogAction action) {
+        const std::size_t before = dialogs.messages().size();
+        dialogs.play(dialog, action);
+        return dialogs.messages().size() > before ? dialogs.messages().back().panelId : std::int16_t(0);
+    };
+    using Kind = standin::DialogAction::Kind;
+    EXPECT_EQ(reached({Kind::ChooseRadio, 5}), second);
+    EXPECT_EQ(reached({Kind::Click, 5}), dialog);
+    ASSERT_EQ(dialogs.showItem(second, 5, false), 0);
+    EXPECT_EQ(reached({Kind::ChooseRadio, 5}), first); // none shown: the first that can take it
+}

@@ -495,6 +495,11 @@ void ScenarioPlayer::printElements(const Action& a) {
             part && standin::libraryPartIndexOf(stored.record) != 0)
             out_ << ", part " << quoted(part->documentName);
         out_ << "\n";
+        if (h.typeID == hostapi::elemtype::Label) {
+            const auto& l = stored.record.label;
+            out_ << "    leader: (" << l.begin.x << ", " << l.begin.y << ") (" << l.middle.x << ", " << l.middle.y
+                 << ") (" << l.end.x << ", " << l.end.y << ")\n";
+        }
         for (const std::string& name : a.names) {
             const auto p = std::find_if(stored.parameters.begin(), stored.parameters.end(),
                                         [&](const standin::PartParameter& q) { return q.name == name; });

@@ -18,45 +18,13 @@
 
 namespace keynotes {
 
-namespace {
-
-// The add-on's own module identity, which the command is addressed to.
-hostapi::ModuleId ownModule() {
-    hostapi::ModuleId id{};
-    kestrova::Host::instance().getModuleId(id, 32500);
-    return id;
-}
-
-} // namespace
-
 // ---- DatabaseMigrationHandler ----
 
-DatabaseMigrationHandler::Responder::Responder(DatabaseMigrationHandler& handler)
-    : CommandSubscriber(kind::Migrate, 1), handler_(handler) {}
+DatabaseMigrationHandler::DatabaseMigrationHandler() : DeferredCommand(kCategory, kind::Migrate, 1) {}
 
-bool DatabaseMigrationHandler::Responder::handleCommand(kestrova::CommandEvent&) {
-    kestrova::Host& host = kestrova::Host::instance();
-    if (!handler_.pending_) {
-        host.debugPrint(kestrova::String("Vurovuza: 'MJSE' called with no migration pending; nothing changed\n"));
-        return true;
-    }
-    handler_.pending_ = false;
-    if (dynamic_cast<ZevoreroRedez*>(host.addon))
+void DatabaseMigrationHandler::perform() {
+    if (dynamic_cast<ZevoreroRedez*>(kestrova::Host::instance().addon))
         migrateDatabase();
-    return true;
-}
-
-DatabaseMigrationHandler::DatabaseMigrationHandler()
-    : EventExporter(kestrova::EventType(kCategory, kind::Migrate), ownModule().developerId, ownModule().localId, 1),
-      owner_(kestrova::Host::instance().addon), responder_(new Responder(*this)) {
-    if (owner_)
-        owner_->subscribe(responder_);
-}
-
-DatabaseMigrationHandler::~DatabaseMigrationHandler() {
-    if (owner_)
-        owner_->unsubscribe(responder_);
-    delete responder_;
 }
 
 void DatabaseMigrationHandler::getEventTypes(kestrova::EventTypeList& types) {
@@ -70,9 +38,7 @@ bool DatabaseMigrationHandler::handleEvent(kestrova::Event& event) {
 }
 
 bool DatabaseMigrationHandler::requestMigration() {
-    const kestrova::ParameterList none;
-    if (send(none, nullptr, 1, false))
-        pending_ = true;
+    post();
     return true;
 }
 

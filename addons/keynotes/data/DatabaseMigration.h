@@ -4,10 +4,8 @@
 // host notification, where no undoable step may run, the handler asks the host to call the add-on's
 // own command 'MJSE' from its event loop, and the command runs the migration as one undo step.
 //
-// Any caller may call a registered command, and the command's callback does not say who called. So
-// the command migrates only while a migration this handler asked for is pending: the flag is set when
-// the host accepts the deferred call and cleared when the command runs and when the project closes.
-#include "Src/Environment/Commands/CommandSubscriber.h"
+// The command migrates only while a migration this handler asked for is pending (DeferredCommand's rule).
+#include "Src/Environment/Commands/DeferredCommand.h"
 #include "presets/Transaction.h"
 
 namespace kestrova {
@@ -19,47 +17,29 @@ namespace keynotes {
 
 class KeynoteDatabase;
 
-class DatabaseMigrationHandler : public kestrova::EventExporter {
+class DatabaseMigrationHandler : public kestrova::DeferredCommand {
 public:
-    // The add-on's own command 'MJSE' version 1: runs the migration that the handler asked for.
-    class Responder : public kestrova::CommandSubscriber {
-    public:
-        explicit Responder(DatabaseMigrationHandler& handler);
-        // True in every case; a call with no migration pending changes nothing.
-        bool handleCommand(kestrova::CommandEvent& event) override;
-
-    private:
-        DatabaseMigrationHandler& handler_;
-    };
-
-    // The exporter of 'MJSE' version 1 to the add-on's own module (MDID 32500); makes its responder
-    // and subscribes it to the running add-on object.
+    // The add-on's own command 'MJSE' version 1, addressed to its own module (MDID 32500).
     DatabaseMigrationHandler();
-    ~DatabaseMigrationHandler() override;
-    DatabaseMigrationHandler(const DatabaseMigrationHandler&) = delete;
-    DatabaseMigrationHandler& operator=(const DatabaseMigrationHandler&) = delete;
 
     // ('KNDE', 'RSME').
     void getEventTypes(kestrova::EventTypeList& types) override;
     // 'RSME' goes to requestMigration; other events are not consumed.
     bool handleEvent(kestrova::Event& event) override;
 
-    // Asks the host to call 'MJSE' from its event loop (an empty parameter list, silent); the host's
-    // answer becomes the last result. True in every case.
+    // Asks the host to call 'MJSE' from its event loop unless a call is pending. True in every case.
     bool requestMigration();
-    bool isMigrationPending() const { return pending_; }
+    bool isMigrationPending() const { return isPending(); }
     // The project closed: a migration asked for it is no longer wanted.
-    void cancelPendingMigration() { pending_ = false; }
-    Responder* getResponder() const { return responder_; }
+    void cancelPendingMigration() { cancel(); }
 
     // Imports the older project's keynotes into the project's 'KNDB' as one undo step, then repairs the
     // database (whether or not the step ran). Nothing without a keynote database.
     static void migrateDatabase();
 
-private:
-    kestrova::Addon* owner_ = nullptr; // where the responder is subscribed
-    Responder* responder_ = nullptr;   // owned
-    bool pending_ = false;
+protected:
+    // 'MJSE' arrived with a migration pending: the migration, in the Vurovuza add-on only.
+    void perform() override;
 };
 
 // The undo step "Migrate Vurovuza Database": the schedule object of the last full-set worksheet that

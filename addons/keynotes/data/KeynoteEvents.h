@@ -32,6 +32,8 @@ constexpr std::uint32_t ExportReferences = kestrova::fourCC("EKNR");
 constexpr std::uint32_t RequestMigration = kestrova::fourCC("RSME");
 // The migration command of the add-on itself, called from the host's event loop.
 constexpr std::uint32_t Migrate = kestrova::fourCC("MJSE");
+// The deletion of the labels that live editing left empty, called from the host's event loop.
+constexpr std::uint32_t DeleteEmptyLabels = kestrova::fourCC("DELE");
 // Specification data of the Masterspec add-on: load, import or synchronise, and update keynotes.
 constexpr std::uint32_t Masterspec = kestrova::fourCC("MSGS");
 constexpr std::uint32_t UpdateMasterspec = kestrova::fourCC("UMSE");

@@ -5,7 +5,9 @@
 #include "data/KeynotesLabel.h"
 #include "interface/DatabasePanel.h"
 #include "interface/KeynotePanel.h"
+#include "interface/LabelPanel.h"
 #include "interface/LabelPlacement.h"
+#include "interface/SelectedElementObserver.h"
 
 #include "Src/Environment/Addon.h"
 #include "Src/Environment/Host.h"
@@ -112,9 +114,18 @@ void deleteKeynotesPalette() {
 
 KeynotesPalette::KeynotesPalette() : KeynoteTreeDialog(DialogId, false) {
     setPaletteGuid(Guid(String(kPaletteGuid)));
+    // A change of the element the label tab shows refreshes the open palette.
+    SelectedElementObserver::setPaletteRefresh([this] {
+        if (!isOpen())
+            return;
+        saveExpansion();
+        refreshTree(TaggedIndex());
+    });
 }
 
-KeynotesPalette::~KeynotesPalette() = default;
+KeynotesPalette::~KeynotesPalette() {
+    SelectedElementObserver::setPaletteRefresh(nullptr);
+}
 
 void KeynotesPalette::onOpen() {
     databaseTabs_ = new TabControl(ControlLink(kDatabaseTabItem, this), true, 1);
@@ -127,6 +138,8 @@ void KeynotesPalette::onOpen() {
     contentIcon_ = new Icon(ControlLink(kContentIconItem, this));
     contentHeader_ = new StaticText(ControlLink(kContentHeaderItem, this));
     labelTabs_ = new TabControl(ControlLink(kLabelTabItem, this), true, 1);
+    labelPanel_ = new LabelPanel;
+    labelTabs_->setPage(labelPanel_, 0);
     styleCaption_ = new StaticText(ControlLink(kStyleCaptionItem, this), 512);
     styleMenu_ = new LabelStyleMenu(ControlLink(kStyleMenuItem, this));
     editIcon_->subscribe(&collapseEdit_);
@@ -192,6 +205,8 @@ void KeynotesPalette::replaceDatabases(std::unique_ptr<KeynoteDatabase> keynotes
 }
 
 void KeynotesPalette::databaseChanged() {
+    if (labelPanel_)
+        labelPanel_->reload();
     showSelection();
     if (const PalettePrefs* prefs = findPalettePrefs(); prefs && styleMenu_)
         styleMenu_->fill(prefs->labelStyle);
@@ -269,9 +284,13 @@ void KeynotesPalette::layout() {
 
     moveTop(contentIcon_, std::int16_t(content + (kHeaderHeight - 13) / 2));
     moveTop(contentHeader_, content);
+    const std::int16_t labelWidth =
+        std::int16_t(labelTabs_->getRect(0).bottomRight.x - labelTabs_->getRect(0).topLeft.x);
     labelTabs_->setRect(ScreenRect(0, std::int16_t(content + kHeaderHeight), width,
                                    std::int16_t(content + kHeaderHeight + kLabelTabHeight)),
                         0);
+    if (labelPanel_)
+        labelPanel_->followWidth(std::int16_t(width - labelWidth));
 
     // The style row is the palette's last 33 pixels; the menu reaches to the width less 3.
     const std::int16_t row = std::int16_t(size.y - kStyleRowHeight);
@@ -325,6 +344,8 @@ void KeynotesPalette::showSelection() {
         editTabs_->enable(record != nullptr, 0);
     if (KeynotePanel* editPanel = getEditPanel())
         editPanel->showKeynote(KeynotePair(chosen, record));
+    if (labelPanel_)
+        labelPanel_->updateButtons(KeynotePair(chosen, record));
 }
 
 void KeynotesPalette::refreshTree(const TaggedIndex&) {
@@ -340,6 +361,8 @@ void KeynotesPalette::refreshTree(const TaggedIndex&) {
 void KeynotesPalette::onHostSelection() {
     if (styleMenu_)
         styleMenu_->updateEnabling();
+    if (labelPanel_ && isContentOpen())
+        labelPanel_->reloadFromSelection();
     showSelection();
 }
 

@@ -32,6 +32,7 @@ namespace keynotes {
 class DatabasePanel;
 class KeynotePanel;
 class KeynotesLabel;
+class LabelPanel;
 class PalettePrefs;
 
 // The palette's pop-up menu of label styles.
@@ -164,6 +165,7 @@ public:
     KeynotePanel* getEditPanel() const;
     // The client size less the 3 pixels the tabs and menu keep from the right edge.
     kestrova::ScreenPoint innerSize() const;
+    LabelPanel* getLabelPanel() const { return labelPanel_; }
     LabelStyleMenu* getStyleMenu() const { return styleMenu_; }
     bool isEditOpen() const;
     bool isContentOpen() const;
@@ -197,6 +199,7 @@ private:
     kestrova::StaticText* styleCaption_ = nullptr;
     LabelStyleMenu* styleMenu_ = nullptr;
     DatabasePanel* databasePanel_ = nullptr; // a page of databaseTabs_
+    LabelPanel* labelPanel_ = nullptr;       // a page of labelTabs_
     bool skipNextLayout_ = false;
     kestrova::ScreenPoint laidOut_; // the size the controls were last placed for
 };

@@ -9,6 +9,7 @@
 #include "data/KeynotePrefs.h"
 #include "data/KeynotesLabel.h"
 #include "exchange/Schedule.h"
+#include "interface/LabelPanel.h"
 
 #include "Src/Environment/HostEvents.h"
 #include "elements/DrawingIterator.h"
@@ -190,13 +191,25 @@ TEST_F(VurovuzaTest, StartsWithItsToolsPackagesMenuAndCommand) {
     EXPECT_EQ(addon_->environmentName(), "Kestrova Vurovuza");
     EXPECT_EQ(addon_->environmentDescription().rfind("Version 6.06 (build 89)\n", 0), 0u);
 
-    const char* const order[] = {
-        "KeynotesMenu",     "KeynotesEditor",    "Auditor",           "DatabaseMigrationHandler", "DefaultScheduleTool",
-        "KeynoteExporter",  "KeynoteImporter",   "KeynoteManager",    "KeynoteSelector",          "LabelManager",
-        "LabelStyleEditor", "MasterSpecHandler", "PreferencesEditor", "SelectedElementObserver",  "Scheduler",
-        "KeynoteLinker"};
+    const char* const order[] = {"KeynotesMenu",
+                                 "KeynotesEditor",
+                                 "Auditor",
+                                 "DatabaseMigrationHandler",
+                                 "DeleteEmptiesCommand",
+                                 "DefaultScheduleTool",
+                                 "KeynoteExporter",
+                                 "KeynoteImporter",
+                                 "KeynoteManager",
+                                 "KeynoteSelector",
+                                 "LabelManager",
+                                 "LabelStyleEditor",
+                                 "MasterSpecHandler",
+                                 "PreferencesEditor",
+                                 "SelectedElementObserver",
+                                 "Scheduler",
+                                 "KeynoteLinker"};
     const auto& tools = vurovuza()->getTools();
-    ASSERT_EQ(tools.size(), 16u);
+    ASSERT_EQ(tools.size(), 17u);
     std::size_t i = 0;
     for (Subscriber* tool : tools) {
         EXPECT_NE(std::string(typeid(*tool).name()).find(order[i]), std::string::npos) << i;
@@ -206,6 +219,7 @@ TEST_F(VurovuzaTest, StartsWithItsToolsPackagesMenuAndCommand) {
         ++i;
     }
     EXPECT_EQ(registrationsOf(*vurovuza(), vurovuza()->getMigrationHandler()->getResponder()), 1u);
+    EXPECT_EQ(registrationsOf(*vurovuza(), vurovuza()->getEmptyLabelsCommand()->getResponder()), 1u);
 
     const PackageCodes projectCodes(vurovuza()->types->begin(), vurovuza()->types->end());
     const std::vector<std::uint32_t> context0 = {fourCC("KNTP"), fourCC("KDBP"), fourCC("TMPP"), fourCC("KTVP"),

@@ -190,12 +190,15 @@ void Addon::dispatchHostEvent(HostEvent& event, bool outermost) {
     // when it ends, so the outer callback goes on as it was.
     const std::int32_t outerNesting = nesting;
     const bool outerInNotification = inNotification;
+    const bool outerInSelection = inSelectionCallback;
     if (!enterHostCallback(outermost)) {
         nesting = outerNesting;
         return;
     }
     if (event.type == EventType(hostevent::Category, hostevent::Database)) // an element notification
         inElementEvents = inElementEvents ? event.value != -2 : event.value == -1;
+    if (event.type == EventType(hostevent::Category, hostevent::Selection))
+        inSelectionCallback = true;
     if (auto* project = dynamic_cast<ProjectEvent*>(&event)) {
         inNotification = true;
         const std::int32_t code = project->getCode();
@@ -213,6 +216,7 @@ void Addon::dispatchHostEvent(HostEvent& event, bool outermost) {
         }
     }
     inNotification = outerInNotification;
+    inSelectionCallback = outerInSelection;
     nesting = outerNesting;
 }
 

@@ -117,6 +117,10 @@ public:
     bool hasPackagesOfContext(PackageStore& store, int context) const;
     bool isInNotification() const { return inNotification; }
     bool isReceivingChanges() const { return receivingChanges; }
+    // Between the -1 and -2 of an element notification series.
+    bool isInElementEvents() const { return inElementEvents; }
+    // While the host's selection callback is delivered.
+    bool isInSelectionCallback() const { return inSelectionCallback; }
     std::int32_t getNesting() const { return nesting; }
 
     // How the core makes the 'GSUP' subscriber (the commands library installs it at start-up).
@@ -145,6 +149,7 @@ public:
     bool receivingChanges = false;
     bool inElementEvents = false;
     bool inNotification = false;
+    bool inSelectionCallback = false;
 
 protected:
     // Reactions to new projects and library changes, through the installed library support.

@@ -411,6 +411,7 @@ TEST(ScenarioPlay, SelectSwitchAndShowElementsByName) {
                              "  element \"W-001\": type 1\n  element \"W-002\": type 1\n  element " +
                              hostapi::guidToText(l) +
                              ": type 16, part \"Kestrova Keynote Label\"\n"
+                             "    leader: (0, 0) (0, 0) (0, 0)\n"
                              "    noteCategory[0]: \"GENERAL\", \"WALLS\"\n    noteCategory[1]: \"A\", \"\"\n"
                              "    data: <labelAttachment/>\n"
                              "> select the elements related to \"W-002\"\n"

@@ -150,6 +150,33 @@ TEST_F(AddonTest, ReceivingChangesFollowsTheProjectCodes) {
     }
 }
 
+TEST_F(AddonTest, TheBatchAndSelectionFlagsHoldWhileTheirCallbacksRun) {
+    // Records, for each host event it gets, whether the add-on says it is inside a batch or the selection
+    // callback.
+    struct Watcher : Subscriber {
+        explicit Watcher(Addon& addon) : addon(addon) {}
+        void getEventTypes(EventTypeList& types) override {
+            types.emplace_back(hostevent::Category, hostevent::Selection);
+            types.emplace_back(hostevent::Category, hostevent::Database);
+        }
+        bool handleEvent(Event&) override {
+            seen.emplace_back(addon.isInElementEvents(), addon.isInSelectionCallback());
+            return false;
+        }
+        Addon& addon;
+        std::vector<std::pair<bool, bool>> seen;
+    } watcher(addon());
+    addon().subscribe(&watcher);
+    HostEvent begin(hostevent::Database, -1), selection(hostevent::Selection, 0), end(hostevent::Database, -2);
+    for (HostEvent* e : {&begin, &selection, &end, &selection})
+        addon().dispatchHostEvent(*e, true);
+    addon().unsubscribe(&watcher);
+    EXPECT_EQ(watcher.seen,
+              (std::vector<std::pair<bool, bool>>{{true, false}, {true, true}, {false, false}, {false, true}}));
+    EXPECT_FALSE(addon().isInSelectionCallback());
+    EXPECT_FALSE(addon().isInElementEvents());
+}
+
 TEST_F(AddonTest, AnUnconsumedEventOfAnAddonAloneGivesFalse) {
     Event e(EventType(fourCC("PROD"), fourCC("NONE")));
     EXPECT_FALSE(addon().publish(e));
