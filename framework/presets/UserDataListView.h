@@ -716,6 +716,11 @@ protected:
             std::size_t first, next;
         };
         std::vector<Frame> stack;
+        // Unset again however the fill ends.
+        struct Filling {
+            long& vertex;
+            ~Filling() { vertex = -1; }
+        } filling{fillingVertex};
         const long root = tree.getRoot();
         pushChildren(root);
         stack.push_back(Frame{root, rootItem, 0, 0});
@@ -731,6 +736,7 @@ protected:
             }
             const long child = children[top.next++];
             const Pair entry = tree.getEntry(child);
+            fillingVertex = child;
             iterator item = insertItem(top.item, entry, true, nullptr);
             if (item.atEnd())
                 continue; // nothing to hang its subtree on
@@ -744,6 +750,8 @@ protected:
     }
 
     bool keepMatchingCategories;
+    // The vertex whose item a fill is inserting, -1 outside: insertItem can read it without a key lookup.
+    long fillingVertex = -1;
     TextStyle itemStyle{0, ItemTextSize}; // what insertItem hands styleRow, set back after a change
 };
 

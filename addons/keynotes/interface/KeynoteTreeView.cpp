@@ -97,7 +97,7 @@ KeynoteTreeView::iterator KeynoteTreeView::insertItem(const iterator& parent, co
         groupItem->expand(isExpanded(groupItem));
     }
     if (!item.atEnd() && tree_) {
-        const long vertex = tree_->findVertex(entry.first);
+        const long vertex = fillingVertex != -1 ? fillingVertex : tree_->findVertex(entry.first);
         item->setIcon(Image(vertex != -1 && tree_->hasChildren(vertex) ? CategoryIcon : KeynoteIcon));
     }
     return item;
