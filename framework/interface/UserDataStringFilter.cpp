@@ -46,7 +46,7 @@ void UserDataStringFilter::setCaseSensitive(bool on) {
 bool UserDataStringFilter::matchesText(const String& value) const {
     if (pattern.matchesAll())
         return true;
-    return caseSensitive ? pattern.matches(value) : pattern.matches(value.toLower());
+    return caseSensitive ? pattern.matches(value) : pattern.matchesLowered(value);
 }
 
 bool UserDataStringFilter::matches(const UserDataRecord& record) const {

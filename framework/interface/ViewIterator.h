@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <type_traits>
+#include <utility>
 
 namespace kestrova {
 
@@ -17,6 +18,8 @@ public:
     ViewIterator() = default;
     ViewIterator(Mutable* node, int mode) : node(node), mode(mode) {} // takes the node
     ViewIterator(const ViewIterator& other) : node(other.node ? new Mutable(*other.node) : nullptr), mode(other.mode) {}
+    // Takes the other's node, which is left at its end.
+    ViewIterator(ViewIterator&& other) noexcept : node(std::exchange(other.node, nullptr)), mode(other.mode) {}
     // A const iterator from a plain one.
     template <class Other, class = std::enable_if_t<std::is_same_v<std::remove_const_t<Other>, Mutable> &&
                                                     !std::is_same_v<Other, Node>>>
@@ -27,6 +30,14 @@ public:
             Mutable* copy = other.node ? new Mutable(*other.node) : nullptr;
             delete node;
             node = copy;
+            mode = other.mode;
+        }
+        return *this;
+    }
+    ViewIterator& operator=(ViewIterator&& other) noexcept {
+        if (this != &other) {
+            delete node;
+            node = std::exchange(other.node, nullptr);
             mode = other.mode;
         }
         return *this;

@@ -664,9 +664,11 @@ public:
             const auto id = std::uint64_t(std::uint32_t(item->getTreeItem()));
             item->setUserData(std::uintptr_t(id));
             this->setRowGuid(entry.first, id);
-            TextStyle style(0, ItemTextSize);
-            if (this->styleRow(entry, style))
-                item->setTextStyle(style);
+            // The prepared plain style, set back after an item that changed it.
+            if (this->styleRow(entry, itemStyle)) {
+                item->setTextStyle(itemStyle);
+                itemStyle = TextStyle(0, ItemTextSize);
+            }
         }
         return item;
     }
@@ -756,39 +758,59 @@ protected:
         iterator chosen = end();
         const bool hasRequest = !Traits::isNull(requested);
         const Guid wanted = hasRequest ? Traits::guidOf(requested) : Guid();
+        // The visible children of every frame on the stack, one after another: frame n's are those from
+        // its first to the next frame's first.
+        std::vector<long> children;
+        const auto pushChildren = [&](long vertex) {
+            tree.anyChild(vertex, [&](long child) {
+                if (tree.isVisible(child))
+                    children.push_back(child);
+                return false;
+            });
+        };
         struct Frame {
             long vertex;
             iterator item;
-            std::vector<long> children;
-            std::size_t next = 0;
+            std::size_t first, next;
         };
         std::vector<Frame> stack;
+        // Unset again however the fill ends.
+        struct Filling {
+            long& vertex;
+            ~Filling() { vertex = -1; }
+        } filling{fillingVertex};
         const long root = tree.getRoot();
-        stack.push_back(Frame{root, rootItem, tree.getChildren(root)});
+        pushChildren(root);
+        stack.push_back(Frame{root, rootItem, 0, 0});
         while (!stack.empty()) {
             Frame& top = stack.back();
-            if (top.next == top.children.size()) {
-                const Pair entry = tree.getEntry(top.vertex);
-                if (isExpanded(top.item) || (entry.second && entry.second->isMarked()))
+            if (top.next == children.size()) {
+                const auto record = tree.getRecord(top.vertex);
+                if (isExpanded(top.item) || (record && record->isMarked()))
                     top.item->expand(true);
+                children.resize(top.first);
                 stack.pop_back();
                 continue;
             }
-            const long child = top.children[top.next++];
-            if (!tree.isVisible(child))
-                continue;
+            const long child = children[top.next++];
             const Pair entry = tree.getEntry(child);
+            fillingVertex = child;
             iterator item = insertItem(top.item, entry, true, nullptr);
             if (item.atEnd())
                 continue; // nothing to hang its subtree on
             if (hasRequest && chosen.atEnd() && Traits::guidOf(entry.first) == wanted)
                 chosen = item;
-            stack.push_back(Frame{child, item, tree.getChildren(child)});
+            const std::size_t first = children.size();
+            pushChildren(child);
+            stack.push_back(Frame{child, std::move(item), first, first});
         }
         return chosen;
     }
 
     bool keepMatchingCategories;
+    // The vertex whose item a fill is inserting, -1 outside: insertItem can read it without a key lookup.
+    long fillingVertex = -1;
+    TextStyle itemStyle{0, ItemTextSize}; // what insertItem hands styleRow, set back after a change
 };
 
 // Keeps the records of a status: 0 all, 1 current (not cut), 2 deleted (cut). The status is the pop-up's

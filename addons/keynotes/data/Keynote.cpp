@@ -49,12 +49,15 @@ Keynote::Keynote(const Keynote& other)
       description_(other.description_), reference_(other.reference_), isMasterspecCustom_(other.isMasterspecCustom_) {}
 
 String Keynote::getFullName() const {
-    String full = getRecordName();
     const String title = getCasedTitle();
-    if (!title.isEmpty()) {
-        full.append(": ", 2);
-        full.append(title);
-    }
+    if (title.isEmpty())
+        return getRecordName();
+    // One block for the whole text.
+    String full;
+    full.reserve(unsigned(getRecordName().getByteLength() + 2 + title.getByteLength()));
+    full.append(getRecordName());
+    full.append(": ", 2);
+    full.append(title);
     return full;
 }
 

@@ -66,10 +66,8 @@ bool isAscii(std::string_view text) {
 // ASCII texts lower-case byte by byte, as the host's case mapping does for them.
 void lowerAscii(std::string_view text, std::string& out) {
     out.resize(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        out[i] = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-    }
+    for (std::size_t i = 0; i < text.size(); ++i)
+        out[i] = kestrova::lowerAscii(text[i]);
 }
 
 // Text runs compare as Strings do: by their bytes when both are ASCII or well formed, else by the host.

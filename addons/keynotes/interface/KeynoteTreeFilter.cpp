@@ -1,6 +1,21 @@
 #include "interface/KeynoteTreeFilter.h"
 
+#include "data/KeynoteText.h"
+
 namespace keynotes {
+
+namespace {
+
+// Whether the filter matches the text in the project's text case. Ignoring case, an ASCII text matches
+// as its cased form does (the text case and the case exceptions change only the case of its letters),
+// so it is matched as it is: a refill then cases only the texts it shows.
+bool matchesCased(const kestrova::UserDataStringFilter& filter, const String& text) {
+    if (!filter.isCaseSensitive() && text.isAscii())
+        return filter.matchesText(text);
+    return filter.matchesText(getCasedText(text));
+}
+
+} // namespace
 
 bool KeynoteTreeFilter::accept(const KeynotePair& candidate, const KeynotePair&) const {
     const Keynote* keynote = candidate.second.get();
@@ -8,8 +23,8 @@ bool KeynoteTreeFilter::accept(const KeynotePair& candidate, const KeynotePair&)
         return false;
     if (!filter)
         return true;
-    return filter->matchesText(keynote->getRecordName()) || filter->matchesText(keynote->getCasedTitle()) ||
-           filter->matchesText(keynote->getCasedDescription());
+    return filter->matchesText(keynote->getRecordName()) || matchesCased(*filter, keynote->getTitle()) ||
+           matchesCased(*filter, keynote->getDescription());
 }
 
 } // namespace keynotes

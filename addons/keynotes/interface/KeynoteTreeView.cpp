@@ -45,26 +45,27 @@ KeynoteTreeView::iterator KeynoteTreeView::insertItem(const iterator& parent, co
                                                       const String* text) {
     const bool atRoot = isRootItem(parent);
     const Keynote* keynote = entry.second.get();
-    iterator item = end();
+    iterator item;
     if (!atRoot) {
-        iterator below = parent;
-        bool expandGroup = false;
-        if (keynote && isCustom(*keynote) && keynote->getSpecificationId() == keynote->getParent()) {
+        const bool custom = keynote && isCustom(*keynote);
+        if (!custom || keynote->getSpecificationId() != keynote->getParent()) {
+            item = UserDataTreeView::insertItem(parent, entry, registerItem, text);
+        } else {
             const KeynoteGroupKey group{keynote->getSpecificationId().getGuid(), 1};
             const auto found = itemOfGroup_.find(group);
-            below = found != itemOfGroup_.end() ? iteratorAt(found->second) : addCustomGroup(parent, group.guid);
+            const iterator below =
+                found != itemOfGroup_.end() ? iteratorAt(found->second) : addCustomGroup(parent, group.guid);
+            item = UserDataTreeView::insertItem(below, entry, registerItem, text);
             // A group seen for the first time opens expanded from then on.
             if (KeynoteTreeViewPrefs* prefs = findProjectTreeViewPrefs()) {
                 if (!prefs->hasNode(group))
                     prefs->setExpanded(group, true);
-                expandGroup = prefs->isExpanded(group);
+                if (prefs->isExpanded(group) && !below.atEnd())
+                    below->expand(true);
             }
         }
-        item = UserDataTreeView::insertItem(below, entry, registerItem, text);
-        if (!item.atEnd() && keynote && isCustom(*keynote))
+        if (!item.atEnd() && custom)
             item->setColour(kCustomColour);
-        if (expandGroup && !below.atEnd())
-            below->expand(true);
     } else {
         if (!keynote)
             return end();
@@ -96,7 +97,7 @@ KeynoteTreeView::iterator KeynoteTreeView::insertItem(const iterator& parent, co
         groupItem->expand(isExpanded(groupItem));
     }
     if (!item.atEnd() && tree_) {
-        const long vertex = tree_->findVertex(entry.first);
+        const long vertex = fillingVertex != -1 ? fillingVertex : tree_->findVertex(entry.first);
         item->setIcon(Image(vertex != -1 && tree_->hasChildren(vertex) ? CategoryIcon : KeynoteIcon));
     }
     return item;

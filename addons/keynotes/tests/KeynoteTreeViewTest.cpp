@@ -169,6 +169,51 @@ TEST_F(KeynoteTreeViewTest, TheSearchKeepsMatchesWithTheirCategories) {
     }
 }
 
+TEST_F(KeynoteTreeViewTest, TheSearchMatchesTheTitlesAndDescriptionsInTheProjectsCase) {
+    buildProject(); // upper case
+    KeynotesPrefs* text = findProjectKeynotesPrefs();
+    auto* exceptions = new CaseExceptionList;
+    exceptions->add(CaseException(String("mm"), CaseException::numberEnd));
+    exceptions->add(CaseException(String("\xE2\x84\xAA"), CaseException::wordWhole)); // the Kelvin sign, "k" lower
+    text->setCaseExceptions(exceptions);
+    struct Case {
+        const char* title;
+        const char* search;
+        bool caseSensitive, match;
+    };
+    const Case cases[] = {
+        {"Walls", "wal", false, true},
+        {"Walls", "WAL", true, true},
+        {"Walls", "Wal", true, false}, // the shown text is upper case
+        {"Gap 10 MM wide", "10 mm", false, true},
+        {"Gap 10 mm wide", "10 mm", true, true}, // the exception keeps "mm" after a number
+        {"Gap 10 mm wide", "0 MM", true, false},
+        {"\xC3\xA9t\xC3\xA9 floors", "\xC3\x89T\xC3\x89", false, true},
+        {"\xC3\xA9t\xC3\xA9 floors", "\xC3\x89T\xC3\x89 F", true, true},
+        {"\xC3\xA9t\xC3\xA9 floors", "\xC3\xA9t\xC3\xA9", true, false},
+        {"value k of", "\xE2\x84\xAA", true, true}, // an ASCII title cased into another character
+        {"value k of", "lue k o", false, true},
+        {"value k of", "\xE2\x84\xAA", false, true},
+        {"value k of", "UE K", true, false},
+    };
+    for (const Case& c : cases) {
+        auto keynote = std::make_shared<Keynote>();
+        keynote->setName(String("7"));
+        const auto filter = std::make_shared<UserDataStringFilter>();
+        filter->setCaseSensitive(c.caseSensitive);
+        filter->setText(String(c.search));
+        const KeynoteTreeFilter search(filter);
+        const KeynotePair entry{TaggedIndex(Guid::generate()), keynote};
+        keynote->setTitle(String(c.title));
+        EXPECT_EQ(search.accept(entry, entry), c.match) << c.title << " / " << c.search;
+        EXPECT_EQ(search.accept(entry, entry), filter->matchesText(keynote->getCasedTitle())) << c.title;
+        // The description is searched the same way.
+        keynote->setTitle(String());
+        keynote->setDescription(String(c.title));
+        EXPECT_EQ(search.accept(entry, entry), c.match) << "description " << c.title << " / " << c.search;
+    }
+}
+
 TEST_F(KeynoteTreeViewTest, AFillSelectsTheRequestedKeyElseTheHintElseTheLastItem) {
     buildProject();
     run(true, [&](KeynoteTreeView& view, std::int16_t panel) {

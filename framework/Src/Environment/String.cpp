@@ -1005,10 +1005,45 @@ bool String::operator==(const char* text) const {
 
 // Case and order.
 
+namespace {
+
+// ASCII maps within itself, one byte per character, as the host's case mapping does: texts of ASCII
+// bytes only change case here without a host call.
+bool isAsciiText(const char* text, int byteCount) {
+    int i = 0;
+    for (; i + 8 <= byteCount; i += 8)
+        if (!asciiWord(text + i))
+            return false;
+    for (; i < byteCount; ++i)
+        if (static_cast<unsigned char>(text[i]) >= 0x80)
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool String::isAscii() const {
+    return isAsciiText(buffer_, byteLength_);
+}
+
+void String::setAsciiLength(int byteCount) {
+    buffer_[byteCount] = 0;
+    byteLength_ = byteCount;
+    charLength_ = byteCount;
+    forget();
+}
+
 String String::convertCase(bool upper) const {
     String out;
     if (byteLength_ == 0)
         return out;
+    if (isAsciiText(buffer_, byteLength_)) {
+        out.ensureRoom(byteLength_);
+        for (int i = 0; i < byteLength_; ++i)
+            out.buffer_[i] = upper ? upperAscii(buffer_[i]) : lowerAscii(buffer_[i]);
+        out.setAsciiLength(byteLength_);
+        return out;
+    }
     hostapi::UnicodeServices& u = unicode();
     auto convert = [&](char* to, int capacity) {
         return upper ? u.toUpper(buffer_, byteLength_, to, capacity, Utf8)
@@ -1066,8 +1101,34 @@ bool isTerminator(char c) {
 
 String String::toSentenceCase() const {
     String out;
-    out.reserve(unsigned(byteLength_));
+    if (byteLength_ == 0)
+        return out;
     const char* s = buffer_;
+    if (isAsciiText(s, byteLength_)) {
+        // The Unicode path below, byte by byte: a sentence's first character upper case, the rest of
+        // it up to the next terminator lower case, blanks and terminators as they are.
+        out.ensureRoom(byteLength_);
+        bool sentenceStart = true, lowering = false;
+        for (int i = 0; i < byteLength_; ++i) {
+            const char c = s[i];
+            if (isTerminator(c)) {
+                lowering = false;
+                out.buffer_[i] = c;
+            } else if (lowering) {
+                out.buffer_[i] = lowerAscii(c);
+            } else if (isBlank(c)) {
+                sentenceStart = true;
+                out.buffer_[i] = c;
+            } else {
+                out.buffer_[i] = sentenceStart ? upperAscii(c) : c;
+                sentenceStart = false;
+                lowering = true;
+            }
+        }
+        out.setAsciiLength(byteLength_);
+        return out;
+    }
+    out.reserve(unsigned(byteLength_));
     bool sentenceStart = true;
     int i = 0;
     while (i < byteLength_) {
@@ -1098,8 +1159,23 @@ String String::toSentenceCase() const {
 
 String String::toTitleCase() const {
     String out;
-    out.reserve(unsigned(byteLength_));
+    if (byteLength_ == 0)
+        return out;
     const char* s = buffer_;
+    if (isAsciiText(s, byteLength_)) {
+        // The Unicode path below, byte by byte: each word's first character upper case, the rest lower.
+        out.ensureRoom(byteLength_);
+        bool wordStart = true;
+        for (int i = 0; i < byteLength_; ++i) {
+            const char c = s[i];
+            const bool blank = isBlank(c);
+            out.buffer_[i] = blank ? c : wordStart ? upperAscii(c) : lowerAscii(c);
+            wordStart = blank;
+        }
+        out.setAsciiLength(byteLength_);
+        return out;
+    }
+    out.reserve(unsigned(byteLength_));
     int i = 0;
     while (i < byteLength_) {
         if (isBlank(s[i])) {

@@ -20,6 +20,14 @@
 
 namespace kestrova {
 
+// The case of one ASCII byte; any other byte stays as it is.
+constexpr char upperAscii(char c) {
+    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+}
+constexpr char lowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
 // One line of a text: start and length in characters.
 struct LineRange {
     std::uint32_t start = 0;
@@ -66,6 +74,8 @@ public:
 
     // Whether every one of the byteCount bytes of text belongs to a well-formed UTF-8 character.
     static bool isWellFormed(const char* text, int byteCount);
+    // Whether every byte is an ASCII character (an empty text is).
+    bool isAscii() const;
 
     // Access and sizes.
     const char* getText() const { return buffer_ ? buffer_ : ""; }
@@ -122,7 +132,7 @@ public:
     bool operator<(const String& other) const { return compare(other) < 0; }
     bool operator>(const String& other) const { return compare(other) > 0; }
 
-    // Case and order.
+    // Case and order. Texts of ASCII characters only change case without asking the host.
     String toUpper() const;
     String toLower() const;
     String toSentenceCase() const;
@@ -194,6 +204,8 @@ private:
     template <typename Match> int findLastMatchOf(const String& set, int from, Match match) const;
     template <typename Test> int classify(unsigned start, int count, Test test) const;
     String convertCase(bool upper) const;
+    // Ends the text after byteCount bytes that the buffer holds, each an ASCII character.
+    void setAsciiLength(int byteCount);
 
     // Equality with byteCount bytes of text, decided as compare() decides it.
     bool equals(const char* text, int byteCount) const {

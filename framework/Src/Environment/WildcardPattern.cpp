@@ -1,6 +1,8 @@
 #include "Src/Environment/WildcardPattern.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string_view>
 
 namespace kestrova {
@@ -43,27 +45,51 @@ void WildcardPattern::setPattern(const String& pattern) {
         middle_ = pattern.getSubstring(unsigned(first + 1), unsigned(last - first - 1));
 }
 
+namespace {
+
+// The name's bytes against the leading, middle and trailing part, each byte of the name as same maps it.
+template <class Same>
+bool matchesParts(std::string_view text, std::string_view lead, std::string_view mid, std::string_view trail,
+                  Same same) {
+    // The leading and the trailing part must not share bytes of the name: "a*a" does not match "a".
+    if (text.size() < lead.size() + trail.size())
+        return false;
+    const auto equal = [&](std::string_view a, std::string_view b) {
+        return std::equal(a.begin(), a.end(), b.begin(), same);
+    };
+    // Equality of texts is byte equality, so the ends compare as bytes.
+    if (!equal(text.substr(0, lead.size()), lead) || !equal(text.substr(text.size() - trail.size()), trail))
+        return false;
+    if (mid.empty())
+        return true;
+    // The stretch between the leading and the trailing part, in bytes (both ends matched as bytes, so
+    // they fall on character boundaries).
+    const std::string_view part = text.substr(lead.size(), text.size() - lead.size() - trail.size());
+    return std::search(part.begin(), part.end(), mid.begin(), mid.end(), same) != part.end();
+}
+
+std::string_view bytesOf(const String& text) {
+    return {text.getText(), std::size_t(text.getByteLength())};
+}
+
+} // namespace
+
 bool WildcardPattern::matches(const String& name) const {
     if (matchAll_)
         return true;
     if (exact_)
         return name == middle_;
-    const std::string_view text(name.getText(), size_t(name.getByteLength()));
-    const std::string_view lead(leading_.getText(), size_t(leading_.getByteLength()));
-    const std::string_view trail(trailing_.getText(), size_t(trailing_.getByteLength()));
-    // The leading and the trailing part must not share bytes of the name: "a*a" does not match "a".
-    if (text.size() < lead.size() + trail.size())
-        return false;
-    // Equality of texts is byte equality, so the ends compare as bytes.
-    if (!text.starts_with(lead) || !text.ends_with(trail))
-        return false;
-    if (middle_.isEmpty())
+    return matchesParts(bytesOf(name), bytesOf(leading_), bytesOf(middle_), bytesOf(trailing_), std::equal_to<char>());
+}
+
+bool WildcardPattern::matchesLowered(const String& name) const {
+    if (matchAll_)
         return true;
-    // The stretch between the leading and the trailing part, in bytes (both ends matched as bytes, so
-    // they fall on character boundaries).
-    const std::string_view part = text.substr(lead.size(), text.size() - lead.size() - trail.size());
-    const std::string_view mid(middle_.getText(), size_t(middle_.getByteLength()));
-    return part.find(mid) != std::string_view::npos;
+    // Equality with a pattern of other bytes may be the host's to decide: exact patterns take the copy.
+    if (exact_ || !name.isAscii())
+        return matches(name.toLower());
+    return matchesParts(bytesOf(name), bytesOf(leading_), bytesOf(middle_), bytesOf(trailing_),
+                        [](char n, char p) { return lowerAscii(n) == p; });
 }
 
 String WildcardPattern::toString() const {

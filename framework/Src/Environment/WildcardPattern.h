@@ -19,6 +19,9 @@ public:
     WildcardPattern& operator=(const WildcardPattern& other);
 
     bool matches(const String& name) const;
+    // matches(name.toLower()) for a pattern in lower case; an ASCII name is compared letter by letter
+    // in lower case without making the copy.
+    bool matchesLowered(const String& name) const;
     String toString() const;
 
     const String& getMarker() const { return marker_; }

@@ -2,6 +2,7 @@
 #include "Src/Environment/Memory.h"
 #include "Src/Environment/tests/MemoryTestServices.h"
 
+#include <cstring>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -492,6 +493,44 @@ TEST_F(StringTest, CaseConversions) {
     EXPECT_EQ(str(String("the QUICK fox").toTitleCase()), "The Quick Fox");
     EXPECT_EQ(str(String(" \xC3\xA9T\xC3\x89\tX").toTitleCase()), " \xC3\x89t\xC3\xA9\tX");
     EXPECT_TRUE(String().toSentenceCase().isEmpty());
+
+    // ASCII texts change case byte by byte; the same text followed by a non-ASCII character takes the
+    // host's path, and its ASCII part must come out the same.
+    const char* const ascii[] = {"",
+                                 "a",
+                                 "Z",
+                                 "the QUICK fox",
+                                 "  two  Blanks\tand\rbreaks\nhere ",
+                                 "hello WORLD. e.g. fine",
+                                 "a.b",
+                                 "..x?Y!z",
+                                 "ALL CAPS AND 123 4U",
+                                 "x-RAY o'NEIL (mixed) [brackets]",
+                                 "a long title of more than twenty bytes"};
+    const auto cases = [](const String& text) {
+        return std::vector<std::string>{str(text.toUpper()), str(text.toLower()), str(text.toSentenceCase()),
+                                        str(text.toTitleCase())};
+    };
+    for (const char* text : ascii) {
+        const String plain(text);
+        EXPECT_TRUE(plain.isAscii()) << text;
+        const String mixed((std::string(text) + "\xC3\xA9").c_str());
+        EXPECT_FALSE(mixed.isAscii()) << text;
+        const std::vector<std::string> fast = cases(plain), host = cases(mixed);
+        for (std::size_t k = 0; k < fast.size(); ++k) {
+            EXPECT_EQ(fast[k], host[k].substr(0, std::strlen(text))) << text << " case " << k;
+            EXPECT_EQ(String(fast[k].c_str()).getLength(), int(std::strlen(text)));
+        }
+    }
+    EXPECT_EQ(cases(String("  two  Blanks\tand\rbreaks\nhere ")),
+              (std::vector<std::string>{"  TWO  BLANKS\tAND\rBREAKS\nHERE ", "  two  blanks\tand\rbreaks\nhere ",
+                                        "  Two  blanks\tand\rbreaks\nhere ", "  Two  Blanks\tAnd\rBreaks\nHere "}));
+    EXPECT_EQ(str(String("..x?Y!z").toSentenceCase()), "..X?Y!z");
+    EXPECT_EQ(str(String("a long title of more than twenty bytes").toTitleCase()),
+              "A Long Title Of More Than Twenty Bytes");
+    // A non-ASCII character anywhere takes the host's path for the whole text.
+    EXPECT_EQ(str(String("\xC3\xA9t\xC3\xA9 NORMALE").toTitleCase()), "\xC3\x89t\xC3\xA9 Normale");
+    EXPECT_EQ(str(String("caf\xC3\xA9 OLE. \xC3\xA9t\xC3\xA9").toSentenceCase()), "Caf\xC3\xA9 ole. \xC3\x89t\xC3\xA9");
 
     String rev((std::string("a") + kE + kSmile + "b").c_str());
     rev.reverse();

@@ -45,6 +45,33 @@ TEST_F(WildcardPatternTest, Matches) {
             << c.pattern << " / " << c.name;
 }
 
+TEST_F(WildcardPatternTest, MatchingLoweredGivesTheAnswerOfTheLowerCasedCopy) {
+    const char* const patterns[] = {"*",     "door", "door*", "*door",     "*door*",
+                                    "d*r",   "*o*",  "ab*ba", "\xC3\xA9*", "*\xC3\xA9t\xC3\xA9*",
+                                    "*1.2*", "x*y*z"};
+    const char* const names[] = {"",
+                                 "door",
+                                 "DOOR",
+                                 "Front Door Frame",
+                                 "DoorS",
+                                 "dr",
+                                 "ABBA",
+                                 "aBa",
+                                 "\xC3\x89t\xC3\xA9 door",
+                                 "\xC3\xA9T\xC3\x89",
+                                 "Keynote 1.2 DOOR",
+                                 "X Y Z",
+                                 "xYz"};
+    for (const char* p : patterns)
+        for (const char* n : names) {
+            const WildcardPattern pattern(String(p), String("*"));
+            const String name(n);
+            EXPECT_EQ(pattern.matchesLowered(name), pattern.matches(name.toLower())) << p << " / " << n;
+        }
+    EXPECT_TRUE(WildcardPattern(String("*door*"), String("*")).matchesLowered(String("FRONT DOOR")));
+    EXPECT_FALSE(WildcardPattern(String("*door*"), String("*")).matchesLowered(String("FRONT DOR")));
+}
+
 TEST_F(WildcardPatternTest, TextFormAndOtherMarkers) {
     EXPECT_EQ(bytes(WildcardPattern(String("a*b*"), String("*")).toString()), "a*b");
     EXPECT_EQ(bytes(WildcardPattern(String("abc"), String("*")).toString()), "abc");
