@@ -78,6 +78,18 @@ public:
     KeynoteDatabase* database; // not owned
 };
 
+// Asks for a file to be imported against the database (the sender's working copy, not owned); the reply
+// is a KeynoteDatabase::Message with the new database. The linked files name sources in the review (the
+// project's when null).
+class ImportKeynoteEvent : public kestrova::Event {
+public:
+    ImportKeynoteEvent(KeynoteDatabase* database, ExternalFileDatabase* linkedFiles, kestrova::Receiver* receiver)
+        : Event(kestrova::EventType(kCategory, kind::Import), receiver), database(database), linkedFiles(linkedFiles) {}
+
+    KeynoteDatabase* database;         // not owned
+    ExternalFileDatabase* linkedFiles; // not owned
+};
+
 // Asks for an audit of the placed keynote labels with the scope (0: the entire project) and the problem
 // filter (0: every keynote) the audit palette opens with.
 class AuditEvent : public kestrova::Event {

@@ -296,8 +296,9 @@ TEST_F(VurovuzaTest, TheMenuPublishesOneEventPerItem) {
             }
             ASSERT_EQ(recorder_.events.size(), 1u) << item;
             EXPECT_EQ(recorder_.events[0], EventType(kCategory, k)) << item;
-            // The references export answers for itself once the recorder lets the event pass.
-            if (k != kind::ExportReferences) {
+            // The import and the references export answer for themselves once the recorder lets the
+            // event pass.
+            if (k != kind::ExportReferences && k != kind::Import) {
                 EXPECT_EQ(handled, answer) << item;
             }
         }
