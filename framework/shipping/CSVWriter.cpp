@@ -3,6 +3,7 @@
 #include "Src/Environment/DataBufferOut.h"
 #include "shipping/GenericCSV.h"
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -10,17 +11,29 @@
 namespace kestrova {
 namespace {
 
-// Appends one field: every quotation mark doubled, the whole enclosed when quote is set.
-void appendField(std::string& line, const String& text, bool quote) {
-    if (quote)
-        line += '"';
+bool needsQuotes(const char* text, const char* separator) {
+    if (std::strpbrk(text, "\"\r\n"))
+        return true;
+    return *separator && std::strstr(text, separator) != nullptr;
+}
+
+// Appends one field. None and All double every quotation mark, All also encloses the field; Needed
+// encloses, and doubles the marks of, only a field that needsQuotes.
+void appendField(std::string& line, const String& text, CSVQuoting quoting, const char* separator) {
     const char* p = text.getText();
+    if (quoting == CSVQuoting::Needed && !needsQuotes(p, separator)) {
+        line += p;
+        return;
+    }
+    const bool enclose = quoting != CSVQuoting::None;
+    if (enclose)
+        line += '"';
     for (; *p; ++p) {
         if (*p == '"')
             line += '"';
         line += *p;
     }
-    if (quote)
+    if (enclose)
         line += '"';
 }
 
@@ -45,6 +58,10 @@ void CSVWriter::setSink(DataBufferOut* sink) {
 }
 
 bool CSVWriter::write(const CSVShipping& csv, const char* separator, const char* lineEnd, bool quote) {
+    return write(csv, separator, lineEnd, quote ? CSVQuoting::All : CSVQuoting::None);
+}
+
+bool CSVWriter::write(const CSVShipping& csv, const char* separator, const char* lineEnd, CSVQuoting quote) {
     if (!sink_ || !separator || !lineEnd)
         return false;
     auto* container = dynamic_cast<Shipping*>(const_cast<CSVShipping*>(&csv));
@@ -59,7 +76,7 @@ bool CSVWriter::write(const CSVShipping& csv, const char* separator, const char*
         for (const GenericCSVRow& row : table->rows) {
             line.clear();
             for (std::size_t j = 0; j < row.fields.size(); ++j) {
-                appendField(line, row.fields[j], quote);
+                appendField(line, row.fields[j], quote, separator);
                 if (j + 1 < row.fields.size())
                     line += separator;
             }
@@ -81,7 +98,7 @@ bool CSVWriter::write(const CSVShipping& csv, const char* separator, const char*
             text.clear();
             if (!unit->getText(text))
                 return false;
-            appendField(line, text, quote);
+            appendField(line, text, quote, separator);
         } else if (auto* row = dynamic_cast<ShippingContainer*>(item.get())) {
             const std::uint64_t fields = row->getCount();
             for (std::uint64_t j = 0; j < fields; ++j) {
@@ -90,7 +107,7 @@ bool CSVWriter::write(const CSVShipping& csv, const char* separator, const char*
                 text.clear();
                 if (!fieldUnit || !fieldUnit->getText(text))
                     return false;
-                appendField(line, text, quote);
+                appendField(line, text, quote, separator);
                 if (j + 1 < fields)
                     line += separator;
             }

@@ -6,6 +6,10 @@ namespace kestrova {
 
 class DataBufferOut;
 
+// How the writer encloses fields in quotation marks: never, always, or only a field that holds the
+// separator, a quotation mark, a carriage return or a line feed (other readers take such a field whole).
+enum class CSVQuoting { None, All, Needed };
+
 class CSVWriter {
 public:
     explicit CSVWriter(DataBufferOut* sink = nullptr) : sink_(sink) {}
@@ -20,6 +24,9 @@ public:
     // is not a CSV container, an item or field that cannot give its text, or a sink that refused a write
     // or the flush; the lines written before stay in the sink.
     virtual bool write(const CSVShipping& container, const char* separator, const char* lineEnd, bool quote);
+    // The same with Needed as a third way: only the enclosed fields have their quotation marks doubled,
+    // every other field is written as it is.
+    bool write(const CSVShipping& container, const char* separator, const char* lineEnd, CSVQuoting quoting);
 
 private:
     DataBufferOut* sink_;

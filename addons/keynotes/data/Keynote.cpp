@@ -112,6 +112,21 @@ void Keynote::assignContent(const Keynote& other) {
     setReference(other.reference_);
 }
 
+void Keynote::copyFrom(const Keynote& other) {
+    source_ = other.source_;
+    parent_ = other.parent_;
+    specificationId_ = other.specificationId_;
+    replacementId_ = other.replacementId_;
+    title_ = other.title_;
+    description_ = other.description_;
+    reference_ = other.reference_;
+    isMasterspecCustom_ = other.isMasterspecCustom_;
+    setName(other.getRecordName());
+    setCut(other.isCut());
+    // Last: the name and the cut mark stamp the time when they change.
+    setEditTime(other.getEditTime());
+}
+
 bool Keynote::hasSameContent(const Keynote& other) const {
     return getRecordName() == other.getRecordName() && title_ == other.title_ && description_ == other.description_ &&
            reference_ == other.reference_;

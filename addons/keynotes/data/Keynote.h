@@ -47,6 +47,10 @@ public:
 
     // Name, title, description and reference of other, each set by the touch-on-change rule.
     void assignContent(const Keynote& other);
+    // Every shipped value of other (name, edit time, cut mark, source, the three keys with their flags,
+    // title, description, reference, the custom flag), set directly so that the edit time stays other's;
+    // the use count and the mark stay this keynote's.
+    void copyFrom(const Keynote& other);
     // Name, title, description and reference all equal.
     bool hasSameContent(const Keynote& other) const;
     // Equal names and references, and this title and description equal to other's cased ones.

@@ -340,75 +340,6 @@ void KeynoteDatabase::removeEmptyEntries() {
     tree.cutBelowCutKeynotes();
 }
 
-namespace {
-
-// The strongly connected components of the graph that are cycles (more than one vertex, or a vertex
-// with an edge to itself), in the order they complete: the single-pass low-link search, vertices taken
-// in index order, successors in edge order, with explicit stacks.
-std::vector<std::vector<long>> findCycles(const KeynoteTree& tree) {
-    using Graph = KeynoteTree::Graph;
-    using OutEdge = boost::graph_traits<Graph>::out_edge_iterator;
-    const long n = tree.getVertexCount();
-    const Graph& graph = tree;
-    std::vector<long> number(static_cast<std::size_t>(n), -1), low(static_cast<std::size_t>(n), 0);
-    std::vector<char> onStack(static_cast<std::size_t>(n), 0);
-    std::vector<long> stack;
-    struct Frame {
-        long vertex;
-        OutEdge next, last;
-    };
-    std::vector<Frame> frames;
-    std::vector<std::vector<long>> cycles;
-    long counter = 0;
-    auto enter = [&](long v) {
-        number[v] = low[v] = counter++;
-        stack.push_back(v);
-        onStack[v] = 1;
-        auto [first, last] = boost::out_edges(static_cast<KeynoteTree::Vertex>(v), graph);
-        frames.push_back({v, first, last});
-    };
-    for (long start = 0; start < n; ++start) {
-        if (number[start] != -1)
-            continue;
-        enter(start);
-        while (!frames.empty()) {
-            Frame& frame = frames.back();
-            const long v = frame.vertex;
-            if (frame.next != frame.last) {
-                const long w = static_cast<long>(boost::target(*frame.next, graph));
-                ++frame.next;
-                if (number[w] == -1)
-                    enter(w);
-                else if (onStack[w])
-                    low[v] = std::min(low[v], number[w]);
-                continue;
-            }
-            frames.pop_back();
-            if (!frames.empty())
-                low[frames.back().vertex] = std::min(low[frames.back().vertex], low[v]);
-            if (low[v] != number[v])
-                continue;
-            // The component is the stack down to v; only a cycle is copied out.
-            std::size_t bottom = stack.size();
-            do
-                onStack[stack[--bottom]] = 0;
-            while (stack[bottom] != v);
-            bool cycle = stack.size() - bottom > 1;
-            if (!cycle) {
-                auto [first, last] = boost::out_edges(static_cast<KeynoteTree::Vertex>(v), graph);
-                for (; first != last && !cycle; ++first)
-                    cycle = static_cast<long>(boost::target(*first, graph)) == v;
-            }
-            if (cycle)
-                cycles.emplace_back(stack.rbegin(), stack.rend() - static_cast<std::ptrdiff_t>(bottom));
-            stack.resize(bottom);
-        }
-    }
-    return cycles;
-}
-
-} // namespace
-
 bool KeynoteDatabase::canRecoverInto(const TaggedIndex& key, const std::vector<TaggedIndex>& cycle) const {
     GuidsMet met;
     const TaggedIndex* at = &key;
@@ -427,7 +358,7 @@ bool KeynoteDatabase::canRecoverInto(const TaggedIndex& key, const std::vector<T
 }
 
 bool KeynoteDatabase::recoverCycles(KeynoteTree& tree, const std::vector<const KeynoteEntry*>& entries) {
-    const std::vector<std::vector<long>> cycles = findCycles(tree);
+    const std::vector<std::vector<long>> cycles = tree.findCycles();
     bool recovered = false;
     // The keys named "Recovered Notes", in key order, found once; each is checked again when used.
     std::vector<TaggedIndex> categories;

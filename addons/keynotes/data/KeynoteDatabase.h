@@ -3,6 +3,7 @@
 // source and specification (a default-source keynote clashes with every source). Every complete read
 // ends with the repair: parent cycles move under a "Recovered Notes" category, and every keynote below
 // a cut keynote is cut. DeletedKeynotesDatabase is the add-on's 'DLDB', emptied when a project closes.
+#include "Src/Environment/Event.h"
 #include "data/Keynote.h"
 #include "data/KeynoteTree.h"
 #include "hostapi/Codes.h"
@@ -35,6 +36,8 @@ template <> struct UserDatabaseKey<keynotes::TaggedIndex> {
 } // namespace kestrova
 
 namespace keynotes {
+
+class ExternalFileDatabase;
 
 // The texts of a category path: (name, cased title), nearest category first.
 using CategoryPath = std::vector<std::pair<String, String>>;
@@ -104,6 +107,41 @@ public:
     // category key and title of column 7, as far as the parameter has columns.
     static void readLegacyRow(kestrova::StringParameter& parameter, std::uint64_t row, String& key, String& title,
                               String& description, String& reference, String& categoryKey, String& categoryTitle);
+
+    // The reply to a request for an import or a link: the new keynote database and, from a link, the new
+    // linked-file database (either may be null). Copies share both.
+    class Message : public kestrova::Message {
+    public:
+        Message(std::shared_ptr<KeynoteDatabase> database, std::shared_ptr<ExternalFileDatabase> linkedFiles)
+            : database_(std::move(database)), linkedFiles_(std::move(linkedFiles)) {}
+        Message* clone() const override { return new Message(database_, linkedFiles_); }
+        const std::shared_ptr<KeynoteDatabase>& getDatabase() const { return database_; }
+        const std::shared_ptr<ExternalFileDatabase>& getLinkedFiles() const { return linkedFiles_; }
+
+    private:
+        std::shared_ptr<KeynoteDatabase> database_;
+        std::shared_ptr<ExternalFileDatabase> linkedFiles_;
+    };
+    // Keeps each database of a received Message that is not null in place of the one it kept; the asker
+    // owns what it takes.
+    class Receiver : public kestrova::Receiver {
+    public:
+        void receive(boost::shared_ptr<kestrova::Message> message) override {
+            auto* reply = dynamic_cast<Message*>(message.get());
+            if (!reply)
+                return;
+            if (reply->getDatabase())
+                database_ = reply->getDatabase();
+            if (reply->getLinkedFiles())
+                linkedFiles_ = reply->getLinkedFiles();
+        }
+        const std::shared_ptr<KeynoteDatabase>& getDatabase() const { return database_; }
+        const std::shared_ptr<ExternalFileDatabase>& getLinkedFiles() const { return linkedFiles_; }
+
+    private:
+        std::shared_ptr<KeynoteDatabase> database_;
+        std::shared_ptr<ExternalFileDatabase> linkedFiles_;
+    };
 
     // The name of the category that takes the keynotes of parent cycles.
     static constexpr const char* kRecoveredNotes = "Recovered Notes";

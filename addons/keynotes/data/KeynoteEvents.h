@@ -69,6 +69,29 @@ public:
     KeynoteList keys;
 };
 
+// Asks for the keynotes of the database (the sender's, not owned) to be exported; the keys are the
+// sender's selection, which the export offers as its first scope when there is one.
+class ExportKeynoteEvent : public kestrova::Event {
+public:
+    ExportKeynoteEvent(const KeynoteList& keys, KeynoteDatabase* database, kestrova::Receiver* receiver = nullptr)
+        : Event(kestrova::EventType(kCategory, kind::Export), receiver), keys(keys), database(database) {}
+
+    KeynoteList keys;
+    KeynoteDatabase* database; // not owned
+};
+
+// Asks for a file to be imported against the database (the sender's working copy, not owned); the reply
+// is a KeynoteDatabase::Message with the new database. The linked files name sources in the review (the
+// project's when null).
+class ImportKeynoteEvent : public kestrova::Event {
+public:
+    ImportKeynoteEvent(KeynoteDatabase* database, ExternalFileDatabase* linkedFiles, kestrova::Receiver* receiver)
+        : Event(kestrova::EventType(kCategory, kind::Import), receiver), database(database), linkedFiles(linkedFiles) {}
+
+    KeynoteDatabase* database;         // not owned
+    ExternalFileDatabase* linkedFiles; // not owned
+};
+
 // Asks for an audit of the placed keynote labels with the scope (0: the entire project) and the problem
 // filter (0: every keynote) the audit palette opens with.
 class AuditEvent : public kestrova::Event {

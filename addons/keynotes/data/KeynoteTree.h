@@ -66,6 +66,10 @@ public:
     void walkFinished(long index, const std::function<void(long)>& finish) const;
     // Appends, in tree order, the keys of the set below index (-1: the root) that have no ancestor in it.
     void collectTopmost(const std::vector<TaggedIndex>& set, std::vector<TaggedIndex>& out, long index = -1) const;
+    // The parent cycles: the strongly connected components that are cycles (more than one vertex, or a
+    // vertex that is its own parent), each as its vertices in the order the search met them, in the
+    // order they complete; empty when the parent links form none.
+    std::vector<std::vector<long>> findCycles() const;
     // Sets the cut mark of every record of the subtree (touching the ones that change); restoring with
     // propagate clears the marks of every ancestor as well.
     void setCutSubtree(long index, bool cut, bool propagate);

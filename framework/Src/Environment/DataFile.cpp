@@ -374,7 +374,7 @@ int DataFile::detectByteOrderMark(bool skip, bool* bigEndian) {
     return code;
 }
 
-void DataFile::writeByteOrderMark(int codePage, bool bigEndian) {
+bool DataFile::writeByteOrderMark(int codePage, bool bigEndian) {
     static const unsigned char utf8[] = {0xEF, 0xBB, 0xBF};
     static const unsigned char utf16le[] = {0xFF, 0xFE}, utf16be[] = {0xFE, 0xFF};
     static const unsigned char utf32le[] = {0xFF, 0xFE, 0, 0}, utf32be[] = {0, 0, 0xFE, 0xFF};
@@ -393,13 +393,12 @@ void DataFile::writeByteOrderMark(int codePage, bool bigEndian) {
         mark = bigEndian ? utf32be : utf32le, length = 4;
         break;
     default:
-        return;
+        return false;
     }
     unsigned before = getPosition();
     if (!setPosition(0) || !write(reinterpret_cast<const char*>(mark), length))
-        return;
-    if (before != 0)
-        setPosition(before + length);
+        return false;
+    return before == 0 || setPosition(before + length);
 }
 
 DataFile* DataFile::chooseSaveFile(const String& title, const std::vector<String>& descriptions,

@@ -53,7 +53,8 @@ public:
     // 101 (UTF-32), 100 (UTF-16), 99 (UTF-8, with or without its mark) or 0 for a file under 3 bytes;
     // bigEndian receives whether the mark was FE FF (00 00 FE FF).
     int detectByteOrderMark(bool skip, bool* bigEndian = nullptr);
-    void writeByteOrderMark(int codePage, bool bigEndian = false);
+    // False for a code page without a mark or a mark that could not be written.
+    bool writeByteOrderMark(int codePage, bool bigEndian = false);
     int getByteOrderMarkLength() const { return markLength_; }
 
     static DataFile* create(const String& location, int mode);

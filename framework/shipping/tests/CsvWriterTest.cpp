@@ -49,6 +49,18 @@ TEST_F(TablesTest, CsvWriterDoublesQuotesAndQuotesFields) {
     EXPECT_EQ(writeCsv(table, "\t", true, "\r\n"), "\"\"\"hi\"\"\"\r\n\"a\"\t\"\"\t\"c\"\r\n");
 }
 
+// Only a field holding the separator, a quotation mark, a CR or an LF is enclosed, and only there are
+// the marks doubled; the rows read back as written.
+TEST_F(TablesTest, CsvWriterQuotesOnlyTheFieldsThatNeedIt) {
+    const auto table = tableOf({{"Brick, 215 mm", "Block \"dense\"", "plain"}, {"a\rb", "c\nd", "", "x;y"}});
+    const std::string text = writeCsv(table, ",", kestrova::CSVQuoting::Needed);
+    EXPECT_EQ(text, "\"Brick, 215 mm\",\"Block \"\"dense\"\"\",plain\n\"a\rb\",\"c\nd\",,x;y\n");
+    EXPECT_EQ(readRows(text), (Rows{{"Brick, 215 mm", "Block \"dense\"", "plain"}, {"a\rb", "c\nd", "", "x;y"}}));
+    // The separator given is the one looked for.
+    EXPECT_EQ(writeCsv(table, ";", kestrova::CSVQuoting::Needed),
+              "Brick, 215 mm;\"Block \"\"dense\"\"\";plain\n\"a\rb\";\"c\nd\";;\"x;y\"\n");
+}
+
 TEST_F(TablesTest, CsvWriterWritesUnitsAndSkipsDisabledItems) {
     LinesTable lines;
     for (const char* text : {"one", "two, \"2\"", "three"})

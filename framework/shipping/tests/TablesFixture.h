@@ -80,12 +80,16 @@ protected:
 
     static std::string writeCsv(const kestrova::CSVShipping& table, const char* separator, bool quote,
                                 const char* lineEnd = "\n", bool* ok = nullptr) {
+        return writeCsv(table, separator, quote ? kestrova::CSVQuoting::All : kestrova::CSVQuoting::None, lineEnd, ok);
+    }
+    static std::string writeCsv(const kestrova::CSVShipping& table, const char* separator, kestrova::CSVQuoting quoting,
+                                const char* lineEnd = "\n", bool* ok = nullptr) {
         String text;
         bool result;
         {
             kestrova::DataBufferOut out(&text);
             kestrova::CSVWriter writer(&out);
-            result = writer.write(table, separator, lineEnd, quote);
+            result = writer.write(table, separator, lineEnd, quoting);
         }
         if (ok)
             *ok = result;
