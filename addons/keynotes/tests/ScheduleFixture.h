@@ -67,6 +67,8 @@ protected:
                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(root_);
         standin::environmentAreas().system.setFolderRoot(root_.string());
+        // A project left by an earlier test's add-on holds that host's library.
+        Host::instance().releaseProject();
         host_ = std::make_unique<standin::Host>();
         addon_ = &host_->loadInProcess(&GetExportedFuncAddrs, &SetImportedFuncAddrs, "keynotes");
         host_->startUp(*addon_);
