@@ -11,10 +11,12 @@
 
 #include "Src/Environment/MemoryBlock.h"
 #include "elements/Element.h"
+#include "hostapi/ElementRoles.h"
 #include "model/Project.h"
 #include "model/Views.h"
 #include "standin/DatabaseRegistry.h"
 #include "standin/ElementDatabaseAreas.h"
+#include "standin/ElementRoles.h"
 #include "standin/LibraryParts.h"
 #include "standin/NavigatorTree.h"
 
@@ -89,6 +91,9 @@ protected:
         addBookItem(kSheetA, hostapi::dbkind::Layout, "Sheet A", 14);
         addBookItem(kSheetB, hostapi::dbkind::Layout, "Sheet B", 14);
 
+        host_->library().setPlacedBehaviour(Schedule::kPartName,
+                                            standin::LibraryParts::namedBehaviour("keynoteSchedule"));
+        setObjectToolDefault();
         host_->openProject("/tmp/kestrova-schedules.pln");
         KeynoteDatabase* database = db();
         ASSERT_NE(database, nullptr);
@@ -108,6 +113,47 @@ protected:
     }
 
     static KeynoteDatabase* db() { return findProjectKeynotes(); }
+    static standin::DialogManager& dialogs() { return standin::elementAreas().dialogs; }
+    // The object tool's default on the schedule part, on the shown and unlocked layer 1.
+    void setObjectToolDefault() {
+        hostapi::ElementRecord r;
+        r.header.typeID = hostapi::elemtype::Object;
+        r.header.layer = 1;
+        r.object.libraryPartIndex = schedulePart_;
+        const hostapi::ElementMask all = hostapi::ElementMask::all();
+        EXPECT_EQ(standin::elementRoles().changeDefaults(host_->model().project, r, nullptr, &all, nullptr), 0);
+    }
+    static void makeCurrent(const hostapi::Guid& layout) { views().current = {hostapi::dbkind::Layout, layout}; }
+    // The layouts' names in layout-book order (the layout names the registry keeps), masters left out.
+    std::vector<std::string> book() {
+        std::vector<std::string> names;
+        const standin::NavigatorEntry* root = navigator().find(kBookRoot);
+        for (const hostapi::Guid& child : root ? root->children : std::vector<hostapi::Guid>{}) {
+            const standin::NavigatorEntry* entry = navigator().find(child);
+            if (!entry || entry->item.itemType != 14)
+                continue;
+            for (const standin::DatabaseEntry& db : views().entries)
+                if (db.info.databaseGuid == entry->item.dbGuid)
+                    names.push_back(db.layout.info.name);
+        }
+        return names;
+    }
+    // The layout of that name; a null Guid when there is none.
+    static hostapi::Guid layoutNamed(const std::string& name) {
+        for (const standin::DatabaseEntry& db : views().entries)
+            if ((db.info.kind == hostapi::dbkind::Layout || db.info.kind == hostapi::dbkind::MasterLayout) &&
+                name == db.layout.info.name)
+                return db.info.databaseGuid;
+        return {};
+    }
+    // The database names of every layout the project has.
+    static std::vector<std::string> databaseNames() {
+        std::vector<std::string> names;
+        for (const standin::DatabaseEntry& db : views().entries)
+            if (db.info.kind == hostapi::dbkind::Layout)
+                names.push_back(standin::fieldText(db.info.text1));
+        return names;
+    }
     // A keynote stored under k as it is.
     static void put(KeynoteDatabase& database, const TaggedIndex& k, const char* name, const TaggedIndex& parent,
                     const char* title) {
@@ -147,12 +193,11 @@ protected:
 
     // The objects on a layout, in the element database's order.
     static std::vector<hostapi::Guid> schedulesOn(const hostapi::Guid& layoutGuid) {
-        standin::DatabaseRegistry& v = views();
-        const standin::DatabaseRef current = v.current;
-        v.current = {hostapi::dbkind::Layout, layoutGuid};
-        std::vector<hostapi::Guid> found;
-        elements().listElements(hostapi::elemtype::Object, found);
-        v.current = current;
+        std::vector<hostapi::Guid> all, found;
+        elements().listElements(hostapi::elemtype::Object, all);
+        for (const hostapi::Guid& g : all)
+            if (elements().stored(g) && elements().stored(g)->header.homeDatabase.databaseGuid == layoutGuid)
+                found.push_back(g);
         return found;
     }
     // A parameter of a placed element as the element database keeps it.

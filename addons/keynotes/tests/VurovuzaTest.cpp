@@ -296,7 +296,10 @@ TEST_F(VurovuzaTest, TheMenuPublishesOneEventPerItem) {
             }
             ASSERT_EQ(recorder_.events.size(), 1u) << item;
             EXPECT_EQ(recorder_.events[0], EventType(kCategory, k)) << item;
-            EXPECT_EQ(handled, answer) << item;
+            // The schedule commands are the scheduler's and the template tool's, which consume them.
+            const bool scheduling =
+                k == fourCC("CSDE") || k == fourCC("ATSE") || k == fourCC("USDE") || k == fourCC("MDSE");
+            EXPECT_EQ(handled, answer || scheduling) << item;
         }
     }
     EXPECT_EQ(KeynotesMenu::kindOfItem(1), fourCC("KNPE"));
