@@ -629,6 +629,10 @@ bool LibraryParts::runForPlaced(std::int32_t partIndex, std::vector<PartParamete
             it->second(parameters, run);
             return true;
         }
+    if (const PlacedBehaviour named = namedBehaviour(p->behaviour)) {
+        named(parameters, run);
+        return true;
+    }
     for (const std::string* key : {&p->documentName, &p->ownId})
         if (auto it = behaviours_.find(*key); it != behaviours_.end() && it->second) {
             it->second(parameters, {});

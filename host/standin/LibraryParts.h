@@ -63,6 +63,8 @@ struct StoredPart {
     double a = 1.0;
     double b = 1.0;
     std::vector<PartParameter> parameters;
+    // The stand-in behaviour its placed elements run at 'RPAS' (LibraryParts::namedBehaviour); empty: none.
+    std::string behaviour;
 
     const PartSection* section(std::uint32_t code) const;
     void setText(std::uint32_t code, const std::string& text);
@@ -106,8 +108,8 @@ public:
     void setBehaviour(const std::string& nameOrFamily, ParameterBehaviour behaviour);
     // A behaviour that runs at 'RPAS' for placed elements of a part of that document name or own family.
     void setPlacedBehaviour(const std::string& nameOrFamily, PlacedBehaviour behaviour);
-    // 'RPAS' of a placed element of the part: its placed behaviour, else its 'GPAR' behaviour with no
-    // names changed, on the element's parameters; false when the part has neither.
+    // 'RPAS' of a placed element of the part: its placed behaviour, else the one its record names, else
+    // its 'GPAR' behaviour with no names changed, on the element's parameters; false when it has none.
     bool runForPlaced(std::int32_t partIndex, std::vector<PartParameter>& parameters, PlacedElementRun& run);
     // The stand-in's behaviours by the names project files give them (standin/PartBehaviours.cpp:
     // "keynoteSchedule"); null for any other name.
