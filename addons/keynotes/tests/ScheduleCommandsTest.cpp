@@ -145,6 +145,21 @@ TEST_F(ScheduleCommandsTest, TheTemplateOfAMasterLayoutFromASelectedSchedule) {
     EXPECT_EQ(findTemplatePrefs()->masterTemplates->size(), 0u);
 }
 
+TEST_F(ScheduleCommandsTest, WithTwoSchedulesSelectedTheFirstInSelectionOrderIsTheTemplate) {
+    create({{Kind::ChooseRadio, 10}});
+    hostapi::ElementRecord r;
+    r.header.typeID = hostapi::elemtype::Object;
+    r.header.homeDatabase = {hostapi::dbkind::Layout, kSheetA};
+    r.header.layer = 5;
+    r.object.libraryPartIndex = schedulePart_;
+    const hostapi::Guid second = elements().addElement(r);
+    ASSERT_TRUE(elements().userSelects({second, schedulesOn(kSheetA).at(0)}));
+    EXPECT_EQ(host_->chooseMenuItem("Define Template Schedule"), 0);
+    const TemplatePrefs* templates = findTemplatePrefs();
+    ASSERT_TRUE(templates && templates->masterTemplates && templates->masterTemplates->size() == 1u);
+    EXPECT_EQ(templates->masterTemplates->begin()->second->getTemplate().layerIndex, 5);
+}
+
 TEST_F(ScheduleCommandsTest, TheCreateDialogsControls) {
     struct Case {
         std::vector<standin::DialogAction> actions;
