@@ -68,7 +68,9 @@ bool DatabaseSubscriber::initialize() {
 namespace {
 // The element of a notification in the current drawing, after the host's caches are dropped.
 ElementLink notifiedElement(const hostapi::ElementHeader& header) {
-    Host::instance().addon->resetHostCaches();
+    // Not while the notification interrupts a running callback, which still holds the drawings.
+    if (Host::instance().addon->getNesting() <= 0)
+        Host::instance().addon->resetHostCaches();
     return ElementLink(header, Host::instance().getCurrentDrawing());
 }
 } // namespace

@@ -556,6 +556,15 @@ public:
     RecordList& getRecords() { return records_; }
     const RecordList& getRecords() const { return records_; }
     std::size_t size() const { return records_.size(); }
+    // The records held, those marked deleted included; with liveOnly only the ones not marked deleted.
+    std::size_t countRecords(bool liveOnly = false) const {
+        if (!liveOnly)
+            return records_.size();
+        std::size_t live = 0;
+        for (const auto& entry : records_)
+            live += entry.second && !entry.second->isCut() ? 1 : 0;
+        return live;
+    }
 
     // The lattice: member 0 the default key ("default", written only when not null), member 1 the records.
     std::uint64_t getCount() const override { return 2; }

@@ -41,14 +41,33 @@ void installElementRequests(Host& host) {
         r.args = hostapi::guidToText(record->header.guid);
         return database().getElement(*record);
     });
-    // p1 ElementHeader* (the element): the stand-in's library parts have no scripts, so running one
-    // changes nothing; an unknown element is refused.
-    d.add(Family::Goodies, code::ParameterScript, [](Request& r) -> Result {
+    // p1 ElementHeader* (the element): the stand-in's library parts have no scripts; a placed object or
+    // label whose part has a behaviour runs it on the element's parameters, and a plan box it gives is
+    // what 'CABO' answers from then on. An unknown element is refused.
+    d.add(Family::Goodies, code::ParameterScript, [&host](Request& r) -> Result {
         auto* header = static_cast<const hostapi::ElementHeader*>(r.p1);
         if (!header)
             return err::BadParameter;
         r.args = hostapi::guidToText(header->guid);
-        return database().contains(header->guid) ? err::NoError : err::General;
+        ElementDatabase& db = database();
+        const hostapi::ElementRecord* stored =
+            db.contains(header->guid) ? std::as_const(db).stored(header->guid) : nullptr;
+        if (!stored)
+            return err::General;
+        std::int32_t part = 0;
+        PlacedElementRun run;
+        if (stored->header.typeID == hostapi::elemtype::Object) {
+            part = stored->object.libraryPartIndex;
+            run.position = stored->object.position;
+        } else if (stored->header.typeID == hostapi::elemtype::Label) {
+            part = stored->label.libraryPartIndex;
+        }
+        std::vector<PartParameter>* parameters = part ? db.parameters(header->guid) : nullptr;
+        if (parameters && host.library().runForPlaced(part, *parameters, run) && run.planBox) {
+            const hostapi::Box& b = *run.planBox;
+            db.setBox(header->guid, hostapi::Box3D{b.xMin, b.yMin, 0.0, b.xMax, b.yMax, 0.0});
+        }
+        return err::NoError;
     });
     // p1 const Guid*, p2 std::string* (out, UTF-8): the ID text, and the compound one (the ID text
     // after the reference id of a view's database and a colon; on the floor plan the ID text itself).
@@ -113,9 +132,9 @@ void installElementRequests(Host& host) {
     });
     // The view: 'GSCL' p1 double* (out), 'CDRS' p1 const double* and p2 const bool*, 'PTOC' p1 Coord*
     // (a window point in, its model point out: modelPerPixel per pixel), 'GEX2' and 'GZOM' p1 Box*
-    // (out: the box of every element of the current database), and the requests without parameters
-    // (counted): 'DRDB', 'RBDB', 'DOOM', 'RBLD' (p1 the flag byte), 'ZOOM' (p1 Box* or null),
-    // 'DRWE' (p1 ElementHeader*: a known element).
+    // (out: the box of every element of the current database; 'GEX2' of a layout its printable box), and the requests
+    // without parameters (counted): 'DRDB', 'RBDB', 'DOOM', 'RBLD' (p1 the flag byte), 'ZOOM' (p1 Box* or null), 'DRWE'
+    // (p1 ElementHeader*: a known element).
     d.add(Family::Database, code::GetDrawingScale, [](Request& r) -> Result {
         if (!r.p1)
             return err::BadParameter;
@@ -138,10 +157,23 @@ void installElementRequests(Host& host) {
         return err::NoError;
     });
     for (std::uint32_t c : {code::WholeExtent, code::ZoomExtent})
-        d.add(Family::Database, c, [](Request& r) -> Result {
+        d.add(Family::Database, c, [c](Request& r) -> Result {
             auto* box = static_cast<hostapi::Box*>(r.p1);
             if (!box)
                 return err::BadParameter;
+            // A layout's whole extent is its printable box, in the paper's millimetres.
+            const DatabaseRegistry& views = database().registry();
+            const DatabaseRef& current = views.current;
+            const DatabaseEntry* sheet = c == code::WholeExtent && (current.kind == hostapi::dbkind::Layout ||
+                                                                    current.kind == hostapi::dbkind::MasterLayout)
+                                             ? views.find(current.kind, current.guid)
+                                             : nullptr;
+            if (sheet) {
+                const hostapi::LayoutInfo& paper = sheet->layout.info;
+                *box = hostapi::Box{paper.leftMargin, paper.bottomMargin, paper.width - paper.rightMargin,
+                                    paper.height - paper.topMargin};
+                return err::NoError;
+            }
             *box = database().extent();
             return err::NoError;
         });

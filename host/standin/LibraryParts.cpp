@@ -616,6 +616,31 @@ void LibraryParts::setBehaviour(const std::string& nameOrFamily, ParameterBehavi
     behaviours_[nameOrFamily] = std::move(behaviour);
 }
 
+void LibraryParts::setPlacedBehaviour(const std::string& nameOrFamily, PlacedBehaviour behaviour) {
+    placedBehaviours_[nameOrFamily] = std::move(behaviour);
+}
+
+bool LibraryParts::runForPlaced(std::int32_t partIndex, std::vector<PartParameter>& parameters, PlacedElementRun& run) {
+    const StoredPart* p = part(partIndex);
+    if (!p)
+        return false;
+    for (const std::string* key : {&p->documentName, &p->ownId})
+        if (auto it = placedBehaviours_.find(*key); it != placedBehaviours_.end() && it->second) {
+            it->second(parameters, run);
+            return true;
+        }
+    if (const PlacedBehaviour named = namedBehaviour(p->behaviour)) {
+        named(parameters, run);
+        return true;
+    }
+    for (const std::string* key : {&p->documentName, &p->ownId})
+        if (auto it = behaviours_.find(*key); it != behaviours_.end() && it->second) {
+            it->second(parameters, {});
+            return true;
+        }
+    return false;
+}
+
 void LibraryParts::reset() {
     *this = LibraryParts{};
 }

@@ -63,6 +63,8 @@ struct StoredPart {
     double a = 1.0;
     double b = 1.0;
     std::vector<PartParameter> parameters;
+    // The stand-in behaviour its placed elements run at 'RPAS' (LibraryParts::namedBehaviour); empty: none.
+    std::string behaviour;
 
     const PartSection* section(std::uint32_t code) const;
     void setText(std::uint32_t code, const std::string& text);
@@ -81,6 +83,14 @@ struct ExchangeStep {
 using ParameterBehaviour =
     std::function<void(std::vector<PartParameter>& parameters, const std::vector<std::string>& changed)>;
 
+// A behaviour's run for a placed element ('RPAS'): the element's position in and, when the behaviour
+// sets one, the element's plan box out, which 'CABO' then answers.
+struct PlacedElementRun {
+    hostapi::Coord position;
+    std::optional<hostapi::Box> planBox;
+};
+using PlacedBehaviour = std::function<void(std::vector<PartParameter>& parameters, PlacedElementRun& run)>;
+
 struct LibraryFolder {
     std::string location;
 };
@@ -96,6 +106,14 @@ public:
     bool descends(const std::string& family, const std::string& ancestor) const;
     // A behaviour runs at 'GPAR' for a part of that document name or own family identifier.
     void setBehaviour(const std::string& nameOrFamily, ParameterBehaviour behaviour);
+    // A behaviour that runs at 'RPAS' for placed elements of a part of that document name or own family.
+    void setPlacedBehaviour(const std::string& nameOrFamily, PlacedBehaviour behaviour);
+    // 'RPAS' of a placed element of the part: its placed behaviour, else the one its record names, else
+    // its 'GPAR' behaviour with no names changed, on the element's parameters; false when it has none.
+    bool runForPlaced(std::int32_t partIndex, std::vector<PartParameter>& parameters, PlacedElementRun& run);
+    // The stand-in's behaviours by the names project files give them (standin/PartBehaviours.cpp:
+    // "keynoteSchedule"); null for any other name.
+    static PlacedBehaviour namedBehaviour(const std::string& name);
 
     std::vector<LibraryFolder>& folders() { return folders_; }
     std::int32_t& selectedFolder() { return selected_; }
@@ -133,6 +151,7 @@ private:
     std::vector<StoredPart> parts_;
     std::map<std::string, std::string> families_;
     std::map<std::string, ParameterBehaviour> behaviours_;
+    std::map<std::string, PlacedBehaviour> placedBehaviours_;
     std::vector<LibraryFolder> folders_;
     std::int32_t selected_ = -1;
     std::vector<ExchangeStep> exchange_;

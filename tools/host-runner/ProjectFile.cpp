@@ -1487,6 +1487,8 @@ json libraryToJson(const std::vector<standin::StoredPart>& parts) {
         j["family"] = part.ownId;
         if (!part.parentId.empty())
             j["parent"] = part.parentId;
+        if (!part.behaviour.empty())
+            j["behaviour"] = part.behaviour;
         json parameters = json::array();
         for (const auto& p : part.parameters)
             parameters.push_back(parameterToJson(p));
@@ -1503,7 +1505,7 @@ void libraryFromJson(const Fields& top, std::vector<standin::StoredPart>& out) {
     std::vector<standin::StoredPart> parts;
     for (std::size_t i = 0; i < list.size(); ++i) {
         const Fields f(list[i], top.origin(), indexPath("library", i));
-        f.allow({"name", "type", "family", "parent", "parameters"});
+        f.allow({"name", "type", "family", "parent", "behaviour", "parameters"});
         standin::StoredPart part;
         part.documentName = f.text("name");
         if (part.documentName.empty() || part.documentName.size() > 127)
@@ -1515,6 +1517,9 @@ void libraryFromJson(const Fields& top, std::vector<standin::StoredPart>& out) {
             f.refuse("family", "a family identifier has 1 to 127 bytes");
         if (part.parentId.size() >= std::size_t(hostapi::FamilyIdBytes))
             f.refuse("parent", "a family identifier has at most 127 bytes");
+        part.behaviour = f.text("behaviour", "");
+        if (!part.behaviour.empty() && !standin::LibraryParts::namedBehaviour(part.behaviour))
+            f.refuse("behaviour", "the stand-in's part behaviours are \"keynoteSchedule\"");
         part.parameters = parametersFromJson(f, "parameters");
         parts.push_back(std::move(part));
     }

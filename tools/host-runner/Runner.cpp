@@ -64,6 +64,8 @@ Actions:
   {"delete": {"elements": ["W1"]}}           the user deletes them
   "showModuleData"                           print each add-on's stored module data (text when it
                                              begins with "<", else its size)
+  "showLayouts"                              print the layout book in order: each layout's name and
+                                             its master layout
   {"select": ["W-001", "S-001"]}             the user selects the elements of those ids (the project
                                              file's "id"; [] deselects all)
   {"select": {"relatedTo": "W-001"}}         selects the elements the host relates to that element
@@ -91,7 +93,7 @@ project file: {"format": "kestrova-project", "version": 1, ...} with the keys
             "currentStorey": 0, "current": {"kind": "floorPlan"}, "window": {"kind": "section", "guid": "..."}}
     DATABASE: {"kind": "section", "guid": "5EC70000-0000-0000-0000-000000000001", "name": "...",
                "reference": "...", "text3": "...", "master": "<Guid of a masterLayout>" (a layout only),
-               "layout": {...} (a layout or masterLayout: "width", "height", "margins": [l, t, r, b],
+               "layout": {...} (a layout or masterLayout: "width", "height", "margins": [l, t, r, b] in mm,
                "name", "nameFlag", "customNumbering", "includeInNumbering", "numberingStart", "text1",
                "text2", "showMasterBelow", "locked", "customData": {"name": "value", ...})}
       kinds: section detail elevation interiorElevation worksheet document3D layout masterLayout
@@ -112,7 +114,9 @@ project file: {"format": "kestrova-project", "version": 1, ...} with the keys
                     "userData": {...}}, ...]: the tools' defaults, one per type and variation
   "library": [PART, ...]: the project's library parts; the first is part 1 (an object's "libraryPart")
     PART: {"name": "...", "type": "object", "family": "{...}-{...}", "parent": "...",
-           "parameters": [PARAMETER, ...]}
+           "behaviour": "keynoteSchedule", "parameters": [PARAMETER, ...]}; "behaviour" names
+           what the stand-in runs for the part's placed elements in place of its script
+           ("keynoteSchedule": the keynote schedule's box, host/README.md)
     PARAMETER: {"name": "A", "type": "length", "value": 1.0} or, an array,
                {"name": "noteKey", "type": "text", "rows": [["1.1"], ["1.2"]]}; an element's
                "parameters" are the values of its placed library part

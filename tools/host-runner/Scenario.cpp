@@ -67,13 +67,16 @@ Action parseAction(const Json& item, const std::string& origin, const std::strin
             a.kind = Action::Kind::Quit;
         else if (s == "showModuleData")
             a.kind = Action::Kind::ShowModuleData;
+        else if (s == "showLayouts")
+            a.kind = Action::Kind::ShowLayouts;
         else
             refuse(origin, path, "unknown action " + shortText(item));
         return a;
     }
     if (!item.is_object() || item.size() != 1)
         refuse(origin, path,
-               "an action is \"save\", \"quit\", \"showModuleData\" or an object with one key, not " + shortText(item));
+               "an action is \"save\", \"quit\", \"showModuleData\", \"showLayouts\" or an object with one key, not " +
+                   shortText(item));
     const auto first = item.begin();
     const std::string& key = first.key();
     const Json& value = first.value();
@@ -183,7 +186,7 @@ Action parseAction(const Json& item, const std::string& origin, const std::strin
             edit.allow({"elements"});
             a.kind = Action::Kind::Delete;
         }
-    } else if (key == "save" || key == "quit" || key == "showModuleData") {
+    } else if (key == "save" || key == "quit" || key == "showModuleData" || key == "showLayouts") {
         refuse(origin, at, "takes no value: write the action as the text \"" + key + "\"");
     } else {
         refuse(origin, at, "unknown action");
@@ -261,6 +264,8 @@ std::string Action::describe() const {
         return describeDialogScript(dialog);
     case Kind::ShowModuleData:
         return "show module data";
+    case Kind::ShowLayouts:
+        return "show the layout book";
     case Kind::Select: {
         if (related)
             return "select the elements related to " + quoted(text);
@@ -433,6 +438,43 @@ void ScenarioPlayer::printNews() {
     }
 }
 
+void ScenarioPlayer::printLayouts() {
+    const standin::ProjectModel& project = host_.model().project;
+    const hostapi::NavigatorSet* book = project.navigator.findMap(4);
+    auto layoutName = [&](const hostapi::Guid& guid) -> const standin::DatabaseEntry* {
+        for (const standin::DatabaseEntry& entry : project.views.entries)
+            if ((entry.info.kind == hostapi::dbkind::Layout || entry.info.kind == hostapi::dbkind::MasterLayout) &&
+                entry.info.databaseGuid == guid)
+                return &entry;
+        return nullptr;
+    };
+    int shown = 0;
+    // Pre-order under the book's root: the layouts in the order the book shows them.
+    std::vector<hostapi::Guid> pending;
+    if (book)
+        pending.push_back(book->rootGuid);
+    while (!pending.empty()) {
+        const hostapi::Guid at = pending.back();
+        pending.pop_back();
+        const standin::NavigatorEntry* entry =
+            project.navigator.entries.count(at) ? &project.navigator.entries.at(at) : nullptr;
+        if (!entry)
+            continue;
+        if (entry->item.itemType == 14) {
+            if (const standin::DatabaseEntry* layout = layoutName(entry->item.dbGuid)) {
+                const standin::DatabaseEntry* master = layoutName(layout->info.masterGuid);
+                out_ << "  layout \"" << layout->layout.info.name << "\""
+                     << (master ? " on \"" + std::string(master->layout.info.name) + "\"" : std::string()) << "\n";
+                ++shown;
+            }
+        }
+        for (auto child = entry->children.rbegin(); child != entry->children.rend(); ++child)
+            pending.push_back(*child);
+    }
+    if (shown == 0)
+        out_ << "  no layouts\n";
+}
+
 void ScenarioPlayer::printModuleData() {
     const auto& blocks = host_.model().project.moduleData;
     if (blocks.empty())
@@ -584,6 +626,9 @@ bool ScenarioPlayer::play(const Scenario& scenario, SaveFunction save, void* con
             break;
         case Action::Kind::ShowModuleData:
             printModuleData();
+            break;
+        case Action::Kind::ShowLayouts:
+            printLayouts();
             break;
         case Action::Kind::Select:
             failure = select(a);

@@ -24,6 +24,7 @@ struct Action {
         Quit,
         DialogScript,
         ShowModuleData,
+        ShowLayouts,
         Select,
         Current,
         ShowElements,
@@ -92,6 +93,8 @@ private:
     std::string failureReason(hostapi::Result answer, std::size_t logFrom) const;
     // Each add-on's stored module data blocks: as text when a block begins with "<", else its size.
     void printModuleData();
+    // The layout book in order: each layout's name and its master layout's.
+    void printLayouts();
     // The selection becomes the elements the action names; "" or why it could not.
     std::string select(const Action& a);
     // Every element of the action's database: type, part, the named parameters, user data in text.

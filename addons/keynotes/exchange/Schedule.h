@@ -4,9 +4,16 @@
 // and the part's script lays them out; everything else is the object's.
 #include "elements/Object.h"
 
+#include <cstddef>
 #include <cstdint>
 
+namespace kestrova {
+class Cube;
+}
+
 namespace keynotes {
+
+class KeynoteList;
 
 class Schedule : public kestrova::Object {
 public:
@@ -29,6 +36,26 @@ public:
     // The creator of object elements: a Schedule when the element's part descends from the base part,
     // else null (the next creator makes an ordinary object). Null without the project's library.
     static kestrova::Element* create(const hostapi::ElementRecord& record, const kestrova::ElementLink& link);
+
+    // Writes one row per keynote of the keys [first, last) and of their ancestors the run lacks, in the
+    // keynote order: Guid, key, cased title and description in pieces, reference, level (1 at the top)
+    // and leaf flag. An entry without a record, or with a cut one, writes nothing but keeps its row, so
+    // it shows as an empty row between written ones. False, with nothing written, without the project's
+    // keynote database, a note parameter of its kind, or any record.
+    bool writeRows(const KeynoteList& keys, std::size_t first, std::size_t last);
+    // The note arrays back to one row of empty texts (the category arrays two columns of them).
+    void clearRows();
+    // The single Boolean parameters; a missing one is skipped.
+    void setFirstPage(bool on);
+    void setLastPage(bool on);
+    void setSplit(bool on);
+    // "updateSettings" := 1, so that the part takes its settings again; false without that Integer.
+    bool setUpdateSettings();
+    // "scheduleAnchor" := anchor index + 1; false without that Integer.
+    bool setAnchor(int anchor);
+    // Sizes and places the schedule on a page box in layout millimetres: A and B the box's width and
+    // depth and "columnLengthReal" its depth, all in metres, and the position the box's top-left corner.
+    void fitToBox(const kestrova::Cube& box);
 };
 
 } // namespace keynotes

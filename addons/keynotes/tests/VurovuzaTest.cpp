@@ -311,9 +311,12 @@ TEST_F(VurovuzaTest, TheMenuPublishesOneEventPerItem) {
             ASSERT_EQ(recorder_.events.size(), 1u) << item;
             EXPECT_EQ(recorder_.events[0], EventType(kCategory, k)) << item;
             // The import and the references export answer for themselves once the recorder lets the
-            // event pass.
+            // event pass; the schedule commands are the scheduler's and the template tool's, which consume
+            // them.
+            const bool scheduling =
+                k == fourCC("CSDE") || k == fourCC("ATSE") || k == fourCC("USDE") || k == fourCC("MDSE");
             if (k != kind::ExportReferences && k != kind::Import) {
-                EXPECT_EQ(handled, answer) << item;
+                EXPECT_EQ(handled, answer || scheduling) << item;
             }
         }
     }

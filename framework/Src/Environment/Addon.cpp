@@ -169,7 +169,9 @@ void Addon::leaveLink() {
 }
 
 bool Addon::enterHostCallback(bool outermost) {
-    if (outermost)
+    // A callback the host makes from inside a running one (a notification of the add-on's own element
+    // write) is nested whatever it says: the running code still holds the project's drawings.
+    if (outermost && nesting <= 0)
         nesting = 1;
     else
         ++nesting;

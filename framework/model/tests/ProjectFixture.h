@@ -44,9 +44,9 @@ protected:
         add(v, hostapi::dbkind::Document3D, Document3DGuid, "Axonometry");
         standin::DatabaseEntry& master = add(v, hostapi::dbkind::MasterLayout, MasterGuid, "A4 Portrait");
         hostapi::LayoutInfo& paper = master.layout.info;
-        paper.width = 0.21;
-        paper.height = 0.297;
-        paper.leftMargin = paper.topMargin = paper.rightMargin = paper.bottomMargin = 0.01;
+        paper.width = 210; // millimetres, as the host gives a layout's paper
+        paper.height = 297;
+        paper.leftMargin = paper.topMargin = paper.rightMargin = paper.bottomMargin = 10;
         for (hostapi::Guid g : {LayoutA, LayoutB}) {
             standin::DatabaseEntry& layout = add(v, hostapi::dbkind::Layout, g, g == LayoutA ? "Plans" : "Sections");
             layout.info.masterGuid = MasterGuid;

@@ -291,16 +291,16 @@ TEST_F(ProjectTest, LayoutInformation) {
     EXPECT_EQ(a->getMasterLayout().getGuid().getRecord(), MasterGuid);
 
     const Cube paper = a->getPaperBox();
-    EXPECT_TRUE(paper.isEqual(Cube(0, 0, 0, 0.21, 0.297, 0), 1e-9));
+    EXPECT_TRUE(paper.isEqual(Cube(0, 0, 0, 210, 297, 0), 1e-9));
     const Cube printable = a->getPrintableBox();
-    EXPECT_TRUE(printable.isEqual(Cube(0.01, 0.01, 0, 0.2, 0.287, 0), 1e-9));
+    EXPECT_TRUE(printable.isEqual(Cube(10, 10, 0, 200, 287, 0), 1e-9));
 
     // Name, flag and texts, each text cut to 127 characters.
     ASSERT_TRUE(b->setLayoutName(String("Elevations"), true));
     ASSERT_TRUE(b->setLayoutText1(String(std::string(150, 'x').c_str())));
     ASSERT_TRUE(b->setLayoutText2(String("B-2")));
     standin::LayoutSheet& stored = views().find(5, LayoutB)->layout;
-    stored.info.width = 0.42;
+    stored.info.width = 420;
     stored.info.locked = true;
     stored.info.numberingStart = 4;
     const std::size_t reads = calls("GLAY");
@@ -318,8 +318,8 @@ TEST_F(ProjectTest, LayoutInformation) {
     ASSERT_TRUE(a->copyFrom(*b));
     EXPECT_EQ(calls("CLAY"), before + 1);
     const hostapi::LayoutInfo& copied = views().find(5, LayoutA)->layout.info;
-    EXPECT_DOUBLE_EQ(copied.width, 0.42);
-    EXPECT_DOUBLE_EQ(copied.height, 0.297);
+    EXPECT_DOUBLE_EQ(copied.width, 420);
+    EXPECT_DOUBLE_EQ(copied.height, 297);
     EXPECT_EQ(std::string(copied.name), "Elevations");
     EXPECT_TRUE(copied.nameFlag);
     EXPECT_EQ(copied.numberingStart, 4);

@@ -62,7 +62,8 @@ struct LayoutCustomData {
     char value[256] = {}; // UTF-8, 0-terminated
 };
 
-// 'GLAY' and 'CLAY': a layout's (or master layout's) information. Sizes in metres.
+// 'GLAY' and 'CLAY': a layout's (or master layout's) information. The paper size and margins are in
+// millimetres.
 struct LayoutInfo {
     double width = 0.0;
     double height = 0.0;

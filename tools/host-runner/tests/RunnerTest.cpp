@@ -932,3 +932,23 @@ TEST(RunnerDialogs, ScriptsTheDialogCannotPlayFailTheRun) {
 
 } // namespace
 #endif
+
+// A library part names the stand-in behaviour its placed elements run, which a save writes back; a name
+// the stand-in does not know is refused.
+TEST(ProjectFile, ALibraryPartNamesItsBehaviour) {
+    const std::string part = R"(,"library":[{"name":"Kestrova Keynote Schedule","family":"{5C4E}-{1}","behaviour":)";
+    standin::Model model;
+    model.language = "INT";
+    runner::projectFromJson(projectText("", part + "\"keynoteSchedule\"}]"), "f.json", model);
+    ASSERT_EQ(model.project.library.size(), 1u);
+    EXPECT_EQ(model.project.library[0].behaviour, "keynoteSchedule");
+    EXPECT_NE(runner::projectToJson(model).find("\"behaviour\": \"keynoteSchedule\""), std::string::npos);
+    standin::Model other;
+    other.language = "INT";
+    try {
+        runner::projectFromJson(projectText("", part + "\"chair\"}]"), "f.json", other);
+        ADD_FAILURE() << "an unknown behaviour was taken";
+    } catch (const runner::InputError& e) {
+        EXPECT_EQ(std::string(e.what()).substr(0, 31), "f.json: library[0].behaviour: t") << e.what();
+    }
+}
