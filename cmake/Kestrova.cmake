@@ -38,8 +38,11 @@ function(kestrova_framework_library name)
     add_library(kestrova::${name} ALIAS kestrova_${name})
 endfunction()
 
+set(_kestrova_cmake_dir ${CMAKE_CURRENT_LIST_DIR})
+
 # kestrova_add_tests(<name> [LIBS <targets>...] [DIR <dir>])
-# One GoogleTest executable from <dir>/*.cpp (default: tests/ of the current folder), run by CTest.
+# One GoogleTest executable from <dir>/*.cpp (default: tests/ of the current folder), run by CTest. Its main
+# (TestMain.cpp) gives every test fresh per-user and common data folders of its own.
 function(kestrova_add_tests name)
     if(NOT KESTROVA_TESTS)
         return()
@@ -52,11 +55,43 @@ function(kestrova_add_tests name)
     if(NOT _srcs)
         return()
     endif()
+    if(NOT TARGET kestrova_test_main)
+        add_library(kestrova_test_main STATIC ${_kestrova_cmake_dir}/TestMain.cpp)
+        target_link_libraries(kestrova_test_main PUBLIC GTest::gtest)
+    endif()
     add_executable(${name} ${_srcs})
-    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest kestrova_test_main GTest::gmock Threads::Threads)
     target_compile_definitions(${name} PRIVATE KESTROVA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                               KESTROVA_ADDON_DIR="${KESTROVA_ADDON_DIR}")
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+    get_property(_deferred DIRECTORY PROPERTY _kestrova_fresh_deferred)
+    if(NOT _deferred)
+        set_property(DIRECTORY PROPERTY _kestrova_fresh_deferred ON)
+        cmake_language(DEFER CALL _kestrova_fresh_data_folders)
+    endif()
+endfunction()
+
+# _kestrova_fresh_data_folders()
+# Gives every test that add_test made in the current folder its own per-user and common data folders
+# ($XDG_DATA_HOME, $XDG_DATA_DIRS) under test-folders/ of the build tree, which the setup test
+# test-folders.fresh empties before the tests of a run start. kestrova_add_tests calls it at the end of
+# its folder, so the runner's tests beside a test program get their folders too.
+function(_kestrova_fresh_data_folders)
+    set(_root ${CMAKE_BINARY_DIR}/test-folders)
+    get_property(_fresh GLOBAL PROPERTY _kestrova_fresh_test)
+    if(NOT _fresh)
+        set_property(GLOBAL PROPERTY _kestrova_fresh_test ON)
+        add_test(NAME test-folders.fresh COMMAND ${CMAKE_COMMAND} -E rm -rf ${_root})
+        set_tests_properties(test-folders.fresh PROPERTIES FIXTURES_SETUP fresh_data_folders)
+    endif()
+    get_property(_tests DIRECTORY PROPERTY TESTS)
+    foreach(t IN LISTS _tests)
+        if(NOT t STREQUAL "test-folders.fresh")
+            set_property(TEST ${t} APPEND PROPERTY ENVIRONMENT XDG_DATA_HOME=${_root}/${t}/data
+                                                                XDG_DATA_DIRS=${_root}/${t}/common)
+            set_property(TEST ${t} APPEND PROPERTY FIXTURES_REQUIRED fresh_data_folders)
+        endif()
+    endforeach()
 endfunction()
 
 # kestrova_add_benchmark(<name> <sources>... LIBS <targets>...)

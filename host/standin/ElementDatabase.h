@@ -214,6 +214,9 @@ public:
     void reset();
     // The elements served: those of the given store (a project's), or the database's own for null.
     void attachStore(ElementStore* store) { elements_.attach(store ? store : &ownStore_); }
+    // The relations of the elements served (kept in their store).
+    ElementRelations& relations() { return elements_.relations(); }
+    const ElementRelations& relations() const { return elements_.relations(); }
     // The host memory that memo handles are made in and freed from (null: the database's own).
     void setMemory(Memory* memory) { memory_ = memory ? memory : &ownMemory_; }
     Memory& memory() { return *memory_; }

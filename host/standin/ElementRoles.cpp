@@ -37,7 +37,6 @@ ElementRoles& elementRoles() {
 }
 
 void ElementRoles::reset() {
-    relations_.clear();
     trims_.clear();
     solids_.clear();
     wallRelations_.clear();
@@ -122,10 +121,10 @@ Result ElementRoles::setDefaultUserData(ProjectModel& project, const hostapi::El
 
 // ---- Relations ----
 
-Result ElementRoles::relate(const ElementDatabase& db, const hostapi::ElementRelation& relation) {
+Result ElementRoles::relate(ElementDatabase& db, const hostapi::ElementRelation& relation) {
     if (!db.contains(relation.from) || !db.contains(relation.to) || relation.from == relation.to)
         return err::General;
-    std::vector<hostapi::ElementRelation>& from = relations_[relation.from];
+    std::vector<hostapi::ElementRelation>& from = db.relations()[relation.from];
     for (hostapi::ElementRelation& r : from)
         if (r.to == relation.to) {
             r.flags = relation.flags & 0xFFFF;
@@ -135,9 +134,9 @@ Result ElementRoles::relate(const ElementDatabase& db, const hostapi::ElementRel
     return err::NoError;
 }
 
-Result ElementRoles::relationFlags(hostapi::ElementRelation& relation) const {
-    auto from = relations_.find(relation.from);
-    if (from == relations_.end())
+Result ElementRoles::relationFlags(const ElementDatabase& db, hostapi::ElementRelation& relation) {
+    auto from = db.relations().find(relation.from);
+    if (from == db.relations().end())
         return err::General;
     for (const hostapi::ElementRelation& r : from->second)
         if (r.to == relation.to) {
@@ -147,9 +146,9 @@ Result ElementRoles::relationFlags(hostapi::ElementRelation& relation) const {
     return err::General;
 }
 
-Result ElementRoles::unrelate(const hostapi::ElementRelation& relation) {
-    auto from = relations_.find(relation.from);
-    if (from == relations_.end())
+Result ElementRoles::unrelate(ElementDatabase& db, const hostapi::ElementRelation& relation) {
+    auto from = db.relations().find(relation.from);
+    if (from == db.relations().end())
         return err::General;
     std::vector<hostapi::ElementRelation>& list = from->second;
     auto it =
@@ -158,16 +157,15 @@ Result ElementRoles::unrelate(const hostapi::ElementRelation& relation) {
         return err::General;
     list.erase(it);
     if (list.empty())
-        relations_.erase(from);
+        db.relations().erase(from);
     return err::NoError;
 }
 
-Result ElementRoles::related(const ElementDatabase& db, const hostapi::Guid& guid,
-                             std::vector<hostapi::Guid>& out) const {
+Result ElementRoles::related(const ElementDatabase& db, const hostapi::Guid& guid, std::vector<hostapi::Guid>& out) {
     out.clear();
     if (!db.contains(guid) && !db.isBeingDeleted(guid))
         return err::General;
-    if (auto from = relations_.find(guid); from != relations_.end())
+    if (auto from = db.relations().find(guid); from != db.relations().end())
         for (const hostapi::ElementRelation& r : from->second)
             if (db.contains(r.to))
                 out.push_back(r.to);
@@ -397,13 +395,13 @@ void installElementRoleRequests(Host& host) {
         guidArg(r, &relation->to);
         return elementRoles().relate(db(), *relation);
     });
-    d.add(E, code::RelationFlags, [](Request& r) -> Result {
+    d.add(E, code::RelationFlags, [db](Request& r) -> Result {
         auto* relation = static_cast<hostapi::ElementRelation*>(r.p1);
-        return relation ? elementRoles().relationFlags(*relation) : err::BadParameter;
+        return relation ? elementRoles().relationFlags(db(), *relation) : err::BadParameter;
     });
-    d.add(E, code::Unrelate, [](Request& r) -> Result {
+    d.add(E, code::Unrelate, [db](Request& r) -> Result {
         auto* relation = static_cast<const hostapi::ElementRelation*>(r.p1);
-        return relation ? elementRoles().unrelate(*relation) : err::BadParameter;
+        return relation ? elementRoles().unrelate(db(), *relation) : err::BadParameter;
     });
     d.add(E, code::RelatedElements, [db, guidArg](Request& r) -> Result {
         auto* guid = static_cast<const hostapi::Guid*>(r.p1);

@@ -60,13 +60,13 @@ public:
     static hostapi::Result setDefaultUserData(ProjectModel& project, const hostapi::ElementHeader& header,
                                               const hostapi::UserData& data);
 
-    // ---- Relations ----
-    hostapi::Result relate(const ElementDatabase& db, const hostapi::ElementRelation& relation);
-    hostapi::Result relationFlags(hostapi::ElementRelation& relation) const;
-    hostapi::Result unrelate(const hostapi::ElementRelation& relation);
+    // ---- Relations (kept with the database's elements, ElementStore::relations) ----
+    static hostapi::Result relate(ElementDatabase& db, const hostapi::ElementRelation& relation);
+    static hostapi::Result relationFlags(const ElementDatabase& db, hostapi::ElementRelation& relation);
+    static hostapi::Result unrelate(ElementDatabase& db, const hostapi::ElementRelation& relation);
     // The elements the element relates to, in the order the relations were made.
-    hostapi::Result related(const ElementDatabase& db, const hostapi::Guid& guid,
-                            std::vector<hostapi::Guid>& out) const;
+    static hostapi::Result related(const ElementDatabase& db, const hostapi::Guid& guid,
+                                   std::vector<hostapi::Guid>& out);
 
     // ---- Wall relations ('EWRL', 'EWRD') ----
     void setWallRelations(const hostapi::Guid& wall, WallRelationFixture fixture) {
@@ -108,9 +108,6 @@ private:
         hostapi::Guid trimming;
         std::uint32_t type = 0;
     };
-    // The relations by the element they start from, each element's in the order they were made: an
-    // element's related elements are asked for every element of a walk.
-    std::map<hostapi::Guid, std::vector<hostapi::ElementRelation>> relations_;
     std::vector<Trim> trims_;
     std::vector<hostapi::SolidOperation> solids_;
     std::map<hostapi::Guid, WallRelationFixture> wallRelations_;

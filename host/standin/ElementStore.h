@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "hostapi/ElementRoles.h"
 #include "hostapi/Elements.h"
 #include "standin/ElementMemoParts.h"
 #include "standin/LibraryParts.h"
@@ -89,9 +90,15 @@ private:
     std::map<hostapi::Guid, hostapi::Guid> ownerOf_; // indexed opening to its owner
 };
 
+// The relations between elements ('ELNK') by the element they start from, each element's in the order
+// they were made: an element's related elements are asked for every element of a walk.
+using ElementRelations = std::map<hostapi::Guid, std::vector<hostapi::ElementRelation>>;
+
 struct ElementStore {
     ElementMap elements;
     OpeningIndex openings;
+    // The project's relations, saved and opened with its elements.
+    ElementRelations relations;
 };
 
 // The attached store's elements under the map operations the element database uses. Adding, erasing
@@ -122,8 +129,11 @@ public:
     void clear() {
         store_->elements.clear();
         store_->openings.clear();
+        store_->relations.clear();
     }
     std::size_t size() const { return store_->elements.size(); }
+    ElementRelations& relations() { return store_->relations; }
+    const ElementRelations& relations() const { return store_->relations; }
     void changed(const hostapi::Guid& g) { store_->openings.changed(g); }
     // The openings whose owner is the element, in Guid order (null when none).
     const OpeningIndex::Openings* openingsOf(const hostapi::Guid& owner) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -128,6 +129,30 @@ TEST(System, TimeRecordsFromTheClock) {
     EXPECT_EQ(system.getTimeRecord(-1, hostapi::timeflag::Universal, r), 0);
     EXPECT_EQ(r.year, 1969);
     EXPECT_EQ(r.second, 59);
+}
+
+// Every test starts with empty per-user and common folders of its own, apart from the user's: a file one
+// test leaves there is not found by the next (run in one program or one by one).
+void expectFreshFoldersAndLeaveAFile() {
+    standin::System system;
+    std::string user, common;
+    ASSERT_EQ(system.getSpecialFolder(hostapi::sysfolder::UserAppData, user), 0);
+    ASSERT_EQ(system.getSpecialFolder(hostapi::sysfolder::CommonAppData, common), 0);
+    EXPECT_NE(user, common);
+    if (const char* home = std::getenv("HOME")) {
+        EXPECT_NE(user, std::string(home) + "/.local/share/");
+    }
+    for (const std::string& folder : {user, common}) {
+        EXPECT_TRUE(std::filesystem::is_empty(folder)) << folder;
+        std::filesystem::create_directories(folder + "Kestrova");
+        std::ofstream(folder + "Kestrova/left-by-a-test.xml") << "<left/>";
+    }
+}
+TEST(TestFolders, ATestLeavesAFileInItsFolders) {
+    expectFreshFoldersAndLeaveAFile();
+}
+TEST(TestFolders, TheNextTestDoesNotFindIt) {
+    expectFreshFoldersAndLeaveAFile();
 }
 
 } // namespace

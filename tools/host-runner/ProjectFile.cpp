@@ -1672,6 +1672,53 @@ void elementsFromJson(const Fields& top, const standin::DatabaseRegistry& views,
     out = std::move(store);
 }
 
+// ---- Relations: (from, to, flags) between elements of the file ----
+
+json relationsToJson(const standin::ElementStore& store) {
+    json list = json::array();
+    for (const auto& [from, relations] : store.relations)
+        for (const hostapi::ElementRelation& r : relations) {
+            // A deleted element's relations are answered no more: they go with it.
+            if (!store.elements.count(r.from) || !store.elements.count(r.to))
+                continue;
+            json j = {{"from", hostapi::guidToText(r.from)}, {"to", hostapi::guidToText(r.to)}};
+            if (r.flags)
+                j["flags"] = r.flags;
+            list.push_back(std::move(j));
+        }
+    return list;
+}
+
+// Read after the elements: each relation joins two elements of the file.
+void relationsFromJson(const Fields& top, standin::ElementStore& store) {
+    if (!top.has("relations"))
+        return;
+    const Json& list = top.list("relations");
+    standin::ElementRelations relations;
+    for (std::size_t n = 0; n < list.size(); ++n) {
+        const Fields f(list[n], top.origin(), indexPath(top.path("relations"), n));
+        f.allow({"from", "to", "flags"});
+        auto element = [&](const char* key) {
+            const hostapi::Guid g = guidValue(f, key);
+            if (!store.elements.count(g))
+                f.refuse(key, "no element of the project has the Guid " + hostapi::guidToText(g));
+            return g;
+        };
+        hostapi::ElementRelation r;
+        r.from = element("from");
+        r.to = element("to");
+        if (r.from == r.to)
+            refuse(f.origin(), f.path(), "an element is not related to itself");
+        r.flags = f.number<std::uint16_t>("flags", 0);
+        std::vector<hostapi::ElementRelation>& from = relations[r.from];
+        for (const hostapi::ElementRelation& other : from)
+            if (other.to == r.to)
+                refuse(f.origin(), f.path(), "a second relation between the same elements");
+        from.push_back(r);
+    }
+    store.relations = std::move(relations);
+}
+
 // ---- Tool defaults: the one table of the tools' default elements ----
 
 using ToolDefaults = std::map<std::pair<std::int16_t, std::uint32_t>, standin::ToolDefault>;
@@ -2007,6 +2054,8 @@ std::string projectToJson(const standin::Model& model) {
     doc["attributes"] = attributesToJson(p.attributes);
     doc["library"] = libraryToJson(p.library);
     doc["elements"] = elementsToJson(p.elements);
+    if (json relations = relationsToJson(p.elements); !relations.empty())
+        doc["relations"] = std::move(relations);
     if (!p.toolDefaults.empty())
         doc["toolDefaults"] = toolDefaultsToJson(p.toolDefaults);
     doc["navigator"] = navigatorToJson(p.navigator);
@@ -2024,7 +2073,7 @@ void projectFromJson(const std::string& text, const std::string& origin, standin
         top.refuse("version", "project file version " + std::to_string(version) + " is not supported (1 to " +
                                   std::to_string(FormatVersion) + ")");
     top.allow({"format", "version", "project", "language", "moduleData", "views", "attributes", "library", "elements",
-               "toolDefaults", "navigator"});
+               "relations", "toolDefaults", "navigator"});
 
     // Read everything into a copy first: the model changes only when the whole file is good.
     standin::ProjectModel project;
@@ -2067,6 +2116,7 @@ void projectFromJson(const std::string& text, const std::string& origin, standin
     attributesFromJson(top, project.attributes);
     libraryFromJson(top, project.library);
     elementsFromJson(top, project.views, project.elements);
+    relationsFromJson(top, project.elements);
     toolDefaultsFromJson(top, project.views, project.toolDefaults);
     navigatorFromJson(top, project.views, project.navigator);
     model.project = std::move(project);

@@ -112,6 +112,8 @@ project file: {"format": "kestrova-project", "version": 1, ...} with the keys
       11 profile: "profileFlags": [3]    17 building material: "fill", "pens": [2], "finish", "properties": [3]}
   "toolDefaults": [{"type": 16, "variation": 0, "layer": 2, "label": {...}, "parameters": [...],
                     "userData": {...}}, ...]: the tools' defaults, one per type and variation
+  "relations": [{"from": "<element Guid>", "to": "<element Guid>", "flags": 0}, ...]: the relations
+               the add-ons made between the project's elements, in the order made
   "library": [PART, ...]: the project's library parts; the first is part 1 (an object's "libraryPart")
     PART: {"name": "...", "type": "object", "family": "{...}-{...}", "parent": "...",
            "behaviour": "keynoteSchedule", "parameters": [PARAMETER, ...]}; "behaviour" names

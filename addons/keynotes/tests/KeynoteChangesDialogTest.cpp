@@ -128,8 +128,7 @@ protected:
 
 TEST_F(KeynoteChangesDialogTest, EachChangeHasItsColourAndDetails) {
     review(true, [&](TestReview& d) {
-        std::filesystem::create_directories("snapshots");
-        EXPECT_TRUE(dialogs().snapshot(panel, "snapshots/keynote-review-open.png"));
+        EXPECT_TRUE(dialogs().snapshot(panel, snapshotFile("keynote-review-open.png")));
 
         const ChangeMap& changes = d.getChanges();
         EXPECT_EQ(changes.size(), 6u);

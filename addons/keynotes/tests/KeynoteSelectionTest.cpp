@@ -96,10 +96,8 @@ constexpr std::int16_t kMultiple = KeynoteSelectionDialog::MultipleTreeItem;
 TEST_F(KeynoteSelectionTest, SeveralKeynotesComeInTheViewsOrderWithoutGroups) {
     buildProject();
     const auto ids = idsAfter(false, {}, kMultiple);
-    // The snapshot of the dialog as it opens, kept beside the test program.
-    const std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "snapshots";
-    std::filesystem::create_directories(folder);
-    const std::string picture = (folder / "keynote-selection-several-open.png").string();
+    // The snapshot of the dialog as it opens.
+    const std::string picture = snapshotFile("keynote-selection-several-open.png");
     std::filesystem::remove(picture);
     onOpen = [&](const standin::DialogRecord& r) { EXPECT_TRUE(dialogs().snapshot(r.panelId, picture)); };
     const auto reply =

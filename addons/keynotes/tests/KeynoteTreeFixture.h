@@ -69,6 +69,12 @@ protected:
         return dynamic_cast<ExternalFileDatabase*>(findProjectPackage(ExternalFileDatabase::kPackageCode));
     }
     static standin::DialogManager& dialogs() { return standin::elementAreas().dialogs; }
+    // A dialog snapshot's file, kept in snapshots/ beside the test program (the build tree) to be looked at.
+    static std::string snapshotFile(const std::string& name) {
+        const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "snapshots";
+        std::filesystem::create_directories(folder);
+        return (folder / name).string();
+    }
 
     // A keynote of the project's database under a key of its own.
     std::shared_ptr<Keynote> add(const char* name, const char* title, const std::shared_ptr<Keynote>& parent = nullptr,

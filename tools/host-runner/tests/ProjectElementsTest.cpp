@@ -1,7 +1,8 @@
 // The project file's elements: the example project's elements load with their records, memo parts and
 // user data, a saved project reads back the same (every member of every kind record of every element
 // type), files of the first form load as before, the stand-in host serves the elements as memo handles,
-// and a malformed element is refused with a message naming it.
+// relations between elements are saved and read back, and a malformed element or relation is refused with
+// a message naming it.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -346,6 +347,72 @@ TEST(ProjectElements, MalformedElementsAreRefusedWithoutChange) {
         ADD_FAILURE() << "a Guid used twice was taken";
     } catch (const runner::InputError& e) {
         EXPECT_NE(std::string(e.what()).find("p: elements[1].guid: Guid"), std::string::npos) << e.what();
+    }
+}
+
+// Relations are the project's: saved with its elements by their Guids, in the order they were made, and
+// read back after the elements; a relation to an element no longer there is left out.
+TEST(ProjectElements, RelationsAreSavedAndReadBackWithTheirElements) {
+    const char* const a = "454C454D-0000-0000-0000-000000000001";
+    const char* const b = "454C454D-0000-0000-0000-000000000002";
+    const char* const c = "454C454D-0000-0000-0000-000000000003";
+    const auto g = [](const char* text) { return hostapi::guidFromText(text); };
+    standin::Model model;
+    for (const char* guid : {a, b, c}) {
+        hostapi::ElementHeader& h = model.project.elements.elements[g(guid)].record.header;
+        h.typeID = hostapi::elemtype::Wall;
+        h.homeDatabase.kind = hostapi::dbkind::FloorPlan;
+    }
+    model.project.elements.relations[g(a)] = {{g(a), g(c), 0}, {g(a), g(b), 7}};
+    model.project.elements.relations[g(c)] = {{g(c), g(a), 0}};
+    standin::Model again;
+    runner::projectFromJson(runner::projectToJson(model), "saved", again);
+    ASSERT_EQ(again.project.elements.relations.size(), 2u);
+    const auto& fromA = again.project.elements.relations.at(g(a));
+    ASSERT_EQ(fromA.size(), 2u);
+    EXPECT_EQ(fromA[0].to, g(c));
+    EXPECT_EQ(fromA[1].to, g(b));
+    EXPECT_EQ(fromA[1].flags, 7u);
+    EXPECT_EQ(again.project.elements.relations.at(g(c)).at(0).to, g(a));
+
+    model.project.elements.elements.erase(g(c));
+    const std::string saved = runner::projectToJson(model);
+    EXPECT_EQ(saved.find(c), std::string::npos) << saved;
+    runner::projectFromJson(saved, "saved", again);
+    EXPECT_EQ(again.project.elements.relations.size(), 1u);
+    EXPECT_EQ(again.project.elements.relations.at(g(a)).size(), 1u);
+    // A project without relations saves none.
+    EXPECT_EQ(runner::projectToJson(standin::Model{}).find("relations"), std::string::npos);
+}
+
+TEST(ProjectElements, MalformedRelationsAreRefusedWithoutChange) {
+    const std::string a = "\"454C454D-0000-0000-0000-000000000001\"", b = "\"454C454D-0000-0000-0000-000000000002\"";
+    const struct {
+        std::string relation;
+        std::string message;
+    } cases[] = {
+        {R"({"from": )" + a + R"(, "to": "454C454D-0000-0000-0000-000000000009"})",
+         "p: relations[0].to: no element of the project has the Guid 454C454D-0000-0000-0000-000000000009"},
+        {R"({"from": "x", "to": )" + b + "}", "p: relations[0].from: \"x\" is not a Guid"},
+        {R"({"from": )" + a + R"(, "to": )" + a + "}", "p: relations[0]: an element is not related to itself"},
+        {R"({"from": )" + a + R"(, "to": )" + b + R"(, "flags": 65536})",
+         "p: relations[0].flags: 65536 is out of range (0 to 65535)"},
+        {R"({"from": )" + a + R"(, "to": )" + b + R"(, "kind": 1})", "p: relations[0].kind: unknown key"},
+        {R"({"from": )" + a + R"(, "to": )" + b + R"(}, {"from": )" + a + R"(, "to": )" + b + "}",
+         "p: relations[1]: a second relation between the same elements"},
+    };
+    for (const auto& c : cases) {
+        standin::Model model;
+        const std::string text = R"({"format": "kestrova-project", "version": 1, "elements": [{"guid": )" + a +
+                                 R"(, "type": 1}, {"guid": )" + b + R"(, "type": 16}], "relations": [)" + c.relation +
+                                 "]}";
+        try {
+            runner::projectFromJson(text, "p", model);
+            ADD_FAILURE() << c.relation;
+        } catch (const runner::InputError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+        EXPECT_TRUE(model.project.elements.elements.empty()) << c.relation;
     }
 }
 

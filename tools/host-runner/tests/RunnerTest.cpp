@@ -679,6 +679,34 @@ TEST_F(RunnerRun, TheUserDragsRotatesAndDeletesElementsByTheirIds) {
     EXPECT_NE(u.out.find("  failed: no element has the ID \"W-9\"\n"), std::string::npos) << u.out;
 }
 
+// The relations the add-ons make are the project's: a keynote label placed in one run follows its wall
+// when a later run of the saved project drags the wall.
+TEST_F(RunnerRun, ALabelFollowsItsElementInALaterRunOfTheSavedProject) {
+    const std::string place = dir.write("place.json", R"({"clock":"2024-01-01T00:00:00Z","actions":[
+        {"select":["W-001"]},{"menu":{"text":"Label Attributes"}},"save","quit"]})");
+    const std::string drag =
+        dir.write("drag.json", R"({"actions":[{"drag":{"elements":["W-001"],"dx":2,"dy":1}},"save","quit"]})");
+    const std::string first = dir.file("first.json"), second = dir.file("second.json");
+    const RunResult r = runHost(with({"--project", KESTROVA_SOURCE_DIR "/examples/keynote-labels/project.json",
+                                      "--scenario", place, "--save", first}));
+    ASSERT_EQ(r.code, 0) << r.out << r.err;
+    const RunResult d = runHost(with({"--project", first, "--scenario", drag, "--save", second}));
+    ASSERT_EQ(d.code, 0) << d.out << d.err;
+
+    const auto label = [](const std::string& file) {
+        standin::Model model;
+        runner::readProjectFile(file, model);
+        for (const auto& [guid, stored] : model.project.elements.elements)
+            if (stored.record.header.typeID == hostapi::elemtype::Label)
+                return stored.record.label.begin;
+        ADD_FAILURE() << file << " holds no label";
+        return hostapi::Coord{};
+    };
+    const hostapi::Coord before = label(first), after = label(second);
+    EXPECT_NEAR(after.x - before.x, 2, 1e-9);
+    EXPECT_NEAR(after.y - before.y, 1, 1e-9);
+}
+
 TEST_F(RunnerRun, AFailedActionStopsTheRunAndSavesNothing) {
     const RunResult r = runHost(with({"--scenario", failing, "--project", project, "--save", saved}));
     EXPECT_EQ(r.code, 1);
