@@ -212,7 +212,8 @@ Element* Drawing::makeElement(const ElementLink& link, const Filter* filter) {
     if (!services || !activate())
         return nullptr;
     ElementLink copy = link;
-    const std::ptrdiff_t found = findInSelection(link);
+    const bool recordOnly = filter && filter->recordOnly;
+    const std::ptrdiff_t found = recordOnly && !filter->selectedOnly ? -1 : findInSelection(link);
     if (filter && filter->selectedOnly) {
         if (found < 0)
             return nullptr;
@@ -230,7 +231,7 @@ Element* Drawing::makeElement(const ElementLink& link, const Filter* filter) {
     record.header.guid = copy.getGuid().getRecord();
     record.header.typeID = copy.getTypeID().elementType;
     if (filter) {
-        if (!filterTest(copy, *filter))
+        if (!recordOnly && !filterTest(copy, *filter))
             return nullptr;
         if (filter->withDataOnly) {
             hostapi::UserData data;
@@ -262,7 +263,7 @@ Element* Drawing::makeElement(const ElementLink& link, const Filter* filter) {
         delete element;
         return nullptr;
     }
-    return withMemo(element);
+    return recordOnly ? element : withMemo(element);
 }
 
 bool Drawing::refreshLink(ElementLink& link, hostapi::ElementHeader* out) {

@@ -68,6 +68,10 @@ public:
         bool selectedOnly = false;
         bool withDataOnly = false;
         bool resolveSectionElements = true;
+        // Elements made from their host record alone, for walks that only read them: the filter bits
+        // are not tested again (the list applied them when it was taken), the selection's pick data
+        // are not copied (unless selectedOnly), and the memo parts load when first asked for.
+        bool recordOnly = false;
     };
     using iterator = kestrova::iterator<Drawing, Element, ElementLink, Filter, ElementLinkList>;
     using reverse_iterator = kestrova::reverse_iterator<Drawing, Element, ElementLink, Filter, ElementLinkList>;

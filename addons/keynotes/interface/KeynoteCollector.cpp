@@ -151,6 +151,7 @@ void KeynoteCollector::collectLayouts(const std::shared_ptr<kestrova::ProgressWi
 void KeynoteCollector::collectLayout(Drawing& layout) {
     const KeynotesLabel::FamilyCheckScope familyChecks; // the libraries stay as they are meanwhile
     Drawing::Filter filter(hostapi::filterbits::Renovation, kestrova::element_id(), false, false, false);
+    filter.recordOnly = true;
     for (auto it = layout.makeIterator(filter, false); Element* element = it.get(); it.advance(true)) {
         if (auto* placed = dynamic_cast<kestrova::PlacedDrawing*>(element)) {
             if (placed->getDrawingLinkKind() == 2)
@@ -176,6 +177,7 @@ void KeynoteCollector::collectView(const DrawingLink& view, const LayerMap* laye
     if (!drawing)
         return;
     Drawing::Filter filter(kestrova::element_id(kestrova::Label::TypeCode), false, false, false);
+    filter.recordOnly = true;
     if (visibleOnly) {
         filter.filterBits |= hostapi::filterbits::Renovation;
         filter.renovationFilter = renovationFilter;
