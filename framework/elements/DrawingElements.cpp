@@ -221,7 +221,8 @@ Element* Drawing::makeElement(const ElementLink& link, const Filter* filter) {
     }
     if (!resolveLink(filter && filter->resolveSectionElements, copy))
         return nullptr;
-    if (filter && filter->type.elementType != 0) {
+    // A bare link of a record-only walk has no type yet: the made element's is checked below.
+    if (filter && filter->type.elementType != 0 && !recordOnly) {
         element_id own = copy.getTypeID();
         own.variation = copy.elementID.variation;
         if (!filter->matches(own))
@@ -418,8 +419,14 @@ void Drawing::collect(const Filter& filter, ElementLinkList& list) {
             err::NoError)
             return;
         list.reserve(list.size() + guids.size());
-        for (const hostapi::Guid& g : guids)
-            list.push_back(new ElementLink(Guid(g), this));
+        // Elements made from their records need no header read per link: the record brings it.
+        const bool bare = filter.recordOnly && !sectionMode;
+        for (const hostapi::Guid& g : guids) {
+            auto* link = new ElementLink(Guid(g), bare ? nullptr : this);
+            if (bare)
+                link->setDrawing(this);
+            list.push_back(link);
+        }
     }
     if (!sectionMode)
         return;
