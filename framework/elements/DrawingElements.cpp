@@ -222,7 +222,8 @@ Element* Drawing::makeElement(const ElementLink& link, const Filter* filter) {
     if (!services || !activate())
         return nullptr;
     ElementLink copy = link;
-    const std::ptrdiff_t found = findInSelection(link);
+    const bool recordOnly = filter && filter->recordOnly;
+    const std::ptrdiff_t found = recordOnly && !filter->selectedOnly ? -1 : findInSelection(link);
     if (filter && filter->selectedOnly) {
         if (found < 0)
             return nullptr;
@@ -230,7 +231,8 @@ Element* Drawing::makeElement(const ElementLink& link, const Filter* filter) {
     }
     if (!resolveLink(filter && filter->resolveSectionElements, copy))
         return nullptr;
-    if (filter && filter->type.elementType != 0) {
+    // A bare link of a record-only walk has no type yet: the made element's is checked below.
+    if (filter && filter->type.elementType != 0 && !recordOnly) {
         element_id own = copy.getTypeID();
         own.variation = copy.elementID.variation;
         if (!filter->matches(own))
@@ -240,7 +242,7 @@ Element* Drawing::makeElement(const ElementLink& link, const Filter* filter) {
     record.header.guid = copy.getGuid().getRecord();
     record.header.typeID = copy.getTypeID().elementType;
     if (filter) {
-        if (!filterTest(copy, *filter))
+        if (!recordOnly && !filterTest(copy, *filter))
             return nullptr;
         if (filter->withDataOnly) {
             hostapi::UserData data;
@@ -272,7 +274,7 @@ Element* Drawing::makeElement(const ElementLink& link, const Filter* filter) {
         delete element;
         return nullptr;
     }
-    return withMemo(element);
+    return recordOnly ? element : withMemo(element);
 }
 
 bool Drawing::refreshLink(ElementLink& link, hostapi::ElementHeader* out) {
@@ -427,8 +429,14 @@ void Drawing::collect(const Filter& filter, ElementLinkList& list) {
             err::NoError)
             return;
         list.reserve(list.size() + guids.size());
-        for (const hostapi::Guid& g : guids)
-            list.push_back(new ElementLink(Guid(g), this));
+        // Elements made from their records need no header read per link: the record brings it.
+        const bool bare = filter.recordOnly && !sectionMode;
+        for (const hostapi::Guid& g : guids) {
+            auto* link = new ElementLink(Guid(g), bare ? nullptr : this);
+            if (bare)
+                link->setDrawing(this);
+            list.push_back(link);
+        }
     }
     if (!sectionMode)
         return;

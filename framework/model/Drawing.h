@@ -68,6 +68,11 @@ public:
         bool selectedOnly = false;
         bool withDataOnly = false;
         bool resolveSectionElements = true;
+        // Elements made from their host record alone, for walks that only read them: the listed links
+        // carry no header (outside a section walk), the filter bits and type are not tested again
+        // before the record is read (the list applied them when it was taken), the selection's pick
+        // data are not copied (unless selectedOnly), and the memo parts load when first asked for.
+        bool recordOnly = false;
     };
     using iterator = kestrova::iterator<Drawing, Element, ElementLink, Filter, ElementLinkList>;
     using reverse_iterator = kestrova::reverse_iterator<Drawing, Element, ElementLink, Filter, ElementLinkList>;

@@ -275,29 +275,35 @@ XMLReader::Kinds::Kinds(Shipping* item, const Casts& casts) {
     }
 }
 
+XMLReader::CastTable& XMLReader::castTable() {
+    thread_local CastTable table;
+    return table;
+}
+
 const XMLReader::Casts& XMLReader::castsOf(Shipping* item) {
     const std::type_info& type = typeid(*item);
+    CastTable& t = castTable();
     // The same type mostly has the same type_info object: a slot by its address names the entry last
     // found for it; then the entries are compared by address, then by name.
-    unsigned char& slot = castSlots_[(reinterpret_cast<std::uintptr_t>(&type) >> 4) % castSlots_.size()];
-    if (slot && casts_[slot - 1u].type == &type)
-        return casts_[slot - 1u];
-    for (std::size_t i = 0; i < castCount_; ++i) {
-        if (casts_[i].type == &type) {
+    unsigned char& slot = t.slots[(reinterpret_cast<std::uintptr_t>(&type) >> 4) % t.slots.size()];
+    if (slot && t.casts[slot - 1u].type == &type)
+        return t.casts[slot - 1u];
+    for (std::size_t i = 0; i < t.count; ++i) {
+        if (t.casts[i].type == &type) {
             slot = static_cast<unsigned char>(i + 1);
-            return casts_[i];
+            return t.casts[i];
         }
     }
-    for (std::size_t i = 0; i < castCount_; ++i) {
-        if (*casts_[i].type == type) {
+    for (std::size_t i = 0; i < t.count; ++i) {
+        if (*t.casts[i].type == type) {
             slot = static_cast<unsigned char>(i + 1);
-            return casts_[i];
+            return t.casts[i];
         }
     }
     // A new type takes a free entry, or the oldest one.
-    const std::size_t entry = castCount_ < casts_.size() ? castCount_++ : castNext_++ % casts_.size();
+    const std::size_t entry = t.count < t.casts.size() ? t.count++ : t.next++ % t.casts.size();
     slot = static_cast<unsigned char>(entry + 1);
-    Casts& c = casts_[entry];
+    Casts& c = t.casts[entry];
     c = Casts();
     c.type = &type;
     auto offset = [item](const void* cast) {
@@ -1110,7 +1116,7 @@ bool XMLReader::read(XMLShipping* target) {
         return false;
     failedIn_.clear();
     attach();
-    const bool ok = readInto(shipping, target, Kinds(shipping), 0);
+    const bool ok = readInto(shipping, target, Kinds(shipping, castsOf(shipping)), 0);
     detach();
     return ok;
 }

@@ -64,7 +64,16 @@ private:
         std::ptrdiff_t unit = kNoCast, xml = kNoCast, container = kNoCast, array = kNoCast, arrayMap = kNoCast,
                        assembly = kNoCast, map = kNoCast, emptyTaker = kNoCast;
     };
-    const Casts& castsOf(Shipping* item);
+    // The casts found so far, kept for the thread's readers: one reader mostly reads one small tree.
+    struct CastTable {
+        std::array<Casts, 16> casts{};
+        std::array<unsigned char, 32> slots{}; // entry + 1 by type_info address, 0 for none
+        std::size_t count = 0;
+        std::size_t next = 0;
+    };
+    static CastTable& castTable();
+    // Valid until the next call: a new type may take the entry.
+    static const Casts& castsOf(Shipping* item);
     template <class T> static T* castAt(Shipping* item, std::ptrdiff_t offset) {
         return offset == kNoCast ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(item) + offset);
     }
@@ -146,11 +155,7 @@ private:
     String lineFeed_;
     std::vector<Attribute> attributes_;
     int attributeCount_ = 0;
-    std::array<Casts, 16> casts_{};
-    std::array<unsigned char, 32> castSlots_{}; // entry + 1 by type_info address, 0 for none
-    std::size_t castCount_ = 0;
-    std::size_t castNext_ = 0;
-    bool lessThanRead_ = false; // the "<" of the next markup was read with the text before it
+    bool lessThanRead_ = false;         // the "<" of the next markup was read with the text before it
     std::vector<std::string> failedIn_; // the elements of a failed read, innermost first
 };
 

@@ -187,12 +187,7 @@ Result ElementDatabase::listElements(std::int16_t typeID, std::vector<hostapi::G
 }
 
 bool ElementDatabase::inCurrentDatabase(const hostapi::ElementHeader& header) const {
-    const hostapi::DatabaseId current = currentDatabaseId();
-    // The floor plan is the home of model elements; the 3D model shows them too.
-    auto planKind = [](std::int32_t kind) { return kind == 0 || kind == 1 || kind == 4 ? 1 : kind; };
-    if (planKind(header.homeDatabase.kind) != planKind(current.kind))
-        return false;
-    return planKind(current.kind) == 1 || header.homeDatabase.databaseGuid == current.databaseGuid;
+    return HomeIndex::homeOf(header.homeDatabase) == HomeIndex::homeOf(currentDatabaseId());
 }
 
 bool ElementDatabase::passes(const Stored& stored, std::uint32_t filterBits, std::uint32_t variationID,
@@ -213,12 +208,28 @@ bool ElementDatabase::passes(const Stored& stored, std::uint32_t filterBits, std
 
 Result ElementDatabase::listFiltered(std::int16_t typeID, std::uint32_t filterBits, std::uint32_t variationID,
                                      const hostapi::Guid& renovationFilter, std::vector<hostapi::Guid>& guids) {
-    guids.clear();
-    for (const auto& [guid, stored] : elements_)
-        if ((typeID == 0 || stored.record.header.typeID == typeID) && inCurrentDatabase(stored.record.header) &&
-            passes(stored, filterBits, variationID, renovationFilter))
-            guids.push_back(guid);
-    return err::NoError;
+    const hostapi::DatabaseId current = currentDatabaseId();
+    // The home index follows the database's own writes; a record written in place by other hands shows
+    // as an element of another home, and the list is taken again from a rebuilt index.
+    for (bool rebuilt = false;; rebuilt = true) {
+        guids.clear();
+        bool stale = false;
+        if (const HomeIndex::Elements* home = elements_.elementsOf(current))
+            for (const hostapi::Guid& guid : *home) {
+                auto it = elements_.find(guid);
+                if (it == elements_.end() || !inCurrentDatabase(it->second.record.header)) {
+                    stale = true;
+                    break;
+                }
+                const Stored& stored = it->second;
+                if ((typeID == 0 || stored.record.header.typeID == typeID) &&
+                    passes(stored, filterBits, variationID, renovationFilter))
+                    guids.push_back(guid);
+            }
+        if (!stale || rebuilt)
+            return err::NoError;
+        elements_.rebuildHomes();
+    }
 }
 
 Result ElementDatabase::testElement(const hostapi::Guid& guid, std::uint32_t filterBits, std::uint32_t variationID,

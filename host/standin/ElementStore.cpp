@@ -9,6 +9,27 @@ bool isOpening(std::int16_t type) {
 
 } // namespace
 
+void LazyElementIndex::refresh(const ElementMap& elements) {
+    if (built_)
+        for (const hostapi::Guid& guid : pending_) {
+            auto it = elements.find(guid);
+            index(guid, it == elements.end() ? nullptr : &it->second);
+        }
+    pending_.clear();
+    if (!built_ || count_ != elements.size()) {
+        forget();
+        for (const auto& [guid, element] : elements)
+            index(guid, &element);
+        built_ = true;
+        count_ = elements.size();
+    }
+}
+
+void OpeningIndex::forget() {
+    byOwner_.clear();
+    ownerOf_.clear();
+}
+
 void OpeningIndex::index(const hostapi::Guid& guid, const StoredElement* element) {
     if (auto was = ownerOf_.find(guid); was != ownerOf_.end()) {
         auto list = byOwner_.find(was->second);
@@ -27,22 +48,35 @@ void OpeningIndex::index(const hostapi::Guid& guid, const StoredElement* element
 }
 
 const OpeningIndex::Openings* OpeningIndex::of(const ElementMap& elements, const hostapi::Guid& owner) {
-    if (built_)
-        for (const hostapi::Guid& guid : pending_) {
-            auto it = elements.find(guid);
-            index(guid, it == elements.end() ? nullptr : &it->second);
-        }
-    pending_.clear();
-    if (!built_ || count_ != elements.size()) {
-        byOwner_.clear();
-        ownerOf_.clear();
-        for (const auto& [guid, element] : elements)
-            index(guid, &element);
-        built_ = true;
-        count_ = elements.size();
-    }
+    refresh(elements);
     auto it = byOwner_.find(owner);
     return it == byOwner_.end() ? nullptr : &it->second;
+}
+
+void HomeIndex::forget() {
+    byHome_.clear();
+    homeOf_.clear();
+}
+
+void HomeIndex::index(const hostapi::Guid& guid, const StoredElement* element) {
+    if (auto was = homeOf_.find(guid); was != homeOf_.end()) {
+        auto list = byHome_.find(was->second);
+        list->second.erase(guid);
+        if (list->second.empty())
+            byHome_.erase(list);
+        homeOf_.erase(was);
+    }
+    if (!element)
+        return;
+    const Key key = keyOf(element->record.header.homeDatabase);
+    byHome_[key].insert(guid);
+    homeOf_.emplace(guid, key);
+}
+
+const HomeIndex::Elements* HomeIndex::of(const ElementMap& elements, const hostapi::DatabaseId& database) {
+    refresh(elements);
+    auto it = byHome_.find(keyOf(database));
+    return it == byHome_.end() ? nullptr : &it->second;
 }
 
 } // namespace standin

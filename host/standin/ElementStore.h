@@ -43,16 +43,13 @@ inline std::int32_t libraryPartIndexOf(const hostapi::ElementRecord& e) {
     }
 }
 
-// The openings of each owner: the windows and doors whose opening record names a wall, the skylights
-// naming a roof or shell. The host answers a wall's window and door lists and a roof's skylights from
-// it, so that walking a plan's walls does not scan the plan once per wall. It follows the elements
-// lazily: a writer names the element it added, changed or erased (changed), and the next answer looks
-// at those again. An index that was never built, or whose element count no longer matches (a store
-// filled by other hands, such as a project file read), is built afresh from the elements.
-class OpeningIndex {
+// An index over the elements that follows them lazily: a writer names the element it added, changed
+// or erased, and the next answer looks at those again. An index that was never built, or whose element
+// count no longer matches (a store filled by other hands, such as a project file read), is built afresh
+// from the elements.
+class LazyElementIndex {
 public:
-    using Openings = std::map<hostapi::Guid, std::int16_t>; // opening Guid to its type, in Guid order
-
+    virtual ~LazyElementIndex() = default;
     // The element's record was written in place: the next answer looks at it again.
     void changed(const hostapi::Guid& guid) {
         if (built_)
@@ -74,18 +71,39 @@ public:
     void clear() {
         built_ = false;
         pending_.clear();
-        byOwner_.clear();
-        ownerOf_.clear();
+        forget();
     }
+
+protected:
+    // Brings the index up to date with the elements before an answer.
+    void refresh(const ElementMap& elements);
+    // The next answer builds the index afresh.
+    void invalidate() { built_ = false; }
+    // The element's entries replaced by those of its current state (null: erased).
+    virtual void index(const hostapi::Guid& guid, const StoredElement* element) = 0;
+    // Every entry dropped.
+    virtual void forget() = 0;
+
+private:
+    bool built_ = false;
+    std::size_t count_ = 0; // the element count the index expects: a different one was written by other hands
+    std::set<hostapi::Guid> pending_;
+};
+
+// The openings of each owner: the windows and doors whose opening record names a wall, the skylights
+// naming a roof or shell. The host answers a wall's window and door lists and a roof's skylights from
+// it, so that walking a plan's walls does not scan the plan once per wall.
+class OpeningIndex : public LazyElementIndex {
+public:
+    using Openings = std::map<hostapi::Guid, std::int16_t>; // opening Guid to its type, in Guid order
+
     // The openings whose owner is the element (null when it has none).
     const Openings* of(const ElementMap& elements, const hostapi::Guid& owner);
 
 private:
-    void index(const hostapi::Guid& guid, const StoredElement* element);
+    void index(const hostapi::Guid& guid, const StoredElement* element) override;
+    void forget() override;
 
-    bool built_ = false;
-    std::size_t count_ = 0; // the element count the index expects: a different one was written by other hands
-    std::set<hostapi::Guid> pending_;
     std::map<hostapi::Guid, Openings> byOwner_;
     std::map<hostapi::Guid, hostapi::Guid> ownerOf_; // indexed opening to its owner
 };
@@ -94,16 +112,55 @@ private:
 // they were made: an element's related elements are asked for every element of a walk.
 using ElementRelations = std::map<hostapi::Guid, std::vector<hostapi::ElementRelation>>;
 
+// The elements of each home database, so that the filtered list of one database does not scan the
+// elements of all of them. The plan's kinds (0, 1 and 4: floor plan and 3D model) share one home
+// whatever their database Guid, as the host shows model elements in both.
+class HomeIndex : public LazyElementIndex {
+public:
+    using Elements = std::set<hostapi::Guid>; // in Guid order
+
+    // The home that elements of the database belong to: the plan's kinds as one.
+    static hostapi::DatabaseId homeOf(const hostapi::DatabaseId& database) {
+        const std::int32_t kind = database.kind;
+        if (kind == 0 || kind == 1 || kind == 4)
+            return hostapi::DatabaseId{1, {}};
+        return database;
+    }
+    // The elements whose home is the database (null when it has none). A reader that finds an entry
+    // whose element has another home (a record written in place by other hands) rebuilds the index.
+    const Elements* of(const ElementMap& elements, const hostapi::DatabaseId& database);
+    void rebuild(const ElementMap& elements) {
+        invalidate();
+        refresh(elements);
+    }
+
+private:
+    struct Key {
+        std::int32_t kind;
+        hostapi::Guid guid;
+        bool operator<(const Key& other) const { return kind != other.kind ? kind < other.kind : guid < other.guid; }
+    };
+    static Key keyOf(const hostapi::DatabaseId& database) {
+        const hostapi::DatabaseId home = homeOf(database);
+        return Key{home.kind, home.databaseGuid};
+    }
+    void index(const hostapi::Guid& guid, const StoredElement* element) override;
+    void forget() override;
+
+    std::map<Key, Elements> byHome_;
+    std::map<hostapi::Guid, Key> homeOf_; // indexed element to its home
+};
+
 struct ElementStore {
     ElementMap elements;
     OpeningIndex openings;
     // The project's relations, saved and opened with its elements.
     ElementRelations relations;
+    HomeIndex homes;
 };
 
 // The attached store's elements under the map operations the element database uses. Adding, erasing
-// and clearing keep the store's opening index right; a write into a stored element names it with
-// changed().
+// and clearing keep the store's indexes right; a write into a stored element names it with changed().
 class ElementTable {
 public:
     using Map = ElementMap;
@@ -118,27 +175,40 @@ public:
     std::size_t count(const hostapi::Guid& g) const { return store_->elements.count(g); }
     StoredElement& operator[](const hostapi::Guid& g) {
         auto [it, added] = store_->elements.try_emplace(g);
-        if (added)
+        if (added) {
             store_->openings.added(g);
+            store_->homes.added(g);
+        }
         return it->second;
     }
     Map::iterator erase(Map::iterator it) {
         store_->openings.erased(it->first);
+        store_->homes.erased(it->first);
         return store_->elements.erase(it);
     }
     void clear() {
         store_->elements.clear();
         store_->openings.clear();
         store_->relations.clear();
+        store_->homes.clear();
     }
     std::size_t size() const { return store_->elements.size(); }
     ElementRelations& relations() { return store_->relations; }
     const ElementRelations& relations() const { return store_->relations; }
-    void changed(const hostapi::Guid& g) { store_->openings.changed(g); }
+    void changed(const hostapi::Guid& g) {
+        store_->openings.changed(g);
+        store_->homes.changed(g);
+    }
     // The openings whose owner is the element, in Guid order (null when none).
     const OpeningIndex::Openings* openingsOf(const hostapi::Guid& owner) {
         return store_->openings.of(store_->elements, owner);
     }
+    // The elements whose home is the database, in Guid order (null when none).
+    const HomeIndex::Elements* elementsOf(const hostapi::DatabaseId& database) {
+        return store_->homes.of(store_->elements, database);
+    }
+    // An entry of elementsOf was found stale: the home index is built afresh.
+    void rebuildHomes() { store_->homes.rebuild(store_->elements); }
 
 private:
     ElementStore* store_;

@@ -467,3 +467,56 @@ TEST_F(ElementDatabaseTest, AStoreFilledByOtherHandsAnswersItsOwnOpenings) {
     EXPECT_EQ(listOf(db, wall2, mm::Windows), (V{{9, 0}}));
     db.attachStore(nullptr);
 }
+
+TEST_F(ElementDatabaseTest, TheFilteredListOfADatabaseFollowsEveryWriteToTheElementsHomes) {
+    using V = std::vector<Guid>;
+    namespace type = hostapi::elemtype;
+    namespace kind = hostapi::dbkind;
+    const Guid section1{0x5EC7, 1}, section2{0x5EC7, 2};
+    auto in = [](hostapi::ElementRecord r, std::int32_t k, Guid database = {}) {
+        r.header.homeDatabase = {k, database};
+        return r;
+    };
+    auto list = [&](std::int32_t k, Guid database, std::int16_t typeID = 0) {
+        db.registry().current = {k, database};
+        V guids;
+        EXPECT_EQ(db.listFiltered(typeID, 0, 0, {}, guids), 0);
+        return guids;
+    };
+    hostapi::ElementRecord label;
+    label.header.typeID = type::Label;
+    // Out of Guid order; the plan's kinds share one home, whatever their database Guid.
+    const Guid s2 = db.addElement(in(label, kind::Section, section1), {}, std::nullopt);
+    const Guid p1 = db.addElement(in(wall(), kind::FloorPlan));
+    const Guid s1 = db.addElement(in(wall(), kind::Section, section1));
+    const Guid m1 = db.addElement(in(label, kind::Model3D, Guid{9, 9}));
+    EXPECT_EQ(list(kind::Section, section1), (V{s2, s1}));
+    EXPECT_EQ(list(kind::Section, section1, type::Label), (V{s2}));
+    EXPECT_EQ(list(kind::Model3D, {}), (V{p1, m1}));
+    EXPECT_EQ(list(kind::Section, section2), V{});
+
+    // A change moves an element into the other section; a deleted one and a new one.
+    hostapi::ElementRecord r;
+    r.header.guid = s1;
+    ASSERT_EQ(db.getElement(r), 0);
+    ASSERT_EQ(db.changeElement(in(r, kind::Section, section2), nullptr, 0), 0);
+    ASSERT_EQ(db.deleteElements({p1}), 0);
+    const Guid s3 = db.addElement(in(label, kind::Section, section2));
+    EXPECT_EQ(list(kind::Section, section1), (V{s2}));
+    EXPECT_EQ(list(kind::Section, section2), (V{s1, s3}));
+    EXPECT_EQ(list(kind::FloorPlan, {}), (V{m1}));
+
+    // A write through the stored record, and one straight into the store, which the index cannot see
+    // coming: the element's own list finds it changed.
+    db.stored(s3)->header.homeDatabase = {kind::FloorPlan, {}};
+    EXPECT_EQ(list(kind::FloorPlan, {}), (V{m1, s3}));
+    standin::ElementStore store;
+    db.attachStore(&store);
+    store.elements[s1].record = in(wall(), kind::Section, section1);
+    store.elements[s2].record = in(label, kind::Section, section1);
+    EXPECT_EQ(list(kind::Section, section1), (V{s2, s1}));
+    store.elements[s1].record.header.homeDatabase = {kind::Section, section2};
+    EXPECT_EQ(list(kind::Section, section1), (V{s2}));
+    EXPECT_EQ(list(kind::Section, section2), (V{s1}));
+    db.attachStore(nullptr);
+}

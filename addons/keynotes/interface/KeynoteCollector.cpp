@@ -17,6 +17,7 @@
 #include "geometry/Matrix4x4.h"
 #include "geometry/Rotater.h"
 #include "interface/ProgressWindow.h"
+#include "model/Layer.h"
 #include "model/LayerCombination.h"
 #include "model/Navigator.h"
 #include "model/NavigatorView.h"
@@ -53,8 +54,8 @@ void step(const std::shared_ptr<kestrova::ProgressWindow>& progress) {
         progress->step();
 }
 
-bool hidesLayer(const LayerMap& layers, const Element& element) {
-    return (layers.getStatus(element.getLayer()).flags & hostapi::layerflag::Hidden) != 0;
+bool hidesLayer(const LayerMap& layers, const kestrova::Layer& layer) {
+    return (layers.getStatus(layer).flags & hostapi::layerflag::Hidden) != 0;
 }
 
 // Makes the drawing current again when the scope ends, however it ends.
@@ -151,6 +152,7 @@ void KeynoteCollector::collectLayouts(const std::shared_ptr<kestrova::ProgressWi
 void KeynoteCollector::collectLayout(Drawing& layout) {
     const KeynotesLabel::FamilyCheckScope familyChecks; // the libraries stay as they are meanwhile
     Drawing::Filter filter(hostapi::filterbits::Renovation, kestrova::element_id(), false, false, false);
+    filter.recordOnly = true;
     for (auto it = layout.makeIterator(filter, false); Element* element = it.get(); it.advance(true)) {
         if (auto* placed = dynamic_cast<kestrova::PlacedDrawing*>(element)) {
             if (placed->getDrawingLinkKind() == 2)
@@ -176,6 +178,9 @@ void KeynoteCollector::collectView(const DrawingLink& view, const LayerMap* laye
     if (!drawing)
         return;
     Drawing::Filter filter(kestrova::element_id(kestrova::Label::TypeCode), false, false, false);
+    filter.recordOnly = true;
+    // A section element stands for a model element the section cuts, never for a label.
+    filter.resolveSectionElements = false;
     if (visibleOnly) {
         filter.filterBits |= hostapi::filterbits::Renovation;
         filter.renovationFilter = renovationFilter;
@@ -225,19 +230,20 @@ CadPolygon* KeynoteCollector::clipPolygon(const kestrova::View& view, const kest
 }
 
 bool KeynoteCollector::isShownInLayers(Drawing& drawing, const LayerMap& layers, const Element& label) {
-    if (hidesLayer(layers, label))
+    if (hidesLayer(layers, label.getLayer()))
         return false;
-    // Out through the hotlinked modules to the outermost instance; bounded, as a host's nesting loop
-    // must not hang the walk.
+    // Out through the hotlinked modules to the outermost instance, by their headers; bounded, as a
+    // host's nesting loop must not hang the walk.
     Guid guid = label.getHotlinkGuid();
     for (int depth = 0; guid.isValid() && depth < 1024; ++depth) {
-        const std::unique_ptr<Element> element(drawing.getElement(kestrova::ElementLink(guid, &drawing)));
-        const auto* hotlink = dynamic_cast<const kestrova::Hotlink*>(element.get());
-        if (!hotlink)
+        hostapi::ElementHeader header;
+        header.guid = guid.getRecord();
+        if (!drawing.getElementHeader(header) || header.typeID != kestrova::Hotlink::TypeCode)
             break;
-        guid = hotlink->getHotlinkGuid();
+        guid = Guid(header.hotlinkGuid);
         if (!guid.isValid())
-            return !hidesLayer(layers, *hotlink);
+            return !hidesLayer(layers,
+                               kestrova::Layer(kestrova::AttributeLink(header.layer, kestrova::Layer::TypeCode)));
     }
     return true;
 }

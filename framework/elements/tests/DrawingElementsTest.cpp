@@ -223,6 +223,50 @@ TEST_F(DrawingElements, MakingElementsThroughFilters) {
     EXPECT_EQ(plan().getElement(ElementLink(Guid(hostapi::Guid{9, 9}), &plan())), nullptr);
 }
 
+TEST_F(DrawingElements, ARecordOnlyWalkMakesTheSameElementsFromTheirRecordsAlone) {
+    selectHost({0, 4, 8});
+    const auto recordOnly = [](Drawing::Filter filter) {
+        filter.recordOnly = true;
+        return filter;
+    };
+    struct Case {
+        const char* name;
+        Drawing::Filter filter;
+        std::size_t iterated;
+    };
+    const Case cases[] = {
+        // The variation and the type are checked on the made element, as the bare links carry none.
+        {"walls of variation 1", Drawing::Filter(element_id(Wall, 1), false, true, false), 6},
+        {"slabs, current renovation filter", Drawing::Filter(0x400, element_id(Slab), false, true, false), 5},
+        {"selected walls", Drawing::Filter(element_id(Wall), true, true, false), 2},
+        {"with data", Drawing::Filter(false, true), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Guid> made = walk(plan().makeIterator(recordOnly(c.filter), false));
+        EXPECT_EQ(made.size(), c.iterated);
+        EXPECT_EQ(made, walk(plan().makeIterator(c.filter, false)));
+    }
+
+    // Per element one record read: no header per link, no host test, no selection, no data block
+    // until it is asked for, and so no pick data of the selected wall 0.
+    const char* services[] = {"getElementHeader", "testElement", "getSelection", "getUserData", "getElement"};
+    std::vector<std::size_t> before;
+    for (const char* service : services)
+        before.push_back(elementCalls(service));
+    plan().reset();
+    const Drawing::Filter walls = recordOnly(Drawing::Filter(element_id(Wall), false, true, false));
+    Drawing::iterator it = plan().makeIterator(walls, false);
+    ASSERT_NE(it.get(), nullptr);
+    EXPECT_FALSE(it.getCurrent().getLink().picked);
+    for (std::size_t i = 0; i + 1 < std::size(services); ++i)
+        EXPECT_EQ(elementCalls(services[i]), before[i]) << services[i];
+    EXPECT_EQ(elementCalls("getElement"), before.back() + 1);
+    std::unique_ptr<MemoryBlock> data(it.getCurrent().getUserData());
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->getSize(), 3);
+}
+
 TEST_F(DrawingElements, IteratorsWriteVisitedElementsAndWalkBothWays) {
     const Drawing::Filter walls(element_id(Wall), false, true, false);
     const std::size_t before = elementCalls("changeElement");
