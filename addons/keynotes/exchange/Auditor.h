@@ -6,7 +6,7 @@ namespace keynotes {
 
 class Auditor : public CommandTool {
 public:
-    Auditor() : CommandTool({kind::AuditLabels}) {}
+    Auditor() : CommandTool(kCategory, {kind::AuditLabels}) {}
 };
 
 } // namespace keynotes

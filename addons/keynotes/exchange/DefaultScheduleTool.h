@@ -6,7 +6,7 @@ namespace keynotes {
 
 class DefaultScheduleTool : public CommandTool {
 public:
-    DefaultScheduleTool() : CommandTool({kind::TemplateSchedule}) {}
+    DefaultScheduleTool() : CommandTool(kCategory, {kind::TemplateSchedule}) {}
 };
 
 } // namespace keynotes

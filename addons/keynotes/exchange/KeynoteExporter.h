@@ -6,7 +6,7 @@ namespace keynotes {
 
 class KeynoteExporter : public CommandTool {
 public:
-    KeynoteExporter() : CommandTool({kind::Export, kind::ExportReferences}) {}
+    KeynoteExporter() : CommandTool(kCategory, {kind::Export, kind::ExportReferences}) {}
 };
 
 } // namespace keynotes

@@ -6,7 +6,7 @@ namespace keynotes {
 
 class KeynoteImporter : public CommandTool {
 public:
-    KeynoteImporter() : CommandTool({kind::Import}) {}
+    KeynoteImporter() : CommandTool(kCategory, {kind::Import}) {}
 };
 
 } // namespace keynotes

@@ -6,7 +6,7 @@ namespace keynotes {
 
 class Scheduler : public CommandTool {
 public:
-    Scheduler() : CommandTool({kind::CreateSchedule, kind::AddToSchedule, kind::UpdateSchedules}) {}
+    Scheduler() : CommandTool(kCategory, {kind::CreateSchedule, kind::AddToSchedule, kind::UpdateSchedules}) {}
 };
 
 } // namespace keynotes
