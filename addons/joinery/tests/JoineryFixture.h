@@ -56,12 +56,17 @@ protected:
             std::filesystem::temp_directory_path() / ("kestrova-ruzevuv-" + std::to_string(::getpid()) + "-" +
                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(root_);
+        startHost();
+        ASSERT_NE(joineryAddon(), nullptr);
+    }
+    // A new host process with the add-on started.
+    void startHost() {
+        host_.reset();
         standin::environmentAreas().system.setFolderRoot(root_.string());
         host_ = std::make_unique<standin::Host>();
         host_->clock().setStep(0);
         addon_ = &host_->loadInProcess(&GetExportedFuncAddrs, &SetImportedFuncAddrs, "joinery");
         host_->startUp(*addon_);
-        ASSERT_NE(joineryAddon(), nullptr);
     }
     void TearDown() override {
         host_.reset();
