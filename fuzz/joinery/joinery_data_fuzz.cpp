@@ -50,7 +50,8 @@ struct Running {
     Running() {
         resources.strings(32700, standin::frameworkTexts())
             .strings(32527, {"Kestrova Tamberlo", "Schedules.", "An internal error."})
-            .strings(32530, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "Notes", "Sets", "Category"})
+            .strings(32530,
+                     {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "Notes", "Sets", "Category"})
             .moduleId(32500, 1262834515, 1414349394);
         // The user's preference file lies in a folder of the run's own, never the user's.
         standin::environmentAreas().system.setFolderRoot(

@@ -126,8 +126,8 @@ void installDatabaseRequests(Host& host) {
             host.model().project.navigator.layoutAdded(host.guids().next(), made.databaseGuid, fieldText(made.text1));
         // A new worksheet gets its one entry in the project map.
         if (made.kind == dbkind::Worksheet)
-            host.model().project.navigator.worksheetAdded(host.guids().next(), made.databaseGuid,
-                                                          fieldText(made.text2), fieldText(made.text3));
+            host.model().project.navigator.worksheetAdded(host.guids().next(), made.databaseGuid, fieldText(made.text2),
+                                                          fieldText(made.text3));
         r.args += " -> " + hostapi::guidToText(made.databaseGuid);
         return err::NoError;
     });

@@ -596,9 +596,7 @@ TEST_F(RunnerRun, ShowsTheModuleDataAndWhatTheAddonsDid) {
                          "  undo step [keynotes] Migrate Vurovuza Database\n"),
               std::string::npos)
         << r.out;
-    EXPECT_NE(r.out.find("  module data of keynotes: <addonPrefs><version>6.06</version>"),
-              std::string::npos)
-        << r.out;
+    EXPECT_NE(r.out.find("  module data of keynotes: <addonPrefs><version>6.06</version>"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("  opened https://www.kestrovagroup.example/support/knowledgebase/vurovuza/overview\n"),
               std::string::npos)
         << r.out;
