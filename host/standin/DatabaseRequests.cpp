@@ -124,6 +124,10 @@ void installDatabaseRequests(Host& host) {
         // A new layout gets its one entry in the navigator's layout book.
         if (made.kind == dbkind::Layout)
             host.model().project.navigator.layoutAdded(host.guids().next(), made.databaseGuid, fieldText(made.text1));
+        // A new worksheet gets its one entry in the project map.
+        if (made.kind == dbkind::Worksheet)
+            host.model().project.navigator.worksheetAdded(host.guids().next(), made.databaseGuid, fieldText(made.text2),
+                                                          fieldText(made.text3));
         r.args += " -> " + hostapi::guidToText(made.databaseGuid);
         return err::NoError;
     });
@@ -179,7 +183,7 @@ void installDatabaseRequests(Host& host) {
         *static_cast<hostapi::DatabaseInfo*>(r.p1) = entry->info;
         return err::NoError;
     });
-    d.add(Family::Database, code::ModifyDatabaseInfo, [](Request& r) -> Result {
+    d.add(Family::Database, code::ModifyDatabaseInfo, [&host](Request& r) -> Result {
         DatabaseEntry* entry = named(r);
         if (!entry)
             return r.p1 ? err::General : err::BadParameter;
@@ -193,6 +197,9 @@ void installDatabaseRequests(Host& host) {
         terminateTexts(entry->info);
         if (entry->info.kind == dbkind::Layout)
             entry->info.masterGuid = info.masterGuid;
+        if (entry->info.kind == dbkind::Worksheet)
+            host.model().project.navigator.worksheetRenamed(entry->info.databaseGuid, fieldText(entry->info.text2),
+                                                            fieldText(entry->info.text3));
         return err::NoError;
     });
 

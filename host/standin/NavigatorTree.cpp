@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "hostapi/Databases.h"
 #include "hostapi/Guid.h"
 
 namespace standin {
@@ -140,6 +141,30 @@ void NavigatorTree::layoutAdded(const hostapi::Guid& entry, const hostapi::Guid&
     item.itemType = 14;
     addItem(book->rootGuid, item);
     edits.push_back("layout " + hostapi::guidToText(item.guid));
+}
+
+void NavigatorTree::worksheetAdded(const hostapi::Guid& entry, const hostapi::Guid& database, const std::string& name,
+                                   const std::string& id) {
+    const hostapi::NavigatorSet* map = findMap(hostapi::navmap::ProjectMap);
+    if (!map)
+        return;
+    hostapi::NavigatorItem item;
+    setNavigatorText(item.name, name);
+    setNavigatorText(item.id, id);
+    item.guid = entry;
+    item.dbKind = hostapi::dbkind::Worksheet;
+    item.dbGuid = database;
+    item.itemType = 22;
+    addItem(map->rootGuid, item);
+    edits.push_back("worksheet " + hostapi::guidToText(item.guid));
+}
+
+void NavigatorTree::worksheetRenamed(const hostapi::Guid& database, const std::string& name, const std::string& id) {
+    for (auto& [guid, entry] : entries)
+        if (entry.item.itemType == 22 && entry.item.dbGuid == database) {
+            setNavigatorText(entry.item.name, name);
+            setNavigatorText(entry.item.id, id);
+        }
 }
 
 void NavigatorTree::layoutRemoved(const hostapi::Guid& database) {

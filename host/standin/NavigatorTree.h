@@ -52,6 +52,11 @@ public:
     // A layout made or deleted in the project: one layout-book entry (type 14) under the book's root.
     void layoutAdded(const hostapi::Guid& entry, const hostapi::Guid& database, const std::string& name);
     void layoutRemoved(const hostapi::Guid& database);
+    // A worksheet made in the project: one project-map entry (type 22) under the map's root, its name and
+    // id the worksheet's; a worksheet's texts changed: its entries follow them.
+    void worksheetAdded(const hostapi::Guid& entry, const hostapi::Guid& database, const std::string& name,
+                        const std::string& id);
+    void worksheetRenamed(const hostapi::Guid& database, const std::string& name, const std::string& id);
 
     std::vector<hostapi::NavigatorSet> maps; // in host order, publisher sets last
     std::map<hostapi::Guid, NavigatorEntry> entries;

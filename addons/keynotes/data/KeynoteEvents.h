@@ -2,6 +2,7 @@
 // The product's command events: category 'KNDE', one kind per command of the menu and the tools.
 #include "data/KeynoteList.h"
 
+#include "Src/Environment/CommandTool.h"
 #include "Src/Environment/Subscriber.h"
 
 #include <initializer_list>
@@ -104,21 +105,7 @@ public:
     std::int32_t problemFilter;
 };
 
-// A tool: a subscriber of the product commands of its kinds. It consumes none until its work is built,
-// so that a menu item whose tool does not act yet answers false.
-class CommandTool : public virtual kestrova::Subscriber {
-public:
-    void getEventTypes(kestrova::EventTypeList& types) override {
-        for (const std::uint32_t k : kinds_)
-            types.emplace_back(kCategory, k);
-    }
-    bool handleEvent(kestrova::Event&) override { return false; }
-
-protected:
-    explicit CommandTool(std::initializer_list<std::uint32_t> kinds) : kinds_(kinds) {}
-
-private:
-    std::vector<std::uint32_t> kinds_;
-};
+// The tools of the product commands take their kinds of 'KNDE' and consume none until their work is built.
+using kestrova::CommandTool;
 
 } // namespace keynotes

@@ -291,7 +291,7 @@ void auditDrawing(Drawing& drawing, AuditResult& result, VisitedLabels& visited,
 
 // ---- Auditor ----
 
-Auditor::Auditor() : CommandTool({kind::AuditLabels}) {}
+Auditor::Auditor() : CommandTool(kCategory, {kind::AuditLabels}) {}
 
 Auditor::~Auditor() {
     if (palette_ && palette_->isOpen())

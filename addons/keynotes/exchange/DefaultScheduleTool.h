@@ -6,7 +6,7 @@ namespace keynotes {
 
 class DefaultScheduleTool : public CommandTool {
 public:
-    DefaultScheduleTool() : CommandTool({kind::TemplateSchedule}) {}
+    DefaultScheduleTool() : CommandTool(kCategory, {kind::TemplateSchedule}) {}
     // The first selected schedule of the current layout becomes its master layout's template in 'TMPP';
     // nothing on a master layout, without a selected schedule or without 'TMPP'. Always consumed.
     bool handleEvent(kestrova::Event& event) override;

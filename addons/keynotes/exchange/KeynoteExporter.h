@@ -28,7 +28,7 @@ private:
 
 class KeynoteExporter : public CommandTool {
 public:
-    KeynoteExporter() : CommandTool({kind::Export, kind::ExportReferences}) {}
+    KeynoteExporter() : CommandTool(kCategory, {kind::Export, kind::ExportReferences}) {}
 
     // 'EKNR' answers exportReferences; 'EKNE' answers whether the export options were accepted.
     bool handleEvent(kestrova::Event& event) override;

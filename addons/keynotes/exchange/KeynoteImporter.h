@@ -9,7 +9,7 @@ namespace keynotes {
 
 class KeynoteImporter : public CommandTool {
 public:
-    KeynoteImporter() : CommandTool({kind::Import}) {}
+    KeynoteImporter() : CommandTool(kCategory, {kind::Import}) {}
 
     // Every import command is consumed.
     bool handleEvent(kestrova::Event& event) override;

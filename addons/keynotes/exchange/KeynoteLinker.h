@@ -6,7 +6,7 @@ namespace keynotes {
 
 class KeynoteLinker : public CommandTool {
 public:
-    KeynoteLinker() : CommandTool({kind::Link}) {}
+    KeynoteLinker() : CommandTool(kCategory, {kind::Link}) {}
 };
 
 } // namespace keynotes

@@ -8,7 +8,7 @@ namespace keynotes {
 
 class MasterSpecHandler : public CommandTool {
 public:
-    MasterSpecHandler() : CommandTool({kind::Masterspec, kind::UpdateMasterspec}) {}
+    MasterSpecHandler() : CommandTool(kCategory, {kind::Masterspec, kind::UpdateMasterspec}) {}
 };
 
 // The Masterspec add-on's module identity (MDID 32501 of this add-on): developer id and local id.

@@ -122,7 +122,7 @@ public:
 
 class Scheduler : public CommandTool {
 public:
-    Scheduler() : CommandTool({kind::CreateSchedule, kind::AddToSchedule, kind::UpdateSchedules}) {}
+    Scheduler() : CommandTool(kCategory, {kind::CreateSchedule, kind::AddToSchedule, kind::UpdateSchedules}) {}
     // Runs the kind's transaction, whose pool then deletes the layouts it kept; true for the three kinds.
     bool handleEvent(kestrova::Event& event) override;
 };

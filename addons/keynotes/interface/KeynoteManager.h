@@ -6,7 +6,7 @@ namespace keynotes {
 
 class KeynoteManager : public CommandTool {
 public:
-    KeynoteManager() : CommandTool({kind::Manager}) {}
+    KeynoteManager() : CommandTool(kCategory, {kind::Manager}) {}
 };
 
 } // namespace keynotes

@@ -22,7 +22,7 @@ private:
 
 class KeynoteSelector : public CommandTool {
 public:
-    KeynoteSelector() : CommandTool({kind::SelectKeynotes}) {}
+    KeynoteSelector() : CommandTool(kCategory, {kind::SelectKeynotes}) {}
     // Consumed whatever the user does.
     bool handleEvent(kestrova::Event& event) override;
 };

@@ -10,7 +10,7 @@ class LabelStyleEditor : public CommandTool {
 public:
     static constexpr std::int16_t DialogId = 32518;
 
-    LabelStyleEditor() : CommandTool({kind::LabelStyles}) {}
+    LabelStyleEditor() : CommandTool(kCategory, {kind::LabelStyles}) {}
     bool handleEvent(kestrova::Event& event) override;
 };
 

@@ -6,7 +6,7 @@ namespace keynotes {
 
 class PreferencesEditor : public CommandTool {
 public:
-    PreferencesEditor() : CommandTool({kind::TextCase}) {}
+    PreferencesEditor() : CommandTool(kCategory, {kind::TextCase}) {}
 };
 
 } // namespace keynotes

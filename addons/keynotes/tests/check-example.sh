@@ -17,7 +17,7 @@ expect() {
 }
 expect "  Version 6.06 (build 89)"
 expect "| Vurovuza Help^ED^EW^EE^EI^ES^32507"
-items=$(printf '%s\n' "$out" | grep -F "menu 32500:" | awk -F' [|] ' '{print NF}')
+items=$(printf '%s\n' "$out" | grep -F "menu 32500: Vurovuza Palette" | awk -F' [|] ' '{print NF}')
 [ "$items" = 19 ] || { echo "the menu has $items items, not 19"; exit 1; }
 expect "  undo step [keynotes] Migrate Vurovuza Database"
 expect "  alert [keynotes] Warning: Migrated keynotes include invalid unique identifiers. The database is migrated but some notes are no longer linked to the database."

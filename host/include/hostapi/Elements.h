@@ -141,8 +141,9 @@ constexpr std::uint64_t forRead(std::uint64_t mask) {
 
 // A database (view) of the project: kind 1 floor plan, 2 section, 3 detail, 4 3D model, 5 layout,
 // 9 master layout, 10 elevation, 11 interior elevation, 12 worksheet, 13 3D document.
-// Its three texts are UTF-16, 0-terminated, 256 units each: text 1 the database's name, text 2 its
-// reference id, text 3 a free third text; a layout also names its master layout.
+// Its three texts are UTF-16, 0-terminated, 256 units each: text 1 the first text given when the
+// database was made, text 2 a worksheet's name, text 3 a worksheet's reference id; a layout also names
+// its master layout.
 struct DatabaseInfo {
     std::int32_t kind = 0;
     Guid databaseGuid; // null for the floor plan and the 3D model

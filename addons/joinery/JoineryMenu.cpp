@@ -1,0 +1,47 @@
+#include "JoineryMenu.h"
+
+#include "data/JoineryEvents.h"
+
+#include "Src/Environment/Addon.h"
+#include "Src/Environment/Host.h"
+#include "Src/Environment/System.h"
+
+#include <iterator>
+
+namespace joinery {
+
+std::uint32_t JoineryMenu::kindOfItem(std::int32_t item) {
+    // By item number from 1; 0 for the separators (3, 6, 10) and the help item (11).
+    static constexpr std::uint32_t kinds[] = {0,
+                                              kind::EditSchedules,
+                                              kind::UpdateSchedules,
+                                              0,
+                                              kind::EditNotes,
+                                              kind::NotesPalette,
+                                              0,
+                                              kind::NotesToModel,
+                                              kind::Redimension,
+                                              kind::Repair,
+                                              0,
+                                              0};
+    static_assert(std::size(kinds) == kHelpItem + 1);
+    return item >= 1 && item <= kHelpItem ? kinds[item] : 0;
+}
+
+bool JoineryMenu::handleMenuEvent(kestrova::MenuEvent& event) {
+    if (event.menuResourceId != kMenuList)
+        return false;
+    const std::int32_t item = event.itemIndex;
+    if (item == kHelpItem) {
+        kestrova::System::shellOpen(kestrova::String(kHelpAddress));
+        return false;
+    }
+    const std::uint32_t kind = kindOfItem(item);
+    kestrova::Addon* addon = kestrova::Host::instance().addon;
+    if (kind == 0 || !addon)
+        return false;
+    kestrova::Event command(kestrova::EventType(kCategory, kind));
+    return addon->publish(command);
+}
+
+} // namespace joinery

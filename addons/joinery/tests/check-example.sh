@@ -1,0 +1,34 @@
+#!/bin/sh
+# Runs the bundled Ruzevuv example as scripts/run does and checks, in order, the lines it prints: the
+# add-on with its version and eleven menu items, the help page opened and the saved block as XML whose
+# schedules keep "Door Schedule" and no longer "Window Schedule" (its 'DLDB' entry swept it on the
+# team-work receive); and that the saved project's block is XML.
+# Usage: check-example.sh RUNNER ADDONS PROJECT SCENARIO SAVED
+set -u
+out=$("$1" --addons "$2" --project "$3" --scenario "$4" --save "$5") || { echo "the runner failed"; exit 1; }
+printf '%s\n' "$out"
+last=0
+expect() {
+    line=$(printf '%s\n' "$out" | grep -nF -- "$1" | head -n 1 | cut -d: -f1)
+    if [ -z "$line" ] || [ "$line" -le "$last" ]; then
+        echo "MISSING (or out of order): $1"
+        exit 1
+    fi
+    last=$line
+}
+expect "  name: Kestrova Tamberlo"
+expect "  Version 6.05 (build 71)"
+expect "| Tamberlo Help^ED^EW^EE^EI^ES^32507"
+items=$(printf '%s\n' "$out" | grep -F "menu 32500: Schedule Manager" | awk -F' [|] ' '{print NF}')
+[ "$items" = 11 ] || { echo "the menu has $items items, not 11"; exit 1; }
+expect "  opened https://www.kestrovagroup.example/support/knowledgebase/tamberlo/overview"
+expect "  module data of joinery: <addonPrefs><version>6.05</version></addonPrefs>"
+block=$(printf '%s\n' "$out" | grep -F "module data of joinery:")
+printf '%s\n' "$block" | grep -qF '<scheduleDatabase><records><schedule key="00000001-0000-0000-0000-000000000000"' ||
+    { echo "the saved block lacks the schedules"; exit 1; }
+printf '%s\n' "$block" | grep -qF '<name>Door Schedule</name>' || { echo "Door Schedule is gone"; exit 1; }
+if printf '%s\n' "$block" | grep -qF '<name>Window Schedule</name>'; then
+    echo "Window Schedule was not swept"
+    exit 1
+fi
+grep -qF '"text": "<addonPrefs><version>6.05</version></addonPrefs>' "$5" || { echo "the saved block is not XML"; exit 1; }
