@@ -329,6 +329,7 @@ void SpecificationList::clear() {
     noticeLink.clear();
     customKeynotes.reset();
     specifications.clear();
+    read_ = false;
 }
 
 // SpecificationReceiver

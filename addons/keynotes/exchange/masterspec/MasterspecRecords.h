@@ -194,12 +194,21 @@ public:
     kestrova::Shipping* makeMember(std::uint64_t index, bool attributePass) override;
     kestrova::Shipping* findMember(const String& name, const String& prefix) override;
     void clear() override;
+    // Marks the list as read: a document whose top element is not "SpecData" leaves it unmarked.
+    bool validate() override {
+        read_ = true;
+        return true;
+    }
+    bool wasRead() const { return read_; }
 
     String noticeTitle;
     String noticeMessage;
     String noticeLink;
     Owned<KeynoteList> customKeynotes;
     std::vector<Specification> specifications;
+
+private:
+    bool read_ = false;
 };
 
 // The reply of a specification load; clones share the list.
