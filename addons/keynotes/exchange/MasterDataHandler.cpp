@@ -17,6 +17,7 @@
 #include "shipping/XMLReader.h"
 #include "shipping/XMLWriter.h"
 
+#include <algorithm>
 #include <new>
 
 using namespace kestrova;
@@ -327,6 +328,102 @@ bool MasterSpecHandler::addKeynote(KeynoteDatabase& database, const TaggedIndex&
     if (custom)
         record->setEditTime(keynote.dateLastUpdated);
     return true;
+}
+
+bool MasterSpecHandler::replaceSpecification(KeynoteDatabase& database, const KeynoteDatabase& built,
+                                             const TaggedIndex& oldKey, const TaggedIndex& newKey) {
+    if (!database.findRecord(oldKey, false))
+        return false;
+    const auto old = database.selectRecords(DatabaseSource::masterspec, oldKey, false);
+    // New key to the old key it replaces.
+    std::map<Guid, TaggedIndex> mapped{{newKey.getGuid(), oldKey}};
+    std::vector<TaggedIndex> added;
+    std::vector<TaggedIndex> dropped;
+    const auto isAdded = [&](const TaggedIndex& key) {
+        return std::find(added.begin(), added.end(), key) != added.end();
+    };
+    if (old) {
+        for (const auto& [key, record] : *old) {
+            if (key == oldKey || !record)
+                continue;
+            const TaggedIndex found = built.findNameClash(record->getRecordName(), TaggedIndex());
+            if (found.isNull())
+                dropped.push_back(key);
+            else
+                mapped[found.getGuid()] = key;
+        }
+    }
+    for (const auto& [key, record] : built.getRecords()) {
+        if (!mapped.count(key.getGuid()))
+            added.push_back(key);
+    }
+    // The new parent of a kept or added keynote: mapped, else added, else fallback.
+    const auto parentOf = [&](const TaggedIndex& parent, const TaggedIndex& fallback) {
+        if (parent.isNull())
+            return fallback;
+        if (const auto found = mapped.find(parent.getGuid()); found != mapped.end())
+            return found->second;
+        return isAdded(parent) ? parent : fallback;
+    };
+    for (const auto& [newGuid, kept] : mapped) {
+        const std::shared_ptr<Keynote> b = database.findRecord(kept, false);
+        const std::shared_ptr<Keynote> c = built.findRecord(TaggedIndex(newGuid), false);
+        if (b && !c) {
+            dropped.push_back(kept);
+        } else if (!b && c) {
+            if (!isAdded(TaggedIndex(newGuid)))
+                added.push_back(TaggedIndex(newGuid));
+        } else if (b && c) {
+            b->setName(c->getRecordName());
+            // The stored title, not its cased form: text case is a display setting.
+            b->setTitle(c->getTitle());
+            b->setReference(c->getReference());
+            b->setReplacementId(TaggedIndex(newGuid));
+            b->setCut(false);
+            b->setMasterspecCustom(c->getSource() == DatabaseSource::masterspec && c->isMasterspecCustom());
+            b->setParent(parentOf(c->getParent(), TaggedIndex()));
+        }
+    }
+    for (const TaggedIndex& key : dropped) {
+        if (const std::shared_ptr<Keynote> record = database.findRecord(key, false))
+            record->setCut(true);
+    }
+    for (const TaggedIndex& key : added) {
+        const std::shared_ptr<Keynote> source = built.findRecord(key, false);
+        if (!source)
+            continue;
+        auto c = std::shared_ptr<Keynote>(source->clone());
+        c->setSpecificationId(oldKey);
+        c->setParent(parentOf(c->getParent(), oldKey));
+        c->setReplacementId(TaggedIndex());
+        c->setCut(false);
+        database.mergeRecord(KeynoteDatabase::Pair(key, c));
+    }
+    return true;
+}
+
+masterspec::KeynoteList MasterSpecHandler::makeCustomKeynotes(const KeynoteDatabase::PairList& records,
+                                                              const KeynoteDatabase& database) {
+    masterspec::KeynoteList list(true);
+    for (const auto& [key, record] : records) {
+        if (!record)
+            continue;
+        masterspec::Keynote keynote(true);
+        keynote.keynoteGuid = key.getGuid();
+        if (!record->isRelocatedCustom())
+            keynote.keynoteId = record->getRecordName();
+        keynote.keynoteText = record->getTitle();
+        keynote.isDeleted = record->isCut();
+        keynote.specId = record->getSpecificationId().getGuid();
+        const TaggedIndex& parent = record->getParent();
+        if (!parent.isNull() && !(parent == record->getSpecificationId())) {
+            keynote.clauseId = parent.getGuid();
+            if (const std::shared_ptr<Keynote> clause = database.findRecord(parent, false))
+                keynote.worksectionId = clause->getParent().getGuid();
+        }
+        list.items.push_back(std::move(keynote));
+    }
+    return list;
 }
 
 } // namespace keynotes

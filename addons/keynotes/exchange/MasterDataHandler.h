@@ -94,6 +94,20 @@ public:
     bool addKeynote(KeynoteDatabase& database, const TaggedIndex& parent, const masterspec::Keynote& keynote,
                     const KeyMap* map);
 
+    // Replaces the specification under oldKey in the database with the one built in built (its
+    // specification keynote under newKey), keeping the keys of keynotes whose names occur again, so that
+    // placed labels stay linked: those take the new name, stored title and reference and the new GUID as
+    // replacement key; keynotes that left are marked deleted and kept; new ones join under oldKey. False
+    // without changes when the database has no keynote under oldKey.
+    bool replaceSpecification(KeynoteDatabase& database, const KeynoteDatabase& built, const TaggedIndex& oldKey,
+                              const TaggedIndex& newKey);
+
+    // The "Keynotes_Custom" form of custom keynote records, to be sent back: key, name (empty for a
+    // relocated keynote), the stored title, the deleted status, the specification key and, for a keynote
+    // below a clause, the clause (and its work section when the clause is in the database).
+    static masterspec::KeynoteList makeCustomKeynotes(const KeynoteDatabase::PairList& records,
+                                                      const KeynoteDatabase& database);
+
 private:
     // The shared insertion step: the new keynote of source 1 with its name and title, or null.
     std::shared_ptr<Keynote> insert(KeynoteDatabase& database, const kestrova::Guid& guid, const String& name,

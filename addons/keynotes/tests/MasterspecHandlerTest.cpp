@@ -251,3 +251,97 @@ TEST_F(MasterspecHandlerTest, SynchroniseSendsTheCustomKeynotesOnce) {
 
 } // namespace
 } // namespace keynotestest
+
+namespace keynotestest {
+namespace {
+
+// gS1 after a revision: new work section and clause GUIDs under the same numbers, "7" gone, "8" new.
+std::string revisedSpecData() {
+    return std::string("<SpecData><Specification><SpecGUID>") + kGS1 +
+           "</SpecGUID><ProjectName>Harbour School</ProjectName><SpecificationName>Architectural"
+           "</SpecificationName><SpecStatus>Editing</SpecStatus><WorkSections><WorkSection>"
+           "<WorkSectionGUID>5A000000-0000-4000-8000-000000000012</WorkSectionGUID>"
+           "<WorkSectionCBINumber>4213</WorkSectionCBINumber><WorkSectionSuffix>A</WorkSectionSuffix>"
+           "<WorkSectionTitle>Masonry</WorkSectionTitle><Clauses><Clause>"
+           "<ClauseGUID>5A000000-0000-4000-8000-000000000022</ClauseGUID><ClauseNumber>2</ClauseNumber>"
+           "<ClauseTitle>Mortar and grout</ClauseTitle><Vurovuza><Keynote>"
+           "<KeynoteGUID>5A000000-0000-4000-8000-000000000038</KeynoteGUID>"
+           "<KeynoteID_Masterspec>8</KeynoteID_Masterspec><KeynoteText>Grout class G1</KeynoteText></Keynote>"
+           "<Keynote_Custom><KeynoteGUID_Custom>" +
+           kGKC +
+           "</KeynoteGUID_Custom><KeynoteID_Custom>C1</KeynoteID_Custom>"
+           "<KeynoteText_Custom>Site-mixed mortar</KeynoteText_Custom></Keynote_Custom>"
+           "</Vurovuza></Clause></Clauses></WorkSection></WorkSections></Specification></SpecData>";
+}
+
+TEST_F(MasterspecHandlerTest, ReplacingKeepsTheKeysOfKeynotesThatStay) {
+    KeynoteDatabase copy;
+    ASSERT_TRUE(import(kGS1, copy));
+    ASSERT_TRUE(masterspecpeer::setSpecData(revisedSpecData()));
+    const auto list = handler().loadSpecifications(Guid(String(kGS1)));
+    ASSERT_TRUE(list);
+    KeynoteDatabase built;
+    ASSERT_TRUE(handler().addSpecification(built, *list, nullptr));
+    EXPECT_FALSE(handler().replaceSpecification(copy, built, key(9), guidKey(kGS1)));
+    ASSERT_TRUE(handler().replaceSpecification(copy, built, guidKey(kGS1), guidKey(kGS1)));
+
+    const auto ws = copy.findRecord(guidKey(kGW), false);
+    ASSERT_TRUE(ws);
+    EXPECT_EQ(str(ws->getRecordName()), "4213A");
+    EXPECT_EQ(ws->getReplacementId().getGuid(), Guid(String("5A000000-0000-4000-8000-000000000012")));
+    const auto clause = copy.findRecord(guidKey(kGC), false);
+    ASSERT_TRUE(clause);
+    EXPECT_EQ(str(clause->getTitle()), "Mortar and grout");
+    EXPECT_EQ(clause->getParent(), guidKey(kGW));
+    EXPECT_EQ(clause->getReplacementId().getGuid(), Guid(String("5A000000-0000-4000-8000-000000000022")));
+    const auto gone = copy.findRecord(guidKey(kGK7), false);
+    ASSERT_TRUE(gone);
+    EXPECT_TRUE(gone->isCut());
+    const auto added = copy.findRecord(guidKey("5A000000-0000-4000-8000-000000000038"), false);
+    ASSERT_TRUE(added);
+    EXPECT_EQ(str(added->getRecordName()), "4213A 4.2.8");
+    EXPECT_EQ(added->getParent(), guidKey(kGC));
+    EXPECT_EQ(added->getSpecificationId(), guidKey(kGS1));
+    EXPECT_TRUE(added->getReplacementId().isNull());
+    const auto custom = copy.findRecord(guidKey(kGKC), false);
+    ASSERT_TRUE(custom);
+    EXPECT_TRUE(custom->isMasterspecCustom());
+    EXPECT_FALSE(custom->isCut());
+    EXPECT_EQ(copy.getRecords().size(), 6u);
+}
+
+TEST_F(MasterspecHandlerTest, CustomKeynotesGoBackWithTheirStoredTexts) {
+    KeynoteDatabase copy;
+    ASSERT_TRUE(import(kGS1, copy));
+    auto c2 = std::make_shared<Keynote>();
+    c2->setName(String("C2"));
+    c2->setTitle(String("Grout note"));
+    c2->setSource(DatabaseSource::masterspec);
+    c2->setMasterspecCustom(true);
+    c2->setParent(guidKey(kGS1));
+    c2->setSpecificationId(guidKey(kGS1));
+    const TaggedIndex k2 = guidKey("5A000000-0000-4000-8000-0000000000C2");
+    copy.getRecords().put(k2, c2);
+    KeynoteDatabase::PairList records{{k2, c2}, {guidKey(kGKC), copy.findRecord(guidKey(kGKC), false)}};
+    masterspec::KeynoteList list = MasterSpecHandler::makeCustomKeynotes(records, copy);
+    ASSERT_EQ(list.items.size(), 2u);
+    const std::string written = xmlText(&list);
+    const std::string first = written.substr(0, written.find("</Keynote_Custom>"));
+    EXPECT_EQ(first, std::string("<Keynotes_Custom><Keynote_Custom><KeynoteGUID_Custom>5A000000-0000-4000-8000-"
+                                 "0000000000C2</KeynoteGUID_Custom><KeynoteID_Custom>C2</KeynoteID_Custom>"
+                                 "<KeynoteText_Custom>Grout note</KeynoteText_Custom><DateLastUpdated_Custom>") +
+                         written.substr(written.find("<DateLastUpdated_Custom>") + 24,
+                                        written.find("</DateLastUpdated_Custom>") -
+                                            written.find("<DateLastUpdated_Custom>") - 24) +
+                         "</DateLastUpdated_Custom><IsDeleted_Custom>0</IsDeleted_Custom><IsActive_Custom>1"
+                         "</IsActive_Custom><specId>" +
+                         kGS1 + "</specId>");
+    // Below a clause: the clause and its work section are named, and as a relocated keynote (its
+    // specification key is not its parent) it goes without its name.
+    EXPECT_EQ(list.items[1].clauseId, Guid(String(kGC)));
+    EXPECT_EQ(list.items[1].worksectionId, Guid(String(kGW)));
+    EXPECT_EQ(str(list.items[1].keynoteId), "");
+}
+
+} // namespace
+} // namespace keynotestest
