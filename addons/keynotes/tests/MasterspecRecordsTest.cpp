@@ -180,3 +180,24 @@ TEST_F(KeynotesTest, MasterspecReceiverKeepsOnlySpecificationReplies) {
     receiver.receive(boost::shared_ptr<Message>(message.clone()));
     EXPECT_EQ(receiver.getList(), list);
 }
+
+TEST_F(KeynotesTest, MasterspecNoticeLinksOpenOnlyAsWebAddresses) {
+    const struct {
+        const char* link;
+        bool opened;
+    } cases[] = {{"https://masterspec.example/terms", true},
+                 {"HTTPS://masterspec.example/a", true},
+                 {"http://masterspec.example", true},
+                 {"file:///usr/bin/xterm", false},
+                 {"/bin/sh", false},
+                 {"javascript:alert(1)", false},
+                 {"https://", false},
+                 {"https:///etc/passwd", false},
+                 {"https://example.com/a b", false},
+                 {"https://example.com/\ta", false},
+                 {"https://example.com/\x7f", false},
+                 {"", false},
+                 {"httpx://example.com", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(masterspec::isWebLink(c.link), c.opened) << c.link;
+}

@@ -332,6 +332,36 @@ void SpecificationList::clear() {
     read_ = false;
 }
 
+// Notice links
+
+bool isWebLink(std::string_view link) {
+    const auto startsWith = [link](std::string_view scheme) {
+        if (link.size() < scheme.size())
+            return false;
+        for (std::size_t i = 0; i < scheme.size(); ++i) {
+            const char c = link[i];
+            if ((c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c) != scheme[i])
+                return false;
+        }
+        return true;
+    };
+    std::size_t host = 0;
+    if (startsWith("https://"))
+        host = 8;
+    else if (startsWith("http://"))
+        host = 7;
+    else
+        return false;
+    if (host >= link.size() || link[host] == '/' || link[host] == '?' || link[host] == '#')
+        return false;
+    for (const char c : link) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || byte == 0x7F)
+            return false;
+    }
+    return true;
+}
+
 // SpecificationReceiver
 
 void SpecificationReceiver::receive(boost::shared_ptr<Message> message) {

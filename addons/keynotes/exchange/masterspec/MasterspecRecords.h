@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include <boost/shared_ptr.hpp>
@@ -210,6 +211,11 @@ public:
 private:
     bool read_ = false;
 };
+
+// Whether a notice link may be opened with the system's "open" action: an address starting with
+// "http://" or "https://" (any letter case), followed by a host, with no blank or control character.
+// Another add-on supplies the text, so a file address, a program or a path is never launched.
+bool isWebLink(std::string_view link);
 
 // The reply of a specification load; clones share the list.
 class SpecificationMessage : public kestrova::Message {
