@@ -20,7 +20,7 @@
 namespace runner {
 
 const char* const HelpText = R"(usage: kestrova-host --addons DIR [--project FILE] [--scenario FILE] [--save FILE]
-                    [--snapshots DIR]
+                    [--snapshots DIR] [--peer LIB]...
 
 Loads every add-on (*.so) of DIR into the stand-in host, opens the project FILE, plays the scenario's
 user actions in order, prints what the add-ons showed, and saves the project. Every input is read and
@@ -33,6 +33,9 @@ options:
   --save FILE       where to save the project: written once, at the end of a run in which no action
                     failed (or "continueOnError" is set); FILE may be the --project file; an existing
                     file keeps its permissions, a write-protected one is refused
+  --peer LIB        also load the add-on library LIB after the add-ons (repeatable), such as the
+                    stand-in's Masterspec peer (peers/masterspec.so of the build); without it no peer
+                    is loaded
   --snapshots DIR   write a PNG of every dialog at its opening and closing into DIR (which must exist):
                     dialog-<panel id>-<resource id>-open.png and -close.png
   --help, -h        this text
@@ -138,10 +141,12 @@ The formats in full: tools/host-runner/README.md.
 namespace {
 
 constexpr const char* Usage =
-    "usage: kestrova-host --addons DIR [--project FILE] [--scenario FILE] [--save FILE] [--snapshots DIR]";
+    "usage: kestrova-host --addons DIR [--project FILE] [--scenario FILE] [--save FILE] [--snapshots DIR] "
+    "[--peer LIB]...";
 
 struct Options {
     std::string addons, project, scenario, save, snapshots;
+    std::vector<std::string> peers;
     bool help = false;
 };
 
@@ -152,6 +157,12 @@ std::string parseArguments(const std::vector<std::string>& arguments, Options& o
         if (a == "--help" || a == "-h") {
             o.help = true;
             return "";
+        }
+        if (a == "--peer") {
+            if (i + 1 >= arguments.size() || arguments[i + 1].empty())
+                return a + " needs a value";
+            o.peers.push_back(arguments[++i]);
+            continue;
         }
         std::string* target = a == "--addons"      ? &o.addons
                               : a == "--project"   ? &o.project
@@ -306,6 +317,13 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
     }
     if (addons.empty())
         throw InputError(options.addons + ": no add-ons found");
+    for (const std::string& peer : options.peers) {
+        try {
+            addons.push_back(&host.load(peer));
+        } catch (const standin::LoadError& e) {
+            throw InputError(e.what());
+        }
+    }
     ScenarioPlayer player(host, out);
     for (auto* addon : addons) {
         host.startUp(*addon);

@@ -424,7 +424,8 @@ TEST_F(VurovuzaTest, OpeningACurrentProject) {
         EXPECT_EQ(findProjectKeynotes()->findRecord(k2, false), nullptr);
         ASSERT_NE(masterSpec(), nullptr);
         EXPECT_EQ(masterSpec()->available, withPeer);
-        EXPECT_EQ(recorder_.count(KeynoteDatabase::kPackageCode, 0), 1u);
+        // The after-load step and the Masterspec handler's project-opened step each publish it.
+        EXPECT_EQ(recorder_.count(KeynoteDatabase::kPackageCode, 0), 2u);
         EXPECT_EQ(recorder_.count(kCategory, kind::RequestMigration), 0u);
     }
     EXPECT_EQ(host_->pendingTaskCount(), tasks);
@@ -444,7 +445,8 @@ TEST_F(VurovuzaTest, DataThatIsNotXmlAsksForTheMigration) {
         setBlock(bytes);
         host_->openProject("/tmp/vurovuza-old.pln");
         EXPECT_EQ(recorder_.count(kCategory, kind::RequestMigration), 1u);
-        EXPECT_EQ(recorder_.count(KeynoteDatabase::kPackageCode, 0), 0u); // nothing loaded, no after-load step
+        // Nothing loaded, no after-load step: only the Masterspec handler's project-opened step publishes it.
+        EXPECT_EQ(recorder_.count(KeynoteDatabase::kPackageCode, 0), 1u);
         EXPECT_TRUE(findProjectKeynotes()->getRecords().empty());
         EXPECT_TRUE(host_->alerts().empty()); // never read as unreadable XML
     }
@@ -456,7 +458,9 @@ TEST_F(VurovuzaTest, DataThatIsNotXmlAsksForTheMigration) {
     delete projectPackageTemplates().takePackage(KeynoteDatabase::kPackageCode);
     host_->openProject("/tmp/vurovuza-old.pln");
     ASSERT_EQ(findProjectKeynotes(), nullptr);
-    EXPECT_TRUE(recorder_.events.empty());
+    EXPECT_EQ(recorder_.count(kCategory, kind::RequestMigration), 0u);
+    // The Masterspec handler's project-opened step still tells the keynote views.
+    EXPECT_EQ(recorder_.events, std::vector<EventType>{EventType(KeynoteDatabase::kPackageCode, 0)});
 }
 
 class MigrationTest : public VurovuzaTest {

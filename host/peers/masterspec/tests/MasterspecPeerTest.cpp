@@ -1,0 +1,190 @@
+// The Masterspec peer in the stand-in host, called as another add-on calls it: the size and data answers,
+// the synchronise request, its switches, and availability.
+#include "MasterspecPeer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "hostapi/Commands.h"
+#include "hostapi/Memory.h"
+#include "hostapi/Requests.h"
+#include "hostapi/ServiceTable.h"
+#include "standin/Host.h"
+
+namespace {
+
+using hostapi::Result;
+
+hostapi::ServiceTable* table = nullptr;
+const unsigned char mdid[] = {7, 0, 0, 0, 9, 0, 0, 0};
+const hostapi::ResourceEntry entries[] = {{hostapi::fourCC("MDID"), 32500, mdid, sizeof mdid}};
+const hostapi::ResourceModule resources{entries, 1};
+
+Result none() {
+    return 0;
+}
+Result check(hostapi::EnvironmentRecord*) {
+    return 0;
+}
+Result getExported(hostapi::EntryRecord* r) {
+    r->interfaceVersion = hostapi::InterfaceVersion;
+    r->checkEnvironment = &check;
+    r->registerInterface = &none;
+    r->initialize = &none;
+    r->freeData = &none;
+    r->resources = &resources;
+    return 0;
+}
+Result setImported(hostapi::ServiceTable* t) {
+    table = t;
+    return 0;
+}
+
+constexpr const char* kGS1 = "5A000000-0000-4000-8000-000000000001";
+
+class Peer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        masterspecpeer::reset();
+        caller_ = &host_.loadInProcess(&getExported, &setImported, "caller");
+        host_.loadInProcess(&masterspecpeer::getExported, &masterspecpeer::setImported, "masterspec");
+        host_.startUpAll();
+    }
+
+    hostapi::ModuleId peer() const { return {masterspecpeer::developerId(), masterspecpeer::localId()}; }
+
+    // Calls 'MSGS' 2 with the framework's two identity parameters and the given ones into block.
+    Result call(const std::vector<hostapi::CommandParam>& given, char* block) {
+        hostapi::ParamList* list = nullptr;
+        auto& requests = *table->requests;
+        requests.request(hostapi::Family::Goodies, hostapi::code::CreateParams, &list);
+        std::vector<hostapi::CommandParam> all{{"command_id", hostapi::paramtype::Integer, "", 1297303379},
+                                               {"command_version", hostapi::paramtype::Integer, "", 0}};
+        all.insert(all.end(), given.begin(), given.end());
+        for (hostapi::CommandParam& p : all)
+            requests.request(hostapi::Family::Goodies, hostapi::code::AppendParam, list, &p);
+        const Result r = table->commands->callCommand(peer(), hostapi::fourCC("MSGS"), 2, list, block, false);
+        requests.request(hostapi::Family::Goodies, hostapi::code::FreeParams, list);
+        return r;
+    }
+
+    static hostapi::CommandParam integer(const char* name, std::int32_t value) {
+        return {name, hostapi::paramtype::Integer, "", value};
+    }
+    static hostapi::CommandParam text(const char* name, const std::string& value) {
+        return {name, hostapi::paramtype::Text, value};
+    }
+
+    // The size answer's text and the data answer of one load.
+    std::pair<std::string, std::string> load(const std::string& specificationId) {
+        std::vector<hostapi::CommandParam> params;
+        if (!specificationId.empty())
+            params.push_back(text("specificationId", specificationId));
+        params.push_back(integer("getSize", 1));
+        char* block = table->memory->allocatePtr(50);
+        std::memset(block, 0, 50);
+        EXPECT_EQ(call(params, block), 0);
+        const std::string size(block, strnlen(block, 50));
+        params.back().integer = 0;
+        const long n = std::strtol(size.c_str(), nullptr, 10);
+        block = table->memory->resizePtr(block, n);
+        EXPECT_EQ(call(params, block), 0);
+        std::string data(block, static_cast<std::size_t>(n));
+        table->memory->killPtr(block);
+        return {size, data};
+    }
+
+    standin::Host host_;
+    standin::LoadedAddon* caller_ = nullptr;
+};
+
+TEST_F(Peer, ServesItsCommandUnderTheKeynoteAddonsMasterspecIdentity) {
+    EXPECT_EQ(masterspecpeer::developerId(), 1262834515);
+    EXPECT_EQ(masterspecpeer::localId(), 1297305667);
+    EXPECT_EQ(table->commands->isCommandAvailable(peer(), hostapi::fourCC("MSGS"), 2), 0);
+    EXPECT_NE(table->commands->isCommandAvailable(peer(), hostapi::fourCC("MSGS"), 1), 0);
+}
+
+TEST_F(Peer, AnswersTheProjectListAndOneSpecification) {
+    const auto [size, all] = load("");
+    EXPECT_EQ(size, std::to_string(all.size()));
+    EXPECT_NE(all.find("<noticeTitle>Masterspec Notice</noticeTitle>"), std::string::npos);
+    EXPECT_NE(all.find("Old Depot"), std::string::npos);
+    EXPECT_EQ(all.find("WorkSections"), std::string::npos);
+
+    const auto [size1, one] = load(kGS1);
+    EXPECT_NE(one.find("<ClauseTitle>Mortar</ClauseTitle><Vurovuza><Keynote>"), std::string::npos);
+    EXPECT_EQ(one.find("Old Depot"), std::string::npos);
+
+    ASSERT_EQ(masterspecpeer::calls().size(), 4u);
+    const masterspecpeer::Call& first = masterspecpeer::calls()[0];
+    EXPECT_EQ(first.parameter("command_id"), "1297303379");
+    EXPECT_EQ(first.parameter("getSize"), "1");
+    EXPECT_FALSE(first.has("specificationId"));
+    EXPECT_EQ(masterspecpeer::calls()[3].parameter("specificationId"), kGS1);
+}
+
+TEST_F(Peer, SynchroniseFilesCustomKeynotesAndStampsThem) {
+    const std::string customs =
+        std::string("<Keynotes_Custom><Keynote_Custom><KeynoteGUID_Custom>5A000000-0000-4000-8000-0000000000C2"
+                    "</KeynoteGUID_Custom><KeynoteID_Custom>C2</KeynoteID_Custom><KeynoteText_Custom>Grout note"
+                    "</KeynoteText_Custom><specId>") +
+        kGS1 + "</specId></Keynote_Custom></Keynotes_Custom>";
+    char* block = table->memory->allocatePtr(std::int64_t(customs.size()));
+    std::memcpy(block, customs.data(), customs.size());
+    ASSERT_EQ(call({text("synchronise", "")}, block), 0);
+    EXPECT_EQ(block[0], 'T');
+    table->memory->killPtr(block);
+
+    bool found = false;
+    for (const auto& k : masterspecpeer::customKeynotes()) {
+        if (k.id == "C2") {
+            found = true;
+            EXPECT_EQ(k.specId, kGS1);
+            EXPECT_EQ(k.clauseId, "");
+            EXPECT_EQ(k.updated, "2024-01-01T00:00:00Z");
+        }
+    }
+    EXPECT_TRUE(found);
+    // Filed at specification level, it comes back in the list's "Keynotes_Custom".
+    EXPECT_NE(load(kGS1).second.find("<SpecData><noticeTitle>Masterspec Notice</noticeTitle>"), std::string::npos);
+    EXPECT_NE(load(kGS1).second.find("<Keynotes_Custom><Keynote_Custom>"), std::string::npos);
+
+    masterspecpeer::setFault(masterspecpeer::Fault::synchroniseRefused);
+    block = table->memory->allocatePtr(std::int64_t(customs.size()));
+    std::memcpy(block, customs.data(), customs.size());
+    EXPECT_EQ(call({text("synchronise", "")}, block), 0);
+    EXPECT_EQ(block[0], '<');
+    table->memory->killPtr(block);
+}
+
+TEST_F(Peer, SwitchesMakeTheSizeAnswerWrong) {
+    const struct {
+        masterspecpeer::Fault fault;
+        std::string text;
+    } cases[] = {{masterspecpeer::Fault::sizeNegative, "-5"},  {masterspecpeer::Fault::sizeNotNumber, "abc"},
+                 {masterspecpeer::Fault::sizeZero, "0"},       {masterspecpeer::Fault::sizeEmpty, ""},
+                 {masterspecpeer::Fault::sizeTrailing, "12x"}, {masterspecpeer::Fault::sizeAboveCap, "268435457"}};
+    char* block = table->memory->allocatePtr(50);
+    for (const auto& c : cases) {
+        masterspecpeer::setFault(c.fault);
+        std::memset(block, 'z', 50);
+        ASSERT_EQ(call({integer("getSize", 1)}, block), 0);
+        EXPECT_EQ(std::string(block, strnlen(block, 50)), c.text);
+    }
+    masterspecpeer::setFault(masterspecpeer::Fault::sizeWithoutNul);
+    ASSERT_EQ(call({integer("getSize", 1)}, block), 0);
+    EXPECT_EQ(std::memchr(block, 0, 50), nullptr);
+    masterspecpeer::setFault(masterspecpeer::Fault::errorCode);
+    EXPECT_NE(call({integer("getSize", 1)}, block), 0);
+    table->memory->killPtr(block);
+
+    // A block smaller than the answer is refused.
+    masterspecpeer::setFault(masterspecpeer::Fault::none);
+    block = table->memory->allocatePtr(10);
+    EXPECT_NE(call({integer("getSize", 0)}, block), 0);
+    table->memory->killPtr(block);
+}
+
+} // namespace
