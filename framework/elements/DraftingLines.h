@@ -37,6 +37,7 @@ protected:
     // A new element of the type: the host's defaults for it.
     explicit DraftingElement(std::int16_t type);
     DraftingElement(const DraftingElement&) = default;
+    DraftingElement& operator=(const DraftingElement&) = default;
     // The host's default record of the link's type and variation, its part copied; the header's memo
     // flag as given. Without host defaults the record's own defaults stay.
     void loadHostDefaults(bool hasMemo);
