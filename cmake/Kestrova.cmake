@@ -112,14 +112,24 @@ set(KESTROVA_FRAMEWORK_RESOURCES ${CMAKE_CURRENT_LIST_DIR}/../framework/Src/Envi
 function(kestrova_add_resources target)
     cmake_parse_arguments(ARG "" "" "RESOURCES" ${ARGN})
     set(_res ${KESTROVA_FRAMEWORK_RESOURCES})
+    set(_data)
     foreach(f IN LISTS ARG_RESOURCES)
         get_filename_component(_abs ${f} ABSOLUTE)
         list(APPEND _res ${_abs})
+        # The files its DATA lines embed (paths beside the resource file) are inputs too, and a new DATA
+        # line configures again.
+        get_filename_component(_dir ${_abs} DIRECTORY)
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_abs})
+        file(STRINGS ${_abs} _lines REGEX "^DATA [A-Za-z0-9]+ [0-9]+ \"[^\"]+\"")
+        foreach(_line IN LISTS _lines)
+            string(REGEX REPLACE "^DATA [A-Za-z0-9]+ [0-9]+ \"([^\"]+)\".*" "\\1" _path "${_line}")
+            list(APPEND _data ${_dir}/${_path})
+        endforeach()
     endforeach()
     set(_gen ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.cpp)
     add_custom_command(OUTPUT ${_gen}
         COMMAND kestrova-rc ${_gen} ${_res}
-        DEPENDS kestrova-rc ${_res}
+        DEPENDS kestrova-rc ${_res} ${_data}
         COMMENT "Compiling the resources of ${target}"
         VERBATIM)
     target_sources(${target} PRIVATE ${_gen})
