@@ -173,7 +173,7 @@ void JoineryAddon::sweepSchedules() {
 namespace kestrova {
 
 void reportInternalError() {
-    ErrorAlert().show(Host::instance().getResourceString(32527, 3));
+    showInternalErrorAlert();
 }
 
 } // namespace kestrova

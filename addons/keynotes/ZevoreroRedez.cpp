@@ -183,7 +183,7 @@ bool ZevoreroRedez::handleHostEvent(kestrova::Event& event) {
 namespace kestrova {
 
 void reportInternalError() {
-    ErrorAlert().show(Host::instance().getResourceString(32527, 3));
+    showInternalErrorAlert();
 }
 
 } // namespace kestrova
