@@ -126,10 +126,8 @@ void JoineryAddon::loadPreferences(int context) {
     }
     kestrova::MemoryBlock block;
     int version = 0, platform = 0;
-    kestrova::readModuleData(block, version, platform);
-    // The framework's package store begins with "<" (after a byte-order mark or white space that another
-    // tool may have put before it); anything else, or nothing, is the older form, kept for the migration.
-    if (block.getSize() > 0 && kestrova::startsAsXml(block.getData(), std::size_t(block.getSize()))) {
+    // The older form is kept for the migration.
+    if (kestrova::readModuleDataIsXml(block, version, platform)) {
         Addon::loadPreferences(0);
         return;
     }
@@ -173,7 +171,7 @@ void JoineryAddon::sweepSchedules() {
 namespace kestrova {
 
 void reportInternalError() {
-    ErrorAlert().show(Host::instance().getResourceString(32527, 3));
+    showInternalErrorAlert();
 }
 
 } // namespace kestrova

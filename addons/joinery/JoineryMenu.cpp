@@ -2,10 +2,6 @@
 
 #include "data/JoineryEvents.h"
 
-#include "Src/Environment/Addon.h"
-#include "Src/Environment/Host.h"
-#include "Src/Environment/System.h"
-
 #include <iterator>
 
 namespace joinery {
@@ -28,20 +24,6 @@ std::uint32_t JoineryMenu::kindOfItem(std::int32_t item) {
     return item >= 1 && item <= kHelpItem ? kinds[item] : 0;
 }
 
-bool JoineryMenu::handleMenuEvent(kestrova::MenuEvent& event) {
-    if (event.menuResourceId != kMenuList)
-        return false;
-    const std::int32_t item = event.itemIndex;
-    if (item == kHelpItem) {
-        kestrova::System::shellOpen(kestrova::String(kHelpAddress));
-        return false;
-    }
-    const std::uint32_t kind = kindOfItem(item);
-    kestrova::Addon* addon = kestrova::Host::instance().addon;
-    if (kind == 0 || !addon)
-        return false;
-    kestrova::Event command(kestrova::EventType(kCategory, kind));
-    return addon->publish(command);
-}
+JoineryMenu::JoineryMenu() : CommandMenu(kMenuList, kPromptList, kCategory, &kindOfItem, kHelpItem, kHelpAddress) {}
 
 } // namespace joinery

@@ -2,10 +2,6 @@
 
 #include "data/KeynoteEvents.h"
 
-#include "Src/Environment/Addon.h"
-#include "Src/Environment/Host.h"
-#include "Src/Environment/System.h"
-
 namespace keynotes {
 
 std::uint32_t KeynotesMenu::kindOfItem(std::int32_t item) {
@@ -34,18 +30,6 @@ std::uint32_t KeynotesMenu::kindOfItem(std::int32_t item) {
     return item >= 1 && item <= 19 ? kinds[item] : 0;
 }
 
-bool KeynotesMenu::handleMenuEvent(kestrova::MenuEvent& event) {
-    const std::int32_t item = event.itemIndex;
-    if (item == kHelpItem) {
-        kestrova::System::shellOpen(kestrova::String(kHelpAddress));
-        return false;
-    }
-    const std::uint32_t kind = kindOfItem(item);
-    kestrova::Addon* addon = kestrova::Host::instance().addon;
-    if (kind == 0 || !addon)
-        return false;
-    kestrova::Event command(kestrova::EventType(kCategory, kind));
-    return addon->publish(command);
-}
+KeynotesMenu::KeynotesMenu() : CommandMenu(kMenuList, kPromptList, kCategory, &kindOfItem, kHelpItem, kHelpAddress) {}
 
 } // namespace keynotes

@@ -2,13 +2,13 @@
 // KeynotesMenu: the add-on's menu (string lists 32500 for the items, 32510 for their prompts). Each
 // item publishes the product command of its kind, which a tool carries out; the help item opens the
 // knowledge base page.
-#include "Src/Environment/HostSubscribers.h"
+#include "Src/Environment/CommandMenu.h"
 
 #include <cstdint>
 
 namespace keynotes {
 
-class KeynotesMenu : public kestrova::MenuSubscriber {
+class KeynotesMenu : public kestrova::CommandMenu {
 public:
     static constexpr std::int16_t kMenuList = 32500;
     static constexpr std::int16_t kPromptList = 32510;
@@ -17,10 +17,7 @@ public:
     static constexpr const char* kHelpAddress =
         "https://www.kestrovagroup.example/support/knowledgebase/vurovuza/overview";
 
-    KeynotesMenu() : MenuSubscriber(kMenuList, kPromptList, 0, 0) {}
-
-    // True when a tool consumed the item's command; false for separators, the help item and other numbers.
-    bool handleMenuEvent(kestrova::MenuEvent& event) override;
+    KeynotesMenu();
 
     // The command kind of an item, 0 for the help item, the separators and numbers out of range.
     static std::uint32_t kindOfItem(std::int32_t item);

@@ -145,11 +145,8 @@ void ZevoreroRedez::loadPreferences(int context) {
         return;
     kestrova::MemoryBlock block;
     int version = 0, platform = 0;
-    kestrova::readModuleData(block, version, platform);
-    // The framework's package store begins with "<" (after a byte-order mark or white space that another
-    // tool may have put before it); anything else (or nothing) is the older form, which is never read as
-    // XML: its keynotes come from the project by the migration.
-    if (block.getSize() > 0 && kestrova::startsAsXml(block.getData(), std::size_t(block.getSize()))) {
+    // The older form is never read as XML: its keynotes come from the project by the migration.
+    if (kestrova::readModuleDataIsXml(block, version, platform)) {
         Addon::loadPreferences(0);
         afterLoad();
         return;
@@ -183,7 +180,7 @@ bool ZevoreroRedez::handleHostEvent(kestrova::Event& event) {
 namespace kestrova {
 
 void reportInternalError() {
-    ErrorAlert().show(Host::instance().getResourceString(32527, 3));
+    showInternalErrorAlert();
 }
 
 } // namespace kestrova

@@ -11,6 +11,7 @@
 //   attachment and its note rows read) and counts each shown key's labels in a std::map by Guid, with no
 //   classification, no order of full names and no tree.
 // Checked: the same keys with the same number of labels each.
+#include "BenchEntry.h"
 #include "PairCheck.h"
 
 #include <benchmark/benchmark.h>
@@ -76,32 +77,8 @@ private:
     Product product_;
 };
 
-hostapi::Result checkEnvironment(hostapi::EnvironmentRecord* environment) {
-    if (registerFrameworkFactories() != 0)
-        return hostapi::err::General;
-    Host::instance().releaseProject();
-    return testentry::checkEnvironmentOf<BenchAddon>(environment);
-}
-hostapi::Result freeData() {
-    testentry::releaseAddon();
-    Host::instance().releaseProject();
-    releaseFrameworkFactories();
-    Host::instance().resetLife();
-    return 0;
-}
-hostapi::Result getExported(hostapi::EntryRecord* record) {
-    testentry::exportEntry(record, &checkEnvironment, &freeData);
-    return 0;
-}
-
-Guid guidOf(std::uint32_t kind, std::uint32_t n) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%08X-0000-4000-8000-%012X", kind, n);
-    return Guid(String(text));
-}
-TaggedIndex keynoteKey(int n) {
-    return TaggedIndex(guidOf(1, std::uint32_t(n)));
-}
+using keynotesbench::guidOf;
+using keynotesbench::keynoteKey;
 
 std::string bytes(const String& s) {
     return std::string(s.getText(), static_cast<std::size_t>(s.getByteLength()));
@@ -124,7 +101,7 @@ using Counts = std::map<Guid, std::size_t>;
 struct Project {
     explicit Project(int labels) : size(labels) {
         host.log().setEnabled(false);
-        standin::LoadedAddon& addon = host.loadInProcess(&getExported, &testentry::setImported, "bench");
+        standin::LoadedAddon& addon = host.loadInProcess(&keynotesbench::getExported<BenchAddon, &keynotesbench::nothingMore, &keynotesbench::freeWithFactories>, &testentry::setImported, "bench");
         host.startUp(addon);
         Host::instance().resourceModule = &addonResourceModule();
         host.openProject("/tmp/kestrova-auditor-bench.pln");

@@ -7,6 +7,7 @@
 //   over the same project with an empty 'ALDB'. Reading the elements and their attributes through the host is the same
 //   work on both sides, so the ratio is what the attribute look-ups add. Checked: ours gives the peer's keys (the
 //   labels') in the peer's order, and besides them hidden attribute keys only, and some.
+#include "BenchEntry.h"
 #include "PairCheck.h"
 
 #include <benchmark/benchmark.h>
@@ -71,25 +72,8 @@ private:
     Product product_;
 };
 
-hostapi::Result checkEnvironment(hostapi::EnvironmentRecord* environment) {
-    if (registerFrameworkFactories() != 0)
-        return hostapi::err::General;
-    Host::instance().releaseProject();
-    return testentry::checkEnvironmentOf<BenchAddon>(environment);
-}
-hostapi::Result getExported(hostapi::EntryRecord* record) {
-    testentry::exportEntry(record, &checkEnvironment, &testentry::plainFreeData);
-    return 0;
-}
-
-Guid guidOf(std::uint32_t kind, std::uint32_t n) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%08X-0000-4000-8000-%012X", kind, n);
-    return Guid(String(text));
-}
-TaggedIndex keynoteKey(int n) {
-    return TaggedIndex(guidOf(1, std::uint32_t(n)));
-}
+using keynotesbench::guidOf;
+using keynotesbench::keynoteKey;
 
 template <class Record> std::vector<std::uint8_t> bytesOf(const std::vector<Record>& records) {
     std::vector<std::uint8_t> bytes(records.size() * sizeof(Record));
@@ -109,7 +93,7 @@ hostapi::AttributeRecord named(std::uint8_t type, int index, const std::string& 
 struct Project5000 {
     Project5000() {
         host.log().setEnabled(false);
-        standin::LoadedAddon& addon = host.loadInProcess(&getExported, &testentry::setImported, "bench");
+        standin::LoadedAddon& addon = host.loadInProcess(&keynotesbench::getExported<BenchAddon>, &testentry::setImported, "bench");
         host.startUp(addon);
         host.openProject("/tmp/kestrova-element-keynotes-bench.pln");
 

@@ -13,6 +13,7 @@
 //   (Boost.Geometry), the plan's storey.
 // Both sides drop unknown, cut and hidden keys through an unordered_set of the database's live keys and
 // append new keys through an unordered_set of those collected. Checked: the same Guids in the same order.
+#include "BenchEntry.h"
 #include "PairCheck.h"
 
 #include <benchmark/benchmark.h>
@@ -74,24 +75,6 @@ private:
     Product product_;
 };
 
-hostapi::Result checkEnvironment(hostapi::EnvironmentRecord* environment) {
-    if (registerFrameworkFactories() != 0)
-        return hostapi::err::General;
-    Host::instance().releaseProject();
-    return testentry::checkEnvironmentOf<BenchAddon>(environment);
-}
-hostapi::Result freeData() {
-    testentry::releaseAddon();
-    Host::instance().releaseProject();
-    releaseFrameworkFactories();
-    Host::instance().resetLife();
-    return 0;
-}
-hostapi::Result getExported(hostapi::EntryRecord* record) {
-    testentry::exportEntry(record, &checkEnvironment, &freeData);
-    return 0;
-}
-
 hostapi::Guid keynoteGuid(int n) {
     char text[40];
     std::snprintf(text, sizeof text, "00000001-0000-4000-8000-%012X", unsigned(n));
@@ -121,7 +104,7 @@ using BoostPolygon = bg::model::polygon<BoostPoint>;
 struct Project {
     explicit Project(int labels) : size(labels) {
         host.log().setEnabled(false);
-        standin::LoadedAddon& addon = host.loadInProcess(&getExported, &testentry::setImported, "bench");
+        standin::LoadedAddon& addon = host.loadInProcess(&keynotesbench::getExported<BenchAddon, &keynotesbench::nothingMore, &keynotesbench::freeWithFactories>, &testentry::setImported, "bench");
         host.startUp(addon);
         host.openProject("/tmp/kestrova-keynote-collector-bench.pln");
 

@@ -7,6 +7,7 @@
 //   beforehand: drawing off, everything deleted, each item inserted with its text, icon, user data,
 //   style and colour and expanded state, drawing on. Checked: both leave the same tree in the host
 //   (structure, texts, icons, styles, colours and expanded states), and it is neither empty nor whole.
+#include "BenchEntry.h"
 #include "PairCheck.h"
 
 #include <benchmark/benchmark.h>
@@ -62,18 +63,6 @@ private:
     Product product_;
 };
 
-hostapi::Result checkEnvironment(hostapi::EnvironmentRecord* environment) {
-    if (registerFrameworkFactories() != 0)
-        return hostapi::err::General;
-    InterfacePanel::createRegistries();
-    Host::instance().releaseProject();
-    return testentry::checkEnvironmentOf<BenchAddon>(environment);
-}
-hostapi::Result getExported(hostapi::EntryRecord* record) {
-    testentry::exportEntry(record, &checkEnvironment, &testentry::plainFreeData);
-    return 0;
-}
-
 const char* const kWords[] = {"Concrete", "Masonry",    "Metals",      "Wood",      "Thermal",
                               "Openings", "Finishes",   "Specialties", "Equipment", "Furnishings",
                               "Plumbing", "Electrical", "Earthwork",   "Utilities"};
@@ -82,7 +71,7 @@ const char* const kWords[] = {"Concrete", "Masonry",    "Metals",      "Wood",  
 struct Session {
     Session() {
         host.log().setEnabled(false);
-        standin::LoadedAddon& addon = host.loadInProcess(&getExported, &testentry::setImported, "bench");
+        standin::LoadedAddon& addon = host.loadInProcess(&keynotesbench::getExported<BenchAddon, &InterfacePanel::createRegistries>, &testentry::setImported, "bench");
         host.startUp(addon);
         host.openProject("/tmp/kestrova-keynote-tree-bench.pln");
         host.model().project.notes.projectName = "Bench House";

@@ -34,4 +34,8 @@ std::int16_t CustomAlert::ask(const String& message, const String& detail) {
                       first.isEmpty() ? Host::instance().getResourceString(32700, 5) : first, second, third);
 }
 
+void showInternalErrorAlert() {
+    ErrorAlert().show(Host::instance().getResourceString(32527, 3));
+}
+
 } // namespace kestrova

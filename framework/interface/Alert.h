@@ -38,6 +38,9 @@ public:
     explicit ErrorAlert(const String& title = String()) : Alert(-1, titleOr(title, 3)) {}
 };
 
+// The add-on's internal-error alert: an error alert with the add-on's message STRS 32527 item 3.
+void showInternalErrorAlert();
+
 class ConfirmAlert : public Alert {
 public:
     explicit ConfirmAlert(const String& title = String()) : Alert(-2, titleOr(title, 4)) {}

@@ -46,6 +46,11 @@ bool startsAsXml(const char* bytes, std::size_t size) {
     return at < size && bytes[at] == '<';
 }
 
+bool readModuleDataIsXml(MemoryBlock& block, int& version, int& platform) {
+    readModuleData(block, version, platform);
+    return block.getSize() > 0 && startsAsXml(block.getData(), std::size_t(block.getSize()));
+}
+
 void PackageStore::saveToModuleData() const {
     std::unique_ptr<MemoryBlock> block(writePackages(nullptr));
     if (!block || block->getSize() <= 0)

@@ -75,6 +75,9 @@ void readModuleData(MemoryBlock& block, int& version, int& platform);
 // Whether the bytes are XML text: their first byte is "<" once a UTF-8 byte-order mark and the XML white
 // space (space, tab, CR, LF) before it are passed over, as a tool that re-saves the text may leave them.
 bool startsAsXml(const char* bytes, std::size_t size);
+// readModuleData, then whether the block is the framework's package store: not empty and XML text
+// (startsAsXml); anything else, or nothing, is an older form.
+bool readModuleDataIsXml(MemoryBlock& block, int& version, int& platform);
 
 // The add-on's packages by context.
 class AddonPackageRegistry : public AddonPackages {

@@ -15,6 +15,7 @@
 #include "hostapi/Undo.h"
 #include "standin/Host.h"
 #include "standin/ParamLists.h"
+#include "standin/TestAddon.h"
 
 namespace {
 
@@ -30,21 +31,6 @@ const hostapi::ResourceEntry entries[] = {{hostapi::fourCC("STRS"), 100, list1, 
                                           {hostapi::fourCC("MDID"), 32500, mdid, sizeof mdid}};
 const hostapi::ResourceModule resources{entries, 2};
 
-Result check(hostapi::EnvironmentRecord*) {
-    return 2;
-}
-Result none() {
-    return 0;
-}
-Result getExported(hostapi::EntryRecord* r) {
-    r->interfaceVersion = hostapi::InterfaceVersion;
-    r->checkEnvironment = &check;
-    r->registerInterface = &none;
-    r->initialize = &none;
-    r->freeData = &none;
-    r->resources = &resources;
-    return 0;
-}
 Result setImported(hostapi::ServiceTable* t) {
     table = t;
     return 0;
@@ -52,7 +38,7 @@ Result setImported(hostapi::ServiceTable* t) {
 
 class Core : public ::testing::Test {
 protected:
-    void SetUp() override { bare = &host.loadInProcess(&getExported, &setImported, "bare"); }
+    void SetUp() override { bare = &standin::loadBareAddon(host, "bare", &resources, &setImported); }
     standin::Host host;
     standin::LoadedAddon* bare = nullptr;
 };

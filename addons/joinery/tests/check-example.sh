@@ -5,17 +5,8 @@
 # team-work receive); and that the saved project's block is XML.
 # Usage: check-example.sh RUNNER ADDONS PROJECT SCENARIO SAVED
 set -u
-out=$("$1" --addons "$2" --project "$3" --scenario "$4" --save "$5") || { echo "the runner failed"; exit 1; }
-printf '%s\n' "$out"
-last=0
-expect() {
-    line=$(printf '%s\n' "$out" | grep -nF -- "$1" | head -n 1 | cut -d: -f1)
-    if [ -z "$line" ] || [ "$line" -le "$last" ]; then
-        echo "MISSING (or out of order): $1"
-        exit 1
-    fi
-    last=$line
-}
+. "$(dirname "$0")/../../../tools/host-runner/tests/example-checks.sh"
+run_example "$@"
 expect "  name: Kestrova Tamberlo"
 expect "  Version 6.05 (build 71)"
 expect "| Tamberlo Help^ED^EW^EE^EI^ES^32507"

@@ -5,17 +5,8 @@
 # saved block with the upper-case text setting; and that the saved project keeps the label.
 # Usage: check-label-example.sh RUNNER ADDONS PROJECT SCENARIO SAVED
 set -u
-out=$("$1" --addons "$2" --project "$3" --scenario "$4" --save "$5") || { echo "the runner failed"; exit 1; }
-printf '%s\n' "$out"
-last=0
-expect() {
-    line=$(printf '%s\n' "$out" | grep -nF -- "$1" | head -n 1 | cut -d: -f1)
-    if [ -z "$line" ] || [ "$line" -le "$last" ]; then
-        echo "MISSING (or out of order): $1"
-        exit 1
-    fi
-    last=$line
-}
+. "$(dirname "$0")/../../../tools/host-runner/tests/example-checks.sh"
+run_example "$@"
 expect '> select "W-001", "S-001"'
 expect '> menu item "Label Attributes"'
 expect "  undo step [keynotes] Create Label"

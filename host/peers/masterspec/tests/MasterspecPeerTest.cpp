@@ -11,6 +11,7 @@
 #include "hostapi/Requests.h"
 #include "hostapi/ServiceTable.h"
 #include "standin/Host.h"
+#include "standin/TestAddon.h"
 
 namespace {
 
@@ -21,21 +22,6 @@ const unsigned char mdid[] = {7, 0, 0, 0, 9, 0, 0, 0};
 const hostapi::ResourceEntry entries[] = {{hostapi::fourCC("MDID"), 32500, mdid, sizeof mdid}};
 const hostapi::ResourceModule resources{entries, 1};
 
-Result none() {
-    return 0;
-}
-Result check(hostapi::EnvironmentRecord*) {
-    return 0;
-}
-Result getExported(hostapi::EntryRecord* r) {
-    r->interfaceVersion = hostapi::InterfaceVersion;
-    r->checkEnvironment = &check;
-    r->registerInterface = &none;
-    r->initialize = &none;
-    r->freeData = &none;
-    r->resources = &resources;
-    return 0;
-}
 Result setImported(hostapi::ServiceTable* t) {
     table = t;
     return 0;
@@ -47,7 +33,7 @@ class Peer : public ::testing::Test {
 protected:
     void SetUp() override {
         masterspecpeer::reset();
-        caller_ = &host_.loadInProcess(&getExported, &setImported, "caller");
+        caller_ = &standin::loadBareAddon(host_, "caller", &resources, &setImported);
         host_.loadInProcess(&masterspecpeer::getExported, &masterspecpeer::setImported, "masterspec");
         host_.startUpAll();
     }
