@@ -34,7 +34,7 @@ options:
                     failed (or "continueOnError" is set); FILE may be the --project file; an existing
                     file keeps its permissions, a write-protected one is refused
   --peer LIB        also load the add-on library LIB after the add-ons (repeatable), such as the
-                    stand-in's Masterspec peer (peers/masterspec.so of the build); without it no peer
+                    stand-in's Masterspec peer (peers/masterdata.so of the build); without it no peer
                     is loaded
   --snapshots DIR   write a PNG of every dialog at its opening and closing into DIR (which must exist):
                     dialog-<panel id>-<resource id>-open.png and -close.png

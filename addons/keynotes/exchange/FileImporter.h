@@ -94,7 +94,7 @@ public:
     virtual KeynoteDatabase* importFile(DatabaseSource source);
     // The host's open dialog; the chosen type becomes the format.
     virtual kestrova::DataFile* chooseFile();
-    // The specification whose keynotes the import replaces: none here.
+    // The Masterspec entry whose keynotes the import replaces: none here.
     virtual TaggedIndex getSourceKey();
     // Reads the file in the format into the target; false when it could not be read.
     virtual bool readFile(kestrova::DataFile& file, KeynoteDatabase& target);

@@ -1,7 +1,7 @@
 #pragma once
 // KeynoteExporter: exports the keynote database, or the part of it a scope chooses, as a keynote
-// database file, CSV, tab-separated text or legacy CSV; and the specification references of the
-// keynotes placed on layouts as a one-column list.
+// database file, CSV, tab-separated text or legacy CSV; and the reference texts of the keynotes placed
+// on layouts as a one-column list.
 #include "data/KeynoteDatabase.h"
 #include "data/KeynoteEvents.h"
 

@@ -4,7 +4,7 @@
 // into a working copy of the keynote database as keynotes of source 1, sends custom keynotes back, and
 // keeps the project's flag whether the Masterspec add-on is there.
 #include "data/KeynoteEvents.h"
-#include "exchange/masterspec/MasterspecRecords.h"
+#include "exchange/masterdata/MasterDataRecords.h"
 
 #include "Src/Environment/Commands/CommandSubscriber.h"
 #include "Src/Environment/HostSubscribers.h"
@@ -76,7 +76,7 @@ public:
     // One specification (with its work sections) or, for the null Guid, every specification; empty when a
     // call fails, the size answer is no count, or the data is no SpecData.
     std::shared_ptr<masterspec::SpecificationList> loadSpecifications(const kestrova::Guid& guid);
-    // Imports the specification into the database; false leaves the database untouched.
+    // Imports the Masterspec entry of the Guid into the database; false leaves the database untouched.
     bool importSpecification(const kestrova::Guid& guid, KeynoteDatabase& database);
     // Sends the custom keynotes; true when the Masterspec add-on took them ('T' in the block's first byte).
     bool synchroniseKeynotes(const masterspec::KeynoteList& list);
@@ -94,8 +94,8 @@ public:
     bool addKeynote(KeynoteDatabase& database, const TaggedIndex& parent, const masterspec::Keynote& keynote,
                     const KeyMap* map);
 
-    // Replaces the specification under oldKey in the database with the one built in built (its
-    // specification keynote under newKey), keeping the keys of keynotes whose names occur again, so that
+    // Replaces the Masterspec entry under oldKey in the database with the one built in built (its
+    // top keynote under newKey), keeping the keys of keynotes whose names occur again, so that
     // placed labels stay linked: those take the new name, stored title and reference and the new GUID as
     // replacement key; keynotes that left are marked deleted and kept; new ones join under oldKey. False
     // without changes when the database has no keynote under oldKey.
@@ -103,7 +103,7 @@ public:
                               const TaggedIndex& newKey);
 
     // The "Keynotes_Custom" form of custom keynote records, to be sent back: key, name (empty for a
-    // relocated keynote), the stored title, the deleted status, the specification key and, for a keynote
+    // relocated keynote), the stored title, the deleted status, the Masterspec entry's key and, for a keynote
     // below a clause, the clause (and its work section when the clause is in the database).
     static masterspec::KeynoteList makeCustomKeynotes(const KeynoteDatabase::PairList& records,
                                                       const KeynoteDatabase& database);

@@ -353,9 +353,10 @@ TEST_F(KeynoteTreePanelTest, DeletingKeynotesAndSources) {
         ASSERT_EQ(host_->alerts().size(), asked + 1);
         const standin::AlertRecord& question = host_->alerts().back();
         EXPECT_EQ(question.title, "Delete Specifications");
-        EXPECT_EQ(question.largeText, "Deleting a specification will delete all keynotes in the specification and "
-                                      "orphan any keynote labels placed in the drawings\r\nAre you sure you want to "
-                                      "delete the selected specification(s)?");
+        // The question is the product's own text, STRS 32522 item 5.
+        const String asked5 = Host::instance().getResourceString(32522, 5);
+        ASSERT_GT(asked5.getByteLength(), 0);
+        EXPECT_EQ(question.largeText, std::string(asked5.getText(), std::size_t(asked5.getByteLength())));
         EXPECT_EQ(question.buttons, (std::vector<std::string>{"Delete", "Cancel"}));
         EXPECT_NE(db()->findRecord(keyOf(spec), false), nullptr);
         EXPECT_NE(db()->findRecord(keyOf(floors), false), nullptr);

@@ -1,5 +1,5 @@
 // The peer's two entry exports.
-#include "MasterspecPeer.h"
+#include "MasterDataPeer.h"
 
 extern "C" __attribute__((visibility("default"))) hostapi::Result GetExportedFuncAddrs(hostapi::EntryRecord* record) {
     return masterspecpeer::getExported(record);

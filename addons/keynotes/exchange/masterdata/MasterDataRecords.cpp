@@ -1,4 +1,4 @@
-#include "exchange/masterspec/MasterspecRecords.h"
+#include "exchange/masterdata/MasterDataRecords.h"
 
 #include "data/PrefsMembers.h"
 #include "shipping/ValueUnits.h"

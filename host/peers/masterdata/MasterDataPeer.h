@@ -2,7 +2,7 @@
 // The stand-in's Masterspec peer: a small add-on of its own that serves 'MSGS' version 2 the way the
 // keynote add-on expects of the Masterspec add-on. It uses the host interface alone (no framework) and
 // pugixml for its XML. This is its logic as a C++ API, for tests that load the peer in process; the
-// shared library (peers/masterspec.so) adds only the two entry exports.
+// shared library (peers/masterdata.so) adds only the two entry exports.
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -49,14 +49,14 @@ struct Call {
 
 // Back to the compiled-in data, no fault, no calls.
 void reset();
-// Replaces every specification and the notice with the "SpecData" text given (the layout of SpecData.xml:
+// Replaces every specification and the notice with the "SpecData" text given (the layout of PeerData.xml:
 // a specification's own custom keynotes are kept in its "Keynotes_Custom" child). False when it does not parse.
 bool setSpecData(const std::string& xml);
 void setNotice(const std::string& title, const std::string& message, const std::string& link);
 void setFault(Fault fault);
 const std::vector<Call>& calls();
 void clearCalls();
-// The data it holds now, in the layout of SpecData.xml.
+// The data it holds now, in the layout of PeerData.xml.
 std::string specData();
 // Every custom keynote it holds ("Keynote_Custom" and keynotes with "IsMasterspecGenerated" 0), each as
 // (its GUID text, its "specId", the clause GUID it is filed under or empty at specification level, its

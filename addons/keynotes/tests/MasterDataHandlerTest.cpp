@@ -2,7 +2,7 @@
 // the load protocol and its bad answers, the import into a working copy, and the synchronise request.
 #include "KeynotesFixture.h"
 
-#include "MasterspecPeer.h"
+#include "MasterDataPeer.h"
 #include "ZevoreroRedez.h"
 #include "exchange/MasterDataHandler.h"
 #include "interface/ItemReceiver.h"

@@ -2,7 +2,7 @@
 // written (and left out), ownership on copy and re-read, and the reply receiver.
 #include "KeynotesFixture.h"
 
-#include "exchange/masterspec/MasterspecRecords.h"
+#include "exchange/masterdata/MasterDataRecords.h"
 
 using namespace keynotestest;
 

@@ -1,4 +1,4 @@
-#include "MasterspecPeer.h"
+#include "MasterDataPeer.h"
 
 #include <cstring>
 #include <ctime>
@@ -13,7 +13,7 @@
 #include "hostapi/ServiceTable.h"
 #include "hostapi/System.h"
 
-// The peer's resource module (kestrova-rc over Masterspec.resources, its namespace renamed so that it
+// The peer's resource module (kestrova-rc over MasterData.resources, its namespace renamed so that it
 // cannot meet the module of an add-on linked into the same test): MDID 32500 and DATA 'SPEC' 1.
 namespace masterspec_resources {
 const hostapi::ResourceModule& addonResourceModule();
@@ -144,8 +144,8 @@ const char* keynoteGuid(const pugi::xml_node& k) {
     return k.child("KeynoteGUID_Custom") ? k.child_value("KeynoteGUID_Custom") : k.child_value("KeynoteGUID");
 }
 
-// Files one custom keynote of a synchronise block under its specification: in the clause named by its
-// "clauseId" when the specification has that clause, else at specification level; an earlier keynote of
+// Files one custom keynote of a synchronise block under its "Specification" element: in the clause named by
+// its "clauseId" when that element has the clause, else directly under it; an earlier keynote of
 // the same GUID is replaced.
 void file(pugi::xml_node keynote, const std::string& stamp) {
     pugi::xml_node root = state().data.child("SpecData");

@@ -1,6 +1,6 @@
 // The Masterspec peer in the stand-in host, called as another add-on calls it: the size and data answers,
 // the synchronise request, its switches, and availability.
-#include "MasterspecPeer.h"
+#include "MasterDataPeer.h"
 
 #include <gtest/gtest.h>
 
