@@ -93,6 +93,18 @@ public:
     ExternalFileDatabase* linkedFiles; // not owned
 };
 
+// Asks for keynotes to be linked from a source the user chooses (a keynote file or a Masterspec
+// specification) into the two working copies the sender owns (not owned here); the reply is a
+// KeynoteDatabase::Message with the new keynote and linked-file databases.
+class LinkKeynoteEvent : public kestrova::Event {
+public:
+    LinkKeynoteEvent(KeynoteDatabase* database, ExternalFileDatabase* linkedFiles, kestrova::Receiver* receiver)
+        : Event(kestrova::EventType(kCategory, kind::Link), receiver), database(database), linkedFiles(linkedFiles) {}
+
+    KeynoteDatabase* database;         // not owned
+    ExternalFileDatabase* linkedFiles; // not owned
+};
+
 // Asks for an audit of the placed keynote labels with the scope (0: the entire project) and the problem
 // filter (0: every keynote) the audit palette opens with.
 class AuditEvent : public kestrova::Event {
