@@ -1,5 +1,6 @@
 #include "MasterDataPeer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <sstream>
@@ -32,6 +33,8 @@ struct State {
     hostapi::ServiceTable* table = nullptr;
     pugi::xml_document data;
     Fault fault = Fault::none;
+    bool raw = false;
+    RawAnswers rawAnswers;
     std::vector<Call> calls;
     std::vector<std::string> synchronised;
 };
@@ -200,6 +203,19 @@ hostapi::Result synchronise(char* block) {
     return 0;
 }
 
+// The bytes set for the request's kind, as far as they fit into the block; the rest of the block stays as
+// it came.
+hostapi::Result rawAnswer(const Call& call, char* block) {
+    const RawAnswers& raw = state().rawAnswers;
+    const std::string& bytes = call.has("synchronise")            ? raw.synchronise
+                               : call.parameter("getSize") == "1" ? raw.size
+                                                                  : raw.data;
+    const std::int64_t size = block ? state().table->memory->getPtrSize(block) : 0;
+    if (size > 0)
+        std::memcpy(block, bytes.data(), std::min<std::size_t>(bytes.size(), std::size_t(size)));
+    return raw.result;
+}
+
 hostapi::Result serve(hostapi::ParamList* params, void* resultData, bool) {
     State& s = state();
     hostapi::RequestServices& requests = *s.table->requests;
@@ -217,7 +233,9 @@ hostapi::Result serve(hostapi::ParamList* params, void* resultData, bool) {
     }
     auto* block = static_cast<char*>(resultData);
     hostapi::Result result = kError;
-    if (s.fault == Fault::errorCode) {
+    if (s.raw) {
+        result = rawAnswer(call, block);
+    } else if (s.fault == Fault::errorCode) {
         result = kError;
     } else if (call.has("synchronise")) {
         result = synchronise(block);
@@ -320,6 +338,8 @@ void reset() {
     State& s = state();
     setSpecData(compiledData());
     s.fault = Fault::none;
+    s.raw = false;
+    s.rawAnswers = RawAnswers();
     s.calls.clear();
     s.synchronised.clear();
 }
@@ -345,6 +365,11 @@ void setNotice(const std::string& title, const std::string& message, const std::
 
 void setFault(Fault fault) {
     state().fault = fault;
+}
+
+void setRawAnswers(const RawAnswers& answers) {
+    state().raw = true;
+    state().rawAnswers = answers;
 }
 
 const std::vector<Call>& calls() {

@@ -54,6 +54,15 @@ void reset();
 bool setSpecData(const std::string& xml);
 void setNotice(const std::string& title, const std::string& message, const std::string& link);
 void setFault(Fault fault);
+// Answers its next calls, until reset, with bytes of any kind: each call copies the bytes of its kind into
+// the block, as many as fit, and answers with the result code.
+struct RawAnswers {
+    std::string size;        // a "getSize" 1 request
+    std::string data;        // a "getSize" 0 request
+    std::string synchronise; // a "synchronise" request
+    hostapi::Result result = 0;
+};
+void setRawAnswers(const RawAnswers& answers);
 const std::vector<Call>& calls();
 void clearCalls();
 // The data it holds now, in the layout of PeerData.xml.
