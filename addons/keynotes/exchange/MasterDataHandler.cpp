@@ -261,6 +261,9 @@ bool MasterSpecHandler::addSpecification(KeynoteDatabase& database, const master
     if (list.specifications.empty())
         return false;
     const masterspec::Specification& specification = list.specifications.front();
+    // Each insertion looks for a name clash: the index of names, kept current by the insertions, spares a
+    // walk over every entry per item. Nothing renames a keynote during the build.
+    KeynoteDatabase::SourceNamesScope names(database);
     std::shared_ptr<Keynote> record =
         insert(database, specification.specGuid, specification.keynoteName(), String(), map);
     if (!record)
