@@ -449,7 +449,9 @@ protected:
 
 TEST_F(MasterspecUpdateTest, SendsTheNewCustomKeynoteThenReloads) {
     held->findRecord(guidKey(kGW), false)->setMarked(true); // expanded in the tree
+    const std::size_t undoSteps = host_->model().undoSteps.size();
     ASSERT_TRUE(update());
+    EXPECT_EQ(host_->model().undoSteps.size(), undoSteps);
     EXPECT_TRUE(held->findRecord(guidKey(kGW), false)->isMarked());
     ASSERT_EQ(masterspecpeer::synchronisedBlocks().size(), 1u);
     const std::string& sent = masterspecpeer::synchronisedBlocks()[0];
