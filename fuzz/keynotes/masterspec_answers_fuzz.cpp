@@ -123,6 +123,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         customs.items.push_back(custom);
         run->handler->synchroniseKeynotes(customs);
     }
+    for (const masterspecpeer::Call& call : masterspecpeer::calls())
+        if (call.blockSize > MasterSpecHandler::kMaxAnswerSize)
+            fail("a block above the cap was given to the Masterspec add-on");
     masterspecpeer::reset();
     if (run->run.host.memory().liveBlocks() != blocks)
         fail("a host block of the exchange was not freed");

@@ -257,6 +257,7 @@ hostapi::Result serve(hostapi::ParamList* params, void* resultData, bool) {
         }
     }
     call.answer = result;
+    call.blockSize = block ? s.table->memory->getPtrSize(block) : 0;
     s.calls.push_back(std::move(call));
     return result;
 }

@@ -38,10 +38,11 @@ enum class Fault {
     errorCode,          // every call answers 0x81060001
 };
 
-// One call as it came: its parameters in order (integers as decimal text) and its answer.
+// One call as it came: its parameters in order (integers as decimal text), its block's size and its answer.
 struct Call {
     std::vector<std::pair<std::string, std::string>> parameters;
     hostapi::Result answer = 0;
+    std::int64_t blockSize = 0; // the size of the result block it was given
     // The value of a parameter; empty when it was not given.
     std::string parameter(const std::string& name) const;
     bool has(const std::string& name) const;
