@@ -3,6 +3,7 @@
 #include "data/KeynoteDatabase.h"
 #include "data/KeynoteEvents.h"
 #include "data/KeynotePrefs.h"
+#include "exchange/ImportActionDialog.h"
 
 #include "Src/Environment/Addon.h"
 #include "Src/Environment/DataBufferIn.h"
@@ -10,6 +11,7 @@
 #include "Src/Environment/HostEvents.h"
 #include "Src/Environment/Memory.h"
 #include "Src/Environment/MemoryBlock.h"
+#include "interface/Alert.h"
 #include "interface/ItemReceiver.h"
 #include "libraryparts/ParameterList.h"
 #include "libraryparts/TypedParameters.h"
@@ -87,6 +89,10 @@ void MasterSpecHandler::getEventTypes(EventTypeList& types) {
 bool MasterSpecHandler::handleEvent(Event& event) {
     if (ProjectSubscriber::handleEvent(event) || exportEvent(event))
         return true;
+    if (auto* update = dynamic_cast<UpdateMasterspecEvent*>(&event)) {
+        if (update->database)
+            replyFlag(event, updateKeynotes(*update->database, update->keys));
+    }
     return false;
 }
 
@@ -197,14 +203,30 @@ bool MasterSpecHandler::importSpecification(const Guid& guid, KeynoteDatabase& d
     const std::shared_ptr<masterspec::SpecificationList>& list = receiver.getList();
     if (!list || list->specifications.empty())
         return false;
-    // A database that already holds Masterspec keynotes asks whether to replace one (the import dialog);
-    // until that dialog is there such an import is refused.
+    // A database that already holds Masterspec keynotes asks whether the specification replaces one of
+    // those there.
+    TaggedIndex replaceKey;
     const auto existing = database.selectRecords(DatabaseSource::masterspec, TaggedIndex(), false);
-    if (existing && !existing->empty())
-        return false;
+    if (existing && !existing->empty()) {
+        KeynoteList specifications(false);
+        specifications.setDatabase(&database);
+        for (const auto& [key, record] : *existing) {
+            const TaggedIndex& specification = record ? record->getSpecificationId() : TaggedIndex();
+            if (specification.isValid() &&
+                std::none_of(specifications.begin(), specifications.end(),
+                             [&](const TaggedIndex& known) { return known.getGuid() == specification.getGuid(); }))
+                specifications.push_back(specification);
+        }
+        ImportActionDialog dialog(specifications);
+        if (dialog.open() != 1)
+            return false;
+        replaceKey = dialog.getChosenKey();
+    }
     KeynoteDatabase built;
     if (!addSpecification(built, *list, nullptr))
         return false;
+    if (replaceKey.isValid())
+        return replaceSpecification(database, built, replaceKey, TaggedIndex(list->specifications.front().specGuid));
     PackageList packages;
     database.merge(built, packages);
     database.removeEmptyEntries();
@@ -424,6 +446,153 @@ masterspec::KeynoteList MasterSpecHandler::makeCustomKeynotes(const KeynoteDatab
         list.items.push_back(std::move(keynote));
     }
     return list;
+}
+
+} // namespace keynotes
+
+namespace keynotes {
+
+namespace {
+
+constexpr int kAlerts = 32524, kSynchroniseFailed = 15;
+
+bool isCustomMasterspec(const Keynote& record) {
+    return record.getSource() == DatabaseSource::masterspec && record.isMasterspecCustom();
+}
+
+// A specification keynote that is there to reload: live and at the top.
+bool isLiveSpecification(const Keynote& record) {
+    return record.getParent().isNull() && !record.isCut();
+}
+
+} // namespace
+
+bool MasterSpecHandler::updateKeynotes(KeynoteDatabase& database, const KeynoteList& keys) {
+    const auto all = database.selectRecords(DatabaseSource::masterspec, TaggedIndex(), false);
+    KeyMap map;
+    for (const auto& [key, record] : *all) {
+        if (record && record->getReplacementId().isValid())
+            map[record->getReplacementId().getGuid()] = key;
+    }
+    KeynoteList specifications(false);
+    const auto reloadAs = [&](const TaggedIndex& key, const Keynote& record) {
+        specifications.push_back(record.getReplacementId().isValid() ? record.getReplacementId() : key);
+    };
+    if (keys.empty()) {
+        for (const auto& [key, record] : *all) {
+            if (record && isLiveSpecification(*record))
+                reloadAs(key, *record);
+        }
+    } else {
+        for (const TaggedIndex& key : keys) {
+            if (const std::shared_ptr<Keynote> record = database.findRecord(key, false);
+                record && isLiveSpecification(*record))
+                reloadAs(key, *record);
+        }
+    }
+
+    KeynoteDatabase built;
+    if (!reloadSpecifications(built, specifications, map) ||
+        !synchroniseCustomKeynotes(database, built, specifications, map))
+        return false;
+
+    // Every Masterspec keynote but the custom ones starts deleted and older than anything reloaded, so
+    // that the merge replaces those still in their specification and leaves the others deleted.
+    for (const auto& [key, record] : *all) {
+        if (!record || record->isMasterspecCustom())
+            continue;
+        record->setCut(true);
+        record->setEditTime(DateTime());
+        if (const std::shared_ptr<Keynote> reloaded = built.findRecord(key, false))
+            reloaded->setMarked(record->isMarked() || reloaded->isMarked());
+    }
+    const std::map<TaggedIndex, String> descriptions = collectDescriptions(database);
+    PackageList packages;
+    database.merge(built, packages);
+    restoreDescriptions(database, descriptions);
+    database.removeEmptyEntries();
+    // The Masterspec keynotes get the time of the update; keynotes of other sources keep theirs, so
+    // that a later import of a newer file still wins over them.
+    for (const auto& [key, record] : database.getRecords()) {
+        if (record && record->getSource() == DatabaseSource::masterspec && !record->isMasterspecCustom())
+            record->touch();
+    }
+    return true;
+}
+
+bool MasterSpecHandler::reloadSpecifications(KeynoteDatabase& built, const KeynoteList& specifications,
+                                             const KeyMap& map) {
+    Addon* addon = Host::instance().addon;
+    std::vector<std::shared_ptr<masterspec::SpecificationList>> answers;
+    for (const TaggedIndex& key : specifications) {
+        if (!addon)
+            return false;
+        masterspec::SpecificationReceiver receiver;
+        LoadMasterspecSpecEvent load(key.getGuid(), &receiver);
+        addon->publish(load);
+        if (!receiver.getList() || receiver.getList()->specifications.empty())
+            return false;
+        answers.push_back(receiver.getList());
+    }
+    for (const auto& answer : answers) {
+        if (!addSpecification(built, *answer, &map))
+            return false;
+    }
+    return true;
+}
+
+bool MasterSpecHandler::synchroniseCustomKeynotes(const KeynoteDatabase& database, KeynoteDatabase& built,
+                                                  const KeynoteList& specifications, const KeyMap& map) {
+    std::vector<TaggedIndex> changed;
+    for (const auto& [key, record] : database.getRecords()) {
+        if (!record || !isCustomMasterspec(*record))
+            continue;
+        const std::shared_ptr<Keynote> loaded = built.findRecord(key, false);
+        if (!loaded || loaded->isOlderThan(*record))
+            changed.push_back(key);
+    }
+    if (changed.empty())
+        return true;
+    if (sendCustomKeynotes(database, changed)) {
+        built.reset();
+        return reloadSpecifications(built, specifications, map);
+    }
+    ErrorAlert().show(Host::instance().getResourceString(kAlerts, kSynchroniseFailed));
+    return false;
+}
+
+bool MasterSpecHandler::sendCustomKeynotes(const KeynoteDatabase& database, const std::vector<TaggedIndex>& keys) {
+    KeynoteDatabase::PairList records;
+    for (const TaggedIndex& key : keys) {
+        if (std::shared_ptr<Keynote> record = database.findRecord(key, false))
+            records.emplace_back(key, std::move(record));
+    }
+    const masterspec::KeynoteList list = makeCustomKeynotes(records, database);
+    Addon* addon = Host::instance().addon;
+    if (!addon)
+        return false;
+    ItemReceiver receiver;
+    SynchroniseMasterspecEvent event(&list, &receiver);
+    addon->publish(event);
+    return receiver.value != 0;
+}
+
+std::map<TaggedIndex, String> MasterSpecHandler::collectDescriptions(const KeynoteDatabase& database) {
+    // The stored texts, not their cased form: text case is a display setting.
+    std::map<TaggedIndex, String> descriptions;
+    for (const auto& [key, record] : database.getRecords()) {
+        if (record && !record->getDescription().isEmpty())
+            descriptions.emplace(key, record->getDescription());
+    }
+    return descriptions;
+}
+
+void MasterSpecHandler::restoreDescriptions(KeynoteDatabase& database,
+                                            const std::map<TaggedIndex, String>& descriptions) {
+    for (const auto& [key, text] : descriptions) {
+        if (const std::shared_ptr<Keynote> record = database.findRecord(key, false))
+            record->setDescription(text);
+    }
 }
 
 } // namespace keynotes

@@ -102,6 +102,25 @@ public:
     bool replaceSpecification(KeynoteDatabase& database, const KeynoteDatabase& built, const TaggedIndex& oldKey,
                               const TaggedIndex& newKey);
 
+    // Brings the Masterspec keynotes of the database in line with their specifications (those of the
+    // listed specification keynotes; an empty list: every live one), keeping existing keynotes under
+    // their keys. Custom keynotes added or edited since the last load are sent first, so that the
+    // reloaded specifications hold them. False leaves the database unchanged.
+    bool updateKeynotes(KeynoteDatabase& database, const KeynoteList& keys);
+    // Loads each listed specification and builds it into built through the key map; false at the first
+    // that cannot be loaded or built. An empty list succeeds without a call.
+    bool reloadSpecifications(KeynoteDatabase& built, const KeynoteList& specifications, const KeyMap& map);
+    // Sends the database's custom keynotes that built lacks or holds older, then reloads built; an
+    // error alert and false when the Masterspec add-on refuses them.
+    bool synchroniseCustomKeynotes(const KeynoteDatabase& database, KeynoteDatabase& built,
+                                   const KeynoteList& specifications, const KeyMap& map);
+    // Sends the custom keynotes of the keys; true when the Masterspec add-on took them.
+    bool sendCustomKeynotes(const KeynoteDatabase& database, const std::vector<TaggedIndex>& keys);
+    // The stored descriptions that are not empty, by key, and writing them back to the keynotes still
+    // there.
+    static std::map<TaggedIndex, String> collectDescriptions(const KeynoteDatabase& database);
+    static void restoreDescriptions(KeynoteDatabase& database, const std::map<TaggedIndex, String>& descriptions);
+
     // The "Keynotes_Custom" form of custom keynote records, to be sent back: key, name (empty for a
     // relocated keynote), the stored title, the deleted status, the Masterspec entry's key and, for a keynote
     // below a clause, the clause (and its work section when the clause is in the database).

@@ -6,6 +6,7 @@
 #include "ZevoreroRedez.h"
 #include "exchange/MasterDataHandler.h"
 #include "interface/ItemReceiver.h"
+#include "standin/ElementDatabaseAreas.h"
 #include "standin/Memory.h"
 
 extern "C" hostapi::Result GetExportedFuncAddrs(hostapi::EntryRecord* record);
@@ -341,6 +342,233 @@ TEST_F(MasterspecHandlerTest, CustomKeynotesGoBackWithTheirStoredTexts) {
     EXPECT_EQ(list.items[1].clauseId, Guid(String(kGC)));
     EXPECT_EQ(list.items[1].worksectionId, Guid(String(kGW)));
     EXPECT_EQ(str(list.items[1].keynoteId), "");
+}
+
+} // namespace
+} // namespace keynotestest
+
+namespace keynotestest {
+namespace {
+
+using Kind = standin::DialogAction::Kind;
+
+standin::DialogManager& dialogs() {
+    return standin::elementAreas().dialogs;
+}
+
+standin::DialogAction selectFirstRow() {
+    standin::DialogAction action{Kind::SelectRows, 6};
+    action.rows = {1};
+    return action;
+}
+
+TEST_F(MasterspecHandlerTest, ImportingAgainAsksWhetherToReplace) {
+    KeynoteDatabase copy;
+    ASSERT_TRUE(import(kGS1, copy));
+    EXPECT_TRUE(dialogs().records().empty());
+    ASSERT_TRUE(masterspecpeer::setSpecData(revisedSpecData()));
+    dynamic_cast<KeynotesPrefs*>(findProjectPackage(KeynotesPrefs::kCode))->textCaseType = KeynotesPrefs::upper;
+
+    // Cancelled: nothing changes.
+    const std::string before = xmlText(&copy);
+    dialogs().script(standin::DialogScript{32521, {}, {{Kind::Cancel}}});
+    EXPECT_FALSE(import(kGS1, copy));
+    EXPECT_EQ(xmlText(&copy), before);
+    ASSERT_FALSE(dialogs().records().empty());
+    EXPECT_EQ(dialogs().records().front().title, "Masterspec Import");
+
+    dialogs().script(standin::DialogScript{32521, {}, {{Kind::ChooseRadio, 5}, selectFirstRow(), {Kind::Ok}}});
+    ASSERT_TRUE(import(kGS1, copy));
+    const auto clause = copy.findRecord(guidKey(kGC), false);
+    ASSERT_TRUE(clause);
+    // The stored title is the one sent; the upper case is only how it is shown.
+    EXPECT_EQ(str(clause->getTitle()), "Mortar and grout");
+    EXPECT_EQ(str(clause->getCasedTitle()), "MORTAR AND GROUT");
+    EXPECT_EQ(clause->getReplacementId().getGuid(), Guid(String("5A000000-0000-4000-8000-000000000022")));
+    EXPECT_EQ(copy.findRecord(guidKey(kGW), false)->getReplacementId().getGuid(),
+              Guid(String("5A000000-0000-4000-8000-000000000012")));
+    EXPECT_TRUE(copy.findRecord(guidKey(kGK7), false)->isCut());
+    const auto added = copy.findRecord(guidKey("5A000000-0000-4000-8000-000000000038"), false);
+    ASSERT_TRUE(added);
+    EXPECT_EQ(str(added->getRecordName()), "4213A 4.2.8");
+    EXPECT_EQ(added->getParent(), guidKey(kGC));
+    EXPECT_EQ(added->getSpecificationId(), guidKey(kGS1));
+    // Only the one specification of the project was offered.
+    const standin::DialogRecord& closed = dialogs().records().back();
+    EXPECT_FALSE(closed.atOpen);
+}
+
+// A project after the first link, with its own keynote "1", a custom keynote "C2" added below the
+// specification keynote and a description typed into "4213A 4.2.7".
+class MasterspecUpdateTest : public MasterspecHandlerTest {
+protected:
+    void SetUp() override {
+        MasterspecHandlerTest::SetUp();
+        held = std::make_unique<KeynoteDatabase>();
+        kC2 = guidKey("5A000000-0000-4000-8000-0000000000C2");
+        ASSERT_TRUE(import(kGS1, *held));
+        own = std::make_shared<Keynote>();
+        own->setName(String("1"));
+        own->setTitle(String("Own note"));
+        held->getRecords().put(key(1), own);
+        ownTime = own->getEditTime();
+        tick();
+        c2 = std::make_shared<Keynote>();
+        c2->setName(String("C2"));
+        c2->setTitle(String("Grout note"));
+        c2->setSource(DatabaseSource::masterspec);
+        c2->setMasterspecCustom(true);
+        c2->setParent(guidKey(kGS1));
+        c2->setSpecificationId(guidKey(kGS1));
+        held->getRecords().put(kC2, c2);
+        held->findRecord(guidKey(kGK7), false)->setDescription(String("Use sulfate-resisting cement"));
+        dynamic_cast<KeynotesPrefs*>(findProjectPackage(KeynotesPrefs::kCode))->textCaseType = KeynotesPrefs::upper;
+        tick();
+        masterspecpeer::clearCalls();
+    }
+    bool update(const KeynoteList& keys = KeynoteList(false)) {
+        ItemReceiver receiver;
+        UpdateMasterspecEvent event(keys, held.get(), &receiver);
+        Host::instance().addon->publish(event);
+        return receiver.value != 0;
+    }
+    void tick() { host_->clock().advance(1000000); }
+    void TearDown() override {
+        own.reset();
+        c2.reset();
+        held.reset();
+        MasterspecHandlerTest::TearDown();
+    }
+
+    // Made once the host is there: keys and records take their memory from it.
+    std::unique_ptr<KeynoteDatabase> held;
+    TaggedIndex kC2;
+    std::shared_ptr<Keynote> own, c2;
+    DateTime ownTime;
+};
+
+TEST_F(MasterspecUpdateTest, SendsTheNewCustomKeynoteThenReloads) {
+    held->findRecord(guidKey(kGW), false)->setMarked(true); // expanded in the tree
+    ASSERT_TRUE(update());
+    EXPECT_TRUE(held->findRecord(guidKey(kGW), false)->isMarked());
+    ASSERT_EQ(masterspecpeer::synchronisedBlocks().size(), 1u);
+    const std::string& sent = masterspecpeer::synchronisedBlocks()[0];
+    EXPECT_EQ(sent.rfind("<Keynotes_Custom><Keynote_Custom><KeynoteGUID_Custom>5A000000-0000-4000-8000-0000000000C2"
+                         "</KeynoteGUID_Custom><KeynoteID_Custom>C2</KeynoteID_Custom><KeynoteText_Custom>Grout note"
+                         "</KeynoteText_Custom><DateLastUpdated_Custom>",
+                         0),
+              0u)
+        << sent;
+    EXPECT_NE(sent.find("<IsDeleted_Custom>0</IsDeleted_Custom><IsActive_Custom>1</IsActive_Custom><specId>" +
+                        std::string(kGS1) + "</specId></Keynote_Custom></Keynotes_Custom>"),
+              std::string::npos)
+        << sent;
+    for (const char* absent : {"<?xml", "\n", "IsMasterspecGenerated", "clauseId", "worksectionId", "PeopleGUID"})
+        EXPECT_EQ(sent.find(absent), std::string::npos) << absent;
+    // The send, then the reload of gS1 (size and data).
+    const auto& calls = masterspecpeer::calls();
+    ASSERT_EQ(calls.size(), 5u);
+    EXPECT_TRUE(calls[2].has("synchronise"));
+    EXPECT_EQ(calls[4].parameter("specificationId"), kGS1);
+
+    {
+        const auto reloaded = held->findRecord(kC2, false);
+        ASSERT_TRUE(reloaded);
+        EXPECT_EQ(reloaded->getParent(), guidKey(kGS1));
+        EXPECT_TRUE(reloaded->isMasterspecCustom());
+        std::string stamped;
+        for (const auto& custom : masterspecpeer::customKeynotes())
+            if (custom.id == "C2")
+                stamped = custom.updated;
+        masterspec::Keynote stamp(true);
+        ASSERT_TRUE(
+            readXml("<Keynote_Custom><DateLastUpdated_Custom>" + stamped + "</DateLastUpdated_Custom></Keynote_Custom>",
+                    &stamp));
+        EXPECT_EQ(reloaded->getEditTime(), stamp.dateLastUpdated);
+        const auto seven = held->findRecord(guidKey(kGK7), false);
+        EXPECT_EQ(str(seven->getDescription()), "Use sulfate-resisting cement");
+        EXPECT_FALSE(seven->isCut());
+        // The project's own keynote is not touched.
+        EXPECT_EQ(held->findRecord(key(1), false)->getEditTime(), ownTime);
+    }
+
+    // Nothing new to send the second time.
+    masterspecpeer::clearCalls();
+    ASSERT_TRUE(update());
+    EXPECT_EQ(masterspecpeer::synchronisedBlocks().size(), 1u);
+    EXPECT_EQ(masterspecpeer::calls().size(), 2u);
+    // Every host block of the calls is freed; the records hold the rest.
+    own.reset();
+    c2.reset();
+    held.reset();
+    EXPECT_EQ(liveBlocks(), 0);
+}
+
+TEST_F(MasterspecUpdateTest, ARefusedSendShowsTheAlertAndChangesNothing) {
+    masterspecpeer::setFault(masterspecpeer::Fault::synchroniseRefused);
+    const std::string before = xmlText(held.get());
+    EXPECT_FALSE(update());
+    EXPECT_EQ(xmlText(held.get()), before);
+    const auto& alerts = host_->alerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].title, "Error");
+    EXPECT_EQ(alerts[0].largeText, "Custom Masterspec Keynote Synchronisation failed");
+}
+
+TEST_F(MasterspecUpdateTest, AKeynoteThatLeftStaysDeletedWithTheUpdateTime) {
+    std::string data = masterspecpeer::specData();
+    const std::size_t from = data.find("<Keynote>");
+    const std::size_t to = data.find("</Keynote>", from) + std::string("</Keynote>").size();
+    ASSERT_NE(from, std::string::npos);
+    data.erase(from, to - from);
+    ASSERT_TRUE(masterspecpeer::setSpecData(data));
+    tick();
+    ASSERT_TRUE(update());
+    const auto seven = held->findRecord(guidKey(kGK7), false);
+    ASSERT_TRUE(seven);
+    EXPECT_TRUE(seven->isCut());
+    DateTime now;
+    now.setToNow();
+    EXPECT_EQ(seven->getEditTime(), now);
+    EXPECT_EQ(held->findRecord(key(1), false)->getEditTime(), ownTime);
+}
+
+TEST_F(MasterspecUpdateTest, WithoutLiveSpecificationsNothingIsAsked) {
+    KeynoteDatabase emptied;
+    for (const auto& [k, record] : held->getRecords())
+        if (record && !record->isMasterspecCustom())
+            emptied.getRecords().put(k, std::shared_ptr<Keynote>(record->clone()));
+    held->getRecords().eraseAll();
+    for (const auto& [k, record] : emptied.getRecords())
+        held->getRecords().put(k, record);
+    held->findRecord(guidKey(kGS1), false)->setCut(true);
+    ASSERT_TRUE(update());
+    EXPECT_TRUE(masterspecpeer::calls().empty());
+    for (const char* k : {kGS1, kGW, kGC, kGK7})
+        EXPECT_TRUE(held->findRecord(guidKey(k), false)->isCut()) << k;
+    EXPECT_FALSE(held->findRecord(key(1), false)->isCut());
+}
+
+TEST_F(MasterspecUpdateTest, OnlyLiveTopKeysAreReloaded) {
+    // A clause and a deleted specification keynote are left out: nothing is loaded (the custom
+    // keynotes are still sent).
+    KeynoteList keys(false);
+    keys.push_back(guidKey(kGC));
+    auto gone = std::make_shared<Keynote>();
+    gone->setName(String("Gone - Spec"));
+    gone->setSource(DatabaseSource::masterspec);
+    gone->setCut(true);
+    held->getRecords().put(key(2), gone);
+    keys.push_back(key(2));
+    ASSERT_TRUE(update(keys));
+    for (const auto& call : masterspecpeer::calls())
+        EXPECT_FALSE(call.has("getSize"));
+    // Without the peer's answer the update fails and leaves the copy as it was.
+    keys.push_back(guidKey(kGS1));
+    masterspecpeer::setFault(masterspecpeer::Fault::errorCode);
+    const std::string before = xmlText(held.get());
+    EXPECT_FALSE(update(keys));
+    EXPECT_EQ(xmlText(held.get()), before);
 }
 
 } // namespace
