@@ -2,6 +2,8 @@
 
 #include "data/KeynotePrefs.h"
 #include "exchange/KeynoteChangesDialog.h"
+#include "exchange/LinkSourceDialog.h"
+#include "exchange/MasterDataHandler.h"
 
 #include "Src/Environment/Addon.h"
 #include "Src/Environment/DataFile.h"
@@ -92,7 +94,28 @@ bool KeynoteLinker::handleEvent(kestrova::Event& event) {
 }
 
 LinkResult chooseLinkSource(KeynoteDatabase& database, ExternalFileDatabase& linkedFiles) {
-    return linkLocalFile(database, linkedFiles);
+    const auto* masterspec = dynamic_cast<const MasterSpecPrefs*>(kestrova::findProjectPackage(MasterSpecPrefs::kCode));
+    if (!masterspec || !masterspec->available)
+        return linkLocalFile(database, linkedFiles);
+    LinkSourceDialog source;
+    if (source.open() != 1 || !source.isAccepted())
+        return {};
+    if (source.isLocalFile())
+        return linkLocalFile(database, linkedFiles);
+    // A specification is imported into a copy that the review then offers; it adds no link record.
+    std::unique_ptr<KeynoteDatabase> copy(database.copyFiltered(KeynoteDatabase::FilterPtr()));
+    bool imported = false;
+    kestrova::Addon* addon = Host::instance().addon;
+    for (const Guid& project : source.getChosenProjects()) {
+        kestrova::ItemReceiver receiver;
+        ImportMasterspecEvent import(project, copy.get(), &receiver);
+        if (addon)
+            addon->publish(import);
+        imported = imported || receiver.value != 0;
+    }
+    if (!imported || !reviewed(database, *copy, &linkedFiles))
+        return {};
+    return {std::move(copy), nullptr};
 }
 
 LinkResult linkLocalFile(KeynoteDatabase& database, ExternalFileDatabase& linkedFiles) {
