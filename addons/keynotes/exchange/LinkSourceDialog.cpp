@@ -3,12 +3,14 @@
 #include "data/KeynotePrefs.h"
 #include "exchange/MasterDataHandler.h"
 #include "exchange/MasterspecTreeView.h"
+#include "interface/KeynoteTreeView.h"
 
 #include "Src/Environment/Addon.h"
 #include "Src/Environment/Host.h"
 #include "Src/Environment/System.h"
 #include "interface/CheckboxControl.h"
 #include "interface/InterfaceEvent.h"
+#include "interface/RealText.h"
 
 #include <string_view>
 
@@ -18,7 +20,7 @@ namespace {
 using kestrova::ControlLink;
 using kestrova::ScreenPoint;
 
-enum Item : std::int16_t { kLocalItem = 4, kMasterspecItem = 5, kSearchItem = 8, kProjectsItem = 9 };
+enum Item : std::int16_t { kLocalItem = 4, kMasterspecItem = 5, kIconItem = 7, kSearchItem = 8, kProjectsItem = 9 };
 enum Source : std::int16_t { LocalFile, MasterspecProject };
 constexpr std::int16_t kMinimumWidth = 500, kMinimumHeight = 400;
 constexpr std::int32_t kClientSize = 2;
@@ -46,6 +48,7 @@ void LinkSourceDialog::onOpen() {
     cancelButton_ = new kestrova::Button(ControlLink(2, this));
     sources_ = new kestrova::RadioControl(ControlLink(kLocalItem, this), 2, 1);
     sources_->bindItem(kMasterspecItem, MasterspecProject);
+    (new kestrova::Icon(ControlLink(kIconItem, this)))->setImage(kestrova::Image(KeynoteTreeView::SearchIcon));
     search_ = new kestrova::EditText(ControlLink(kSearchItem, this));
     projects_ = new MasterspecTreeView(ControlLink(kProjectsItem, this));
 }

@@ -155,6 +155,11 @@ TEST_F(LinkSourceTest, AMasterspecProjectIsLinkedAfterTheNoticeShownOnce) {
     }
     EXPECT_EQ(linkedFiles()->size(), files);
     EXPECT_EQ(openings(KeynoteChangesDialog::DialogId), 1u);
+    // The review has no Import buttons.
+    const standin::DialogRecord* review = lastClosed(KeynoteChangesDialog::DialogId);
+    ASSERT_NE(review, nullptr);
+    EXPECT_FALSE(itemOf(*review, 6).visible);
+    EXPECT_FALSE(itemOf(*review, 7).visible);
 
     // A second list shows no notice.
     link({{Kind::ChooseRadio, kMasterspec}});
@@ -191,6 +196,24 @@ TEST_F(LinkSourceTest, TheSearchNarrowsTheProjectsAndOkWaitsForAChoice) {
     EXPECT_EQ(openings(KeynoteChangesDialog::DialogId), 1u);
     // The review was cancelled: nothing was kept.
     EXPECT_EQ(db()->begin(), db()->end());
+}
+
+TEST_F(LinkSourceTest, ResizingMovesTheButtonsAndGrowsTheProjectsAndTheSearch) {
+    standin::DialogAction resize{Kind::Resize};
+    resize.x = 100;
+    resize.y = 50;
+    link({resize});
+    const standin::DialogRecord* source = lastClosed(LinkSourceDialog::DialogId);
+    ASSERT_NE(source, nullptr);
+    const auto rect = [&](std::int16_t id) { return itemOf(*source, id).rect; };
+    EXPECT_EQ(rect(kOk).left, 510);
+    EXPECT_EQ(rect(kOk).top, 416);
+    EXPECT_EQ(rect(2).left, 420);
+    EXPECT_EQ(rect(kProjects).right, 590);
+    EXPECT_EQ(rect(kProjects).bottom, 406);
+    EXPECT_EQ(rect(kSearch).right, 590);
+    EXPECT_EQ(rect(kSearch).bottom, 122);
+    EXPECT_EQ(itemOf(*source, 7).image, KeynoteTreeView::SearchIcon);
 }
 
 TEST_F(LinkSourceTest, WithoutSpecificationsTheSourceGoesBackToTheLocalFile) {
