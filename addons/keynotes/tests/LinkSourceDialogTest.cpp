@@ -198,6 +198,18 @@ TEST_F(LinkSourceTest, TheSearchNarrowsTheProjectsAndOkWaitsForAChoice) {
     EXPECT_EQ(db()->begin(), db()->end());
 }
 
+TEST_F(LinkSourceTest, AProjectThatDoesNotImportIsNotReviewed) {
+    const auto ids = treeIds({{Kind::ChooseRadio, kMasterspec}});
+    userPrefs()->noticeDisplayed = true;
+    // The list comes; the specification's data then holds one GUID twice.
+    masterspecpeer::setFault(masterspecpeer::Fault::dataDuplicateGuid);
+    link({{Kind::ChooseRadio, kMasterspec}, select(ids.at("Harbour School (Architectural)")), {Kind::Ok}});
+    ASSERT_NE(lastClosed(LinkSourceDialog::DialogId), nullptr);
+    EXPECT_TRUE(masterspecpeer::calls().back().has("specificationId"));
+    EXPECT_EQ(openings(KeynoteChangesDialog::DialogId), 0u);
+    EXPECT_EQ(db()->begin(), db()->end());
+}
+
 TEST_F(LinkSourceTest, ResizingMovesTheButtonsAndGrowsTheProjectsAndTheSearch) {
     standin::DialogAction resize{Kind::Resize};
     resize.x = 100;
