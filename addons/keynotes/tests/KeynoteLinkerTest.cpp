@@ -143,6 +143,22 @@ TEST_F(KeynoteLinkerTest, TheMenuLinksAFileAsKeynotesOfItsLink) {
     EXPECT_EQ(byId(*db(), 1)->getSpecificationId().getGuid(), link);
 }
 
+TEST_F(KeynoteLinkerTest, APurgedKeynoteThatALinkBringsBackIsFlaggedBack) {
+    DeletedDatabase* deleted = findProjectDeletedRecords();
+    ASSERT_NE(deleted, nullptr);
+    deleted->notePurged(KeynoteDatabase::kPackageCode, guidOf(1));
+    const auto flagged = [&] {
+        const auto entries = deleted->getDeletedRecords(KeynoteDatabase::kPackageCode);
+        for (const auto& entry : *entries)
+            if (entry.first == guidOf(1))
+                return entry.second && entry.second->isCut();
+        return false;
+    };
+    ASSERT_FALSE(flagged());
+    ASSERT_TRUE(linkFromMenu(writeTable("notes.csv", {{1, "A", "Walls", ""}})));
+    EXPECT_TRUE(flagged());
+}
+
 TEST_F(KeynoteLinkerTest, ACancelledReviewOrFileDialogKeepsTheProjectAsItWas) {
     const std::string path = writeTable("notes.csv", {{1, "A", "Walls", ""}});
     EXPECT_TRUE(linkFromMenu(path, false));
