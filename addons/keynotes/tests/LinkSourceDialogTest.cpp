@@ -40,6 +40,9 @@ protected:
                 closed.push_back(r);
                 if (r.resourceId == LinkSourceDialog::DialogId)
                     shownAtClose = shown(r.panelId, kProjects);
+                if (!picture.empty())
+                    EXPECT_TRUE(dialogs().snapshot(
+                        r.panelId, snapshotFile(picture + "-" + std::to_string(r.resourceId) + ".png")));
             }
         };
     }
@@ -97,6 +100,7 @@ protected:
 
     std::vector<standin::DialogRecord> opened, closed;
     std::vector<ShownItem> shownAtClose;
+    std::string picture; // when set, each dialog's snapshot as it closes, named by its resource
 };
 
 class LinkSourceWithoutPeer : public LinkSourceTest {
@@ -117,7 +121,9 @@ TEST_F(LinkSourceTest, AMasterspecProjectIsLinkedAfterTheNoticeShownOnce) {
         standin::DialogScript{MasterspecNoticeDialog::DialogId, {}, {{Kind::Click, kMoreInfo}, {Kind::Ok}}});
     dialogs().script(standin::DialogScript{KeynoteChangesDialog::DialogId, {}, {{Kind::Ok}}});
     const std::size_t files = linkedFiles()->size();
+    picture = "link-source";
     link({{Kind::ChooseRadio, kMasterspec}, select(ids.at("Harbour School (Architectural)")), {Kind::Ok}});
+    picture.clear();
 
     // The list was asked for once (size, then data) without a specification, then the one chosen.
     const auto& calls = masterspecpeer::calls();
