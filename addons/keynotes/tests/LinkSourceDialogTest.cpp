@@ -5,6 +5,7 @@
 
 #include "MasterDataPeer.h"
 #include "data/KeynoteEvents.h"
+#include "exchange/ImportActionDialog.h"
 #include "exchange/KeynoteChangesDialog.h"
 #include "exchange/LinkSourceDialog.h"
 
@@ -130,6 +131,8 @@ TEST_F(LinkSourceTest, AMasterspecProjectIsLinkedAfterTheNoticeShownOnce) {
     ASSERT_GE(calls.size(), 4u);
     EXPECT_FALSE(calls[0].has("specificationId"));
     EXPECT_EQ(calls[0].parameter("getSize"), "1");
+    EXPECT_EQ(calls[0].parameter("command_id"), "1297303379");
+    EXPECT_EQ(calls[0].parameter("command_version"), "0");
     EXPECT_EQ(calls[1].parameter("getSize"), "0");
     EXPECT_EQ(calls[2].parameter("specificationId"), kGS1);
 
@@ -161,6 +164,8 @@ TEST_F(LinkSourceTest, AMasterspecProjectIsLinkedAfterTheNoticeShownOnce) {
     }
     EXPECT_EQ(linkedFiles()->size(), files);
     EXPECT_EQ(openings(KeynoteChangesDialog::DialogId), 1u);
+    // A project without Masterspec keynotes is not asked whether the import replaces one.
+    EXPECT_EQ(openings(ImportActionDialog::DialogId), 0u);
     // The review has no Import buttons.
     const standin::DialogRecord* review = lastClosed(KeynoteChangesDialog::DialogId);
     ASSERT_NE(review, nullptr);
