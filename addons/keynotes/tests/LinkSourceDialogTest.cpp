@@ -41,9 +41,10 @@ protected:
                 closed.push_back(r);
                 if (r.resourceId == LinkSourceDialog::DialogId)
                     shownAtClose = shown(r.panelId, kProjects);
-                if (!picture.empty())
+                if (!picture.empty()) {
                     EXPECT_TRUE(dialogs().snapshot(
                         r.panelId, snapshotFile(picture + "-" + std::to_string(r.resourceId) + ".png")));
+                }
             }
         };
     }
