@@ -246,13 +246,15 @@ LinkUpdater::LinkUpdater(DataFile* opened, KeynoteDatabase* database, ExternalFi
 LinkUpdater::~LinkUpdater() = default;
 
 DataFile* LinkUpdater::chooseFile() {
+    const auto record = linkedFiles_ ? linkedFiles_->findRecord(updated_, false) : nullptr;
+    if (record)
+        setFormat(int(record->getType()));
+    // The file to locate is looked for under the type it had.
     if (!opened_)
         return askForFile(updated_);
-    const auto record = linkedFiles_ ? linkedFiles_->findRecord(updated_, false) : nullptr;
     if (!record)
         return nullptr;
     copyLinkValues(link_, *record);
-    setFormat(int(record->getType()));
     return opened_.release();
 }
 

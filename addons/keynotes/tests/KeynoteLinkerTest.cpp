@@ -305,6 +305,8 @@ TEST_F(KeynoteLinkerTest, AMissingFileIsLocatedSkippedOrEndsTheUpdate) {
             dialogs().script(standin::DialogScript{CSVImportDialog::DialogId, {}, {{Kind::Ok}}});
         EXPECT_EQ(update(1, keynotes, files), 1);
         EXPECT_TRUE(dialogs().scriptTaken(csvDialog));
+        // The open dialog offered the link's type first.
+        EXPECT_EQ(standin::environmentAreas().fileDialogs.requests().back().selectedFilter, 1);
         EXPECT_EQ(str(files.findRecord(links[1].first, false)->getRecordName()), located);
         EXPECT_EQ(str(byId(keynotes, movedId)->getTitle()), "Changed");
         EXPECT_EQ(byId(keynotes, movedId)->getSpecificationId().getGuid(), links[1].first);
