@@ -386,13 +386,19 @@ bool FileImporter::readFile(DataFile& file, KeynoteDatabase& target) {
     } else {
         return false;
     }
+    assignSource(target, DatabaseSource::defaultSource, TaggedIndex());
+    return true;
+}
+
+void FileImporter::assignSource(KeynoteDatabase& target, DatabaseSource source, const TaggedIndex& specification) {
     for (auto& entry : target) {
         if (!entry.second)
             continue;
-        entry.second->setSpecificationId(TaggedIndex());
-        entry.second->setSource(DatabaseSource::defaultSource);
+        const kestrova::DateTime edited = entry.second->getEditTime();
+        entry.second->setSpecificationId(specification);
+        entry.second->setSource(source);
+        entry.second->setEditTime(edited);
     }
-    return true;
 }
 
 bool FileImporter::askImportSettings(DataFile& file, CSVImportSettings& settings) {

@@ -105,6 +105,10 @@ public:
     void setFormat(int format) { format_ = format; }
 
 protected:
+    // Makes every keynote of the target one of the source and specification, keeping its edit time: the
+    // keynotes are the file's, not edited here.
+    static void assignSource(KeynoteDatabase& target, DatabaseSource source, const TaggedIndex& specification);
+
     KeynoteDatabase* database_;
     int format_ = DatabaseFile;
 };
