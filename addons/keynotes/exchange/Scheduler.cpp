@@ -87,8 +87,9 @@ Cube extentOf(Layout& layout) {
 
 // The rows [first, last) written into the schedule and the schedule into the layout, its part's script
 // run on it. The layout object may be gone after the write: the script runs in the schedule's home.
-void writePage(Schedule& s, Layout& layout, const KeynoteList& keys, std::size_t first, std::size_t last) {
-    s.writeRows(keys, first, last);
+void writePage(Schedule& s, Layout& layout, const KeynoteList& keys, std::size_t first, std::size_t last,
+               ScheduleRowSource* rows) {
+    s.writeRows(keys, first, last, rows);
     layout.storeElement(s);
     s.setUpdateSettings();
     if (Drawing* home = s.getLink().getDrawing())
@@ -262,10 +263,10 @@ void createLayoutSchedule(Layout& layout, const KeynoteList& keys, const Schedul
 }
 
 bool fitsOnPage(Schedule& s, Layout& layout, const KeynoteList& keys, std::size_t first, std::size_t last,
-                const Cube& box) {
+                const Cube& box, ScheduleRowSource* rows) {
     s.setSplit(true);
     s.fitToBox(box);
-    writePage(s, layout, keys, first, last);
+    writePage(s, layout, keys, first, last, rows);
     const std::unique_ptr<Cube> bounds(s.getBounds(true));
     if (!bounds)
         return false;
@@ -281,6 +282,12 @@ std::size_t layOutSchedule(Schedule& schedule, ScheduleAttachment& attachment, L
         return 0;
     const Guid firstGuid = first.getGuid();
     const DrawingLink firstLink = first.getLink();
+    // Nothing changes the keynotes while the pages are laid out, so every probe and page shares one
+    // tree and one casing of each text.
+    std::optional<ScheduleRowSource> rows;
+    if (KeynoteDatabase* database = findProjectKeynotes())
+        rows.emplace(*database);
+    ScheduleRowSource* source = rows ? &*rows : nullptr;
     std::vector<DrawingLink> linked = attachment.linkedLayouts;
     std::size_t at = 0;
     Cube box = extentOf(first);
@@ -354,7 +361,7 @@ std::size_t layOutSchedule(Schedule& schedule, ScheduleAttachment& attachment, L
                 while (m > 0) {
                     const std::size_t h = m / 2;
                     Layout* layout = p->getLayout(current);
-                    if (layout && fitsOnPage(*s, *layout, keys, a, f + h + 1, box)) {
+                    if (layout && fitsOnPage(*s, *layout, keys, a, f + h + 1, box, source)) {
                         f += h + 1;
                         m -= h + 1;
                     } else {
@@ -367,7 +374,7 @@ std::size_t layOutSchedule(Schedule& schedule, ScheduleAttachment& attachment, L
                 s->fitToBox(box);
             }
             if (Layout* layout = p->getLayout(current))
-                writePage(*s, *layout, keys, a, f);
+                writePage(*s, *layout, keys, a, f, source);
             a = f;
         }
         s = continuation.get();

@@ -68,9 +68,9 @@ void createLayoutSchedule(kestrova::Layout& layout, const KeynoteList& keys, con
 std::size_t layOutSchedule(Schedule& schedule, ScheduleAttachment& attachment, kestrova::Layout& first,
                            const KeynoteList& keys, LayoutPool& pool);
 // Whether the schedule with the keys [first, last) written, fitted to the box (layout millimetres) and
-// laid out by its part on the layout is no wider than the box.
+// laid out by its part on the layout is no wider than the box. The rows come from rows when given.
 bool fitsOnPage(Schedule& schedule, kestrova::Layout& layout, const KeynoteList& keys, std::size_t first,
-                std::size_t last, const kestrova::Cube& box);
+                std::size_t last, const kestrova::Cube& box, ScheduleRowSource* rows = nullptr);
 // Adds the chosen keys to the schedule's custom keys and lays it out again.
 void addKeysToSchedule(kestrova::Layout& layout, const KeynoteList& chosen, Schedule& schedule, LayoutPool& pool,
                        kestrova::EditManager& editManager);
