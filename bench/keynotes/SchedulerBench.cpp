@@ -6,7 +6,7 @@
 // - LayOutSchedule/<side>/<N>: every keynote of the database, in keynote order, placed from "Sheet" on.
 //   Ours: layOutSchedule with a fresh layout pool made beforehand (ceil(N / 16) layouts), the page
 //   search, the pool's layouts taken and the first schedule's attachment included. The peer makes the
-//   same page search over the same layouts, made beforehand, with every keynote's row (Guid, key, cased
+//   same page search (findPageEnd) over the same layouts, made beforehand, with every keynote's row (Guid, key, cased
 //   title and description in their pieces, reference, level and leaf flag) and its ancestors known
 //   beforehand: for each probe and page the element write with the same parameter arrays, 'RPAS' and the
 //   bounds read. Both run inside one host callback, as a menu command does.
@@ -382,21 +382,15 @@ struct Bench {
             state->ResumeTiming();
         send(first, pages[0], false, kPaperWidth);
         Schedule* s = &first;
-        std::size_t a = 0, page = 0;
+        std::size_t a = 0, page = 0, guess = kPageKeys;
         for (const std::size_t count = keys.size(); a < count; ++page) {
-            std::size_t m = count - a, f = a;
-            while (m > 0) {
-                const std::size_t h = m / 2;
-                fillArrays(s->getParameters(), a, f + h + 1);
-                if (send(*s, pages.at(page), true, kPaperWidth)) {
-                    f += h + 1;
-                    m -= h + 1;
-                } else {
-                    m = h;
-                }
-            }
+            std::size_t f = findPageEnd(a, count, guess, [&](std::size_t end) {
+                fillArrays(s->getParameters(), a, end);
+                return send(*s, pages.at(page), true, kPaperWidth);
+            });
             if (f == a)
                 f = a + std::min(count - a, kPageKeys);
+            guess = f - a;
             fillArrays(s->getParameters(), a, f);
             send(*s, pages[page], false, kPaperWidth);
             a = f;

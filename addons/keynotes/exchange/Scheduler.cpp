@@ -275,6 +275,22 @@ bool fitsOnPage(Schedule& s, Layout& layout, const KeynoteList& keys, std::size_
     return bounds->getWidth() * 1000.0 <= page.getWidth() + 1e-5;
 }
 
+std::size_t findPageEnd(std::size_t first, std::size_t count, std::size_t guess,
+                        const std::function<bool(std::size_t)>& fits) {
+    std::size_t fit = first, fail = count + 1; // the longest end known to fit, the shortest known not to
+    while (fit + 1 < fail) {
+        std::size_t end;
+        if (fail <= count)
+            end = fit + (fail - fit) / 2;
+        else if (fit == first)
+            end = std::min(count, first + std::max<std::size_t>(guess, 1));
+        else
+            end = std::min(count, first + 2 * (fit - first));
+        (fits(end) ? fit : fail) = end;
+    }
+    return fit;
+}
+
 std::size_t layOutSchedule(Schedule& schedule, ScheduleAttachment& attachment, Layout& first, const KeynoteList& keys,
                            LayoutPool& pool) {
     Project* p = project();
@@ -315,6 +331,7 @@ std::size_t layOutSchedule(Schedule& schedule, ScheduleAttachment& attachment, L
     Guid previous;
     std::size_t a = 0;
     const std::size_t count = keys.size();
+    std::size_t guess = kPageKeys; // the first probe's keys: then the previous page's
     for (int k = 0;; ++k) {
         if (a >= count && at >= linked.size()) {
             finishFirst();
@@ -356,20 +373,13 @@ std::size_t layOutSchedule(Schedule& schedule, ScheduleAttachment& attachment, L
         if (a < count) {
             std::size_t f = count;
             if (attachment.isFirstPage) {
-                std::size_t m = count - a;
-                f = a;
-                while (m > 0) {
-                    const std::size_t h = m / 2;
+                f = findPageEnd(a, count, guess, [&](std::size_t end) {
                     Layout* layout = p->getLayout(current);
-                    if (layout && fitsOnPage(*s, *layout, keys, a, f + h + 1, box, source)) {
-                        f += h + 1;
-                        m -= h + 1;
-                    } else {
-                        m = h;
-                    }
-                }
+                    return layout && fitsOnPage(*s, *layout, keys, a, end, box, source);
+                });
                 if (f == a)
                     f = a + std::min(count - a, kPageKeys);
+                guess = f - a;
                 s->setLastPage(f == count);
                 s->fitToBox(box);
             }

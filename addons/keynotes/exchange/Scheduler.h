@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <memory>
 
 namespace kestrova {
@@ -71,6 +72,12 @@ std::size_t layOutSchedule(Schedule& schedule, ScheduleAttachment& attachment, k
 // laid out by its part on the layout is no wider than the box. The rows come from rows when given.
 bool fitsOnPage(Schedule& schedule, kestrova::Layout& layout, const KeynoteList& keys, std::size_t first,
                 std::size_t last, const kestrova::Cube& box, ScheduleRowSource* rows = nullptr);
+// The end of the longest run of keys from first (ending at most at count) for which fits(end) holds, first
+// when none does. A longer run is never narrower, so the runs probed start at guess keys and double while
+// they fit, then the gap between the longest that fitted and the shortest that did not is halved: a page
+// takes a few probes near its own size however many keys are left.
+std::size_t findPageEnd(std::size_t first, std::size_t count, std::size_t guess,
+                        const std::function<bool(std::size_t)>& fits);
 // Adds the chosen keys to the schedule's custom keys and lays it out again.
 void addKeysToSchedule(kestrova::Layout& layout, const KeynoteList& chosen, Schedule& schedule, LayoutPool& pool,
                        kestrova::EditManager& editManager);
