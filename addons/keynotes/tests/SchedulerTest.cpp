@@ -216,6 +216,21 @@ TEST_F(SchedulerTest, ADryPoolLinksThePagesPlacedAndSaysWhatWasLeftOut) {
     EXPECT_NE(host_->alerts().back().largeText.find("4 keynotes were left out"), std::string::npos);
 }
 
+TEST_F(SchedulerTest, OnlyTheFirstScheduleOfALayoutIsUpdated) {
+    create(10, false);
+    const hostapi::Guid first = schedulesOn(kSheetA).at(0);
+    // A second schedule on the layout, a copy of the first with its 40 rows.
+    hostapi::ElementRecord r = *elements().stored(first);
+    r.header.guid = {};
+    const hostapi::Guid second = elements().addElement(r);
+    *elements().parameters(second) = *elements().parameters(first);
+    for (int n = 21; n <= 40; ++n)
+        db()->removeRecord(key(n));
+    update(5);
+    EXPECT_EQ(column0(*parameter(first, "noteKey")), joined({names("A", 1, 9), names("B", 1, 9)}));
+    EXPECT_EQ(column0(*parameter(second, "noteKey")).size(), 40u);
+}
+
 // The page search against runs that fit up to a width: it must find the longest whatever the guess, and
 // probe only runs from first to count.
 TEST(PageEndTest, TheLongestRunThatFitsWhateverTheGuess) {
