@@ -73,6 +73,9 @@ Actions:
                                              file's "id"; [] deselects all)
   {"select": {"relatedTo": "W-001"}}         selects the elements the host relates to that element
                                              (none: the action fails)
+  {"select": {"in": {"kind": "layout", "name": "L1"}}}
+                                             selects every element of that database, such as one the
+                                             run itself made (none: the action fails)
   {"current": {"kind": "layout", "name": "L1"}}
                                              the user switches to that database's window, which
                                              becomes current ("floorPlan" and "model3D" take no name)

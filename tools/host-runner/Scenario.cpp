@@ -44,6 +44,13 @@ const standin::DatabaseEntry* findDatabase(const standin::DatabaseRegistry& view
     return nullptr;
 }
 
+// Whether the element lies in the database: any storey of the floor plan, else the database itself.
+bool inDatabase(const hostapi::ElementHeader& h, const standin::DatabaseEntry& entry) {
+    const auto planKind = [](std::int32_t kind) { return standin::DatabaseRegistry::isPlanKind(kind) ? 1 : kind; };
+    return planKind(h.homeDatabase.kind) == planKind(entry.info.kind) &&
+           (planKind(entry.info.kind) == 1 || h.homeDatabase.databaseGuid == entry.info.databaseGuid);
+}
+
 // The first element of the project whose id is the text; null when none has it.
 const hostapi::Guid* findElement(const standin::ElementStore& elements, const std::string& id) {
     for (const auto& [guid, stored] : elements.elements)
@@ -123,7 +130,13 @@ Action parseAction(const Json& item, const std::string& origin, const std::strin
         a.dialog = parseDialogScript(value, origin, at);
     } else if (key == "select") {
         a.kind = Action::Kind::Select;
-        if (value.is_object()) {
+        if (value.is_object() && value.contains("in")) {
+            Fields(value, origin, at).allow({"in"});
+            const Fields database = Fields(value, origin, at).object("in");
+            database.allow({"kind", "name"});
+            parseDatabase(database, a);
+            a.inDatabase = true;
+        } else if (value.is_object()) {
             const Fields related(value, origin, at);
             related.allow({"relatedTo"});
             a.related = true;
@@ -137,7 +150,8 @@ Action parseAction(const Json& item, const std::string& origin, const std::strin
                 a.names.push_back(value[i].get<std::string>());
             }
         } else {
-            refuse(origin, at, "a list of element ids, or {\"relatedTo\": id}, not " + shortText(value));
+            refuse(origin, at,
+                   "a list of element ids, {\"relatedTo\": id} or {\"in\": database}, not " + shortText(value));
         }
     } else if (key == "current") {
         a.kind = Action::Kind::Current;
@@ -269,6 +283,9 @@ std::string Action::describe() const {
     case Kind::Select: {
         if (related)
             return "select the elements related to " + quoted(text);
+        if (inDatabase)
+            return std::string("select the elements of ") + databaseKindName(databaseKind) +
+                   (text.empty() ? "" : " " + quoted(text));
         std::string listed;
         for (const std::string& name : names)
             listed += (listed.empty() ? " " : ", ") + quoted(name);
@@ -295,6 +312,13 @@ void checkScenarioNames(const Scenario& scenario, const standin::ProjectModel& p
     for (const Action& a : scenario.actions) {
         switch (a.kind) {
         case Action::Kind::Select:
+            if (a.inDatabase) {
+                if (!findDatabase(project.views, a))
+                    refuse(scenario.origin, childPath(a.path, "select"),
+                           std::string("the project has no ") + databaseKindName(a.databaseKind) + " " +
+                               quoted(a.text));
+                break;
+            }
             for (const std::string& id : a.related ? std::vector<std::string>{a.text} : a.names)
                 if (!findElement(project.elements, id))
                     refuse(scenario.origin, childPath(a.path, "select"),
@@ -502,6 +526,13 @@ std::string ScenarioPlayer::select(const Action& a) {
             standin::elementRoles().related(standin::elementAreas().elements, *from, chosen);
         if (chosen.empty())
             return "the host relates no element to " + quoted(a.text);
+    } else if (a.inDatabase) {
+        const standin::DatabaseEntry* entry = findDatabase(host_.model().project.views, a);
+        for (const auto& [guid, stored] : elements.elements)
+            if (entry && inDatabase(stored.record.header, *entry))
+                chosen.push_back(guid);
+        if (chosen.empty())
+            return "the database holds no element";
     } else {
         for (const std::string& id : a.names) {
             const hostapi::Guid* guid = findElement(elements, id);
@@ -523,12 +554,10 @@ void ScenarioPlayer::printElements(const Action& a) {
     const standin::DatabaseEntry* entry = findDatabase(host_.model().project.views, a);
     if (!entry)
         return;
-    const auto planKind = [](std::int32_t kind) { return standin::DatabaseRegistry::isPlanKind(kind) ? 1 : kind; };
     bool any = false;
     for (const auto& [guid, stored] : host_.model().project.elements.elements) {
         const hostapi::ElementHeader& h = stored.record.header;
-        if (planKind(h.homeDatabase.kind) != planKind(entry->info.kind) ||
-            (planKind(entry->info.kind) != 1 && h.homeDatabase.databaseGuid != entry->info.databaseGuid))
+        if (!inDatabase(h, *entry))
             continue;
         any = true;
         const std::string& id = stored.record.idText;

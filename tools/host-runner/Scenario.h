@@ -39,9 +39,10 @@ struct Action {
     std::int32_t code = 0;
     std::int32_t param = 0;
     standin::DialogScript dialog;
-    std::vector<std::string> names; // select: the elements' ids; showElements: the parameters shown
-    bool related = false;           // select: the elements the host relates to the element `text` names
-    std::int32_t databaseKind = 0;  // current, showElements: the database, with its name in `text`
+    std::vector<std::string> names;    // select: the elements' ids; showElements: the parameters shown
+    bool related = false;              // select: the elements the host relates to the element `text` names
+    bool inDatabase = false;           // select: every element of the database databaseKind and `text` name
+    std::int32_t databaseKind = 0;     // current, showElements, select in: the database, its name in `text`
     std::vector<std::string> elements; // "drag", "rotate", "delete": the elements by their ID texts
     double x = 0.0, y = 0.0;           // "drag": the displacement; "rotate": the centre
     double angle = 0.0;                // "rotate": radians, counter-clockwise

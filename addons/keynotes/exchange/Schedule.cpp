@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 using namespace kestrova;
 
@@ -85,6 +86,33 @@ bool setInteger(ParameterList& parameters, const char* name, int value) {
 
 } // namespace
 
+// ScheduleRowSource
+
+ScheduleRowSource::ScheduleRowSource(KeynoteDatabase& database) : database_(database) {}
+
+ScheduleRowSource::~ScheduleRowSource() = default;
+
+const ScheduleRowSource::Row& ScheduleRowSource::rowOf(const TaggedIndex& key, const Keynote& record) {
+    const auto [it, made] = rows_.try_emplace(&record);
+    Row& row = it->second;
+    if (made) {
+        if (!tree_) {
+            tree_ = std::make_unique<KeynoteTree>();
+            tree_->build(database_, DatabaseSource::defaultSource, true);
+        }
+        row.title = record.getCasedTitle();
+        row.description = record.getCasedDescription();
+        CategoryPath path;
+        row.level = static_cast<short>(database_.getCategoryPath(key, path) ? path.size() + 1 : 1);
+        // A key outside the tree counts as no leaf.
+        const long vertex = tree_->findVertex(key);
+        row.leaf = vertex >= 0 && !tree_->hasChildren(vertex);
+    }
+    return row;
+}
+
+// Schedule
+
 Schedule::Schedule() : Object(kPartName, nullptr) {}
 
 Schedule::Schedule(const hostapi::ElementRecord& record, const kestrova::ElementLink& link) : Object(record, link) {}
@@ -106,10 +134,15 @@ kestrova::Element* Schedule::create(const hostapi::ElementRecord& record, const 
     return schedule.release();
 }
 
-bool Schedule::writeRows(const KeynoteList& keys, std::size_t first, std::size_t last) {
-    KeynoteDatabase* database = findProjectKeynotes();
-    if (!database)
-        return false;
+bool Schedule::writeRows(const KeynoteList& keys, std::size_t first, std::size_t last, ScheduleRowSource* source) {
+    std::optional<ScheduleRowSource> own;
+    if (!source) {
+        KeynoteDatabase* database = findProjectKeynotes();
+        if (!database)
+            return false;
+        source = &own.emplace(*database);
+    }
+    KeynoteDatabase* database = &source->getDatabase();
     NoteParameters notes(getParameters());
     if (!notes.complete())
         return false;
@@ -123,25 +156,19 @@ bool Schedule::writeRows(const KeynoteList& keys, std::size_t first, std::size_t
     if (!records || records->empty())
         return false;
 
-    KeynoteTree tree;
-    tree.build(*database, DatabaseSource::defaultSource, true);
     clearRows();
-
     std::uint64_t row = 0;
     for (const auto& [position, record] : *records) {
         if (record && !record->isCut()) {
             const TaggedIndex& key = listed[position];
+            const ScheduleRowSource::Row& made = source->rowOf(key, *record);
             putCell(*notes.guids, key.getGuid().toString(), row, 0);
             putCell(*notes.keys, record->getRecordName(), row, 0);
-            writeTextColumns(record->getCasedTitle(), *notes.titles, unsigned(row));
-            writeTextColumns(record->getCasedDescription(), *notes.descriptions, unsigned(row));
+            writeTextColumns(made.title, *notes.titles, unsigned(row));
+            writeTextColumns(made.description, *notes.descriptions, unsigned(row));
             putCell(*notes.references, record->getReference(), row, 0);
-            CategoryPath path;
-            const std::size_t level = database->getCategoryPath(key, path) ? path.size() + 1 : 1;
-            putCell(*notes.levels, static_cast<short>(level), row, 0);
-            // A key outside the tree counts as no leaf.
-            const long vertex = tree.findVertex(key);
-            putCell(*notes.leaves, vertex >= 0 && !tree.hasChildren(vertex), row, 0);
+            putCell(*notes.levels, made.level, row, 0);
+            putCell(*notes.leaves, made.leaf, row, 0);
         }
         ++row;
     }

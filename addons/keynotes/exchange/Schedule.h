@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <unordered_map>
 
 namespace kestrova {
 class Cube;
@@ -13,7 +15,37 @@ class Cube;
 
 namespace keynotes {
 
+class Keynote;
+class KeynoteDatabase;
 class KeynoteList;
+class KeynoteTree;
+class TaggedIndex;
+
+// What a schedule's rows are made of, worked out once for all the pages of one layout: the tree of the
+// whole keynote database and, per keynote, its cased texts, level and leaf flag. It holds only while the
+// database is not changed.
+class ScheduleRowSource {
+public:
+    struct Row {
+        kestrova::String title, description; // cased
+        short level = 1;
+        bool leaf = false;
+    };
+
+    explicit ScheduleRowSource(KeynoteDatabase& database);
+    ~ScheduleRowSource();
+    ScheduleRowSource(const ScheduleRowSource&) = delete;
+    ScheduleRowSource& operator=(const ScheduleRowSource&) = delete;
+
+    KeynoteDatabase& getDatabase() const { return database_; }
+    // The row of the key's record, made on first use.
+    const Row& rowOf(const TaggedIndex& key, const Keynote& record);
+
+private:
+    KeynoteDatabase& database_;
+    std::unique_ptr<KeynoteTree> tree_;
+    std::unordered_map<const Keynote*, Row> rows_;
+};
 
 class Schedule : public kestrova::Object {
 public:
@@ -41,8 +73,9 @@ public:
     // keynote order: Guid, key, cased title and description in pieces, reference, level (1 at the top)
     // and leaf flag. An entry without a record, or with a cut one, writes nothing but keeps its row, so
     // it shows as an empty row between written ones. False, with nothing written, without the project's
-    // keynote database, a note parameter of its kind, or any record.
-    bool writeRows(const KeynoteList& keys, std::size_t first, std::size_t last);
+    // keynote database, a note parameter of its kind, or any record. The rows come from source when
+    // given (its database then stands for the project's), else from one made for this call.
+    bool writeRows(const KeynoteList& keys, std::size_t first, std::size_t last, ScheduleRowSource* source = nullptr);
     // The note arrays back to one row of empty texts (the category arrays two columns of them).
     void clearRows();
     // The single Boolean parameters; a missing one is skipped.

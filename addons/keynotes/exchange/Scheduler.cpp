@@ -87,8 +87,9 @@ Cube extentOf(Layout& layout) {
 
 // The rows [first, last) written into the schedule and the schedule into the layout, its part's script
 // run on it. The layout object may be gone after the write: the script runs in the schedule's home.
-void writePage(Schedule& s, Layout& layout, const KeynoteList& keys, std::size_t first, std::size_t last) {
-    s.writeRows(keys, first, last);
+void writePage(Schedule& s, Layout& layout, const KeynoteList& keys, std::size_t first, std::size_t last,
+               ScheduleRowSource* rows) {
+    s.writeRows(keys, first, last, rows);
     layout.storeElement(s);
     s.setUpdateSettings();
     if (Drawing* home = s.getLink().getDrawing())
@@ -262,16 +263,32 @@ void createLayoutSchedule(Layout& layout, const KeynoteList& keys, const Schedul
 }
 
 bool fitsOnPage(Schedule& s, Layout& layout, const KeynoteList& keys, std::size_t first, std::size_t last,
-                const Cube& box) {
+                const Cube& box, ScheduleRowSource* rows) {
     s.setSplit(true);
     s.fitToBox(box);
-    writePage(s, layout, keys, first, last);
+    writePage(s, layout, keys, first, last, rows);
     const std::unique_ptr<Cube> bounds(s.getBounds(true));
     if (!bounds)
         return false;
     Cube page = box;
     page.normalise();
     return bounds->getWidth() * 1000.0 <= page.getWidth() + 1e-5;
+}
+
+std::size_t findPageEnd(std::size_t first, std::size_t count, std::size_t guess,
+                        const std::function<bool(std::size_t)>& fits) {
+    std::size_t fit = first, fail = count + 1; // the longest end known to fit, the shortest known not to
+    while (fit + 1 < fail) {
+        std::size_t end;
+        if (fail <= count)
+            end = fit + (fail - fit) / 2;
+        else if (fit == first)
+            end = std::min(count, first + std::max<std::size_t>(guess, 1));
+        else
+            end = std::min(count, first + 2 * (fit - first));
+        (fits(end) ? fit : fail) = end;
+    }
+    return fit;
 }
 
 std::size_t layOutSchedule(Schedule& schedule, ScheduleAttachment& attachment, Layout& first, const KeynoteList& keys,
@@ -281,6 +298,12 @@ std::size_t layOutSchedule(Schedule& schedule, ScheduleAttachment& attachment, L
         return 0;
     const Guid firstGuid = first.getGuid();
     const DrawingLink firstLink = first.getLink();
+    // Nothing changes the keynotes while the pages are laid out, so every probe and page shares one
+    // tree and one casing of each text.
+    std::optional<ScheduleRowSource> rows;
+    if (KeynoteDatabase* database = findProjectKeynotes())
+        rows.emplace(*database);
+    ScheduleRowSource* source = rows ? &*rows : nullptr;
     std::vector<DrawingLink> linked = attachment.linkedLayouts;
     std::size_t at = 0;
     Cube box = extentOf(first);
@@ -308,6 +331,7 @@ std::size_t layOutSchedule(Schedule& schedule, ScheduleAttachment& attachment, L
     Guid previous;
     std::size_t a = 0;
     const std::size_t count = keys.size();
+    std::size_t guess = kPageKeys; // the first probe's keys: then the previous page's
     for (int k = 0;; ++k) {
         if (a >= count && at >= linked.size()) {
             finishFirst();
@@ -349,25 +373,18 @@ std::size_t layOutSchedule(Schedule& schedule, ScheduleAttachment& attachment, L
         if (a < count) {
             std::size_t f = count;
             if (attachment.isFirstPage) {
-                std::size_t m = count - a;
-                f = a;
-                while (m > 0) {
-                    const std::size_t h = m / 2;
+                f = findPageEnd(a, count, guess, [&](std::size_t end) {
                     Layout* layout = p->getLayout(current);
-                    if (layout && fitsOnPage(*s, *layout, keys, a, f + h + 1, box)) {
-                        f += h + 1;
-                        m -= h + 1;
-                    } else {
-                        m = h;
-                    }
-                }
+                    return layout && fitsOnPage(*s, *layout, keys, a, end, box, source);
+                });
                 if (f == a)
                     f = a + std::min(count - a, kPageKeys);
+                guess = f - a;
                 s->setLastPage(f == count);
                 s->fitToBox(box);
             }
             if (Layout* layout = p->getLayout(current))
-                writePage(*s, *layout, keys, a, f);
+                writePage(*s, *layout, keys, a, f, source);
             a = f;
         }
         s = continuation.get();

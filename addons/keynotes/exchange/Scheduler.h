@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <memory>
 
 namespace kestrova {
@@ -68,9 +69,15 @@ void createLayoutSchedule(kestrova::Layout& layout, const KeynoteList& keys, con
 std::size_t layOutSchedule(Schedule& schedule, ScheduleAttachment& attachment, kestrova::Layout& first,
                            const KeynoteList& keys, LayoutPool& pool);
 // Whether the schedule with the keys [first, last) written, fitted to the box (layout millimetres) and
-// laid out by its part on the layout is no wider than the box.
+// laid out by its part on the layout is no wider than the box. The rows come from rows when given.
 bool fitsOnPage(Schedule& schedule, kestrova::Layout& layout, const KeynoteList& keys, std::size_t first,
-                std::size_t last, const kestrova::Cube& box);
+                std::size_t last, const kestrova::Cube& box, ScheduleRowSource* rows = nullptr);
+// The end of the longest run of keys from first (ending at most at count) for which fits(end) holds, first
+// when none does. A longer run is never narrower, so the runs probed start at guess keys and double while
+// they fit, then the gap between the longest that fitted and the shortest that did not is halved: a page
+// takes a few probes near its own size however many keys are left.
+std::size_t findPageEnd(std::size_t first, std::size_t count, std::size_t guess,
+                        const std::function<bool(std::size_t)>& fits);
 // Adds the chosen keys to the schedule's custom keys and lays it out again.
 void addKeysToSchedule(kestrova::Layout& layout, const KeynoteList& chosen, Schedule& schedule, LayoutPool& pool,
                        kestrova::EditManager& editManager);

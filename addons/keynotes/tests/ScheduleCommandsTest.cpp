@@ -199,6 +199,29 @@ TEST_F(ScheduleCommandsTest, TheCreateDialogsControls) {
     EXPECT_NE(item(items, 5).value, 0);
 }
 
+// Cancelling the create dialog keeps the criteria it corrected at opening and the object tool's default
+// that "Default Schedule Settings…" made of the template schedule.
+TEST_F(ScheduleCommandsTest, WhatTheCreateDialogChangedBeforeCancelStays) {
+    create({{Kind::ChooseRadio, 10}});
+    SchedulePrefs* prefs = findSchedulePrefs();
+    ASSERT_NE(prefs, nullptr);
+    prefs->criteria = Schedule::singleLayout;
+    TemplatePrefs* templates = findTemplatePrefs();
+    ASSERT_NE(templates, nullptr);
+    templates->defaultTemplate = std::make_shared<TemplatePrefs::ScheduleTemplate>();
+    templates->defaultTemplate->layerIndex = 5;
+    dialogs().script(standin::DialogScript{ScheduleCreateDialog::ResourceId, {}, {{Kind::Click, 18}, {Kind::Cancel}}});
+    EXPECT_EQ(host_->chooseMenuItem("Create Schedule..."), 0);
+
+    EXPECT_EQ(prefs->criteria, Schedule::allLayouts) << "the schedule on the layout corrected the criteria";
+    hostapi::ElementRecord tool;
+    tool.header.typeID = hostapi::elemtype::Object;
+    ASSERT_EQ(standin::elementRoles().getDefaults(host_->model().project, tool, nullptr, nullptr), 0);
+    EXPECT_EQ(tool.header.layer, 5);
+    EXPECT_EQ(tool.object.libraryPartIndex, schedulePart_);
+    EXPECT_EQ(undoNames().size(), 1u);
+}
+
 TEST_F(ScheduleCommandsTest, ACustomSelectionThatIsCancelledKeepsTheDialogOpen) {
     dialogs().script(standin::DialogScript{
         ScheduleCreateDialog::ResourceId, {}, {{Kind::ChooseRadio, 14}, {Kind::Ok}, {Kind::Cancel}}});

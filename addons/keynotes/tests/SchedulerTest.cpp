@@ -4,6 +4,7 @@
 
 #include "exchange/ScheduleAttachment.h"
 #include "exchange/ScheduleDialogs.h"
+#include "exchange/Scheduler.h"
 
 #include "hostapi/Guid.h"
 
@@ -213,6 +214,45 @@ TEST_F(SchedulerTest, ADryPoolLinksThePagesPlacedAndSaysWhatWasLeftOut) {
     EXPECT_EQ(databaseNames().size(), 2u + 6u);
     ASSERT_EQ(host_->alerts().size(), 2u);
     EXPECT_NE(host_->alerts().back().largeText.find("4 keynotes were left out"), std::string::npos);
+}
+
+TEST_F(SchedulerTest, OnlyTheFirstScheduleOfALayoutIsUpdated) {
+    create(10, false);
+    const hostapi::Guid first = schedulesOn(kSheetA).at(0);
+    // A second schedule on the layout, a copy of the first with its 40 rows.
+    hostapi::ElementRecord r = *elements().stored(first);
+    r.header.guid = {};
+    const hostapi::Guid second = elements().addElement(r);
+    *elements().parameters(second) = *elements().parameters(first);
+    for (int n = 21; n <= 40; ++n)
+        db()->removeRecord(key(n));
+    update(5);
+    EXPECT_EQ(column0(*parameter(first, "noteKey")), joined({names("A", 1, 9), names("B", 1, 9)}));
+    EXPECT_EQ(column0(*parameter(second, "noteKey")).size(), 40u);
+}
+
+// The page search against runs that fit up to a width: it must find the longest whatever the guess, and
+// probe only runs from first to count.
+TEST(PageEndTest, TheLongestRunThatFitsWhateverTheGuess) {
+    struct Case {
+        std::size_t first, count, guess, longestFit; // longestFit: the last end that fits
+        std::size_t expected;
+    };
+    const Case cases[] = {
+        {0, 40, 16, 24, 24},  {0, 40, 16, 16, 16},  {0, 40, 16, 17, 17},  {0, 40, 16, 15, 15},
+        {0, 40, 1, 40, 40},   {0, 40, 0, 7, 7},     {0, 40, 100, 39, 39}, {10, 40, 5, 9, 10},
+        {24, 40, 24, 33, 33}, {24, 40, 24, 60, 40}, {5, 5, 16, 30, 5},    {0, 1000, 60, 997, 997},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::size_t> probed;
+        const std::size_t end = findPageEnd(c.first, c.count, c.guess, [&](std::size_t e) {
+            probed.push_back(e);
+            return e <= c.longestFit;
+        });
+        EXPECT_EQ(end, c.expected) << c.first << " " << c.count << " " << c.guess << " " << c.longestFit;
+        for (const std::size_t e : probed)
+            EXPECT_TRUE(e > c.first && e <= c.count) << e;
+    }
 }
 
 } // namespace

@@ -304,6 +304,10 @@ TEST(Scenario, BadActionsNameTheirPlace) {
         {R"({"actions":[{"select":"W-001"}]})", "s.json: actions[0].select: a list of element ids"},
         {R"({"actions":[{"select":["W-001",""]}]})", "s.json: actions[0].select[1]: an element is named by its id"},
         {R"({"actions":[{"select":{"relatedTo":"W","also":1}}]})", "s.json: actions[0].select.also: unknown key"},
+        {R"({"actions":[{"select":{"in":{"kind":"layout","name":"L"},"relatedTo":"W"}}]})",
+         "s.json: actions[0].select.relatedTo: unknown key"},
+        {R"({"actions":[{"select":{"in":{"kind":"layout"}}}]})",
+         "s.json: actions[0].select.in.name: a layout is named by its \"name\""},
         {R"({"actions":[{"current":{"kind":"sheet","name":"A"}}]})",
          "s.json: actions[0].current.kind: unknown database kind \"sheet\""},
         {R"({"actions":[{"current":{"kind":"layout"}}]})",
@@ -442,6 +446,50 @@ TEST(ScenarioPlay, SelectSwitchAndShowElementsByName) {
         } catch (const runner::InputError& e) {
             EXPECT_EQ(std::string(e.what()), expected);
         }
+    }
+}
+
+// "select" with "in" takes every element of the database, the ones placed during the run included.
+TEST(ScenarioPlay, SelectEveryElementOfADatabase) {
+    standin::Host host;
+    standin::ElementDatabase& db = standin::elementAreas().elements;
+    for (const auto& [guid, name] : {std::pair{hostapi::Guid{0x1A10, 1}, "L1"}, {hostapi::Guid{0x1A10, 2}, "L2"}}) {
+        hostapi::DatabaseInfo sheet;
+        sheet.kind = hostapi::dbkind::Layout;
+        sheet.databaseGuid = guid;
+        standin::setFieldText(sheet.text1, name);
+        host.model().project.views.add(sheet);
+    }
+    hostapi::ElementRecord onPlan;
+    onPlan.header.typeID = hostapi::elemtype::Wall;
+    db.addElement(onPlan);
+    hostapi::ElementRecord onLayout;
+    onLayout.header.typeID = hostapi::elemtype::Object;
+    onLayout.header.homeDatabase = {hostapi::dbkind::Layout, {0x1A10, 1}};
+    const hostapi::Guid first = db.addElement(onLayout), second = db.addElement(onLayout);
+
+    const runner::Scenario scenario = runner::parseScenario(
+        R"({"actions":[{"select":{"in":{"kind":"layout","name":"L1"}}},
+            {"select":{"in":{"kind":"layout","name":"L2"}}}]})",
+        "s.json");
+    EXPECT_NO_THROW(runner::checkScenarioNames(scenario, host.model().project));
+    std::ostringstream out;
+    runner::ScenarioPlayer player(host, out);
+    EXPECT_FALSE(player.play(scenario, nullptr, nullptr));
+    const auto [low, high] = std::minmax(first, second);
+    EXPECT_EQ(out.str(), "> select the elements of layout \"L1\"\n  selected " + hostapi::guidToText(low) +
+                             "\n  selected " + hostapi::guidToText(high) +
+                             "\n> select the elements of layout \"L2\"\n  failed: the database holds no element\n");
+    std::vector<hostapi::Neighbour> selection;
+    db.getSelection(selection);
+    EXPECT_EQ(selection.size(), 2u) << "the failed action left the selection";
+    try {
+        runner::checkScenarioNames(
+            runner::parseScenario(R"({"actions":[{"select":{"in":{"kind":"layout","name":"L3"}}}]})", "s.json"),
+            host.model().project);
+        ADD_FAILURE() << "L3 was taken";
+    } catch (const runner::InputError& e) {
+        EXPECT_EQ(std::string(e.what()), "s.json: actions[0].select: the project has no layout \"L3\"");
     }
 }
 
@@ -883,7 +931,7 @@ TEST_F(RunnerRun, HelpExamplesAreValidActions) {
         EXPECT_NO_THROW(runner::parseScenario("{\"actions\":[" + action + "]}", "help")) << action;
         ++examples;
     }
-    EXPECT_EQ(examples, 16);
+    EXPECT_EQ(examples, 17);
     for (const char* code : {"  0  ", "  1  ", "  2  ", "  3  "})
         EXPECT_NE(r.out.find(code), std::string::npos) << code;
 }
