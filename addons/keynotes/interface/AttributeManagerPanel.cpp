@@ -1,5 +1,6 @@
 #include "interface/AttributeManagerPanel.h"
 
+#include "exchange/FileImporter.h"
 #include "interface/KeynoteManagerDialog.h"
 
 #include "Src/Environment/DataBufferIn.h"
@@ -324,8 +325,8 @@ void AttributeManagerPanel::importFile() {
         return;
     UserDatabaseCollection collection;
     addDatabasesTo(collection, true, {});
-    bool read = false;
-    {
+    bool read = startsWithMarkup(*file);
+    if (read) {
         DataBufferIn in(file.get(), 99);
         read = XMLReader(&in).read(&collection);
     }

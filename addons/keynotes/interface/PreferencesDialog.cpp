@@ -1,6 +1,7 @@
 #include "interface/PreferencesDialog.h"
 
 #include "data/KeynotePrefs.h"
+#include "exchange/FileImporter.h"
 
 #include "Src/Environment/Addon.h"
 #include "Src/Environment/DataBufferIn.h"
@@ -214,8 +215,8 @@ void PreferencesDialog::importFile() {
     if (!file)
         return;
     CaseExceptionList read;
-    bool done = false;
-    {
+    bool done = startsWithMarkup(*file);
+    if (done) {
         DataBufferIn in(file.get(), 99);
         done = XMLReader(&in).read(&read);
     }

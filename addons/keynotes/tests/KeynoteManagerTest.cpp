@@ -10,6 +10,7 @@
 
 #include "Src/Environment/Addon.h"
 #include "interface/InterfacePanel.h"
+#include "model/Project.h"
 #include "presets/DeletedDatabase.h"
 #include "shipping/Package.h"
 
@@ -17,6 +18,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 namespace keynotestest {
 namespace {
@@ -30,6 +32,8 @@ constexpr std::int16_t kDelete = 5, kLink = 6, kImport = 7, kExport = 8, kKey = 
 // The attribute page.
 constexpr std::int16_t kType = 5, kLineMenu = 6, kFillMenu = 7, kFinishMenu = 9, kList = 12, kAttach = 13, kRemove = 14,
                        kAttrImport = 15, kAttrExport = 16;
+// The add-on's module data in the project.
+const std::tuple<std::int32_t, std::int32_t, std::string> kBlockKey{1262834515, 1447449677, ""};
 constexpr std::uint8_t kLineType = 3, kFill = 4, kFinish = 6;
 constexpr std::int16_t kSolid = 1, kConcrete = 3, kBrickCut = 9, kPlaster = 2;
 
@@ -70,6 +74,24 @@ public:
 
 private:
     std::uint32_t command_;
+};
+
+// The attribute page shares its item ids with the keynote page, whose items the stand-in's script finds
+// first; a user action on the attribute page is played from the keynote page's Export… instead: each press
+// of it plays the next queued action on the attribute page directly.
+class AttributePageActions : public Subscriber {
+public:
+    AttributePageActions() { setPriority(200); }
+    void getEventTypes(EventTypeList& types) override { types.emplace_back(kCategory, kind::Export); }
+    bool handleEvent(Event&) override {
+        if (queued.empty())
+            return false;
+        const auto action = queued.front();
+        queued.erase(queued.begin());
+        action(standin::elementAreas().dialogs.lastPanelOf(32529));
+        return true;
+    }
+    std::vector<std::function<void(std::int16_t page)>> queued;
 };
 
 // The package-changed events of the four packages, in the order they come.
@@ -142,6 +164,7 @@ protected:
         all->setRecordCut(plasterRecord, true);
 
         Host::instance().addon->subscribe(&changes_);
+        Host::instance().addon->subscribe(&onAttributes_);
         dialogs().onRecord = [this](const standin::DialogRecord& r) { recorded(r); };
     }
     void TearDown() override {
@@ -150,6 +173,7 @@ protected:
         for (CommandAnswer* answer : answers_)
             Host::instance().addon->unsubscribe(answer);
         Host::instance().addon->unsubscribe(&changes_);
+        Host::instance().addon->unsubscribe(&onAttributes_);
         KeynoteTreeFixture::TearDown();
     }
 
@@ -226,6 +250,22 @@ protected:
         a.text = std::move(text);
         return a;
     }
+    // A click on an item of the attribute page, and a selection in its tree.
+    standin::DialogAction clickOnAttributes(std::int16_t item) {
+        onAttributes_.queued.push_back([item](std::int16_t page) { dialogs().click(page, item); });
+        return act(Kind::Click, kExport);
+    }
+    standin::DialogAction selectOnAttributes(std::vector<std::int32_t> ids) {
+        onAttributes_.queued.push_back([ids](std::int16_t page) {
+            standin::DialogManager::TreeView* tree = dialogs().tree(page, kTree);
+            ASSERT_NE(tree, nullptr);
+            for (auto& [id, item] : tree->items)
+                item.selected = std::find(ids.begin(), ids.end(), id) != ids.end();
+            tree->selectionKnown = false;
+            dialogs().sendMessage(page, hostapi::dgmsg::TreeSelection, kTree, 0);
+        });
+        return act(Kind::Click, kExport);
+    }
     static standin::DialogAction rows(std::vector<std::int32_t> selected) {
         standin::DialogAction a{Kind::SelectRows, kList};
         a.rows = std::move(selected);
@@ -261,6 +301,7 @@ protected:
     TaggedIndex key13;
     Guid brickCutRecord, plasterRecord;
     PackageChanges changes_;
+    AttributePageActions onAttributes_;
     std::vector<std::unique_ptr<CommandAnswer>> owned_;
     std::vector<CommandAnswer*> answers_;
     std::map<std::pair<std::int16_t, std::int16_t>, PageItem> atOpen_, atClose_;
@@ -362,9 +403,10 @@ TEST_F(KeynoteManagerTest, ExportPublishesTheSelectedKeysAndTheWorkingCopy) {
     EXPECT_TRUE(exporter.keys.empty());
 }
 
-// An answer holding a copy of the project's keynotes with "9" and "1.3" added, and one linked file "more.csv".
-std::unique_ptr<KeynoteDatabase::Message> importAnswer(const TaggedIndex& key13) {
-    std::shared_ptr<KeynoteDatabase> keynotes(findProjectKeynotes()->copyFiltered(nullptr));
+// An answer holding a copy of the keynotes with "9" and "1.3" added, and one linked file "more.csv".
+std::unique_ptr<KeynoteDatabase::Message> importAnswer(const TaggedIndex& key13,
+                                                       const KeynoteDatabase* from = findProjectKeynotes()) {
+    std::shared_ptr<KeynoteDatabase> keynotes(from->copyFiltered(nullptr));
     for (const auto& [name, key] : {std::pair<const char*, TaggedIndex>{"9", TaggedIndex(Guid::generate())},
                                     std::pair<const char*, TaggedIndex>{"1.3", key13}}) {
         auto keynote = std::make_shared<Keynote>();
@@ -414,6 +456,237 @@ TEST_F(KeynoteManagerTest, LinkNeedsTheLinkedFiles) {
     ASSERT_NE(taken, nullptr);
     open({act(Kind::Click, kLink), act(Kind::Ok)});
     EXPECT_EQ(linker.calls, 0);
+}
+
+std::vector<std::string> keyNames(const KeynoteList& keys) {
+    std::vector<std::string> out;
+    for (const TaggedIndex& key : keys) {
+        const auto record = findProjectKeynotes()->findRecord(key, false);
+        out.push_back(record ? str(record->getRecordName()) : "?");
+    }
+    return out;
+}
+
+TEST_F(KeynoteManagerTest, TheAttributePageShowsAndEditsTheKeynotesOfTheChosenAttribute) {
+    const auto ids = treeIds(kAttributePage);
+    // At opening: the six types, the line types' menu on "Solid", nothing listed.
+    open({switchTo(kAttributePage), act(Kind::Cancel)});
+    for (std::int16_t menu = kLineMenu; menu <= 11; ++menu)
+        EXPECT_EQ(closed(kAttributePage, menu).visible, menu == kLineMenu) << menu;
+    EXPECT_EQ(closed(kAttributePage, kLineMenu).value, kSolid);
+    EXPECT_EQ(closed(kAttributePage, kFillMenu).value, kBrickCut);
+    EXPECT_EQ(closed(kAttributePage, kFinishMenu).value, kPlaster);
+    EXPECT_TRUE(rows_.at(kAttributePage).empty());
+    EXPECT_FALSE(closed(kAttributePage, kRemove).enabled);
+
+    struct Case {
+        const char* what;
+        std::vector<standin::DialogAction> actions;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"fills", {act(Kind::PickPopUp, kType, 2)}, {"1.1: Brick Wall"}},
+        {"surfaces: the cut record", {act(Kind::PickPopUp, kType, 4)}, {"1.2: Block Wall"}},
+        {"attach to the fill",
+         {act(Kind::PickPopUp, kType, 2), selectOnAttributes({ids.at("1.2: Block Wall")}), clickOnAttributes(kAttach)},
+         {"1.1: Brick Wall", "1.2: Block Wall"}},
+        {"attach to the cut surface",
+         {act(Kind::PickPopUp, kType, 4), selectOnAttributes({ids.at("1.1: Brick Wall")}), clickOnAttributes(kAttach)},
+         {"1.1: Brick Wall", "1.2: Block Wall"}},
+        {"attach nothing", {act(Kind::PickPopUp, kType, 2), clickOnAttributes(kAttach)}, {"1.1: Brick Wall"}},
+        {"remove", {act(Kind::PickPopUp, kType, 2), rows({1}), clickOnAttributes(kRemove)}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<standin::DialogAction> actions = {switchTo(kAttributePage)};
+        actions.insert(actions.end(), c.actions.begin(), c.actions.end());
+        actions.push_back(act(Kind::Cancel));
+        open(actions);
+        EXPECT_EQ(rows_.at(kAttributePage), c.rows);
+        EXPECT_FALSE(closed(kAttributePage, kRemove).enabled);
+    }
+    EXPECT_EQ(notes()->size(), 2u);
+    EXPECT_EQ(keyNames(notes()->findRecord(brickCutRecord, false)->getKeynotes()), (std::vector<std::string>{"1.1"}));
+}
+
+TEST_F(KeynoteManagerTest, AttachStampsOnlyAChangeAndMakesAnUnnamedRecordForANewAttribute) {
+    const auto ids = treeIds(kAttributePage);
+    const auto attach = [&](std::vector<standin::DialogAction> before, const char* keynote) {
+        std::vector<standin::DialogAction> actions = {switchTo(kAttributePage), act(Kind::PickPopUp, kType, 2)};
+        actions.insert(actions.end(), before.begin(), before.end());
+        actions.push_back(selectOnAttributes({ids.at(keynote)}));
+        actions.push_back(clickOnAttributes(kAttach));
+        actions.push_back(act(Kind::Ok));
+        open(actions);
+    };
+    const DateTime first = notes()->findRecord(brickCutRecord, false)->getEditTime();
+    tick();
+    attach({}, "1.2: Block Wall");
+    const auto record = notes()->findRecord(brickCutRecord, false);
+    EXPECT_EQ(keyNames(record->getKeynotes()), (std::vector<std::string>{"1.1", "1.2"}));
+    const DateTime attached = record->getEditTime();
+    EXPECT_NE(attached, first);
+    tick();
+    attach({}, "1.2: Block Wall");
+    EXPECT_EQ(notes()->findRecord(brickCutRecord, false)->getEditTime(), attached);
+    EXPECT_EQ(notes()->size(), 2u);
+
+    // "Concrete" has no record yet: one is made, without a name.
+    standin::DialogAction concrete = act(Kind::PickAttribute, kFillMenu, kConcrete);
+    attach({concrete}, "1.1: Brick Wall");
+    ASSERT_EQ(notes()->size(), 3u);
+    const Guid made = notes()->findByLink(AttributeLink(kConcrete, kFill), false);
+    ASSERT_FALSE(made.isNull());
+    EXPECT_EQ(str(notes()->findRecord(made, false)->getRecordName()), "");
+    EXPECT_EQ(keyNames(notes()->findRecord(made, false)->getKeynotes()), (std::vector<std::string>{"1.1"}));
+}
+
+TEST_F(KeynoteManagerTest, AttributeKeynoteFilesCarryTheAttachedKeynotesAndTheirAttributes) {
+    files().scriptChoice(path("notes.attkey"), 0);
+    open({switchTo(kAttributePage), clickOnAttributes(kAttrExport), act(Kind::Cancel)});
+    const std::string written = fileText(path("notes.attkey"));
+    ASSERT_EQ(
+        written.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<keynotesAttributes>\n\t<keynoteDatabase>", 0), 0u)
+        << written;
+    const auto has = [&](const std::string& part) { return written.find(part) != std::string::npos; };
+    EXPECT_TRUE(has("<name>1.1</name>"));
+    EXPECT_TRUE(has("<name>1.2</name>"));
+    for (const char* absent : {"<name>M7</name>", "<name>C9</name>", "<name>1</name>", "<name>E1</name>"})
+        EXPECT_FALSE(has(absent)) << absent;
+    EXPECT_LT(written.find("</keynoteDatabase>"), written.find("<attributeLinkDatabase>"));
+    EXPECT_TRUE(has("<type>fill</type>"));
+    EXPECT_TRUE(has("<type>finish</type>"));
+    EXPECT_EQ(written.find("cut=\"1\""), written.rfind("cut=\"1\""));
+    EXPECT_TRUE(has("<index>9</index>"));
+    EXPECT_EQ(files().requests().back().title, "Keynote Attributes Export");
+    EXPECT_EQ(files().requests().back().filters.at(0).extension, "attkey");
+
+    // A second project, whose "Brick Cut" is fill 4 and which has no attribute notes: the record binds to 4.
+    const std::unique_ptr<Package> kept(projectPackageStore()->takePackage(AttributeNotesDatabase::kPackageCode));
+    Host::instance().getProject()->storePackage(new AttributeNotesDatabase, false);
+    standin::AttributeTable& table = standin::elementAreas().attributes;
+    table.remove(kFill, kBrickCut);
+    table.setAttribute(attribute(kFill, 4, "Brick Cut"));
+    for (int time = 0; time < 2; ++time) {
+        files().scriptChoice(path("notes.attkey"), 0);
+        open({switchTo(kAttributePage), clickOnAttributes(kAttrImport), act(Kind::Ok)});
+        EXPECT_EQ(notes()->size(), 2u);
+        const Guid bound = notes()->findByLink(AttributeLink(4, kFill), false);
+        ASSERT_FALSE(bound.isNull());
+        EXPECT_EQ(keyNames(notes()->findRecord(bound, false)->getKeynotes()), (std::vector<std::string>{"1.1"}));
+    }
+    EXPECT_EQ(files().requests().back().title, "Keynote Attributes Import");
+
+    // A file that is no XML: the read failure is told and nothing changes.
+    std::ofstream(path("plain.attkey")) << "1.1,Brick Wall\n";
+    files().scriptChoice(path("plain.attkey"), 0);
+    const std::size_t alerts = host_->alerts().size();
+    const std::size_t keynotesBefore = findProjectKeynotes()->size();
+    open({switchTo(kAttributePage), clickOnAttributes(kAttrImport), act(Kind::Ok)});
+    ASSERT_EQ(host_->alerts().size(), alerts + 1);
+    EXPECT_EQ(host_->alerts().back().title, "Error");
+    EXPECT_EQ(host_->alerts().back().largeText, str(frameworkText(32703, 14)));
+    EXPECT_EQ(findProjectKeynotes()->size(), keynotesBefore);
+    EXPECT_EQ(notes()->size(), 2u);
+}
+
+TEST_F(KeynoteManagerTest, AnImportWithoutAttributeNotesMergesNothing) {
+    // While the manager is open: a collection holding keynotes only.
+    CommandAnswer& exporter = answer(kind::Export);
+    bool merged = true;
+    std::size_t before = 0, after = 0;
+    exporter.onEvent = [&](Event&) {
+        KeynoteManagerDialog* manager = openManager();
+        ASSERT_NE(manager, nullptr);
+        UserDatabaseCollection collection;
+        std::unique_ptr<KeynoteDatabase> more(manager->getKeynoteDatabase()->copyFiltered(nullptr));
+        auto keynote = std::make_shared<Keynote>();
+        keynote->setName(String("77"));
+        more->getRecords().put(TaggedIndex(Guid::generate()), keynote);
+        more->exportRecords(collection, true, {});
+        before = manager->getKeynoteDatabase()->size();
+        merged = manager->getAttributePanel()->mergeImported(collection);
+        after = manager->getKeynoteDatabase()->size();
+    };
+    open({act(Kind::Click, kExport), act(Kind::Cancel)});
+    ASSERT_EQ(exporter.calls, 1);
+    EXPECT_FALSE(merged);
+    EXPECT_EQ(after, before);
+}
+
+TEST_F(KeynoteManagerTest, OkStoresTheFourCopiesInOrderAndCancelNothing) {
+    const auto keynoteIds = treeIds();
+    const auto ids = treeIds(kAttributePage);
+    // The import merges into the working copy it is given.
+    CommandAnswer& importer = answer(kind::Import);
+    importer.onEvent = [&](Event& event) {
+        importer.reply = importAnswer(key13, dynamic_cast<ImportKeynoteEvent&>(event).database);
+    };
+    host_->saveProject();
+    const auto saved = host_->model().project.moduleData.at(kBlockKey).bytes;
+    // An edit, an attachment and an import, then the given end.
+    const auto steps = [&](Kind end) {
+        return std::vector<standin::DialogAction>{select({keynoteIds.at("1.2: Block Wall")}),
+                                                  type(kTitle, "Block Wall Type B"),
+                                                  switchTo(kAttributePage),
+                                                  act(Kind::PickPopUp, kType, 2),
+                                                  selectOnAttributes({ids.at("1.2: Block Wall")}),
+                                                  clickOnAttributes(kAttach),
+                                                  switchTo(kKeynotePage),
+                                                  act(Kind::Click, kImport),
+                                                  act(end)};
+    };
+    const std::vector<standin::DialogAction> cancelled = steps(Kind::Cancel);
+    changes_.codes.clear();
+    open(cancelled);
+    EXPECT_EQ(importer.calls, 1);
+    EXPECT_TRUE(changes_.codes.empty());
+    EXPECT_EQ(str(block->getTitle()), "block wall");
+    EXPECT_EQ(keyNames(notes()->findRecord(brickCutRecord, false)->getKeynotes()), (std::vector<std::string>{"1.1"}));
+    EXPECT_EQ(findProjectKeynotes()->findRecord(key13, false), nullptr);
+    host_->saveProject();
+    EXPECT_EQ(host_->model().project.moduleData.at(kBlockKey).bytes, saved);
+
+    const std::vector<standin::DialogAction> accepted = steps(Kind::Ok);
+    const std::size_t storedBefore = stores();
+    open(accepted);
+    EXPECT_EQ(changes_.codes,
+              (std::vector<std::uint32_t>{DeletedDatabase::kPackageCode, AttributeNotesDatabase::kPackageCode,
+                                          ExternalFileDatabase::kPackageCode, KeynoteDatabase::kPackageCode}));
+    EXPECT_EQ(stores() - storedBefore, 1u);
+    EXPECT_TRUE(host_->model().undoSteps.empty());
+    EXPECT_EQ(keyNames(notes()->findRecord(brickCutRecord, false)->getKeynotes()),
+              (std::vector<std::string>{"1.1", "1.2"}));
+    EXPECT_NE(findProjectKeynotes()->findRecord(key13, false), nullptr);
+    EXPECT_EQ(str(findProjectKeynotes()->findRecord(keyOf(block), false)->getTitle()), "Block Wall Type B");
+}
+
+TEST_F(KeynoteManagerTest, ResizeMovesAndGrowsByTheChange) {
+    const auto moved = [&](std::int16_t page, std::int16_t id) {
+        const hostapi::PanelRect a = opened(page, id).rect, b = closed(page, id).rect;
+        return std::vector<int>{b.left - a.left, b.top - a.top, (b.right - b.left) - (a.right - a.left),
+                                (b.bottom - b.top) - (a.bottom - a.top)};
+    };
+    standin::DialogAction resize = act(Kind::Resize);
+    resize.x = 40;
+    resize.y = 20;
+    open({resize, act(Kind::Cancel)});
+    using V = std::vector<int>;
+    EXPECT_EQ(moved(kDialog, 1), (V{40, 20, 0, 0}));
+    EXPECT_EQ(moved(kDialog, 2), (V{40, 20, 0, 0}));
+    EXPECT_EQ(moved(kDialog, kTabs), (V{0, 0, 40, 20}));
+    for (std::int16_t button = 4; button <= 9; ++button)
+        EXPECT_EQ(moved(kKeynotePage, button), (V{40, 0, 0, 0})) << button;
+    for (const std::int16_t id : {10, 11, 12, 14, 16})
+        EXPECT_EQ(moved(kKeynotePage, id), (V{0, 20, 0, 0})) << id;
+    for (const std::int16_t field : {kTitle, kReference, kDescription})
+        EXPECT_EQ(moved(kKeynotePage, field), (V{0, 20, 40, 0})) << field;
+
+    // The attribute page 410 wide grown to 560: the tree takes 0.55 of what the buttons leave.
+    resize.x = 150;
+    open({resize, act(Kind::Cancel)});
+    const hostapi::PanelRect tree = closed(kAttributePage, kTree).rect;
+    EXPECT_EQ(tree.right - tree.left, 247);
 }
 
 } // namespace
