@@ -274,16 +274,21 @@ bool AttributeManagerPanel::mergeImported(UserDatabaseCollection& collection) {
     KeynoteManagerDialog* dialog = managerDialog();
     KeynoteDatabase* keynotes = dialog ? dialog->getKeynoteDatabase() : nullptr;
     AttributeNotesDatabase* notes = dialog ? dialog->getAttributeNotesDatabase() : nullptr;
+    return keynotes && notes && mergeAttributeKeynotes(collection, *keynotes, *notes);
+}
+
+bool AttributeManagerPanel::mergeAttributeKeynotes(UserDatabaseCollection& collection, KeynoteDatabase& keynotes,
+                                                   AttributeNotesDatabase& notes) {
     // Both packages are taken out and checked before either is merged, so that a failure changes neither.
     const std::unique_ptr<Package> readKeynotes(collection.takePackage(KeynoteDatabase::kPackageCode));
     const std::unique_ptr<Package> readNotes(collection.takePackage(AttributeNotesDatabase::kPackageCode));
     const auto* importedKeynotes = dynamic_cast<const KeynoteDatabase*>(readKeynotes.get());
     const auto* importedNotes = dynamic_cast<const AttributeNotesDatabase*>(readNotes.get());
-    if (!keynotes || !notes || !importedKeynotes || !importedNotes)
+    if (!importedKeynotes || !importedNotes)
         return false;
     PackageList unused;
-    keynotes->merge(*importedKeynotes, unused);
-    notes->merge(*importedNotes, unused);
+    keynotes.merge(*importedKeynotes, unused);
+    notes.merge(*importedNotes, unused);
     return true;
 }
 

@@ -52,6 +52,9 @@ public:
     // Merges the keynotes and the attribute notes a read left in the collection into the working
     // copies; false, with neither copy changed, unless the collection holds both of their classes.
     virtual bool mergeImported(kestrova::UserDatabaseCollection& collection);
+    // The same into the given databases.
+    static bool mergeAttributeKeynotes(kestrova::UserDatabaseCollection& collection, KeynoteDatabase& keynotes,
+                                       AttributeNotesDatabase& notes);
 
     // The keys attached to the chosen attribute (a cut record's too), one row per existing keynote.
     void showAttributeNotes();
