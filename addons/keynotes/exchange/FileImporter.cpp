@@ -70,8 +70,8 @@ bool readEditTime(const String& text, kestrova::DateTime& out) {
     return true;
 }
 
-// Whether the first character after white space (and a UTF-8 mark) opens markup: the reader skips
-// text outside elements, so that text that is no XML would otherwise read as an empty document.
+} // namespace
+
 bool startsWithMarkup(DataFile& file) {
     if (!file.setPosition(0))
         return false;
@@ -84,8 +84,6 @@ bool startsWithMarkup(DataFile& file) {
         ++at;
     return at < got && bytes[at] == '<' && file.setPosition(0);
 }
-
-} // namespace
 
 bool SourceFilter::accept(const KeynoteDatabase::Pair& candidate, const KeynoteDatabase::Pair&) const {
     const auto& record = candidate.second;

@@ -113,4 +113,8 @@ protected:
     int format_ = DatabaseFile;
 };
 
+// Whether the file's first character after white space (and a UTF-8 mark) opens markup, the file then at
+// its start: the XML reader skips text outside elements, so text that is no XML would read as empty.
+bool startsWithMarkup(kestrova::DataFile& file);
+
 } // namespace keynotes

@@ -37,6 +37,8 @@ constexpr std::int16_t kTree = 1;
 // Records the commands the database tab's buttons publish.
 class CommandRecorder : public Subscriber {
 public:
+    // Before the add-on's own tools, which consume these commands.
+    CommandRecorder() { setPriority(100); }
     void getEventTypes(EventTypeList& types) override {
         types.emplace_back(kCategory, kind::AuditLabels);
         types.emplace_back(kCategory, kind::Manager);

@@ -311,10 +311,10 @@ TEST_F(VurovuzaTest, TheMenuPublishesOneEventPerItem) {
             ASSERT_EQ(recorder_.events.size(), 1u) << item;
             EXPECT_EQ(recorder_.events[0], EventType(kCategory, k)) << item;
             // The import, the link and the references export answer for themselves once the recorder
-            // lets the event pass; the schedule commands are the scheduler's and the template tool's, which
-            // consume them.
-            const bool scheduling =
-                k == fourCC("CSDE") || k == fourCC("ATSE") || k == fourCC("USDE") || k == fourCC("MDSE");
+            // lets the event pass; the schedule commands are the scheduler's and the template tool's, and the
+            // manager and text case dialogs their tools', which consume them.
+            const bool scheduling = k == fourCC("CSDE") || k == fourCC("ATSE") || k == fourCC("USDE") ||
+                                    k == fourCC("MDSE") || k == kind::Manager || k == kind::TextCase;
             if (k != kind::ExportReferences && k != kind::Import && k != kind::Link) {
                 EXPECT_EQ(handled, answer || scheduling) << item;
             }
