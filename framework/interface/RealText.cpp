@@ -76,12 +76,12 @@ void IntText::setValue(const Setting& value, std::int16_t, std::int16_t) {
     setInteger(value.int32Value());
 }
 
-String IntText::getItemText() const {
+String IntText::getText(std::int16_t, std::int16_t) const {
     const std::unique_ptr<Setting> value(getValue());
     return value->textValue();
 }
 
-void IntText::setItemText(const String& text) {
+void IntText::setText(const String& text, std::int16_t, std::int16_t) {
     setValue(StringSetting(text));
 }
 

@@ -58,10 +58,11 @@ public:
     ControlObserver* createObserver() override;
     void createItem(InterfacePanel& panel) override;
     void releaseItem() override { item.reset(); }
-    String getItemText() const override;           // the value as decimal text
-    void setItemText(const String& text) override; // the text's 32-bit integer reading
-    String getText() const { return getItemText(); }
-    void setText(const String& text) { setItemText(text); }
+    // The value as decimal text; text is read as a 32-bit integer by the setting family's rules.
+    String getText(std::int16_t row = 0, std::int16_t column = 0) const override;
+    void setText(const String& text, std::int16_t row = 0, std::int16_t column = 0) override;
+    String getItemText() const override { return getText(); }
+    void setItemText(const String& text) override { setText(text); }
     virtual std::int32_t getInteger() const;
     virtual void setInteger(std::int32_t value);
     const std::shared_ptr<HostItem>& getHostItem() const { return item; }
