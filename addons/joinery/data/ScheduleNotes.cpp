@@ -9,6 +9,12 @@
 #include "presets/PresetField.h"
 #include "presets/settings/IDSetting.h"
 
+#include <array>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
 namespace joinery {
 
 using namespace kestrova;
@@ -32,6 +38,79 @@ const String& setField() {
     return name;
 }
 
+// Bumped by every change of a note's fields through its own setters; the note index compares it.
+std::uint64_t gNoteEdits = 0;
+
+// The two matching rules of findOrCreateNote over one database, indexed: the first note in key order by
+// its "original" pair and by its (name, category name). It is rebuilt when the database's records, any
+// record's name or a note's fields (through its setters) changed since it was built, so it answers as
+// the scan of the records would.
+class NoteIndex {
+public:
+    Guid find(PresetDatabase& database, const String& category, const String& text) {
+        refresh(database);
+        const Guid* byOriginal = lookup(byOriginal_, category, text);
+        const Guid* byName = lookup(byName_, text, category);
+        if (byOriginal && byName)
+            return *byName < *byOriginal ? *byName : *byOriginal;
+        return byOriginal ? *byOriginal : byName ? *byName : Guid();
+    }
+    // Takes in a note just made for a pair that nothing matched, while the index was current: it
+    // matches that pair by both rules, and its category (found or just made) changes no other match.
+    void added(const PresetDatabase& database, const Guid& key, const String& category, const String& text) {
+        byOriginal_.try_emplace(keyOf(category, text), key);
+        if (!category.isEmpty())
+            byName_.try_emplace(keyOf(text, category), key);
+        stamp_ = stampOf(database);
+    }
+
+private:
+    using Key = std::pair<std::string, std::string>;
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const {
+            return std::hash<std::string>()(k.first) * 31 + std::hash<std::string>()(k.second);
+        }
+    };
+    using Map = std::unordered_map<Key, Guid, KeyHash>;
+    using Stamp = std::array<std::uint64_t, 4>;
+
+    static Key keyOf(const String& a, const String& b) { return {std::string(a.getText()), std::string(b.getText())}; }
+    static const Guid* lookup(const Map& map, const String& a, const String& b) {
+        const auto found = map.find(keyOf(a, b));
+        return found == map.end() ? nullptr : &found->second;
+    }
+    static Stamp stampOf(const PresetDatabase& database) {
+        return {database.getInstance(), database.getRevision(), UserDataRecord::getRenameCount(), gNoteEdits};
+    }
+    void refresh(PresetDatabase& database) {
+        const Stamp now = stampOf(database);
+        if (now == stamp_)
+            return;
+        byOriginal_.clear();
+        byName_.clear();
+        for (const auto& [key, record] : database) {
+            const auto* note = dynamic_cast<const ScheduleNote*>(record.get());
+            if (!note || note->hasLegacyNotes())
+                continue;
+            String category, text;
+            note->getSourceTexts(category, text);
+            byOriginal_.try_emplace(keyOf(category, text), key);
+            const auto named = database.findRecord(note->getCategory(), false);
+            if (dynamic_cast<const ScheduleNoteCategory*>(named.get()))
+                byName_.try_emplace(keyOf(note->getRecordName(), named->getRecordName()), key);
+        }
+        stamp_ = now;
+    }
+
+    Map byOriginal_, byName_;
+    Stamp stamp_{};
+};
+
+NoteIndex& noteIndex() {
+    static NoteIndex index;
+    return index;
+}
+
 // The record's field of that name when it has the expected type, else null.
 template <class Field> Field* typedField(PresetRecord& record, const String& name) {
     return dynamic_cast<Field*>(record.findField(name, String()));
@@ -53,6 +132,7 @@ void ScheduleNote::setCategory(const Guid& category) {
         return;
     field->setValue(IDSetting(category, true), 0);
     touch();
+    ++gNoteEdits;
 }
 
 void ScheduleNote::getSourceTexts(String& category, String& text) const {
@@ -74,6 +154,7 @@ void ScheduleNote::setSourceTexts(const String& category, const String& text) {
     field->setTypedValue(category, 0);
     field->setTypedValue(text, 1);
     touch();
+    ++gNoteEdits;
 }
 
 bool ScheduleNote::hasLegacyNotes() const {
@@ -98,6 +179,7 @@ void ScheduleNote::clearLegacyNotes() {
         return;
     field->resize(0);
     touch();
+    ++gNoteEdits;
 }
 
 ScheduleNote::ScheduleNote() {
@@ -170,22 +252,9 @@ Guid findOrCreateNote(PresetDatabase* database, const String& category, const St
     PresetDatabase* used = findPresetDatabase(database);
     if (!used)
         return Guid();
-    for (const auto& [key, record] : *used) {
-        const auto* note = dynamic_cast<const ScheduleNote*>(record.get());
-        if (!note || note->hasLegacyNotes())
-            continue;
-        String sourceCategory, sourceText;
-        note->getSourceTexts(sourceCategory, sourceText);
-        if (sourceCategory == category && sourceText == text)
-            return key;
-        if (note->getRecordName() == text) {
-            const auto named = used->findRecord(note->getCategory(), false);
-            if (dynamic_cast<const ScheduleNoteCategory*>(named.get()) && named->getRecordName() == category)
-                return key;
-        }
-    }
-    if (!create)
-        return Guid();
+    NoteIndex& index = noteIndex();
+    if (const Guid found = index.find(*used, category, text); !found.isNull() || !create)
+        return found;
     const Guid categoryKey = findOrCreateCategory(used, category, true);
     if (!PresetDatabase::selectType(String(ScheduleNote::kTypeName), true))
         return Guid();
@@ -196,6 +265,7 @@ Guid findOrCreateNote(PresetDatabase* database, const String& category, const St
     note->setCategory(categoryKey);
     note->setName(text);
     note->setSourceTexts(category, text);
+    index.added(*used, key, category, text);
     return key;
 }
 

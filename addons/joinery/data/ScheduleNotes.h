@@ -89,7 +89,9 @@ PresetDatabase* findPresetDatabase(PresetDatabase* database);
 // The first note in key order that is of the current form and whose "original" pair is (category, text),
 // or whose name is the text and whose category record bears the category name (exact comparisons). With
 // create, a missing note is made: named by the text, in the category of that name (found or made), with
-// "original" set to the pair. Otherwise, and without a database, the null Guid.
+// "original" set to the pair. Otherwise, and without a database, the null Guid. The lookups are indexed:
+// the index follows the database's records, every record's name and the changes of notes made through
+// their operations (a field changed directly is not seen until the records next change).
 Guid findOrCreateNote(PresetDatabase* database, const String& category, const String& text, bool create);
 // The first category of that name in key order, or with create a new one; the null Guid for an empty
 // name and without a database.

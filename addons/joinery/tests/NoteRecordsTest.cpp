@@ -145,4 +145,40 @@ TEST_F(NotesTest, LookupsOfNotesCategoriesAndSets) {
     EXPECT_TRUE(findNoteSet(nullptr, String("Lever set")).isNull());
 }
 
+// The lookups answer as a scan of the records in key order would, whatever changed since the last one.
+TEST_F(NotesTest, LookupsFollowInsertsRenamesAndCategoryChanges) {
+    const Guid hardware = category("Hardware");
+    const Guid lever = note("Lever", hardware);
+    auto find = [&](const char* category, const char* text) {
+        return findOrCreateNote(&own_, String(category), String(text), false);
+    };
+    EXPECT_EQ(find("Hardware", "Lever"), lever);
+    record<ScheduleNote>(lever).setName(String("Pull"));
+    EXPECT_TRUE(find("Hardware", "Lever").isNull());
+    EXPECT_EQ(find("Hardware", "Pull"), lever);
+    record<ScheduleNoteCategory>(hardware).setName(String("Ironmongery"));
+    EXPECT_TRUE(find("Hardware", "Pull").isNull());
+    EXPECT_EQ(find("Ironmongery", "Pull"), lever);
+    record<ScheduleNote>(lever).setCategory(Guid());
+    EXPECT_TRUE(find("Ironmongery", "Pull").isNull());
+    record<ScheduleNote>(lever).setSourceTexts(String("Old"), String("Pull"));
+    EXPECT_EQ(find("Old", "Pull"), lever);
+
+    // A note inserted first in key order with the same pair is the first match now.
+    EXPECT_TRUE(PresetDatabase::selectType(String(ScheduleNote::kTypeName), true));
+    const Guid first = own_.insertRecord(Guid(), String("Pull"), Guid(String("00000000-0000-0000-0000-000000000001")));
+    record<ScheduleNote>(first).setSourceTexts(String("Old"), String("Pull"));
+    EXPECT_EQ(find("Old", "Pull"), first);
+    own_.removeRecord(first);
+    EXPECT_EQ(find("Old", "Pull"), lever);
+
+    // A note made is found at once; after a rename by its pair and by its new name in its category.
+    const Guid made = findOrCreateNote(&own_, String("New"), String("Item"), true);
+    EXPECT_EQ(find("New", "Item"), made);
+    record<ScheduleNote>(made).setName(String("Renamed"));
+    EXPECT_EQ(find("New", "Item"), made);
+    EXPECT_EQ(find("New", "Renamed"), made);
+    EXPECT_TRUE(find("New", "Other").isNull());
+}
+
 } // namespace joinerytest
