@@ -14,6 +14,15 @@ bool ItemSubscriber::handleEvent(Event& event) {
     return item && handleItem(*item);
 }
 
+void KeySubscriber::getEventTypes(EventTypeList& types) {
+    types.push_back(EventType(InterfaceCategory, KeyEvent::Kind));
+}
+
+bool KeySubscriber::handleEvent(Event& event) {
+    auto* key = dynamic_cast<KeyEvent*>(&event);
+    return key && handleKey(*key);
+}
+
 void ResizeSubscriber::getEventTypes(EventTypeList& types) {
     types.push_back(EventType(InterfaceCategory, ResizeEvent::Kind));
 }

@@ -58,6 +58,45 @@ std::int32_t RealText::Observer::notify(InterfacePanel& panel, const hostapi::Di
     return publishItemNotification(panel, message, false);
 }
 
+// ---- IntText
+
+std::int32_t IntText::getInteger() const {
+    return truncateToInt32(hostItemValue(getPanelId(), getItemId(0)));
+}
+
+void IntText::setInteger(std::int32_t value) {
+    setHostItemValue(getPanelId(), getItemId(0), value);
+}
+
+Setting* IntText::getValue(std::int16_t, std::int16_t) const {
+    return new Int32Setting(getInteger());
+}
+
+void IntText::setValue(const Setting& value, std::int16_t, std::int16_t) {
+    setInteger(value.int32Value());
+}
+
+String IntText::getText(std::int16_t, std::int16_t) const {
+    const std::unique_ptr<Setting> value(getValue());
+    return value->textValue();
+}
+
+void IntText::setText(const String& text, std::int16_t, std::int16_t) {
+    setValue(StringSetting(text));
+}
+
+ControlObserver* IntText::createObserver() {
+    return new Observer;
+}
+
+void IntText::createItem(InterfacePanel& panel) {
+    item = makeHostItem(panel, getItemId(0), hostapi::dgitem::IntegerEdit);
+}
+
+std::int32_t IntText::Observer::notify(InterfacePanel& panel, const hostapi::DialogMessage& message) {
+    return publishItemNotification(panel, message, false);
+}
+
 // ---- GroupBox
 
 void GroupBox::createItem(InterfacePanel& panel) {

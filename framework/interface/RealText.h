@@ -1,6 +1,7 @@
 #pragma once
-// Three thin controls over single host items: RealText, an edit field for a real number whose host
-// item keeps, limits and shows the number (host number format 3); GroupBox, the titled frame, which
+// Four thin controls over single host items: RealText, an edit field for a real number whose host
+// item keeps, limits and shows the number (host number format 3); IntText, the same for a 32-bit whole
+// number, shown as decimal text; GroupBox, the titled frame, which
 // has no observer and publishes nothing; and Icon, an image in a host icon item that reports clicks
 // (ActionEvent sub-kind 0) and double clicks (sub-kind 5).
 #include <cstdint>
@@ -33,6 +34,40 @@ public:
     const std::shared_ptr<HostItem>& getHostItem() const { return item; }
 
     class Observer : public ItemObserverOf<RealText> {
+    public:
+        std::int32_t notify(InterfacePanel& panel, const hostapi::DialogMessage& message) override;
+    };
+
+private:
+    std::shared_ptr<HostItem> item;
+};
+
+class IntText : public SingleText {
+public:
+    static constexpr std::uint32_t Kind = fourCC("INTT");
+
+    explicit IntText(const ControlLink& link) : SingleText(link) {}
+    IntText(const IntText&) = default;
+    ~IntText() override { releaseItem(); }
+
+    DialogControl* clone() const override { return new IntText(*this); }
+    Setting* getValue(std::int16_t row = 0, std::int16_t column = 0) const override; // a new Int32Setting
+    // Any setting, read as a 32-bit integer.
+    void setValue(const Setting& value, std::int16_t row = 0, std::int16_t column = 0) override;
+    std::uint32_t getKind() const override { return Kind; }
+    ControlObserver* createObserver() override;
+    void createItem(InterfacePanel& panel) override;
+    void releaseItem() override { item.reset(); }
+    // The value as decimal text; text is read as a 32-bit integer by the setting family's rules.
+    String getText(std::int16_t row = 0, std::int16_t column = 0) const override;
+    void setText(const String& text, std::int16_t row = 0, std::int16_t column = 0) override;
+    String getItemText() const override { return getText(); }
+    void setItemText(const String& text) override { setText(text); }
+    virtual std::int32_t getInteger() const;
+    virtual void setInteger(std::int32_t value);
+    const std::shared_ptr<HostItem>& getHostItem() const { return item; }
+
+    class Observer : public ItemObserverOf<IntText> {
     public:
         std::int32_t notify(InterfacePanel& panel, const hostapi::DialogMessage& message) override;
     };

@@ -239,4 +239,10 @@ Pen PenParameter::getPen(Specification* specification) const {
     return Pen(AttributeLink(firstCell(values), Pen::TypeCode, specification));
 }
 
+String textAt(StringParameter& parameter, std::uint64_t row, std::uint64_t column) {
+    if (row >= parameter.getDim1() || column >= parameter.getDim2())
+        return String();
+    return parameter.getValue(row, column);
+}
+
 } // namespace kestrova

@@ -93,6 +93,10 @@ public:
     KESTROVA_VALUE_PARAMETER(StringParameter)
 };
 
+// The text at (row, column); the empty text outside the parameter's rows and columns, so that the read
+// never grows the parameter.
+String textAt(StringParameter& parameter, std::uint64_t row, std::uint64_t column);
+
 class ColourParameter : public IntegerParameter {
 public:
     using IntegerParameter::IntegerParameter;

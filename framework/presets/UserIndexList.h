@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -75,7 +76,7 @@ public:
             return entries;
         entries->reserve(this->size());
         for (std::size_t i = 0; i < this->size(); ++i)
-            entries->emplace_back(i, used->getRecord((*this)[i], false));
+            entries->emplace_back(i, asRecord(used->getRecord((*this)[i], false)));
         if (sorted) {
             userdb::sortByLowerName(
                 *entries, [](const Entry& e) { return e.second != nullptr; },
@@ -88,7 +89,7 @@ public:
         Database* used = findDatabase(nullptr);
         if (!used || position >= this->size())
             return RecordPtr();
-        return used->getRecord((*this)[position], false);
+        return asRecord(used->getRecord((*this)[position], false));
     }
 
     Database* getDatabase() const { return database_; }
@@ -113,9 +114,15 @@ public:
     void clear() override { Keys::clear(); }
     bool validate() override { return true; }
 
-private:
-    static constexpr const char* kIndexTag = "index";
-
+protected:
+    // The database's record as the list's record class: empty when it is of another class (a list of
+    // notes in a database of many kinds of preset).
+    static RecordPtr asRecord(const typename Database::RecordPtr& record) {
+        if constexpr (std::is_same_v<Record, typename Database::RecordType>)
+            return record;
+        else
+            return std::dynamic_pointer_cast<Record>(record);
+    }
     Database* findDatabase(Database* given) const {
         if (given)
             return given;
@@ -124,6 +131,9 @@ private:
         Project* project = Host::instance().getProject();
         return project ? dynamic_cast<Database*>(project->findPackage(Database::kPackageCode)) : nullptr;
     }
+
+private:
+    static constexpr const char* kIndexTag = "index";
 
     Database* database_;
     const char* name_;

@@ -1,7 +1,9 @@
-// The dialog manager's tree views, radio groups, user-control choosers, real edits and the scripted
+// The dialog manager's tree views, radio groups, user-control choosers, real and integer edits and the scripted
 // actions on them (host/README.md, "Tree views and user controls").
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "standin/DialogItemArea.h"
 #include "standin/DialogManager.h"
@@ -410,6 +412,29 @@ void DialogManager::realEditTyped(hostapi::DialogItem& item, const std::string& 
     if (formats.stringToDouble(text, hostapi::numberformat::Real, value) == err::NoError)
         item.value = realEditValue(item, value);
     item.text = formats.doubleToString(item.value, hostapi::numberformat::Real);
+}
+
+// ---- integer edits
+
+double DialogManager::intEditValue(const hostapi::DialogItem& item, double value) {
+    if (std::isnan(value))
+        return item.value;
+    const double low = std::max(item.minValue, double(std::numeric_limits<std::int32_t>::min()));
+    const double high = std::min(item.maxValue, double(std::numeric_limits<std::int32_t>::max()));
+    return std::clamp(std::trunc(value), std::ceil(low), std::floor(high));
+}
+
+void DialogManager::intEditTyped(hostapi::DialogItem& item, const std::string& text) {
+    // The whole text must be one whole number (an optional sign, then digits).
+    std::int64_t value = 0;
+    const char* first = text.data();
+    const char* last = first + text.size();
+    if (first != last && *first == '+')
+        ++first;
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (error == std::errc() && end == last && first != last)
+        item.value = intEditValue(item, double(value));
+    item.text = std::to_string(std::int64_t(item.value));
 }
 
 // ---- scripted actions

@@ -796,7 +796,12 @@ Result DialogManager::setItemValue(std::int16_t panelId, std::int16_t itemId, do
     hostapi::DialogItem* found = findItem(panelId, itemId);
     if (!found)
         return err::General;
-    found->value = found->kind == hostapi::dgitem::RealEdit ? realEditValue(*found, value) : value;
+    if (found->kind == hostapi::dgitem::RealEdit)
+        found->value = realEditValue(*found, value);
+    else if (found->kind == hostapi::dgitem::IntegerEdit)
+        found->value = intEditValue(*found, value);
+    else
+        found->value = value;
     if (found->kind == hostapi::dgitem::UserItem)
         if (const Panel* p = find(panelId))
             log(p->owner, "userControlValue",
@@ -1013,6 +1018,8 @@ void DialogManager::typeText(std::int16_t dialogId, const DialogAction& action) 
         return;
     if (edited->kind == hostapi::dgitem::RealEdit)
         realEditTyped(*edited, typed);
+    else if (edited->kind == hostapi::dgitem::IntegerEdit)
+        intEditTyped(*edited, typed);
     else
         setItemText(panelId, action.item, typed);
     if (!action.perKeystroke)

@@ -547,6 +547,9 @@ private:
     // Real edits: a value kept within the item's limits; typed text read as a number.
     static double realEditValue(const hostapi::DialogItem& item, double value);
     static void realEditTyped(hostapi::DialogItem& item, const std::string& text);
+    // Integer edits: a 32-bit whole number kept within the item's limits; typed text read as one.
+    static double intEditValue(const hostapi::DialogItem& item, double value);
+    static void intEditTyped(hostapi::DialogItem& item, const std::string& text);
 
     std::map<std::int16_t, hostapi::DialogTemplate> templates_;
     std::map<std::int16_t, std::unique_ptr<Panel>> panels_;

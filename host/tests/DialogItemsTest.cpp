@@ -101,14 +101,17 @@ TEST_F(DialogItemsTest, RadioGroupsRealLimitsAndChoosers) {
     EXPECT_NE(dialogs.registerUserControl(nullptr), 0);
 }
 
-TEST(DialogResource, RadioGroupsAndRealLimitsTravelInTheCompiledForm) {
+TEST(DialogResource, RadioGroupsAndEditLimitsTravelInTheCompiledForm) {
     hostapi::DialogTemplate t;
     auto radio = itemOf(5, hostapi::dgitem::RadioButton);
     radio.radioGroup = 3;
     auto real = itemOf(6, hostapi::dgitem::RealEdit);
     real.minValue = -0.25;
     real.maxValue = 1e6;
-    t.items = {radio, real};
+    auto integer = itemOf(7, hostapi::dgitem::IntegerEdit);
+    integer.minValue = -5;
+    integer.maxValue = 99;
+    t.items = {radio, real, integer};
     const auto bytes = hostapi::dialogresource::encode(t);
     const auto back = hostapi::dialogresource::decode(bytes.data(), bytes.size());
     ASSERT_TRUE(back);
@@ -116,6 +119,8 @@ TEST(DialogResource, RadioGroupsAndRealLimitsTravelInTheCompiledForm) {
     EXPECT_EQ(back->items.at(0).maxLength, 0);
     EXPECT_EQ(back->items.at(1).minValue, -0.25);
     EXPECT_EQ(back->items.at(1).maxValue, 1e6);
+    EXPECT_EQ(back->items.at(2).minValue, -5);
+    EXPECT_EQ(back->items.at(2).maxValue, 99);
     for (std::size_t n = 0; n < bytes.size(); ++n)
         EXPECT_FALSE(hostapi::dialogresource::decode(bytes.data(), n)) << n;
 }

@@ -2,7 +2,8 @@
 # Runs the bundled Ruzevuv example as scripts/run does and checks, in order, the lines it prints: the
 # add-on with its version and eleven menu items, the help page opened and the saved block as XML whose
 # schedules keep "Door Schedule" and no longer "Window Schedule" (its 'DLDB' entry swept it on the
-# team-work receive); and that the saved project's block is XML.
+# team-work receive); that the saved project's block is XML; and that the note records and the doors' notes
+# come back unchanged.
 # Usage: check-example.sh RUNNER ADDONS PROJECT SCENARIO SAVED
 set -u
 . "$(dirname "$0")/../../../tools/host-runner/tests/example-checks.sh"
@@ -23,3 +24,16 @@ if printf '%s\n' "$block" | grep -qF '<name>Window Schedule</name>'; then
     exit 1
 fi
 grep -qF '"text": "<addonPrefs><version>6.05</version></addonPrefs>' "$5" || { echo "the saved block is not XML"; exit 1; }
+# The note records, and the doors' notes in both forms (a data block; "kestNotes" rows only), come back
+# as the project gave them: the same records text, data blocks and parameter values.
+flat() { tr -d ' \t\n' < "$1"; }
+given=$(flat "$3")
+saved=$(flat "$5")
+parts=$(printf '%s\n' "$given" | grep -oE '<presetDatabase>.*</presetDatabase>|"base64":"[^"]*"|\{"name":"kestNotes","rows":\[\[[^}]*\]\],"type":"text"\}|\{"name":"kestDescription","type":"text","value":"[^"]*"\}')
+[ "$(printf '%s\n' "$parts" | wc -l)" -ge 7 ] || { echo "the example lacks its notes"; exit 1; }
+printf '%s\n' "$parts" | while IFS= read -r part; do
+    case "$saved" in
+    *"$part"*) ;;
+    *) echo "not kept: $part"; exit 1 ;;
+    esac
+done || exit 1

@@ -13,19 +13,12 @@ namespace keynotes {
 
 using kestrova::ParameterList;
 using kestrova::StringParameter;
+using kestrova::textAt;
 
 namespace {
 
 StringParameter* textParameter(ParameterList& list, const char* name) {
     return dynamic_cast<StringParameter*>(list.findParameter(String(name)));
-}
-
-// The text at (row, column); the empty text outside the parameter's rows and columns, so that no read
-// grows the parameter or throws.
-String cell(StringParameter& parameter, std::uint64_t row, std::uint64_t column) {
-    if (row >= parameter.getDim1() || column >= parameter.getDim2())
-        return String();
-    return parameter.getValue(row, column);
 }
 
 std::uint64_t rowsOf(std::initializer_list<StringParameter*> parameters) {
@@ -123,18 +116,18 @@ void KeynoteDatabase::importScheduleKeynotes(ParameterList& schedule) {
     const std::uint64_t rows = rowsOf({guids, keys, titles, categoryKeys});
     for (std::uint64_t i = 0; i < rows; ++i) {
         ScheduleRow row;
-        row.guid = cell(*guids, i, 0);
-        row.key = cell(*keys, i, 0);
-        row.title = cell(*titles, i, 0);
-        row.categoryKey = cell(*categoryKeys, i, 0);
-        row.categoryTitle = cell(*categories, i, 0);
+        row.guid = textAt(*guids, i, 0);
+        row.key = textAt(*keys, i, 0);
+        row.title = textAt(*titles, i, 0);
+        row.categoryKey = textAt(*categoryKeys, i, 0);
+        row.categoryTitle = textAt(*categories, i, 0);
         row.withDescription = i < descriptions->getDim1();
         if (row.withDescription)
             for (std::uint64_t column = 0; column < 4; ++column)
-                row.description += cell(*descriptions, i, column);
+                row.description += textAt(*descriptions, i, column);
         row.withReference = i < references->getDim1();
         if (row.withReference)
-            row.reference = cell(*references, i, 0);
+            row.reference = textAt(*references, i, 0);
         import.add(row);
     }
     import.finish();
@@ -149,7 +142,7 @@ void KeynoteDatabase::importLegacyScheduleKeynotes(ParameterList& schedule) {
     const std::uint64_t rows = rowsOf({guids, rowsParameter});
     for (std::uint64_t i = 0; i < rows; ++i) {
         ScheduleRow row;
-        row.guid = cell(*guids, i, 0);
+        row.guid = textAt(*guids, i, 0);
         readLegacyRow(*rowsParameter, i, row.key, row.title, row.description, row.reference, row.categoryKey,
                       row.categoryTitle);
         row.withDescription = row.withReference = true;
@@ -165,20 +158,20 @@ void KeynoteDatabase::readLegacyRow(StringParameter& parameter, std::uint64_t ro
     const std::uint64_t columns = parameter.getDim2();
     if (columns == 0)
         return;
-    key = cell(parameter, row, 0);
+    key = textAt(parameter, row, 0);
     if (columns < 2)
         return;
-    title = cell(parameter, row, 1);
+    title = textAt(parameter, row, 1);
     if (columns < 6)
         return;
     for (std::uint64_t column = 2; column < 6; ++column)
-        description += cell(parameter, row, column);
+        description += textAt(parameter, row, column);
     if (columns < 7)
         return;
-    reference = cell(parameter, row, 6);
+    reference = textAt(parameter, row, 6);
     if (columns < 8)
         return;
-    categoryKey = cell(parameter, row, 7);
+    categoryKey = textAt(parameter, row, 7);
     splitKeyAndTitle(categoryKey, categoryTitle);
 }
 

@@ -2,6 +2,9 @@
 // icons, driven by dialog scripts through the stand-in's dialog manager.
 #include "ItemDialog.h"
 
+#include "interface/ItemSubscriber.h"
+#include "interface/SettingsPanel.h"
+
 #include "presets/settings/NumberSettings.h"
 #include "presets/settings/StringSetting.h"
 #include "standin/ElementDatabaseAreas.h"
@@ -210,4 +213,75 @@ TEST_F(ItemDialogFixture, AGroupBoxHasATitleOnlyAndAnIconReportsClicks) {
     EXPECT_EQ(dialog.open(), 1);
     EXPECT_EQ(events.items, (std::vector<std::int32_t>{18, 18}));
     EXPECT_EQ(events.subKinds, (std::vector<std::int32_t>{0, 5}));
+}
+
+TEST_F(ItemDialogFixture, AnIntegerEditExchangesWholeNumbersAndPublishesOneEventPerTyping) {
+    ItemDialog dialog;
+    Recorder changes(ItemEvent::Kind);
+    std::vector<std::int32_t> typed;
+    changes.onEvent = [&](InterfaceEvent&) { typed.push_back(dialog.integer->getInteger()); };
+    dialog.whileOpen = [&](ItemDialog& d) {
+        IntText& integer = *d.integer;
+        integer.subscribe(&changes);
+        EXPECT_EQ(integer.getKind(), fourCC("INTT"));
+        integer.setText(String("42"));
+        EXPECT_EQ(hostValue(d, 19), 42);
+        EXPECT_EQ(std::string(integer.getText().getText()), "42");
+        integer.setValue(Int32Setting(7));
+        std::unique_ptr<Setting> value(integer.getValue());
+        ASSERT_NE(dynamic_cast<Int32Setting*>(value.get()), nullptr);
+        EXPECT_EQ(value->int32Value(), 7);
+        integer.setValue(RealSetting(-3.75)); // a real reads as its whole part
+        EXPECT_EQ(integer.getInteger(), -3);
+        integer.setInteger(5000); // the resource's limit
+        EXPECT_EQ(integer.getInteger(), 1000);
+        integer.setInteger(12);
+    };
+    script(ItemDialogId, {type(19, "17"), type(19, "2.5"), type(19, "-4000"), type(19, "x9"), ok()});
+    EXPECT_EQ(dialog.open(), 1);
+    EXPECT_EQ(changes.items, (std::vector<std::int32_t>{19, 19, 19, 19})); // one event per typing
+    EXPECT_EQ(typed, (std::vector<std::int32_t>{17, 17, -1000, -1000}));   // no whole number keeps the value
+}
+
+namespace {
+
+class TypedKeys : public KeySubscriber {
+public:
+    bool handleKey(KeyEvent& event) override {
+        characters.push_back(event.getCharCode());
+        return answer;
+    }
+    std::vector<std::int16_t> characters;
+    bool answer = false;
+};
+
+} // namespace
+
+TEST_F(ItemDialogFixture, AKeySubscriberTakesTypedCharactersAndNothingElse) {
+    ItemDialog dialog;
+    TypedKeys keys;
+    dialog.subscribe(&keys);
+    script(ItemDialogId, {type(20, "ab"), ok()});
+    EXPECT_EQ(dialog.open(), 1);
+    EXPECT_EQ(keys.characters, (std::vector<std::int16_t>{'a', 'b'}));
+
+    const ControlLink link(20, &dialog);
+    KeyEvent key(10, link, 'c');
+    for (bool answer : {true, false}) {
+        keys.answer = answer;
+        EXPECT_EQ(keys.handleEvent(key), answer);
+    }
+    ActionEvent action(0, link, 0);
+    keys.answer = true;
+    keys.characters.clear();
+    EXPECT_FALSE(keys.handleEvent(action));
+    EXPECT_TRUE(keys.characters.empty());
+}
+
+TEST(SettingsPanel, IsAPanelOnItsPageResourceSizedByItAndKeepsItsTitleList) {
+    SettingsPanel page(32522, 32531);
+    InterfacePanel& panel = page;
+    EXPECT_EQ(panel.getResourceId(), 32522);
+    EXPECT_TRUE(panel.getApplySize());
+    EXPECT_EQ(page.getTitleListId(), 32531);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The test product's dialog 1300 with one control of each kind of the item controls: a tree view
 // (3), a check box (4), a radio group of three buttons (5 to 7, group 1), the six attribute menus (10
-// to 15), a real edit limited to -1000..1000 (16), a group box (17) and an icon (18).
+// to 15), a real edit limited to -1000..1000 (16), a group box (17), an icon (18), an integer edit
+// limited to -1000..1000 (19) and a text edit (20).
 #include <functional>
 
 #include "DialogFixture.h"
@@ -35,6 +36,8 @@ public:
         real = new RealText(ControlLink(16, this));
         group = new GroupBox(ControlLink(17, this));
         icon = new Icon(ControlLink(18, this));
+        integer = new IntText(ControlLink(19, this));
+        text = new EditText(ControlLink(20, this));
         if (makeControls)
             makeControls(*this);
     }
@@ -56,6 +59,8 @@ public:
     RealText* real = nullptr;
     GroupBox* group = nullptr;
     Icon* icon = nullptr;
+    IntText* integer = nullptr;
+    EditText* text = nullptr;
     std::function<void(ItemDialog&)> makeControls, whileOpen;
 };
 

@@ -90,7 +90,7 @@ struct DialogItem {
     bool visible = true;
     bool enabled = true;
 
-    // Radio buttons: the group number. Real edits: the limits of the value. User controls: the
+    // Radio buttons: the group number. Real and integer edits: the limits of the value. User controls: the
     // attribute list they choose from ('SUCC', host/README.md); 0 none.
     std::int16_t radioGroup = 0;
     double minValue = -1e300;
