@@ -427,11 +427,25 @@ const char* resultName(hostapi::Result code) {
 ScenarioPlayer::ScenarioPlayer(standin::Host& host, std::ostream& out)
     : host_(host), out_(out), launchesShown_(standin::environmentAreas().system.launches().size()),
       dialogFaultsShown_(standin::elementAreas().dialogs.scriptFaults().size()),
-      fileDialogsShown_(standin::environmentAreas().fileDialogs.requests().size()) {}
+      fileDialogsShown_(standin::environmentAreas().fileDialogs.requests().size()) {
+    standin::DialogManager& dialogs = standin::elementAreas().dialogs;
+    previousOnRecord_ = dialogs.onRecord;
+    dialogs.onRecord = [this, &dialogs](const standin::DialogRecord& record) {
+        const std::size_t index = dialogs.records().size() - 1;
+        const std::size_t opened = standin::environmentAreas().fileDialogs.requests().size();
+        if (fileDialogsAtRecord_.size() <= index)
+            fileDialogsAtRecord_.resize(index + 1, fileDialogsShown_);
+        fileDialogsAtRecord_[index] = opened;
+        if (previousOnRecord_)
+            previousOnRecord_(record);
+    };
+}
+
+ScenarioPlayer::~ScenarioPlayer() {
+    standin::elementAreas().dialogs.onRecord = previousOnRecord_;
+}
 
 void ScenarioPlayer::printNews() {
-    // The file dialogs first: what an add-on did with the chosen file follows them.
-    printFileDialogs();
     const auto& steps = host_.undoSteps();
     for (; undoStepsShown_ < steps.size(); ++undoStepsShown_)
         out_ << "  undo step [" << steps[undoStepsShown_].addon << "] " << steps[undoStepsShown_].name << "\n";
@@ -453,7 +467,14 @@ void ScenarioPlayer::printNews() {
     for (; loadErrorsShown_ < loadErrors.size(); ++loadErrorsShown_)
         out_ << "  load error [" << loadErrors[loadErrorsShown_].addon << "] " << loadErrors[loadErrorsShown_].text
              << "\n";
-    printDialogRecords(standin::elementAreas().dialogs, dialogsShown_, out_);
+    // The dialogs and the file dialogs in the order they opened.
+    const std::size_t records = standin::elementAreas().dialogs.records().size();
+    for (; dialogsShown_ < records;) {
+        if (dialogsShown_ < fileDialogsAtRecord_.size())
+            printFileDialogs(fileDialogsAtRecord_[dialogsShown_]);
+        printDialogRecords(standin::elementAreas().dialogs, dialogsShown_, out_, dialogsShown_ + 1);
+    }
+    printFileDialogs();
     // The system's launches: a document opened with its associated program, or a program started.
     const auto& launches = standin::environmentAreas().system.launches();
     for (; launchesShown_ < launches.size(); ++launchesShown_) {
@@ -469,9 +490,9 @@ void ScenarioPlayer::printNews() {
     }
 }
 
-void ScenarioPlayer::printFileDialogs() {
+void ScenarioPlayer::printFileDialogs(std::size_t upTo) {
     const auto& requests = standin::environmentAreas().fileDialogs.requests();
-    for (; fileDialogsShown_ < requests.size(); ++fileDialogsShown_) {
+    for (; fileDialogsShown_ < requests.size() && fileDialogsShown_ < upTo; ++fileDialogsShown_) {
         const hostapi::FileDialogRequest& r = requests[fileDialogsShown_];
         out_ << "  " << (r.type == hostapi::filedialog::Save ? "save" : "open") << " dialog " << quoted(r.title);
         for (std::size_t f = 0; f < r.filters.size(); ++f)

@@ -13,6 +13,7 @@ TZ=UTC0 XDG_DATA_HOME="$4/user" run_example "$1" "$2" "$3/project.json" "$4/scen
 for name in keynotes.keynotes keynotes.csv keynotes.txt keynotes-legacy.csv references.txt; do
     cmp "$4/out/$name" "$3/golden/$name" || { echo "out/$name differs from golden/$name"; exit 1; }
 done
+expect '  dialog 1 closed: resource 32520 "Keynote Export Options"'
 expect '  save dialog "Vurovuza Manager Export": "Vurovuza Database (*.keynotes)", "CSV (*.csv)", "Text (*.txt)", "Legacy CSV (*.csv)" -> "out/keynotes.keynotes" (filter 1)'
 expect '-> "out/keynotes.csv" (filter 2)'
 expect '-> "out/keynotes.txt" (filter 3)'
@@ -21,6 +22,7 @@ expect '> menu item "Export References..."'
 expect '  save dialog "Vurovuza Manager Export": "Text (*.txt)" -> "out/references.txt" (filter 1)'
 expect '> menu item "Import Vurovuza..."'
 expect '  open dialog "Vurovuza Import": "Vurovuza Database (*.keynotes)", "CSV (*.csv)", "Text (*.txt)" -> "spreadsheet.csv" (filter 2)'
+expect '  dialog 5 opened: resource 32514 "CSV Import"'
 expect '  dialog 5 closed: resource 32514 "CSV Import"'
 expect '  dialog 6 closed: resource 32522 "Vurovuza Review"'
 expect '> show module data'

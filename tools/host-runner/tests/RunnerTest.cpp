@@ -975,12 +975,12 @@ TEST(RunnerDialogs, FileDialogAnswersAreTakenInOrder) {
         std::string printed;
     } cases[] = {
         {R"({"fileDialog":{"path":"in/keys.txt","filter":2}},{"fileDialog":"cancel"},)" + open + "," + open, 0,
-         listed + "\"in/keys.txt\" (filter 2)\n  report: file: " + dir.file("in/keys.txt") + " filter 1\n" +
-             "> menu item \"Open File...\"\n" + listed + "cancelled\n  report: cancelled\n"},
+         "  report: file: " + dir.file("in/keys.txt") + " filter 1\n" + listed + "\"in/keys.txt\" (filter 2)\n" +
+             "> menu item \"Open File...\"\n  report: cancelled\n" + listed + "cancelled\n"},
         {R"({"fileDialog":{"path":")" + dir.file("keys.csv") + R"("}},)" + open, 0,
-         listed + "\"" + dir.file("keys.csv") + "\" (filter 1)\n  report: file: " + dir.file("keys.csv") +
-             " filter 0\n"},
-        {open, 0, listed + "cancelled (no answer queued)\n  report: cancelled\n"},
+         "  report: file: " + dir.file("keys.csv") + " filter 0\n" + listed + "\"" + dir.file("keys.csv") +
+             "\" (filter 1)\n"},
+        {open, 0, "  report: cancelled\n" + listed + "cancelled (no answer queued)\n"},
         {R"({"fileDialog":"cancel"})", 1,
          "> end of the scenario\n  failed: actions[0]: cancel the next file dialog: no file dialog opened\n"},
     };
