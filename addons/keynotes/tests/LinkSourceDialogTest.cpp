@@ -11,6 +11,7 @@
 
 #include "Src/Environment/Addon.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -127,6 +128,13 @@ TEST_F(LinkSourceTest, AMasterspecProjectIsLinkedAfterTheNoticeShownOnce) {
     link({{Kind::ChooseRadio, kMasterspec}, select(ids.at("Harbour School (Architectural)")), {Kind::Ok}});
     picture.clear();
 
+    // The dialog opened on the local file.
+    const auto openedSource = std::find_if(opened.begin(), opened.end(), [](const standin::DialogRecord& r) {
+        return r.resourceId == LinkSourceDialog::DialogId;
+    });
+    ASSERT_NE(openedSource, opened.end());
+    EXPECT_EQ(itemOf(*openedSource, kLocal).value, 1);
+    EXPECT_EQ(itemOf(*openedSource, kMasterspec).value, 0);
     // The list was asked for once (size, then data) without a specification, then the one chosen.
     const auto& calls = masterspecpeer::calls();
     ASSERT_GE(calls.size(), 4u);

@@ -2,8 +2,9 @@
 # Runs the keynote-masterspec example with a fresh per-user folder and pictures, with the Masterspec peer
 # and without it. With the peer it checks, in order, the lines it prints: the source dialog, the notice
 # with the peer's texts, the review, the launch of the notice's link, and the saved block with the five
-# keynotes of the chosen specification; and that the three dialogs' pictures were written. Without the
-# peer the link goes straight to the open dialog, which is cancelled, and no keynote is saved.
+# keynotes of the chosen specification; then that the quit kept the notice as shown in the per-user
+# settings and that the three dialogs' pictures were written. Without the peer the link goes straight to
+# the open dialog, which is cancelled, and no keynote is saved.
 # Usage: check-masterspec-example.sh RUNNER ADDONS PEER EXAMPLE WORK
 set -u
 . "$(dirname "$0")/../../../tools/host-runner/tests/example-checks.sh"
@@ -35,6 +36,9 @@ for text in '<name>Harbour School - Architectural</name></keynote>' \
 done
 [ "$(printf '%s\n' "$block" | grep -o 'source="masterspec"' | wc -l)" = 5 ] ||
     { echo "the saved block does not hold five Masterspec keynotes"; exit 1; }
+# The notice was shown to this user: the quit wrote it into the per-user settings.
+grep -rqF '<noticeDisplayed>1</noticeDisplayed>' "$5/user" ||
+    { echo "the per-user settings do not hold the notice as shown"; exit 1; }
 for picture in 1-32519 2-32532 3-32522; do
     for moment in open close; do
         [ -f "$5/pictures/dialog-$picture-$moment.png" ] || { echo "no picture dialog-$picture-$moment.png"; exit 1; }
