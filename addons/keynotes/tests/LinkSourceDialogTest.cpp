@@ -212,7 +212,8 @@ TEST_F(LinkSourceTest, LinkingTheSpecificationAgainReplacesItAfterTheReview) {
     // Replacing the project's one specification; the review is accepted, so the copy is kept.
     standin::DialogAction row{Kind::SelectRows, 6};
     row.rows = {1};
-    dialogs().script(standin::DialogScript{ImportActionDialog::DialogId, {}, {{Kind::ChooseRadio, 5}, row, {Kind::Ok}}});
+    dialogs().script(
+        standin::DialogScript{ImportActionDialog::DialogId, {}, {{Kind::ChooseRadio, 5}, row, {Kind::Ok}}});
     dialogs().script(standin::DialogScript{KeynoteChangesDialog::DialogId, {}, {{Kind::Ok}}});
     link(pick);
     EXPECT_EQ(openings(ImportActionDialog::DialogId), 1u);
