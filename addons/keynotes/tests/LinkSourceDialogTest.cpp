@@ -330,6 +330,15 @@ TEST_F(LinkSourceTest, TheNoticeOpensOnlyWebLinks) {
         EXPECT_EQ(itemOf(*notice, kMoreInfo).enabled, c.opened) << c.link;
         EXPECT_EQ(launchCount(), launches + (c.opened ? 1 : 0)) << c.link;
     }
+    // The notice stays open after More Info: a second click opens the link again.
+    masterspecpeer::setNotice("Masterspec Notice", "Licence", "https://masterspec.example/terms");
+    userPrefs()->noticeDisplayed = false;
+    const std::size_t launches = launchCount();
+    dialogs().script(standin::DialogScript{
+        MasterspecNoticeDialog::DialogId, {}, {{Kind::Click, kMoreInfo}, {Kind::Click, kMoreInfo}, {Kind::Ok}}});
+    link({{Kind::ChooseRadio, kMasterspec}});
+    EXPECT_EQ(launchCount(), launches + 2);
+    EXPECT_TRUE(userPrefs()->noticeDisplayed);
     // Without a title and a message there is no notice.
     masterspecpeer::setNotice("", "", "https://masterspec.example/terms");
     userPrefs()->noticeDisplayed = false;
