@@ -14,6 +14,8 @@ out=$(XDG_DATA_HOME="$5/user" "$1" --addons "$2" --peer "$3" --project "$4/proje
     { printf '%s\n' "$out"; echo "the runner failed"; exit 1; }
 printf '%s\n' "$out"
 last=0
+expect 'add-on masterdata'
+expect '  name: Masterspec (stand-in peer)'
 expect '> menu item "Link Vurovuza..."'
 expect '  dialog 1 opened: resource 32519 "Select Import Source"'
 expect '  dialog 2 opened: resource 32532 "Masterspec Notice"'
