@@ -128,6 +128,9 @@ bool CSVImportContext::importRows(const kestrova::GenericCSV& rows, const Mappin
     reset();
     if (!setColumns(mappings))
         return false;
+    // Only this import changes the rows database, through its own operations, so the index of names
+    // stays current and answers each row's and each category text's look-up.
+    const KeynoteDatabase::NameIndexScope names(*rows_);
     for (std::size_t r = isHeader ? 1 : 0; r < rows.rows.size(); ++r) {
         const std::vector<String>& fields = rows.rows[r].fields;
         const auto cell = [&](Column column) {

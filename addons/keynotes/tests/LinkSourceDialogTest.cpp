@@ -2,6 +2,7 @@
 // process: the source dialog, the notice shown once per user, the project tree and its search, the
 // import into a copy reviewed before it is kept, and the local file when the peer offers nothing.
 #include "KeynoteTreeFixture.h"
+#include "KeynotesFixture.h"
 
 #include "MasterDataPeer.h"
 #include "data/KeynoteEvents.h"
@@ -11,6 +12,7 @@
 
 #include "Src/Environment/Addon.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -127,6 +129,13 @@ TEST_F(LinkSourceTest, AMasterspecProjectIsLinkedAfterTheNoticeShownOnce) {
     link({{Kind::ChooseRadio, kMasterspec}, select(ids.at("Harbour School (Architectural)")), {Kind::Ok}});
     picture.clear();
 
+    // The dialog opened on the local file.
+    const auto openedSource = std::find_if(opened.begin(), opened.end(), [](const standin::DialogRecord& r) {
+        return r.resourceId == LinkSourceDialog::DialogId;
+    });
+    ASSERT_NE(openedSource, opened.end());
+    EXPECT_EQ(itemOf(*openedSource, kLocal).value, 1);
+    EXPECT_EQ(itemOf(*openedSource, kMasterspec).value, 0);
     // The list was asked for once (size, then data) without a specification, then the one chosen.
     const auto& calls = masterspecpeer::calls();
     ASSERT_GE(calls.size(), 4u);
@@ -176,6 +185,53 @@ TEST_F(LinkSourceTest, AMasterspecProjectIsLinkedAfterTheNoticeShownOnce) {
     // A second list shows no notice.
     link({{Kind::ChooseRadio, kMasterspec}});
     EXPECT_EQ(openings(MasterspecNoticeDialog::DialogId), 1u);
+}
+
+TEST_F(LinkSourceTest, LinkingTheSpecificationAgainReplacesItAfterTheReview) {
+    const auto ids = treeIds({{Kind::ChooseRadio, kMasterspec}});
+    userPrefs()->noticeDisplayed = true;
+    const std::vector<standin::DialogAction> pick{
+        {Kind::ChooseRadio, kMasterspec}, select(ids.at("Harbour School (Architectural)")), {Kind::Ok}};
+    dialogs().script(standin::DialogScript{KeynoteChangesDialog::DialogId, {}, {{Kind::Ok}}});
+    link(pick);
+    ASSERT_EQ(openings(ImportActionDialog::DialogId), 0u);
+
+    // The peer's gS1 now titles the clause "Mortar and grout" and no longer holds "7".
+    std::string data = masterspecpeer::specData();
+    const auto replace = [&data](const std::string& from, const std::string& to) {
+        const std::size_t at = data.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        data.replace(at, from.size(), to);
+    };
+    replace("<ClauseTitle>Mortar</ClauseTitle>", "<ClauseTitle>Mortar and grout</ClauseTitle>");
+    const std::size_t from = data.find("<Keynote>");
+    replace(data.substr(from, data.find("</Keynote>", from) + 10 - from), "");
+    ASSERT_TRUE(masterspecpeer::setSpecData(data));
+    findProjectKeynotesPrefs()->textCaseType = KeynotesPrefs::upper;
+
+    // Replacing the project's one specification; the review is accepted, so the copy is kept.
+    standin::DialogAction row{Kind::SelectRows, 6};
+    row.rows = {1};
+    dialogs().script(
+        standin::DialogScript{ImportActionDialog::DialogId, {}, {{Kind::ChooseRadio, 5}, row, {Kind::Ok}}});
+    dialogs().script(standin::DialogScript{KeynoteChangesDialog::DialogId, {}, {{Kind::Ok}}});
+    link(pick);
+    EXPECT_EQ(openings(ImportActionDialog::DialogId), 1u);
+    EXPECT_EQ(openings(KeynoteChangesDialog::DialogId), 2u);
+    const auto named = [](const char* name) {
+        return db()->findRecord(db()->findNameClash(String(name), TaggedIndex()), false);
+    };
+    const auto clause = named("4213A 4.2");
+    ASSERT_NE(clause, nullptr);
+    EXPECT_EQ(str(clause->getTitle()), "Mortar and grout");
+    const auto gone = named("4213A 4.2.7");
+    ASSERT_NE(gone, nullptr);
+    EXPECT_TRUE(gone->isCut());
+    // One specification keynote: the import replaced it rather than adding a second.
+    std::size_t specifications = 0;
+    for (const auto& [k, record] : db()->getRecords())
+        specifications += record && record->getSource() == DatabaseSource::masterspec && record->getParent().isNull();
+    EXPECT_EQ(specifications, 1u);
 }
 
 TEST_F(LinkSourceTest, TheSearchNarrowsTheProjectsAndOkWaitsForAChoice) {
@@ -274,6 +330,15 @@ TEST_F(LinkSourceTest, TheNoticeOpensOnlyWebLinks) {
         EXPECT_EQ(itemOf(*notice, kMoreInfo).enabled, c.opened) << c.link;
         EXPECT_EQ(launchCount(), launches + (c.opened ? 1 : 0)) << c.link;
     }
+    // The notice stays open after More Info: a second click opens the link again.
+    masterspecpeer::setNotice("Masterspec Notice", "Licence", "https://masterspec.example/terms");
+    userPrefs()->noticeDisplayed = false;
+    const std::size_t launches = launchCount();
+    dialogs().script(standin::DialogScript{
+        MasterspecNoticeDialog::DialogId, {}, {{Kind::Click, kMoreInfo}, {Kind::Click, kMoreInfo}, {Kind::Ok}}});
+    link({{Kind::ChooseRadio, kMasterspec}});
+    EXPECT_EQ(launchCount(), launches + 2);
+    EXPECT_TRUE(userPrefs()->noticeDisplayed);
     // Without a title and a message there is no notice.
     masterspecpeer::setNotice("", "", "https://masterspec.example/terms");
     userPrefs()->noticeDisplayed = false;

@@ -9,6 +9,8 @@
 #include "standin/ElementDatabaseAreas.h"
 #include "standin/Memory.h"
 
+#include <functional>
+
 extern "C" hostapi::Result GetExportedFuncAddrs(hostapi::EntryRecord* record);
 extern "C" hostapi::Result SetImportedFuncAddrs(hostapi::ServiceTable* table);
 
@@ -105,14 +107,19 @@ protected:
 TEST_F(MasterspecHandlerTest, AvailabilityFollowsTheProjectEvents) {
     EXPECT_TRUE(available());
     EXPECT_GE(changes_.count, 1);
-    const int before = changes_.count;
-    for (const std::int32_t code : {1, 0x10000}) {
+    // A new project and a team-work receive, as the host raises them, test the peer's command again
+    // and tell the keynote views.
+    const auto recompute = [&](const std::function<void()>& raise, const char* what) {
         dynamic_cast<MasterSpecPrefs*>(findProjectPackage(MasterSpecPrefs::kCode))->available = false;
-        ProjectEvent event(code);
-        Host::instance().addon->publish(event);
-        EXPECT_TRUE(available()) << code;
-    }
-    EXPECT_EQ(changes_.count, before + 2);
+        const std::size_t tests = host_->log().count("commands", "isCommandAvailable", "keynotes");
+        const int before = changes_.count;
+        raise();
+        EXPECT_TRUE(available()) << what;
+        EXPECT_GT(host_->log().count("commands", "isCommandAvailable", "keynotes"), tests) << what;
+        EXPECT_GT(changes_.count, before) << what;
+    };
+    recompute([&] { host_->newProject(); }, "new project");
+    recompute([&] { host_->raiseProjectEvent(0x10000); }, "team-work receive");
 }
 
 TEST_F(WithoutPeer, NothingIsAskedOfAMissingPeer) {
@@ -121,7 +128,9 @@ TEST_F(WithoutPeer, NothingIsAskedOfAMissingPeer) {
     KeynoteDatabase copy;
     EXPECT_FALSE(import(kGS1, copy));
     EXPECT_TRUE(copy.getRecords().empty());
-    EXPECT_TRUE(masterspecpeer::calls().empty());
+    // The availability test answers no, so the host saw no call of the Masterspec command.
+    for (const standin::LogEntry& entry : host_->log().find("commands", "callCommand"))
+        EXPECT_EQ(entry.args.find("MSGS"), std::string::npos) << entry.args;
 }
 
 TEST_F(MasterspecHandlerTest, LoadsTheProjectListInTwoCalls) {
@@ -377,8 +386,32 @@ TEST_F(MasterspecHandlerTest, ImportingAgainAsksWhetherToReplace) {
     ASSERT_FALSE(dialogs().records().empty());
     EXPECT_EQ(dialogs().records().front().title, "Masterspec Import");
 
-    dialogs().script(standin::DialogScript{32521, {}, {{Kind::ChooseRadio, 5}, selectFirstRow(), {Kind::Ok}}});
-    ASSERT_TRUE(import(kGS1, copy));
+    // As it opens: "New specification" chosen and OK enabled; choosing "Replace existing specification"
+    // offers the project's one specification and disables OK until its row is selected.
+    std::int16_t checkedAtOpen = 0;
+    bool okAtOpen = false, okWithoutRow = true;
+    std::vector<std::string> offered;
+    dialogs().onRecord = [&](const standin::DialogRecord& r) {
+        if (!r.atOpen || r.resourceId != 32521)
+            return;
+        checkedAtOpen = dialogs().getCheckedRadio(r.panelId, 1);
+        okAtOpen = r.items.at(0).enabled;
+        dialogs().play(r.panelId, {Kind::ChooseRadio, 5});
+        if (const auto* list = dialogs().listBox(r.panelId, 6))
+            for (const auto& row : list->rows)
+                offered.push_back(row.texts.empty() ? std::string() : row.texts[0]);
+        hostapi::DialogItem ok;
+        dialogs().getItem(r.panelId, 1, ok);
+        okWithoutRow = ok.enabled;
+    };
+    dialogs().script(standin::DialogScript{32521, {}, {selectFirstRow(), {Kind::Ok}}});
+    const bool imported = import(kGS1, copy);
+    dialogs().onRecord = nullptr;
+    EXPECT_EQ(checkedAtOpen, 4);
+    EXPECT_TRUE(okAtOpen);
+    EXPECT_EQ(offered, std::vector<std::string>{"Harbour School - Architectural"});
+    EXPECT_FALSE(okWithoutRow);
+    ASSERT_TRUE(imported);
     const auto clause = copy.findRecord(guidKey(kGC), false);
     ASSERT_TRUE(clause);
     // The stored title is the one sent; the upper case is only how it is shown.
@@ -393,9 +426,6 @@ TEST_F(MasterspecHandlerTest, ImportingAgainAsksWhetherToReplace) {
     EXPECT_EQ(str(added->getRecordName()), "4213A 4.2.8");
     EXPECT_EQ(added->getParent(), guidKey(kGC));
     EXPECT_EQ(added->getSpecificationId(), guidKey(kGS1));
-    // Only the one specification of the project was offered.
-    const standin::DialogRecord& closed = dialogs().records().back();
-    EXPECT_FALSE(closed.atOpen);
 }
 
 // A project after the first link, with its own keynote "1", a custom keynote "C2" added below the
@@ -467,6 +497,14 @@ TEST_F(MasterspecUpdateTest, SendsTheNewCustomKeynoteThenReloads) {
         << sent;
     for (const char* absent : {"<?xml", "\n", "IsMasterspecGenerated", "clauseId", "worksectionId", "PeopleGUID"})
         EXPECT_EQ(sent.find(absent), std::string::npos) << absent;
+    // The record's edit time is not sent: the date is the empty one, as a blank custom keynote writes it.
+    const auto dateOf = [](const std::string& xml) {
+        const std::string open = "<DateLastUpdated_Custom>";
+        const std::size_t from = xml.find(open) + open.size();
+        return xml.substr(from, xml.find("</DateLastUpdated_Custom>") - from);
+    };
+    masterspec::Keynote blank(true);
+    EXPECT_EQ(dateOf(sent), dateOf(xmlText(&blank)));
     // The send, then the reload of gS1 (size and data).
     const auto& calls = masterspecpeer::calls();
     ASSERT_EQ(calls.size(), 5u);

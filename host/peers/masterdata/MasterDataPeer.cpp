@@ -275,8 +275,13 @@ std::int32_t mdid(int which) {
     return 0;
 }
 
-// Loaded like the add-ons (a check answer of 0 would keep it from starting).
-hostapi::Result checkEnvironment(hostapi::EnvironmentRecord*) {
+// Loaded like the add-ons (a check answer of 0 would keep it from starting); its name and description
+// tell a person reading the runner's listing what it is.
+hostapi::Result checkEnvironment(hostapi::EnvironmentRecord* record) {
+    if (record) {
+        record->name.units = u"Masterspec (stand-in peer)";
+        record->description.units = u"Plays the Masterspec add-on for the keynote add-on: its 'MSGS' command.";
+    }
     return 2;
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 
 #include "hostapi/Commands.h"
 #include "hostapi/Memory.h"
@@ -112,30 +113,46 @@ TEST_F(Peer, AnswersTheProjectListAndOneSpecification) {
 }
 
 TEST_F(Peer, SynchroniseFilesCustomKeynotesAndStampsThem) {
-    const std::string customs =
-        std::string("<Keynotes_Custom><Keynote_Custom><KeynoteGUID_Custom>5A000000-0000-4000-8000-0000000000C2"
-                    "</KeynoteGUID_Custom><KeynoteID_Custom>C2</KeynoteID_Custom><KeynoteText_Custom>Grout note"
-                    "</KeynoteText_Custom><specId>") +
-        kGS1 + "</specId></Keynote_Custom></Keynotes_Custom>";
+    // C2 without a clause, C3 naming the clause gC, C4 naming a clause gS1 does not have.
+    const auto custom = [](const char* id, const char* clause) {
+        std::string k = std::string("<Keynote_Custom><KeynoteGUID_Custom>5A000000-0000-4000-8000-0000000000") + id +
+                        "</KeynoteGUID_Custom><KeynoteID_Custom>" + id + "</KeynoteID_Custom><KeynoteText_Custom>" +
+                        id + " note</KeynoteText_Custom><specId>" + kGS1 + "</specId>";
+        if (*clause)
+            k += std::string("<clauseId>") + clause + "</clauseId>";
+        return k + "</Keynote_Custom>";
+    };
+    const std::string customs = "<Keynotes_Custom>" + custom("C2", "") +
+                                custom("C3", "5A000000-0000-4000-8000-000000000021") +
+                                custom("C4", "5A000000-0000-4000-8000-0000000000FF") + "</Keynotes_Custom>";
     char* block = table->memory->allocatePtr(std::int64_t(customs.size()));
     std::memcpy(block, customs.data(), customs.size());
     ASSERT_EQ(call({text("synchronise", "")}, block), 0);
     EXPECT_EQ(block[0], 'T');
     table->memory->killPtr(block);
 
-    bool found = false;
+    std::map<std::string, std::string> filed; // id -> clause
     for (const auto& k : masterspecpeer::customKeynotes()) {
-        if (k.id == "C2") {
-            found = true;
-            EXPECT_EQ(k.specId, kGS1);
-            EXPECT_EQ(k.clauseId, "");
-            EXPECT_EQ(k.updated, "2024-01-01T00:00:00Z");
-        }
+        if (k.id == "C1")
+            continue;
+        filed[k.id] = k.clauseId;
+        EXPECT_EQ(k.specId, kGS1) << k.id;
+        EXPECT_EQ(k.updated, "2024-01-01T00:00:00Z") << k.id;
     }
-    EXPECT_TRUE(found);
-    // Filed at specification level, it comes back in the list's "Keynotes_Custom".
-    EXPECT_NE(load(kGS1).second.find("<SpecData><noticeTitle>Masterspec Notice</noticeTitle>"), std::string::npos);
-    EXPECT_NE(load(kGS1).second.find("<Keynotes_Custom><Keynote_Custom>"), std::string::npos);
+    EXPECT_EQ(filed, (std::map<std::string, std::string>{
+                         {"C2", ""}, {"C3", "5A000000-0000-4000-8000-000000000021"}, {"C4", ""}}));
+    // Filed at specification level, C2 and C4 come back in the list's "Keynotes_Custom"; C3 in the
+    // clause's list, after C1.
+    const std::string answer = load(kGS1).second;
+    EXPECT_EQ(answer.rfind("<SpecData><noticeTitle>Masterspec Notice</noticeTitle>", 0), 0u);
+    const std::size_t list = answer.find("<Keynotes_Custom><Keynote_Custom>");
+    ASSERT_NE(list, std::string::npos);
+    const std::size_t clause = answer.find("<ClauseTitle>Mortar</ClauseTitle>");
+    const std::size_t clauseEnd = answer.find("</Clause>");
+    const auto at = [&answer](const char* id) { return answer.find(std::string(">") + id + "</KeynoteID_Custom>"); };
+    for (const char* id : {"C2", "C4"})
+        EXPECT_TRUE(at(id) > list && (at(id) < clause || at(id) > clauseEnd)) << id;
+    EXPECT_TRUE(at("C3") > at("C1") && at("C3") < clauseEnd);
 
     masterspecpeer::setFault(masterspecpeer::Fault::synchroniseRefused);
     block = table->memory->allocatePtr(std::int64_t(customs.size()));
