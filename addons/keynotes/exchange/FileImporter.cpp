@@ -319,6 +319,8 @@ void CSVImportContext::mergeVertex(long vertex) {
         }
         const TaggedIndex made = target_.insertRecord(TaggedIndex(), row->getRecordName(), key);
         if (const KeynotePtr held = target_.findRecord(made, false)) {
+            // The insert may have numbered the name; the row's name comes back through the database.
+            target_.renameKeynote(made, row->getRecordName());
             held->setParent(TaggedIndex());
             held->copyFrom(*row);
             renameOnClash(made, held);
