@@ -64,7 +64,8 @@ TaggedIndex keyOf(unsigned n) {
 }
 
 // The project's keynotes: two of the project, two of a Masterspec section and two of a linked file, each
-// pair a category and a keynote under it, with keys an import may repeat.
+// pair a category and a keynote under it. The project's keys and names are those of the seeds' first
+// keynotes; the other sources' keys are not, so that the seeds import.
 KeynoteDatabase& given() {
     static KeynoteDatabase* database = [] {
         auto* d = new KeynoteDatabase;
@@ -74,9 +75,12 @@ KeynoteDatabase& given() {
             DatabaseSource source;
             unsigned specification;
         } keynotes[] = {
-            {1, 0, "1", DatabaseSource::defaultSource, 0},  {2, 1, "1.1", DatabaseSource::defaultSource, 0},
-            {3, 0, "M1", DatabaseSource::masterspec, 90},   {4, 3, "M1.1", DatabaseSource::masterspec, 90},
-            {5, 0, "E1", DatabaseSource::externalFile, 91}, {6, 5, "1.1", DatabaseSource::externalFile, 91},
+            {1, 0, "1", DatabaseSource::defaultSource, 0},
+            {2, 1, "1.1", DatabaseSource::defaultSource, 0},
+            {0x101, 0, "M1", DatabaseSource::masterspec, 0x190},
+            {0x102, 0x101, "M1.1", DatabaseSource::masterspec, 0x190},
+            {0x103, 0, "E1", DatabaseSource::externalFile, 0x191},
+            {0x104, 0x103, "1.1", DatabaseSource::externalFile, 0x191},
         };
         for (const auto& k : keynotes) {
             auto keynote = std::make_shared<Keynote>();
