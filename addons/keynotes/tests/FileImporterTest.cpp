@@ -242,6 +242,24 @@ TEST_F(FileImporterTest, MergedRowsKeepNewerKeynotesAndUniqueKeysAddEveryRow) {
     EXPECT_EQ(added->findRecord(key(2), false), nullptr);
 }
 
+// A newer row renames the project's keynote to a key another keynote has, so it is numbered; a later new
+// row of that number then clashes with the renamed keynote and is numbered in turn: every look-up by name
+// sees the merge's own renames.
+TEST_F(FileImporterTest, NamesTheMergeGivesAreSeenByLaterRows) {
+    for (const auto& [n, name] : {std::pair{1, "1"}, std::pair{2, "7"}}) {
+        auto held = std::make_shared<Keynote>();
+        held->setName(String(name));
+        held->setEditTime(DateTime());
+        db()->getRecords().put(key(n), held);
+    }
+    auto merged = import("Unique ID,Key,Title,Description,Reference,Last Edit Time,Category\n" + keyText(1) +
+                         ",7,Renamed,,,2024-03-05T10:20:30,\n" + keyText(4) + ",8,Added,,,2024-03-05T10:20:30,\n");
+    ASSERT_NE(merged, nullptr) << lastAlert();
+    EXPECT_EQ(str(merged->findRecord(key(1), false)->getRecordName()), "8");
+    EXPECT_EQ(str(merged->findRecord(key(2), false)->getRecordName()), "7");
+    EXPECT_EQ(str(merged->findRecord(key(4), false)->getRecordName()), "9");
+}
+
 TEST_F(FileImporterTest, ADatabaseFileOfOtherSourcesKeysIsRefused) {
     const auto spec = add("M1", "Spec", nullptr, DatabaseSource::masterspec);
     const std::string file =
