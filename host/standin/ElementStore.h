@@ -152,9 +152,18 @@ private:
     std::map<hostapi::Guid, Key> homeOf_; // indexed element to its home
 };
 
+// A hash of the host's Guid for the stand-in's tables by Guid.
+struct GuidHash {
+    std::size_t operator()(const hostapi::Guid& g) const noexcept {
+        return std::size_t((g.high ^ (g.low * 0x9E3779B97F4A7C15ull)) * 0xC2B2AE3D27D4EB4Full >> 7);
+    }
+};
+
 // The elements by Guid through a hash table beside the ordered map that keeps them: a lookup meets a
 // bucket or two instead of a walk down a tree of large nodes, which at tens of thousands of elements is
-// a cache miss per level. It follows the table's writes; an element count that differs from its own
+// a cache miss per level; the element found last is answered again without the table, as requests
+// about one element (its record, its box, its user data) tend to come one after the other. It follows
+// the table's writes; an element count that differs from its own
 // (elements added or erased by other hands) builds it afresh, and a Guid it lacks is looked up in the
 // map and, when found there, rebuilds it too. Its entries point into one map: a copied store starts
 // without them.
@@ -174,22 +183,23 @@ public:
     void erased(const hostapi::Guid& guid) {
         if (built_)
             entries_.erase(guid);
+        if (hasLast_ && lastGuid_ == guid)
+            hasLast_ = false;
     }
     void clear() {
         entries_.clear();
         built_ = false;
+        hasLast_ = false;
     }
 
 private:
-    struct Hash {
-        std::size_t operator()(const hostapi::Guid& g) const noexcept {
-            return std::size_t((g.high ^ (g.low * 0x9E3779B97F4A7C15ull)) * 0xC2B2AE3D27D4EB4Full >> 7);
-        }
-    };
     void rebuild(ElementMap& elements);
 
-    std::unordered_map<hostapi::Guid, ElementMap::iterator, Hash> entries_;
+    std::unordered_map<hostapi::Guid, ElementMap::iterator, GuidHash> entries_;
     bool built_ = false;
+    bool hasLast_ = false;
+    hostapi::Guid lastGuid_;
+    ElementMap::iterator last_;
 };
 
 struct ElementStore {
