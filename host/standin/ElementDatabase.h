@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "hostapi/ElementRoles.h"
@@ -275,7 +276,7 @@ private:
     std::vector<FollowUp> followUps_;
     bool followUpOverflow_ = false;
     double lastMinOpeningSize_ = 0.0;
-    std::map<hostapi::Guid, hostapi::Box3D> boxes_;
+    std::unordered_map<hostapi::Guid, hostapi::Box3D, GuidHash> boxes_;
     std::map<hostapi::Guid, std::vector<hostapi::Coord3D>> nodes_;
     std::map<hostapi::Guid, std::vector<std::pair<hostapi::ElementRecord, MemoParts>>> extraParts_;
     const AttributeTable* attributes_ = nullptr;

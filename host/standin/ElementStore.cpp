@@ -25,6 +25,33 @@ void LazyElementIndex::refresh(const ElementMap& elements) {
     }
 }
 
+ElementMap::iterator GuidLookup::find(ElementMap& elements, const hostapi::Guid& guid) {
+    if (!built_ || entries_.size() != elements.size())
+        rebuild(elements);
+    else if (hasLast_ && lastGuid_ == guid)
+        return last_;
+    if (auto it = entries_.find(guid); it != entries_.end()) {
+        hasLast_ = true;
+        lastGuid_ = guid;
+        last_ = it->second;
+        return last_;
+    }
+    // Added by other hands while as many were erased: the map knows it.
+    auto it = elements.find(guid);
+    if (it != elements.end())
+        rebuild(elements);
+    return it;
+}
+
+void GuidLookup::rebuild(ElementMap& elements) {
+    entries_.clear();
+    hasLast_ = false;
+    entries_.reserve(elements.size());
+    for (auto it = elements.begin(); it != elements.end(); ++it)
+        entries_.emplace(it->first, it);
+    built_ = true;
+}
+
 void OpeningIndex::forget() {
     byOwner_.clear();
     ownerOf_.clear();

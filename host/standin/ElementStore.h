@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "hostapi/ElementRoles.h"
@@ -151,8 +152,59 @@ private:
     std::map<hostapi::Guid, Key> homeOf_; // indexed element to its home
 };
 
+// A hash of the host's Guid for the stand-in's tables by Guid.
+struct GuidHash {
+    std::size_t operator()(const hostapi::Guid& g) const noexcept {
+        return std::size_t((g.high ^ (g.low * 0x9E3779B97F4A7C15ull)) * 0xC2B2AE3D27D4EB4Full >> 7);
+    }
+};
+
+// The elements by Guid through a hash table beside the ordered map that keeps them: a lookup meets a
+// bucket or two instead of a walk down a tree of large nodes, which at tens of thousands of elements is
+// a cache miss per level; the element found last is answered again without the table, as requests
+// about one element (its record, its box, its user data) tend to come one after the other. It follows
+// the table's writes; an element count that differs from its own
+// (elements added or erased by other hands) builds it afresh, and a Guid it lacks is looked up in the
+// map and, when found there, rebuilds it too. Its entries point into one map: a copied store starts
+// without them.
+class GuidLookup {
+public:
+    GuidLookup() = default;
+    GuidLookup(const GuidLookup&) {}
+    GuidLookup& operator=(const GuidLookup&) {
+        clear();
+        return *this;
+    }
+    ElementMap::iterator find(ElementMap& elements, const hostapi::Guid& guid);
+    void added(ElementMap::iterator it) {
+        if (built_)
+            entries_.emplace(it->first, it);
+    }
+    void erased(const hostapi::Guid& guid) {
+        if (built_)
+            entries_.erase(guid);
+        if (hasLast_ && lastGuid_ == guid)
+            hasLast_ = false;
+    }
+    void clear() {
+        entries_.clear();
+        built_ = false;
+        hasLast_ = false;
+    }
+
+private:
+    void rebuild(ElementMap& elements);
+
+    std::unordered_map<hostapi::Guid, ElementMap::iterator, GuidHash> entries_;
+    bool built_ = false;
+    bool hasLast_ = false;
+    hostapi::Guid lastGuid_;
+    ElementMap::iterator last_;
+};
+
 struct ElementStore {
     ElementMap elements;
+    GuidLookup lookup;
     OpeningIndex openings;
     // The project's relations, saved and opened with its elements.
     ElementRelations relations;
@@ -166,28 +218,31 @@ public:
     using Map = ElementMap;
     explicit ElementTable(ElementStore* store) : store_(store) {}
     void attach(ElementStore* store) { store_ = store; }
-    Map::iterator find(const hostapi::Guid& g) { return store_->elements.find(g); }
-    Map::const_iterator find(const hostapi::Guid& g) const { return store_->elements.find(g); }
+    Map::iterator find(const hostapi::Guid& g) { return store_->lookup.find(store_->elements, g); }
+    Map::const_iterator find(const hostapi::Guid& g) const { return store_->lookup.find(store_->elements, g); }
     Map::iterator begin() { return store_->elements.begin(); }
     Map::iterator end() { return store_->elements.end(); }
     Map::const_iterator begin() const { return store_->elements.begin(); }
     Map::const_iterator end() const { return store_->elements.end(); }
-    std::size_t count(const hostapi::Guid& g) const { return store_->elements.count(g); }
+    std::size_t count(const hostapi::Guid& g) const { return find(g) != end() ? 1 : 0; }
     StoredElement& operator[](const hostapi::Guid& g) {
         auto [it, added] = store_->elements.try_emplace(g);
         if (added) {
+            store_->lookup.added(it);
             store_->openings.added(g);
             store_->homes.added(g);
         }
         return it->second;
     }
     Map::iterator erase(Map::iterator it) {
+        store_->lookup.erased(it->first);
         store_->openings.erased(it->first);
         store_->homes.erased(it->first);
         return store_->elements.erase(it);
     }
     void clear() {
         store_->elements.clear();
+        store_->lookup.clear();
         store_->openings.clear();
         store_->relations.clear();
         store_->homes.clear();

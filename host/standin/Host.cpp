@@ -198,6 +198,8 @@ Host::~Host() {
 
 void Host::logEntry(const std::string& area, const std::string& service, const LoadedAddon* addon,
                     const std::string& args, Result answer) {
+    if (!log_.isEnabled())
+        return; // the log would drop it: no entry is put together
     LogEntry e;
     e.area = area;
     e.service = service;

@@ -5,6 +5,7 @@
 #include "Src/Environment/MemoryBlock.h"
 #include "data/KeynotesLabel.h"
 #include "elements/Element.h"
+#include "hostapi/Guid.h"
 #include "libraryparts/ParameterMemo.h"
 #include "libraryparts/TypedParameters.h"
 #include "model/Drawing.h"
@@ -12,6 +13,7 @@
 #include "shipping/XMLWriter.h"
 
 #include <memory>
+#include <string_view>
 
 using namespace kestrova;
 
@@ -21,6 +23,59 @@ namespace {
 const char kKeysTag[] = "keynoteList";
 // The user-data flags of a label's stored keys.
 constexpr std::int32_t kAttachmentFlags = 12;
+
+// The block in the one form the writer gives it: no declaration, spaces, entities or other members;
+// the list's "sorted" attribute only when unsorted; per key its Guid and the flags that are set. Such
+// a text is read here directly, into keys as the XML reader would fill them, since a collection reads
+// thousands of them; false, keys untouched, for any other text, which is then the reader's.
+bool readWrittenForm(std::string_view text, KeynoteList& keys) {
+    const auto take = [&text](std::string_view literal) {
+        if (!text.starts_with(literal))
+            return false;
+        text.remove_prefix(literal.size());
+        return true;
+    };
+    // A flag element's text, when it is the writer's "0" or "1".
+    const auto flag = [&](std::string_view open, std::string_view close, bool& value) {
+        if (!take(open))
+            return true;
+        if (text.empty() || (text.front() != '0' && text.front() != '1'))
+            return false;
+        value = text.front() == '1';
+        text.remove_prefix(1);
+        return take(close);
+    };
+    // The characters of a Guid's text forms: the reader hands them over as they stand.
+    const auto isGuidCharacter = [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f') || c == '-' || c == '{' ||
+               c == '}';
+    };
+    if (!take("<labelAttachment><keynoteList"))
+        return false;
+    const bool sorted = !take(" sorted=\"0\"");
+    if (!take(">"))
+        return false;
+    KeynoteList::Keys read;
+    while (take("<index><uniqueID>")) {
+        std::size_t length = 0;
+        while (length < text.size() && isGuidCharacter(text[length]))
+            ++length;
+        if (length == 0)
+            return false;
+        const Guid guid(hostapi::guidFromText(text.substr(0, length)));
+        text.remove_prefix(length);
+        bool hidden = false, attribute = false;
+        if (!take("</uniqueID>") || !flag("<isHidden>", "</isHidden>", hidden) ||
+            !flag("<isAttribute>", "</isAttribute>", attribute) || !take("</index>"))
+            return false;
+        read.push_back(TaggedIndex(guid, hidden, attribute));
+    }
+    if (!take("</keynoteList></labelAttachment>") || !text.empty())
+        return false;
+    keys.swap(read);
+    keys.setSorted(sorted);
+    return true;
+}
 } // namespace
 
 Shipping* LabelAttachment::findMember(const String& tag, const String&) {
@@ -44,6 +99,8 @@ bool LabelAttachment::writeBlock(MemoryBlock& block) {
 bool LabelAttachment::readBlock(MemoryBlock& block) {
     if (block.isEmpty())
         return false;
+    if (readWrittenForm(std::string_view(block.getData(), std::size_t(block.getSize())), keys_))
+        return true;
     DataBufferIn in(block, 99);
     XMLReader reader(&in);
     return reader.read(this);

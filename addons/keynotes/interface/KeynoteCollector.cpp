@@ -250,9 +250,27 @@ bool KeynoteCollector::isShownInLayers(Drawing& drawing, const LayerMap& layers,
 
 void KeynoteCollector::addLabel(KeynotesLabel& label) {
     LabelAttachment attachment;
-    if (!LabelAttachment::read(attachment, label) || !attachment.removeHidden())
+    if (!LabelAttachment::read(attachment, label))
         return;
-    merge(attachment.getKeys());
+    // LabelAttachment::removeHidden, with the hidden keys dropped first and each key's record looked up
+    // once per collector.
+    KeynoteList& keys = attachment.getKeys();
+    std::erase_if(keys, [this](const TaggedIndex& key) { return key.isHidden() || !isLive(key); });
+    if (!keys.empty())
+        merge(keys);
+}
+
+bool KeynoteCollector::isLive(const TaggedIndex& key) {
+    if (!liveChecked) {
+        keynotes = findProjectKeynotes();
+        liveChecked = true;
+    }
+    if (!keynotes)
+        return true; // without the project's database no key counts as missing
+    const auto [found, added] = live.try_emplace(key.getGuid(), false);
+    if (added)
+        found->second = keynotes->findRecord(key, true) != nullptr;
+    return found->second;
 }
 
 void KeynoteCollector::merge(const KeynoteList& keys) {

@@ -24,6 +24,7 @@ namespace keynotes {
 class KeynoteDatabase;
 class KeynoteList;
 class KeynotesLabel;
+class TaggedIndex;
 
 class KeynoteCollector {
 public:
@@ -61,12 +62,18 @@ private:
     // KeynoteList::merge with update and accept, not sorting, through an index of the output's Guids
     // that lives for this collector: the output changes only here meanwhile, so the list is the same.
     void merge(const KeynoteList& keys);
+    // Whether the project's database holds the key's keynote and has not cut it, as removeMissing asks;
+    // the answers are kept for this collector, as the database does not change meanwhile.
+    bool isLive(const TaggedIndex& key);
 
     KeynoteDatabase* database;
     KeynoteList& output;
     bool visibleOnly;
     std::unordered_map<kestrova::Guid, std::size_t, kestrova::GuidHash> positions;
     bool indexed = false;
+    KeynoteDatabase* keynotes = nullptr;
+    bool liveChecked = false;
+    std::unordered_map<kestrova::Guid, bool, kestrova::GuidHash> live;
 };
 
 } // namespace keynotes

@@ -11,6 +11,8 @@
 #include "model/Views.h"
 #include "standin/ElementDatabaseAreas.h"
 
+#include <cctype>
+
 using namespace keynotestest;
 
 namespace {
@@ -84,6 +86,46 @@ TEST_F(LabelAttachmentTest, BlockForm) {
     LabelAttachment again;
     EXPECT_TRUE(LabelAttachment::read(again, *placed));
     EXPECT_EQ(again.getKeys().size(), 2u);
+}
+
+// Blocks as the writer gives them and in other forms of the same document read the same keys, flags
+// and order; a written block cut short is refused.
+TEST_F(LabelAttachmentTest, EveryFormOfTheBlockReadsTheSameKeys) {
+    KeynoteList written(false);
+    written.push_back(TaggedIndex(key(3).getGuid(), true));
+    written.push_back(TaggedIndex(key(1).getGuid(), false, true));
+    written.push_back(TaggedIndex(key(7).getGuid(), true, true));
+    MemoryBlock unsorted;
+    ASSERT_TRUE(LabelAttachment(written).writeBlock(unsorted));
+    const std::string text(unsorted.getData(), std::size_t(unsorted.getSize()));
+    std::string spaced = text, lower = text;
+    spaced.insert(spaced.find("<index>"), "\n  ");
+    for (std::size_t at = lower.find(keyText(1)), n = 0; n < 36; ++n)
+        lower[at + n] = char(std::tolower(static_cast<unsigned char>(lower[at + n])));
+    const std::string declared = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>" + text;
+    for (const std::string& form : {text, spaced, lower, declared}) {
+        MemoryBlock block(form.data(), int(form.size()));
+        LabelAttachment read;
+        ASSERT_TRUE(read.readBlock(block)) << form;
+        const KeynoteList& keys = read.getKeys();
+        EXPECT_FALSE(keys.isSorted()) << form;
+        ASSERT_EQ(keys.size(), 3u) << form;
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(keys[i].getGuid(), written[i].getGuid()) << form;
+            EXPECT_EQ(keys[i].isHidden(), written[i].isHidden()) << form;
+            EXPECT_EQ(keys[i].isAttribute(), written[i].isAttribute()) << form;
+        }
+    }
+    MemoryBlock sorted;
+    KeynoteList one;
+    one.push_back(key(1));
+    ASSERT_TRUE(LabelAttachment(one).writeBlock(sorted));
+    LabelAttachment read;
+    ASSERT_TRUE(read.readBlock(sorted));
+    EXPECT_TRUE(read.getKeys().isSorted());
+    const std::string cut = text.substr(0, text.size() - 1);
+    MemoryBlock truncated(cut.data(), int(cut.size()));
+    EXPECT_FALSE(read.readBlock(truncated));
 }
 
 TEST_F(LabelAttachmentTest, ALabelWithoutItsBlockIsReadFromItsRows) {
