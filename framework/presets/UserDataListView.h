@@ -571,10 +571,11 @@ private:
 
 // The tree flavour: a tree view showing a tree of records. Tree names the key, entry (Pair) and filter
 // types a database names, and gives the walks of its vertices: getRoot, getChildren (hasChildren and
-// anyChild), getEntry, getVertexCount, the visibility mark (setVisible, isVisible) and walkFinished (each vertex after
-// all its descendants). Every registered item carries its own item id as user data, so the row map is keyed by item id.
-// The fill deletes and remakes every item; a vertex is shown when the filters accept it or, for a vertex with children,
-// when a child is shown (or, keeping matching categories, when it is accepted itself).
+// anyChild), getEntry, getVertexCount, the visibility mark (setVisible, isVisible), walkFinished (each vertex after
+// all its descendants) and prefetchAhead (a hint that the records after a vertex are read next). Every registered item
+// carries its own item id as user data, so the row map is keyed by item id. The fill deletes and remakes every item; a
+// vertex is shown when the filters accept it or, for a vertex with children, when a child is shown (or, keeping
+// matching categories, when it is accepted itself).
 template <class Tree>
 class UserDataTreeView : public UserDataControl<Tree, TreeViewControl::iterator>, public TreeViewControl {
 public:
@@ -744,6 +745,7 @@ protected:
         childList.clear();
         this->passFilters(true);
         tree.walkFinished(root, [&](long v) {
+            tree.prefetchAhead(v);
             const auto first = std::uint32_t(childList.size());
             bool visible = false;
             tree.anyChild(v, [&](long child) {

@@ -84,7 +84,30 @@ public:
     // The children of a vertex, in order.
     std::vector<long> getChildren(long index) const;
 
+    // Asks the processor to start fetching the keynotes of the vertices after index: the record of the
+    // one 8 on, and the texts of the one 4 on (whose record was asked for before). A sorted build numbers
+    // the vertices in tree order, so a walk over thousands of keynotes, calling this at each vertex,
+    // waits less on memory; nothing changes but the time.
+    void prefetchAhead(long index) const {
+        const long count = getVertexCount();
+        if (index + 8 < count)
+            if (const Keynote* keynote = recordAt(index + 8)) {
+                __builtin_prefetch(keynote);
+                __builtin_prefetch(&keynote->getRecordName());
+                __builtin_prefetch(&keynote->getTitle());
+                __builtin_prefetch(&keynote->getDescription());
+            }
+        if (index + 4 < count)
+            if (const Keynote* keynote = recordAt(index + 4)) {
+                __builtin_prefetch(keynote->getRecordName().getText());
+                __builtin_prefetch(keynote->getTitle().getText());
+            }
+    }
+
 private:
+    const Keynote* recordAt(long index) const {
+        return boost::get(vertex_record_t(), *this, static_cast<Vertex>(index)).get();
+    }
     // The build over (key, keynote) pairs in order; present tells a key that holds a keynote.
     template <class Pairs> void buildFrom(const Pairs& pairs, const FlatIndex<Guid, bool, GuidHash>& present);
     template <class Visit> void walkDown(long index, std::vector<char>& entered, Visit visit) const;
