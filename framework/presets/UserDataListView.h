@@ -571,15 +571,17 @@ private:
 
 // The tree flavour: a tree view showing a tree of records. Tree names the key, entry (Pair) and filter
 // types a database names, and gives the walks of its vertices: getRoot, getChildren (hasChildren and
-// anyChild), getEntry, getVertexCount, the visibility mark (setVisible, isVisible) and walkFinished (each vertex after
-// all its descendants). Every registered item carries its own item id as user data, so the row map is keyed by item id.
-// The fill deletes and remakes every item; a vertex is shown when the filters accept it or, for a vertex with children,
-// when a child is shown (or, keeping matching categories, when it is accepted itself).
+// anyChild), getEntry, getVertexCount, the visibility mark (setVisible, isVisible), walkFinished (each vertex after
+// all its descendants) and prefetchAhead (a hint that the records after a vertex are read next). Every registered item
+// carries its own item id as user data, so the row map is keyed by item id. The fill deletes and remakes every item; a
+// vertex is shown when the filters accept it or, for a vertex with children, when a child is shown (or, keeping
+// matching categories, when it is accepted itself).
 template <class Tree>
 class UserDataTreeView : public UserDataControl<Tree, TreeViewControl::iterator>, public TreeViewControl {
 public:
     using Key = typename Tree::KeyType;
     using Pair = typename Tree::Pair;
+    using Record = typename Pair::second_type::element_type;
     using Traits = UserDatabaseKey<Key>;
     using iterator = TreeViewControl::iterator;
     using const_iterator = TreeViewControl::const_iterator;
@@ -731,15 +733,29 @@ protected:
 
     // One pass after the descendants of every vertex: a leaf is visible when it has a key, a record and
     // the filters' acceptance; a vertex with children when a child is, or (keeping matching categories)
-    // when it is accepted itself.
+    // when it is accepted itself. The pass also notes each vertex's children and visibility in flat
+    // arrays, so that the fill reads neither the edge lists nor the vertices again.
     void markVisible(Tree& tree) {
+        const long root = tree.getRoot(); // made first on an empty tree
         const long count = tree.getVertexCount();
         for (long v = 0; v < count; ++v)
             tree.setVisible(v, false);
+        shown.assign(std::size_t(count), 0);
+        childRanges.assign(std::size_t(count), {0, 0});
+        childList.clear();
         this->passFilters(true);
-        tree.walkFinished(tree.getRoot(), [&](long v) {
-            const bool hasChildren = tree.hasChildren(v);
-            bool visible = hasChildren && tree.anyChild(v, [&](long child) { return tree.isVisible(child); });
+        tree.walkFinished(root, [&](long v) {
+            tree.prefetchAhead(v);
+            const auto first = std::uint32_t(childList.size());
+            bool visible = false;
+            tree.anyChild(v, [&](long child) {
+                childList.push_back(child);
+                visible = visible || shown[std::size_t(child)];
+                return false;
+            });
+            const auto end = std::uint32_t(childList.size());
+            childRanges[std::size_t(v)] = {first, end};
+            const bool hasChildren = end != first;
             if (!visible) {
                 const Pair entry = tree.getEntry(v);
                 if (!hasChildren)
@@ -747,6 +763,7 @@ protected:
                 else if (keepMatchingCategories)
                     visible = this->accept(entry);
             }
+            shown[std::size_t(v)] = visible;
             tree.setVisible(v, visible);
         });
         this->passFilters(false);
@@ -758,20 +775,11 @@ protected:
         iterator chosen = end();
         const bool hasRequest = !Traits::isNull(requested);
         const Guid wanted = hasRequest ? Traits::guidOf(requested) : Guid();
-        // The visible children of every frame on the stack, one after another: frame n's are those from
-        // its first to the next frame's first.
-        std::vector<long> children;
-        const auto pushChildren = [&](long vertex) {
-            tree.anyChild(vertex, [&](long child) {
-                if (tree.isVisible(child))
-                    children.push_back(child);
-                return false;
-            });
-        };
+        // A vertex whose item is in, with the next of its children to take (from markVisible's arrays).
         struct Frame {
-            long vertex;
             iterator item;
-            std::size_t first, next;
+            const Record* record;
+            std::uint32_t next, end;
         };
         std::vector<Frame> stack;
         // Unset again however the fill ends.
@@ -780,19 +788,19 @@ protected:
             ~Filling() { vertex = -1; }
         } filling{fillingVertex};
         const long root = tree.getRoot();
-        pushChildren(root);
-        stack.push_back(Frame{root, rootItem, 0, 0});
+        const auto rootChildren = childRanges[std::size_t(root)];
+        stack.push_back(Frame{rootItem, tree.getRecord(root).get(), rootChildren.first, rootChildren.second});
         while (!stack.empty()) {
             Frame& top = stack.back();
-            if (top.next == children.size()) {
-                const auto record = tree.getRecord(top.vertex);
-                if (isExpanded(top.item) || (record && record->isMarked()))
+            while (top.next != top.end && !shown[std::size_t(childList[top.next])])
+                ++top.next;
+            if (top.next == top.end) {
+                if (isExpanded(top.item) || (top.record && top.record->isMarked()))
                     top.item->expand(true);
-                children.resize(top.first);
                 stack.pop_back();
                 continue;
             }
-            const long child = children[top.next++];
+            const long child = childList[top.next++];
             const Pair entry = tree.getEntry(child);
             fillingVertex = child;
             iterator item = insertItem(top.item, entry, true, nullptr);
@@ -800,17 +808,28 @@ protected:
                 continue; // nothing to hang its subtree on
             if (hasRequest && chosen.atEnd() && Traits::guidOf(entry.first) == wanted)
                 chosen = item;
-            const std::size_t first = children.size();
-            pushChildren(child);
-            stack.push_back(Frame{child, std::move(item), first, first});
+            const auto children = childRanges[std::size_t(child)];
+            stack.push_back(Frame{std::move(item), entry.second.get(), children.first, children.second});
         }
         return chosen;
+    }
+    // Whether the vertex being inserted has children in the tree, visible or not.
+    bool fillingHasChildren() const {
+        if (fillingVertex < 0)
+            return false;
+        const auto range = childRanges[std::size_t(fillingVertex)];
+        return range.first != range.second;
     }
 
     bool keepMatchingCategories;
     // The vertex whose item a fill is inserting, -1 outside: insertItem can read it without a key lookup.
     long fillingVertex = -1;
     TextStyle itemStyle{0, ItemTextSize}; // what insertItem hands styleRow, set back after a change
+    // Made by markVisible for the fill that follows: each vertex's visibility, and its children as a
+    // range of the child list.
+    std::vector<char> shown;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> childRanges;
+    std::vector<long> childList;
 };
 
 // Keeps the records of a status: 0 all, 1 current (not cut), 2 deleted (cut). The status is the pop-up's

@@ -208,44 +208,6 @@ unsigned short KeynoteTree::getDepth(long index) const {
     return saturate(largest);
 }
 
-template <class Visit, class Finish>
-void KeynoteTree::walkDown(long index, std::vector<char>& entered, Visit visit, Finish finish) const {
-    // Pre-order, children in order, on an explicit stack; a vertex is entered once, so that a graph of
-    // parents that form a cycle is walked all the same. A vertex whose children were pushed is pushed
-    // again below them, marked, so that it is finished once they all are.
-    std::vector<std::pair<long, bool>> stack{{index, false}};
-    while (!stack.empty()) {
-        const auto [v, done] = stack.back();
-        stack.pop_back();
-        if (done) {
-            finish(v);
-            continue;
-        }
-        if (v < 0 || v >= getVertexCount() || entered[static_cast<std::size_t>(v)])
-            continue;
-        entered[static_cast<std::size_t>(v)] = 1;
-        if (!visit(v))
-            continue;
-        stack.emplace_back(v, true);
-        // The children go on the stack last first, so that the first is taken next.
-        const std::size_t at = stack.size();
-        auto [first, last] = boost::out_edges(static_cast<Vertex>(v), *this);
-        for (; first != last; ++first)
-            stack.emplace_back(static_cast<long>(boost::target(*first, *this)), false);
-        std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(at), stack.end());
-    }
-}
-
-template <class Visit> void KeynoteTree::walkDown(long index, std::vector<char>& entered, Visit visit) const {
-    walkDown(index, entered, visit, [](long) {});
-}
-
-void KeynoteTree::walkFinished(long index, const std::function<void(long)>& finish) const {
-    std::vector<char> entered(static_cast<std::size_t>(getVertexCount()), 0);
-    walkDown(
-        index, entered, [](long) { return true; }, finish);
-}
-
 void KeynoteTree::collectSubtree(long index, std::vector<long>* visited, std::vector<TaggedIndex>* keys) const {
     if (index == -1 || (!visited && !keys))
         return;

@@ -7,6 +7,7 @@
 #include "data/UserTree.h"
 #include "presets/UserDatabase.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -63,7 +64,11 @@ public:
     void collectSubtree(long index, std::vector<long>* visited, std::vector<TaggedIndex>* keys) const;
     // Calls finish with every vertex of the subtree of index once all its descendants were, children in
     // order; each vertex once, on an explicit stack (a chain of any depth).
-    void walkFinished(long index, const std::function<void(long)>& finish) const;
+    template <class Finish> void walkFinished(long index, Finish&& finish) const {
+        std::vector<char> entered(static_cast<std::size_t>(getVertexCount()), 0);
+        walkDown(
+            index, entered, [](long) { return true; }, finish);
+    }
     // Appends, in tree order, the keys of the set below index (-1: the root) that have no ancestor in it.
     void collectTopmost(const std::vector<TaggedIndex>& set, std::vector<TaggedIndex>& out, long index = -1) const;
     // The parent cycles: the strongly connected components that are cycles (more than one vertex, or a
@@ -79,7 +84,30 @@ public:
     // The children of a vertex, in order.
     std::vector<long> getChildren(long index) const;
 
+    // Asks the processor to start fetching the keynotes of the vertices after index: the record of the
+    // one 8 on, and the texts of the one 4 on (whose record was asked for before). A sorted build numbers
+    // the vertices in tree order, so a walk over thousands of keynotes, calling this at each vertex,
+    // waits less on memory; nothing changes but the time.
+    void prefetchAhead(long index) const {
+        const long count = getVertexCount();
+        if (index + 8 < count)
+            if (const Keynote* keynote = recordAt(index + 8)) {
+                __builtin_prefetch(keynote);
+                __builtin_prefetch(&keynote->getRecordName());
+                __builtin_prefetch(&keynote->getTitle());
+                __builtin_prefetch(&keynote->getDescription());
+            }
+        if (index + 4 < count)
+            if (const Keynote* keynote = recordAt(index + 4)) {
+                __builtin_prefetch(keynote->getRecordName().getText());
+                __builtin_prefetch(keynote->getTitle().getText());
+            }
+    }
+
 private:
+    const Keynote* recordAt(long index) const {
+        return boost::get(vertex_record_t(), *this, static_cast<Vertex>(index)).get();
+    }
     // The build over (key, keynote) pairs in order; present tells a key that holds a keynote.
     template <class Pairs> void buildFrom(const Pairs& pairs, const FlatIndex<Guid, bool, GuidHash>& present);
     template <class Visit> void walkDown(long index, std::vector<char>& entered, Visit visit) const;
@@ -90,6 +118,38 @@ private:
     long rootIndex_ = -1;
     int state_ = 0;
 };
+
+template <class Visit, class Finish>
+inline void KeynoteTree::walkDown(long index, std::vector<char>& entered, Visit visit, Finish finish) const {
+    // Pre-order, children in order, on an explicit stack; a vertex is entered once, so that a graph of
+    // parents that form a cycle is walked all the same. A vertex whose children were pushed is pushed
+    // again below them, marked, so that it is finished once they all are.
+    std::vector<std::pair<long, bool>> stack{{index, false}};
+    while (!stack.empty()) {
+        const auto [v, done] = stack.back();
+        stack.pop_back();
+        if (done) {
+            finish(v);
+            continue;
+        }
+        if (v < 0 || v >= getVertexCount() || entered[static_cast<std::size_t>(v)])
+            continue;
+        entered[static_cast<std::size_t>(v)] = 1;
+        if (!visit(v))
+            continue;
+        stack.emplace_back(v, true);
+        // The children go on the stack last first, so that the first is taken next.
+        const std::size_t at = stack.size();
+        auto [first, last] = boost::out_edges(static_cast<Vertex>(v), *this);
+        for (; first != last; ++first)
+            stack.emplace_back(static_cast<long>(boost::target(*first, *this)), false);
+        std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(at), stack.end());
+    }
+}
+
+template <class Visit> inline void KeynoteTree::walkDown(long index, std::vector<char>& entered, Visit visit) const {
+    walkDown(index, entered, visit, [](long) {});
+}
 
 // The keynote order, a strict less-than over (key, keynote) pairs of one database: a pair without a
 // keynote first; external-file keynotes, then specification keynotes, then the project's own; within a

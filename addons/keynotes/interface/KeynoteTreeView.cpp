@@ -97,8 +97,14 @@ KeynoteTreeView::iterator KeynoteTreeView::insertItem(const iterator& parent, co
         groupItem->expand(isExpanded(groupItem));
     }
     if (!item.atEnd() && tree_) {
-        const long vertex = fillingVertex != -1 ? fillingVertex : tree_->findVertex(entry.first);
-        item->setIcon(Image(vertex != -1 && tree_->hasChildren(vertex) ? CategoryIcon : KeynoteIcon));
+        bool category = false;
+        if (fillingVertex != -1) {
+            category = fillingHasChildren();
+        } else {
+            const long vertex = tree_->findVertex(entry.first);
+            category = vertex != -1 && tree_->hasChildren(vertex);
+        }
+        item->setIcon(Image(category ? CategoryIcon : KeynoteIcon));
     }
     return item;
 }
