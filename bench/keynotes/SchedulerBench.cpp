@@ -35,6 +35,7 @@
 #include "standin/Host.h"
 #include "standin/LibraryParts.h"
 #include "standin/NavigatorTree.h"
+#include "tests/SchedulePart.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -58,30 +59,6 @@ constexpr hostapi::Guid kSheet{0x1A10, 1};
 constexpr hostapi::Guid kBookRoot{0x4E56, 4};
 constexpr double kPaperWidth = 60, kPaperHeight = 300; // mm: one column of 60 rows
 constexpr std::size_t kPageKeys = 16;                  // a page's keys when not even one fits
-constexpr char kScheduleBaseFamily[] = "{4B4E5343-0000-4B45-5954-4E4F54455331}-{4B4E5343-0000-5343-4845-44554C453131}";
-
-// The placed schedule part: the note arrays in their shapes, the page flags, A and B.
-constexpr char kSchedulePart[] = R"(name: Kestrova Keynote Schedule
-type: object
-family: {5C4E0000-0000-0000-0000-000000000131}-{5C4E0000-0000-0000-0000-000000001131}
-parameter: A length value 1.0
-parameter: B length value 1.0
-parameter: noteGuid text rows [""]
-parameter: noteKey text rows [""]
-parameter: noteTitle text rows ["", "", "", ""]
-parameter: noteDescription text rows ["", "", "", "", "", "", "", "", "", ""]
-parameter: noteSpecReference text rows [""]
-parameter: noteCategoryKey text rows ["", ""]
-parameter: noteCategory text rows ["", ""]
-parameter: noteLevel integer rows [0]
-parameter: noteIsLeaf boolean rows [0]
-parameter: isFirstPage boolean value 0
-parameter: isLastPage boolean value 0
-parameter: scheduleIsSplit boolean value 0
-parameter: columnLengthReal length value 0
-parameter: scheduleAnchor integer value 0
-parameter: updateSettings integer value 0
-)";
 
 // The arrays the check compares, in the part's order.
 const char* const kNoteArrays[] = {"noteGuid",        "noteKey",           "noteTitle",
@@ -138,9 +115,9 @@ struct Bench {
 
         standin::StoredPart part;
         std::string error;
-        if (!standin::LibraryParts::readPartText(kSchedulePart, part, error))
+        if (!standin::LibraryParts::readPartText(keynotestest::kSchedulePartText, part, error))
             throw std::runtime_error(error);
-        part.parentId = kScheduleBaseFamily;
+        part.parentId = keynotestest::kScheduleBaseFamily;
         part.behaviour = "keynoteSchedule";
         host.library().addPart(part);
 
