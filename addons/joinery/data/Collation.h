@@ -51,6 +51,13 @@ public:
 
     bool operator<(const JoineryCollateKey& other) const;
 
+    // Onto a new schedule object: the element's values by name, then the schedule object's own rows (a
+    // row the part lacks is skipped), the schedule's object layer and the notes (data block and note
+    // parameters). True.
+    bool writeParameters(kestrova::Object& object) const;
+    // The notes (when the schedule shows them) as the object's data block.
+    void writeNotesData(kestrova::Object& object) const;
+
     kestrova::Ruzevuv& getElement() const { return *element_; }
     const Schedule& getSchedule() const { return *schedule_; }
     const String& getTypeCode() const { return typeCode_; }
@@ -108,6 +115,8 @@ public:
 class JoineryIdentifierList : public kestrova::List<JoineryIdentifier> {
 public:
     JoineryIdentifierList* clone() const { return new JoineryIdentifierList(*this); }
+    // "kestTBID" empty; "kestTBIDs", "kestTBGUID" and "kestTBMirrored" one row per identifier.
+    void writeIdentifiers(kestrova::Object& object) const;
     // By listing text; equal texts keep their order.
     void sortByListingText();
 };
