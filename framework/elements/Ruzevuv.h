@@ -59,6 +59,7 @@ public:
     virtual void setSurfaceChoice(std::int32_t kind, const Attribute* attribute);
     virtual double getLocation() const { return record.opening.objLoc; }
     virtual double getSillHeight() const { return record.opening.sill; }
+    virtual double getRevealDepth() const { return record.opening.revealDepth; }
     virtual double getLengthA() const { return record.opening.lengths[0]; }
     virtual double getLengthB() const { return record.opening.lengths[1]; }
     virtual double getLengthC() const { return record.opening.lengths[2]; }

@@ -1,0 +1,154 @@
+#pragma once
+// Collation of a schedule's doors and windows: a key per accepted element whose strict order decides
+// which elements share a schedule item and in which order the items come, the identifier each element
+// gives its group (the IDs written onto the schedule object), and the item standing for one placed
+// schedule object. Keys look their parameters up once, when made: they compare many times while the
+// groups are filled.
+#include "data/JoineryNotes.h"
+#include "data/Schedule.h"
+
+#include "Src/Environment/Guid.h"
+#include "Src/Environment/String.h"
+#include "geometry/Cube.h"
+#include "shipping/List.h"
+#include "shipping/Package.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace kestrova {
+class IntegerParameter;
+class LengthParameter;
+class Object;
+class Parameter;
+class RealParameter;
+class Ruzevuv;
+class StringParameter;
+} // namespace kestrova
+
+namespace joinery {
+
+using kestrova::String;
+
+// The type code: the text parameter "widoTypeID" (0, 0) when the element has one, else the part of its
+// ID before the first ":", else empty.
+String getTypeCode(kestrova::Ruzevuv& element);
+// The opening side flag XOR the reference side flag.
+bool isFlipped(const kestrova::Ruzevuv& element);
+// -1, 0 or 1: null before any parameter, then fewer rows, fewer columns, then the first differing value
+// in row-major order by the values' own order.
+int compareParameterValues(const kestrova::Parameter* a, const kestrova::Parameter* b);
+// compareParameterValues of p and b's parameter of p's name; 0 when b has none, and for a material
+// (pen) parameter unless the schedule isolates materials (pens).
+int compareParameterByName(const kestrova::Parameter& p, kestrova::Ruzevuv& b, const Schedule& schedule);
+
+class JoineryCollateKey {
+public:
+    // Neither the element nor the schedule is owned; both outlive the key.
+    JoineryCollateKey(kestrova::Ruzevuv& element, const Schedule& schedule);
+    JoineryCollateKey(const JoineryCollateKey& other) = default;
+    JoineryCollateKey& operator=(const JoineryCollateKey& other) = default;
+
+    bool operator<(const JoineryCollateKey& other) const;
+
+    // Onto a new schedule object: the element's values by name, then the schedule object's own rows (a
+    // row the part lacks is skipped), the schedule's object layer and the notes (data block and note
+    // parameters). True.
+    bool writeParameters(kestrova::Object& object) const;
+    // The notes (when the schedule shows them) as the object's data block.
+    void writeNotesData(kestrova::Object& object) const;
+
+    kestrova::Ruzevuv& getElement() const { return *element_; }
+    const Schedule& getSchedule() const { return *schedule_; }
+    const String& getTypeCode() const { return typeCode_; }
+    const String& getPartName() const { return partName_; }
+    bool hasStructure() const { return structureTexts_ != nullptr; }
+    bool isSymmetric() const { return symmetric_; }
+    double getWallThickness() const { return wallThickness_; }
+    const JoineryNotes& getNotes() const { return notes_; }
+
+private:
+    const Schedule* schedule_;
+    kestrova::Ruzevuv* element_;
+    String typeCode_;
+    kestrova::StringParameter* structureTexts_ = nullptr;
+    kestrova::RealParameter* structureNumbers_ = nullptr;
+    kestrova::LengthParameter* sillHeight_ = nullptr;
+    kestrova::IntegerParameter* structureMaterials_ = nullptr;
+    kestrova::RealParameter* structurePens_ = nullptr;
+    kestrova::StringParameter* hardwareTexts_ = nullptr;
+    kestrova::RealParameter* hardwareNumbers_ = nullptr;
+    kestrova::IntegerParameter* hardwareMaterials_ = nullptr;
+    kestrova::RealParameter* hardwarePens_ = nullptr;
+    bool symmetric_ = false;
+    JoineryNotes notes_;
+    double wallThickness_ = 0.0;
+    // What the order reads of the element, taken once so that comparing asks the host nothing.
+    String partName_;
+    kestrova::Guid guid_;
+    double width_ = 0.0;
+    double height_ = 0.0;
+    double sill_ = 0.0;
+    std::uint64_t parameterCount_ = 0;
+    std::uint8_t typeByte_ = 0;
+    std::uint8_t variation_ = 0;
+    bool flipped_ = false;
+    bool mirrored_ = false;
+};
+
+// What one element of a group gives the schedule object.
+class JoineryIdentifier {
+public:
+    JoineryIdentifier(kestrova::Ruzevuv& element, const Schedule& schedule);
+    JoineryIdentifier* clone() const { return new JoineryIdentifier(*this); }
+
+    // The text identifiers and items are ordered and shown by; empty unless "isListingID" or
+    // "isTypeCode": the type code, ":" and the master prefix and the ID after its first ":".
+    String listingText;
+    // The ID, with the master prefix when "isMasterID".
+    String elementID;
+    kestrova::Guid guid;
+    bool mirrored = false;
+};
+
+// The identifiers of one group, in insertion order until sorted.
+class JoineryIdentifierList : public kestrova::List<JoineryIdentifier> {
+public:
+    JoineryIdentifierList* clone() const { return new JoineryIdentifierList(*this); }
+    // "kestTBID" empty; "kestTBIDs", "kestTBGUID" and "kestTBMirrored" one row per identifier.
+    void writeIdentifiers(kestrova::Object& object) const;
+    // By listing text; equal texts keep their order.
+    void sortByListingText();
+};
+
+// The groups of one schedule, ordered by the key.
+using JoineryGroups = kestrova::Map<JoineryCollateKey, JoineryIdentifierList>;
+
+// Adds the element to its group: a new group when no key is equivalent to its own.
+void addToGroups(JoineryGroups& groups, kestrova::Ruzevuv& element, const Schedule& schedule);
+
+// One placed schedule object.
+class ScheduleItem {
+public:
+    // object is never null.
+    ScheduleItem(std::shared_ptr<kestrova::Object> object, const kestrova::Cube& bounds, const String& text);
+    ScheduleItem* clone() const { return new ScheduleItem(*this); }
+
+    std::shared_ptr<kestrova::Object> getObject() const { return object_; }
+    // The object's bounding box, when it has one.
+    void refreshBounds();
+
+    String text;
+    kestrova::Cube bounds;
+
+private:
+    std::shared_ptr<kestrova::Object> object_;
+};
+
+class ScheduleItemList : public kestrova::List<ScheduleItem> {
+public:
+    // By text; equal texts keep their order.
+    void sortByText();
+};
+
+} // namespace joinery
