@@ -516,8 +516,13 @@ public:
         return memberText(*position->second, memberIndex);
     }
     // The key of the first entry in key order, other than excluded, whose record is named name (cut
-    // records count); null when there is none.
+    // records count); null when there is none. While a NameIndexScope holds the index of names, it answers
+    // from the index.
     Key findNameClash(const String& name, const Key& excluded) const {
+        if (names_) {
+            const Key* first = names_->firstWithName(userdb::bytesOf(name), excluded);
+            return first ? *first : Key();
+        }
         for (const auto& entry : records_) {
             if (entry.second && !(entry.first == excluded) && entry.second->getRecordName() == name)
                 return entry.first;
@@ -728,6 +733,16 @@ private:
                 return false;
             });
             return last;
+        }
+        // The first key in key order, other than excluded, whose record has this name; null when none has.
+        const Key* firstWithName(std::string_view name, const Key& excluded) {
+            const Key* first = nullptr;
+            find(name, [&](const Slot& s) {
+                if (!(s.key == excluded) && (!first || s.key < *first))
+                    first = &s.key;
+                return false;
+            });
+            return first;
         }
         // The largest digit run after base among the names that are base followed by digits only.
         std::string_view largestNumber(std::string_view base) {

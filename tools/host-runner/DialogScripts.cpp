@@ -255,9 +255,9 @@ std::string newDialogScriptFaults(const standin::DialogManager& dialogs, std::si
     return line;
 }
 
-void printDialogRecords(const standin::DialogManager& dialogs, std::size_t& shown, std::ostream& out) {
+void printDialogRecords(const standin::DialogManager& dialogs, std::size_t& shown, std::ostream& out, std::size_t end) {
     const auto& records = dialogs.records();
-    for (; shown < records.size(); ++shown) {
+    for (; shown < records.size() && shown < end; ++shown) {
         const standin::DialogRecord& r = records[shown];
         out << "  dialog " << r.panelId << (r.atOpen ? " opened" : " closed") << ": resource " << r.resourceId << " "
             << quoted(r.title) << "\n";

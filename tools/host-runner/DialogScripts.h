@@ -38,8 +38,10 @@ std::string describeDialogScript(const standin::DialogScript& script);
 // The faults of the dialog scripts played since the last call (actions the dialog could not take,
 // dialogs the host aborted) as one line, "" when there were none.
 std::string newDialogScriptFaults(const standin::DialogManager& dialogs, std::size_t& shown);
-// The dialogs recorded since the last call: one line per opening or closing with the item states.
-void printDialogRecords(const standin::DialogManager& dialogs, std::size_t& shown, std::ostream& out);
+// The dialogs recorded since the last call, before record end: one line per opening or closing with the
+// item states.
+void printDialogRecords(const standin::DialogManager& dialogs, std::size_t& shown, std::ostream& out,
+                        std::size_t end = std::size_t(-1));
 // Writes a PNG of every dialog at its opening and closing into the folder (the runner's --snapshots).
 void writeDialogSnapshots(standin::DialogManager& dialogs, const std::string& folder);
 

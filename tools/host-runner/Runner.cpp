@@ -58,6 +58,12 @@ Actions:
   {"projectEvent": 8}                        raise project notification 8 in every add-on asking for it
   {"projectEvent": {"code": 8, "param": 1}}  the same with a parameter
   {"answerAlert": 1}                         the user will answer the next alert with button 1, 2 or 3
+  {"fileDialog": {"path": "out/a.csv", "filter": 2}}
+                                             the user will answer the next file dialog with that file
+                                             (relative to the scenario's folder) and filter (from 1,
+                                             default 1); answers are queued in order, and one that no
+                                             dialog takes fails the run; without one the user cancels
+  {"fileDialog": "cancel"}                   the user will cancel the next file dialog
   {"runTasks": -1}                           run the host's pending tasks (a count, or -1 for all)
   {"drag": {"elements": ["W1"], "dx": 1, "dy": 0}}
                                              the user drags the elements (by their "id" texts)

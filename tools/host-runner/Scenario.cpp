@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <locale>
 #include <ostream>
@@ -200,6 +201,29 @@ Action parseAction(const Json& item, const std::string& origin, const std::strin
             edit.allow({"elements"});
             a.kind = Action::Kind::Delete;
         }
+    } else if (key == "fileDialog") {
+        a.kind = Action::Kind::FileDialog;
+        if (value.is_string()) {
+            if (value.get_ref<const std::string&>() != "cancel")
+                refuse(origin, at,
+                       "a file dialog is answered with {\"path\": ..., \"filter\": 1} or \"cancel\", not " +
+                           shortText(value));
+            return a;
+        }
+        const Fields answer(value, origin, at);
+        answer.allow({"path", "filter"});
+        a.text = answer.text("path");
+        if (a.text.empty())
+            answer.refuse("path", "the chosen file's path is empty");
+        // The stand-in takes files by their full path; a relative one lies beside the scenario.
+        const std::filesystem::path given(a.text);
+        a.file =
+            std::filesystem::absolute(given.is_absolute() ? given : std::filesystem::path(origin).parent_path() / given)
+                .lexically_normal()
+                .string();
+        a.item = answer.number<std::int32_t>("filter", 1);
+        if (a.item < 1)
+            answer.refuse("filter", "filters are counted from 1, not " + std::to_string(a.item));
     } else if (key == "save" || key == "quit" || key == "showModuleData" || key == "showLayouts") {
         refuse(origin, at, "takes no value: write the action as the text \"" + key + "\"");
     } else {
@@ -304,6 +328,10 @@ std::string Action::describe() const {
                numberText(angle);
     case Kind::Delete:
         return "delete " + joinIds(elements);
+    case Kind::FileDialog:
+        return file.empty()
+                   ? "cancel the next file dialog"
+                   : "answer the next file dialog with " + quoted(text) + " (filter " + std::to_string(item) + ")";
     }
     return {};
 }
@@ -422,7 +450,24 @@ const char* resultName(hostapi::Result code) {
 // The system's launches are the process's: only those of this run are shown.
 ScenarioPlayer::ScenarioPlayer(standin::Host& host, std::ostream& out)
     : host_(host), out_(out), launchesShown_(standin::environmentAreas().system.launches().size()),
-      dialogFaultsShown_(standin::elementAreas().dialogs.scriptFaults().size()) {}
+      dialogFaultsShown_(standin::elementAreas().dialogs.scriptFaults().size()),
+      fileDialogsShown_(standin::environmentAreas().fileDialogs.requests().size()) {
+    standin::DialogManager& dialogs = standin::elementAreas().dialogs;
+    previousOnRecord_ = dialogs.onRecord;
+    dialogs.onRecord = [this, &dialogs](const standin::DialogRecord& record) {
+        const std::size_t index = dialogs.records().size() - 1;
+        const std::size_t opened = standin::environmentAreas().fileDialogs.requests().size();
+        if (fileDialogsAtRecord_.size() <= index)
+            fileDialogsAtRecord_.resize(index + 1, fileDialogsShown_);
+        fileDialogsAtRecord_[index] = opened;
+        if (previousOnRecord_)
+            previousOnRecord_(record);
+    };
+}
+
+ScenarioPlayer::~ScenarioPlayer() {
+    standin::elementAreas().dialogs.onRecord = previousOnRecord_;
+}
 
 void ScenarioPlayer::printNews() {
     const auto& steps = host_.undoSteps();
@@ -446,7 +491,14 @@ void ScenarioPlayer::printNews() {
     for (; loadErrorsShown_ < loadErrors.size(); ++loadErrorsShown_)
         out_ << "  load error [" << loadErrors[loadErrorsShown_].addon << "] " << loadErrors[loadErrorsShown_].text
              << "\n";
-    printDialogRecords(standin::elementAreas().dialogs, dialogsShown_, out_);
+    // The dialogs and the file dialogs in the order they opened.
+    const std::size_t records = standin::elementAreas().dialogs.records().size();
+    for (; dialogsShown_ < records;) {
+        if (dialogsShown_ < fileDialogsAtRecord_.size())
+            printFileDialogs(fileDialogsAtRecord_[dialogsShown_]);
+        printDialogRecords(standin::elementAreas().dialogs, dialogsShown_, out_, dialogsShown_ + 1);
+    }
+    printFileDialogs();
     // The system's launches: a document opened with its associated program, or a program started.
     const auto& launches = standin::environmentAreas().system.launches();
     for (; launchesShown_ < launches.size(); ++launchesShown_) {
@@ -459,6 +511,24 @@ void ScenarioPlayer::printNews() {
         for (const std::string& argument : arguments)
             out_ << " " << argument;
         out_ << "\n";
+    }
+}
+
+void ScenarioPlayer::printFileDialogs(std::size_t upTo) {
+    const auto& requests = standin::environmentAreas().fileDialogs.requests();
+    for (; fileDialogsShown_ < requests.size() && fileDialogsShown_ < upTo; ++fileDialogsShown_) {
+        const hostapi::FileDialogRequest& r = requests[fileDialogsShown_];
+        out_ << "  " << (r.type == hostapi::filedialog::Save ? "save" : "open") << " dialog " << quoted(r.title);
+        for (std::size_t f = 0; f < r.filters.size(); ++f)
+            out_ << (f ? ", " : ": ") << quoted(r.filters[f].text);
+        // The stand-in takes the queued answers in order, one per dialog; with none the user cancels.
+        const Action* answer = fileAnswers_.empty() ? nullptr : fileAnswers_.front();
+        if (answer)
+            fileAnswers_.pop_front();
+        if (answer && !answer->file.empty())
+            out_ << " -> " << quoted(answer->text) << " (filter " << answer->item << ")\n";
+        else
+            out_ << " -> cancelled" << (answer ? "" : " (no answer queued)") << "\n";
     }
 }
 
@@ -677,6 +747,13 @@ bool ScenarioPlayer::play(const Scenario& scenario, SaveFunction save, void* con
         case Action::Kind::Delete:
             failure = editElements(a);
             break;
+        case Action::Kind::FileDialog:
+            if (a.file.empty())
+                standin::environmentAreas().fileDialogs.scriptCancel();
+            else
+                standin::environmentAreas().fileDialogs.scriptChoice(a.file, a.item - 1);
+            fileAnswers_.push_back(&a);
+            break;
         }
         if (answer != 0)
             failure = failureReason(answer, logFrom);
@@ -715,6 +792,20 @@ bool ScenarioPlayer::play(const Scenario& scenario, SaveFunction save, void* con
         ok = false;
     }
     dialogScripts_.clear();
+    // An answer no file dialog took: the dialog it was written for never opened.
+    for (const Action* a : fileAnswers_) {
+        if (stopped_)
+            break;
+        if (!ended)
+            out_ << "> end of the scenario\n";
+        ended = true;
+        const std::string failure = "no file dialog opened";
+        out_ << "  failed: " << a->path << ": " << a->describe() << ": " << failure << "\n";
+        if (ok)
+            firstFailure_ = scenario.origin + ": " + a->path + ": " + a->describe() + ": " + failure;
+        ok = false;
+    }
+    fileAnswers_.clear();
     return ok;
 }
 

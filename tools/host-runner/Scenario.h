@@ -2,6 +2,8 @@
 // A scenario: the user's actions, played in order against the stand-in host. tools/host-runner/README.md
 // describes the format; `kestrova-host --help` lists the actions.
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -30,7 +32,8 @@ struct Action {
         ShowElements,
         Drag,
         Rotate,
-        Delete
+        Delete,
+        FileDialog
     } kind;
     std::string path; // its place in the file: "actions[2]"
     std::int16_t menuId = 0;
@@ -46,6 +49,9 @@ struct Action {
     std::vector<std::string> elements; // "drag", "rotate", "delete": the elements by their ID texts
     double x = 0.0, y = 0.0;           // "drag": the displacement; "rotate": the centre
     double angle = 0.0;                // "rotate": radians, counter-clockwise
+    // "fileDialog": the chosen file as written in `text` and resolved against the scenario's folder, and
+    // the filter (from 1); cancelled when `file` is empty.
+    std::string file;
     std::string describe() const;
 };
 
@@ -76,6 +82,9 @@ public:
     // "save": the host saves the project; the function gives "" or why the project could not be kept.
     using SaveFunction = std::string (*)(standin::Host&, void* context);
     ScenarioPlayer(standin::Host& host, std::ostream& out);
+    ~ScenarioPlayer();
+    ScenarioPlayer(const ScenarioPlayer&) = delete;
+    ScenarioPlayer& operator=(const ScenarioPlayer&) = delete;
     // True when every action played succeeded. After each action the host's pending tasks run, as its
     // idle loop runs them before the user's next action, unless the scenario holds them.
     bool play(const Scenario& scenario, SaveFunction save, void* context);
@@ -87,7 +96,8 @@ public:
     // The first failure as one line: "<file>: actions[1]: menu 12345 item 1: no such menu (General 0x81060001)".
     const std::string& firstFailure() const { return firstFailure_; }
     // What the add-ons showed and did not printed yet: report lines, alerts and after them the load
-    // errors the add-ons noted, the undo steps made and the documents opened.
+    // errors the add-ons noted, the undo steps made, the dialogs and file dialogs in the order they opened,
+    // and the documents opened.
     void printNews();
 
 private:
@@ -102,6 +112,9 @@ private:
     void printElements(const Action& a);
     // The user's drag, rotation or delete of the action's elements; "" or why it could not be done.
     std::string editElements(const Action& a);
+    // The file dialogs opened since the last call and before the first upTo of the run, each with the
+    // queued answer it took.
+    void printFileDialogs(std::size_t upTo = std::size_t(-1));
 
     standin::Host& host_;
     std::ostream& out_;
@@ -114,6 +127,13 @@ private:
     std::size_t dialogFaultsShown_ = 0;
     // The dialog scripts queued: the dialog manager's number of each and the action that queued it.
     std::vector<std::pair<std::size_t, const Action*>> dialogScripts_;
+    // The file dialog answers queued and not taken yet, in the order the stand-in takes them.
+    std::deque<const Action*> fileAnswers_;
+    std::size_t fileDialogsShown_ = 0;
+    // For each dialog record, how many file dialogs had opened when it was made, so that both print in
+    // the order they happened; the dialog manager's record hook the player chains to.
+    std::vector<std::size_t> fileDialogsAtRecord_;
+    std::function<void(const standin::DialogRecord&)> previousOnRecord_;
     bool quitted_ = false;
     bool stopped_ = false;
     std::string firstFailure_;

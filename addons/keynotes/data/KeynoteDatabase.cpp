@@ -232,6 +232,15 @@ void KeynoteDatabase::makeNameUnique(const RecordPtr& record) {
     }
 }
 
+void KeynoteDatabase::renameKeynote(const TaggedIndex& key, const String& name) {
+    const RecordPtr record = findRecord(key, false);
+    if (!record || record->getRecordName() == name)
+        return;
+    renameRecord(record, name);
+    if (sourceNames_)
+        sourceNames_->add(key, name);
+}
+
 void KeynoteDatabase::addRecord(const Pair& pair) {
     if (!pair.second)
         return;

@@ -67,6 +67,9 @@ public:
     void removeEmptyEntries() override;
     // Numbers the name only when another keynote of the source and specification has it.
     void makeNameUnique(const RecordPtr& record) override;
+    // Renames the keynote stored under key (its edit time stamped), keeping the indexes of names that
+    // scopes hold current.
+    void renameKeynote(const TaggedIndex& key, const String& name);
     // Without a clash the pair is stored as it is; with one, the template numbers its name.
     void addRecord(const Pair& pair) override;
     // The keynote that reserves a name has the incoming one's source and specification, so that the

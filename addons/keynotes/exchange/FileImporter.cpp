@@ -102,6 +102,7 @@ void CSVImportContext::reset() {
     columns_.fill(-1);
     categories_.clear();
     withoutGuid_.clear();
+    children_.clear();
     tree_.clear();
 }
 
@@ -128,6 +129,11 @@ bool CSVImportContext::importRows(const kestrova::GenericCSV& rows, const Mappin
     reset();
     if (!setColumns(mappings))
         return false;
+    // Only this import changes the rows database, through its own operations (a row keeps the name it
+    // was stored with), so the indexes of names stay current and answer each row's and each category
+    // text's look-up.
+    const KeynoteDatabase::NameIndexScope names(*rows_);
+    KeynoteDatabase::SourceNamesScope sourceNames(*rows_);
     for (std::size_t r = isHeader ? 1 : 0; r < rows.rows.size(); ++r) {
         const std::vector<String>& fields = rows.rows[r].fields;
         const auto cell = [&](Column column) {
@@ -167,7 +173,10 @@ bool CSVImportContext::importRows(const kestrova::GenericCSV& rows, const Mappin
         keynote->setTitle(cell(Title));
         keynote->setReference(cell(Reference));
         keynote->setDescription(cell(Description));
-        keynote->setParent(categoryKey(cell(Category)));
+        const TaggedIndex parent = categoryKey(cell(Category));
+        keynote->setParent(parent);
+        if (parent.isValid())
+            children_[parent.getGuid()].push_back(key);
         kestrova::DateTime edited;
         if (!rowKey.isValid()) {
             withoutGuid_.insert(key.getGuid());
@@ -207,14 +216,21 @@ TaggedIndex CSVImportContext::categoryKey(const String& text) {
 }
 
 void CSVImportContext::reparentChildren(const TaggedIndex& from, const TaggedIndex& to) {
-    for (auto& entry : *rows_) {
-        Keynote* child = entry.second.get();
+    const auto under = children_.find(from.getGuid());
+    if (under == children_.end() || from.getGuid() == to.getGuid())
+        return;
+    std::vector<TaggedIndex> moved = std::move(under->second);
+    children_.erase(under);
+    for (const TaggedIndex& key : moved) {
+        const KeynotePtr child = rows_->findRecord(key, false);
         if (!child || child->getParent().getGuid() != from.getGuid())
             continue;
         const kestrova::DateTime edited = child->getEditTime();
         child->setParent(to);
         child->setEditTime(edited);
     }
+    std::vector<TaggedIndex>& kept = children_[to.getGuid()];
+    kept.insert(kept.end(), moved.begin(), moved.end());
 }
 
 bool CSVImportContext::checkCycles() {
@@ -251,17 +267,23 @@ bool CSVImportContext::checkCycles() {
 }
 
 void CSVImportContext::mergeInto(int duplicateMode) {
-    if (duplicateMode == 1) {
-        std::vector<KeynoteDatabase::Pair> pairs(rows_->begin(), rows_->end());
-        for (const auto& [key, record] : pairs) {
-            if (!record)
-                continue;
-            const TaggedIndex fresh(kestrova::Guid::generate());
-            reparentChildren(key, fresh);
-            target_.mergeRecord({fresh, record});
+    {
+        // The merge renames the target's keynotes only through the database, so its indexes of names
+        // stay current for every look-up by name.
+        const KeynoteDatabase::NameIndexScope names(target_);
+        KeynoteDatabase::SourceNamesScope sourceNames(target_);
+        if (duplicateMode == 1) {
+            std::vector<KeynoteDatabase::Pair> pairs(rows_->begin(), rows_->end());
+            for (const auto& [key, record] : pairs) {
+                if (!record)
+                    continue;
+                const TaggedIndex fresh(kestrova::Guid::generate());
+                reparentChildren(key, fresh);
+                target_.mergeRecord({fresh, record});
+            }
+        } else if (tree_.getVertexCount() > 0) {
+            mergeVertex(tree_.getRoot());
         }
-    } else if (tree_.getVertexCount() > 0) {
-        mergeVertex(tree_.getRoot());
     }
     target_.removeEmptyEntries();
 }
@@ -287,6 +309,7 @@ void CSVImportContext::mergeVertex(long vertex) {
         }
         if (const KeynotePtr held = target_.findRecord(key, false)) {
             if (held->isOlderThan(*row)) {
+                target_.renameKeynote(key, row->getRecordName());
                 held->copyFrom(*row);
                 renameOnClash(key, held);
             }

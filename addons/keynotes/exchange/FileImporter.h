@@ -10,6 +10,7 @@
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace kestrova {
 class DataFile;
@@ -78,6 +79,8 @@ private:
     // Categories made from category texts, each with whether a row has defined it.
     std::unordered_map<kestrova::Guid, bool, kestrova::GuidHash> categories_;
     GuidSet withoutGuid_;
+    // The rows under each parent key, kept as rows take parents, so that a reparenting visits only them.
+    std::unordered_map<kestrova::Guid, std::vector<TaggedIndex>, kestrova::GuidHash> children_;
     KeynoteTree tree_;
 };
 

@@ -344,6 +344,29 @@ TEST_F(DatabaseTest, MemberTextsAndNameClashes) {
     EXPECT_EQ(clash->first, key('2'));
 }
 
+// While a scope holds the index of names, name clashes are answered from it as the walk answers them,
+// and the database's own inserts and removals keep those answers current.
+TEST_F(DatabaseTest, NameClashesFromTheIndexOfNamesAgreeWithTheWalk) {
+    put(*db(), key('2'), "Plan", "first");
+    put(*db(), key('3'), "Plan", "second");
+    put(*db(), key('4'), "Wall", "third");
+    const auto answers = [&] {
+        std::vector<Guid> found;
+        for (const char* name : {"Plan", "Wall", "Roof", ""})
+            for (const Guid& excluded : {Guid(), key('2'), key('3'), key('4')})
+                found.push_back(db()->findNameClash(String(name), excluded));
+        return found;
+    };
+    const std::vector<Guid> walked = answers();
+    TestDatabase::NameIndexScope names(*db());
+    EXPECT_EQ(answers(), walked);
+    EXPECT_EQ(db()->insertRecord(Guid(), String("Roof"), key('1')), key('1'));
+    ASSERT_TRUE(db()->removeRecord(key('2')));
+    EXPECT_EQ(db()->findNameClash(String("Roof"), Guid()), key('1'));
+    EXPECT_EQ(db()->findNameClash(String("Plan"), Guid()), key('3'));
+    EXPECT_EQ(db()->findNameClash(String("Plan"), key('3')), Guid());
+}
+
 TEST_F(DatabaseTest, SavedAndOpenedAgain) {
     put(*db(), key('1'), "Wall & door", "keep", true)->setEditTime(DateTime());
     tick();

@@ -338,6 +338,12 @@ TEST(Scenario, BadActionsNameTheirPlace) {
          "s.json: actions[0].rotate.centre: the centre is [x, y]"},
         {R"({"actions":[{"rotate":{"elements":["W"],"centre":[0,0]}}]})", "s.json: actions[0].rotate.angle: missing"},
         {R"({"actions":[{"delete":{"elements":["W"],"dx":1}}]})", "s.json: actions[0].delete.dx: unknown key"},
+        {R"({"actions":[{"fileDialog":"ok"}]})", "s.json: actions[0].fileDialog: a file dialog is answered with"},
+        {R"({"actions":[{"fileDialog":{"filter":1}}]})", "s.json: actions[0].fileDialog.path: missing"},
+        {R"({"actions":[{"fileDialog":{"path":""}}]})", "s.json: actions[0].fileDialog.path: the chosen file's path"},
+        {R"({"actions":[{"fileDialog":{"path":"a","filter":0}}]})",
+         "s.json: actions[0].fileDialog.filter: filters are counted from 1"},
+        {R"({"actions":[{"fileDialog":{"path":"a","type":1}}]})", "s.json: actions[0].fileDialog.type: unknown key"},
         {R"({"actions":["quit","save"]})", "s.json: actions[1]: comes after \"quit\""},
         {R"({"actions":[],"continueOnErrors":true})", "s.json: continueOnErrors: unknown key"},
         {R"({"actions":[],"continueOnError":1})", "s.json: continueOnError: must be true or false"},
@@ -931,7 +937,7 @@ TEST_F(RunnerRun, HelpExamplesAreValidActions) {
         EXPECT_NO_THROW(runner::parseScenario("{\"actions\":[" + action + "]}", "help")) << action;
         ++examples;
     }
-    EXPECT_EQ(examples, 17);
+    EXPECT_EQ(examples, 19);
     for (const char* code : {"  0  ", "  1  ", "  2  ", "  3  "})
         EXPECT_NE(r.out.find(code), std::string::npos) << code;
 }
@@ -1001,6 +1007,42 @@ TEST(RunnerDialogs, ScriptsTheDialogCannotPlayFailTheRun) {
         EXPECT_NE(r.out.find(c.printed), std::string::npos) << r.out;
         const std::string failure = c.code != 0 ? "kestrova-host: " + scenario + ": actions[" : "";
         EXPECT_EQ(r.err.substr(0, failure.size()), failure) << r.err;
+    }
+}
+
+// File dialog answers through the runner, taken in order by the demo add-on's open dialog: a path beside
+// the scenario with the filter counted from 1, a cancel, a dialog with nothing queued, and an answer that
+// no dialog takes, which fails the run.
+TEST(RunnerDialogs, FileDialogAnswersAreTakenInOrder) {
+    TempDir dir;
+    const std::string open = R"({"menu":{"text":"Open File..."}})";
+    const std::string listed = R"x(  open dialog "Open Demo File": "CSV (*.csv)", "Text (*.txt)" -> )x";
+    const struct {
+        std::string actions;
+        int code;
+        std::string printed;
+    } cases[] = {
+        {R"({"fileDialog":{"path":"in/keys.txt","filter":2}},{"fileDialog":"cancel"},)" + open + "," + open, 0,
+         "  report: file: " + dir.file("in/keys.txt") + " filter 1\n" + listed + "\"in/keys.txt\" (filter 2)\n" +
+             "> menu item \"Open File...\"\n  report: cancelled\n" + listed + "cancelled\n"},
+        {R"({"fileDialog":{"path":")" + dir.file("keys.csv") + R"("}},)" + open, 0,
+         "  report: file: " + dir.file("keys.csv") + " filter 0\n" + listed + "\"" + dir.file("keys.csv") +
+             "\" (filter 1)\n"},
+        {open, 0, "  report: cancelled\n" + listed + "cancelled (no answer queued)\n"},
+        {R"({"fileDialog":"cancel"})", 1,
+         "> end of the scenario\n  failed: actions[0]: cancel the next file dialog: no file dialog opened\n"},
+    };
+    fs::create_directories(dir.path / "in");
+    for (const auto& c : cases) {
+        const std::string scenario = dir.write("s.json", R"({"actions":[)" + c.actions + "]}");
+        const RunResult r = runHost({"--addons", KESTROVA_DEMO_ADDONS, "--scenario", scenario});
+        EXPECT_EQ(r.code, c.code) << r.out << r.err;
+        EXPECT_NE(r.out.find(c.printed), std::string::npos) << r.out;
+        if (c.code != 0) {
+            EXPECT_EQ(r.err, "kestrova-host: " + scenario +
+                                 ": actions[0]: cancel the next file dialog: no file dialog "
+                                 "opened\n");
+        }
     }
 }
 

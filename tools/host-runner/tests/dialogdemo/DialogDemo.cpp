@@ -1,12 +1,16 @@
 // A small add-on for the runner's tests: its menu asks for a name in the framework's name request
-// dialog and writes the answer to the report window.
+// dialog, or for a file in the host's open dialog, and writes the answer to the report window.
 #include "Src/Environment/Addon.h"
+#include "Src/Environment/DataFile.h"
 #include "Src/Environment/Entry/FrameworkFactories.h"
 #include "Src/Environment/Entry/ProductHooks.h"
 #include "Src/Environment/Host.h"
 #include "Src/Environment/HostSubscribers.h"
 #include "interface/Alert.h"
 #include "interface/NameRequest.h"
+
+#include <memory>
+#include <string>
 
 namespace dialogdemo {
 
@@ -20,12 +24,27 @@ public:
 class NameMenu : public MenuSubscriber {
 public:
     NameMenu() : MenuSubscriber(32500, 32501) {}
-    bool handleMenuEvent(MenuEvent&) override {
+    bool handleMenuEvent(MenuEvent& event) override {
+        if (event.itemIndex == 2)
+            return openFile();
         NoBadNames filter;
         NameRequest request(&filter, String(), String(), String("first"));
         const String name = request.getName();
         Host::instance().writeReport(request.isCancelled() ? String("cancelled")
                                                            : String((std::string("name: ") + name.getText()).c_str()));
+        return true;
+    }
+
+private:
+    bool openFile() {
+        unsigned filter = 0;
+        std::unique_ptr<DataFile> file(
+            DataFile::chooseOpenFile(String("Open Demo File"), {String("CSV"), String("Text")}, filter, nullptr,
+                                     {String("csv"), String("txt")}, {0, 0}, DataFile::DefaultMode));
+        Host::instance().writeReport(
+            file ? String(("file: " + std::string(file->getLocation().getText()) + " filter " + std::to_string(filter))
+                              .c_str())
+                 : String("cancelled"));
         return true;
     }
 };
