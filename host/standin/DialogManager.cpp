@@ -1146,16 +1146,25 @@ std::string alternatives(const std::vector<std::int32_t>& kinds) {
 
 } // namespace
 
+bool DialogManager::pageShown(std::int16_t panelId) {
+    const Panel* p = find(panelId);
+    if (!p || p->kind != dgpanel::TabPage)
+        return p != nullptr;
+    // A tab control shows its first page until another is selected.
+    const hostapi::DialogItem* tab = findItem(p->parent, p->tabItem);
+    return tab && tab->visible && std::max<std::int16_t>(tab->selectedPage, 1) == p->pageNumber &&
+           pageShown(p->parent);
+}
+
 DialogManager::Panel* DialogManager::panelOfItem(std::int16_t dialogId, std::int16_t itemId, DialogAction::Kind kind) {
     const std::vector<std::int32_t> kinds = kindsTaking(kind);
     const auto takes = [&](std::int16_t panelId, bool shownOnly) {
         const hostapi::DialogItem* item = findItem(panelId, itemId);
-        return item && std::find(kinds.begin(), kinds.end(), item->kind) != kinds.end() &&
-               (!shownOnly || item->visible);
+        return item && (kinds.empty() || std::find(kinds.begin(), kinds.end(), item->kind) != kinds.end()) &&
+               (!shownOnly || (item->visible && pageShown(panelId)));
     };
+    // No kinds: any item takes the action (a click, a double click, the focus).
     for (const bool shownOnly : {true, false}) {
-        if (kinds.empty())
-            break;
         if (takes(dialogId, shownOnly))
             return find(dialogId);
         for (const auto& [id, p] : panels_)

@@ -518,8 +518,11 @@ private:
     Panel* panelOfItem(std::int16_t dialogId, std::int16_t itemId);
     // The same for an action: the first of them whose item of that id can take it and is shown (a palette
     // and its pages may share item ids, and a person reaches only a shown item), else the first whose item
-    // can take it, else panelOfItem's.
+    // can take it, else panelOfItem's. An item of a tab page is shown only while its page is selected.
     Panel* panelOfItem(std::int16_t dialogId, std::int16_t itemId, DialogAction::Kind kind);
+    // A dialog, or a tab page that is the selected page (the first when none is) of a shown tab control
+    // on a shown panel.
+    bool pageShown(std::int16_t panelId);
     bool loadTemplate(const hostapi::ResourceModule* module, std::int16_t resourceId, Panel& panel);
     std::int16_t newId();
     // counted false: the notification belongs to a typed text that is already counted.

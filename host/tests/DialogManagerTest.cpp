@@ -262,6 +262,7 @@ TEST(DialogManager, AnActionReachesTheShownItemOfThePageThatCanTakeIt) {
     ASSERT_EQ(dialogs.createTabPage(nullptr, dialog, 1, 1, 101, first), 0);
     ASSERT_EQ(dialogs.createTabPage(nullptr, dialog, 1, 2, 102, second), 0);
     ASSERT_EQ(dialogs.showItem(first, 5, false), 0);
+    ASSERT_EQ(dialogs.selectTabItem(dialog, 1, 2), 0);
 
     const auto reached = [&](standin::DialogAction action) {
         const std::size_t before = dialogs.messages().size();
@@ -273,4 +274,42 @@ TEST(DialogManager, AnActionReachesTheShownItemOfThePageThatCanTakeIt) {
     EXPECT_EQ(reached({Kind::Click, 5}), dialog);
     ASSERT_EQ(dialogs.showItem(second, 5, false), 0);
     EXPECT_EQ(reached({Kind::ChooseRadio, 5}), first); // none shown: the first that can take it
+}
+
+TEST(DialogManager, AnItemOfAPageThatIsNotSelectedIsNotShown) {
+    // Two pages with the same visible button 5: a click reaches the selected page only, whichever it is.
+    standin::DialogManager dialogs;
+    const auto item = [](std::int16_t id, std::int32_t kind) {
+        hostapi::DialogItem i;
+        i.id = id;
+        i.kind = kind;
+        return i;
+    };
+    dialogs.defineDialog(100, {item(1, hostapi::dgitem::TabControl)});
+    dialogs.defineDialog(101, {item(5, hostapi::dgitem::Button)});
+    dialogs.defineDialog(102, {item(5, hostapi::dgitem::Button)});
+    std::int16_t dialog = 0, first = 0, second = 0;
+    ASSERT_EQ(dialogs.openPanel(100, nullptr, dialog), 0);
+    ASSERT_EQ(dialogs.createTabPage(nullptr, dialog, 1, 1, 101, first), 0);
+    ASSERT_EQ(dialogs.createTabPage(nullptr, dialog, 1, 2, 102, second), 0);
+
+    const auto reached = [&](standin::DialogAction action) {
+        const std::size_t before = dialogs.messages().size();
+        dialogs.play(dialog, action);
+        return dialogs.messages().size() > before ? dialogs.messages().back().panelId : std::int16_t(0);
+    };
+    using Kind = standin::DialogAction::Kind;
+    EXPECT_EQ(reached({Kind::Click, 5}), first) << "before a page is selected";
+    for (const auto& [page, panel] : {std::pair{2, second}, std::pair{1, first}}) {
+        ASSERT_EQ(dialogs.selectTabItem(dialog, 1, std::int16_t(page)), 0);
+        EXPECT_EQ(reached({Kind::Click, 5}), panel) << "page " << page;
+    }
+    standin::DialogAction switchTab{Kind::SwitchTab, 1};
+    switchTab.number = 2;
+    dialogs.play(dialog, switchTab);
+    EXPECT_EQ(reached({Kind::Click, 5}), second) << "after the user's switch";
+    ASSERT_EQ(dialogs.showItem(dialog, 1, false), 0);
+    EXPECT_EQ(reached({Kind::Click, 5}), first) << "the tab control hidden";
+    for (const auto& f : dialogs.scriptFaults())
+        ADD_FAILURE() << f.text;
 }

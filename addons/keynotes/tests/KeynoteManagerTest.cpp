@@ -1,10 +1,13 @@
 // The Vurovuza Manager of the whole add-on, opened from the menu's ('KNDE','MNGE') and played through the
-// stand-in host's dialog scripts, attribute pickers and file dialogs. The commands it publishes are
-// answered by test subscribers standing before the add-on's own tools.
+// stand-in host's dialog scripts, attribute pickers and file dialogs. The commands it publishes are mostly
+// answered by test subscribers standing before the add-on's own tools; Import… and Link… also go through
+// the add-on's importer and linker.
 #include "KeynoteTreeFixture.h"
 
 #include "data/AttributeNotes.h"
 #include "data/KeynoteEvents.h"
+#include "exchange/CSVImportDialog.h"
+#include "exchange/KeynoteChangesDialog.h"
 #include "interface/AttributeManagerPanel.h"
 #include "interface/KeynoteManagerDialog.h"
 
@@ -74,24 +77,6 @@ public:
 
 private:
     std::uint32_t command_;
-};
-
-// The attribute page shares its item ids with the keynote page, whose items the stand-in's script finds
-// first; a user action on the attribute page is played from the keynote page's Export… instead: each press
-// of it plays the next queued action on the attribute page directly.
-class AttributePageActions : public Subscriber {
-public:
-    AttributePageActions() { setPriority(200); }
-    void getEventTypes(EventTypeList& types) override { types.emplace_back(kCategory, kind::Export); }
-    bool handleEvent(Event&) override {
-        if (queued.empty())
-            return false;
-        const auto action = queued.front();
-        queued.erase(queued.begin());
-        action(standin::elementAreas().dialogs.lastPanelOf(32529));
-        return true;
-    }
-    std::vector<std::function<void(std::int16_t page)>> queued;
 };
 
 // The package-changed events of the four packages, in the order they come.
@@ -164,7 +149,6 @@ protected:
         all->setRecordCut(plasterRecord, true);
 
         Host::instance().addon->subscribe(&changes_);
-        Host::instance().addon->subscribe(&onAttributes_);
         dialogs().onRecord = [this](const standin::DialogRecord& r) { recorded(r); };
     }
     void TearDown() override {
@@ -173,7 +157,6 @@ protected:
         for (CommandAnswer* answer : answers_)
             Host::instance().addon->unsubscribe(answer);
         Host::instance().addon->unsubscribe(&changes_);
-        Host::instance().addon->unsubscribe(&onAttributes_);
         KeynoteTreeFixture::TearDown();
     }
 
@@ -250,22 +233,6 @@ protected:
         a.text = std::move(text);
         return a;
     }
-    // A click on an item of the attribute page, and a selection in its tree.
-    standin::DialogAction clickOnAttributes(std::int16_t item) {
-        onAttributes_.queued.push_back([item](std::int16_t page) { dialogs().click(page, item); });
-        return act(Kind::Click, kExport);
-    }
-    standin::DialogAction selectOnAttributes(std::vector<std::int32_t> ids) {
-        onAttributes_.queued.push_back([ids](std::int16_t page) {
-            standin::DialogManager::TreeView* tree = dialogs().tree(page, kTree);
-            ASSERT_NE(tree, nullptr);
-            for (auto& [id, item] : tree->items)
-                item.selected = std::find(ids.begin(), ids.end(), id) != ids.end();
-            tree->selectionKnown = false;
-            dialogs().sendMessage(page, hostapi::dgmsg::TreeSelection, kTree, 0);
-        });
-        return act(Kind::Click, kExport);
-    }
     static standin::DialogAction rows(std::vector<std::int32_t> selected) {
         standin::DialogAction a{Kind::SelectRows, kList};
         a.rows = std::move(selected);
@@ -301,7 +268,6 @@ protected:
     TaggedIndex key13;
     Guid brickCutRecord, plasterRecord;
     PackageChanges changes_;
-    AttributePageActions onAttributes_;
     std::vector<std::unique_ptr<CommandAnswer>> owned_;
     std::vector<CommandAnswer*> answers_;
     std::map<std::pair<std::int16_t, std::int16_t>, PageItem> atOpen_, atClose_;
@@ -450,6 +416,52 @@ TEST_F(KeynoteManagerTest, ImportTakesTheKeynotesOfTheAnswerAndLinkBothDatabases
     }
 }
 
+TEST_F(KeynoteManagerTest, ImportAndLinkThroughTheAddonsOwnTools) {
+    // Import…: a keynote database file holding "1.3" (the key of the deleted-records entry) and "9", the
+    // review accepted whole.
+    {
+        const std::string walls = str(keyOf(walls1).getGuid().toString());
+        const std::filesystem::path file = root_ / "import.keynotes";
+        std::ofstream(file, std::ios::binary)
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<keynotesAttributes><keynoteDatabase><records>"
+            << "<keynote key=\"" << str(key13.getGuid().toString())
+            << "\" edit=\"2030-03-05T10:20:30Z\"><name>1.3</name><parent>" << walls
+            << "</parent><title>render</title></keynote>"
+            << "<keynote key=\"00000009-0000-0000-0000-000000000000\" edit=\"2030-03-05T10:20:30Z\"><name>9</name>"
+            << "<title>nine</title></keynote></records></keynoteDatabase></keynotesAttributes>\n";
+        files().scriptChoice(file.string(), 0);
+        dialogs().script(standin::DialogScript{KeynoteChangesDialog::DialogId, {}, {{Kind::Ok}}});
+        const auto ids = treeIds();
+        open({select({ids.at("1.1: Brick Wall")}), act(Kind::Click, kImport), act(Kind::Ok)});
+        const auto shownTexts = texts(trees_.at(kKeynotePage));
+        for (const char* shownText : {"9: Nine", "1.3: Render"})
+            EXPECT_NE(std::find_if(shownTexts.begin(), shownTexts.end(),
+                                   [&](const std::string& t) { return t.find(shownText) != std::string::npos; }),
+                      shownTexts.end())
+                << shownText << " in " << ::testing::PrintToString(shownTexts);
+        EXPECT_TRUE(findProjectDeletedRecords()->findRecord(key13.getGuid(), false)->isCut());
+        EXPECT_EQ(closed(kKeynotePage, kKey).text, "");
+        EXPECT_FALSE(closed(kKeynotePage, kDelete).enabled);
+    }
+    // Link…: a CSV table linked through the open dialog, the CSV dialog and the review.
+    {
+        const std::filesystem::path table = root_ / "linked.csv";
+        std::ofstream(table, std::ios::binary)
+            << "Unique ID,Key,Short Description,Long Description,Specification Ref,Time Stamp,Category\n"
+            << "0000000A-0000-0000-0000-00000000000A,L1,linked,,,2024-03-05T10:20:30,\n";
+        files().scriptChoice(table.string(), 1);
+        dialogs().script(standin::DialogScript{CSVImportDialog::DialogId, {}, {{Kind::Ok}}});
+        dialogs().script(standin::DialogScript{KeynoteChangesDialog::DialogId, {}, {{Kind::Ok}}});
+        open({act(Kind::Click, kLink), act(Kind::Ok)});
+        const auto linked =
+            findProjectKeynotes()->findRecord(TaggedIndex(Guid(String("0000000A-0000-0000-0000-00000000000A"))), false);
+        ASSERT_NE(linked, nullptr);
+        EXPECT_EQ(linked->getSource(), DatabaseSource::externalFile);
+        ASSERT_EQ(linkedFiles()->size(), 2u);
+        EXPECT_NE(linkedFiles()->findRecord(linked->getSpecificationId().getGuid(), false), nullptr);
+    }
+}
+
 TEST_F(KeynoteManagerTest, LinkNeedsTheLinkedFiles) {
     CommandAnswer& linker = answer(kind::Link);
     const std::unique_ptr<Package> taken(projectPackageStore()->takePackage(ExternalFileDatabase::kPackageCode));
@@ -488,13 +500,13 @@ TEST_F(KeynoteManagerTest, TheAttributePageShowsAndEditsTheKeynotesOfTheChosenAt
         {"fills", {act(Kind::PickPopUp, kType, 2)}, {"1.1: Brick Wall"}},
         {"surfaces: the cut record", {act(Kind::PickPopUp, kType, 4)}, {"1.2: Block Wall"}},
         {"attach to the fill",
-         {act(Kind::PickPopUp, kType, 2), selectOnAttributes({ids.at("1.2: Block Wall")}), clickOnAttributes(kAttach)},
+         {act(Kind::PickPopUp, kType, 2), select({ids.at("1.2: Block Wall")}), act(Kind::Click, kAttach)},
          {"1.1: Brick Wall", "1.2: Block Wall"}},
         {"attach to the cut surface",
-         {act(Kind::PickPopUp, kType, 4), selectOnAttributes({ids.at("1.1: Brick Wall")}), clickOnAttributes(kAttach)},
+         {act(Kind::PickPopUp, kType, 4), select({ids.at("1.1: Brick Wall")}), act(Kind::Click, kAttach)},
          {"1.1: Brick Wall", "1.2: Block Wall"}},
-        {"attach nothing", {act(Kind::PickPopUp, kType, 2), clickOnAttributes(kAttach)}, {"1.1: Brick Wall"}},
-        {"remove", {act(Kind::PickPopUp, kType, 2), rows({1}), clickOnAttributes(kRemove)}, {}},
+        {"attach nothing", {act(Kind::PickPopUp, kType, 2), act(Kind::Click, kAttach)}, {"1.1: Brick Wall"}},
+        {"remove", {act(Kind::PickPopUp, kType, 2), rows({1}), act(Kind::Click, kRemove)}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -514,8 +526,8 @@ TEST_F(KeynoteManagerTest, AttachStampsOnlyAChangeAndMakesAnUnnamedRecordForANew
     const auto attach = [&](std::vector<standin::DialogAction> before, const char* keynote) {
         std::vector<standin::DialogAction> actions = {switchTo(kAttributePage), act(Kind::PickPopUp, kType, 2)};
         actions.insert(actions.end(), before.begin(), before.end());
-        actions.push_back(selectOnAttributes({ids.at(keynote)}));
-        actions.push_back(clickOnAttributes(kAttach));
+        actions.push_back(select({ids.at(keynote)}));
+        actions.push_back(act(Kind::Click, kAttach));
         actions.push_back(act(Kind::Ok));
         open(actions);
     };
@@ -543,7 +555,7 @@ TEST_F(KeynoteManagerTest, AttachStampsOnlyAChangeAndMakesAnUnnamedRecordForANew
 
 TEST_F(KeynoteManagerTest, AttributeKeynoteFilesCarryTheAttachedKeynotesAndTheirAttributes) {
     files().scriptChoice(path("notes.attkey"), 0);
-    open({switchTo(kAttributePage), clickOnAttributes(kAttrExport), act(Kind::Cancel)});
+    open({switchTo(kAttributePage), act(Kind::Click, kAttrExport), act(Kind::Cancel)});
     const std::string written = fileText(path("notes.attkey"));
     ASSERT_EQ(
         written.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<keynotesAttributes>\n\t<keynoteDatabase>", 0), 0u)
@@ -569,7 +581,7 @@ TEST_F(KeynoteManagerTest, AttributeKeynoteFilesCarryTheAttachedKeynotesAndTheir
     table.setAttribute(attribute(kFill, 4, "Brick Cut"));
     for (int time = 0; time < 2; ++time) {
         files().scriptChoice(path("notes.attkey"), 0);
-        open({switchTo(kAttributePage), clickOnAttributes(kAttrImport), act(Kind::Ok)});
+        open({switchTo(kAttributePage), act(Kind::Click, kAttrImport), act(Kind::Ok)});
         EXPECT_EQ(notes()->size(), 2u);
         const Guid bound = notes()->findByLink(AttributeLink(4, kFill), false);
         ASSERT_FALSE(bound.isNull());
@@ -582,7 +594,7 @@ TEST_F(KeynoteManagerTest, AttributeKeynoteFilesCarryTheAttachedKeynotesAndTheir
     files().scriptChoice(path("plain.attkey"), 0);
     const std::size_t alerts = host_->alerts().size();
     const std::size_t keynotesBefore = findProjectKeynotes()->size();
-    open({switchTo(kAttributePage), clickOnAttributes(kAttrImport), act(Kind::Ok)});
+    open({switchTo(kAttributePage), act(Kind::Click, kAttrImport), act(Kind::Ok)});
     ASSERT_EQ(host_->alerts().size(), alerts + 1);
     EXPECT_EQ(host_->alerts().back().title, "Error");
     EXPECT_EQ(host_->alerts().back().largeText, str(frameworkText(32703, 14)));
@@ -630,8 +642,8 @@ TEST_F(KeynoteManagerTest, OkStoresTheFourCopiesInOrderAndCancelNothing) {
                                                   type(kTitle, "Block Wall Type B"),
                                                   switchTo(kAttributePage),
                                                   act(Kind::PickPopUp, kType, 2),
-                                                  selectOnAttributes({ids.at("1.2: Block Wall")}),
-                                                  clickOnAttributes(kAttach),
+                                                  select({ids.at("1.2: Block Wall")}),
+                                                  act(Kind::Click, kAttach),
                                                   switchTo(kKeynotePage),
                                                   act(Kind::Click, kImport),
                                                   act(end)};
