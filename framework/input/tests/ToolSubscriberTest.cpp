@@ -219,4 +219,26 @@ TEST_F(ToolSubscribers, EveryToolEventReachesEverySubscriberOnce) {
     EXPECT_EQ(listener.seen, (std::vector<Seen>{{1, 6, kSleg}}));
 }
 
+// Defaults written inside their own change notification do not come back to the writer; another
+// add-on (the built Zadovirev, which listens to every kind) hears of them once, after the delivery.
+TEST_F(ToolSubscribers, DefaultsWrittenInsideTheirNotificationDoNotComeBack) {
+    Recorder& writer = add(std::make_unique<Recorder>(ElementLink()));
+    writer.writeOnDefaults = true;
+    for (auto& s : subscribers_)
+        gSubscribers.push_back(s.get());
+    host_ = std::make_unique<standin::Host>();
+    standin::LoadedAddon& other = host_->load(std::string(KESTROVA_ADDON_DIR) + "/vazideviz.so");
+    standin::LoadedAddon& a = host_->loadInProcess(&getExported, &setImported, "tools");
+    host_->startUp(other);
+    host_->startUp(a);
+
+    const std::size_t before = host_->log().count("callback", "tool", "vazideviz");
+    host_->toolDefaultsChanged(nullptr, 6, kSleg);
+    EXPECT_EQ(writer.seen, (std::vector<Seen>{{2, 6, kSleg}}));
+    EXPECT_EQ(writer.writes, std::vector<hostapi::Result>{0});
+    // Once for the change, once for the writer's write.
+    EXPECT_EQ(host_->log().count("callback", "tool", "vazideviz"), before + 2);
+    EXPECT_FALSE(host_->toolDefaultsOverflowed());
+}
+
 } // namespace
