@@ -60,10 +60,7 @@ Element* DatabaseEvent::getParentElement(bool withMemo) const {
 }
 
 Transformation* ElementEditEvent::getTransformation() const {
-    hostapi::EditRecord edit; // zero-filled before the host fills it
-    if (hostapi::ElementServices* services = host::elements())
-        services->getEditRecord(edit);
-    return new (std::nothrow) Transformation(edit);
+    return makeEditTransformation();
 }
 
 } // namespace kestrova

@@ -1,7 +1,10 @@
 #include "model/Transformation.h"
 
+#include <new>
+
 #include "geometry/CadPoint.h"
 #include "geometry/Line.h"
+#include "model/ElementAreas.h"
 
 namespace kestrova {
 namespace {
@@ -88,6 +91,17 @@ RotateTransform::RotateTransform(double angle, const CadPoint& centre) {
     end.movePolar(1.0, angle);
     record_.begin = coord3D(begin.getX(), begin.getY(), centre.getZ());
     record_.end = coord3D(end.getX(), end.getY(), centre.getZ());
+}
+
+} // namespace kestrova
+
+namespace kestrova {
+
+Transformation* makeEditTransformation() {
+    hostapi::EditRecord edit; // zero-filled before the host fills it
+    if (hostapi::ElementServices* services = host::elements())
+        services->getEditRecord(edit);
+    return new (std::nothrow) Transformation(edit);
 }
 
 } // namespace kestrova

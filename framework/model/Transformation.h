@@ -66,4 +66,8 @@ public:
     RotateTransform* clone() const override { return new RotateTransform(*this); }
 };
 
+// The transformation of the element edit in progress, from the host's edit record; null when
+// allocation fails.
+Transformation* makeEditTransformation();
+
 } // namespace kestrova

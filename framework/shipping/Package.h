@@ -42,6 +42,9 @@ public:
     // base copies them through their memory form, without the after-read check of the package itself;
     // a class whose values do not all read back from their text gives its own.
     virtual bool assign(const Package& other);
+    // Asked by the reader for a child tag inside the package that no member takes: true when the tag
+    // is acceptable, with tag replaced by the name it reads as (the older names of members).
+    virtual bool translateTag(String& /*tag*/) { return true; }
 };
 
 // An ordered map from K to owned V*; copies clone every value.

@@ -2,6 +2,7 @@
 
 #include "Src/Environment/CharCodeConverter.h"
 #include "Src/Environment/DataBufferIn.h"
+#include "shipping/Package.h"
 #include "shipping/ShippingText.h"
 #include "shipping/TextBytes.h"
 #include "shipping/XMLProxies.h"
@@ -997,6 +998,9 @@ bool XMLReader::readChild(Shipping* target, XMLShipping* targetXML, const Kinds&
             }
         }
     }
+    std::string originalTag;
+    if (!child && package_)
+        child = translatedMember(kinds, originalTag);
     if (!child) {
         if (empty)
             return true;
@@ -1007,6 +1011,19 @@ bool XMLReader::readChild(Shipping* target, XMLShipping* targetXML, const Kinds&
     const Casts& casts = castsOf(child);
     XMLShipping* childXML = castAt<XMLUnit>(child, casts.unit);
     const bool isUnit = childXML != nullptr;
+    // The first package met (itself or through a proxy) is the one whose translation holds for
+    // everything inside it.
+    Package* const outerPackage = package_;
+    if (!package_ && !isUnit) {
+        package_ = dynamic_cast<Package*>(child);
+        if (auto* proxy = dynamic_cast<XMLAssemblyProxy*>(child); proxy && !package_)
+            package_ = dynamic_cast<Package*>(proxy->getBound());
+    }
+    struct RestorePackage {
+        Package*& current;
+        Package* outer;
+        ~RestorePackage() { current = outer; }
+    } restorePackage{package_, outerPackage};
     if (!childXML)
         childXML = castAt<XMLShipping>(child, casts.xml);
     if (!childXML)
@@ -1025,11 +1042,24 @@ bool XMLReader::readChild(Shipping* target, XMLShipping* targetXML, const Kinds&
     } else {
         if (depth + 1 > kMaxDepth)
             return failedIn(*childXML);
-        ok = readInto(child, childXML, childKinds, depth + 1);
+        ok = readInto(child, childXML, childKinds, depth + 1, originalTag.empty() ? nullptr : originalTag.c_str());
     }
     if (!ok || (kinds.map && !kinds.map->insertItem(child)))
         return failedIn(*childXML);
     return true;
+}
+
+Shipping* XMLReader::translatedMember(const Kinds& kinds, std::string& originalTag) {
+    if (!kinds.array && !(kinds.assembly && kinds.container->getCount() != 0))
+        return nullptr;
+    String tag = name_;
+    if (!package_->translateTag(tag) || tag == name_)
+        return nullptr;
+    // Looked up once: a translated tag is not translated again.
+    Shipping* member = kinds.array ? kinds.array->makeItem(tag, prefix_) : kinds.assembly->findMember(tag, prefix_);
+    if (member)
+        originalTag.assign(viewOf(name_));
+    return member;
 }
 
 bool XMLReader::failedIn(const XMLShipping& element) {
@@ -1048,7 +1078,8 @@ String XMLReader::getFailurePath() const {
     return String(path.c_str());
 }
 
-bool XMLReader::readInto(Shipping* target, XMLShipping* targetXML, const Kinds& kinds, int depth) {
+bool XMLReader::readInto(Shipping* target, XMLShipping* targetXML, const Kinds& kinds, int depth,
+                         const char* endAlias) {
     bool sawText = false;
     while (true) {
         // The text is handed over before any markup is read, so one buffer serves every level.
@@ -1089,7 +1120,7 @@ bool XMLReader::readInto(Shipping* target, XMLShipping* targetXML, const Kinds& 
                 return false;
             break;
         case Markup::EndTag: {
-            if (!equalsName(tagName_, targetXML->getName()))
+            if (!equalsName(tagName_, targetXML->getName()) && !(endAlias && equalsName(tagName_, endAlias)))
                 return false;
             const char* targetPrefix = targetXML->getPrefix();
             if (targetPrefix && *targetPrefix && !equalsName(tagPrefix_, targetPrefix))
@@ -1116,7 +1147,9 @@ bool XMLReader::read(XMLShipping* target) {
         return false;
     failedIn_.clear();
     attach();
+    package_ = dynamic_cast<Package*>(shipping);
     const bool ok = readInto(shipping, target, Kinds(shipping, castsOf(shipping)), 0);
+    package_ = nullptr;
     detach();
     return ok;
 }

@@ -14,6 +14,8 @@
 
 namespace kestrova {
 
+class Package;
+
 class DataBufferIn;
 
 class XMLReader {
@@ -88,13 +90,18 @@ private:
         Kinds(Shipping* item, const Casts& casts);
     };
 
-    bool readInto(Shipping* target, XMLShipping* targetXML, const Kinds& kinds, int depth);
+    // endAlias: a second name the target's end tag may have (the tag a translated child was written under).
+    bool readInto(Shipping* target, XMLShipping* targetXML, const Kinds& kinds, int depth,
+                  const char* endAlias = nullptr);
     Markup nextMarkup();
     Markup parseTag(std::string_view m);
     bool splitAttributes(std::string_view& s);
     bool readAttributes(Shipping* item, XMLShipping* itemXML, const Kinds& kinds);
     bool readAttributesNested(Shipping* item, XMLShipping* itemXML);
     bool readChild(Shipping* target, XMLShipping* targetXML, const Kinds& kinds, int depth, bool empty);
+    // The member a package's translation of the child tag names in the same place; null when the
+    // package refuses the tag or leaves it as it is.
+    Shipping* translatedMember(const Kinds& kinds, std::string& originalTag);
     // Notes the element as one the failing read was in (the read unwinds from the innermost); false.
     bool failedIn(const XMLShipping& element);
     bool handleInstruction();
@@ -157,6 +164,7 @@ private:
     int attributeCount_ = 0;
     bool lessThanRead_ = false;         // the "<" of the next markup was read with the text before it
     std::vector<std::string> failedIn_; // the elements of a failed read, innermost first
+    Package* package_ = nullptr;        // the outermost package being read, which translates old tags
 };
 
 } // namespace kestrova

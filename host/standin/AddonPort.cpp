@@ -78,6 +78,18 @@ void AddonPort::noteLoadError(const char* text) {
     c.done(err::NoError);
 }
 
+Result AddonPort::registerTool(const hostapi::ToolRegistration& tool) {
+    std::ostringstream args;
+    args << "'" << fourCCText(tool.subtype) << "' file " << tool.templateFileId << ", flag " << tool.registerFlag
+         << ", names " << tool.nameListId << ", icons " << tool.smallIconId << " " << tool.largeIconId << ", group "
+         << tool.toolboxGroup << ", flags " << tool.toolFlags << ", description " << tool.descriptionId;
+    Host::Call c(host_, &addon_, "addon", "registerTool", args.str());
+    if (c.failed())
+        return c.done(c.injected());
+    addon_.tools_.push_back(tool);
+    return c.done(err::NoError);
+}
+
 Result AddonPort::getIndString(std::int32_t listId, std::int32_t index, char* buffer, std::int32_t bufferSize) {
     Host::Call c(host_, &addon_, "resources", "getIndString", std::to_string(listId) + "/" + std::to_string(index));
     if (buffer && bufferSize > 0)
@@ -234,6 +246,34 @@ Result AddonPort::installProjectNotification(std::uint32_t mask, hostapi::Projec
     addon_.projectHandler_ = handler;
     if (handler)
         ++addon_.projectInstalls_;
+    return c.done(err::NoError);
+}
+
+Result AddonPort::installToolChangeNotification(hostapi::ToolNotifyProc handler) {
+    Host::Call c(host_, &addon_, "notifications", "installToolChangeNotification", handler ? "" : "(remove)");
+    if (c.failed())
+        return c.done(c.injected());
+    addon_.toolChangeHandler_ = handler;
+    if (handler)
+        ++addon_.toolChangeInstalls_;
+    return c.done(err::NoError);
+}
+
+Result AddonPort::installDefaultsChangeNotification(const hostapi::ToolKindRecord* filter,
+                                                    hostapi::ToolNotifyProc handler) {
+    const std::string args =
+        filter ? "type " + std::to_string(filter->type & 0xFF) + " '" + fourCCText(filter->subtype) + "'"
+               : "every kind";
+    Host::Call c(host_, &addon_, "notifications", "installDefaultsChangeNotification", args);
+    if (c.failed())
+        return c.done(c.injected());
+    addon_.defaultsHandler_ = handler;
+    if (!handler)
+        addon_.defaultsFilters_.clear();
+    else if (filter)
+        addon_.defaultsFilters_.push_back(*filter);
+    else
+        addon_.defaultsFilters_.push_back(std::nullopt);
     return c.done(err::NoError);
 }
 

@@ -40,6 +40,7 @@ public:
     void debugPrint(const char* text) override;
     void sleep(std::int32_t milliseconds) override;
     void noteLoadError(const char* text) override;
+    hostapi::Result registerTool(const hostapi::ToolRegistration& tool) override;
 
     hostapi::Result getIndString(std::int32_t listId, std::int32_t index, char* buffer,
                                  std::int32_t bufferSize) override;
@@ -61,6 +62,9 @@ public:
                                              hostapi::CommandCompletionProc completion) override;
 
     hostapi::Result installProjectNotification(std::uint32_t mask, hostapi::ProjectNotifyProc handler) override;
+    hostapi::Result installToolChangeNotification(hostapi::ToolNotifyProc handler) override;
+    hostapi::Result installDefaultsChangeNotification(const hostapi::ToolKindRecord* filter,
+                                                      hostapi::ToolNotifyProc handler) override;
 
     hostapi::Result registerModuleData(std::int32_t flags) override;
     hostapi::Result installMergeHandler(hostapi::ModuleMergeProc handler) override;

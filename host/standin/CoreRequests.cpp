@@ -58,12 +58,12 @@ void Host::installCoreRequests() {
         r.args = m.groupsSuspended ? "now on" : "now off";
         return err::NoError;
     });
-    d.add(Family::Environment, code::SelectTool, [&m](Request& r) -> Result {
+    d.add(Family::Environment, code::SelectTool, [this](Request& r) -> Result {
         auto* item = static_cast<hostapi::ToolBoxItem*>(r.p1);
         if (!item)
             return err::BadParameter;
         r.args = "type " + std::to_string(item->typeId);
-        m.activeTool = *item;
+        pickTool(item->typeId, item->variation);
         return err::NoError;
     });
     d.add(Family::Environment, code::GetTool, [&m](Request& r) -> Result {
@@ -73,7 +73,7 @@ void Host::installCoreRequests() {
         *item = m.activeTool;
         return err::NoError;
     });
-    d.add(Family::Interface, code::ToolSettings, [&m](Request& r) -> Result {
+    d.add(Family::Interface, code::ToolSettings, [this, &m](Request& r) -> Result {
         auto* item = static_cast<hostapi::ToolBoxItem*>(r.p1);
         if (!item)
             return err::BadParameter;
@@ -81,6 +81,8 @@ void Host::installCoreRequests() {
         m.toolSettingsOpened.push_back(*item);
         if (m.toolSettingsScript && !m.toolSettingsScript(*item))
             return err::Cancelled;
+        if (m.toolSettingsScript) // the script's settings are the new defaults
+            toolDefaultsChanged(r.caller, item->typeId, item->variation);
         return err::NoError;
     });
 

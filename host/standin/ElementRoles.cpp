@@ -368,9 +368,12 @@ void installElementRoleRequests(Host& host) {
         if (!record)
             return err::BadParameter;
         r.args = std::to_string(record->header.typeID) + " " + std::to_string(record->header.variationID);
-        return elementRoles().changeDefaults(host.model().project, *record,
-                                             static_cast<const hostapi::ElementMemo*>(r.p2),
-                                             static_cast<const hostapi::ElementMask*>(r.p3), &host.memory());
+        const Result answer =
+            elementRoles().changeDefaults(host.model().project, *record, static_cast<const hostapi::ElementMemo*>(r.p2),
+                                          static_cast<const hostapi::ElementMask*>(r.p3), &host.memory());
+        if (answer == err::NoError)
+            host.toolDefaultsChanged(r.caller, record->header.typeID, record->header.variationID);
+        return answer;
     });
     d.add(E, code::GetDefaultUserData, [&host](Request& r) -> Result {
         auto* header = static_cast<const hostapi::ElementHeader*>(r.p1);

@@ -359,6 +359,7 @@ Result Host::checkEnvironment(LoadedAddon& addon) {
 
 Result Host::registerInterface(LoadedAddon& addon) {
     const Result r = callback(addon, "RegisterInterface", "", [&] { return addon.entry_.registerInterface(); });
+    addBuiltInParts(addon);
     addon.state_ = AddonState::Registered;
     return r;
 }
@@ -381,6 +382,11 @@ Result Host::freeData(LoadedAddon& addon) {
     addon.projectHandler_ = nullptr;
     addon.moduleDataRegistered_ = false;
     addon.mergeHandler_ = nullptr;
+    addon.tools_.clear();
+    addon.toolChangeHandler_ = nullptr;
+    addon.toolChangeInstalls_ = 0;
+    addon.defaultsHandler_ = nullptr;
+    addon.defaultsFilters_.clear();
     forgetElementHandlers(&addon);
     addon.state_ = AddonState::Freed;
     return r;
@@ -555,6 +561,68 @@ int Host::raiseProjectEvent(std::int32_t code, std::int32_t param) {
         ++n;
     }
     return n;
+}
+
+void Host::pickTool(std::int16_t type, std::uint32_t subtype) {
+    model_.activeTool.typeId = type;
+    model_.activeTool.variation = subtype;
+    std::vector<LoadedAddon*> targets;
+    for (const auto& a : addons_)
+        if (a->toolChangeHandler_)
+            targets.push_back(a.get());
+    const std::string args = "type " + std::to_string(type) + " '" + fourCCText(subtype) + "'";
+    logEntry("notify", "tool", nullptr, args, 0);
+    const hostapi::ToolKindRecord kind{std::uint32_t(std::uint8_t(type)), subtype};
+    for (auto* a : targets) {
+        auto handler = a->toolChangeHandler_;
+        if (!handler) // freed meanwhile
+            continue;
+        callback(*a, "tool", args, [&] { return handler(kind); });
+    }
+}
+
+void Host::deliverToolDefaults(LoadedAddon* except, std::int16_t type, std::uint32_t variation) {
+    const hostapi::ToolKindRecord kind{std::uint32_t(std::uint8_t(type)), variation};
+    auto matches = [&kind](const LoadedAddon& a) {
+        for (const auto& filter : a.defaultsFilters_)
+            if (!filter || (std::uint8_t(filter->type) == kind.type && filter->subtype == kind.subtype))
+                return true;
+        return false;
+    };
+    std::vector<LoadedAddon*> targets;
+    for (const auto& a : addons_)
+        if (a.get() != except && a->defaultsHandler_ && matches(*a))
+            targets.push_back(a.get());
+    const std::string args = "defaults type " + std::to_string(type) + " '" + fourCCText(variation) + "'";
+    logEntry("notify", "tool", nullptr, args, 0);
+    for (auto* a : targets) {
+        auto handler = a->defaultsHandler_;
+        if (!handler)
+            continue;
+        ++defaultsDelivering_;
+        callback(*a, "tool", args, [&] { return handler(kind); });
+        --defaultsDelivering_;
+    }
+}
+
+void Host::toolDefaultsChanged(LoadedAddon* writer, std::int16_t type, std::uint32_t variation) {
+    if (defaultsDelivering_ > 0) {
+        // Told when the delivery ends, and never to the add-on that wrote.
+        defaultsWrites_.emplace_back(writer, type, variation);
+        return;
+    }
+    deliverToolDefaults(nullptr, type, variation);
+    for (int round = 0; !defaultsWrites_.empty(); ++round) {
+        if (round == 64) {
+            toolDefaultsOverflow_ = true;
+            defaultsWrites_.clear();
+            break;
+        }
+        const auto writes = std::move(defaultsWrites_);
+        defaultsWrites_.clear();
+        for (const auto& [by, t, v] : writes)
+            deliverToolDefaults(by, t, v);
+    }
 }
 
 void Host::newProject() {

@@ -13,8 +13,10 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "hostapi/AddonServices.h"
 #include "hostapi/Commands.h"
 #include "hostapi/Entry.h"
 #include "hostapi/Menus.h"
@@ -95,6 +97,12 @@ public:
     int projectHandlerInstalls() const { return projectInstalls_; }
     bool moduleDataRegistered() const { return moduleDataRegistered_; }
     bool hasMergeHandler() const { return mergeHandler_ != nullptr; }
+    // The host tools it registered, in order, and its tool notifications: the one tool-change handler
+    // (and how often it was installed) and the defaults filters (nullopt: every kind).
+    const std::vector<hostapi::ToolRegistration>& tools() const { return tools_; }
+    bool hasToolChangeHandler() const { return toolChangeHandler_ != nullptr; }
+    int toolChangeInstalls() const { return toolChangeInstalls_; }
+    const std::vector<std::optional<hostapi::ToolKindRecord>>& defaultsFilters() const { return defaultsFilters_; }
 
 private:
     friend class Host;
@@ -123,6 +131,11 @@ private:
     int projectInstalls_ = 0;
     bool moduleDataRegistered_ = false;
     hostapi::ModuleMergeProc mergeHandler_ = nullptr;
+    std::vector<hostapi::ToolRegistration> tools_;
+    hostapi::ToolNotifyProc toolChangeHandler_ = nullptr;
+    int toolChangeInstalls_ = 0;
+    hostapi::ToolNotifyProc defaultsHandler_ = nullptr;
+    std::vector<std::optional<hostapi::ToolKindRecord>> defaultsFilters_;
 };
 
 // A call from the event loop queue (deferred inter-add-on commands, later posted tasks).
@@ -183,6 +196,14 @@ public:
     std::vector<hostapi::Guid> openProject(const std::string& path);
     void saveProject();                        // 8, then 16
     void closeProject();                       // 32
+    // The user picks a tool: the tool-change notification to every add-on that installed it.
+    void pickTool(std::int16_t type, std::uint32_t subtype);
+    // The tool defaults of (type, variation) changed, written by writer (null: the host or the user):
+    // the defaults notification to every add-on with a matching filter, once each. A write made while
+    // such a notification is delivered reaches the other add-ons when the delivery ends, not the writer;
+    // follow-ups stop after 64 rounds and set the overflow flag.
+    void toolDefaultsChanged(LoadedAddon* writer, std::int16_t type, std::uint32_t variation);
+    bool toolDefaultsOverflowed() const { return toolDefaultsOverflow_; }
     // The host calling an add-on's command directly (as another add-on would).
     hostapi::Result callCommand(hostapi::ModuleId target, std::uint32_t code, std::int32_t version,
                                 hostapi::ParamList* params, void* resultData, bool silent = true,
@@ -260,6 +281,10 @@ private:
     hostapi::Result callback(LoadedAddon& addon, const std::string& service, const std::string& args,
                              const std::function<hostapi::Result()>& body);
     void installCoreRequests();
+    // At the end of an add-on's register-interface pass: every FILE part its FLDR 128 lists joins the
+    // library once, in a folder of the add-on's own, and each registered tool's defaults take its
+    // template part (BuiltInParts.cpp).
+    void addBuiltInParts(LoadedAddon& addon);
     void installDialogHooks(); // DialogHooks.cpp
 
     Options options_;
@@ -280,6 +305,11 @@ private:
     std::vector<Delivery> deliveries_;
     int undoDepth_ = 0;
     std::string undoName_;
+    // The defaults notifications in delivery, and the writes made meanwhile (writer, type, variation).
+    int defaultsDelivering_ = 0;
+    std::vector<std::tuple<LoadedAddon*, std::int16_t, std::uint32_t>> defaultsWrites_;
+    bool toolDefaultsOverflow_ = false;
+    void deliverToolDefaults(LoadedAddon* except, std::int16_t type, std::uint32_t variation);
 };
 
 // A host service call as the ports make it: checks the injector (a Throw rule throws InjectedFailure
@@ -303,6 +333,9 @@ private:
 };
 
 std::string toUtf8(const hostapi::UniString& text);
+
+// Where the add-ons' built-in parts are located: the folder of add-on n is kBuiltInFolder + n + "/".
+inline constexpr const char* kBuiltInFolder = "/built-in/";
 
 // The request codes of the project's databases (standin/DatabaseRequests.cpp), served from the
 // element database's registry.

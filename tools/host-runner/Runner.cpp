@@ -12,6 +12,7 @@
 #include "DialogScripts.h"
 #include "ProjectFile.h"
 #include "Scenario.h"
+#include "standin/CallLog.h"
 #include "standin/ElementDatabaseAreas.h"
 #include "standin/Host.h"
 #include "standin/HostOwnedValues.h"
@@ -220,6 +221,10 @@ void printAddon(std::ostream& out, standin::LoadedAddon& addon) {
             out << (i ? " | " : " ") << menu.items[i];
         out << "\n";
     }
+    // The host tools: subtype and the first text of the tool's name list.
+    for (const hostapi::ToolRegistration& tool : addon.tools())
+        out << "  tool '" << standin::fourCCText(tool.subtype) << "': " << addon.resourceString(tool.nameListId, 1)
+            << "\n";
 }
 
 // The project as the last "save" left it; written to the --save file only when the run ends well.
@@ -237,8 +242,10 @@ std::string saveProject(standin::Host& host, void* context) {
             // The library as the host has it now (the add-ons may have stored parts).
             auto& library = host.model().project.library;
             library.clear();
+            // The add-ons' built-in parts come with the add-ons, not with the project.
             for (std::int32_t i = 1; i <= host.library().count(); ++i)
-                library.push_back(*host.library().part(i));
+                if (host.library().part(i)->location.rfind(standin::kBuiltInFolder, 0) != 0)
+                    library.push_back(*host.library().part(i));
             pending->text = projectToJson(host.model());
             pending->saved = true;
         } catch (const std::exception& e) {
@@ -333,6 +340,11 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
             throw InputError(e.what());
         }
     }
+    // The project's library parts are the host's before the add-ons start, so they keep their indexes
+    // ahead of the parts the add-ons bring.
+    if (!options.project.empty())
+        for (const standin::StoredPart& part : staged.project.library)
+            host.library().addPart(part);
     ScenarioPlayer player(host, out);
     for (auto* addon : addons) {
         host.startUp(*addon);
@@ -343,8 +355,6 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
     if (!options.project.empty()) {
         host.model().project = staged.project;
         host.model().language = staged.language;
-        for (const standin::StoredPart& part : staged.project.library)
-            host.library().addPart(part);
         host.model().project.open = false;
         const std::vector<hostapi::Guid> recounted = host.openProject(options.project);
         for (const hostapi::Guid& guid : recounted) {

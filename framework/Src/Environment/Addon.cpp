@@ -237,6 +237,14 @@ bool Addon::publish(Event& event) {
     return link->forward(event, this);
 }
 
+String Addon::getEnvironmentName() const {
+    return Host::instance().getResourceString(32527, 1);
+}
+
+String Addon::getEnvironmentDescription() const {
+    return Host::instance().getResourceString(32527, 2);
+}
+
 std::int32_t Addon::fillEnvironment(const String& name, const String& description, hostapi::EnvironmentRecord* record) {
     host::keepLoaded();
     if (!record || record->hostKind != hostapi::hostkind::Host)

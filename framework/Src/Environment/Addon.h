@@ -82,6 +82,10 @@ public:
     virtual const Product& getProduct() const = 0;
     virtual String getVersionText() const = 0;
     virtual String getBuildText() const = 0;
+    // The name and description the host shows for the add-on: STRS 32527 items 1 and 2 unless the
+    // product keeps its identity elsewhere.
+    virtual String getEnvironmentName() const;
+    virtual String getEnvironmentDescription() const;
     virtual AddonPlatform getPlatformSignature() const { return AddonPlatform{}; }
     virtual std::int32_t getAddonType() const { return 2; }
     virtual bool needsHostRegistration() const { return false; }

@@ -59,4 +59,18 @@ public:
     EventType type;
 };
 
+// An event that carries one 32-bit value after its type.
+class LongEvent : public Event {
+public:
+    LongEvent(const EventType& type, std::int32_t value, Receiver* receiver = nullptr)
+        : Event(type, receiver), value(value) {}
+    LongEvent(const LongEvent&) = default;
+    LongEvent& operator=(const LongEvent&) = default;
+
+    // A heap copy, owned by the caller.
+    LongEvent* clone() const { return new LongEvent(*this); }
+
+    std::int32_t value;
+};
+
 } // namespace kestrova

@@ -15,8 +15,10 @@
 #include "Src/Environment/MemoryBlock.h"
 #include "elements/DatabaseEvent.h"
 #include "elements/DatabaseSubscriber.h"
+#include "elements/EditElementSubscriber.h"
 #include "elements/Element.h"
 #include "elements/ElementMemoStore.h"
+#include "elements/NewElementSubscriber.h"
 #include "elements/SelectionSubscriber.h"
 #include "geometry/CadPoint.h"
 #include "hostapi/Entry.h"
@@ -469,4 +471,63 @@ TEST(DatabaseEvent, ClonesKeepTheirKind) {
     EXPECT_EQ(copy->getCode(), 4);
     EXPECT_EQ(copy->raiserPointer, 7);
     EXPECT_EQ(copy->type, EventType(fourCC("HOST"), fourCC("DBSE")));
+}
+
+namespace {
+
+// New walls, with whether each has a parent element.
+class NewWalls : public NewElementSubscriber {
+public:
+    NewWalls() : NewElementSubscriber(ElementLink(element_id(hostapi::elemtype::Wall), 0)) {}
+    bool onNewElement(DatabaseEvent& event) override {
+        codes.push_back(event.getCode());
+        parents.push_back(hasParentElement());
+        return true;
+    }
+    std::vector<std::int32_t> codes;
+    std::vector<bool> parents;
+};
+
+class EditedWalls : public EditElementSubscriber {
+public:
+    EditedWalls() : EditElementSubscriber(ElementLink(element_id(hostapi::elemtype::Wall), 0), false) {}
+    bool onElementEdit(ElementEditEvent& event) override {
+        codes.push_back(event.getCode());
+        transformation.reset(event.getTransformation());
+        return true;
+    }
+    std::vector<std::int32_t> codes;
+    std::unique_ptr<Transformation> transformation;
+};
+
+} // namespace
+
+// Each kind passes its own notification on and answers false for the others; a new element's parent
+// counts only with a Guid.
+TEST_F(ElementNotifications, NewAndEditSubscribersTakeTheirOwnNotifications) {
+    const hostapi::Guid wall = db().addElement(record(hostapi::elemtype::Wall));
+    db().setObserveAll(true);
+    NewWalls created;
+    EditedWalls edited;
+    start({&created, &edited});
+    hostapi::ElementHeader header;
+    header.guid = wall;
+    db().getElementHeader(header);
+
+    hostapi::EditRecord drag;
+    drag.typeID = hostapi::fourCC("DRAG");
+    hostapi::ElementRecord orphan; // a parent without a Guid
+    orphan.header.typeID = hostapi::elemtype::Wall;
+    db().raiseSeries({{hostapi::elemnotify::New, header, std::nullopt, {}, {}, {}},
+                      {hostapi::elemnotify::New, header, std::nullopt, orphan, {}, {}},
+                      {hostapi::elemnotify::Edited, header, drag, {}, {}, {}},
+                      {hostapi::elemnotify::Changed, header, std::nullopt, {}, {}, {}}});
+    EXPECT_EQ(created.codes, (std::vector<std::int32_t>{1, 1}));
+    EXPECT_EQ(created.parents, (std::vector<bool>{true, false}));
+    EXPECT_EQ(edited.codes, std::vector<std::int32_t>{4});
+    ASSERT_TRUE(edited.transformation);
+    EXPECT_EQ(edited.transformation->getType(), hostapi::fourCC("DRAG"));
+
+    // Without an element notification in delivery the host has no parent to give.
+    EXPECT_FALSE(created.hasParentElement());
 }

@@ -1,8 +1,24 @@
 #pragma once
 // The add-on interface proper: keep-loaded, registration, report window, debug output and load errors.
+#include <cstdint>
+
 #include "hostapi/Codes.h"
 
 namespace hostapi {
+
+// A host tool: a library-part subtype that the host shows in its toolbox, with its template part (a
+// FILE resource), its texts (a string list), icons and part description (an ACP0 resource).
+struct ToolRegistration {
+    std::uint32_t subtype = 0;
+    std::int16_t templateFileId = 0;
+    bool registerFlag = false;
+    std::int16_t nameListId = 0;
+    std::int16_t smallIconId = 0;
+    std::int16_t largeIconId = 0;
+    std::int16_t toolboxGroup = 0;
+    std::int32_t toolFlags = 0;
+    std::int16_t descriptionId = 0;
+};
 
 class AddonServices {
 public:
@@ -20,6 +36,8 @@ public:
     // Why the add-on could not read its project data (UTF-8: the reader's package, element path, line and
     // column), for the one who mends the data; the user's alert stays the add-on's own.
     virtual void noteLoadError(const char* text) = 0;
+    // Registers a host tool of the add-on.
+    virtual Result registerTool(const ToolRegistration& tool) = 0;
 };
 
 } // namespace hostapi

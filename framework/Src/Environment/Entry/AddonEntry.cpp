@@ -57,8 +57,8 @@ hostapi::Result CheckEnvironment(hostapi::EnvironmentRecord* record) {
         return 0;
     if (!host.addon)
         return 0;
-    const String description = host.getResourceString(32527, 2);
-    const String name = host.getResourceString(32527, 1);
+    const String description = host.addon->getEnvironmentDescription();
+    const String name = host.addon->getEnvironmentName();
     gCheckAnswer = host.addon->fillEnvironment(name, description, record);
     return gCheckAnswer;
 }
