@@ -30,6 +30,9 @@ template <class T> Shipping* enabledProxy(T* member, const char* tag, bool enabl
     return proxy;
 }
 
+// The time of the innermost clock scope held on this thread, if any.
+thread_local const DateTime* heldNow = nullptr;
+
 // Stores a field by the touch-on-change rule (keys compare by Guid).
 template <class T> void storeValue(Keynote& keynote, T& stored, const T& value) {
     if (stored == value)
@@ -39,6 +42,21 @@ template <class T> void storeValue(Keynote& keynote, T& stored, const T& value) 
 }
 
 } // namespace
+
+Keynote::ClockScope::ClockScope() : now_(heldNow ? *heldNow : DateTime(true)), outer_(heldNow) {
+    heldNow = &now_;
+}
+
+Keynote::ClockScope::~ClockScope() {
+    heldNow = outer_;
+}
+
+void Keynote::touch() {
+    if (heldNow)
+        setEditTime(*heldNow);
+    else
+        UserDataRecord::touch();
+}
 
 // The members' initialisers are the state clear() leaves.
 Keynote::Keynote() = default;

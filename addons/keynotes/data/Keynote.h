@@ -45,6 +45,23 @@ public:
     void setReplacementId(const TaggedIndex& key);
     void setMasterspecCustom(bool flag);
 
+    // Stamps the edit time with now, or with the time of the innermost ClockScope held on this thread.
+    void touch() override;
+
+    // While held, every touch of a keynote on this thread stamps one time, taken when the outermost scope
+    // began: an import that sets many fields of many keynotes reads the clock once, not once per field.
+    class ClockScope {
+    public:
+        ClockScope();
+        ~ClockScope();
+        ClockScope(const ClockScope&) = delete;
+        ClockScope& operator=(const ClockScope&) = delete;
+
+    private:
+        kestrova::DateTime now_;
+        const kestrova::DateTime* outer_;
+    };
+
     // Name, title, description and reference of other, each set by the touch-on-change rule.
     void assignContent(const Keynote& other);
     // Every shipped value of other (name, edit time, cut mark, source, the three keys with their flags,

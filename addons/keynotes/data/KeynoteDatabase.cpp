@@ -173,8 +173,13 @@ TaggedIndex KeynoteDatabase::insertRecord(const TaggedIndex& sourceKey, const St
     // The keynote that addRecord reserves a name with is replaced at once: it needs no title.
     if (reserving_)
         return used;
-    if (const RecordPtr stored = findRecord(used, false); stored && stored->getCasedTitle().isEmpty())
-        stored->setTitle(keynoteText(keynotetext::kUntitled));
+    if (const RecordPtr stored = findRecord(used, false); stored && stored->getCasedTitle().isEmpty()) {
+        // The add-on's own text, read once: an import inserts thousands of keynotes.
+        static String untitled;
+        if (untitled.isEmpty())
+            untitled = keynoteText(keynotetext::kUntitled);
+        stored->setTitle(untitled);
+    }
     return used;
 }
 

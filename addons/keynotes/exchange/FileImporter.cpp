@@ -103,6 +103,7 @@ void CSVImportContext::reset() {
     categories_.clear();
     withoutGuid_.clear();
     children_.clear();
+    splitTexts_.clear();
     tree_.clear();
 }
 
@@ -202,8 +203,14 @@ TaggedIndex CSVImportContext::categoryKey(const String& text) {
         return TaggedIndex();
     if (const TaggedIndex whole = rows_->findNameClash(text, TaggedIndex()); whole.isValid())
         return whole;
-    String keyPart = text, title;
-    splitKeyAndTitle(keyPart, title);
+    std::string bytes(text.getText(), std::size_t(text.getByteLength()));
+    auto split = splitTexts_.find(bytes);
+    if (split == splitTexts_.end()) {
+        String keyPart = text, title;
+        splitKeyAndTitle(keyPart, title);
+        split = splitTexts_.emplace(std::move(bytes), std::make_pair(keyPart, title)).first;
+    }
+    const auto& [keyPart, title] = split->second;
     if (const TaggedIndex named = rows_->findNameClash(keyPart, TaggedIndex()); named.isValid())
         return named;
     const TaggedIndex made = rows_->insertRecord(TaggedIndex(), keyPart, TaggedIndex());
@@ -393,6 +400,7 @@ bool FileImporter::readFile(DataFile& file, KeynoteDatabase& target) {
             kestrova::ErrorAlert().show(kestrova::frameworkText(kFrameworkTexts, kReadFailed));
             return false;
         }
+        const Keynote::ClockScope clock;
         kestrova::PackageList list;
         target.merge(*keynotes, list);
         target.removeEmptyEntries();
@@ -400,6 +408,10 @@ bool FileImporter::readFile(DataFile& file, KeynoteDatabase& target) {
         CSVImportSettings settings;
         if (!askImportSettings(file, settings))
             return false;
+        // Every keynote the import makes or changes without a time of its own takes one time, taken
+        // after the dialog; the text case settings are looked up once (the import does not replace them).
+        const Keynote::ClockScope clock;
+        const CasedTextScope cased;
         kestrova::GenericCSV rows;
         if (!readCSV(file, rows, settings.separator, settings.isQuoted, 0))
             return false;
@@ -414,6 +426,7 @@ bool FileImporter::readFile(DataFile& file, KeynoteDatabase& target) {
 }
 
 void FileImporter::assignSource(KeynoteDatabase& target, DatabaseSource source, const TaggedIndex& specification) {
+    const Keynote::ClockScope clock; // the setters' stamps are put back below
     for (auto& entry : target) {
         if (!entry.second)
             continue;

@@ -8,8 +8,10 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace kestrova {
@@ -81,6 +83,9 @@ private:
     GuidSet withoutGuid_;
     // The rows under each parent key, kept as rows take parents, so that a reparenting visits only them.
     std::unordered_map<kestrova::Guid, std::vector<TaggedIndex>, kestrova::GuidHash> children_;
+    // Each category text of this import split into its key and its title, so that the rows that name one
+    // category split its text once.
+    std::unordered_map<std::string, std::pair<String, String>> splitTexts_;
     KeynoteTree tree_;
 };
 

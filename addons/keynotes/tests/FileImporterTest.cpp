@@ -283,5 +283,21 @@ TEST_F(FileImporterTest, ADatabaseFileOfOtherSourcesKeysIsRefused) {
     EXPECT_EQ(result->findRecord(key(4), false)->getEditTime(), edited());
 }
 
+// The keynotes an import stamps itself (rows without a unique ID, categories made from category texts)
+// all take one time, though the clock moves on every reading: one import, one moment.
+TEST_F(FileImporterTest, KeynotesWithoutTimesOfTheirOwnTakeOneTimeOfTheImport) {
+    host_->clock().setStep(1000000);
+    const auto result = import("Unique ID,Key,Title,Description,Reference,Last Edit Time,Category\n,1,One,,,,\n"
+                               ",2,Two,Text,R-2,,B. Floors\n" +
+                               keyText(3) + ",A1,Brick,,,2024-03-05T10:20:30,A. Walls\n,3,Three,,,,\n");
+    host_->clock().setStep(0);
+    ASSERT_NE(result, nullptr) << lastAlert();
+    const DateTime stamp = named(*result, "1")->getEditTime();
+    EXPECT_NE(stamp, DateTime());
+    for (const char* name : {"2", "3", "A", "B"})
+        EXPECT_EQ(named(*result, name)->getEditTime(), stamp) << name;
+    EXPECT_EQ(result->findRecord(key(3), false)->getEditTime(), edited());
+}
+
 } // namespace
 } // namespace keynotestest
