@@ -272,6 +272,18 @@ Result ElementDatabase::elementBox(const hostapi::Guid& guid, hostapi::Box3D& bo
                r.object.position.x + r.object.a,
                r.object.position.y + r.object.b,
                r.object.level + r.object.height};
+    } else if (r.header.typeID == hostapi::elemtype::Dimension) {
+        // A linear dimension spans its points and their feet on the dimension line.
+        bool first = true;
+        for (const hostapi::DimensionPoint& p :
+             it->second.memo.get<hostapi::DimensionPoint>(&hostapi::ElementMemo::dimensionPoints))
+            for (const hostapi::Coord& c : {p.position, p.projection}) {
+                if (first)
+                    box = {c.x, c.y, 0.0, c.x, c.y, 0.0};
+                box = {std::min(box.xMin, c.x), std::min(box.yMin, c.y), 0.0,
+                       std::max(box.xMax, c.x), std::max(box.yMax, c.y), 0.0};
+                first = false;
+            }
     }
     return err::NoError;
 }

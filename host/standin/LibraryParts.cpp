@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include "hostapi/Notifications.h"
 #include "standin/DatabaseRegistry.h"
@@ -976,6 +977,11 @@ void LibraryRequests::install(LibraryParts& lib, Host& host) {
             return err::General;
         lib.exchangeOpen_ = true;
         lib.exchangePart_ = owner->libInd;
+        // A placed object's exchange runs the behaviour of the object's part.
+        if (!owner->libInd && elementAreas().elements.contains(owner->guid))
+            if (const hostapi::ElementRecord* stored = std::as_const(elementAreas().elements).stored(owner->guid);
+                stored && stored->header.typeID == hostapi::elemtype::Object)
+                lib.exchangePart_ = stored->object.libraryPartIndex;
         lib.exchangeParameters_ = *parameters;
         lib.changed_.clear();
         lib.exchange_.push_back(ExchangeStep{"OPAR", {}, owner->libInd, 0, 0.0});
