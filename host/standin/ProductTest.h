@@ -43,15 +43,14 @@ inline std::size_t registrationsOf(kestrova::Publisher& publisher, kestrova::Sub
 }
 
 // Product is the add-on's class; folder names the test's temporary folder, library the loaded add-on.
-template <class Product>
-class ProductTest : public ::testing::Test {
+template <class Product> class ProductTest : public ::testing::Test {
 protected:
     ProductTest(std::string folder, std::string library) : folder_(std::move(folder)), library_(std::move(library)) {}
 
     void SetUp() override {
-        root_ = std::filesystem::temp_directory_path() /
-                ("kestrova-" + folder_ + "-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root_ =
+            std::filesystem::temp_directory_path() / ("kestrova-" + folder_ + "-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(root_);
         startHost();
         ASSERT_NE(product(), nullptr);
