@@ -104,6 +104,7 @@ void CSVImportContext::reset() {
     withoutGuid_.clear();
     children_.clear();
     splitTexts_.clear();
+    editTimes_.clear();
     tree_.clear();
 }
 
@@ -178,12 +179,11 @@ bool CSVImportContext::importRows(const kestrova::GenericCSV& rows, const Mappin
         keynote->setParent(parent);
         if (parent.isValid())
             children_[parent.getGuid()].push_back(key);
-        kestrova::DateTime edited;
         if (!rowKey.isValid()) {
             withoutGuid_.insert(key.getGuid());
             keynote->touch();
-        } else if (readEditTime(cell(EditTime), edited)) {
-            keynote->setEditTime(edited);
+        } else if (const auto& time = editTime(cell(EditTime))) {
+            keynote->setEditTime(*time);
         } else {
             keynote->touch();
         }
@@ -196,6 +196,19 @@ bool CSVImportContext::importRows(const kestrova::GenericCSV& rows, const Mappin
         return false;
     mergeInto(duplicateMode);
     return true;
+}
+
+const std::optional<kestrova::DateTime>& CSVImportContext::editTime(const String& text) {
+    std::string bytes(text.getText(), std::size_t(text.getByteLength()));
+    auto known = editTimes_.find(bytes);
+    if (known == editTimes_.end()) {
+        kestrova::DateTime read;
+        std::optional<kestrova::DateTime> time;
+        if (readEditTime(text, read))
+            time = read;
+        known = editTimes_.emplace(std::move(bytes), time).first;
+    }
+    return known->second;
 }
 
 TaggedIndex CSVImportContext::categoryKey(const String& text) {
@@ -320,6 +333,14 @@ void CSVImportContext::mergeVertex(long vertex) {
                 held->copyFrom(*row);
                 renameOnClash(key, held);
             }
+            continue;
+        }
+        if (!target_
+                 .findSourceNameClash(row->getSource(), row->getSpecificationId(), row->getRecordName(), TaggedIndex())
+                 .isValid()) {
+            // A free name: the row's keynote itself is stored (the rows database is dropped after the
+            // merge, and rows still to come change only their own keynotes).
+            target_.mergeRecord({key, row});
             continue;
         }
         const TaggedIndex made = target_.insertRecord(TaggedIndex(), row->getRecordName(), key);

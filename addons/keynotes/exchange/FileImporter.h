@@ -6,8 +6,11 @@
 #include "data/KeynoteDatabase.h"
 #include "data/KeynoteTree.h"
 
+#include "Src/Environment/DateTime.h"
+
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -61,6 +64,8 @@ public:
     // The key of the category a category text names; a placeholder category is made for a text naming
     // none. Null for the empty text.
     TaggedIndex categoryKey(const String& text);
+    // The edit time the text reads as, none when it does not read.
+    const std::optional<kestrova::DateTime>& editTime(const String& text);
     // The rows whose parent is from get to as their parent, keeping their edit times.
     void reparentChildren(const TaggedIndex& from, const TaggedIndex& to);
     // False after an error alert naming the first cycle when the rows' parents form one.
@@ -86,6 +91,9 @@ private:
     // Each category text of this import split into its key and its title, so that the rows that name one
     // category split its text once.
     std::unordered_map<std::string, std::pair<String, String>> splitTexts_;
+    // Each edit time text of this import read once (a file repeats them, and reading one without a zone
+    // asks the host for its local offset); a text that does not read maps to no time.
+    std::unordered_map<std::string, std::optional<kestrova::DateTime>> editTimes_;
     KeynoteTree tree_;
 };
 
