@@ -21,7 +21,7 @@ public:
     static constexpr std::int16_t DialogId = 32521;
     enum Action : std::int16_t { NewSpecification = 0, ReplaceSpecification = 1 };
 
-    // The keys of the specification keynotes already there, bound to their database (not owned).
+    // The keys of the Masterspec projects' keynotes already there, bound to their database (not owned).
     explicit ImportActionDialog(const KeynoteList& keys);
     ~ImportActionDialog() override;
 

@@ -203,7 +203,7 @@ bool MasterSpecHandler::importSpecification(const Guid& guid, KeynoteDatabase& d
     const std::shared_ptr<masterspec::SpecificationList>& list = receiver.getList();
     if (!list || list->specifications.empty())
         return false;
-    // A database that already holds Masterspec keynotes asks whether the specification replaces one of
+    // A database that already holds Masterspec keynotes asks whether the Masterspec project replaces one of
     // those there.
     TaggedIndex replaceKey;
     const auto existing = database.selectRecords(DatabaseSource::masterspec, TaggedIndex(), false);

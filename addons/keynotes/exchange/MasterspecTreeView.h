@@ -25,7 +25,7 @@ public:
     // newest creation, then name), those whose text holds the filter (either case) are shown, every item
     // is expanded and the root selected.
     void setSpecifications(masterspec::SpecificationList& list, const kestrova::String& filter);
-    // The GUID of the specification of the selected item; null for none, the root or a status group.
+    // The GUID of the Masterspec project of the selected item; null for none, the root or a status group.
     kestrova::Guid getSelectedSpecification() const;
 
 private:

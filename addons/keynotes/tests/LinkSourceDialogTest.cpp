@@ -166,7 +166,7 @@ TEST_F(LinkSourceTest, AMasterspecProjectIsLinkedAfterTheNoticeShownOnce) {
     }
     EXPECT_TRUE(saved);
 
-    // The specification's keynotes, reviewed and kept; no link record.
+    // The Masterspec project's keynotes, reviewed and kept; no link record.
     for (const char* name : {"Harbour School - Architectural", "4213A", "4213A 4.2", "4213A 4.2.7", "C1"}) {
         const auto keynote = db()->findRecord(db()->findNameClash(String(name), TaggedIndex()), false);
         ASSERT_NE(keynote, nullptr) << name;
@@ -269,7 +269,7 @@ TEST_F(LinkSourceTest, TheSearchNarrowsTheProjectsAndOkWaitsForAChoice) {
 TEST_F(LinkSourceTest, AProjectThatDoesNotImportIsNotReviewed) {
     const auto ids = treeIds({{Kind::ChooseRadio, kMasterspec}});
     userPrefs()->noticeDisplayed = true;
-    // The list comes; the specification's data then holds one GUID twice.
+    // The list comes; the project's data then holds one GUID twice.
     masterspecpeer::setFault(masterspecpeer::Fault::dataDuplicateGuid);
     link({{Kind::ChooseRadio, kMasterspec}, select(ids.at("Harbour School (Architectural)")), {Kind::Ok}});
     ASSERT_NE(lastClosed(LinkSourceDialog::DialogId), nullptr);

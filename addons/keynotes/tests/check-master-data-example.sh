@@ -5,7 +5,7 @@
 # keynotes of the chosen specification; then that the quit kept the notice as shown in the per-user
 # settings and that the three dialogs' pictures were written. Without the peer the link goes straight to
 # the open dialog, which is cancelled, and no keynote is saved.
-# Usage: check-masterspec-example.sh RUNNER ADDONS PEER EXAMPLE WORK
+# Usage: check-master-data-example.sh RUNNER ADDONS PEER EXAMPLE WORK
 set -u
 . "$(dirname "$0")/../../../tools/host-runner/tests/example-checks.sh"
 rm -rf "$5" && mkdir -p "$5/user" "$5/pictures" || { echo "cannot make $5"; exit 1; }

@@ -97,7 +97,7 @@ std::unique_ptr<KeynoteDatabase> ourImport(const std::string& text) {
         fail("the text does not read");
     auto database = std::make_unique<KeynoteDatabase>();
     if (!handler().addSpecification(*database, list, nullptr))
-        fail("the specification does not build");
+        fail("the Masterspec project does not build");
     return database;
 }
 
