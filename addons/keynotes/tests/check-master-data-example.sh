@@ -1,5 +1,5 @@
 #!/bin/sh
-# Runs the keynote-masterspec example with a fresh per-user folder and pictures, with the Masterspec peer
+# Runs the keynote-master-data example with a fresh per-user folder and pictures, with the Masterspec peer
 # and without it. With the peer it checks, in order, the lines it prints: the source dialog, the notice
 # with the peer's texts, the review, the launch of the notice's link, and the saved block with the five
 # keynotes of the chosen specification; then that the quit kept the notice as shown in the per-user
