@@ -51,7 +51,7 @@ ControlObserver* RealText::createObserver() {
 }
 
 void RealText::createItem(InterfacePanel& panel) {
-    item = makeHostItem(panel, getItemId(0), hostapi::dgitem::RealEdit);
+    item = makeHostItem(panel, getItemId(0), hostItemKind());
 }
 
 std::int32_t RealText::Observer::notify(InterfacePanel& panel, const hostapi::DialogMessage& message) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "hostapi/Dialogs.h"
 #include "interface/Controls.h"
 
 namespace kestrova {
@@ -37,6 +38,10 @@ public:
     public:
         std::int32_t notify(InterfacePanel& panel, const hostapi::DialogMessage& message) override;
     };
+
+protected:
+    // The kind of host edit createItem makes; kinds in the host's own units override it.
+    virtual std::int32_t hostItemKind() const { return hostapi::dgitem::RealEdit; }
 
 private:
     std::shared_ptr<HostItem> item;

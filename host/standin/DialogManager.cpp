@@ -796,7 +796,7 @@ Result DialogManager::setItemValue(std::int16_t panelId, std::int16_t itemId, do
     hostapi::DialogItem* found = findItem(panelId, itemId);
     if (!found)
         return err::General;
-    if (found->kind == hostapi::dgitem::RealEdit)
+    if (hostapi::dgitem::isRealEdit(found->kind))
         found->value = realEditValue(*found, value);
     else if (found->kind == hostapi::dgitem::IntegerEdit)
         found->value = intEditValue(*found, value);
@@ -1016,7 +1016,7 @@ void DialogManager::typeText(std::int16_t dialogId, const DialogAction& action) 
     hostapi::DialogItem* edited = findItem(panelId, action.item);
     if (!edited)
         return;
-    if (edited->kind == hostapi::dgitem::RealEdit)
+    if (hostapi::dgitem::isRealEdit(edited->kind))
         realEditTyped(*edited, typed);
     else if (edited->kind == hostapi::dgitem::IntegerEdit)
         intEditTyped(*edited, typed);
@@ -1116,7 +1116,8 @@ std::vector<std::int32_t> kindsTaking(DialogAction::Kind kind) {
     case K::PickAttribute:
         return {k::UserItem};
     case K::Type:
-        return {k::EditText, k::MultiLineEdit, k::RealEdit, k::IntegerEdit};
+        return {k::EditText,   k::MultiLineEdit,  k::RealEdit,   k::AngleEdit,
+                k::LengthEdit, k::PolarAngleEdit, k::IntegerEdit};
     case K::SwitchTab:
     case K::ClickTab:
         return {k::TabControl, k::SimpleTab};

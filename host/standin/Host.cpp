@@ -172,6 +172,7 @@ Host::Host(Options options)
     installDatabaseRequests(*this);
     installNavigatorRequests(*this);
     installDialogHooks();
+    installInputRequests();
     installElementRequests(*this);
     installProjectServices(*this);
     elementAreas().attributes.setMemory(memory_.get());
@@ -449,6 +450,7 @@ void Host::reset() {
     library_.reset();
     ifcStore().clear();
     model3D_.reset();
+    input_.reset();
     injector_.clear();
     log_.clear();
     clock_ = Clock{};

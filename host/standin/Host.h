@@ -29,6 +29,7 @@
 #include "standin/Clock.h"
 #include "standin/Dispatcher.h"
 #include "standin/FailureInjector.h"
+#include "standin/InputArea.h"
 #include "standin/LibraryParts.h"
 #include "standin/Model.h"
 #include "standin/Model3D.h"
@@ -236,6 +237,8 @@ public:
     // The library of library parts (fixtures, folders, behaviours and the exchange record).
     LibraryParts& library() { return library_; }
     Model3D& model3D() { return model3D_; }
+    // The interactive input: its script of user steps, the requests and the rubber lines.
+    InputArea& input() { return input_; }
     const std::vector<UndoStep>& undoSteps() const { return model_.undoSteps; }
     const std::vector<std::string>& reportLines() const { return model_.report; }
     const std::vector<std::string>& debugLines() const { return model_.debugOutput; }
@@ -286,6 +289,7 @@ private:
     // template part (BuiltInParts.cpp).
     void addBuiltInParts(LoadedAddon& addon);
     void installDialogHooks(); // DialogHooks.cpp
+    void installInputRequests(); // InputArea.cpp
 
     Options options_;
     Model model_;
@@ -297,6 +301,7 @@ private:
     std::unique_ptr<Memory> memory_;
     LibraryParts library_;
     Model3D model3D_;
+    InputArea input_;
     std::unique_ptr<Unicode> unicode_;
     std::vector<std::unique_ptr<LoadedAddon>> addons_;
     std::deque<PendingTask> tasks_;

@@ -108,7 +108,8 @@ TEST_F(DialogFixture, ScriptActionsTheDialogCannotTakeStopItsScriptAndCancelIt) 
     } cases[] = {
         {1200, click(9), "action 2 (click): the dialog has no item 9"},
         {1200, type(1, "x"),
-         "action 2 (type): item 1 (button) cannot take it: only edit, multiedit, realedit or intedit items can"},
+         "action 2 (type): item 1 (button) cannot take it: only edit, multiedit, realedit, angleedit, lengthedit, "
+         "polarangleedit or intedit items can"},
         {1200, standin::DialogAction{Kind::Toggle, 3},
          "action 2 (toggle): item 3 (edit) cannot take it: only checkbox items can"},
         {1200, standin::DialogAction{Kind::SelectRows, 8},

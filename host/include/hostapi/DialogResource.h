@@ -43,6 +43,9 @@ inline constexpr ItemKindName itemKindNames[] = {
     {"edit", dgitem::EditText},
     {"multiedit", dgitem::MultiLineEdit},
     {"realedit", dgitem::RealEdit},
+    {"angleedit", dgitem::AngleEdit},
+    {"lengthedit", dgitem::LengthEdit},
+    {"polarangleedit", dgitem::PolarAngleEdit},
     {"intedit", dgitem::IntegerEdit},
     {"groupbox", dgitem::GroupBox},
     {"icon", dgitem::Icon},
@@ -98,7 +101,7 @@ inline std::vector<unsigned char> encode(const DialogTemplate& t) {
              {item.kind, std::int32_t(item.id), item.rect.left, item.rect.top, item.rect.right, item.rect.bottom, slot})
             put32(out, v);
         putText(out, item.text);
-        if (item.kind == dgitem::RealEdit || item.kind == dgitem::IntegerEdit) {
+        if (dgitem::isRealEdit(item.kind) || item.kind == dgitem::IntegerEdit) {
             putText(out, realText(item.minValue));
             putText(out, realText(item.maxValue));
         }
@@ -151,7 +154,7 @@ inline std::optional<DialogTemplate> decode(const unsigned char* data, std::size
         if (item.kind == dgitem::RadioButton) {
             item.radioGroup = std::int16_t(item.maxLength);
             item.maxLength = 0;
-        } else if (item.kind == dgitem::RealEdit || item.kind == dgitem::IntegerEdit) {
+        } else if (dgitem::isRealEdit(item.kind) || item.kind == dgitem::IntegerEdit) {
             ok = ok && readReal(getText(), item.minValue) && readReal(getText(), item.maxValue);
         }
         t.items.push_back(std::move(item));

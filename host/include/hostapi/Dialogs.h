@@ -62,6 +62,15 @@ constexpr std::int32_t TabControl = 20; // normal tabs: titles, icons, notificat
 constexpr std::int32_t CenterText = 21;
 constexpr std::int32_t RightText = 22;
 constexpr std::int32_t SimpleTab = 23; // pages only
+// Real edits in the host's own units: the value is the number the item shows (degrees for the angles).
+constexpr std::int32_t AngleEdit = 24;
+constexpr std::int32_t LengthEdit = 25;
+constexpr std::int32_t PolarAngleEdit = 26;
+
+// The kinds that hold a real number with limits.
+constexpr bool isRealEdit(std::int32_t kind) {
+    return kind == RealEdit || kind == AngleEdit || kind == LengthEdit || kind == PolarAngleEdit;
+}
 } // namespace dgitem
 
 // Panel kinds.

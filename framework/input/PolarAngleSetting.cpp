@@ -1,0 +1,9 @@
+#include "input/PolarAngleSetting.h"
+
+namespace kestrova {
+
+Setting* PolarAngleSetting::clone() const {
+    return copyOf(*this);
+}
+
+} // namespace kestrova
