@@ -21,7 +21,7 @@
 namespace runner {
 
 const char* const HelpText = R"(usage: kestrova-host --addons DIR [--project FILE] [--scenario FILE] [--save FILE]
-                    [--snapshots DIR] [--peer LIB]...
+                    [--snapshots DIR] [--peer LIB]... [--verbose]
 
 Loads every add-on (*.so) of DIR into the stand-in host, opens the project FILE, plays the scenario's
 user actions in order, prints what the add-ons showed, and saves the project. Every input is read and
@@ -39,6 +39,7 @@ options:
                     is loaded
   --snapshots DIR   write a PNG of every dialog at its opening and closing into DIR (which must exist):
                     dialog-<panel id>-<resource id>-open.png and -close.png
+  --verbose         also print every rubber line the add-ons draw while an input request runs
   --help, -h        this text
 
 scenario file: {"actions": [ACTION, ...]} with, optionally,
@@ -65,6 +66,15 @@ Actions:
                                              default 1); answers are queued in order, and one that no
                                              dialog takes fails the run; without one the user cancels
   {"fileDialog": "cancel"}                   the user will cancel the next file dialog
+  {"input": [{"move": [1, 2]}, {"click": [3, 4]}, "cancel"]}
+                                             the user's steps in the input requests that follow
+                                             (points, lines, arcs, polygons): "move", "click" (also
+                                             {"at": [x, y], "on": "W-001"}), "swapClick", "key"
+                                             ({"name": "backspace", "down": true}), "palette"
+                                             ({"click": 3}: an item of the front palette), "cancel"
+                                             and "finish" (ends a polygon); each request is printed,
+                                             and its rubber lines with --verbose; a request whose
+                                             steps run out is cancelled
   {"runTasks": -1}                           run the host's pending tasks (a count, or -1 for all)
   {"drag": {"elements": ["W1"], "dx": 1, "dy": 0}}
                                              the user drags the elements (by their "id" texts)
@@ -152,12 +162,13 @@ namespace {
 
 constexpr const char* Usage =
     "usage: kestrova-host --addons DIR [--project FILE] [--scenario FILE] [--save FILE] [--snapshots DIR] "
-    "[--peer LIB]...";
+    "[--peer LIB]... [--verbose]";
 
 struct Options {
     std::string addons, project, scenario, save, snapshots;
     std::vector<std::string> peers;
     bool help = false;
+    bool verbose = false;
 };
 
 // Gives "" or what is wrong with the arguments.
@@ -167,6 +178,10 @@ std::string parseArguments(const std::vector<std::string>& arguments, Options& o
         if (a == "--help" || a == "-h") {
             o.help = true;
             return "";
+        }
+        if (a == "--verbose") {
+            o.verbose = true;
+            continue;
         }
         if (a == "--peer") {
             if (i + 1 >= arguments.size() || arguments[i + 1].empty())
@@ -346,6 +361,7 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
         for (const standin::StoredPart& part : staged.project.library)
             host.library().addPart(part);
     ScenarioPlayer player(host, out);
+    player.setVerbose(options.verbose);
     for (auto* addon : addons) {
         host.startUp(*addon);
         printAddon(out, *addon);

@@ -64,6 +64,87 @@ std::string quoted(const std::string& text) {
     return "\"" + text + "\"";
 }
 
+// A point [x, y] or [x, y, z].
+hostapi::Coord3D inputPoint(const Json& value, const std::string& origin, const std::string& path) {
+    if (!value.is_array() || value.size() < 2 || value.size() > 3)
+        refuse(origin, path, "a point is [x, y] or [x, y, z], not " + shortText(value));
+    hostapi::Coord3D p;
+    p.x = realNumber(value[0], origin, indexPath(path, 0));
+    p.y = realNumber(value[1], origin, indexPath(path, 1));
+    if (value.size() == 3)
+        p.z = realNumber(value[2], origin, indexPath(path, 2));
+    return p;
+}
+
+// The user's steps of the input requests: "cancel", "finish", {"move": [x, y]}, {"click": [x, y]} or
+// {"click": {"at": [x, y], "on": "W-001", "part": 1}}, {"swapClick": [x, y]}, {"key": {"name":
+// "backspace", "down": true}} and {"palette": {"click": 3}}.
+void parseInputSteps(const Json& value, const std::string& origin, const std::string& at, Action& a) {
+    if (!value.is_array() || value.empty())
+        refuse(origin, at, "the input steps are a list that is not empty, not " + shortText(value));
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const Json& item = value[i];
+        const std::string path = indexPath(at, i);
+        standin::InputStep step;
+        std::string on;
+        if (item.is_string() && item.get_ref<const std::string&>() == "cancel") {
+            step = standin::InputStep::cancel();
+        } else if (item.is_string() && item.get_ref<const std::string&>() == "finish") {
+            step = standin::InputStep::finish();
+        } else if (item.is_object() && item.size() == 1) {
+            const std::string& kind = item.begin().key();
+            const Json& v = item.begin().value();
+            const std::string where = childPath(path, kind);
+            if (kind == "move" || kind == "swapClick" || (kind == "click" && v.is_array())) {
+                const hostapi::Coord3D p = inputPoint(v, origin, where);
+                step = kind == "move"        ? standin::InputStep::move(p.x, p.y, p.z)
+                       : kind == "swapClick" ? standin::InputStep::swapClick(p.x, p.y, p.z)
+                                             : standin::InputStep::click(p.x, p.y, p.z);
+            } else if (kind == "click") {
+                const Fields click(v, origin, where);
+                click.allow({"at", "on", "part"});
+                const hostapi::Coord3D p = inputPoint(click.required("at"), origin, click.path("at"));
+                step = standin::InputStep::click(p.x, p.y, p.z);
+                on = click.text("on", "");
+                if (click.has("on") && on.empty())
+                    click.refuse("on", "an element is named by its id, which is not empty");
+                if (!on.empty())
+                    step.on = hostapi::Neighbour{};
+                if (step.on)
+                    step.on->part = click.number<std::int32_t>("part", 1);
+                else if (click.has("part"))
+                    click.refuse("part", "a part belongs to the element the click is \"on\"");
+            } else if (kind == "key") {
+                const Fields key(v, origin, where);
+                key.allow({"name", "down"});
+                const std::string name = key.text("name");
+                const int code = name == "backspace" ? 8 : name == "space" ? 32 : name == "alt" ? 18 : 0;
+                if (code == 0)
+                    key.refuse("name", "a key is \"backspace\", \"space\" or \"alt\", not " + quoted(name));
+                if (!key.has("down"))
+                    key.refuse("down", "say whether the key goes down (true) or up (false)");
+                step = standin::InputStep::keyStep(code, key.boolean("down", true));
+            } else if (kind == "palette") {
+                const Fields palette(v, origin, where);
+                palette.allow({"click"});
+                const auto itemId = palette.number<std::int16_t>("click");
+                if (itemId < 1)
+                    palette.refuse("click", "dialog items count from 1, not " + std::to_string(itemId));
+                step = standin::InputStep::palette(itemId);
+            } else {
+                refuse(origin, where, "unknown input step");
+            }
+        } else {
+            refuse(origin, path,
+                   "an input step is \"cancel\", \"finish\" or one of {\"move\": ...}, {\"click\": ...}, "
+                   "{\"swapClick\": ...}, {\"key\": ...}, {\"palette\": ...}, not " +
+                       shortText(item));
+        }
+        a.inputSteps.push_back(step);
+        a.inputOn.push_back(on);
+    }
+}
+
 Action parseAction(const Json& item, const std::string& origin, const std::string& path) {
     Action a{};
     a.path = path;
@@ -224,6 +305,9 @@ Action parseAction(const Json& item, const std::string& origin, const std::strin
         a.item = answer.number<std::int32_t>("filter", 1);
         if (a.item < 1)
             answer.refuse("filter", "filters are counted from 1, not " + std::to_string(a.item));
+    } else if (key == "input") {
+        a.kind = Action::Kind::Input;
+        parseInputSteps(value, origin, at, a);
     } else if (key == "save" || key == "quit" || key == "showModuleData" || key == "showLayouts") {
         refuse(origin, at, "takes no value: write the action as the text \"" + key + "\"");
     } else {
@@ -328,6 +412,42 @@ std::string Action::describe() const {
                numberText(angle);
     case Kind::Delete:
         return "delete " + joinIds(elements);
+    case Kind::Input: {
+        std::string listed;
+        for (std::size_t i = 0; i < inputSteps.size(); ++i) {
+            const standin::InputStep& step = inputSteps[i];
+            const std::string point = "(" + numberText(step.at.x) + ", " + numberText(step.at.y) + ")";
+            std::string text;
+            switch (step.kind) {
+            case standin::InputStep::Kind::Move:
+                text = "move " + point;
+                break;
+            case standin::InputStep::Kind::Click:
+                text = "click " + point + (inputOn[i].empty() ? "" : " on " + quoted(inputOn[i]));
+                break;
+            case standin::InputStep::Kind::SwapClick:
+                text = "swapped click " + point;
+                break;
+            case standin::InputStep::Kind::Cancel:
+                text = "cancel";
+                break;
+            case standin::InputStep::Kind::Key:
+                text = std::string(step.key == 8    ? "backspace"
+                                   : step.key == 32 ? "space"
+                                                    : "alt") +
+                       (step.down ? " down" : " up");
+                break;
+            case standin::InputStep::Kind::Palette:
+                text = "palette item " + std::to_string(step.item);
+                break;
+            case standin::InputStep::Kind::Finish:
+                text = "finish";
+                break;
+            }
+            listed += (listed.empty() ? "" : ", ") + text;
+        }
+        return "input: " + listed;
+    }
     case Kind::FileDialog:
         return file.empty()
                    ? "cancel the next file dialog"
@@ -351,6 +471,12 @@ void checkScenarioNames(const Scenario& scenario, const standin::ProjectModel& p
                 if (!findElement(project.elements, id))
                     refuse(scenario.origin, childPath(a.path, "select"),
                            "no element of the project has the id " + quoted(id));
+            break;
+        case Action::Kind::Input:
+            for (std::size_t i = 0; i < a.inputOn.size(); ++i)
+                if (!a.inputOn[i].empty() && !findElement(project.elements, a.inputOn[i]))
+                    refuse(scenario.origin, childPath(indexPath(childPath(a.path, "input"), i), "click"),
+                           "no element of the project has the id " + quoted(a.inputOn[i]));
             break;
         case Action::Kind::Current:
         case Action::Kind::ShowElements:
@@ -499,6 +625,7 @@ void ScenarioPlayer::printNews() {
         printDialogRecords(standin::elementAreas().dialogs, dialogsShown_, out_, dialogsShown_ + 1);
     }
     printFileDialogs();
+    printInput();
     // The system's launches: a document opened with its associated program, or a program started.
     const auto& launches = standin::environmentAreas().system.launches();
     for (; launchesShown_ < launches.size(); ++launchesShown_) {
@@ -512,6 +639,38 @@ void ScenarioPlayer::printNews() {
             out_ << " " << argument;
         out_ << "\n";
     }
+}
+
+void ScenarioPlayer::printInput() {
+    const standin::InputArea& input = host_.input();
+    const auto point = [](const hostapi::Coord3D& p) {
+        return "(" + numberText(p.x) + ", " + numberText(p.y) + ", " + numberText(p.z) + ")";
+    };
+    const auto& requests = input.inputRequests();
+    for (; inputRequestsShown_ < requests.size(); ++inputRequestsShown_) {
+        const standin::InputRequest& r = requests[inputRequestsShown_];
+        out_ << "  input '" << standin::fourCCText(r.code) << "' " << quoted(r.prompt);
+        if (r.code == hostapi::code::InputArc)
+            out_ << " centre " << point(r.centre);
+        if (r.code != hostapi::code::InputPoint)
+            out_ << " from " << point(r.start);
+        if (r.code == hostapi::code::InputPolygon && r.hostRun)
+            out_ << (r.polygonKind == 0 ? " closed" : " open") << ", run by the host";
+        if (r.cursorSetGiven)
+            out_ << ", cursor form " << r.cursorSet.forms[0];
+        out_ << " -> "
+             << (r.answer == 0                              ? "answered"
+                 : r.answer == hostapi::inputerr::Cancelled ? "cancelled"
+                                                            : "refused " + hexCode(r.answer))
+             << "\n";
+    }
+    const auto& lines = input.rubberLines();
+    for (; rubberLinesShown_ < lines.size(); ++rubberLinesShown_)
+        if (verbose_) {
+            const hostapi::RubberLineRecord& l = lines[rubberLinesShown_].line;
+            out_ << "    rubber line " << point(l.start) << " to " << point(l.end) << (l.kind == 2 ? " thick" : "")
+                 << "\n";
+        }
 }
 
 void ScenarioPlayer::printFileDialogs(std::size_t upTo) {
@@ -753,6 +912,20 @@ bool ScenarioPlayer::play(const Scenario& scenario, SaveFunction save, void* con
             else
                 standin::environmentAreas().fileDialogs.scriptChoice(a.file, a.item - 1);
             fileAnswers_.push_back(&a);
+            break;
+        case Action::Kind::Input:
+            for (std::size_t i = 0; i < a.inputSteps.size(); ++i) {
+                standin::InputStep step = a.inputSteps[i];
+                if (!a.inputOn[i].empty()) {
+                    const hostapi::Guid* guid = findElement(host_.model().project.elements, a.inputOn[i]);
+                    if (!guid) {
+                        failure = "no element has the id " + quoted(a.inputOn[i]);
+                        break;
+                    }
+                    step.on->guid = *guid;
+                }
+                host_.input().queue(step);
+            }
             break;
         }
         if (answer != 0)

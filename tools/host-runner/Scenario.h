@@ -33,7 +33,8 @@ struct Action {
         Drag,
         Rotate,
         Delete,
-        FileDialog
+        FileDialog,
+        Input
     } kind;
     std::string path; // its place in the file: "actions[2]"
     std::int16_t menuId = 0;
@@ -52,6 +53,10 @@ struct Action {
     // "fileDialog": the chosen file as written in `text` and resolved against the scenario's folder, and
     // the filter (from 1); cancelled when `file` is empty.
     std::string file;
+    // "input": the steps for the input requests that follow, and per step the id of the element a click
+    // is on ("" none), resolved when the action plays.
+    std::vector<standin::InputStep> inputSteps;
+    std::vector<std::string> inputOn;
     std::string describe() const;
 };
 
@@ -85,6 +90,8 @@ public:
     ~ScenarioPlayer();
     ScenarioPlayer(const ScenarioPlayer&) = delete;
     ScenarioPlayer& operator=(const ScenarioPlayer&) = delete;
+    // Also print every rubber line the add-ons draw during an input.
+    void setVerbose(bool value) { verbose_ = value; }
     // True when every action played succeeded. After each action the host's pending tasks run, as its
     // idle loop runs them before the user's next action, unless the scenario holds them.
     bool play(const Scenario& scenario, SaveFunction save, void* context);
@@ -125,6 +132,11 @@ private:
     std::size_t undoStepsShown_ = 0;
     std::size_t launchesShown_ = 0;
     std::size_t dialogFaultsShown_ = 0;
+    std::size_t inputRequestsShown_ = 0;
+    std::size_t rubberLinesShown_ = 0;
+    bool verbose_ = false;
+    // The input requests and rubber lines not printed yet, in the order they came.
+    void printInput();
     // The dialog scripts queued: the dialog manager's number of each and the action that queued it.
     std::vector<std::pair<std::size_t, const Action*>> dialogScripts_;
     // The file dialog answers queued and not taken yet, in the order the stand-in takes them.

@@ -937,7 +937,7 @@ TEST_F(RunnerRun, HelpExamplesAreValidActions) {
         EXPECT_NO_THROW(runner::parseScenario("{\"actions\":[" + action + "]}", "help")) << action;
         ++examples;
     }
-    EXPECT_EQ(examples, 19);
+    EXPECT_EQ(examples, 20);
     for (const char* code : {"  0  ", "  1  ", "  2  ", "  3  "})
         EXPECT_NE(r.out.find(code), std::string::npos) << code;
 }
@@ -1066,5 +1066,56 @@ TEST(ProjectFile, ALibraryPartNamesItsBehaviour) {
         ADD_FAILURE() << "an unknown behaviour was taken";
     } catch (const runner::InputError& e) {
         EXPECT_EQ(std::string(e.what()).substr(0, 31), "f.json: library[0].behaviour: t") << e.what();
+    }
+}
+
+// Input steps through the runner: the demo add-on asks for a path of lines until the user cancels; each
+// request is printed, and with --verbose the rubber lines the add-on draws.
+TEST(RunnerInput, StepsPlayTheInputRequestsThatFollow) {
+    TempDir dir;
+    const std::string scenario =
+        dir.write("s.json", R"({"actions":[{"input":[{"click":[0,0]},{"move":[0.05,0]},{"click":[2,0]},"cancel"]},)"
+                            R"({"menu":{"text":"Path..."}}]})");
+    const RunResult r = runHost({"--addons", KESTROVA_DEMO_ADDONS, "--scenario", scenario, "--verbose"});
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+    // In this order, each line whole.
+    std::size_t at = 0;
+    for (const char* line :
+         {"> input: click (0, 0), move (0.05, 0), click (2, 0), cancel\n", "> menu item \"Path...\"\n",
+          "  report: path: 2 nodes (0, 0) (2, 0)\n",
+          "  input 'IPOI' \"Start of the path\", cursor form 36 -> answered\n",
+          "  input 'ILIN' \"Next point\" from (0, 0, 0), cursor form 36 -> answered\n",
+          "  input 'ILIN' \"Next point\" from (2, 0, 0), cursor form 36 -> cancelled\n",
+          "    rubber line (0, 0, 0) to (0.01, 0, 0)\n", "    rubber line (0.04, 0, 0) to (0.05, 0, 0)\n"}) {
+        const std::size_t found = r.out.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << "in\n" << r.out;
+        at = found + 1;
+    }
+    EXPECT_EQ(runHost({"--addons", KESTROVA_DEMO_ADDONS, "--scenario", scenario}).out.find("rubber line"),
+              std::string::npos);
+}
+
+// A malformed step, or a click on an element the project lacks, is one error line before anything runs.
+TEST(RunnerInput, BadStepsAreRefusedBeforeAnythingRuns) {
+    TempDir dir;
+    const struct {
+        std::string steps;
+        std::string error;
+    } cases[] = {
+        {R"([{"click":{"at":[5,0],"on":"W-001"}}])",
+         "actions[0].input[0].click: no element of the project has the id \"W-001\""},
+        {R"([{"jump":[1,2]}])", "actions[0].input[0].jump: unknown input step"},
+        {R"([{"move":[1]}])", "actions[0].input[0].move: a point is [x, y] or [x, y, z], not [1]"},
+        {R"([{"key":{"name":"enter","down":true}}])", "actions[0].input[0].key.name: a key is"},
+        {R"(["later"])", "actions[0].input[0]: an input step is"},
+    };
+    for (const auto& c : cases) {
+        const std::string scenario = dir.write("s.json", R"({"actions":[{"input":)" + c.steps + "}]}");
+        const RunResult r = runHost({"--addons", KESTROVA_DEMO_ADDONS, "--scenario", scenario});
+        EXPECT_EQ(r.code, 2) << r.out << r.err;
+        EXPECT_EQ(r.out, "");
+        const std::string line = "kestrova-host: " + scenario + ": " + c.error;
+        EXPECT_EQ(r.err.substr(0, line.size()), line) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }
 }

@@ -1,15 +1,19 @@
 // A small add-on for the runner's tests: its menu asks for a name in the framework's name request
-// dialog, or for a file in the host's open dialog, and writes the answer to the report window.
+// dialog, for a file in the host's open dialog, or for the points of a path, and writes the answer to the
+// report window.
 #include "Src/Environment/Addon.h"
 #include "Src/Environment/DataFile.h"
 #include "Src/Environment/Entry/FrameworkFactories.h"
 #include "Src/Environment/Entry/ProductHooks.h"
 #include "Src/Environment/Host.h"
 #include "Src/Environment/HostSubscribers.h"
+#include "input/RubberLine.h"
+#include "input/UserPath.h"
 #include "interface/Alert.h"
 #include "interface/NameRequest.h"
 
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace dialogdemo {
@@ -21,12 +25,22 @@ public:
     bool check(const String& name, String&) override { return std::string(name.getText()) != "bad"; }
 };
 
+// A dashed line from the path's last node to the cursor.
+class LineBander : public RubberBander {
+public:
+    void draw(const CadPoint& last, const PolyPoint& node, bool, bool) override {
+        RubberLine(false, true).drawLine(Line(last, node));
+    }
+};
+
 class NameMenu : public MenuSubscriber {
 public:
     NameMenu() : MenuSubscriber(32500, 32501) {}
     bool handleMenuEvent(MenuEvent& event) override {
         if (event.itemIndex == 2)
             return openFile();
+        if (event.itemIndex == 3)
+            return inputPath();
         NoBadNames filter;
         NameRequest request(&filter, String(), String(), String("first"));
         const String name = request.getName();
@@ -36,6 +50,22 @@ public:
     }
 
 private:
+    // Lines until the user cancels; the nodes go to the report window.
+    bool inputPath() {
+        UserPath path(new LineBander);
+        path.pointPrompt = String("Start of the path");
+        path.linePrompt = String("Next point");
+        path.setCursorForm(36, 0);
+        while (path.inputLine(false)) {
+        }
+        std::ostringstream text;
+        text << "path: " << path.getNodeCount() << " nodes";
+        for (int i = 0; i < path.getNodeCount(); ++i)
+            text << " (" << path.getNode(i).getX() << ", " << path.getNode(i).getY() << ")";
+        Host::instance().writeReport(String(text.str().c_str()));
+        return true;
+    }
+
     bool openFile() {
         unsigned filter = 0;
         std::unique_ptr<DataFile> file(
