@@ -31,9 +31,9 @@ protected:
     }
 
     standin::InputArea& input() { return host.input(); }
-    std::vector<hostapi::RubberLineRecord> lines() const {
+    std::vector<hostapi::RubberLineRecord> lines() {
         std::vector<hostapi::RubberLineRecord> out;
-        for (const auto& entry : const_cast<standin::Host&>(host).input().rubberLines())
+        for (const auto& entry : host.input().rubberLines())
             out.push_back(entry.line);
         return out;
     }

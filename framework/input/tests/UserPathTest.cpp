@@ -76,9 +76,14 @@ TEST_F(Input, APointIsOneClickAndACancelAddsNothing) {
     EXPECT_EQ(path.getNodeCount(), 1);
     EXPECT_EQ(UserPath::current(), nullptr);
 
-    // A script that runs out cancels the request.
+    // A script that runs out cancels the request; a request the host fails answers false too.
     EXPECT_FALSE(path.inputPoint());
     EXPECT_EQ(host.log().count("input", "script"), 1u);
+    host.injector().failOnce("input", "IPOI");
+    input().queue(Step::click(5, 5));
+    EXPECT_FALSE(path.inputPoint());
+    EXPECT_EQ(path.getNodeCount(), 1);
+    EXPECT_EQ(input().queuedSteps(), 1u);
 }
 
 TEST_F(Input, ALineAsksItsFirstPointOnAnEmptyPath) {
