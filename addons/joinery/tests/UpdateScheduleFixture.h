@@ -3,12 +3,13 @@
 // the doors D01, D02 (mirrored), D03 and the windows C01, C02 and P01; the parts "Panel Door", "Casement",
 // "Pivot" (with "sch_StructureStr"), "Casement_Schedule" and the source "Schedule Object"; the page-layout
 // part; the master layout "A3" (420 x 297 mm, margins 10); and the collated schedule "Door Schedule"
-// (code "DS1") without a worksheet. Schedule objects' scripts answer their dimensions as the host's
-// schedule-object behaviour does, for an object at the origin.
+// (code "DS1") without a worksheet; the storeys 0 and 1. Schedule objects' scripts answer their dimensions as the
+// host's schedule-object behaviour does, for an object at the origin.
 #include "NotesFixture.h"
 #include "data/JoineryPrefs.h"
 #include "data/PageFlow.h"
 #include "data/ScheduleObject.h"
+#include "tools/SchedulingTool.h"
 
 #include "elements/DrawingIterator.h"
 #include "elements/Object.h"
@@ -42,6 +43,7 @@ protected:
         standin::NavigatorTree& tree = host_->model().project.navigator;
         tree.addMap(1, "Project", kProjectRoot);
         addMaster(kMaster, kMasterItem, "A3");
+        elements().registry().storeys = {{0, 0, 0.0, "Ground", 0}, {1, 1, 3.0, "First", 0}};
         host_->openProject("/tmp/ruzevuv-update.pln");
         notesPrefs().extracted = true;
 
