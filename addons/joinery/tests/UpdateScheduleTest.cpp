@@ -25,7 +25,7 @@ std::vector<std::string> row(const PartParameter* p, std::size_t r) {
 
 } // namespace
 
-TEST_F(UpdateScheduleTest, FromThePlanEverySchedulesIsRebuiltAfterTheQuestion) {
+TEST_F(UpdateScheduleTest, FromThePlanEveryScheduleIsRebuiltAfterTheQuestion) {
     host_->queueAlertAnswer(1);
     update();
     // The plan is current again (looking at the worksheet below makes it current).
