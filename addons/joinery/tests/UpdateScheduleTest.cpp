@@ -30,6 +30,15 @@ TEST_F(UpdateScheduleTest, FromThePlanEveryScheduleIsRebuiltAfterTheQuestion) {
     update();
     // The plan is current again (looking at the worksheet below makes it current).
     EXPECT_EQ(currentKind(), hostapi::dbkind::FloorPlan);
+    // The audit: one parameter exchange per door and window, before the worksheet's scale is set.
+    std::vector<std::string> requests;
+    for (const auto& e : host_->log().entries())
+        if (e.service == "CDRS" || e.service == "OPAR")
+            requests.push_back(e.service);
+    ASSERT_GE(requests.size(), 7u);
+    EXPECT_EQ(std::count(requests.begin(), requests.begin() + 6, "OPAR"), 6);
+    EXPECT_EQ(requests[6], "CDRS");
+    EXPECT_EQ(std::count(requests.begin(), requests.end(), "CDRS"), 1);
 
     ASSERT_FALSE(host_->alerts().empty());
     const standin::AlertRecord& question = host_->alerts().front();
