@@ -117,6 +117,7 @@ JoineryCollateKey::JoineryCollateKey(Ruzevuv& element, const Schedule& schedule)
             symmetric_ = symmetric->getDim1() > 0 && symmetric->getValue(0, 0);
     }
     notes_.readFromElement(element);
+    notesOrder_ = notes_.getCollationValue();
     if (const std::unique_ptr<Wall> wall(element.getHostWall()); wall)
         wallThickness_ = wall->getThickness();
     partName_ = element.getPartName();
@@ -192,7 +193,7 @@ bool JoineryCollateKey::operator<(const JoineryCollateKey& b) const {
     }
     // The notes' collation order alone: equivalent notes leave the keys equivalent.
     if (s.isAdditionalNotes)
-        return notes_ < b.notes_;
+        return notesOrder_ < b.notesOrder_;
     return false;
 }
 

@@ -82,6 +82,7 @@ private:
     kestrova::RealParameter* hardwarePens_ = nullptr;
     bool symmetric_ = false;
     JoineryNotes notes_;
+    JoineryNotes::CollationValue notesOrder_;
     double wallThickness_ = 0.0;
     // What the order reads of the element, taken once so that comparing asks the host nothing.
     String partName_;

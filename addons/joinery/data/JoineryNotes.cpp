@@ -508,14 +508,21 @@ bool JoineryNotes::canonicalPairs(Pairs& out) const {
 }
 
 bool JoineryNotes::operator<(const JoineryNotes& other) const {
-    Pairs mine, theirs;
-    const bool hasMine = canonicalPairs(mine);
-    const bool hasTheirs = other.canonicalPairs(theirs);
-    if (!hasMine || !hasTheirs)
-        return !hasMine && hasTheirs;
-    if (mine.size() != theirs.size())
-        return mine.size() < theirs.size();
-    return mine < theirs;
+    return getCollationValue() < other.getCollationValue();
+}
+
+JoineryNotes::CollationValue JoineryNotes::getCollationValue() const {
+    CollationValue value;
+    value.resolved = canonicalPairs(value.pairs);
+    return value;
+}
+
+bool JoineryNotes::CollationValue::operator<(const CollationValue& other) const {
+    if (!resolved || !other.resolved)
+        return !resolved && other.resolved;
+    if (pairs.size() != other.pairs.size())
+        return pairs.size() < other.pairs.size();
+    return pairs < other.pairs;
 }
 
 } // namespace joinery

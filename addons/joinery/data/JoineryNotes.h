@@ -104,6 +104,15 @@ public:
     // without a database first, then fewer notes first. Equivalent values collate together.
     bool operator<(const JoineryNotes& other) const;
 
+    using Pairs = std::vector<std::pair<String, String>>;
+    // What the collation order reads, taken once (a key compares many times).
+    struct CollationValue {
+        bool resolved = false; // false without a database
+        Pairs pairs;
+        bool operator<(const CollationValue& other) const;
+    };
+    CollationValue getCollationValue() const;
+
     const ScheduleNoteList& getNotes() const { return notes_; }
     const String& getDescription() const { return description_; }
     void setDescription(const String& description) { description_ = description; }
@@ -115,8 +124,6 @@ public:
     kestrova::Shipping* findMember(const String& tag, const String& prefix) override;
 
 private:
-    using Pairs = std::vector<std::pair<String, String>>;
-
     PresetDatabase* resolveDatabase() const { return findPresetDatabase(database_); }
     void dropCache();
     // The resolved notes as sorted (category name, note text) pairs; false without a database.

@@ -16,8 +16,14 @@
 #include <set>
 
 namespace kestrova {
+class Drawing;
+class EditManager;
 class Layer;
 class Layout;
+class Object;
+class ProgressWindow;
+class Ruzevuv;
+template <class T> class ElementSelection;
 class Storey;
 class Worksheet;
 } // namespace kestrova
@@ -73,6 +79,18 @@ public:
     // and reference id are the schedule's name and code, else a new one; its item's Guid is stored.
     // Null when there is none and none can be made.
     kestrova::Worksheet* locateWorksheet();
+    // Renames the worksheet to the schedule's name and gives it the schedule's code where they differ.
+    void syncWorksheet(kestrova::Worksheet& worksheet);
+
+    // Whether the schedule lists the door or window: its kind, renovation status, storey, layer and
+    // element ID filter, tested in that order.
+    bool accepts(kestrova::Ruzevuv& element) const;
+    // Lays the emptied worksheet out: its scale, the page-layout object, one schedule object per collated
+    // group of the accepted elements with its dimensions, and the objects flowed over the pages. Stops
+    // where the progress is cancelled. The template's values go onto every new schedule object.
+    void buildSchedule(kestrova::ElementSelection<kestrova::Ruzevuv>& joinery, kestrova::Drawing& worksheet,
+                       kestrova::Object& pageLayout, kestrova::Object* templateObject, kestrova::Layout& master,
+                       kestrova::EditManager& edits, kestrova::ProgressWindow* progress) const;
 
     LayerSet visibleLayer;
     kestrova::LinearDimension dimension;

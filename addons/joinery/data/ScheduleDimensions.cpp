@@ -76,6 +76,9 @@ void dimensionScheduleItem(ScheduleItem& item, const Schedule& schedule, Drawing
                 dimension.addPoint(new DimensionPoint(object->getLink(), k, nullptr, 0, kTolerance), false);
             }
         }
+        // Hotspot 0 names no point: a line left with fewer than two measures nothing.
+        if (dimension.getPointCount() < 2)
+            continue;
         const double d = f * ((lines->getValue(row, 2) - 1) * schedule.dimensionSpacing + schedule.dimensionOffset);
         switch (kind) {
         case 1:

@@ -171,6 +171,8 @@ TEST_F(ScheduleDimensionsTest, PointsComeFromTheColumnsThereAre) {
         {"kind 0", {7, {0, 0, 1, 0, 2, 1, 2}, 4, corners()}, 0, 0},
         {"one point", {7, {4, 0, 1, 0, 1, 1, 2}, 4, corners()}, 0, 0},
         {"hotspot 0 is no point", {8, {4, 0, 1, 0, 3, 1, 0, 2}, 4, corners()}, 1, 2},
+        {"one point left after hotspot 0", {7, {4, 0, 1, 0, 2, 1, 0}, 4, corners()}, 0, 0},
+        {"no point left", {7, {4, 0, 1, 0, 2, 0, 0}, 4, corners()}, 0, 0},
         // Hotspot 4 lies past the two hotspot rows: tied to the object's node 4 without a coordinate.
         {"hotspot past the rows", {7, {3, 0, 1, 0, 2, 1, 4}, 2, {10, 20, 12, 20}}, 1, 2},
         {"two lines", {7, {4, 0, 1, 0, 2, 1, 2, 1, 0, 1, 0, 2, 1, 3}, 4, corners()}, 2, 2},
