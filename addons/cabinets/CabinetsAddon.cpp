@@ -43,7 +43,7 @@ void CabinetsAddon::initialise() {
 }
 
 kestrova::String CabinetsAddon::getVersionText() const {
-    return kestrova::formatVersion(7.03);
+    return kestrova::formatVersion(KESTROVA_ADDON_VERSION);
 }
 
 kestrova::String CabinetsAddon::getBuildText() const {
