@@ -75,7 +75,8 @@ endfunction()
 # Gives every test that add_test made in the current folder its own per-user and common data folders
 # ($XDG_DATA_HOME, $XDG_DATA_DIRS) under test-folders/ of the build tree, which the setup test
 # test-folders.fresh empties before the tests of a run start. kestrova_add_tests calls it at the end of
-# its folder, so the runner's tests beside a test program get their folders too.
+# its folder, so the runner's tests beside a test program get their folders too. The update add-on's
+# versions document is looked for on a closed loopback port, so no test reaches the network.
 function(_kestrova_fresh_data_folders)
     set(_root ${CMAKE_BINARY_DIR}/test-folders)
     get_property(_fresh GLOBAL PROPERTY _kestrova_fresh_test)
@@ -88,7 +89,8 @@ function(_kestrova_fresh_data_folders)
     foreach(t IN LISTS _tests)
         if(NOT t STREQUAL "test-folders.fresh")
             set_property(TEST ${t} APPEND PROPERTY ENVIRONMENT XDG_DATA_HOME=${_root}/${t}/data
-                                                                XDG_DATA_DIRS=${_root}/${t}/common)
+                                                                XDG_DATA_DIRS=${_root}/${t}/common
+                                                                KESTROVA_UPDATE_VERSIONS_URL=http://127.0.0.1:9/versions.xml)
             set_property(TEST ${t} APPEND PROPERTY FIXTURES_REQUIRED fresh_data_folders)
         endif()
     endforeach()
@@ -139,9 +141,11 @@ endfunction()
 # kestrova_addon(<name> [SOURCES <files>...] [RESOURCES <files>...] [LIBS <targets>...] [OUTPUT_DIRECTORY <dir>])
 # One add-on: a shared library <name>.so in ${KESTROVA_ADDON_DIR} (or OUTPUT_DIRECTORY) with the framework's
 # entry layer, hidden symbols, and only the two entry exports visible. Sources default to the folder's
-# .cpp files, resources to its .resources files.
+# .cpp files, resources to its .resources files. With VERSION <number> (two decimals, "3.01"), the add-on's
+# code and its LIBS see KESTROVA_ADDON_VERSION as that number, and its version text <name>.so.version lies
+# beside the library: one line of the product name (the first item of its STRS 32527), a tab and the number.
 function(kestrova_addon name)
-    cmake_parse_arguments(ARG "" "OUTPUT_DIRECTORY" "SOURCES;RESOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "OUTPUT_DIRECTORY;VERSION" "SOURCES;RESOURCES;LIBS" ${ARGN})
     if(NOT ARG_SOURCES)
         kestrova_glob_sources(ARG_SOURCES ${CMAKE_CURRENT_SOURCE_DIR})
     endif()
@@ -166,4 +170,21 @@ function(kestrova_addon name)
         CXX_VISIBILITY_PRESET hidden
         VISIBILITY_INLINES_HIDDEN ON
         LINK_DEPENDS ${_exports})
+    if(ARG_VERSION)
+        set(_product "")
+        foreach(_res ${ARG_RESOURCES})
+            file(READ ${_res} _text)
+            if(_text MATCHES "STRS 32527 {[ \t\r\n]*\"([^\"]*)\"")
+                set(_product "${CMAKE_MATCH_1}")
+            endif()
+        endforeach()
+        if(NOT _product)
+            message(FATAL_ERROR "${name}: no product name in STRS 32527 of its resources")
+        endif()
+        file(WRITE ${ARG_OUTPUT_DIRECTORY}/${name}.so.version "${_product}\t${ARG_VERSION}\n")
+        target_compile_definitions(${name} PRIVATE KESTROVA_ADDON_VERSION=${ARG_VERSION})
+        foreach(_lib ${ARG_LIBS})
+            target_compile_definitions(${_lib} PUBLIC KESTROVA_ADDON_VERSION=${ARG_VERSION})
+        endforeach()
+    endif()
 endfunction()

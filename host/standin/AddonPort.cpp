@@ -3,6 +3,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "hostapi/InputOutput.h"
 #include "standin/Host.h"
 #include "standin/Memory.h"
 #include "standin/ParamLists.h"
@@ -88,6 +89,14 @@ Result AddonPort::registerTool(const hostapi::ToolRegistration& tool) {
         return c.done(c.injected());
     addon_.tools_.push_back(tool);
     return c.done(err::NoError);
+}
+
+Result AddonPort::getOwnFilePath(std::string& path) {
+    path = addon_.path();
+    Host::Call c(host_, &addon_, "addon", "getOwnFilePath", path);
+    if (c.failed())
+        return c.done(c.injected());
+    return c.done(path.empty() ? hostapi::ioerr::NotFound : err::NoError);
 }
 
 Result AddonPort::getIndString(std::int32_t listId, std::int32_t index, char* buffer, std::int32_t bufferSize) {

@@ -41,6 +41,7 @@ public:
     void sleep(std::int32_t milliseconds) override;
     void noteLoadError(const char* text) override;
     hostapi::Result registerTool(const hostapi::ToolRegistration& tool) override;
+    hostapi::Result getOwnFilePath(std::string& path) override;
 
     hostapi::Result getIndString(std::int32_t listId, std::int32_t index, char* buffer,
                                  std::int32_t bufferSize) override;

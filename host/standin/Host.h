@@ -72,6 +72,9 @@ public:
 
     const std::string& name() const { return name_; }
     const std::string& path() const { return path_; }
+    // Where the host says the library lies (its own file); an add-on loaded in process has none until a
+    // test gives one.
+    void setPath(std::string path) { path_ = std::move(path); }
     AddonState state() const { return state_; }
     bool hasModuleId() const { return hasModuleId_; }
     hostapi::ModuleId moduleId() const { return moduleId_; }

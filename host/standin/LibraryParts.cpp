@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "hostapi/Notifications.h"
+#include "hostapi/Unicode.h"
 #include "standin/DatabaseRegistry.h"
 #include "standin/ElementDatabaseAreas.h"
 #include "standin/Host.h"
@@ -191,6 +192,61 @@ private:
     const std::string& text_;
     std::size_t at_ = 0;
 };
+
+// A section line: its four-character code and its double-quoted text, whose escapes are \n, \r, \t,
+// \", \\ and \uXXXX (written as UTF-8), so that a script's line feeds and byte-order mark can be given.
+bool readSectionLine(const std::string& line, std::uint32_t& code, std::string& text, std::string& error) {
+    const std::size_t quote = line.find('"');
+    const std::string name = line.substr(0, std::min(line.find_first_of(" \t"), quote));
+    if (name.size() != 4 || quote == std::string::npos) {
+        error = "a section is its four-character code and a double-quoted text";
+        return false;
+    }
+    char letters[5] = {};
+    std::memcpy(letters, name.data(), 4);
+    code = hostapi::fourCC(letters);
+    text.clear();
+    std::size_t at = quote + 1;
+    for (; at < line.size() && line[at] != '"'; ++at) {
+        if (line[at] != '\\') {
+            text.push_back(line[at]);
+            continue;
+        }
+        if (++at >= line.size())
+            break;
+        switch (line[at]) {
+        case 'n':
+            text.push_back('\n');
+            break;
+        case 'r':
+            text.push_back('\r');
+            break;
+        case 't':
+            text.push_back('\t');
+            break;
+        case 'u': {
+            unsigned value = 0;
+            const auto [end, ec] =
+                std::from_chars(line.data() + at + 1, line.data() + std::min(at + 5, line.size()), value, 16);
+            if (ec != std::errc() || end != line.data() + at + 5 || (value >= 0xD800 && value < 0xE000)) {
+                error = "\\u is followed by four hexadecimal digits of a character";
+                return false;
+            }
+            char bytes[4];
+            text.append(bytes, std::size_t(hostapi::utf8::encode(char32_t(value), bytes)));
+            at += 4;
+            break;
+        }
+        default:
+            text.push_back(line[at]);
+        }
+    }
+    if (at >= line.size() || line.find_first_not_of(" \t\r", at + 1) != std::string::npos) {
+        error = "a section's text ends with its closing quote";
+        return false;
+    }
+    return true;
+}
 
 bool readParameterLine(const std::string& text, PartParameter& p, std::string& error) {
     PartLine line(text);
@@ -1157,6 +1213,14 @@ bool LibraryParts::readPartText(const std::string& text, StoredPart& part, std::
                     return false;
                 }
             part.parameters.push_back(std::move(p));
+        } else if (key == "section") {
+            std::uint32_t code = 0;
+            std::string sectionText;
+            if (!readSectionLine(value, code, sectionText, error)) {
+                error = place + error;
+                return false;
+            }
+            part.setText(code, sectionText);
         } else {
             error = place + "\"" + key + "\" is no key of a part";
             return false;

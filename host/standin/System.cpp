@@ -47,6 +47,8 @@ hostapi::Result System::getSpecialFolder(int which, std::string& folderPath) {
             path = all.substr(0, all.find(':'));
         } else
             path = "/usr/local/share";
+    } else if (which == hostapi::sysfolder::Programs) {
+        path = root_.empty() ? std::string("/opt") : withSlash(root_) + "opt";
     }
     if (path.empty())
         return hostapi::ioerr::NotFound;

@@ -29,6 +29,7 @@ public:
     // Test control.
     // Folders: with a root, user data is <root>/home/.local/share/ and common data <root>/usr/local/share/;
     // without one, $XDG_DATA_HOME (or $HOME/.local/share) and the first of $XDG_DATA_DIRS (or /usr/local/share).
+    // Installed programs are <root>/opt/, without a root /opt/.
     void setFolderRoot(const std::string& root) { root_ = root; }
     // Launches: recorded; the answer is launchResult (0 by default) unless execution is switched on, in which
     // case the program is started without a shell and the answer says whether it started.

@@ -47,7 +47,8 @@ TEST(LibraryParts, ThePartTextFormReadsItsParameterLines) {
                              "parameter: sp title\n"
                              "parameter: head text value \"say \\\"hi\\\" \\\\ \xE2\x80\xA2 \"\n"
                              "parameter: flags boolean rows [1] [0] [1]\n"
-                             "parameter: notes text rows [\"a\", \"\"] [\"b, c\", \"d\"]\n";
+                             "parameter: notes text rows [\"a\", \"\"] [\"b, c\", \"d\"]\n"
+                             "section: 3DSC \"\\uFEFF\\nblock a,b,\\\"zz\\\" \\\\\\t\" \n";
     standin::StoredPart part;
     std::string error;
     ASSERT_TRUE(LibraryParts::readPartText(text, part, error)) << error;
@@ -70,6 +71,10 @@ TEST(LibraryParts, ThePartTextFormReadsItsParameterLines) {
     EXPECT_EQ(notes.rows, 2);
     EXPECT_EQ(notes.columns, 2);
     EXPECT_EQ(notes.texts, (std::vector<std::string>{"a", "", "b, c", "d"}));
+    const standin::PartSection* script = part.section(hostapi::fourCC("3DSC"));
+    ASSERT_NE(script, nullptr);
+    EXPECT_EQ(std::string(script->bytes.begin(), script->bytes.end()),
+              std::string("\xEF\xBB\xBF\nblock a,b,\"zz\" \\\t") + '\0');
 
     struct Case {
         const char* line;
@@ -89,6 +94,12 @@ TEST(LibraryParts, ThePartTextFormReadsItsParameterLines) {
         {"parameter: r real rows", "line 2: \"rows\" is followed by one bracketed row or more"},
         {"parameter: A real value 2", "line 2: parameter \"A\" is given twice"},
         {"parameter: ThisNameIsLongerThanThirtyTwoBytes real value 2", "line 2: a parameter's name has 1 to 32 bytes"},
+        {"section: 3DS \"x\"", "line 2: a section is its four-character code and a double-quoted text"},
+        {"section: 3DSC", "line 2: a section is its four-character code and a double-quoted text"},
+        {"section: 3DSC \"open", "line 2: a section's text ends with its closing quote"},
+        {"section: 3DSC \"x\" y", "line 2: a section's text ends with its closing quote"},
+        {"section: 3DSC \"\\u12G4\"", "line 2: \\u is followed by four hexadecimal digits of a character"},
+        {"section: 3DSC \"\\uD800\"", "line 2: \\u is followed by four hexadecimal digits of a character"},
     };
     for (const Case& c : refused) {
         EXPECT_FALSE(LibraryParts::readPartText(std::string("parameter: A real value 1\n") + c.line, part, error))

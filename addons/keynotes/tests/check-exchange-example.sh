@@ -14,7 +14,7 @@ TZ=UTC0 XDG_DATA_HOME="$4/user" run_example "$1" "$2" "$3/project.json" "$4/scen
 for name in keynotes.keynotes keynotes.csv keynotes.txt keynotes-legacy.csv references.txt; do
     cmp "$4/out/$name" "$3/golden/$name" || { echo "out/$name differs from golden/$name"; exit 1; }
 done
-expect '  dialog 1 closed: resource 32520 "Keynote Export Options"'
+expect '  dialog 2 closed: resource 32520 "Keynote Export Options"'
 expect '  save dialog "Vurovuza Manager Export": "Vurovuza Database (*.keynotes)", "CSV (*.csv)", "Text (*.txt)", "Legacy CSV (*.csv)" -> "out/keynotes.keynotes" (filter 1)'
 expect '-> "out/keynotes.csv" (filter 2)'
 expect '-> "out/keynotes.txt" (filter 3)'
@@ -23,13 +23,13 @@ expect '> menu item "Export References..."'
 expect '  save dialog "Vurovuza Manager Export": "Text (*.txt)" -> "out/references.txt" (filter 1)'
 expect '> menu item "Import Vurovuza..."'
 expect '  open dialog "Vurovuza Import": "Vurovuza Database (*.keynotes)", "CSV (*.csv)", "Text (*.txt)" -> "spreadsheet.csv" (filter 2)'
-expect '  dialog 5 opened: resource 32514 "CSV Import"'
-expect '  dialog 5 closed: resource 32514 "CSV Import"'
-expect '  dialog 6 closed: resource 32522 "Vurovuza Review"'
+expect '  dialog 6 opened: resource 32514 "CSV Import"'
+expect '  dialog 6 closed: resource 32514 "CSV Import"'
+expect '  dialog 7 closed: resource 32522 "Vurovuza Review"'
 expect '> menu item "Link Vurovuza..."'
 expect '  open dialog "Vurovuza Import": "Vurovuza Database (*.keynotes)", "CSV (*.csv)", "Text (*.txt)" -> "linked.csv" (filter 2)'
-expect '  dialog 10 closed: resource 32514 "CSV Import"'
-expect '  dialog 11 closed: resource 32522 "Vurovuza Review"'
+expect '  dialog 11 closed: resource 32514 "CSV Import"'
+expect '  dialog 12 closed: resource 32522 "Vurovuza Review"'
 expect '> show module data'
 # The saved block holds the two rows with their quoted texts under the category made from the text
 # "4. Finishes" (the block spans lines: the description's CR LF is kept).

@@ -17,14 +17,14 @@ last=0
 expect 'add-on masterdata'
 expect '  name: Masterspec (stand-in peer)'
 expect '> menu item "Link Vurovuza..."'
-expect '  dialog 1 opened: resource 32519 "Select Import Source"'
-expect '  dialog 2 opened: resource 32532 "Masterspec Notice"'
+expect '  dialog 2 opened: resource 32519 "Select Import Source"'
+expect '  dialog 3 opened: resource 32532 "Masterspec Notice"'
 expect '    item 2 "Specification data supplied under licence."'
-expect '  dialog 2 closed: resource 32532 "Masterspec Notice"'
-expect '  dialog 1 closed: resource 32519 "Select Import Source"'
-expect '  dialog 3 opened: resource 32522 "Vurovuza Review"'
+expect '  dialog 3 closed: resource 32532 "Masterspec Notice"'
+expect '  dialog 2 closed: resource 32519 "Select Import Source"'
+expect '  dialog 4 opened: resource 32522 "Vurovuza Review"'
 expect '    item 6 "Import" disabled hidden'
-expect '  dialog 3 closed: resource 32522 "Vurovuza Review"'
+expect '  dialog 4 closed: resource 32522 "Vurovuza Review"'
 expect '  opened https://masterspec.example/terms'
 expect '> show module data'
 expect '  module data of keynotes: '
@@ -41,7 +41,7 @@ done
 # The notice was shown to this user: the quit wrote it into the per-user settings.
 grep -rqF '<noticeDisplayed>1</noticeDisplayed>' "$5/user" ||
     { echo "the per-user settings do not hold the notice as shown"; exit 1; }
-for picture in 1-32519 2-32532 3-32522; do
+for picture in 2-32519 3-32532 4-32522; do
     for moment in open close; do
         [ -f "$5/pictures/dialog-$picture-$moment.png" ] || { echo "no picture dialog-$picture-$moment.png"; exit 1; }
     done

@@ -22,7 +22,7 @@ expect() {
 }
 expect '> select "W-001"'
 expect '> menu item "Vurovuza Palette"'
-expect '  dialog 1 opened: resource 32510 "Vurovuza"'
+expect '  dialog 2 opened: resource 32510 "Vurovuza"'
 expect '  undo step [keynotes] Create Label'
 expect '  undo step [keynotes] Add Vurovuza'
 expect ': type 16, part "Kestrova Keynote Label"'
@@ -36,7 +36,7 @@ expect '> delete "W-001"'
 expect '> show the elements of floorPlan'
 expect '  element "S-001": type 8'
 expect '> save'
-expect '  dialog 1 closed: resource 32510 "Vurovuza"'
+expect '  dialog 2 closed: resource 32510 "Vurovuza"'
 steps=$(printf '%s\n' "$out" | grep -c "undo step")
 [ "$steps" = 3 ] || { echo "$steps undo steps, not 3"; exit 1; }
 [ "$(printf '%s\n' "$out" | grep -cF ': type 16, part')" = 2 ] || { echo "the label is not shown twice"; exit 1; }
@@ -45,7 +45,7 @@ size() {
     od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%d x %d", $1 * 16777216 + $2 * 65536 + $3 * 256 + $4, $5 * 16777216 + $6 * 65536 + $7 * 256 + $8 }'
 }
 for moment in open close; do
-    picture="$6/pictures/dialog-1-32510-$moment.png"
+    picture="$6/pictures/dialog-2-32510-$moment.png"
     [ -f "$picture" ] || { echo "no picture $picture"; exit 1; }
     [ "$(size "$picture")" = "280 x 557" ] || { echo "$picture is $(size "$picture"), not 280 x 557"; exit 1; }
 done

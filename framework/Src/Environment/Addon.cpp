@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Src/Environment/AddonPackages.h"
+#include "Src/Environment/DataFile.h"
 #include "Src/Environment/Directory.h"
 #include "Src/Environment/Host.h"
 #include "Src/Environment/HostAreas.h"
@@ -312,6 +313,14 @@ Directory* Addon::getUserDataFolder() const {
 }
 Directory* Addon::getCommonDataFolder() const {
     return appDataFolder(hostapi::sysfolder::CommonAppData);
+}
+
+DataFile* Addon::getOwnFile() const {
+    hostapi::AddonServices* services = host::addonServices();
+    std::string path;
+    if (!services || services->getOwnFilePath(path) != hostapi::err::NoError || path.empty())
+        return nullptr;
+    return new DataFile(String(path.c_str()), 1, false);
 }
 
 AddonPackages* Addon::makePackageSupport() {

@@ -18,6 +18,7 @@ namespace kestrova {
 
 class Addon;
 class AddonPackages;
+class DataFile;
 class Directory;
 class KestrovaLibrary;
 class Package;
@@ -94,6 +95,9 @@ public:
     virtual bool storesAddonPrefs() const { return false; }
     virtual Directory* getUserDataFolder() const;
     virtual Directory* getCommonDataFolder() const;
+    // The add-on's own library file where the host loaded it from (the caller owns it); null when the host
+    // gives no location.
+    DataFile* getOwnFile() const;
     virtual void registerPackage(Package& package, int context);
     virtual void loadPreferences(int context);
     virtual void savePreferences(int context);

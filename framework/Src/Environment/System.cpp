@@ -83,6 +83,10 @@ Directory* System::getHostSpecialFolder7() {
     return hostFolder(7);
 }
 
+Directory* System::getProgramsFolder() {
+    return systemFolder(hostapi::sysfolder::Programs);
+}
+
 bool System::shellOpen(const String& path) {
     hostapi::SystemServices* system = host::system();
     return system && system->launch({"xdg-open", text(path)}) == 0;
@@ -92,10 +96,11 @@ bool System::shellOpen(const String& path, const String& parameters) {
     hostapi::SystemServices* system = host::system();
     if (!system)
         return false;
-    std::string argument = text(parameters);
-    if (argument.size() >= 2 && argument.front() == '"' && argument.back() == '"')
-        argument = argument.substr(1, argument.size() - 2);
-    return system->launch({text(path), argument}) == 0;
+    // Every launch is an argument vector, so the quotes that would group a command line go.
+    const auto unquoted = [](std::string s) {
+        return s.size() >= 2 && s.front() == '"' && s.back() == '"' ? s.substr(1, s.size() - 2) : s;
+    };
+    return system->launch({unquoted(text(path)), unquoted(text(parameters))}) == 0;
 }
 
 bool System::isKeyDown(int hostKeyCode) {

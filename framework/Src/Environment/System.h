@@ -20,10 +20,12 @@ public:
     static Directory* getIOSpecialFolder6();
     static Directory* getHostSpecialFolder6();
     static Directory* getHostSpecialFolder7();
+    // The system's folder of installed programs.
+    static Directory* getProgramsFolder();
 
     // Opens a document, folder or web address with its program; true when the launch succeeded.
     static bool shellOpen(const String& path);
-    // Starts path with one argument: parameters without its enclosing double quotes.
+    // Starts path with one argument, each without its enclosing double quotes.
     static bool shellOpen(const String& path, const String& parameters);
 
     // Host key codes: 0 backspace, 1 space, 2 the Alt key; any other code is never down.

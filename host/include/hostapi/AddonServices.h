@@ -1,6 +1,7 @@
 #pragma once
 // The add-on interface proper: keep-loaded, registration, report window, debug output and load errors.
 #include <cstdint>
+#include <string>
 
 #include "hostapi/Codes.h"
 
@@ -38,6 +39,8 @@ public:
     virtual void noteLoadError(const char* text) = 0;
     // Registers a host tool of the add-on.
     virtual Result registerTool(const ToolRegistration& tool) = 0;
+    // The native path of the library the host loaded the add-on from; NotFound when the host gives none.
+    virtual Result getOwnFilePath(std::string& path) = 0;
 };
 
 } // namespace hostapi

@@ -12,6 +12,7 @@ namespace hostapi {
 namespace sysfolder {
 constexpr int UserAppData = 1;   // per-user application data (XDG data home)
 constexpr int CommonAppData = 2; // application data shared by all users
+constexpr int Programs = 3;      // installed programs (/opt)
 } // namespace sysfolder
 
 // The host's time record: year to millisecond.
