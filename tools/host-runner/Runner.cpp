@@ -131,7 +131,9 @@ project file: {"format": "kestrova-project", "version": 1, ...} with the keys
     PART: {"name": "...", "type": "object", "family": "{...}-{...}", "parent": "...",
            "behaviour": "keynoteSchedule", "parameters": [PARAMETER, ...]}; "behaviour" names
            what the stand-in runs for the part's placed elements in place of its script
-           ("keynoteSchedule": the keynote schedule's box, host/README.md)
+           ("keynoteSchedule": the keynote schedule's box; "scheduleObject": a door or window
+           schedule object's hotspots and dimension lines; "pageLayout": a schedule page's box;
+           a part without one takes its nearest ancestor family's; host/README.md)
     PARAMETER: {"name": "A", "type": "length", "value": 1.0} or, an array,
                {"name": "noteKey", "type": "text", "rows": [["1.1"], ["1.2"]]}; an element's
                "parameters" are the values of its placed library part
