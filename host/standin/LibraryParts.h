@@ -93,8 +93,8 @@ using PlacedBehaviour = std::function<void(std::vector<PartParameter>& parameter
 
 // A stand-in behaviour by name, in place of a part's scripts: what it does at 'RPAS' for a placed
 // element, at 'GPAR' in a placed element's exchange (the names changed so far and the element's
-// position), and the plan box 'CABO' answers for a placed element from its parameters and position.
-// Any of the three may be empty.
+// position), the plan box 'CABO' answers for a placed element from its parameters and position, and the
+// rectangles (plan boxes) a view's drawing shows of it. Any of them may be empty.
 struct NamedBehaviour {
     PlacedBehaviour placed;
     std::function<void(std::vector<PartParameter>& parameters, const std::vector<std::string>& changed,
@@ -103,7 +103,10 @@ struct NamedBehaviour {
     std::function<std::optional<hostapi::Box>(const std::vector<PartParameter>& parameters,
                                               const hostapi::Coord& position)>
         box;
-    explicit operator bool() const { return placed || exchange || box; }
+    std::function<std::vector<hostapi::Box>(const std::vector<PartParameter>& parameters,
+                                            const hostapi::Coord& position)>
+        outlines;
+    explicit operator bool() const { return placed || exchange || box || outlines; }
 };
 
 struct LibraryFolder {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <string>
 #include <strings.h>
 #include <utility>
 
@@ -95,6 +96,31 @@ std::optional<hostapi::Box> pageLayoutBox(const std::vector<PartParameter>& para
                         position.y + numberOf(parameters, "pageHeight", 0) * f};
 }
 
+// Per page k: the page shifted k page widths to the right, the outer-margin rectangle inside it and the
+// inner-margin rectangle inside that.
+std::vector<hostapi::Box> pageLayoutOutlines(const std::vector<PartParameter>& parameters,
+                                             const hostapi::Coord& position) {
+    const double f = numberOf(parameters, "pageScale", 1) / 1000;
+    const long pages = std::max(1L, long(numberOf(parameters, "nPages", 1)));
+    const double width = numberOf(parameters, "pageWidth", 0) * f;
+    const double height = numberOf(parameters, "pageHeight", 0) * f;
+    auto inset = [&](const hostapi::Box& b, const char* side) {
+        const std::string name(side);
+        return hostapi::Box{b.xMin + numberOf(parameters, (name + "LeftMargin").c_str(), 0) * f,
+                            b.yMin + numberOf(parameters, (name + "BottomMargin").c_str(), 0) * f,
+                            b.xMax - numberOf(parameters, (name + "RightMargin").c_str(), 0) * f,
+                            b.yMax - numberOf(parameters, (name + "TopMargin").c_str(), 0) * f};
+    };
+    std::vector<hostapi::Box> out;
+    for (long k = 0; k < pages && k < 1000; ++k) {
+        const double x = position.x + double(k) * width;
+        const hostapi::Box page{x, position.y, x + width, position.y + height};
+        const hostapi::Box outer = inset(page, "outer");
+        out.insert(out.end(), {page, outer, inset(outer, "inner")});
+    }
+    return out;
+}
+
 } // namespace
 
 NamedBehaviour LibraryParts::namedBehaviour(const std::string& name) {
@@ -103,8 +129,10 @@ NamedBehaviour LibraryParts::namedBehaviour(const std::string& name) {
         named.placed = &keynoteSchedule;
     else if (name == "scheduleObject")
         named.exchange = &scheduleObjectExchange;
-    else if (name == "pageLayout")
+    else if (name == "pageLayout") {
         named.box = &pageLayoutBox;
+        named.outlines = &pageLayoutOutlines;
+    }
     return named;
 }
 

@@ -83,6 +83,12 @@ Actions:
   {"select": {"in": {"kind": "layout", "name": "L1"}}}
                                              selects every element of that database, such as one the
                                              run itself made (none: the action fails)
+  {"select": {"view": "Door Schedule", "parameter": "kestTBIDs", "value": "D01"}}
+                                             selects the elements of that view whose text parameter's
+                                             first value is the text
+  {"snapshotView": {"view": "Door Schedule", "file": "door-schedule.png"}}
+                                             writes the drawing of that view (its elements fitted into
+                                             "width" pixels, default 1200) into the --snapshots folder
   {"current": {"kind": "layout", "name": "L1"}}
                                              the user switches to that database's window, which
                                              becomes current ("floorPlan" and "model3D" take no name)
@@ -291,6 +297,8 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
         scenario = readScenarioFile(options.scenario);
     if (scenario.saves() && options.save.empty())
         throw InputError(options.scenario + ": the scenario saves the project: give --save FILE");
+    if (scenario.snapshotsViews() && options.snapshots.empty())
+        throw InputError(options.scenario + ": the scenario snapshots a view: give --snapshots DIR");
     standin::Model staged;
     if (!options.project.empty())
         readProjectFile(options.project, staged);
@@ -348,6 +356,7 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
         for (const standin::StoredPart& part : staged.project.library)
             host.library().addPart(part);
     ScenarioPlayer player(host, out);
+    player.setSnapshotFolder(options.snapshots);
     for (auto* addon : addons) {
         host.startUp(*addon);
         printAddon(out, *addon);

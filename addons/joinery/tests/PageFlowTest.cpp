@@ -7,6 +7,7 @@
 #include "model/Project.h"
 #include "model/Views.h"
 #include "presets/settings/NumberSettings.h"
+#include "standin/ViewDrawing.h"
 
 #include <vector>
 
@@ -195,6 +196,22 @@ TEST_F(PagePlacementTest, ThePageLayoutCarriesThePageAndTheItemsAreMovedOntoIt) 
     const standin::PartSection* script = part->section(hostapi::fourCC("2DSC"));
     ASSERT_NE(script, nullptr);
     EXPECT_EQ(script->bytes, (std::vector<std::uint8_t>{0xEF, 0xBB, 0xBF, 0}));
+
+    // The worksheet as a person sees it: the page with its two margin rectangles and the three items'
+    // outlines, 800 pixels wide with a margin of 16; the page frame is drawn and an empty stretch of the
+    // page stays white.
+    const auto drawing = standin::drawView(*host_, standin::DatabaseRef{hostapi::dbkind::Worksheet, kSheet}, 800);
+    ASSERT_NE(drawing, nullptr);
+    EXPECT_EQ(drawing->count("BeginPolygon"), 6u);
+    const standin::Raster raster = standin::rasterise(*drawing);
+    const double scale = (800 - 2 * 16.5) / 21.0;
+    const auto pixel = [&](double x, double y) {
+        return std::pair{std::int32_t(16.5 + x * scale), std::int32_t(16.5 + (14.85 - y) * scale)};
+    };
+    const auto [frameX, frameY] = pixel(0, 7);
+    EXPECT_TRUE(raster.isInk(frameX, frameY));
+    const auto [emptyX, emptyY] = pixel(16, 3);
+    EXPECT_EQ(raster.at(emptyX, emptyY), 0xFFFFFFFFu);
 
     // A second page widens the box.
     Int32Setting two(2);
