@@ -899,6 +899,17 @@ void ElementDatabase::followEdited(const std::vector<hostapi::Guid>& guids,
     for (auto& [guid, stored] : elements_) {
         if (stored.record.header.typeID != hostapi::elemtype::Dimension || edited.count(guid))
             continue;
+        // Most dimensions are tied to other elements: their points are looked at in place first.
+        const Bytes* bytes = stored.memo.part(&hostapi::ElementMemo::dimensionPoints);
+        bool touched = false;
+        for (std::size_t at = 0; bytes && !touched && at + sizeof(hostapi::DimensionPoint) <= bytes->size();
+             at += sizeof(hostapi::DimensionPoint)) {
+            hostapi::Guid element;
+            std::memcpy(&element, bytes->data() + at + offsetof(hostapi::DimensionPoint, element), sizeof element);
+            touched = !element.isNull() && edited.count(element);
+        }
+        if (!touched)
+            continue;
         auto points = stored.memo.get<hostapi::DimensionPoint>(&hostapi::ElementMemo::dimensionPoints);
         std::size_t tied = 0;
         for (hostapi::DimensionPoint& p : points)
