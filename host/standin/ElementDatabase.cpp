@@ -5,9 +5,12 @@
 #include <cstddef>
 #include <cstring>
 #include <iterator>
+#include <set>
 #include <type_traits>
 
 #include "hostapi/Requests.h"
+#include "hostapi/TextLine.h"
+#include "standin/AttributeTable.h"
 #include "standin/HostOwnedValues.h"
 
 namespace standin {
@@ -51,6 +54,7 @@ void ElementDatabase::reset() {
     drawingScale = 100.0;
     modelPerPixel = 0.01;
     viewRequests.clear();
+    zoomBoxes.clear();
     followUps_.clear();
     followUpOverflow_ = false;
     echo_ = false;
@@ -266,6 +270,12 @@ Result ElementDatabase::elementBox(const hostapi::Guid& guid, hostapi::Box3D& bo
                std::max(r.wall.begin.y, r.wall.end.y) + half,
                r.wall.bottomOffset + r.wall.height};
     } else if (r.header.typeID == hostapi::elemtype::Object) {
+        if (partBox_)
+            if (const std::optional<hostapi::Box> b =
+                    partBox_(r.object.libraryPartIndex, it->second.parameters, r.object.position)) {
+                box = {b->xMin, b->yMin, r.object.level, b->xMax, b->yMax, r.object.level + r.object.height};
+                return err::NoError;
+            }
         box = {r.object.position.x,
                r.object.position.y,
                r.object.level,
@@ -284,6 +294,38 @@ Result ElementDatabase::elementBox(const hostapi::Guid& guid, hostapi::Box3D& bo
                        std::max(box.xMax, c.x), std::max(box.yMax, c.y), 0.0};
                 first = false;
             }
+    } else if (r.header.typeID == hostapi::elemtype::Text) {
+        // A text runs from its position by its widest line, measured as 'GTLL' does, and its lines' height,
+        // paper millimetres at the drawing scale.
+        const std::vector<char> content = it->second.memo.get<char>(&hostapi::ElementMemo::textContent);
+        std::size_t widest = 0, units = 0, lines = 1;
+        for (const char c : content) {
+            if (c == '\0')
+                break;
+            if (c == '\n') {
+                ++lines;
+                units = 0;
+                continue;
+            }
+            const auto byte = static_cast<unsigned char>(c);
+            if ((byte & 0xC0) != 0x80)
+                units += byte >= 0xF0 ? 2 : 1;
+            widest = std::max(widest, units);
+        }
+        hostapi::TextLineRecord line;
+        line.face = r.text.face;
+        line.size = r.text.size;
+        hostapi::UniString text;
+        text.units.assign(widest, u' ');
+        line.text = &text;
+        const double perMillimetre = drawingScale / 1000;
+        const hostapi::Coord at = r.text.location;
+        box = {at.x,
+               at.y,
+               0.0,
+               at.x + measureTextLine(line) * perMillimetre,
+               at.y + double(lines) * r.text.size * perMillimetre,
+               0.0};
     }
     return err::NoError;
 }
@@ -844,7 +886,60 @@ void ElementDatabase::editSeries(const std::vector<hostapi::Guid>& guids, const 
         item.header = r.header;
         items.push_back(std::move(item));
     }
+    followEdited(guids, map, turn);
     raiseSeries(items);
+}
+
+// A point tied to an edited element is mapped with it; a dimension whose points are all tied to edited
+// elements takes its dimension line along (its reference point mapped, its direction turned). The feet
+// are then projected afresh onto the dimension line.
+void ElementDatabase::followEdited(const std::vector<hostapi::Guid>& guids,
+                                   const std::function<hostapi::Coord(hostapi::Coord)>& map, double turn) {
+    const std::set<hostapi::Guid> edited(guids.begin(), guids.end());
+    for (auto& [guid, stored] : elements_) {
+        if (stored.record.header.typeID != hostapi::elemtype::Dimension || edited.count(guid))
+            continue;
+        // Most dimensions are tied to other elements: their points are looked at in place first.
+        const Bytes* bytes = stored.memo.part(&hostapi::ElementMemo::dimensionPoints);
+        bool touched = false;
+        for (std::size_t at = 0; bytes && !touched && at + sizeof(hostapi::DimensionPoint) <= bytes->size();
+             at += sizeof(hostapi::DimensionPoint)) {
+            hostapi::Guid element;
+            std::memcpy(&element, bytes->data() + at + offsetof(hostapi::DimensionPoint, element), sizeof element);
+            touched = !element.isNull() && edited.count(element);
+        }
+        if (!touched)
+            continue;
+        auto points = stored.memo.get<hostapi::DimensionPoint>(&hostapi::ElementMemo::dimensionPoints);
+        std::size_t tied = 0;
+        for (hostapi::DimensionPoint& p : points)
+            if (!p.element.isNull() && edited.count(p.element)) {
+                p.position = map(p.position);
+                p.planCopy = map(p.planCopy);
+                ++tied;
+            }
+        if (!tied)
+            continue;
+        hostapi::LinearDimensionRecord& line = stored.record.dimension.linear;
+        if (tied == points.size()) {
+            line.referencePoint = map(line.referencePoint);
+            const double cs = std::cos(turn), sn = std::sin(turn);
+            line.direction = {line.direction.x * cs - line.direction.y * sn,
+                              line.direction.x * sn + line.direction.y * cs};
+        }
+        if (const double length2 = line.direction.x * line.direction.x + line.direction.y * line.direction.y;
+            length2 > 0)
+            for (hostapi::DimensionPoint& p : points) {
+                const double t = ((p.position.x - line.referencePoint.x) * line.direction.x +
+                                  (p.position.y - line.referencePoint.y) * line.direction.y) /
+                                 length2;
+                p.projection = {line.referencePoint.x + t * line.direction.x,
+                                line.referencePoint.y + t * line.direction.y};
+            }
+        stored.memo.set(&hostapi::ElementMemo::dimensionPoints, points);
+        elements_.changed(guid);
+        ++stored.record.header.modificationStamp;
+    }
 }
 
 bool ElementDatabase::userSelects(const std::vector<hostapi::Guid>& guids) {

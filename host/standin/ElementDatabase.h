@@ -89,6 +89,9 @@ public:
     double drawingScale = 100.0;
     double modelPerPixel = 0.01;
     std::map<std::uint32_t, int> viewRequests;
+    // The zoom box 'ZOOM' set per database ('GZOM' answers it; none set: the elements' box); 'ZOOM'
+    // without a box clears it.
+    std::map<std::pair<std::int32_t, hostapi::Guid>, hostapi::Box> zoomBoxes;
     // The ID text of an element (compound: after its view database's reference id and a colon).
     hostapi::Result idText(const hostapi::Guid& guid, bool compound, std::string& text);
     // A group, order or lock command (hostapi::code) on the headers' elements ('GRUP', ... of the
@@ -201,6 +204,11 @@ public:
     using Scheduler =
         std::function<hostapi::Result(const void* owner, const char* kind, const std::function<hostapi::Result()>&)>;
     void setScheduler(Scheduler scheduler) { scheduler_ = std::move(scheduler); }
+    // The plan box a placed object's part behaviour gives from the object's parameters and position
+    // ('CABO', the extent); none: the object's own rule. The host sets it from its library.
+    using PartBox = std::function<std::optional<hostapi::Box>(
+        std::int32_t partIndex, const std::vector<PartParameter>& parameters, const hostapi::Coord& position)>;
+    void setPartBox(PartBox partBox) { partBox_ = std::move(partBox); }
     // One callback into an add-on that is not a notification (the shape-primitive stream), through the
     // same scheduler.
     hostapi::Result callInto(const void* owner, const char* kind, const std::function<hostapi::Result()>& call) {
@@ -252,6 +260,9 @@ private:
     // One user edit: each listed element's points mapped and angles turned, reported as code 4 items.
     void editSeries(const std::vector<hostapi::Guid>& guids, const hostapi::EditRecord& edit,
                     const std::function<hostapi::Coord(hostapi::Coord)>& map, double turn);
+    // The dimension points tied to the edited elements follow them, as associative dimensions do.
+    void followEdited(const std::vector<hostapi::Guid>& guids, const std::function<hostapi::Coord(hostapi::Coord)>& map,
+                      double turn);
     hostapi::Result schedule(const void* owner, const char* kind, const std::function<hostapi::Result()>& call);
     // New handles in the record for the stored parts the read mask names (0: all), parameters included.
     void handOutMemo(const MemoParts& parts, const std::vector<PartParameter>* parameters, std::uint64_t mask,
@@ -277,6 +288,7 @@ private:
     bool followUpOverflow_ = false;
     double lastMinOpeningSize_ = 0.0;
     std::unordered_map<hostapi::Guid, hostapi::Box3D, GuidHash> boxes_;
+    PartBox partBox_;
     std::map<hostapi::Guid, std::vector<hostapi::Coord3D>> nodes_;
     std::map<hostapi::Guid, std::vector<std::pair<hostapi::ElementRecord, MemoParts>>> extraParts_;
     const AttributeTable* attributes_ = nullptr;

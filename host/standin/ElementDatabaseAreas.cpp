@@ -46,6 +46,7 @@ void resetElementAreas() {
     elementRoles().reset();
     shapePrimitives().reset();
     a.elements.setScheduler(nullptr);
+    a.elements.setPartBox(nullptr);
     a.dialogs.reset();
     a.dialogs.scheduler = nullptr;
     a.dialogs.ownerOf = nullptr;

@@ -174,19 +174,34 @@ void installElementRequests(Host& host) {
                                     paper.height - paper.topMargin};
                 return err::NoError;
             }
+            if (c == code::ZoomExtent)
+                if (auto zoom = database().zoomBoxes.find({current.kind, current.guid});
+                    zoom != database().zoomBoxes.end()) {
+                    *box = zoom->second;
+                    return err::NoError;
+                }
             *box = database().extent();
             return err::NoError;
         });
     for (const auto& entry :
          {std::pair{Family::Database, code::RedrawDatabase}, std::pair{Family::Database, code::RebuildDatabase},
-          std::pair{Family::Automation, code::Doom}, std::pair{Family::Automation, code::Rebuild},
-          std::pair{Family::Automation, code::Zoom}}) {
+          std::pair{Family::Automation, code::Doom}, std::pair{Family::Automation, code::Rebuild}}) {
         const auto c = entry.second;
         d.add(entry.first, c, [c](Request&) -> Result {
             ++database().viewRequests[c];
             return err::NoError;
         });
     }
+    // 'ZOOM' with a box zooms the current database's view to it, without one to fit its elements.
+    d.add(Family::Automation, code::Zoom, [](Request& r) -> Result {
+        ++database().viewRequests[code::Zoom];
+        const DatabaseRef& current = database().registry().current;
+        if (const auto* box = static_cast<const hostapi::Box*>(r.p1))
+            database().zoomBoxes[{current.kind, current.guid}] = *box;
+        else
+            database().zoomBoxes.erase({current.kind, current.guid});
+        return err::NoError;
+    });
     d.add(Family::Database, code::DrawElement, [](Request& r) -> Result {
         auto* header = static_cast<const hostapi::ElementHeader*>(r.p1);
         if (!header)

@@ -153,6 +153,12 @@ Host::Host(Options options)
                     return callback(*a, kind ? kind : "element", "", body);
             return body();
         });
+    elementAreas().elements.setPartBox([this](std::int32_t part, const std::vector<PartParameter>& parameters,
+                                              const hostapi::Coord& position) -> std::optional<hostapi::Box> {
+        if (const NamedBehaviour named = library_.inheritedBehaviour(part); named.box)
+            return named.box(parameters, position);
+        return std::nullopt;
+    });
     // The element areas' calls go through the one call log and failure injector, and the element
     // database serves the views of this host's project.
     elementAreas().gate = [this](const void* owner, const char* area, const char* service,

@@ -648,6 +648,15 @@ void LibraryParts::addFamily(const std::string& family, const std::string& paren
     families_[family] = parent;
 }
 
+std::string LibraryParts::parentOf(const std::string& family) const {
+    if (auto it = families_.find(family); it != families_.end())
+        return it->second;
+    for (const auto& p : parts_)
+        if (p.ownId == family && !p.parentId.empty())
+            return p.parentId;
+    return {};
+}
+
 bool LibraryParts::descends(const std::string& family, const std::string& ancestor) const {
     if (family.empty() || ancestor.empty())
         return false;
@@ -655,18 +664,19 @@ bool LibraryParts::descends(const std::string& family, const std::string& ancest
     for (int steps = 0; steps < 64 && !at.empty(); ++steps) {
         if (at == ancestor)
             return true;
-        std::string parent;
-        if (auto it = families_.find(at); it != families_.end())
-            parent = it->second;
-        else
-            for (const auto& p : parts_)
-                if (p.ownId == at && !p.parentId.empty()) {
-                    parent = p.parentId;
-                    break;
-                }
-        at = parent;
+        at = parentOf(at);
     }
     return false;
+}
+
+std::vector<std::string> LibraryParts::behaviourKeys(const StoredPart& part) const {
+    std::vector<std::string> keys{part.documentName, part.ownId};
+    std::string at = part.parentId.empty() ? parentOf(part.ownId) : part.parentId;
+    for (int steps = 0; steps < 64 && !at.empty(); ++steps) {
+        keys.push_back(at);
+        at = parentOf(at);
+    }
+    return keys;
 }
 
 void LibraryParts::setBehaviour(const std::string& nameOrFamily, ParameterBehaviour behaviour) {
@@ -677,24 +687,58 @@ void LibraryParts::setPlacedBehaviour(const std::string& nameOrFamily, PlacedBeh
     placedBehaviours_[nameOrFamily] = std::move(behaviour);
 }
 
+NamedBehaviour LibraryParts::inheritedBehaviour(std::int32_t partIndex) const {
+    const StoredPart* p = partIndex >= 1 && partIndex <= count() ? &parts_[std::size_t(partIndex - 1)] : nullptr;
+    if (!p)
+        return {};
+    if (!p->behaviour.empty())
+        return namedBehaviour(p->behaviour);
+    const std::vector<std::string> keys = behaviourKeys(*p);
+    for (std::size_t k = 2; k < keys.size(); ++k)
+        for (const StoredPart& ancestor : parts_)
+            if (ancestor.ownId == keys[k] && !ancestor.behaviour.empty())
+                return namedBehaviour(ancestor.behaviour);
+    return {};
+}
+
 bool LibraryParts::runForPlaced(std::int32_t partIndex, std::vector<PartParameter>& parameters, PlacedElementRun& run) {
     const StoredPart* p = part(partIndex);
     if (!p)
         return false;
-    for (const std::string* key : {&p->documentName, &p->ownId})
-        if (auto it = placedBehaviours_.find(*key); it != placedBehaviours_.end() && it->second) {
+    const std::vector<std::string> keys = behaviourKeys(*p);
+    for (const std::string& key : keys)
+        if (auto it = placedBehaviours_.find(key); it != placedBehaviours_.end() && it->second) {
             it->second(parameters, run);
             return true;
         }
-    if (const PlacedBehaviour named = namedBehaviour(p->behaviour)) {
-        named(parameters, run);
+    if (const NamedBehaviour named = inheritedBehaviour(partIndex); named.placed) {
+        named.placed(parameters, run);
         return true;
     }
-    for (const std::string* key : {&p->documentName, &p->ownId})
-        if (auto it = behaviours_.find(*key); it != behaviours_.end() && it->second) {
+    for (const std::string& key : keys)
+        if (auto it = behaviours_.find(key); it != behaviours_.end() && it->second) {
             it->second(parameters, {});
             return true;
         }
+    return false;
+}
+
+bool LibraryParts::runExchange(std::int32_t partIndex, std::vector<PartParameter>& parameters,
+                               const std::vector<std::string>& changed, const hostapi::Coord* placedAt) {
+    const StoredPart* p = part(partIndex);
+    if (!p)
+        return false;
+    for (const std::string& key : behaviourKeys(*p))
+        if (auto it = behaviours_.find(key); it != behaviours_.end() && it->second) {
+            it->second(parameters, changed);
+            return true;
+        }
+    if (!placedAt)
+        return false;
+    if (const NamedBehaviour named = inheritedBehaviour(partIndex); named.exchange) {
+        named.exchange(parameters, changed, *placedAt);
+        return true;
+    }
     return false;
 }
 
@@ -1033,11 +1077,15 @@ void LibraryRequests::install(LibraryParts& lib, Host& host) {
             return err::General;
         lib.exchangeOpen_ = true;
         lib.exchangePart_ = owner->libInd;
+        lib.exchangePlaced_ = false;
         // A placed object's exchange runs the behaviour of the object's part.
         if (!owner->libInd && elementAreas().elements.contains(owner->guid))
             if (const hostapi::ElementRecord* stored = std::as_const(elementAreas().elements).stored(owner->guid);
-                stored && stored->header.typeID == hostapi::elemtype::Object)
+                stored && stored->header.typeID == hostapi::elemtype::Object) {
                 lib.exchangePart_ = stored->object.libraryPartIndex;
+                lib.exchangePlaced_ = true;
+                lib.exchangePosition_ = stored->object.position;
+            }
         lib.exchangeParameters_ = *parameters;
         lib.changed_.clear();
         lib.exchange_.push_back(ExchangeStep{"OPAR", {}, owner->libInd, 0, 0.0});
@@ -1082,13 +1130,8 @@ void LibraryRequests::install(LibraryParts& lib, Host& host) {
         if (!lib.exchangeOpen_)
             return err::General;
         lib.exchange_.push_back(ExchangeStep{"GPAR", {}, 0, 0, 0.0});
-        if (StoredPart* p = lib.part(lib.exchangePart_)) {
-            auto it = lib.behaviours_.find(p->documentName);
-            if (it == lib.behaviours_.end())
-                it = lib.behaviours_.find(p->ownId);
-            if (it != lib.behaviours_.end() && it->second)
-                it->second(lib.exchangeParameters_, lib.changed_);
-        }
+        lib.runExchange(lib.exchangePart_, lib.exchangeParameters_, lib.changed_,
+                        lib.exchangePlaced_ ? &lib.exchangePosition_ : nullptr);
         *out = parameterHandle(memory, lib.exchangeParameters_);
         return *out ? err::NoError : hostapi::memerr::NotEnoughMemory;
     });
@@ -1201,6 +1244,12 @@ bool LibraryParts::readPartText(const std::string& text, StoredPart& part, std::
             part.ownId = value;
         } else if (key == "parent") {
             part.parentId = value;
+        } else if (key == "behaviour") {
+            if (!namedBehaviour(value)) {
+                error = place + "\"" + value + "\" is no behaviour of the stand-in";
+                return false;
+            }
+            part.behaviour = value;
         } else if (key == "parameter") {
             PartParameter p;
             if (!readParameterLine(value, p, error)) {

@@ -91,6 +91,24 @@ struct PlacedElementRun {
 };
 using PlacedBehaviour = std::function<void(std::vector<PartParameter>& parameters, PlacedElementRun& run)>;
 
+// A stand-in behaviour by name, in place of a part's scripts: what it does at 'RPAS' for a placed
+// element, at 'GPAR' in a placed element's exchange (the names changed so far and the element's
+// position), the plan box 'CABO' answers for a placed element from its parameters and position, and the
+// rectangles (plan boxes) a view's drawing shows of it. Any of them may be empty.
+struct NamedBehaviour {
+    PlacedBehaviour placed;
+    std::function<void(std::vector<PartParameter>& parameters, const std::vector<std::string>& changed,
+                       const hostapi::Coord& position)>
+        exchange;
+    std::function<std::optional<hostapi::Box>(const std::vector<PartParameter>& parameters,
+                                              const hostapi::Coord& position)>
+        box;
+    std::function<std::vector<hostapi::Box>(const std::vector<PartParameter>& parameters,
+                                            const hostapi::Coord& position)>
+        outlines;
+    explicit operator bool() const { return placed || exchange || box || outlines; }
+};
+
 struct LibraryFolder {
     std::string location;
 };
@@ -104,16 +122,27 @@ public:
     // Declares family descent beyond the parts' own parent identifiers.
     void addFamily(const std::string& family, const std::string& parent);
     bool descends(const std::string& family, const std::string& ancestor) const;
-    // A behaviour runs at 'GPAR' for a part of that document name or own family identifier.
+    // A behaviour runs at 'GPAR' for a part of that document name or family identifier, and for every
+    // part descending from that family.
     void setBehaviour(const std::string& nameOrFamily, ParameterBehaviour behaviour);
-    // A behaviour that runs at 'RPAS' for placed elements of a part of that document name or own family.
+    // A behaviour that runs at 'RPAS' for placed elements of a part of that document name or family (or
+    // descending from it).
     void setPlacedBehaviour(const std::string& nameOrFamily, PlacedBehaviour behaviour);
-    // 'RPAS' of a placed element of the part: its placed behaviour, else the one its record names, else
-    // its 'GPAR' behaviour with no names changed, on the element's parameters; false when it has none.
+    // 'RPAS' of a placed element of the part: its placed behaviour, else the named one (its record's or
+    // its nearest ancestor's), else its 'GPAR' behaviour with no names changed, on the element's
+    // parameters; false when it has none.
     bool runForPlaced(std::int32_t partIndex, std::vector<PartParameter>& parameters, PlacedElementRun& run);
-    // The stand-in's behaviours by the names project files give them (standin/PartBehaviours.cpp:
-    // "keynoteSchedule"); null for any other name.
-    static PlacedBehaviour namedBehaviour(const std::string& name);
+    // 'GPAR': the part's registered behaviour, else, in a placed element's exchange, the exchange of its
+    // named behaviour; false when it has none.
+    bool runExchange(std::int32_t partIndex, std::vector<PartParameter>& parameters,
+                     const std::vector<std::string>& changed, const hostapi::Coord* placedAt);
+    // The named behaviour of the part: its record's, else that of the nearest ancestor family's part
+    // that names one; empty when none.
+    NamedBehaviour inheritedBehaviour(std::int32_t partIndex) const;
+    // The stand-in's behaviours by the names project files and part texts give them
+    // (standin/PartBehaviours.cpp: "keynoteSchedule", "scheduleObject", "pageLayout"); empty for any other
+    // name.
+    static NamedBehaviour namedBehaviour(const std::string& name);
 
     std::vector<LibraryFolder>& folders() { return folders_; }
     std::int32_t& selectedFolder() { return selected_; }
@@ -136,7 +165,8 @@ public:
     static void freeParameterHandle(Memory& memory, char** handle);
 
     // The text form of an add-on's built-in part (its FILE resource): lines "name:", "type:",
-    // "family:", "parent:" and one "parameter:" line per parameter in order, "#" comments and blank
+    // "family:", "parent:", "behaviour:" (a named behaviour), "script:" (a script section's code: the
+    // script is empty) and one "parameter:" line per parameter in order, "#" comments and blank
     // lines. A parameter line is its name, its type name as the runner's project files give it, then
     // "value" and one cell, or "rows" and one bracketed list of cells per row; titles and separators
     // take no value. A cell is a number or a double-quoted text (\" and \\ escaped). False with the
@@ -148,6 +178,11 @@ public:
 
 private:
     friend struct LibraryRequests;
+    // The parent family of a family: declared with addFamily, else a part's of that own family.
+    std::string parentOf(const std::string& family) const;
+    // The keys a part's registered behaviours are found by: its document name and own family, then its
+    // ancestors' families, nearest first.
+    std::vector<std::string> behaviourKeys(const StoredPart& part) const;
     std::vector<StoredPart> parts_;
     std::map<std::string, std::string> families_;
     std::map<std::string, ParameterBehaviour> behaviours_;
@@ -161,6 +196,8 @@ private:
     // The exchange open since 'OPAR'.
     bool exchangeOpen_ = false;
     std::int32_t exchangePart_ = 0;
+    bool exchangePlaced_ = false; // a placed element's exchange, at exchangePosition_
+    hostapi::Coord exchangePosition_;
     std::vector<PartParameter> exchangeParameters_;
     std::vector<std::string> changed_;
     // The part being created between 'LPCR' and 'LPSV'.

@@ -520,3 +520,61 @@ TEST_F(ElementDatabaseTest, TheFilteredListOfADatabaseFollowsEveryWriteToTheElem
     EXPECT_EQ(list(kind::Section, section2), (V{s1}));
     db.attachStore(nullptr);
 }
+
+// A text's box: its position, its widest line by the 'GTLL' metric and its lines' height, at the drawing
+// scale (0.6 x 2.5 mm per unit, 1:100).
+TEST_F(ElementDatabaseTest, ATextsBoxComesFromItsWidestLineAtTheDrawingScale) {
+    hostapi::ElementRecord text;
+    text.header.typeID = hostapi::elemtype::Text;
+    text.text.location = {1, 2};
+    standin::MemoParts memo;
+    const std::string content = "AB\nA\xC3\xA9"
+                                "CD";
+    memo.set<char>(&hostapi::ElementMemo::textContent, std::vector<char>(content.begin(), content.end()));
+    const Guid g = db.addElement(text, memo);
+    hostapi::Box3D box;
+    ASSERT_EQ(db.elementBox(g, box), 0);
+    EXPECT_DOUBLE_EQ(box.xMin, 1);
+    EXPECT_DOUBLE_EQ(box.yMin, 2);
+    EXPECT_NEAR(box.xMax, 1 + 0.6 * 2.5 * 4 / 10, 1e-12);
+    EXPECT_NEAR(box.yMax, 2 + 2 * 2.5 / 10, 1e-12);
+}
+
+// A dimension point tied to a dragged element moves with it and its foot follows onto the line; the line
+// itself moves only when every point is tied to what moved.
+TEST_F(ElementDatabaseTest, DimensionPointsFollowTheElementsTheyAreTiedTo) {
+    hostapi::ElementRecord object;
+    object.header.typeID = hostapi::elemtype::Object;
+    const Guid a = db.addElement(object, {});
+    const Guid b = db.addElement(object, {});
+    auto dimension = [&](Guid first, Guid second) {
+        hostapi::ElementRecord d;
+        d.header.typeID = hostapi::elemtype::Dimension;
+        d.dimension.linear.referencePoint = {0, -1};
+        d.dimension.linear.direction = {1, 0};
+        hostapi::DimensionPoint p, q;
+        p.position = {0, 0};
+        p.element = first;
+        q.position = {2, 0};
+        q.element = second;
+        standin::MemoParts memo;
+        memo.set<hostapi::DimensionPoint>(&hostapi::ElementMemo::dimensionPoints, {p, q});
+        return db.addElement(d, memo);
+    };
+    const Guid both = dimension(a, a);
+    const Guid one = dimension(a, b);
+    db.dragElements({a}, 1, 3);
+    auto points = [&](Guid g) {
+        return db.memoParts(g)->get<hostapi::DimensionPoint>(&hostapi::ElementMemo::dimensionPoints);
+    };
+    const auto moved = points(both);
+    EXPECT_EQ(moved[0].position, (hostapi::Coord{1, 3}));
+    EXPECT_EQ(moved[1].position, (hostapi::Coord{3, 3}));
+    EXPECT_EQ(moved[1].projection, (hostapi::Coord{3, 2}));
+    EXPECT_EQ(db.stored(both)->dimension.linear.referencePoint, (hostapi::Coord{1, 2}));
+    const auto half = points(one);
+    EXPECT_EQ(half[0].position, (hostapi::Coord{1, 3}));
+    EXPECT_EQ(half[0].projection, (hostapi::Coord{1, -1}));
+    EXPECT_EQ(half[1].position, (hostapi::Coord{2, 0}));
+    EXPECT_EQ(db.stored(one)->dimension.linear.referencePoint, (hostapi::Coord{0, -1}));
+}

@@ -1519,7 +1519,8 @@ void libraryFromJson(const Fields& top, std::vector<standin::StoredPart>& out) {
             f.refuse("parent", "a family identifier has at most 127 bytes");
         part.behaviour = f.text("behaviour", "");
         if (!part.behaviour.empty() && !standin::LibraryParts::namedBehaviour(part.behaviour))
-            f.refuse("behaviour", "the stand-in's part behaviours are \"keynoteSchedule\"");
+            f.refuse("behaviour",
+                     "the stand-in's part behaviours are \"keynoteSchedule\", \"scheduleObject\" and \"pageLayout\"");
         part.parameters = parametersFromJson(f, "parameters");
         parts.push_back(std::move(part));
     }

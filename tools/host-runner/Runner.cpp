@@ -93,6 +93,12 @@ Actions:
   {"select": {"in": {"kind": "layout", "name": "L1"}}}
                                              selects every element of that database, such as one the
                                              run itself made (none: the action fails)
+  {"select": {"view": "Door Schedule", "parameter": "kestTBIDs", "value": "D01"}}
+                                             selects the elements of that view whose text parameter's
+                                             first value is the text
+  {"snapshotView": {"view": "Door Schedule", "file": "door-schedule.png"}}
+                                             writes the drawing of that view (its elements fitted into
+                                             "width" pixels, default 1200) into the --snapshots folder
   {"current": {"kind": "layout", "name": "L1"}}
                                              the user switches to that database's window, which
                                              becomes current ("floorPlan" and "model3D" take no name)
@@ -141,7 +147,9 @@ project file: {"format": "kestrova-project", "version": 1, ...} with the keys
     PART: {"name": "...", "type": "object", "family": "{...}-{...}", "parent": "...",
            "behaviour": "keynoteSchedule", "parameters": [PARAMETER, ...]}; "behaviour" names
            what the stand-in runs for the part's placed elements in place of its script
-           ("keynoteSchedule": the keynote schedule's box, host/README.md)
+           ("keynoteSchedule": the keynote schedule's box; "scheduleObject": a door or window
+           schedule object's hotspots and dimension lines; "pageLayout": a schedule page's box;
+           a part without one takes its nearest ancestor family's; host/README.md)
     PARAMETER: {"name": "A", "type": "length", "value": 1.0} or, an array,
                {"name": "noteKey", "type": "text", "rows": [["1.1"], ["1.2"]]}; an element's
                "parameters" are the values of its placed library part
@@ -304,6 +312,8 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
         scenario = readScenarioFile(options.scenario);
     if (scenario.saves() && options.save.empty())
         throw InputError(options.scenario + ": the scenario saves the project: give --save FILE");
+    if (scenario.snapshotsViews() && options.snapshots.empty())
+        throw InputError(options.scenario + ": the scenario snapshots a view: give --snapshots DIR");
     standin::Model staged;
     if (!options.project.empty())
         readProjectFile(options.project, staged);
@@ -362,6 +372,7 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
             host.library().addPart(part);
     ScenarioPlayer player(host, out);
     player.setVerbose(options.verbose);
+    player.setSnapshotFolder(options.snapshots);
     for (auto* addon : addons) {
         host.startUp(*addon);
         printAddon(out, *addon);

@@ -17,6 +17,7 @@
 #include "standin/ElementDatabaseAreas.h"
 #include "standin/ElementRoles.h"
 #include "standin/EnvironmentAreas.h"
+#include "standin/ViewDrawing.h"
 
 namespace runner {
 namespace {
@@ -50,6 +51,14 @@ bool inDatabase(const hostapi::ElementHeader& h, const standin::DatabaseEntry& e
     const auto planKind = [](std::int32_t kind) { return standin::DatabaseRegistry::isPlanKind(kind) ? 1 : kind; };
     return planKind(h.homeDatabase.kind) == planKind(entry.info.kind) &&
            (planKind(entry.info.kind) == 1 || h.homeDatabase.databaseGuid == entry.info.databaseGuid);
+}
+
+// A view by its name (text 1 or text 2 of its database); null when none has it.
+const standin::DatabaseEntry* findView(const standin::DatabaseRegistry& views, const std::string& name) {
+    for (const standin::DatabaseEntry& e : views.entries)
+        if (standin::fieldText(e.info.text1) == name || standin::fieldText(e.info.text2) == name)
+            return &e;
+    return nullptr;
 }
 
 // The first element of the project whose id is the text; null when none has it.
@@ -212,7 +221,17 @@ Action parseAction(const Json& item, const std::string& origin, const std::strin
         a.dialog = parseDialogScript(value, origin, at);
     } else if (key == "select") {
         a.kind = Action::Kind::Select;
-        if (value.is_object() && value.contains("in")) {
+        if (value.is_object() && value.contains("parameter")) {
+            const Fields by(value, origin, at);
+            by.allow({"view", "parameter", "value"});
+            a.text = by.text("view");
+            a.parameter = by.text("parameter");
+            a.value = by.text("value");
+            if (a.text.empty())
+                by.refuse("view", "a view is named by its name, which is not empty");
+            if (a.parameter.empty())
+                by.refuse("parameter", "a parameter's name is not empty");
+        } else if (value.is_object() && value.contains("in")) {
             Fields(value, origin, at).allow({"in"});
             const Fields database = Fields(value, origin, at).object("in");
             database.allow({"kind", "name"});
@@ -233,8 +252,24 @@ Action parseAction(const Json& item, const std::string& origin, const std::strin
             }
         } else {
             refuse(origin, at,
-                   "a list of element ids, {\"relatedTo\": id} or {\"in\": database}, not " + shortText(value));
+                   "a list of element ids, {\"relatedTo\": id}, {\"in\": database} or {\"view\": name, "
+                   "\"parameter\": name, \"value\": text}, not " +
+                       shortText(value));
         }
+    } else if (key == "snapshotView") {
+        a.kind = Action::Kind::SnapshotView;
+        const Fields snapshot(value, origin, at);
+        snapshot.allow({"view", "file", "width"});
+        a.text = snapshot.text("view");
+        a.file = snapshot.text("file");
+        a.code = snapshot.number<std::int32_t>("width", 1200);
+        if (a.text.empty())
+            snapshot.refuse("view", "a view is named by its name, which is not empty");
+        if (a.file.empty() || a.file == "." || a.file == ".." || a.file.find('/') != std::string::npos ||
+            a.file.find('\0') != std::string::npos)
+            snapshot.refuse("file", "a file name in the snapshot folder, without \"/\"");
+        if (a.code < 16 || a.code > 8000)
+            snapshot.refuse("width", "an image is 16 to 8000 pixels wide, not " + std::to_string(a.code));
     } else if (key == "current") {
         a.kind = Action::Kind::Current;
         const Fields database(value, origin, at);
@@ -394,6 +429,8 @@ std::string Action::describe() const {
         if (inDatabase)
             return std::string("select the elements of ") + databaseKindName(databaseKind) +
                    (text.empty() ? "" : " " + quoted(text));
+        if (!parameter.empty())
+            return "select the elements of " + quoted(text) + " whose " + quoted(parameter) + " is " + quoted(value);
         std::string listed;
         for (const std::string& name : names)
             listed += (listed.empty() ? " " : ", ") + quoted(name);
@@ -448,6 +485,8 @@ std::string Action::describe() const {
         }
         return "input: " + listed;
     }
+    case Kind::SnapshotView:
+        return "snapshot the view " + quoted(text) + " into " + quoted(file);
     case Kind::FileDialog:
         return file.empty()
                    ? "cancel the next file dialog"
@@ -467,6 +506,8 @@ void checkScenarioNames(const Scenario& scenario, const standin::ProjectModel& p
                                quoted(a.text));
                 break;
             }
+            if (!a.parameter.empty())
+                break; // the view may be made by the run itself
             for (const std::string& id : a.related ? std::vector<std::string>{a.text} : a.names)
                 if (!findElement(project.elements, id))
                     refuse(scenario.origin, childPath(a.path, "select"),
@@ -488,6 +529,13 @@ void checkScenarioNames(const Scenario& scenario, const standin::ProjectModel& p
             break;
         }
     }
+}
+
+bool Scenario::snapshotsViews() const {
+    for (const Action& a : actions)
+        if (a.kind == Action::Kind::SnapshotView)
+            return true;
+    return false;
 }
 
 bool Scenario::saves() const {
@@ -749,7 +797,22 @@ void ScenarioPlayer::printModuleData() {
 std::string ScenarioPlayer::select(const Action& a) {
     const standin::ElementStore& elements = host_.model().project.elements;
     std::vector<hostapi::Guid> chosen;
-    if (a.related) {
+    if (!a.parameter.empty()) {
+        const standin::DatabaseEntry* entry = findView(host_.model().project.views, a.text);
+        if (!entry)
+            return "the project has no view " + quoted(a.text);
+        for (const auto& [guid, stored] : elements.elements) {
+            if (!inDatabase(stored.record.header, *entry))
+                continue;
+            const auto p = std::find_if(stored.parameters.begin(), stored.parameters.end(),
+                                        [&](const standin::PartParameter& q) { return q.name == a.parameter; });
+            if (p != stored.parameters.end() && p->typeID == hostapi::paramtypeid::Text && !p->texts.empty() &&
+                p->texts.front() == a.value)
+                chosen.push_back(guid);
+        }
+        if (chosen.empty())
+            return "no element of " + quoted(a.text) + " has " + quoted(a.value) + " first in " + quoted(a.parameter);
+    } else if (a.related) {
         const hostapi::Guid* from = findElement(elements, a.text);
         if (from)
             standin::elementRoles().related(standin::elementAreas().elements, *from, chosen);
@@ -776,6 +839,24 @@ std::string ScenarioPlayer::select(const Action& a) {
         const std::string& id = elements.elements.at(g).record.idText;
         out_ << "  selected " << (id.empty() ? hostapi::guidToText(g) : quoted(id)) << "\n";
     }
+    return "";
+}
+
+std::string ScenarioPlayer::snapshotView(const Action& a) {
+    const standin::DatabaseEntry* entry = findView(host_.model().project.views, a.text);
+    if (!entry)
+        return "the project has no view " + quoted(a.text);
+    const auto record =
+        standin::drawView(host_, standin::DatabaseRef{entry->info.kind, entry->info.databaseGuid}, a.code);
+    if (!record)
+        return "the view " + quoted(a.text) + " holds no element to draw";
+    const std::string path =
+        snapshotFolder_ + (snapshotFolder_.empty() || snapshotFolder_.back() == '/' ? "" : "/") + a.file;
+    std::string error;
+    if (!standin::writePng(*record, path, &error))
+        return error;
+    out_ << "  wrote " << quoted(a.file) << " (" << record->width << " x " << record->height << ", "
+         << record->calls.size() << " calls)\n";
     return "";
 }
 
@@ -900,6 +981,9 @@ bool ScenarioPlayer::play(const Scenario& scenario, SaveFunction save, void* con
             break;
         case Action::Kind::ShowElements:
             printElements(a);
+            break;
+        case Action::Kind::SnapshotView:
+            failure = snapshotView(a);
             break;
         case Action::Kind::Drag:
         case Action::Kind::Rotate:

@@ -34,7 +34,8 @@ struct Action {
         Rotate,
         Delete,
         FileDialog,
-        Input
+        Input,
+        SnapshotView
     } kind;
     std::string path; // its place in the file: "actions[2]"
     std::int16_t menuId = 0;
@@ -44,6 +45,9 @@ struct Action {
     std::int32_t param = 0;
     standin::DialogScript dialog;
     std::vector<std::string> names;    // select: the elements' ids; showElements: the parameters shown
+    // select by parameter: the view named `text` and the parameter whose first value is `value`;
+    // snapshotView: the view named `text` drawn into `file` of the snapshot folder, `code` pixels wide
+    std::string parameter, value;
     bool related = false;              // select: the elements the host relates to the element `text` names
     bool inDatabase = false;           // select: every element of the database databaseKind and `text` name
     std::int32_t databaseKind = 0;     // current, showElements, select in: the database, its name in `text`
@@ -68,6 +72,7 @@ struct Scenario {
     std::optional<std::int64_t> clock; // the host's clock pinned there (microseconds since 1970 UTC)
     std::optional<std::uint64_t> guidSeed; // the seed of the host's Guids, pinned; else one from the system
     bool saves() const;
+    bool snapshotsViews() const;
 };
 
 // Parses and checks the whole scenario before anything runs; throws InputError naming the bad key.
@@ -92,6 +97,8 @@ public:
     ScenarioPlayer& operator=(const ScenarioPlayer&) = delete;
     // Also print every rubber line the add-ons draw during an input.
     void setVerbose(bool value) { verbose_ = value; }
+    // The folder "snapshotView" writes into.
+    void setSnapshotFolder(const std::string& folder) { snapshotFolder_ = folder; }
     // True when every action played succeeded. After each action the host's pending tasks run, as its
     // idle loop runs them before the user's next action, unless the scenario holds them.
     bool play(const Scenario& scenario, SaveFunction save, void* context);
@@ -117,6 +124,8 @@ private:
     std::string select(const Action& a);
     // Every element of the action's database: type, part, the named parameters, user data in text.
     void printElements(const Action& a);
+    // The drawing of the action's view written as a PNG into the snapshot folder; "" or why it could not.
+    std::string snapshotView(const Action& a);
     // The user's drag, rotation or delete of the action's elements; "" or why it could not be done.
     std::string editElements(const Action& a);
     // The file dialogs opened since the last call and before the first upTo of the run, each with the
@@ -149,6 +158,7 @@ private:
     bool quitted_ = false;
     bool stopped_ = false;
     std::string firstFailure_;
+    std::string snapshotFolder_;
 };
 
 } // namespace runner

@@ -1,11 +1,19 @@
 #include "data/ScheduleDimensions.h"
 
+#include "Src/Environment/Host.h"
 #include "Src/Environment/MemoryBlock.h"
+#include "data/PageFlow.h"
+#include "data/ScheduleDatabase.h"
 #include "elements/Dimension.h"
+#include "elements/ElementSelection.h"
 #include "elements/Object.h"
+#include "interface/Alert.h"
+#include "interface/ProgressWindow.h"
 #include "libraryparts/ParameterLink.h"
 #include "libraryparts/TypedParameters.h"
 #include "model/EditManager.h"
+#include "model/Project.h"
+#include "model/Views.h"
 #include "presets/settings/NumberSettings.h"
 
 #include <algorithm>
@@ -119,6 +127,74 @@ bool TargetDimension::accept(const Element& element) const {
         return false;
     LinearDimension copy(*dimension);
     return copy.findPoint(link_, 0) != 0xFFFFFFFFu;
+}
+
+RedimensionScheduleTransaction::RedimensionScheduleTransaction()
+    : Transaction(Host::instance().getResourceString(32526, 4)) {}
+
+bool RedimensionScheduleTransaction::prepare() {
+    Host& host = Host::instance();
+    if (!host.getProject())
+        return false;
+    currentDrawing = host.getCurrentDrawing();
+    scheduleDatabase = findProjectSchedules();
+    if (!scheduleDatabase)
+        return false;
+    worksheet = dynamic_cast<Worksheet*>(currentDrawing);
+    if (worksheet)
+        schedule = scheduleDatabase->findByWorksheet(*worksheet).second;
+    if (!schedule) {
+        ErrorAlert().show(host.getResourceString(32524, 1));
+        return false;
+    }
+    worksheet->loadSelection();
+    const ElementLinkList* selection = worksheet->getSelection();
+    const Drawing::Filter filter(element_id(Object::TypeCode), selection && !selection->empty(), false, false);
+    objects = worksheet->makeIterator(filter, false);
+    if (!objects.get()) {
+        WarnAlert().show(host.getResourceString(32523, 3));
+        return false;
+    }
+    return true;
+}
+
+std::int32_t RedimensionScheduleTransaction::run() {
+    const std::unique_ptr<Cube> zoom(worksheet->getExtent(false));
+    if (Cube page; findPageLayoutBounds(*worksheet, page))
+        worksheet->zoomTo(page);
+    Host& host = Host::instance();
+    const Drawing::Filter dimensions(element_id(std::uint8_t(hostapi::elemtype::Dimension)), false, false, false);
+    const std::shared_ptr<ProgressWindow> progress = ProgressWindow::create(host.getResourceString(32520, 3), 1);
+    if (progress)
+        progress->setPhase(host.getResourceString(32520, 4), int(worksheet->countElements(dimensions)));
+    const ScheduleItemFilter scheduleObjects;
+    for (; Element* element = objects.get(); objects.advance(true)) {
+        const auto* object = dynamic_cast<const Object*>(element);
+        const std::unique_ptr<Cube> box(object ? object->getBounds(false) : nullptr);
+        if (box && scheduleObjects.accept(*object)) {
+            ElementSelection<LinearDimension> old;
+            old.offerAll(*worksheet, TargetDimension(object->getLink()));
+            for (std::size_t i = 0; i < old.size(); ++i)
+                editManager.makeEditable(*old.at(i), true, true, true);
+            if (!old.empty())
+                worksheet->deleteElementsFrom(old);
+            ScheduleItem item(std::shared_ptr<Object>(static_cast<Object*>(object->clone())), *box, String());
+            dimensionScheduleItem(item, *schedule, *worksheet, editManager);
+        }
+        if (progress)
+            progress->step();
+    }
+    host.activateDatabase(worksheet);
+    worksheet->rebuild(true);
+    if (zoom)
+        worksheet->zoomTo(*zoom);
+    return 0;
+}
+
+void RedimensionScheduleTransaction::finish(bool success) {
+    if (success)
+        if (Drawing* current = Host::instance().getCurrentDrawing())
+            current->rebuildDatabase();
 }
 
 } // namespace joinery

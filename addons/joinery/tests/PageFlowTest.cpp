@@ -6,6 +6,8 @@
 #include "elements/Object.h"
 #include "model/Project.h"
 #include "model/Views.h"
+#include "presets/settings/NumberSettings.h"
+#include "standin/ViewDrawing.h"
 
 #include <vector>
 
@@ -103,15 +105,6 @@ protected:
         sheet.databaseGuid = kSheet;
         standin::elementAreas().elements.registry().add(sheet);
 
-        standin::StoredPart layout;
-        layout.documentName = kPageLayoutPart;
-        for (const char* name : {"pageScale", "nPages"})
-            layout.parameters.push_back(standin::PartParameter::number(name, hostapi::paramtypeid::Integer, 1));
-        for (const char* name :
-             {"pageWidth", "pageHeight", "outerTopMargin", "outerBottomMargin", "outerLeftMargin", "outerRightMargin",
-              "innerTopMargin", "innerBottomMargin", "innerLeftMargin", "innerRightMargin"})
-            layout.parameters.push_back(standin::PartParameter::number(name, hostapi::paramtypeid::Real, 0));
-        host_->library().addPart(layout);
         standin::StoredPart item;
         item.documentName = "Item";
         item.a = 5;
@@ -181,12 +174,51 @@ TEST_F(PagePlacementTest, ThePageLayoutCarriesThePageAndTheItemsAreMovedOntoIt) 
     for (const char* inner : {"innerTopMargin", "innerBottomMargin", "innerLeftMargin", "innerRightMargin"})
         EXPECT_EQ(value(inner), 20) << inner;
     EXPECT_EQ(value("nPages"), 1);
-    // Found again by its part name among the worksheet's objects, with the box the host gives it.
+    // Found again by its part name among the worksheet's objects: one page at 1:50, which the worksheet
+    // was zoomed to when the object was placed.
     ASSERT_TRUE(findPageLayoutBounds(*worksheet_, box));
-    const std::unique_ptr<Cube> own(pageLayout.getBounds(false));
-    ASSERT_NE(own, nullptr);
-    EXPECT_EQ(box.getMax().x, own->getMax().x);
-    EXPECT_EQ(box.getMax().y, own->getMax().y);
+    EXPECT_EQ(box.getMin(), CadPoint(0, 0, 0));
+    EXPECT_NEAR(box.getMax().x, 21, 1e-9);
+    EXPECT_NEAR(box.getMax().y, 14.85, 1e-9);
+    const std::unique_ptr<Cube> zoom(worksheet_->getExtent(false));
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_EQ(zoom->getMax(), box.getMax());
+    // The page-layout part is the add-on's own, with the defaults of the parameters nothing writes and
+    // empty scripts.
+    const standin::StoredPart* part = nullptr;
+    for (std::int32_t i = 1; i <= host_->library().count(); ++i)
+        if (host_->library().part(i)->documentName == kPageLayoutPart)
+            part = host_->library().part(i);
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->fileName, "kest_TBPageLayoutTemplate.gsm");
+    EXPECT_EQ(value("innerRightMarginAct"), 10);
+    EXPECT_EQ(value("boarderPen"), 1);
+    const standin::PartSection* script = part->section(hostapi::fourCC("2DSC"));
+    ASSERT_NE(script, nullptr);
+    EXPECT_EQ(script->bytes, (std::vector<std::uint8_t>{0xEF, 0xBB, 0xBF, 0}));
+
+    // The worksheet as a person sees it: the page with its two margin rectangles and the three items'
+    // outlines, 800 pixels wide with a margin of 16; the page frame is drawn and an empty stretch of the
+    // page stays white.
+    const auto drawing = standin::drawView(*host_, standin::DatabaseRef{hostapi::dbkind::Worksheet, kSheet}, 800);
+    ASSERT_NE(drawing, nullptr);
+    EXPECT_EQ(drawing->count("BeginPolygon"), 6u);
+    const standin::Raster raster = standin::rasterise(*drawing);
+    const double scale = (800 - 2 * 16.5) / 21.0;
+    const auto pixel = [&](double x, double y) {
+        return std::pair{std::int32_t(16.5 + x * scale), std::int32_t(16.5 + (14.85 - y) * scale)};
+    };
+    const auto [frameX, frameY] = pixel(0, 7);
+    EXPECT_TRUE(raster.isInk(frameX, frameY));
+    const auto [emptyX, emptyY] = pixel(16, 3);
+    EXPECT_EQ(raster.at(emptyX, emptyY), 0xFFFFFFFFu);
+
+    // A second page widens the box.
+    Int32Setting two(2);
+    pageLayout.setValue(two, String("nPages"), 0, 0);
+    ASSERT_TRUE(worksheet_->storeElement(pageLayout, false, true));
+    ASSERT_TRUE(findPageLayoutBounds(*worksheet_, box));
+    EXPECT_NEAR(box.getMax().x, 42, 1e-9);
 }
 
 } // namespace joinerytest

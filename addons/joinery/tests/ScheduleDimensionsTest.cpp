@@ -1,10 +1,12 @@
 #include "data/ScheduleDimensions.h"
 #include "JoineryFixture.h"
+#include "data/ScheduleObject.h"
 #include "elements/Dimension.h"
 #include "elements/DrawingIterator.h"
 #include "elements/Object.h"
 #include "model/EditManager.h"
 #include "model/Project.h"
+#include "model/Transformation.h"
 #include "model/Views.h"
 
 #include <vector>
@@ -219,6 +221,71 @@ TEST_F(ScheduleDimensionsTest, TargetDimensionAcceptsOnlyDimensionsTiedToTheElem
     EXPECT_FALSE(TargetDimension(first.getObject()->getLink()).accept(*other));
     const TargetDimension copy(TargetDimension(first.getObject()->getLink()));
     EXPECT_TRUE(copy.accept(*made[0]));
+}
+
+// The stand-in's own schedule-object behaviour, which a generated part gets from the schedule family's
+// part: the corners as hotspots and a line per kind shown. The dimensions then follow the object when the
+// flow moves it.
+TEST_F(ScheduleDimensionsTest, AGeneratedPartsObjectIsDimensionedByItsFamilysBehaviourAndTakesItsDimensionsAlong) {
+    standin::LibraryParts& library = host_->library();
+    const standin::StoredPart* sched = nullptr;
+    for (std::int32_t i = 1; i <= library.count(); ++i)
+        if (library.part(i)->documentName == "Sched")
+            sched = library.part(i);
+    ASSERT_NE(sched, nullptr);
+    standin::StoredPart source = *sched;
+    source.documentName = "Schedule Object";
+    source.ownId = kScheduleFamily;
+    source.behaviour = "scheduleObject";
+    library.addPart(source);
+    standin::StoredPart generated = source;
+    generated.behaviour.clear();
+    generated.documentName = "Door_Schedule";
+    generated.ownId = "{00000000-0000-0000-0000-000000000000}-{00000000-0000-0000-0000-000000000000}";
+    generated.parentId = kScheduleFamily;
+    library.addPart(generated);
+
+    auto object = std::make_shared<Object>(String("Door_Schedule"), Host::instance().getLibrary());
+    object->setPosition(CadPoint(10, 20, 0));
+    ASSERT_TRUE(worksheet_->storeElement(*object, true, true));
+    schedule_->isRoughOpeningDimension = false; // overall, shape and sash are on by default
+    ScheduleItem item(object, Cube(10, 20, 0, 12, 23, 0), String());
+    EditManager edits(false, false);
+    dimensionScheduleItem(item, *schedule_, *worksheet_, edits);
+
+    // Overall below (y = 20 - 0.5), shape on the left (x = 10 - 0.5), sash above (y = 23 + 0.9 + 0.5).
+    auto lines = [&] {
+        std::vector<std::pair<CadPoint, CadPoint>> out;
+        for (const auto& d : dimensions()) {
+            EXPECT_EQ(d->getPointCount(), 2u);
+            out.emplace_back(d->getPosition(), d->getPoint(1)->getPosition());
+        }
+        return out;
+    };
+    const auto made = lines();
+    ASSERT_EQ(made.size(), 3u);
+    EXPECT_NEAR(made[0].first.y, 19.5, 1e-9);
+    EXPECT_EQ(made[0].second, CadPoint(12, 20, 0));
+    EXPECT_NEAR(made[1].first.x, 9.5, 1e-9);
+    EXPECT_EQ(made[1].second, CadPoint(10, 23, 0));
+    EXPECT_NEAR(made[2].first.y, 24.4, 1e-9);
+    EXPECT_EQ(made[2].second, CadPoint(12, 23, 0));
+
+    ASSERT_TRUE(worksheet_->copyElement(*object, MoveTransform(CadPoint(-8, -10, 0), CadPoint(10, 20, 0))));
+    const auto moved = lines();
+    ASSERT_EQ(moved.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(moved[i].first.x, made[i].first.x - 8, 1e-9);
+        EXPECT_NEAR(moved[i].first.y, made[i].first.y - 10, 1e-9);
+        EXPECT_EQ(moved[i].second, made[i].second - CadPoint(8, 10, 0));
+    }
+    // Without a shown kind the object answers no line.
+    schedule_->isOverallDimension = schedule_->isShapeDimension = schedule_->isSashDimension = false;
+    for (auto& d : dimensions())
+        worksheet_->deleteElement(d->getLink());
+    dimensionScheduleItem(item, *schedule_, *worksheet_, edits);
+    EXPECT_TRUE(dimensions().empty());
 }
 
 } // namespace joinerytest

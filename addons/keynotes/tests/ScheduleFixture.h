@@ -67,7 +67,7 @@ protected:
         addBookItem(kSheetB, hostapi::dbkind::Layout, "Sheet B", 14);
 
         host_->library().setPlacedBehaviour(Schedule::kPartName,
-                                            standin::LibraryParts::namedBehaviour("keynoteSchedule"));
+                                            standin::LibraryParts::namedBehaviour("keynoteSchedule").placed);
         setObjectToolDefault();
         host_->openProject("/tmp/kestrova-schedules.pln");
         KeynoteDatabase* database = db();

@@ -600,8 +600,18 @@ TEST_F(DrawingElements, ViewRequestsHighlightAndBounds) {
     EXPECT_TRUE(plan().setDrawingScale(50.0, false));
     EXPECT_EQ(plan().getDrawingScale(), 50.0);
     EXPECT_TRUE(plan().sendRedraw());
+    // The view keeps the zoom it was given until it is zoomed to fit again.
+    const std::unique_ptr<Cube> fitted(plan().getExtent(false));
+    ASSERT_NE(fitted, nullptr);
     EXPECT_TRUE(plan().zoomTo(Cube(4, 4, 0, 0, 0, 0)));
     EXPECT_EQ(db().viewRequests[hostapi::code::Zoom], 1);
+    const std::unique_ptr<Cube> zoomed(plan().getExtent(false));
+    ASSERT_NE(zoomed, nullptr);
+    EXPECT_EQ(zoomed->min, CadPoint(0, 0, 0));
+    EXPECT_EQ(zoomed->max.x, 4);
+    EXPECT_EQ(zoomed->max.y, 4);
+    EXPECT_TRUE(plan().zoomToFit());
+    EXPECT_EQ(std::unique_ptr<Cube>(plan().getExtent(false))->max, fitted->max);
 
     // The host box with the element's absolute elevation on both corners.
     struct Raised : TestElem {

@@ -306,6 +306,12 @@ TEST(Scenario, BadActionsNameTheirPlace) {
         {R"({"actions":[{"select":{"relatedTo":"W","also":1}}]})", "s.json: actions[0].select.also: unknown key"},
         {R"({"actions":[{"select":{"in":{"kind":"layout","name":"L"},"relatedTo":"W"}}]})",
          "s.json: actions[0].select.relatedTo: unknown key"},
+        {R"({"actions":[{"select":{"view":"V","parameter":"","value":"D01"}}]})",
+         "s.json: actions[0].select.parameter: a parameter's name is not empty"},
+        {R"({"actions":[{"snapshotView":{"view":"V","file":"../a.png"}}]})",
+         "s.json: actions[0].snapshotView.file: a file name in the snapshot folder"},
+        {R"({"actions":[{"snapshotView":{"view":"","file":"a.png"}}]})",
+         "s.json: actions[0].snapshotView.view: a view is named by its name"},
         {R"({"actions":[{"select":{"in":{"kind":"layout"}}}]})",
          "s.json: actions[0].select.in.name: a layout is named by its \"name\""},
         {R"({"actions":[{"current":{"kind":"sheet","name":"A"}}]})",
@@ -497,6 +503,60 @@ TEST(ScenarioPlay, SelectEveryElementOfADatabase) {
     } catch (const runner::InputError& e) {
         EXPECT_EQ(std::string(e.what()), "s.json: actions[0].select: the project has no layout \"L3\"");
     }
+}
+
+// "select" by a parameter's first value takes the elements of the view that have it; "snapshotView" draws
+// the view into the snapshot folder.
+TEST(ScenarioPlay, SelectByParameterAndSnapshotAView) {
+    standin::Host host;
+    standin::ElementDatabase& db = standin::elementAreas().elements;
+    hostapi::DatabaseInfo sheet;
+    sheet.kind = hostapi::dbkind::Worksheet;
+    sheet.databaseGuid = {0x3025, 1};
+    standin::setFieldText(sheet.text2, "Door Schedule");
+    host.model().project.views.add(sheet);
+    std::vector<hostapi::Guid> objects;
+    for (const char* id : {"D03", "D01"}) {
+        hostapi::ElementRecord object;
+        object.header.typeID = hostapi::elemtype::Object;
+        object.header.homeDatabase = {hostapi::dbkind::Worksheet, {0x3025, 1}};
+        object.object.position = {double(objects.size()) * 3, 0};
+        object.object.a = 2;
+        object.object.b = 1;
+        objects.push_back(db.addElement(object));
+        standin::PartParameter ids;
+        ids.name = "kestTBIDs";
+        ids.typeID = hostapi::paramtypeid::Text;
+        ids.array = true;
+        ids.rows = 2;
+        ids.texts = {id, "D02"};
+        *db.parameters(objects.back()) = {ids};
+    }
+    const std::string folder = ::testing::TempDir() + "runner-snapshots";
+    std::filesystem::create_directories(folder);
+    const runner::Scenario scenario = runner::parseScenario(
+        R"({"continueOnError":true,"actions":[{"select":{"view":"Door Schedule","parameter":"kestTBIDs","value":"D01"}},
+            {"snapshotView":{"view":"Door Schedule","file":"door-schedule.png","width":200}},
+            {"select":{"view":"Door Schedule","parameter":"kestTBIDs","value":"D02"}},
+            {"snapshotView":{"view":"Window Schedule","file":"w.png"}}]})",
+        "s.json");
+    EXPECT_NO_THROW(runner::checkScenarioNames(scenario, host.model().project));
+    std::ostringstream out;
+    runner::ScenarioPlayer player(host, out);
+    player.setSnapshotFolder(folder);
+    player.play(scenario, nullptr, nullptr);
+    std::vector<hostapi::Neighbour> selection;
+    db.getSelection(selection);
+    ASSERT_EQ(selection.size(), 1u);
+    EXPECT_EQ(selection[0].guid, objects[1]);
+    EXPECT_NE(out.str().find("> snapshot the view \"Door Schedule\" into \"door-schedule.png\"\n"
+                             "  wrote \"door-schedule.png\" (200 x "),
+              std::string::npos)
+        << out.str();
+    EXPECT_NE(out.str().find("  failed: no element of \"Door Schedule\" has \"D02\" first in \"kestTBIDs\""),
+              std::string::npos);
+    EXPECT_NE(out.str().find("  failed: the project has no view \"Window Schedule\""), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder + "/door-schedule.png"));
 }
 
 // Tool defaults go into the project's one table and come back as they were.
@@ -937,7 +997,7 @@ TEST_F(RunnerRun, HelpExamplesAreValidActions) {
         EXPECT_NO_THROW(runner::parseScenario("{\"actions\":[" + action + "]}", "help")) << action;
         ++examples;
     }
-    EXPECT_EQ(examples, 20);
+    EXPECT_EQ(examples, 22);
     for (const char* code : {"  0  ", "  1  ", "  2  ", "  3  "})
         EXPECT_NE(r.out.find(code), std::string::npos) << code;
 }
