@@ -138,11 +138,12 @@ bool CSVImportContext::importRows(const kestrova::GenericCSV& rows, const Mappin
     KeynoteDatabase::SourceNamesScope sourceNames(*rows_);
     for (std::size_t r = isHeader ? 1 : 0; r < rows.rows.size(); ++r) {
         const std::vector<String>& fields = rows.rows[r].fields;
-        const auto cell = [&](Column column) {
+        const auto cell = [&](Column column) -> const String& {
+            static const String none;
             const long at = columns_[column];
-            return at >= 0 && std::size_t(at) < fields.size() ? fields[std::size_t(at)] : String();
+            return at >= 0 && std::size_t(at) < fields.size() ? fields[std::size_t(at)] : none;
         };
-        const String keyText = cell(Name);
+        const String& keyText = cell(Name);
         if (keyText.isEmpty())
             continue;
         const String guidText = trimmed(cell(Guid));
