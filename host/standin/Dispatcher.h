@@ -21,6 +21,7 @@ struct Request {
     void* p3 = nullptr;
     LoadedAddon* caller = nullptr; // null for the host's own use
     std::string args;              // readable arguments; handlers append what the log should show
+    bool logged = true;            // false while the call log is off: nothing reads args then
 };
 
 using RequestHandler = std::function<hostapi::Result(Request&)>;

@@ -29,6 +29,19 @@ bool matchesHeader(const hostapi::ElementHeader& header, std::int16_t typeID, st
     return header.typeID == typeID && (variationID == 0 || header.variationID == variationID);
 }
 
+// What a read hands out. A label's record is the header, the ID text and the label part, as the host's
+// record (one part per type, in one union) gives it, so a read of a label copies none of the other
+// parts (the caller's stay as they were); every other type gets every part.
+void copyForRead(const hostapi::ElementRecord& stored, hostapi::ElementRecord& out) {
+    if (stored.header.typeID != hostapi::elemtype::Label) {
+        out = stored;
+        return;
+    }
+    out.header = stored.header;
+    out.idText = stored.idText;
+    out.label = stored.label;
+}
+
 } // namespace
 
 ElementDatabase::ElementDatabase() {
@@ -99,7 +112,7 @@ Result ElementDatabase::getElement(hostapi::ElementRecord& element) {
     auto it = elements_.find(element.header.guid);
     if (it == elements_.end())
         return err::General;
-    element = it->second.record;
+    copyForRead(it->second.record, element);
     return err::NoError;
 }
 

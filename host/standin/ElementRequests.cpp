@@ -86,7 +86,8 @@ void installElementRequests(Host& host) {
         auto* box = static_cast<hostapi::Box3D*>(r.p2);
         if (!guid || !box)
             return err::BadParameter;
-        r.args = hostapi::guidToText(*guid);
+        if (r.logged) // asked once per element by walks over whole views
+            r.args = hostapi::guidToText(*guid);
         return database().elementBox(*guid, *box);
     });
     // 'GDLN': p1 const Guid* (a placed drawing), p2 DrawingLinkInfo* (out): kind 1 and the source view's

@@ -750,6 +750,7 @@ Result Host::request(LoadedAddon* caller, hostapi::Family family, std::uint32_t 
     r.p2 = p2;
     r.p3 = p3;
     r.caller = caller;
+    r.logged = log_.isEnabled();
     const Result answer = dispatcher_.dispatch(r);
     if (!r.args.empty())
         c.args() += " " + r.args;

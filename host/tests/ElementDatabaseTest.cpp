@@ -577,4 +577,35 @@ TEST_F(ElementDatabaseTest, DimensionPointsFollowTheElementsTheyAreTiedTo) {
     EXPECT_EQ(half[0].projection, (hostapi::Coord{1, -1}));
     EXPECT_EQ(half[1].position, (hostapi::Coord{2, 0}));
     EXPECT_EQ(db.stored(one)->dimension.linear.referencePoint, (hostapi::Coord{0, -1}));
+
+TEST_F(ElementDatabaseTest, ALabelsReadGivesItsOwnPartAndLeavesTheOthers) {
+    hostapi::ElementRecord label;
+    label.header.typeID = hostapi::elemtype::Label;
+    label.header.layer = 3;
+    label.idText = "L-1";
+    label.label.libraryPartIndex = 7;
+    label.wall.height = 2; // another type's part: a label's record has none
+    const Guid labelGuid = db.addElement(label, {});
+    hostapi::ElementRecord w = wall();
+    w.wall.height = 3;
+    w.label.libraryPartIndex = 5;
+    const Guid wallGuid = db.addElement(w, {});
+
+    hostapi::ElementRecord read;
+    read.header.guid = labelGuid;
+    read.slab.thickness = 0.25; // the caller's own
+    ASSERT_EQ(db.getElement(read), 0);
+    EXPECT_EQ(read.header.guid, labelGuid);
+    EXPECT_EQ(read.header.layer, 3);
+    EXPECT_EQ(read.idText, "L-1");
+    EXPECT_EQ(read.label.libraryPartIndex, 7);
+    EXPECT_EQ(read.wall.height, hostapi::ElementRecord().wall.height);
+    EXPECT_EQ(read.slab.thickness, 0.25);
+
+    // Other types still get every part.
+    read.header.guid = wallGuid;
+    ASSERT_EQ(db.getElement(read), 0);
+    EXPECT_EQ(read.wall.height, 3);
+    EXPECT_EQ(read.label.libraryPartIndex, 5);
+    EXPECT_EQ(read.slab.thickness, hostapi::ElementRecord().slab.thickness);
 }

@@ -333,6 +333,42 @@ bool KeynoteDatabase::getAncestorNames(const TaggedIndex& key, std::vector<const
     return whole;
 }
 
+namespace {
+
+// Whether the hierarchy of the entries (in key order, each with a keynote) needs the repair: a cut
+// keynote, whose cut spreads down, or a keynote among its own ancestors. Without either, the tree
+// build, the recovery and the cut leave every keynote as it is.
+bool needsRepair(const std::vector<const KeynoteEntry*>& entries) {
+    enum : char { kUnseen, kOnPath, kDone };
+    std::vector<char> state(entries.size(), kUnseen);
+    const auto indexOf = [&](const TaggedIndex& key) -> std::size_t {
+        const auto at =
+            std::lower_bound(entries.begin(), entries.end(), key,
+                             [](const KeynoteEntry* entry, const TaggedIndex& k) { return entry->first < k; });
+        return at != entries.end() && (*at)->first == key ? std::size_t(at - entries.begin()) : entries.size();
+    };
+    std::vector<std::size_t> path;
+    for (std::size_t start = 0; start < entries.size(); ++start) {
+        if (entries[start]->second->isCut())
+            return true;
+        // Up the parents until a keynote already walked, a missing parent or the top.
+        path.clear();
+        for (std::size_t at = start; at < entries.size() && state[at] != kDone;) {
+            if (state[at] == kOnPath)
+                return true;
+            state[at] = kOnPath;
+            path.push_back(at);
+            const TaggedIndex& parent = entries[at]->second->getParent();
+            at = parent.isValid() ? indexOf(parent) : entries.size();
+        }
+        for (const std::size_t walked : path)
+            state[walked] = kDone;
+    }
+    return false;
+}
+
+} // namespace
+
 void KeynoteDatabase::removeEmptyEntries() {
     // One walk of the entries erases the empty ones and collects the rest for the build and the
     // recovery, which then run over an array rather than the map's nodes.
@@ -346,6 +382,8 @@ void KeynoteDatabase::removeEmptyEntries() {
             entry = getRecords().erase(entry);
         }
     }
+    if (!needsRepair(entries))
+        return;
     KeynoteTree tree;
     tree.build(entries);
     // The recovery moves the cycles' vertices in the tree as it moves their keynotes, which gives the

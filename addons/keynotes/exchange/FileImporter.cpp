@@ -105,7 +105,7 @@ void CSVImportContext::reset() {
     children_.clear();
     splitTexts_.clear();
     editTimes_.clear();
-    tree_.clear();
+    mergeOrder_.clear();
 }
 
 bool CSVImportContext::setColumns(const MappingList& mappings) {
@@ -138,11 +138,12 @@ bool CSVImportContext::importRows(const kestrova::GenericCSV& rows, const Mappin
     KeynoteDatabase::SourceNamesScope sourceNames(*rows_);
     for (std::size_t r = isHeader ? 1 : 0; r < rows.rows.size(); ++r) {
         const std::vector<String>& fields = rows.rows[r].fields;
-        const auto cell = [&](Column column) {
+        const auto cell = [&](Column column) -> const String& {
+            static const String none;
             const long at = columns_[column];
-            return at >= 0 && std::size_t(at) < fields.size() ? fields[std::size_t(at)] : String();
+            return at >= 0 && std::size_t(at) < fields.size() ? fields[std::size_t(at)] : none;
         };
-        const String keyText = cell(Name);
+        const String& keyText = cell(Name);
         if (keyText.isEmpty())
             continue;
         const String guidText = trimmed(cell(Guid));
@@ -253,18 +254,87 @@ void CSVImportContext::reparentChildren(const TaggedIndex& from, const TaggedInd
     kept.insert(kept.end(), moved.begin(), moved.end());
 }
 
+namespace {
+
+// The entries (in key order, each with a keynote) in pre-order of the tree their parent keys form, each
+// entry's children in key order, the entries whose parent is none of them at the top: the order of a
+// walk of the tree built from them. Shorter than the entries when parent keys form a cycle, whose
+// entries (and those below them) no walk from the top reaches.
+std::vector<const KeynoteEntry*> treeOrder(const std::vector<const KeynoteEntry*>& entries) {
+    const std::size_t n = entries.size();
+    // Each entry's parent (n for the top), then the children of each parent p as children[begin[p]] up
+    // to children[begin[p + 1]], in key order.
+    std::vector<std::size_t> parent(n), begin(n + 2, 0), children(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const TaggedIndex& key = entries[i]->second->getParent();
+        parent[i] = n;
+        if (key.isValid()) {
+            const auto at =
+                std::lower_bound(entries.begin(), entries.end(), key,
+                                 [](const KeynoteEntry* entry, const TaggedIndex& k) { return entry->first < k; });
+            if (at != entries.end() && (*at)->first == key)
+                parent[i] = std::size_t(at - entries.begin());
+        }
+        ++begin[parent[i] + 1];
+    }
+    for (std::size_t p = 1; p < n + 2; ++p)
+        begin[p] += begin[p - 1];
+    std::vector<std::size_t> next(begin.begin(), begin.end() - 1);
+    for (std::size_t i = 0; i < n; ++i)
+        children[next[parent[i]]++] = i;
+    std::vector<const KeynoteEntry*> order;
+    order.reserve(n);
+    std::vector<std::size_t> stack;
+    const auto pushChildren = [&](std::size_t p) {
+        for (std::size_t c = begin[p + 1]; c-- > begin[p];)
+            stack.push_back(children[c]);
+    };
+    pushChildren(n);
+    while (!stack.empty()) {
+        const std::size_t at = stack.back();
+        stack.pop_back();
+        order.push_back(entries[at]);
+        pushChildren(at);
+    }
+    return order;
+}
+
+} // namespace
+
 bool CSVImportContext::checkCycles() {
-    tree_.build(*rows_, DatabaseSource::defaultSource, false);
-    const std::vector<std::vector<long>> cycles = tree_.findCycles();
-    if (cycles.empty())
+    std::vector<const KeynoteEntry*> entries;
+    entries.reserve(rows_->size());
+    for (const auto& entry : rows_->getRecords())
+        if (entry.second && entry.first.isValid())
+            entries.push_back(&entry);
+    mergeOrder_ = treeOrder(entries);
+    if (mergeOrder_.size() == entries.size())
         return true;
+    // Some rows are out of reach from the top: the tree tells the cycle.
+    KeynoteTree tree;
+    tree.build(*rows_, DatabaseSource::defaultSource, false);
+    const std::vector<std::vector<long>> cycles = tree.findCycles();
+    // Without a cycle to tell, the rows merge in the order of the tree's own walk.
+    const auto takeTreeOrder = [&] {
+        std::vector<long> order;
+        tree.collectSubtree(tree.getRoot(), &order, nullptr);
+        mergeOrder_.clear();
+        for (const long v : order) {
+            const auto [key, row] = tree.getEntry(v);
+            if (const auto entry = rows_->getRecords().find(key); row && entry != rows_->getRecords().end())
+                mergeOrder_.push_back(&*entry);
+        }
+        return true;
+    };
+    if (cycles.empty())
+        return takeTreeOrder();
     // The cycle told starts at its keynote first in key order and follows the parent keys.
     std::vector<TaggedIndex> keys;
     for (const long vertex : cycles.front())
-        if (const auto entry = tree_.getEntry(vertex); entry.second)
+        if (const auto entry = tree.getEntry(vertex); entry.second)
             keys.push_back(entry.first);
     if (keys.empty())
-        return true;
+        return takeTreeOrder();
     const TaggedIndex first = *std::min_element(keys.begin(), keys.end(),
                                                 [](const auto& a, const auto& b) { return a.getGuid() < b.getGuid(); });
     String text = addonText(kAlerts, kCycles);
@@ -301,56 +371,48 @@ void CSVImportContext::mergeInto(int duplicateMode) {
                 reparentChildren(key, fresh);
                 target_.mergeRecord({fresh, record});
             }
-        } else if (tree_.getVertexCount() > 0) {
-            mergeVertex(tree_.getRoot());
+        } else {
+            // Parents before children; the merge changes the rows' keynotes, never the rows' entries.
+            for (const KeynoteEntry* entry : mergeOrder_)
+                mergeRow(entry->first, entry->second);
         }
     }
     target_.removeEmptyEntries();
 }
 
-void CSVImportContext::mergeVertex(long vertex) {
-    // Parents before children: the subtree in pre-order, children in the tree's order.
-    std::vector<long> order;
-    tree_.collectSubtree(vertex, &order, nullptr);
-    for (const long v : order) {
-        const auto [key, row] = tree_.getEntry(v);
-        if (!row || !key.isValid())
-            continue;
-        const auto category = categories_.find(key.getGuid());
-        const bool byName =
-            (category != categories_.end() && !category->second) || withoutGuid_.count(key.getGuid()) != 0;
-        if (byName) {
-            const TaggedIndex same = target_.findNameClash(row->getRecordName(), TaggedIndex());
-            if (const KeynotePtr held = target_.findRecord(same, false)) {
-                held->copyFrom(*row);
-                reparentChildren(key, same);
-                continue;
-            }
-        }
-        if (const KeynotePtr held = target_.findRecord(key, false)) {
-            if (held->isOlderThan(*row)) {
-                target_.renameKeynote(key, row->getRecordName());
-                held->copyFrom(*row);
-                renameOnClash(key, held);
-            }
-            continue;
-        }
-        if (!target_
-                 .findSourceNameClash(row->getSource(), row->getSpecificationId(), row->getRecordName(), TaggedIndex())
-                 .isValid()) {
-            // A free name: the row's keynote itself is stored (the rows database is dropped after the
-            // merge, and rows still to come change only their own keynotes).
-            target_.mergeRecord({key, row});
-            continue;
-        }
-        const TaggedIndex made = target_.insertRecord(TaggedIndex(), row->getRecordName(), key);
-        if (const KeynotePtr held = target_.findRecord(made, false)) {
-            // The insert may have numbered the name; the row's name comes back through the database.
-            target_.renameKeynote(made, row->getRecordName());
-            held->setParent(TaggedIndex());
+void CSVImportContext::mergeRow(const TaggedIndex& key, const KeynotePtr& row) {
+    const auto category = categories_.find(key.getGuid());
+    const bool byName = (category != categories_.end() && !category->second) || withoutGuid_.count(key.getGuid()) != 0;
+    if (byName) {
+        const TaggedIndex same = target_.findNameClash(row->getRecordName(), TaggedIndex());
+        if (const KeynotePtr held = target_.findRecord(same, false)) {
             held->copyFrom(*row);
-            renameOnClash(made, held);
+            reparentChildren(key, same);
+            return;
         }
+    }
+    if (const KeynotePtr held = target_.findRecord(key, false)) {
+        if (held->isOlderThan(*row)) {
+            target_.renameKeynote(key, row->getRecordName());
+            held->copyFrom(*row);
+            renameOnClash(key, held);
+        }
+        return;
+    }
+    if (!target_.findSourceNameClash(row->getSource(), row->getSpecificationId(), row->getRecordName(), TaggedIndex())
+             .isValid()) {
+        // A free name: the row's keynote itself is stored (the rows database is dropped after the
+        // merge, and rows still to come change only their own keynotes).
+        target_.mergeRecord({key, row});
+        return;
+    }
+    const TaggedIndex made = target_.insertRecord(TaggedIndex(), row->getRecordName(), key);
+    if (const KeynotePtr held = target_.findRecord(made, false)) {
+        // The insert may have numbered the name; the row's name comes back through the database.
+        target_.renameKeynote(made, row->getRecordName());
+        held->setParent(TaggedIndex());
+        held->copyFrom(*row);
+        renameOnClash(made, held);
     }
 }
 

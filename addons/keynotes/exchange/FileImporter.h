@@ -68,10 +68,12 @@ public:
     const std::optional<kestrova::DateTime>& editTime(const String& text);
     // The rows whose parent is from get to as their parent, keeping their edit times.
     void reparentChildren(const TaggedIndex& from, const TaggedIndex& to);
-    // False after an error alert naming the first cycle when the rows' parents form one.
+    // False after an error alert naming the first cycle when the rows' parents form one; otherwise the
+    // rows in merge order (mergeOrder_).
     bool checkCycles();
     void mergeInto(int duplicateMode);
-    void mergeVertex(long vertex);
+    // Merges one row (the rows' parents merge first).
+    void mergeRow(const TaggedIndex& key, const KeynotePtr& row);
 
 private:
     // A keynote of the target that took a row's values is renamed when another keynote has its name.
@@ -94,7 +96,9 @@ private:
     // Each edit time text of this import read once (a file repeats them, and reading one without a zone
     // asks the host for its local offset); a text that does not read maps to no time.
     std::unordered_map<std::string, std::optional<kestrova::DateTime>> editTimes_;
-    KeynoteTree tree_;
+    // The rows, parents before children: the rows' tree in pre-order, each row's children in key order,
+    // the rows without a parent among the rows at the top.
+    std::vector<const KeynoteEntry*> mergeOrder_;
 };
 
 class FileImporter {

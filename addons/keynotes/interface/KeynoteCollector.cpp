@@ -1,6 +1,8 @@
 #include "interface/KeynoteCollector.h"
 
+#include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "data/KeynoteDatabase.h"
 #include "data/KeynoteList.h"
@@ -36,6 +38,21 @@ using kestrova::Guid;
 using kestrova::LayerMap;
 
 constexpr double kTolerance = 1e-5;
+
+// Whether a label's box overlaps the boundary, as the box's polygon's overlaps answers, with the
+// boundary's bounds found once per view: a box beside those bounds is out, a box with a corner inside the
+// boundary is in, and any other box takes the whole test.
+bool overlapsBoundary(const kestrova::Cube& box, const CadPolygon& boundary, const kestrova::Cube* bounds) {
+    if (!bounds || !box.overlaps2D(*bounds))
+        return false;
+    const double x0 = std::min(box.min.getX(), box.max.getX()), x1 = std::max(box.min.getX(), box.max.getX());
+    const double y0 = std::min(box.min.getY(), box.max.getY()), y1 = std::max(box.min.getY(), box.max.getY());
+    const double z = std::min(box.min.getZ(), box.max.getZ());
+    for (const auto& [x, y] : {std::pair{x0, y0}, std::pair{x1, y0}, std::pair{x1, y1}, std::pair{x0, y1}})
+        if (boundary.classifyPoint(kestrova::CadPoint(x, y, z), kTolerance) == kestrova::position::Inside)
+            return true;
+    return CadPolygon(box, 0.0).overlaps(boundary, kTolerance);
+}
 constexpr int kStrings = 32521;
 constexpr std::int32_t kProjectMap = 1, kViewMap = 2, kLayoutBook = 4;
 constexpr int kWithinMap = 4; // the navigator walk that stays in the map it starts in
@@ -197,6 +214,7 @@ void KeynoteCollector::collectView(const DrawingLink& view, const LayerMap* laye
             return;
         filter.filterBits |= hostapi::filterbits::CurrentStorey;
     }
+    const std::unique_ptr<kestrova::Cube> boundaryBounds(boundary ? boundary->getBounds() : nullptr);
     for (auto it = drawing->makeIterator(filter, false); Element* element = it.get(); it.advance(true)) {
         auto* label = dynamic_cast<KeynotesLabel*>(element);
         if (!label || (visibleOnly && layers && !isShownInLayers(*drawing, *layers, *label)))
@@ -204,7 +222,7 @@ void KeynoteCollector::collectView(const DrawingLink& view, const LayerMap* laye
         if (boundary) {
             const std::unique_ptr<kestrova::Cube> box(label->getBounds(true));
             if (!box || (box->min.x == box->max.x && box->min.y == box->max.y) ||
-                !CadPolygon(*box, 0.0).overlaps(*boundary, kTolerance))
+                !overlapsBoundary(*box, *boundary, boundaryBounds.get()))
                 continue;
         }
         addLabel(*label);

@@ -260,6 +260,25 @@ TEST_F(FileImporterTest, NamesTheMergeGivesAreSeenByLaterRows) {
     EXPECT_EQ(str(merged->findRecord(key(4), false)->getRecordName()), "9");
 }
 
+// A category text names a keynote the project holds, and its row updates a keynote the project holds
+// under a key before the category's: the category merges first, so the row follows it to the project's
+// keynote of that name.
+TEST_F(FileImporterTest, ACategoryMergesBeforeTheRowsUnderIt) {
+    for (const auto& [n, name] : {std::pair{9, "C"}, std::pair{1, "C.1"}}) {
+        auto held = std::make_shared<Keynote>();
+        held->setName(String(name));
+        held->setEditTime(DateTime());
+        db()->getRecords().put(key(n), held);
+    }
+    auto merged = import("Unique ID,Key,Title,Description,Reference,Last Edit Time,Category\n" + keyText(1) +
+                         ",C.1,Leaf,,,2024-03-05T10:20:30,C. Cat\n");
+    ASSERT_NE(merged, nullptr) << lastAlert();
+    EXPECT_EQ(str(merged->findRecord(key(1), false)->getTitle()), "Leaf");
+    EXPECT_EQ(merged->findRecord(key(1), false)->getParent(), key(9));
+    EXPECT_EQ(str(merged->findRecord(key(9), false)->getTitle()), "Cat");
+    EXPECT_EQ(merged->size(), 2u);
+}
+
 TEST_F(FileImporterTest, ADatabaseFileOfOtherSourcesKeysIsRefused) {
     const auto spec = add("M1", "Spec", nullptr, DatabaseSource::masterspec);
     const std::string file =

@@ -258,3 +258,33 @@ TEST_F(KeynotesTest, ImportsReadIntoACopyAndRepairIt) {
     std::unique_ptr<DeletedDatabase> filtered(deletedKeynotes.copyFiltered(nullptr));
     EXPECT_NE(dynamic_cast<DeletedKeynotesDatabase*>(filtered.get()), nullptr);
 }
+
+TEST_F(KeynotesTest, RingsAreRecoveredWithNothingCut) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, int>> keynotes; // key number, parent number (0 for none)
+    };
+    const std::vector<Case> cases = {
+        {"its own parent", {{1, 1}, {2, 0}}},
+        {"a chain that runs into a ring after it in key order", {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 3}}},
+        {"a ring reached from a keynote walked before", {{1, 0}, {2, 1}, {3, 4}, {4, 3}, {5, 3}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KeynoteDatabase database;
+        for (const auto& [n, parent] : c.keynotes)
+            put(database, key(n), ("k" + std::to_string(n)).c_str(), parent ? key(parent) : TaggedIndex());
+        database.removeEmptyEntries();
+        EXPECT_FALSE(hasParentCycle(database));
+        EXPECT_TRUE(keyOf(database, "Recovered Notes").isValid());
+    }
+    // A hierarchy without a ring or a cut keynote is left as it is, a parent that is missing included.
+    KeynoteDatabase database;
+    for (const auto& [n, parent] : std::vector<std::pair<int, int>>{{1, 0}, {2, 1}, {3, 2}, {4, 9}, {5, 3}})
+        put(database, key(n), ("k" + std::to_string(n)).c_str(), parent ? key(parent) : TaggedIndex());
+    database.removeEmptyEntries();
+    EXPECT_EQ(database.size(), std::size_t(5));
+    EXPECT_EQ(database.findRecord(key(4), false)->getParent(), key(9));
+    EXPECT_EQ(database.findRecord(key(5), false)->getParent(), key(3));
+    EXPECT_FALSE(keyOf(database, "Recovered Notes").isValid());
+}
