@@ -451,4 +451,21 @@ TEST_F(UpdateScheduleTest, TheScheduleFilterTakesKindPhaseStoreyLayerAndID) {
     }
 }
 
+TEST_F(UpdateScheduleTest, RedimensionFromTheMenuRemakesTheWorksheetsDimensionsInItsOwnStep) {
+    host_->queueAlertAnswer(1);
+    update();
+    Worksheet* sheet = worksheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(count(hostapi::elemtype::Dimension), 9u);
+
+    // On the plan the command tells why and changes nothing.
+    host_->chooseMenuItem("Redimension Schedule Item");
+    EXPECT_EQ(undoNames(), (std::vector<std::string>{"Update Schedule"}));
+
+    ASSERT_TRUE(Host::instance().getProject()->activateDatabase(sheet));
+    host_->chooseMenuItem("Redimension Schedule Item");
+    EXPECT_EQ(undoNames(), (std::vector<std::string>{"Update Schedule", "Redimension Item"}));
+    EXPECT_EQ(count(hostapi::elemtype::Dimension), 9u);
+}
+
 } // namespace joinerytest

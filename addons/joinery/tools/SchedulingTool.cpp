@@ -1,6 +1,7 @@
 #include "tools/SchedulingTool.h"
 
 #include "data/JoineryPrefs.h"
+#include "data/ScheduleDimensions.h"
 
 #include "Src/Environment/Addon.h"
 #include "Src/Environment/Host.h"
@@ -40,8 +41,13 @@ bool SchedulingTool::handleEvent(Event& event) {
             return true;
         publishCommand(kind::ExtractNotes);
     }
-    if (event.getType().kind == kind::UpdateSchedules)
+    if (event.getType().kind == kind::UpdateSchedules) {
         updateSchedules(event);
+    } else if (event.getType().kind == kind::Redimension) {
+        RedimensionScheduleTransaction redimension;
+        if (redimension.prepare())
+            Host::instance().runTransaction(redimension);
+    }
     return true;
 }
 
