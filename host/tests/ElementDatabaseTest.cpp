@@ -577,6 +577,7 @@ TEST_F(ElementDatabaseTest, DimensionPointsFollowTheElementsTheyAreTiedTo) {
     EXPECT_EQ(half[0].projection, (hostapi::Coord{1, -1}));
     EXPECT_EQ(half[1].position, (hostapi::Coord{2, 0}));
     EXPECT_EQ(db.stored(one)->dimension.linear.referencePoint, (hostapi::Coord{0, -1}));
+}
 
 TEST_F(ElementDatabaseTest, ALabelsReadGivesItsOwnPartAndLeavesTheOthers) {
     hostapi::ElementRecord label;
