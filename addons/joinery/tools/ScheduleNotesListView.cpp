@@ -198,4 +198,35 @@ bool CollapsedCategoryFilter::accept(const Pair& candidate, const Pair&) const {
     return !category || category->isMarked();
 }
 
+void SetNotesFilter::setSelection(const ScheduleNoteList& selection) {
+    selected_.clear();
+    categories_.clear();
+    PresetDatabase* database = findPresetDatabase(nullptr);
+    if (!database)
+        return;
+    for (const Guid& key : selection) {
+        const auto* set = dynamic_cast<const ScheduleNoteSet*>(database->findRecord(key, false).get());
+        if (!set)
+            continue;
+        selected_.push_back(key);
+        if (const auto notes = set->getNotes(nullptr))
+            for (const Guid& note : *notes)
+                if (!selected_.contains(note))
+                    selected_.push_back(note);
+    }
+    for (const Guid& key : selected_) {
+        const auto* note = dynamic_cast<const ScheduleNote*>(database->findRecord(key, false).get());
+        if (note && !note->getCategory().isNull() && !categories_.contains(note->getCategory()))
+            categories_.push_back(note->getCategory());
+    }
+}
+
+bool SetNotesFilter::accept(const PresetDatabase::Pair& candidate, const PresetDatabase::Pair&) const {
+    if (selected_.empty() || selected_.contains(candidate.first))
+        return true;
+    PresetDatabase* database = findPresetDatabase(nullptr);
+    return database && dynamic_cast<const ScheduleNoteCategory*>(database->findRecord(candidate.first, false).get()) &&
+           categories_.contains(candidate.first);
+}
+
 } // namespace joinery

@@ -82,4 +82,20 @@ private:
     const ScheduleNoteList* shown_;
 };
 
+// Narrows a notes list to the selected sets, their live notes and the categories of those notes; with no
+// set selected it keeps everything. The records are those of the project's preset database.
+class SetNotesFilter : public PresetDatabase::Filter {
+public:
+    // The sets of the list, each followed by its notes not taken yet, and those notes' categories.
+    // Empty without a project database.
+    void setSelection(const ScheduleNoteList& selection);
+    bool accept(const PresetDatabase::Pair& candidate, const PresetDatabase::Pair& other) const override;
+
+    const ScheduleNoteList& getSelected() const { return selected_; }
+    const ScheduleNoteList& getCategories() const { return categories_; }
+
+private:
+    ScheduleNoteList selected_, categories_;
+};
+
 } // namespace joinery
