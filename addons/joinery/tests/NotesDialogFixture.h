@@ -7,6 +7,7 @@
 #include "standin/DialogManager.h"
 #include "standin/ElementDatabaseAreas.h"
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -41,6 +42,12 @@ struct ShownRow {
 class NotesDialogTest : public NotesTest {
 protected:
     static standin::DialogManager& dialogs() { return standin::elementAreas().dialogs; }
+    // A dialog snapshot's file, kept in snapshots/ beside the test program (the build tree) to be looked at.
+    static std::string snapshotFile(const std::string& name) {
+        const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "snapshots";
+        std::filesystem::create_directories(folder);
+        return (folder / name).string();
+    }
 
     // The rows of the list item, text from textColumn and icon from iconColumn.
     static std::vector<ShownRow> rows(std::int16_t panel, std::int16_t item, std::size_t textColumn = 1,
