@@ -42,7 +42,14 @@ struct Host::SettingsDialog : hostapi::PanelObserver {
             const Result r = ElementRoles::getDefaultUserData(dialog.working, header(), data);
             return called("getUserData", r == err::NoData ? err::NoError : r);
         }
+        // A failure a test injects for the call (area "settings"); 0 when none.
+        Result injected(const char* call) {
+            const auto rule = dialog.host.injector_.check("settings", call, addon ? addon->name() : std::string());
+            return rule ? (rule->answer != 0 ? rule->answer : err::General) : 0;
+        }
         Result setUserData(const hostapi::UserData& data) override {
+            if (const Result failed = injected("setUserData"))
+                return called("setUserData", failed);
             const Result r = ElementRoles::setDefaultUserData(dialog.working, header(), data);
             dialog.changed = dialog.changed || r == err::NoError;
             return called("setUserData", r);
@@ -54,6 +61,8 @@ struct Host::SettingsDialog : hostapi::PanelObserver {
                           ElementRoles::getDefaults(dialog.working, record, memo, &dialog.host.memory()));
         }
         Result setDefaultElement(const hostapi::ElementRecord& record, const hostapi::ElementMemo* memo) override {
+            if (const Result failed = injected("setDefaultElement"))
+                return called("setDefaultElement", failed);
             hostapi::ElementRecord own = record;
             own.header.typeID = dialog.type;
             own.header.variationID = dialog.variation;

@@ -224,5 +224,22 @@ TEST_F(JoineryNotesPanelTest, PickReorderAndTypeThenAccept) {
     EXPECT_EQ(doorBlock(), xml);
 }
 
+TEST_F(JoineryNotesPanelTest, ADropRightBeforeOkIsKept) {
+    // "Paint" dragged before "Seal", then OK at once.
+    standin::DialogAction drag{Kind::DragRows, kList};
+    drag.rows = {6};
+    drag.number = 2;
+    EXPECT_TRUE(openDoorSettings({drag, {Kind::Ok}}));
+    EXPECT_EQ(texts(closedRows),
+              (std::vector<std::string>{"Door notes", "Seal", "Finish", "Paint", "Hardware", "Lever set"}));
+    EXPECT_EQ(listed(doorBlock(), "sortedNotes"), (std::vector<Guid>{paint, seal, lever}));
+    // A drop outside the rows changes nothing.
+    standin::DialogAction away{Kind::DragRows, kList};
+    away.rows = {2};
+    away.number = 0xFFFF;
+    EXPECT_TRUE(openDoorSettings({away, {Kind::Ok}}));
+    EXPECT_EQ(listed(doorBlock(), "sortedNotes"), (std::vector<Guid>{paint, seal, lever}));
+}
+
 } // namespace
 } // namespace joinerytest

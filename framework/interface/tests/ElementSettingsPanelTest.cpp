@@ -103,7 +103,10 @@ TEST_F(ElementSettingsPanelTest, RegistersThePageAndInstallsItsHandler) {
 
 TEST_F(ElementSettingsPanelTest, EachOpeningMakesAFreshPageOverAWorkingCopy) {
     auto page = startPage();
-    page->whileOpen = [](TestPage& p) {
+    page->whileOpen = [this](TestPage& p) {
+        // The host's refusal is the answer.
+        host.injector().failOnce("settings", "setUserData");
+        EXPECT_FALSE(p.setUserData(MemoryBlock("lost", 4)));
         EXPECT_TRUE(p.hasOpenPage());
         EXPECT_NE(p.getPanelId(), 0);
         EXPECT_EQ(p.getSize(0).x, 300);
