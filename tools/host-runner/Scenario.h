@@ -33,7 +33,8 @@ struct Action {
         Drag,
         Rotate,
         Delete,
-        FileDialog
+        FileDialog,
+        ToolSettings
     } kind;
     std::string path; // its place in the file: "actions[2]"
     std::int16_t menuId = 0;
@@ -52,6 +53,9 @@ struct Action {
     // "fileDialog": the chosen file as written in `text` and resolved against the scenario's folder, and
     // the filter (from 1); cancelled when `file` is empty.
     std::string file;
+    // "toolSettings": the tool's element type and variation.
+    std::int16_t toolType = 0;
+    std::uint32_t toolVariation = 0;
     std::string describe() const;
 };
 
