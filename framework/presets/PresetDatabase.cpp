@@ -204,6 +204,15 @@ void PresetDatabase::makeNameUnique(const RecordPtr& record) {
     }
 }
 
+Guid PresetDatabase::importRecords(const Guid& key, const RecordPtr& record) {
+    if (!record)
+        return Guid();
+    const Guid stored = key.isNull() ? Guid::generate() : key;
+    makeNameUnique(record);
+    storeRecord(stored, record);
+    return stored;
+}
+
 PresetDatabase::RecordPtr PresetDatabase::makeLegacyRecord(const String& legacyType, const String& name) {
     const String typeName = getLegacyType(legacyType);
     if (typeName.isEmpty() || !selectType(typeName, true))

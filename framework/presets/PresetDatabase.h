@@ -65,6 +65,10 @@ public:
     // Names the collection's root "kestrovaPresets" (the styles file) and attaches a view of the database.
     void exportRecords(UserDatabaseCollection& collection, bool copyFirst, const FilterList& filters) override;
     void makeNameUnique(const RecordPtr& record) override;
+    // Stores the record under the key (a new one for a null key), first renamed by its type's import
+    // mode so that no other record of its type keeps the same name (a cut record of that name gives way);
+    // the key, null for no record.
+    Guid importRecords(const Guid& key, const RecordPtr& record);
     // A cleared record of the type registered under the legacy name, named name; empty when there is
     // none. The type becomes current.
     virtual RecordPtr makeLegacyRecord(const String& legacyType, const String& name);

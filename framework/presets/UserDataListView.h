@@ -433,9 +433,36 @@ public:
         enableDraw(true);
         return count;
     }
+    // A key list refilled with drawing off from the records the database holds, of any class: a row per
+    // key whose record exists and that every filter accepts (with keep-requested, the key at selected
+    // always), in the list's order. A key without a record gets no row and adds nothing to the database.
+    // The row of the selected position is selected; the selected row, -1 when none.
+    std::int16_t fillKeys(const Source& list, const Database& database, long selected) requires IsKeyList {
+        enableDraw(false);
+        resize(0, columns);
+        this->clearRowMap();
+        this->passFilters(true);
+        std::int16_t selectedRow = -1;
+        for (std::size_t position = 0; position < list.size(); ++position) {
+            const Pair pair(list[position], database.findRecord(list[position], false));
+            if (!pair.second)
+                continue;
+            const bool isSelected = selected >= 0 && position == std::size_t(selected);
+            if (!(this->keepRequested && isSelected) && !this->accept(pair))
+                continue;
+            const std::int16_t row = insertRow(pair, position);
+            if (row >= 0 && isSelected)
+                selectedRow = row;
+        }
+        this->passFilters(false);
+        if (selectedRow >= 0)
+            select(true, selectedRow);
+        enableDraw(true);
+        return selectedRow;
+    }
     // Appends the row of a key list's key at its list position: the record's display text in the name
-    // column, the position plus 1 as user data. The new row; -1 when the key has no record or no row
-    // could be added.
+    // column, a cut record's style, the position plus 1 as user data. The new row; -1 when the key has no
+    // record or no row could be added.
     virtual std::int16_t insertRow(const Pair& pair, std::size_t position) {
         if (!pair.second || !appendRows(1))
             return -1;
@@ -445,6 +472,10 @@ public:
         setCellText(text, row, nameColumn);
         setUserData(std::uint64_t(position) + 1, row);
         this->setRowGuid(pair.first, std::uint64_t(position) + 1);
+        if (this->styleRow(pair, rowStyle)) {
+            setTextStyle(rowStyle, row, nameColumn);
+            rowStyle = TextStyle(0, RowTextSize);
+        }
         return row;
     }
     // Selects the row of the key list position; -1 when no row shows it.

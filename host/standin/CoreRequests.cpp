@@ -83,6 +83,9 @@ void Host::installCoreRequests() {
             return err::Cancelled;
         if (m.toolSettingsScript) // the script's settings are the new defaults
             toolDefaultsChanged(r.caller, item->typeId, item->variation);
+        // The add-ons' pages of the tool: the settings dialog with them.
+        if (const std::optional<bool> accepted = openToolSettingsDialog(item->typeId, item->variation))
+            return *accepted ? err::NoError : err::Cancelled;
         return err::NoError;
     });
 

@@ -98,6 +98,21 @@ void DialogManager::defineDialog(std::int16_t resourceId, std::vector<hostapi::D
     templates_[resourceId] = std::move(t);
 }
 
+std::int16_t DialogManager::createHostDialog(std::int16_t scriptResourceId, std::string title, std::int32_t width,
+                                             std::int32_t height, std::vector<hostapi::DialogItem> items) {
+    auto panel = std::make_unique<Panel>();
+    panel->kind = dgpanel::Modal;
+    panel->resourceId = scriptResourceId;
+    panel->title = std::move(title);
+    panel->width = width;
+    panel->height = height;
+    panel->items = std::move(items);
+    const std::int16_t id = panel->id = newId();
+    panels_[id] = std::move(panel);
+    log(nullptr, "createDialog", "host " + std::to_string(scriptResourceId) + " -> " + std::to_string(id), 0);
+    return id;
+}
+
 bool DialogManager::loadTemplate(const hostapi::ResourceModule* module, std::int16_t resourceId, Panel& panel) {
     const hostapi::DialogTemplate* found = nullptr;
     std::optional<hostapi::DialogTemplate> decoded;
@@ -993,7 +1008,7 @@ Result DialogManager::deleteTabItem(std::int16_t panelId, std::int16_t itemId, s
 // ---- scripted user actions
 
 void DialogManager::typeText(std::int16_t dialogId, const DialogAction& action) {
-    Panel* target = panelOfItem(dialogId, action.item);
+    Panel* target = panelOfItem(dialogId, action.item, action.kind);
     if (!target)
         return;
     const std::int16_t panelId = target->id;

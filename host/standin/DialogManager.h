@@ -333,6 +333,12 @@ public:
     const std::vector<DragAnswer>& dragAnswers() const { return dragAnswers_; }
     void pickPopUp(std::int16_t panelId, std::int16_t itemId, std::uint16_t position);
 
+    // ---- The host's own dialogs ----
+    // A closed modal dialog of the host (no add-on owns it) with the title, size and items; scripts
+    // match it by scriptResourceId. Its id.
+    std::int16_t createHostDialog(std::int16_t scriptResourceId, std::string title, std::int32_t width,
+                                  std::int32_t height, std::vector<hostapi::DialogItem> items);
+
     // ---- Test control ----
     // The items of a dialog resource; such a template wins over the add-on's resource.
     void defineDialog(std::int16_t resourceId, std::vector<hostapi::DialogItem> items, std::string title = {});

@@ -128,6 +128,7 @@ Host::Host(Options options)
     : options_(options), guids_(options.guidSeed), memory_(std::make_unique<Memory>()),
       unicode_(std::make_unique<Unicode>()) {
     installCoreRequests();
+    installSettingsPages();
     model_.project.renovationFilter = guids_.next();
     const auto app = std::filesystem::temp_directory_path() / "kestrova-standin" / "Application";
     model_.specialFolders[6] = (std::filesystem::temp_directory_path() / "kestrova-standin" / "Data").string() + "/";
@@ -423,6 +424,8 @@ void Host::unload(LoadedAddon& addon) {
     cancelTasksOf(addon);
     void* lib = addon.library_;
     forgetElementHandlers(&addon);
+    std::erase_if(settingsPages_, [&](const SettingsPage& page) { return page.addon == &addon; });
+    std::erase_if(settingsHandlers_, [&](const SettingsHandler& handler) { return handler.addon == &addon; });
     elementAreas().ports.erase(&addon);
     elementAreas().areaPorts.erase(&addon);
     logEntry("entry", "unload", &addon, addon.path_, 0);
@@ -464,6 +467,9 @@ void Host::reset() {
     deliveries_.clear();
     undoDepth_ = 0;
     undoName_.clear();
+    settingsPages_.clear();
+    settingsHandlers_.clear();
+    settingsCalls_.clear();
 }
 
 void Host::cancelTasksOf(LoadedAddon& addon) {

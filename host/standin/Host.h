@@ -24,6 +24,7 @@
 #include "hostapi/Notifications.h"
 #include "hostapi/Resources.h"
 #include "hostapi/ServiceTable.h"
+#include "hostapi/ToolSettings.h"
 #include "hostapi/Undo.h"
 #include "standin/CallLog.h"
 #include "standin/Clock.h"
@@ -208,6 +209,26 @@ public:
     // follow-ups stop after 64 rounds and set the overflow flag.
     void toolDefaultsChanged(LoadedAddon* writer, std::int16_t type, std::uint32_t variation);
     bool toolDefaultsOverflowed() const { return toolDefaultsOverflow_; }
+    // ---- Pages of the element tool settings dialogs (SettingsPages.cpp) ----
+    struct SettingsPage {
+        LoadedAddon* addon = nullptr;
+        hostapi::SettingsPanelRecord record;
+    };
+    struct SettingsHandler {
+        LoadedAddon* addon = nullptr;
+        hostapi::PanelHandlerRecord record;
+    };
+    const std::vector<SettingsPage>& settingsPages() const { return settingsPages_; }
+    const std::vector<SettingsHandler>& settingsHandlers() const { return settingsHandlers_; }
+    // Every call of the pages' tool-settings data, in order ("getUserData 5/0", "setDefaultElement 5/0", ...).
+    const std::vector<std::string>& settingsCalls() const { return settingsCalls_; }
+    // The tool's settings dialog with every page registered for it (a page of variation 0 serves every
+    // variation) whose add-on installed its handler: the working copy of the tool's default, the pages
+    // made, opened and played, and on OK the copy made the default. Nothing (no dialog) without a page;
+    // else whether the dialog was accepted.
+    std::optional<bool> openToolSettingsDialog(std::int16_t type, std::uint32_t variation);
+    // The dialog open now sends its pages the idle notice; false when none is open.
+    bool sendSettingsIdle();
     // The host calling an add-on's command directly (as another add-on would).
     hostapi::Result callCommand(hostapi::ModuleId target, std::uint32_t code, std::int32_t version,
                                 hostapi::ParamList* params, void* resultData, bool silent = true,
@@ -318,6 +339,12 @@ private:
     std::vector<std::tuple<LoadedAddon*, std::int16_t, std::uint32_t>> defaultsWrites_;
     bool toolDefaultsOverflow_ = false;
     void deliverToolDefaults(LoadedAddon* except, std::int16_t type, std::uint32_t variation);
+    void installSettingsPages();
+    std::vector<SettingsPage> settingsPages_;
+    std::vector<SettingsHandler> settingsHandlers_;
+    std::vector<std::string> settingsCalls_;
+    struct SettingsDialog;
+    SettingsDialog* settingsDialog_ = nullptr; // the one open now
 };
 
 // A host service call as the ports make it: checks the injector (a Throw rule throws InjectedFailure

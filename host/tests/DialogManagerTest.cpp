@@ -254,9 +254,11 @@ TEST(DialogManager, AnActionReachesTheShownItemOfThePageThatCanTakeIt) {
         i.kind = kind;
         return i;
     };
-    dialogs.defineDialog(100, {item(1, hostapi::dgitem::TabControl), item(5, hostapi::dgitem::Icon)});
+    // Item 6 is the dialog's button and the second page's text field.
+    dialogs.defineDialog(
+        100, {item(1, hostapi::dgitem::TabControl), item(5, hostapi::dgitem::Icon), item(6, hostapi::dgitem::Button)});
     dialogs.defineDialog(101, {item(5, hostapi::dgitem::RadioButton)});
-    dialogs.defineDialog(102, {item(5, hostapi::dgitem::RadioButton)});
+    dialogs.defineDialog(102, {item(5, hostapi::dgitem::RadioButton), item(6, hostapi::dgitem::EditText)});
     std::int16_t dialog = 0, first = 0, second = 0;
     ASSERT_EQ(dialogs.openPanel(100, nullptr, dialog), 0);
     ASSERT_EQ(dialogs.createTabPage(nullptr, dialog, 1, 1, 101, first), 0);
@@ -272,6 +274,11 @@ TEST(DialogManager, AnActionReachesTheShownItemOfThePageThatCanTakeIt) {
     using Kind = standin::DialogAction::Kind;
     EXPECT_EQ(reached({Kind::ChooseRadio, 5}), second);
     EXPECT_EQ(reached({Kind::Click, 5}), dialog);
+    standin::DialogAction type{Kind::Type, 6};
+    type.text = "typed";
+    EXPECT_EQ(reached(type), second);
+    EXPECT_EQ(dialogs.item(second, 6)->text, "typed");
+    EXPECT_EQ(dialogs.item(dialog, 6)->text, "");
     ASSERT_EQ(dialogs.showItem(second, 5, false), 0);
     EXPECT_EQ(reached({Kind::ChooseRadio, 5}), first); // none shown: the first that can take it
 }

@@ -108,6 +108,10 @@ Actions:
                                              data block when it is text beginning with "<"
   "save"                                     the user saves (needs --save)
   "quit"                                     the user quits the host (the last action)
+  {"toolSettings": {"type": 5, "variation": 0}}
+                                             the user opens that tool's settings dialog with the
+                                             add-ons' pages; each page plays the "dialog" script queued
+                                             for its resource (no page: the action fails)
   {"dialog": {"resource": 32600, "actions": ["ok"]}}
                                              the user's actions in the next dialog of that resource
                                              (or "title"); see the README for the dialog actions

@@ -270,6 +270,14 @@ Action parseAction(const Json& item, const std::string& origin, const std::strin
             snapshot.refuse("file", "a file name in the snapshot folder, without \"/\"");
         if (a.code < 16 || a.code > 8000)
             snapshot.refuse("width", "an image is 16 to 8000 pixels wide, not " + std::to_string(a.code));
+    } else if (key == "toolSettings") {
+        a.kind = Action::Kind::ToolSettings;
+        const Fields tool(value, origin, at);
+        tool.allow({"type", "variation"});
+        a.toolType = tool.number<std::int16_t>("type");
+        a.toolVariation = tool.number<std::uint32_t>("variation", 0);
+        if (a.toolType < 1)
+            tool.refuse("type", "an element type is 1 or more, not " + std::to_string(a.toolType));
     } else if (key == "current") {
         a.kind = Action::Kind::Current;
         const Fields database(value, origin, at);
@@ -436,6 +444,8 @@ std::string Action::describe() const {
             listed += (listed.empty() ? " " : ", ") + quoted(name);
         return names.empty() ? "select nothing" : "select" + listed;
     }
+    case Kind::ToolSettings:
+        return "open the settings dialog of tool " + std::to_string(toolType) + "/" + std::to_string(toolVariation);
     case Kind::Current:
         return std::string("make ") + databaseKindName(databaseKind) + (text.empty() ? "" : " " + quoted(text)) +
                " current";
@@ -989,6 +999,12 @@ bool ScenarioPlayer::play(const Scenario& scenario, SaveFunction save, void* con
         case Action::Kind::Rotate:
         case Action::Kind::Delete:
             failure = editElements(a);
+            break;
+        case Action::Kind::ToolSettings:
+            if (const std::optional<bool> accepted = host_.openToolSettingsDialog(a.toolType, a.toolVariation))
+                out_ << "  " << (*accepted ? "accepted" : "cancelled") << "\n";
+            else
+                failure = "no add-on has a settings page for tool " + std::to_string(a.toolType);
             break;
         case Action::Kind::FileDialog:
             if (a.file.empty())

@@ -35,7 +35,8 @@ struct Action {
         Delete,
         FileDialog,
         Input,
-        SnapshotView
+        SnapshotView,
+        ToolSettings
     } kind;
     std::string path; // its place in the file: "actions[2]"
     std::int16_t menuId = 0;
@@ -61,6 +62,9 @@ struct Action {
     // is on ("" none), resolved when the action plays.
     std::vector<standin::InputStep> inputSteps;
     std::vector<std::string> inputOn;
+    // "toolSettings": the tool's element type and variation.
+    std::int16_t toolType = 0;
+    std::uint32_t toolVariation = 0;
     std::string describe() const;
 };
 

@@ -127,8 +127,8 @@ TEST_F(RuzevuvTest, StartsWithItsToolsPackagesAndNoteTypes) {
         EXPECT_EQ(pairs, row.pairs) << row.name;
         EXPECT_EQ(registrationsOf(*joineryAddon(), tool), std::max<std::size_t>(pairs.size(), 1)) << row.name;
     }
-    EXPECT_EQ(dynamic_cast<JoineryNotesPanel*>(*std::next(tools.begin()))->elementType, 4);
-    EXPECT_EQ(dynamic_cast<JoineryNotesPanel*>(*std::next(tools.begin()))->pageImage, 32658);
+    EXPECT_EQ(dynamic_cast<JoineryNotesPanel*>(*std::next(tools.begin()))->getElementType(), 4);
+    EXPECT_EQ(dynamic_cast<JoineryNotesPanel*>(*std::next(tools.begin()))->getIconId(), 32658);
 
     const std::vector<std::uint32_t> projectCodes(joineryAddon()->types->begin(), joineryAddon()->types->end());
     const std::vector<std::uint32_t> context0 = {fourCC("JYDP"), fourCC("SNTP"), fourCC("TBSD"), fourCC("DLDB"),

@@ -99,6 +99,41 @@ TEST_F(PresetTest, InsertedNamesAreMadeUniqueByTheTypesImportMode) {
     }
 }
 
+// An imported record is renamed by its type's mode and stored; a cut record of its name gives way.
+TEST_F(PresetTest, ImportedRecordsAreRenamedThenStored) {
+    const struct {
+        const char* imported;
+        bool besideCut;
+        const char* newName;
+        const char* besideName;
+    } cases[] = {
+        {"testWall", false, "Oak1", "Oak"}, // mode 1: within the type
+        {"testWall", true, "Oak", "Oak1"},
+        {"testTrim", false, "Oak", "Oak"}, // mode 0: as it is
+    };
+    for (const auto& c : cases) {
+        db()->reset();
+        auto beside = std::shared_ptr<PresetRecord>(PresetDatabase::makeRecord(String(c.imported)));
+        beside->setName(String("Oak"));
+        beside->setCut(c.besideCut);
+        db()->getRecords().put(keyOf('1'), beside);
+        auto imported = std::shared_ptr<PresetRecord>(PresetDatabase::makeRecord(String(c.imported)));
+        imported->setName(String("Oak"));
+        EXPECT_EQ(db()->importRecords(keyOf('2'), imported), keyOf('2'));
+        EXPECT_EQ(db()->findRecord(keyOf('2'), false), imported);
+        EXPECT_EQ(nameAt(keyOf('2')), c.newName) << c.imported;
+        EXPECT_EQ(nameAt(keyOf('1')), c.besideName) << c.imported;
+    }
+    // A null key gets a new one; no record stores nothing.
+    auto other = std::shared_ptr<PresetRecord>(PresetDatabase::makeRecord(String("testWall")));
+    other->setName(String("Elm"));
+    const Guid made = db()->importRecords(Guid(), other);
+    EXPECT_FALSE(made.isNull());
+    EXPECT_EQ(nameAt(made), "Elm");
+    EXPECT_TRUE(db()->importRecords(keyOf('3'), nullptr).isNull());
+    EXPECT_FALSE(db()->findRecord(keyOf('3'), false));
+}
+
 // A merged preset's name is made unique by its own type's import mode, the same whichever type is current.
 TEST_F(PresetTest, MergedNamesAreMadeUniqueByTheirOwnTypeWhicheverTypeIsCurrent) {
     const struct {

@@ -350,6 +350,8 @@ TEST(Scenario, BadActionsNameTheirPlace) {
         {R"({"actions":[{"fileDialog":{"path":"a","filter":0}}]})",
          "s.json: actions[0].fileDialog.filter: filters are counted from 1"},
         {R"({"actions":[{"fileDialog":{"path":"a","type":1}}]})", "s.json: actions[0].fileDialog.type: unknown key"},
+        {R"({"actions":[{"toolSettings":{"type":0}}]})", "s.json: actions[0].toolSettings.type: an element type is 1"},
+        {R"({"actions":[{"toolSettings":{"type":5,"page":1}}]})", "s.json: actions[0].toolSettings.page: unknown key"},
         {R"({"actions":["quit","save"]})", "s.json: actions[1]: comes after \"quit\""},
         {R"({"actions":[],"continueOnErrors":true})", "s.json: continueOnErrors: unknown key"},
         {R"({"actions":[],"continueOnError":1})", "s.json: continueOnError: must be true or false"},
@@ -372,6 +374,19 @@ TEST(Scenario, BadActionsNameTheirPlace) {
             EXPECT_EQ(std::string(e.what()).rfind(expected, 0), 0u) << e.what();
         }
     }
+}
+
+TEST(ScenarioPlay, ToolSettingsOfAToolWithoutAPageFails) {
+    standin::Host host;
+    const runner::Scenario scenario =
+        runner::parseScenario(R"({"actions":[{"toolSettings":{"type":5,"variation":2}}]})", "s.json");
+    ASSERT_EQ(scenario.actions.size(), 1u);
+    EXPECT_EQ(scenario.actions[0].toolVariation, 2u);
+    std::ostringstream out;
+    runner::ScenarioPlayer player(host, out);
+    EXPECT_FALSE(player.play(scenario, nullptr, nullptr));
+    EXPECT_EQ(out.str(),
+              "> open the settings dialog of tool 5/2\n  failed: no add-on has a settings page for tool 5\n");
 }
 
 // The element and database actions played against a host holding a wall W-001, a label related to
@@ -997,7 +1012,7 @@ TEST_F(RunnerRun, HelpExamplesAreValidActions) {
         EXPECT_NO_THROW(runner::parseScenario("{\"actions\":[" + action + "]}", "help")) << action;
         ++examples;
     }
-    EXPECT_EQ(examples, 22);
+    EXPECT_EQ(examples, 23);
     for (const char* code : {"  0  ", "  1  ", "  2  ", "  3  "})
         EXPECT_NE(r.out.find(code), std::string::npos) << code;
 }

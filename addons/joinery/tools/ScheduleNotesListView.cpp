@@ -1,0 +1,232 @@
+#include "tools/ScheduleNotesListView.h"
+
+#include "interface/Image.h"
+#include "presets/Colour.h"
+#include "presets/UserDatabaseNames.h"
+
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace joinery {
+
+using namespace kestrova;
+
+namespace {
+
+// The grey of a category row (57599 on the host's 16-bit channels).
+const Colour kHeaderBackground(std::uint16_t(57599), std::uint16_t(57599), std::uint16_t(57599), std::uint16_t(65535));
+
+using Pair = PresetDatabase::Pair;
+
+void sortByName(std::vector<Pair>& pairs) {
+    userdb::sortByLowerName(
+        pairs, [](const Pair& p) { return p.second != nullptr; },
+        [](const Pair& p) -> const String& { return p.second->getRecordName(); });
+}
+
+} // namespace
+
+ScheduleNotesListView::ScheduleNotesListView(const ControlLink& link) : UserDataListView(link, TextColumn, 2) {
+    setColumnLayout(IconColumn, 0.0, 20);
+    setColumnLayout(TextColumn, 1.0, 0);
+}
+
+std::int16_t ScheduleNotesListView::fill(ScheduleNoteList& list, long selected) {
+    arrange(list);
+    if (PresetDatabase* database = list.resolveDatabase())
+        return fillKeys(list, *database, selected);
+    enableDraw(false);
+    resize(0, columns);
+    clearRowMap();
+    enableDraw(true);
+    return -1;
+}
+
+std::int16_t ScheduleNotesListView::selectRecord(ScheduleNoteList& list, const Guid& key) {
+    fill(list, -1);
+    for (std::size_t position = 0; position < list.size(); ++position)
+        if (list[position] == key)
+            return selectPosition(position);
+    return -1;
+}
+
+void ScheduleNotesListView::arrange(ScheduleNoteList& list) const {
+    PresetDatabase* database = list.resolveDatabase();
+    if (!database)
+        return;
+    std::vector<Pair> sets, categories;
+    // The notes of each group by the group's place: 0 the notes without a category, n the n-th category.
+    std::vector<std::vector<Pair>> groups(1);
+    std::unordered_map<Guid, std::size_t, GuidHash> groupOf;
+    std::unordered_set<Guid, GuidHash> listed;
+    const auto groupFor = [&](const Guid& key, const PresetDatabase::RecordPtr& record) -> std::size_t {
+        const auto [at, added] = groupOf.emplace(key, groups.size());
+        if (added) {
+            categories.emplace_back(key, record);
+            groups.emplace_back();
+        }
+        return at->second;
+    };
+    for (const Guid& key : list) {
+        PresetDatabase::RecordPtr record = database->findRecord(key, false);
+        if (!record)
+            continue;
+        if (const auto* note = dynamic_cast<const ScheduleNote*>(record.get())) {
+            const Guid categoryKey = note->getCategory();
+            PresetDatabase::RecordPtr category = database->findRecord(categoryKey, false);
+            const bool hasCategory = dynamic_cast<const ScheduleNoteCategory*>(category.get()) != nullptr;
+            const std::size_t group = hasCategory ? groupFor(categoryKey, category) : 0;
+            if (listed.insert(key).second)
+                groups[group].emplace_back(key, std::move(record));
+        } else if (dynamic_cast<const ScheduleNoteCategory*>(record.get())) {
+            groupFor(key, record);
+        } else if (dynamic_cast<const ScheduleNoteSet*>(record.get())) {
+            if (listed.insert(key).second)
+                sets.emplace_back(key, std::move(record));
+        }
+    }
+    const bool sorted = isSortedByName();
+    if (sorted) {
+        sortByName(sets);
+        for (std::vector<Pair>& group : groups)
+            sortByName(group);
+    }
+    // The category order after its groups were placed by first appearance.
+    std::vector<std::size_t> order(categories.size());
+    for (std::size_t c = 0; c < categories.size(); ++c)
+        order[c] = c;
+    if (sorted) {
+        std::vector<std::pair<Pair, std::size_t>> byName;
+        byName.reserve(categories.size());
+        for (std::size_t c = 0; c < categories.size(); ++c)
+            byName.emplace_back(categories[c], c);
+        userdb::sortByLowerName(
+            byName, [](const auto& p) { return p.first.second != nullptr; },
+            [](const auto& p) -> const String& { return p.first.second->getRecordName(); });
+        for (std::size_t c = 0; c < byName.size(); ++c)
+            order[c] = byName[c].second;
+    }
+    list.clear();
+    for (const Pair& set : sets)
+        list.push_back(set.first);
+    for (const Pair& note : groups[0])
+        list.push_back(note.first);
+    for (const std::size_t c : order) {
+        list.push_back(categories[c].first);
+        for (const Pair& note : groups[c + 1])
+            list.push_back(note.first);
+    }
+}
+
+std::int16_t ScheduleNotesListView::getCategoryIcon(const ScheduleNoteCategory& category) const {
+    return category.isMarked() ? OpenCategoryIcon : ClosedCategoryIcon;
+}
+
+std::int16_t ScheduleNotesListView::insertRow(const Pair& pair, std::size_t position) {
+    const std::int16_t row = UserDataListView::insertRow(pair, position);
+    if (row < 0)
+        return row;
+    const PresetRecord* record = pair.second.get();
+    if (dynamic_cast<const ScheduleNote*>(record)) {
+        setImage(Image(getNoteIcon()), row, IconColumn);
+    } else if (dynamic_cast<const ScheduleNoteSet*>(record)) {
+        setImage(Image(getSetIcon()), row, IconColumn);
+    } else if (const auto* category = dynamic_cast<const ScheduleNoteCategory*>(record)) {
+        setImage(Image(getCategoryIcon(*category)), row, IconColumn);
+        setBackgroundColour(kHeaderBackground, row);
+        TextStyle header(0, RowTextSize);
+        styleRow(pair, header);
+        header.setFaceBit1(true);
+        setTextStyle(header, row, TextColumn);
+    }
+    return row;
+}
+
+Guid ScheduleNotesListView::getRowKey(std::int16_t row) const {
+    return getRecordKey(row);
+}
+
+NoteTextFilter::NoteTextFilter(std::shared_ptr<UserDataStringFilter> matcher, const ScheduleNoteList* shown)
+    : UserDatabaseStringFilter(std::move(matcher)), shown_(shown) {}
+
+bool NoteTextFilter::matches(const PresetRecord& record) const {
+    return !filter || filter->matchesText(record.getRecordName());
+}
+
+bool NoteTextFilter::collectMatchingCategories(std::unordered_set<Guid, GuidHash>& out) const {
+    PresetDatabase* database = shown_ ? shown_->resolveDatabase() : nullptr;
+    if (!database)
+        return false;
+    for (const Guid& key : *shown_) {
+        const auto record = database->findRecord(key, false);
+        const auto* note = dynamic_cast<const ScheduleNote*>(record.get());
+        if (note && matches(*note))
+            out.insert(note->getCategory());
+    }
+    return true;
+}
+
+void NoteTextFilter::beginPass() {
+    passCategories_.clear();
+    passHasDatabase_ = collectMatchingCategories(passCategories_);
+    inPass_ = true;
+}
+
+bool NoteTextFilter::accept(const Pair& candidate, const Pair&) const {
+    const PresetRecord* record = candidate.second.get();
+    if (!record)
+        return false;
+    if (!dynamic_cast<const ScheduleNoteCategory*>(record))
+        return matches(*record);
+    if (matches(*record))
+        return true;
+    if (inPass_)
+        return passHasDatabase_ && passCategories_.count(candidate.first) != 0;
+    std::unordered_set<Guid, GuidHash> categories;
+    return collectMatchingCategories(categories) && categories.count(candidate.first) != 0;
+}
+
+bool CollapsedCategoryFilter::accept(const Pair& candidate, const Pair&) const {
+    PresetDatabase* database = shown_ ? shown_->resolveDatabase() : nullptr;
+    if (!database)
+        return false;
+    const auto* note = dynamic_cast<const ScheduleNote*>(candidate.second.get());
+    if (!note || note->getCategory().isNull())
+        return true;
+    const auto category = database->findRecord(note->getCategory(), false);
+    return !category || category->isMarked();
+}
+
+void SetNotesFilter::setSelection(const ScheduleNoteList& selection) {
+    selected_.clear();
+    categories_.clear();
+    PresetDatabase* database = findPresetDatabase(nullptr);
+    if (!database)
+        return;
+    for (const Guid& key : selection) {
+        const auto* set = dynamic_cast<const ScheduleNoteSet*>(database->findRecord(key, false).get());
+        if (!set)
+            continue;
+        selected_.push_back(key);
+        if (const auto notes = set->getNotes(nullptr))
+            for (const Guid& note : *notes)
+                if (!selected_.contains(note))
+                    selected_.push_back(note);
+    }
+    for (const Guid& key : selected_) {
+        const auto* note = dynamic_cast<const ScheduleNote*>(database->findRecord(key, false).get());
+        if (note && !note->getCategory().isNull() && !categories_.contains(note->getCategory()))
+            categories_.push_back(note->getCategory());
+    }
+}
+
+bool SetNotesFilter::accept(const PresetDatabase::Pair& candidate, const PresetDatabase::Pair&) const {
+    if (selected_.empty() || selected_.contains(candidate.first))
+        return true;
+    PresetDatabase* database = findPresetDatabase(nullptr);
+    return database && dynamic_cast<const ScheduleNoteCategory*>(database->findRecord(candidate.first, false).get()) &&
+           categories_.contains(candidate.first);
+}
+
+} // namespace joinery
