@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "hostapi/Notifications.h"
+#include "standin/BodyRules.h"
 #include "standin/DatabaseRegistry.h"
 #include "standin/ElementDatabaseAreas.h"
 #include "standin/Host.h"
@@ -1145,6 +1146,12 @@ bool LibraryParts::readPartText(const std::string& text, StoredPart& part, std::
             part.ownId = value;
         } else if (key == "parent") {
             part.parentId = value;
+        } else if (key == "body") {
+            if (!namedBodyRule(value)) {
+                error = place + "\"" + value + "\" is no body rule";
+                return false;
+            }
+            part.body = value;
         } else if (key == "parameter") {
             PartParameter p;
             if (!readParameterLine(value, p, error)) {

@@ -249,3 +249,76 @@ TEST_F(TimberGeometry, TheTemplateCopyIsUnturnedAtTheOriginWithoutHostElement) {
 
 } // namespace
 } // namespace vazideviztest
+
+namespace vazideviztest {
+namespace {
+
+// The framing part built into the add-on (library part 1) models its members by the stand-in's box rule.
+class FramingBox : public TimberGeometry {
+protected:
+    std::unique_ptr<FramingMember> framing(double angle, bool mirrored) {
+        const hostapi::Guid guid = place(1, false, angle, mirrored);
+        elements().stored(guid)->object.position = {3.0, 4.0};
+        auto member = read(guid);
+        EXPECT_TRUE(member);
+        member->setLength(2.0, true);
+        member->setProfWide(0.2);
+        member->setProfDeep(0.1);
+        member->setOffsets(CadPoint(0.0, -0.1, -0.05));
+        member->refresh(); // a new member takes its identity (and is stored) once
+        return member;
+    }
+    static std::vector<CadPoint> corners(double x0, double x1) {
+        std::vector<CadPoint> out;
+        for (double z : {-0.05, 0.05})
+            for (double y : {-0.1, 0.1})
+                for (double x : {x0, x1})
+                    out.emplace_back(x, y, z);
+        return out;
+    }
+    static void expectSpots(Crafted& member, const std::vector<CadPoint>& want) {
+        const std::vector<CadPoint> got = spotRows(member);
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t i = 0; i < want.size(); ++i)
+            EXPECT_TRUE(got[i].isEqual(want[i], 1e-9))
+                << i << ": " << got[i].getX() << ", " << got[i].getY() << ", " << got[i].getZ();
+    }
+};
+
+TEST_F(FramingBox, TheCornersOfTheMemberAreItsSpotsInItsOwnCoordinates) {
+    struct Case {
+        double angle;
+        bool mirrored;
+        double incline, swivel;
+    } cases[] = {{0.0, false, 0.0, 0.0}, {Pi / 3.0, true, 0.2, 0.3}, {Pi / 2.0, false, -0.4, 1.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.angle);
+        auto member = framing(c.angle, c.mirrored);
+        member->setIncline(c.incline);
+        member->setSwivel(c.swivel);
+        ASSERT_TRUE(member->updateSpots(true));
+        EXPECT_EQ(stored(member->getLink().getGuid().getRecord(), "isSmooth").value(), 0.0);
+        EXPECT_TRUE(flag(*member, "isSmooth"));
+        EXPECT_TRUE(flag(*member, "runCalculations"));
+        expectSpots(*member, corners(0.0, 2.0));
+    }
+}
+
+TEST_F(FramingBox, ACutTrimsTheBoxAndADeletedMemberHasNoModel) {
+    auto member = framing(0.0, false);
+    ASSERT_TRUE(member->setCutAngle(0.0, 0, 0));
+    ASSERT_TRUE(member->setCutAngle(Pi / 2.0, 0, 1));
+    ASSERT_TRUE(member->setCutOffset(0.5, 0));
+    ASSERT_TRUE(member->setNumCuts(1));
+    ASSERT_TRUE(member->updateSpots(true));
+    expectSpots(*member, corners(0.0, 1.5));
+
+    const hostapi::Guid guid = member->getLink().getGuid().getRecord();
+    hostapi::Element3DInfo info;
+    EXPECT_EQ(host_->model3D().elementInfo(guid, info), 0);
+    ASSERT_TRUE(plan().deleteElement(member->getLink()));
+    EXPECT_NE(host_->model3D().elementInfo(guid, info), 0);
+}
+
+} // namespace
+} // namespace vazideviztest
