@@ -260,6 +260,8 @@ public:
     Guid getGroupGuid() const { return Guid(getHostRecord().header.groupGuid); }
     void setGroupGuid(const Guid& guid) { getWritableHostRecord().header.groupGuid = guid.getRecord(); }
     void clearGroupGuid() { setGroupGuid(Guid()); }
+    // Clears the element Guid of the writable record's header (the object's own link keeps its Guid).
+    void clearHeaderGuid() { getWritableHostRecord().header.guid = hostapi::Guid{}; }
     Guid getHotlinkGuid() const { return Guid(getHostRecord().header.hotlinkGuid); }
     void setHotlinkGuid(const Guid& guid) { getWritableHostRecord().header.hotlinkGuid = guid.getRecord(); }
     std::uint64_t getModificationStamp() const { return getHostRecord().header.modificationStamp; }

@@ -490,6 +490,7 @@ Result ElementDatabase::createElement(hostapi::ElementRecord& element, const hos
         element.header.hasMemo = stored.record.header.hasMemo;
     }
     recomputeHostOwned(elements_[guid], attributes_);
+    stored(guid, &elements_[guid]);
     NotificationItem item;
     item.code = hostapi::elemnotify::New;
     item.header = element.header;
@@ -519,6 +520,7 @@ Result ElementDatabase::changeElement(const hostapi::ElementRecord& element, con
     }
     it->second.record.header.hasMemo = !it->second.memo.empty() || !it->second.parameters.empty();
     recomputeHostOwned(it->second, attributes_);
+    stored(it->first, &it->second);
     item.header = it->second.record.header;
     raiseSeries({item});
     return err::NoError;
@@ -543,6 +545,7 @@ Result ElementDatabase::deleteElements(const std::vector<hostapi::Guid>& guids) 
             observedGone_.insert(guid);
         items.push_back(std::move(item));
         elements_.erase(it);
+        stored(guid, nullptr);
     }
     raiseSeries(items);
     return err::NoError;
@@ -597,8 +600,10 @@ Result ElementDatabase::editElements(const std::vector<hostapi::Guid>& guids, co
         item.code = hostapi::elemnotify::Copied;
         item.header = copy.record.header;
         item.parent = elements_[guid].record;
-        copies.push_back(copy.record.header.guid);
-        elements_[copy.record.header.guid] = std::move(copy);
+        const hostapi::Guid made = copy.record.header.guid;
+        copies.push_back(made);
+        elements_[made] = std::move(copy);
+        stored(made, &elements_[made]);
         items.push_back(std::move(item));
     }
     raiseSeries(items);
@@ -636,14 +641,34 @@ Result ElementDatabase::selectElements(const std::vector<hostapi::Neighbour>& el
                              selection_.end());
         return err::NoError;
     }
-    for (const hostapi::Neighbour& n : elements) {
+    for (const hostapi::Neighbour& n : elements)
         if (!elements_.count(n.guid))
             return err::General;
-        if (std::none_of(selection_.begin(), selection_.end(),
-                         [&](const hostapi::Neighbour& s) { return s.guid == n.guid; }))
-            selection_.push_back(n);
-    }
+    for (const hostapi::Neighbour& n : elements)
+        for (const hostapi::Neighbour& each : withGroup(n))
+            if (std::none_of(selection_.begin(), selection_.end(),
+                             [&](const hostapi::Neighbour& s) { return s.guid == each.guid; }))
+                selection_.push_back(each);
     return err::NoError;
+}
+
+void ElementDatabase::storedAll() {
+    for (const auto& [guid, element] : elements_)
+        stored(guid, &element);
+}
+
+std::vector<hostapi::Neighbour> ElementDatabase::withGroup(const hostapi::Neighbour& selected) const {
+    std::vector<hostapi::Neighbour> out{selected};
+    const hostapi::Guid group = elements_.find(selected.guid)->second.record.header.groupGuid;
+    if ((groupsSuspended_ && *groupsSuspended_) || group == hostapi::Guid{})
+        return out;
+    // Groups are flat: the other elements of the same group, in the database's order.
+    for (const auto& [guid, stored] : elements_)
+        if (guid != selected.guid && stored.record.header.groupGuid == group) {
+            const std::int16_t type = stored.record.header.typeID;
+            out.push_back(hostapi::Neighbour{type > 0 && type < 32 ? kFirstSelectionCode[type] : 0, guid, 1, 0});
+        }
+    return out;
 }
 
 Result ElementDatabase::convertSelectionCode(std::int32_t selectionCode, std::int16_t& typeID) const {
@@ -965,7 +990,12 @@ bool ElementDatabase::userSelects(const std::vector<hostapi::Guid>& guids) {
         selected.push_back(hostapi::Neighbour{type > 0 && type < 32 ? kFirstSelectionCode[type] : 0, g, 1, 0});
     }
     const hostapi::Neighbour last = selected.empty() ? hostapi::Neighbour{} : selected.back();
-    selection_ = std::move(selected);
+    selection_.clear();
+    for (const hostapi::Neighbour& n : selected)
+        for (const hostapi::Neighbour& each : withGroup(n))
+            if (std::none_of(selection_.begin(), selection_.end(),
+                             [&](const hostapi::Neighbour& s) { return s.guid == each.guid; }))
+                selection_.push_back(each);
     const std::vector<SelectionWatch> handlers = selectionHandlers_;
     for (const SelectionWatch& w : handlers)
         schedule(w.owner, "selection", [&] { return w.handler(last); });

@@ -178,6 +178,15 @@ public:
     // record for none). False, the selection unchanged, when the database lacks one of them.
     bool userSelects(const std::vector<hostapi::Guid>& guids);
     void setObserveAll(bool observeAll) { observeAll_ = observeAll; }
+    // The host's group suspension ('ISSG'): while it is off, selecting an element selects its whole
+    // group (null: groups are never suspended).
+    void attachGroupSuspension(const bool* suspended) { groupsSuspended_ = suspended; }
+    // Called whenever the database stores an element (created, changed, copied; the stored element)
+    // or deletes one (null), so that the 3D model follows.
+    using StoreHook = std::function<void(const hostapi::Guid&, const StoredElement*)>;
+    void setStoreHook(StoreHook hook) { storeHook_ = std::move(hook); }
+    // The hook for every stored element (a project was read).
+    void storedAll();
     // Writes made during a notification notify once the delivery ends, in one follow-up series per
     // write that skips the writing add-on; with echo on, the writer is notified too (tests).
     void setEcho(bool echo) { echo_ = echo; }
@@ -277,6 +286,14 @@ private:
     std::vector<Observer> observers_;
     std::vector<NewWatch> newElementWatches_;
     std::set<hostapi::Guid> dying_;        // see isBeingDeleted
+    const bool* groupsSuspended_ = nullptr;
+    StoreHook storeHook_;
+    void stored(const hostapi::Guid& guid, const StoredElement* element) {
+        if (storeHook_)
+            storeHook_(guid, element);
+    }
+    // The selected element and, unless groups are suspended, the other elements of its group.
+    std::vector<hostapi::Neighbour> withGroup(const hostapi::Neighbour& selected) const;
     std::set<hostapi::Guid> observedGone_; // deleted while observed: their delete series still reaches observers
     bool observeAll_ = false;
     std::map<hostapi::Guid, std::uint32_t> renovationHidden_;

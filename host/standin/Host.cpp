@@ -175,6 +175,7 @@ Host::Host(Options options)
     };
     elementAreas().elements.attachRegistry(&model_.project.views);
     elementAreas().elements.attachStore(&model_.project.elements);
+    elementAreas().elements.attachGroupSuspension(&model_.groupsSuspended);
     elementAreas().elements.setMemory(memory_.get());
     installDatabaseRequests(*this);
     installNavigatorRequests(*this);
@@ -188,6 +189,21 @@ Host::Host(Options options)
     library_.install(*this);
     installIfcRequests(dispatcher_);
     model3D_.install(*this);
+    // The 3D model follows the stored objects and lamps whose parts have a body rule.
+    elementAreas().elements.setStoreHook([this](const hostapi::Guid& guid, const StoredElement* element) {
+        if (!element) {
+            model3D_.dropElement(guid);
+            return;
+        }
+        const std::int16_t type = element->record.header.typeID;
+        if (type != hostapi::elemtype::Object && type != hostapi::elemtype::Lamp)
+            return;
+        double level = 0.0;
+        for (const StoreyEntry& storey : elementAreas().elements.registry().storeys)
+            if (storey.index == element->record.header.floorIndex)
+                level = storey.level;
+        model3D_.applyBodyRule(guid, element->record, element->parameters, library_, level);
+    });
 }
 
 Host::~Host() {
@@ -199,6 +215,8 @@ Host::~Host() {
     if (&elementAreas().elements.registry() == &model_.project.views)
         elementAreas().elements.attachRegistry(nullptr);
     elementAreas().elements.attachStore(nullptr);
+    elementAreas().elements.attachGroupSuspension(nullptr);
+    elementAreas().elements.setStoreHook(nullptr);
     elementAreas().elements.setMemory(nullptr);
     resetElementAreas();
     imageLibrary().logger = nullptr;
@@ -655,6 +673,7 @@ std::vector<hostapi::Guid> Host::openProject(const std::string& path) {
     model_.project.open = true;
     model_.project.untitled = false;
     model_.project.location = path;
+    elementAreas().elements.storedAll();
     raiseProjectEvent(hostapi::projectevent::Open);
     return recounted;
 }

@@ -11,6 +11,7 @@
 
 #include "hostapi/Notifications.h"
 #include "hostapi/Unicode.h"
+#include "standin/BodyRules.h"
 #include "standin/DatabaseRegistry.h"
 #include "standin/ElementDatabaseAreas.h"
 #include "standin/Host.h"
@@ -1250,6 +1251,12 @@ bool LibraryParts::readPartText(const std::string& text, StoredPart& part, std::
                 return false;
             }
             part.behaviour = value;
+        } else if (key == "body") {
+            if (!namedBodyRule(value)) {
+                error = place + "\"" + value + "\" is no body rule";
+                return false;
+            }
+            part.body = value;
         } else if (key == "parameter") {
             PartParameter p;
             if (!readParameterLine(value, p, error)) {

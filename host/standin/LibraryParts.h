@@ -65,6 +65,8 @@ struct StoredPart {
     std::vector<PartParameter> parameters;
     // The stand-in behaviour its placed elements run at 'RPAS' (LibraryParts::namedBehaviour); empty: none.
     std::string behaviour;
+    // The body rule that models its placed elements (standin/BodyRules.h: namedBodyRule); empty: none.
+    std::string body;
 
     const PartSection* section(std::uint32_t code) const;
     void setText(std::uint32_t code, const std::string& text);

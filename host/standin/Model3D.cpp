@@ -413,6 +413,7 @@ void Model3D::reset() {
     elements_.clear();
     recordElements_.clear();
     records_.clear();
+    rules_.clear();
     currentBody_ = 0;
     current_ = {};
     materials_.clear();

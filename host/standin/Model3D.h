@@ -6,8 +6,10 @@
 // failable: 'G3DI' an element's first and last body, 'G3DC' one component (a body record makes that
 // body the one whose parts the next reads address), 'EXPM' the exported model.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "hostapi/Elements.h"
@@ -18,6 +20,8 @@
 namespace standin {
 
 class Host;
+class LibraryParts;
+struct PartParameter;
 
 // One body of the component list: vertices as stored (the transformation applies to them), edges and
 // polygons with 1-based indices, vectors; status 1 solid, 2 curved.
@@ -44,6 +48,11 @@ struct Body3D {
 
     hostapi::Coord3D transformed(const hostapi::Coord3D& vertex) const;
 };
+
+// A body rule (standin/BodyRules.h): the bodies of a placed element from its record, its parameters
+// and the level of its home storey.
+using BodyRule = std::function<std::vector<Body3D>(const hostapi::ElementRecord& record,
+                                                   const std::vector<PartParameter>& parameters, double storeyLevel)>;
 
 // A body as its component records, answered as they stand: the body record's counts, the polygons'
 // ranges and every index in the records may disagree with what the lists hold, as in a damaged
@@ -86,6 +95,17 @@ public:
     void setElementRecords(const hostapi::Guid& element, std::int32_t first, std::int32_t last,
                            std::vector<BodyRecords3D> bodies);
 
+    // Body rules (standin/BodyRules.h) by part name or own family; a family's rule also serves the parts
+    // that descend from it. A part without one may name one itself (StoredPart::body).
+    void setBodyRule(const std::string& nameOrFamily, BodyRule rule);
+    // Makes the element's bodies afresh by its part's rule, the earlier ones dropped; true when the
+    // part has a rule (the element database calls it whenever it stores an object or lamp).
+    bool applyBodyRule(const hostapi::Guid& element, const hostapi::ElementRecord& record,
+                       const std::vector<PartParameter>& parameters, const LibraryParts& library,
+                       double storeyLevel);
+    // The element has no bodies any more (deleted).
+    void dropElement(const hostapi::Guid& element);
+
     hostapi::Result elementInfo(const hostapi::Guid& element, hostapi::Element3DInfo& info) const;
     hostapi::Result readComponent(hostapi::Component3D& component);
     void exportModel(ModelerAPI::Model& model) const;
@@ -112,6 +132,7 @@ private:
     std::vector<Body3D> bodies_; // bodies given as records stand here as empty bodies
     std::vector<ElementBodies> elements_;
     std::vector<ElementBodies> recordElements_;
+    std::map<std::string, BodyRule> rules_;
     std::map<std::int32_t, BodyRecords3D> records_; // by 1-based index in the component list
     std::int32_t currentBody_ = 0;                  // 1-based; 0 none read yet
     BodyRecords3D current_;                         // the records of the current body

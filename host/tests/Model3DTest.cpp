@@ -116,3 +116,51 @@ TEST(Model3DTest, MaterialsAndTexturesCountFromOneAndIndexZeroIsEmpty) {
     exported.GetTexture(ModelerAPI::AttributeIndex(2, 1, -2), &image);
     EXPECT_EQ(image.name, u"bricks");
 }
+
+#include "standin/BodyRules.h"
+
+// Which parts a body rule models: one named by the part's text, one set for its name, or one of a family
+// it descends from; the rule's bodies replace the element's earlier ones.
+TEST(Model3DTest, ABodyRuleServesItsPartAndTheFamiliesDescendingFromIt) {
+    using standin::LibraryParts;
+    LibraryParts library;
+    auto part = [&](const std::string& text) {
+        standin::StoredPart p;
+        std::string error;
+        EXPECT_TRUE(LibraryParts::readPartText(text, p, error)) << error;
+        return library.addPart(p);
+    };
+    const std::int32_t named = part("name: Named\nbody: box\nfamily: {N}\n");
+    const std::int32_t child = part("name: Child\nfamily: {C}\nparent: {N}\n");
+    const std::int32_t bySet = part("name: Set\nfamily: {S}\n");
+    const std::int32_t plain = part("name: Plain\nfamily: {P}\n");
+    standin::StoredPart refused;
+    std::string error;
+    EXPECT_FALSE(LibraryParts::readPartText("name: X\nbody: sphere\n", refused, error));
+    EXPECT_EQ(error, "line 2: \"sphere\" is no body rule");
+
+    Model3D model;
+    int calls = 0;
+    model.setBodyRule("Set", [&](const hostapi::ElementRecord&, const std::vector<standin::PartParameter>&, double) {
+        ++calls;
+        return std::vector<standin::Body3D>{Model3D::cube({0, 0, 0}, 1), Model3D::cube({2, 0, 0}, 1)};
+    });
+    const std::vector<standin::PartParameter> sizes{
+        standin::PartParameter::number("length", hostapi::paramtypeid::Length, 2.0)};
+    hostapi::Element3DInfo info;
+    for (std::int32_t index : {named, child, bySet, plain}) {
+        hostapi::ElementRecord r;
+        r.object.libraryPartIndex = index;
+        r.object.a = r.object.b = r.object.height = 1.0;
+        const hostapi::Guid guid{9, std::uint64_t(index)};
+        model.setElementBodies(guid, {Model3D::sphere(1, 4, 4)});
+        EXPECT_EQ(model.applyBodyRule(guid, r, sizes, library, 0.0), index != plain) << index;
+        ASSERT_EQ(model.elementInfo(guid, info), hostapi::err::NoError);
+        const std::int32_t bodies = info.lastBody - info.firstBody + 1;
+        EXPECT_EQ(bodies, index == bySet ? 2 : 1) << index;
+        EXPECT_EQ(model.bodies()[std::size_t(info.firstBody - 1)].vertices.size(), index == plain ? 14u : 8u);
+        model.dropElement(guid);
+        EXPECT_EQ(model.elementInfo(guid, info), hostapi::err::NoData);
+    }
+    EXPECT_EQ(calls, 1);
+}

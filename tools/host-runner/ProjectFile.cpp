@@ -21,6 +21,7 @@
 #include "hostapi/Codes.h"
 #include "hostapi/Guid.h"
 #include "standin/AttributeTable.h"
+#include "standin/BodyRules.h"
 #include "standin/ElementStore.h"
 #include "standin/NavigatorTree.h"
 #include "standin/RecordMembers.h"
@@ -1489,6 +1490,8 @@ json libraryToJson(const std::vector<standin::StoredPart>& parts) {
             j["parent"] = part.parentId;
         if (!part.behaviour.empty())
             j["behaviour"] = part.behaviour;
+        if (!part.body.empty())
+            j["body"] = part.body;
         json parameters = json::array();
         for (const auto& p : part.parameters)
             parameters.push_back(parameterToJson(p));
@@ -1505,7 +1508,7 @@ void libraryFromJson(const Fields& top, std::vector<standin::StoredPart>& out) {
     std::vector<standin::StoredPart> parts;
     for (std::size_t i = 0; i < list.size(); ++i) {
         const Fields f(list[i], top.origin(), indexPath("library", i));
-        f.allow({"name", "type", "family", "parent", "behaviour", "parameters"});
+        f.allow({"name", "type", "family", "parent", "behaviour", "body", "parameters"});
         standin::StoredPart part;
         part.documentName = f.text("name");
         if (part.documentName.empty() || part.documentName.size() > 127)
@@ -1521,6 +1524,9 @@ void libraryFromJson(const Fields& top, std::vector<standin::StoredPart>& out) {
         if (!part.behaviour.empty() && !standin::LibraryParts::namedBehaviour(part.behaviour))
             f.refuse("behaviour",
                      "the stand-in's part behaviours are \"keynoteSchedule\", \"scheduleObject\" and \"pageLayout\"");
+        part.body = f.text("body", "");
+        if (!part.body.empty() && !standin::namedBodyRule(part.body))
+            f.refuse("body", "the stand-in's body rules are \"box\"");
         part.parameters = parametersFromJson(f, "parameters");
         parts.push_back(std::move(part));
     }

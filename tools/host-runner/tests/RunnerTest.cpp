@@ -1124,23 +1124,35 @@ TEST(RunnerDialogs, FileDialogAnswersAreTakenInOrder) {
 } // namespace
 #endif
 
-// A library part names the stand-in behaviour its placed elements run, which a save writes back; a name
-// the stand-in does not know is refused.
-TEST(ProjectFile, ALibraryPartNamesItsBehaviour) {
-    const std::string part = R"(,"library":[{"name":"Kestrova Keynote Schedule","family":"{5C4E}-{1}","behaviour":)";
-    standin::Model model;
-    model.language = "INT";
-    runner::projectFromJson(projectText("", part + "\"keynoteSchedule\"}]"), "f.json", model);
-    ASSERT_EQ(model.project.library.size(), 1u);
-    EXPECT_EQ(model.project.library[0].behaviour, "keynoteSchedule");
-    EXPECT_NE(runner::projectToJson(model).find("\"behaviour\": \"keynoteSchedule\""), std::string::npos);
-    standin::Model other;
-    other.language = "INT";
-    try {
-        runner::projectFromJson(projectText("", part + "\"chair\"}]"), "f.json", other);
-        ADD_FAILURE() << "an unknown behaviour was taken";
-    } catch (const runner::InputError& e) {
-        EXPECT_EQ(std::string(e.what()).substr(0, 31), "f.json: library[0].behaviour: t") << e.what();
+// A library part names the stand-in behaviour its placed elements run and the body rule that models
+// them, which a save writes back; a name the stand-in does not know is refused.
+TEST(ProjectFile, ALibraryPartNamesItsBehaviourAndBodyRule) {
+    struct Case {
+        const char* key;
+        const char* known;
+        std::string standin::StoredPart::*field;
+    } cases[] = {{"behaviour", "keynoteSchedule", &standin::StoredPart::behaviour},
+                 {"body", "box", &standin::StoredPart::body}};
+    for (const Case& c : cases) {
+        const std::string part =
+            std::string(R"(,"library":[{"name":"Kestrova Keynote Schedule","family":"{5C4E}-{1}",")") + c.key + "\":";
+        standin::Model model;
+        model.language = "INT";
+        runner::projectFromJson(projectText("", part + "\"" + c.known + "\"}]"), "f.json", model);
+        ASSERT_EQ(model.project.library.size(), 1u);
+        EXPECT_EQ(model.project.library[0].*c.field, c.known);
+        EXPECT_NE(runner::projectToJson(model).find("\"" + std::string(c.key) + "\": \"" + c.known + "\""),
+                  std::string::npos);
+        standin::Model other;
+        other.language = "INT";
+        try {
+            runner::projectFromJson(projectText("", part + "\"chair\"}]"), "f.json", other);
+            ADD_FAILURE() << "an unknown " << c.key << " was taken";
+        } catch (const runner::InputError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("f.json: library[0]." + std::string(c.key) + ": the stand-in's", 0),
+                      0u)
+                << e.what();
+        }
     }
 }
 

@@ -1,0 +1,34 @@
+#include "elements/ElementSelection.h"
+
+#include "elements/ElementMemoStore.h"
+#include "model/Drawing.h"
+#include "model/ElementAreas.h"
+
+namespace kestrova {
+
+void reloadElement(Element& element) {
+    Drawing* drawing = element.getDrawing();
+    if (!drawing)
+        return;
+    hostapi::ElementRecord fresh;
+    if (element.loadHostElement(fresh, nullptr))
+        element.getWritableHostRecord() = fresh;
+    std::uint64_t mask = 0;
+    if (std::unique_ptr<hostapi::ElementMemo> held{element.makeMemoRecord(mask)})
+        if (hostapi::ElementServices* services = host::elements())
+            services->disposeMemo(*held);
+    if (mask == 0)
+        return;
+    if (hostapi::ElementMemo* memo = drawing->loadElement(element.getLink(), mask)) {
+        ElementMemoStore* store = new ElementMemoStore(memo);
+        try {
+            element.loadMemo(mask, store);
+        } catch (...) {
+            delete store;
+            throw;
+        }
+        delete store;
+    }
+}
+
+} // namespace kestrova

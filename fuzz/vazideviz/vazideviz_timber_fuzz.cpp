@@ -1,0 +1,170 @@
+// Arbitrary parameter tables (kinds, shapes, values, missing names) of a placed object's part through
+// the timber interface: the cuts, the hotspots with a fixture model, the pending edits and the anchor.
+// Nothing but std::out_of_range (a cell outside a parameter's columns) may leave an operation; no
+// crash, no hang.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "timber/CraftedObject.h"
+
+#include "Src/Environment/HostServices.h"
+#include "geometry/Plane.h"
+#include "libraryparts/Library.h"
+#include "model/Project.h"
+#include "model/Views.h"
+#include "standin/ElementDatabaseAreas.h"
+#include "standin/Host.h"
+#include "standin/LibraryParts.h"
+#include "standin/Model3D.h"
+#include "standin/TestAddon.h"
+
+namespace {
+
+using namespace kestrova;
+
+hostapi::Result installServices(hostapi::ServiceTable* table) {
+    setHostServices(table);
+    return 0;
+}
+
+Element* makeMember(const hostapi::ElementRecord& record, const ElementLink& link) {
+    return record.header.typeID == Object::TypeCode ? new halvenk::FramingMember(record, link) : nullptr;
+}
+
+struct Run {
+    Run() {
+        static standin::ResourceBuilder resources;
+        resources.strings(32700, standin::frameworkTexts())
+            .strings(32521, {"Bottom", "Centre", "Top", "Right", "Centre", "Left"});
+        Library::installProjectHooks();
+        Library::registerFrameworkSourceCreators();
+        standin::loadBareAddon(host, "bare", resources.module(), &installServices);
+        Drawing::registerDrawingCreators();
+        Element::registerCreator(Object::TypeCode, &makeMember, true);
+        host.log().setEnabled(false);
+        host.openProject("/tmp/kestrova-timber-fuzz.pln");
+        standin::StoredPart part;
+        part.documentName = "Member";
+        part.ownId = "{00000000-0000-0000-0000-000000000059}";
+        partIndex = host.library().addPart(part);
+        Element::memoSuppressed = true;
+    }
+    standin::Host host;
+    std::int32_t partIndex = 0;
+};
+
+class Input {
+public:
+    Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    std::uint8_t byte() { return at_ < size_ ? data_[at_++] : 0; }
+    // Mostly a small value; with the first byte's top bit set any 8 bytes (NaN and infinities too).
+    double real() {
+        const std::uint8_t first = byte();
+        if (!(first & 0x80))
+            return double(std::int8_t(first << 1) / 2) / 8.0;
+        std::uint8_t bytes[8];
+        for (std::uint8_t& b : bytes)
+            b = byte();
+        double value;
+        std::memcpy(&value, bytes, sizeof value);
+        return value;
+    }
+    bool done() const { return at_ >= size_; }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t at_ = 0;
+};
+
+const char* const kNames[] = {
+    "length",     "prevLength",      "uiPage",      "profWide",    "prevWide",       "profDeep",
+    "prevDeep",   "xOffset",         "yOffset",     "zOffset",     "anchorType",     "anchorPick",
+    "vAnchor",    "hAnchor",         "prevAnchor",  "anchorY",     "anchorZ",        "morvia_version",
+    "isSmooth",   "runCalculations", "editFraming", "elementGUID", "shiftAnchorUVW", "shiftAnchorXYZ",
+    "numCuts",    "swivel",          "incline",     "cutAngle",    "cutOffset",      "cutZOffset",
+    "isStretchy", "spots",           "spotCount",   "ID",          "arcToler"};
+const std::int32_t kKinds[] = {hostapi::paramtypeid::Length,  hostapi::paramtypeid::Angle,
+                               hostapi::paramtypeid::Integer, hostapi::paramtypeid::Boolean,
+                               hostapi::paramtypeid::Text,    hostapi::paramtypeid::Real};
+
+std::vector<standin::PartParameter> table(Input& in) {
+    std::vector<standin::PartParameter> out;
+    const int count = in.byte() % 24;
+    for (int i = 0; i < count && !in.done(); ++i) {
+        standin::PartParameter p;
+        p.name = kNames[in.byte() % (sizeof kNames / sizeof *kNames)];
+        p.typeID = kKinds[in.byte() % (sizeof kKinds / sizeof *kKinds)];
+        const int shape = in.byte();
+        p.array = shape % 7 != 0;
+        p.rows = p.array ? 1 + shape % 7 * (shape & 0x80 ? 16 : 1) : 1;
+        p.columns = p.array ? 1 + (shape >> 3) % 4 : 1;
+        for (std::int32_t c = 0; c < p.rows * p.columns; ++c) {
+            if (p.typeID == hostapi::paramtypeid::Text) {
+                const char* texts[] = {"", "Top", "Left", "Centre", "Standard", "Custom", "Profile", "M", "BR", "xyz"};
+                p.texts.push_back(texts[in.byte() % 10]);
+            } else {
+                const double v = in.real();
+                p.values.push_back(p.typeID == hostapi::paramtypeid::Integer ? double(std::int16_t(v * 8)) : v);
+            }
+        }
+        bool again = false;
+        for (const standin::PartParameter& other : out)
+            again = again || other.name == p.name;
+        if (!again)
+            out.push_back(std::move(p));
+    }
+    return out;
+}
+
+template <class F> void guarded(F&& f) {
+    try {
+        f();
+    } catch (const std::out_of_range&) {
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static Run* run = new Run();
+    Input in(data, size);
+    standin::ElementDatabase& elements = standin::elementAreas().elements;
+    run->host.library().part(run->partIndex)->parameters = table(in);
+
+    hostapi::ElementRecord r;
+    r.header.typeID = Object::TypeCode;
+    r.header.homeDatabase = {hostapi::dbkind::FloorPlan, {}};
+    r.header.layer = 1;
+    r.header.hasMemo = true;
+    r.object.libraryPartIndex = run->partIndex;
+    r.object.angle = in.real();
+    r.object.flags[3] = in.byte() & 1;
+    const hostapi::Guid guid = elements.addElement(r);
+    *elements.parameters(guid) = run->host.library().part(run->partIndex)->parameters;
+    run->host.model3D().setElementBodies(guid, {standin::Model3D::boxWithPocket()});
+
+    Plan* plan = Host::instance().getPlan();
+    std::unique_ptr<Element> element(plan ? plan->getElement(ElementLink(Guid(guid), plan)) : nullptr);
+    if (auto* member = dynamic_cast<halvenk::FramingMember*>(element.get())) {
+        halvenk::CutList cuts;
+        guarded([&] { member->getCutPlanes(cuts); });
+        const Plane plane(CadPoint(in.real(), in.real(), in.real()), Vector3(in.real(), in.real(), in.real()));
+        guarded([&] { member->addCut(plane, CadPoint(in.real(), 0.0, 0.0), in.byte() % 30); });
+        guarded([&] { member->sortSpots(); });
+        guarded([&] { member->updateSpots(in.byte() & 1); });
+        guarded([&] { member->applyPendingEdits(true); });
+        guarded([&] { member->setAnchor(int(std::int8_t(in.byte())), int(std::int8_t(in.byte()))); });
+        guarded([&] { member->applyAnchor(); });
+        int h = 0, v = 0;
+        guarded([&] { member->getAnchorPick(h, v); });
+    }
+    element.reset();
+    elements.deleteElements({guid});
+    return 0;
+}
