@@ -49,6 +49,9 @@ public:
     // The two railing sides in world coordinates, the right side first; false (nothing added) unless the
     // part reports both.
     bool exportRailingLegs(std::vector<kestrova::CadPolygon>& sides) const;
+    // The path traced along an open polygon from its end nearer the stair (vertex 0 on a tie): a straight
+    // run alternates flight and landing, a corner keeps the kind. True when it has at least 2 nodes.
+    bool pathFromPolygon(const kestrova::CadPolygon& polygon, StairNodes& path) const;
 };
 
 } // namespace stairs
