@@ -1,6 +1,7 @@
 #include "StairsAddon.h"
 
 #include "StairsMenu.h"
+#include "data/Railing.h"
 #include "data/Stair.h"
 #include "data/StairToolSubscriber.h"
 
@@ -43,7 +44,8 @@ StairsAddon::~StairsAddon() {
 }
 
 void StairsAddon::initialise() {
-    // Ahead of the framework's object creator, so that stairs are made as stairs.
+    // Ahead of the framework's object creator, so that railings and stairs are made as such.
+    kestrova::Element::registerCreator(kestrova::Object::TypeCode, &Railing::create, true);
     kestrova::Element::registerCreator(kestrova::Object::TypeCode, &Stair::create, true);
     kestrova::registerAnnotationCreators();
     kestrova::Element::registerConstructionCreators();
@@ -52,7 +54,7 @@ void StairsAddon::initialise() {
     tools.push_back(new StairsMenu);
     tools.push_back(new StairToolSubscriber);
     tools.push_back(hostTool(Stair::Variation, 32411, 32600, Stair::BuiltInPart));
-    tools.push_back(hostTool(kestrova::fourCC("RLGT"), 32412, 32602, 133));
+    tools.push_back(hostTool(Railing::Variation, 32412, 32602, Railing::BuiltInPart));
     for (kestrova::Subscriber* tool : tools)
         subscribe(tool);
 }

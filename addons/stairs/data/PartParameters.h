@@ -8,6 +8,11 @@
 #include <cstdint>
 #include <typeinfo>
 
+namespace kestrova {
+class ComponentElem;
+class Library;
+} // namespace kestrova
+
 namespace stairs {
 
 // The parameter of that name when it is of exactly that class; null otherwise.
@@ -27,5 +32,8 @@ template <class P> auto cellOf(const P& parameter, std::uint64_t row, std::uint6
         kestrova::throwOutOfRange();
     return parameter.getValues()[std::size_t(row * parameter.getDim2() + column)];
 }
+
+// The element's part descends from the add-on's built-in part of that FILE number.
+bool descendsFromBuiltInPart(kestrova::Library& library, kestrova::ComponentElem& element, std::int16_t part);
 
 } // namespace stairs

@@ -25,11 +25,7 @@ Element* Stair::create(const hostapi::ElementRecord& record, const ElementLink& 
     if (!library)
         return nullptr;
     auto stair = std::make_unique<Stair>(record, link);
-    const FamilyGuid family = stair->getFamilyGuid();
-    if (!family.isValid())
-        return nullptr;
-    const FamilyGuid builtIn = library->getFamilyGuid(BuiltInPart);
-    return builtIn.isValid() && family.isSubtypeOf(builtIn) ? stair.release() : nullptr;
+    return descendsFromBuiltInPart(*library, *stair, BuiltInPart) ? stair.release() : nullptr;
 }
 
 double Stair::getWidth() const {
