@@ -33,6 +33,12 @@ protected:
         setSide(0, right);
         setSide(1, leftSide);
     }
+    // The objects go before the host that holds their texts.
+    void TearDown() override {
+        railing_.reset();
+        stair_.reset();
+        StairsTest::TearDown();
+    }
     void setSide(std::uint64_t row, const std::vector<P>& nodes) {
         ParameterList& list = stair_->getParameters();
         findTyped<IntegerParameter>(list, "railingLegN")->putValue(short(nodes.size() - 1), row, 0);
