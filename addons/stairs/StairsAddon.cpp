@@ -1,6 +1,7 @@
 #include "StairsAddon.h"
 
 #include "StairsMenu.h"
+#include "data/ObjectObserver.h"
 #include "data/Railing.h"
 #include "data/Stair.h"
 #include "data/StairToolSubscriber.h"
@@ -52,6 +53,8 @@ void StairsAddon::initialise() {
     kestrova::Element::registerCurtainWallCreators();
 
     tools.push_back(new StairsMenu);
+    tools.push_back(new ObjectObserver(Railing::Variation));
+    tools.push_back(new ObjectObserver(Stair::Variation));
     tools.push_back(new StairToolSubscriber);
     tools.push_back(hostTool(Stair::Variation, 32411, 32600, Stair::BuiltInPart));
     tools.push_back(hostTool(Railing::Variation, 32412, 32602, Railing::BuiltInPart));

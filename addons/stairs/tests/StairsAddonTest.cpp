@@ -59,11 +59,13 @@ TEST_F(StairsAddonTest, StartsWithItsSubscribersAndToolsInOrder) {
         << addon_->environmentDescription();
     EXPECT_EQ(stairsAddon()->getProduct().name, "Kestrova Ziduva");
 
-    const EventType tvne(hostevent::Category, hostevent::ToolChange);
+    const EventType tvne(hostevent::Category, hostevent::ToolChange), dbse(hostevent::Category, hostevent::Database);
     const struct {
         const char* name;
         EventType pair;
     } rows[] = {{"StairsMenu", {hostevent::Category, hostevent::Menu}},
+                {"ObjectObserver", dbse},
+                {"ObjectObserver", dbse},
                 {"StairToolSubscriber", tvne},
                 {"ToolSubscriber", tvne},
                 {"ToolSubscriber", tvne}};
