@@ -3,6 +3,7 @@
 #include "StairsMenu.h"
 #include "data/ObjectObserver.h"
 #include "data/Railing.h"
+#include "data/RailingEditor.h"
 #include "data/Stair.h"
 #include "data/StairToolSubscriber.h"
 
@@ -53,6 +54,7 @@ void StairsAddon::initialise() {
     kestrova::Element::registerCurtainWallCreators();
 
     tools.push_back(new StairsMenu);
+    tools.push_back(new RailingEditor);
     tools.push_back(new ObjectObserver(Railing::Variation));
     tools.push_back(new ObjectObserver(Stair::Variation));
     tools.push_back(new StairToolSubscriber);
@@ -79,7 +81,7 @@ void StairsAddon::handleException() {
 namespace kestrova {
 
 void reportInternalError() {
-    Alert(-1, String()).show(Host::instance().getResourceString(32527, 3));
+    showInternalErrorAlert();
 }
 
 } // namespace kestrova

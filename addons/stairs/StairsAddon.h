@@ -1,7 +1,7 @@
 #pragma once
 // Ziduva's add-on object: it registers the stair and railing creators ahead of the framework's own,
-// then the framework's standard creators, makes its subscribers (the menu, the railing and stair
-// observers, the stair tool's subscriber and the two host tools) and subscribes them in that order.
+// then the framework's standard creators, makes its subscribers (the menu, the railing editor, the
+// railing and stair observers, the stair tool's subscriber and the two host tools) and subscribes them in that order.
 #include "Src/Environment/Addon.h"
 #include "shipping/List.h"
 

@@ -2,6 +2,7 @@
 
 #include "data/PartParameters.h"
 #include "data/Railing.h"
+#include "data/RailingEditor.h"
 #include "data/Stair.h"
 
 #include "Src/Environment/Host.h"
@@ -24,14 +25,6 @@ constexpr std::int32_t kSeriesEnds = -2;
 
 bool contains(const ElementLinkList& list, const ElementLink& link) {
     return std::any_of(list.begin(), list.end(), [&](const ElementLink* l) { return l && *l == link; });
-}
-
-// Stores the railing, then commits its update flag and stores it again.
-void storeRefitted(Plan& plan, Railing& railing) {
-    if (plan.storeElement(railing)) {
-        railing.setUpdateAll();
-        plan.storeElement(railing);
-    }
 }
 
 } // namespace
@@ -119,24 +112,9 @@ bool ObjectObserver::processElement(Plan& plan, Element& element, ElementLinkLis
 }
 
 void ObjectObserver::updateRailings(Plan& plan, Stair& stair) {
-    Storey* before = plan.getCurrentStorey();
-    ElementLinkList related;
-    stair.getRelatedElements(related);
     EditManager edits(true, true);
-    for (const ElementLink* link : related) {
-        std::unique_ptr<Element> element(link ? plan.getElement(*link) : nullptr);
-        auto* railing = dynamic_cast<Railing*>(element.get());
-        if (!railing)
-            continue;
-        edits.makeEditable(*railing, true, true, true);
-        railing->updateFromStair(stair, railing->isLeftSide() ? 1 : 0, true);
-        if (Storey* storey = stair.getStorey())
-            plan.setCurrentStorey(*storey, false);
-        storeRefitted(plan, *railing);
-    }
+    refitRailings(plan, plan, stair, edits);
     edits.finish(false);
-    if (before)
-        plan.setCurrentStorey(*before, false);
 }
 
 } // namespace stairs

@@ -5,6 +5,7 @@
 #include "data/Railing.h"
 #include "data/Stair.h"
 
+#include "model/ElementLinkList.h"
 #include "model/Project.h"
 #include "model/Views.h"
 #include "standin/ElementDatabaseAreas.h"
@@ -108,6 +109,29 @@ TEST_F(ObjectObserverTest, ARailingWithoutItsStairIsDetached) {
     EXPECT_NEAR(railing->getPosition().getX(), 2, 1e-9);
     EXPECT_FALSE(cellOf(*findTyped<BooleanParameter>(railing->getParameters(), "isAttachedToStair"), 0, 0));
     EXPECT_EQ(cellOf(*findTyped<IntegerParameter>(railing->getParameters(), "updateAll"), 0, 0), 1);
+}
+
+// "Update Railings" with the stair selected refits its railings in one undo step; with nothing selected it
+// shows the error and makes none.
+TEST_F(ObjectObserverTest, UpdateRailingsRefitsTheSelectedStairsRailingsInOneStep) {
+    const std::size_t steps = host_->undoSteps().size();
+    EXPECT_EQ(host_->chooseMenuItem("Update Railings"), 0);
+    ASSERT_EQ(host_->alerts().size(), 1u);
+    EXPECT_EQ(host_->alerts()[0].title, "Error");
+    EXPECT_EQ(host_->alerts()[0].largeText, "Please select at least one stair and re-run the tool.");
+    EXPECT_EQ(host_->undoSteps().size(), steps);
+
+    ElementLinkList selection;
+    selection.push_back(new ElementLink(stair_->getLink()));
+    ASSERT_TRUE(plan().setSelection(selection));
+    const std::size_t before = refits();
+    EXPECT_EQ(host_->chooseMenuItem("Update Railings"), 0);
+    ASSERT_EQ(host_->undoSteps().size(), steps + 1);
+    EXPECT_EQ(host_->undoSteps().back().name, "Update Stair and Railing Links");
+    // Both railings are refitted in the step; the stores come back as notifications of the railings,
+    // which the railing observer answers by refitting them to the stair again.
+    EXPECT_GE(refits(), before + 2);
+    EXPECT_EQ(host_->alerts().size(), 1u);
 }
 
 } // namespace

@@ -64,6 +64,7 @@ TEST_F(StairsAddonTest, StartsWithItsSubscribersAndToolsInOrder) {
         const char* name;
         EventType pair;
     } rows[] = {{"StairsMenu", {hostevent::Category, hostevent::Menu}},
+                {"RailingEditor", {command::Category, command::PlaceRailings}},
                 {"ObjectObserver", dbse},
                 {"ObjectObserver", dbse},
                 {"StairToolSubscriber", tvne},
@@ -77,8 +78,10 @@ TEST_F(StairsAddonTest, StartsWithItsSubscribersAndToolsInOrder) {
         EXPECT_NE(nameOf(tool).find(row.name), std::string::npos) << i << " " << nameOf(tool);
         EventTypeList pairs;
         tool->getEventTypes(pairs);
-        EXPECT_EQ(pairs, EventTypeList{row.pair}) << row.name;
-        EXPECT_EQ(registrationsOf(*stairsAddon(), tool), 1u) << row.name;
+        ASSERT_FALSE(pairs.empty()) << row.name;
+        EXPECT_EQ(pairs.front(), row.pair) << row.name;
+        EXPECT_EQ(pairs.size(), row.name == std::string("RailingEditor") ? 2u : 1u) << row.name;
+        EXPECT_EQ(registrationsOf(*stairsAddon(), tool), pairs.size()) << row.name; // once per pair
     }
 
     // The stair tool and the railing tool with their values; each template part's descriptor shares its
@@ -159,7 +162,8 @@ TEST_F(StairsAddonTest, TheMenuPublishesTheRailingCommands) {
             }
             ASSERT_EQ(probe_.events.size(), 1u);
             EXPECT_EQ(probe_.events[0], EventType(command::Category, kinds[item]));
-            EXPECT_EQ(handled, answer);
+            // The railing editor carries out "Update Railings" whatever the probe answered.
+            EXPECT_EQ(handled, answer || kinds[item] == command::UpdateRailings);
         }
     }
     probe_.events.clear();
