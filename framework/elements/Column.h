@@ -95,6 +95,11 @@ public:
     virtual double getColumnValueB() const { return record.column.valueB; }
     virtual std::int16_t getColumnCodeB() const { return record.column.codeB; }
     virtual bool isCircular() const { return record.column.circular != 0; }
+    bool isWrapped() const { return record.column.wrapping != 0; }
+    std::int32_t getCoreAnchor() const { return record.column.coreAnchor; }
+    std::int32_t getCoreType() const { return record.column.coreType; }
+    // The angle of the column's direction, added to its rotation.
+    double getDirectionAngle() const { return record.column.directionAngle; }
     virtual double getCoreVolume() const;
     virtual double getVeneerVolume() const;
     virtual double getCoreArea() const;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Src/Environment/Host.h"
 #include "Src/Environment/HostRequests.h"
@@ -511,6 +512,24 @@ bool Element::relateTo(const Element& other, std::uint32_t flags) {
 bool Element::unrelateFrom(const Element& other) {
     hostapi::ElementRelation relation{link.getGuid().getRecord(), other.getLinkGuid().getRecord(), 0};
     return host::elementService(hostapi::code::Unrelate, &relation) == hostapi::err::NoError;
+}
+
+bool Element::copyRelations(const Element& other) {
+    std::vector<hostapi::Guid> related;
+    hostapi::Guid from = other.getLinkGuid().getRecord();
+    if (host::elementService(hostapi::code::RelatedElements, &from, &related) != hostapi::err::NoError)
+        return false;
+    bool all = true;
+    for (const hostapi::Guid& to : related) {
+        hostapi::ElementRelation kind{from, to, 0};
+        if (host::elementService(hostapi::code::RelationFlags, &kind) != hostapi::err::NoError) {
+            all = false;
+            continue;
+        }
+        hostapi::ElementRelation made{link.getGuid().getRecord(), to, kind.flags};
+        all = host::elementService(hostapi::code::Relate, &made) == hostapi::err::NoError && all;
+    }
+    return all;
 }
 
 Guid Element::queryGroupGuid() const {

@@ -242,6 +242,9 @@ public:
     std::uint32_t getRelationFlags(const Element& other) const;
     bool relateTo(const Element& other, std::uint32_t flags);
     bool unrelateFrom(const Element& other);
+    // Relates this element to every element the host relates the other to, with the flags of the
+    // other's relation to it; false when any step fails (the others are still made).
+    bool copyRelations(const Element& other);
     // The group the host's element-group query reports (a null Guid when the host fails).
     Guid queryGroupGuid() const;
 

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <list>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <unordered_set>
@@ -60,6 +62,44 @@ PolyList::const_iterator PolyList::getLargest() const {
         }
     }
     return best;
+}
+
+void PolyList::mergeNested(const PolyList& source) {
+    *this = source;
+    for (bool merged = true; merged;) {
+        merged = false;
+        std::list<CadPolygon*> work(begin(), end());
+        std::list<CadPolygon*>::clear();
+        while (!work.empty()) {
+            std::unique_ptr<CadPolygon> first(work.front());
+            work.pop_front();
+            auto partner = work.begin();
+            bool firstOuter = false;
+            for (; partner != work.end(); ++partner) {
+                if (!*partner || !first)
+                    continue;
+                firstOuter = first->containsPolygon(**partner, kTolerance);
+                if (firstOuter || (*partner)->containsPolygon(*first, kTolerance))
+                    break;
+            }
+            if (partner == work.end()) {
+                push_back(first.release());
+                continue;
+            }
+            std::unique_ptr<CadPolygon> second(*partner);
+            work.erase(partner);
+            const CadPolygon& outer = firstOuter ? *first : *second;
+            const CadPolygon& inner = firstOuter ? *second : *first;
+            auto* joined = new CadPolygon(outer);
+            for (int h = 0; h < inner.getHoleCount(); ++h)
+                joined->addHole(new CadPolygon(*inner.getHole(h)));
+            auto* outline = new CadPolygon(inner);
+            delete outline->takeHoles();
+            joined->addHole(outline);
+            push_back(joined);
+            merged = true;
+        }
+    }
 }
 
 // ---- construction ----------------------------------------------------------------------------

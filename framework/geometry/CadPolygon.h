@@ -57,6 +57,10 @@ public:
     iterator getLargest();
     const_iterator getLargest() const;
     void append(CadPolygon* polygon) { push_back(polygon); }
+    // Copies of the source's polygons, where of two polygons one lying inside the other become one:
+    // the outer with the inner's holes and then the inner's outline as holes. Passes run until none
+    // merges; an unmerged polygon keeps its place in the pass's order, a merged one goes to the end.
+    void mergeNested(const PolyList& source);
 };
 
 // Checks vertex ids met one by one for "from 1 to the id counter, no two alike" with one mark per

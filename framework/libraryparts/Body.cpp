@@ -419,7 +419,10 @@ int Body::collectPlaneFaces(const Plane& plane, PolyList& list, bool level, doub
     for (int f = getFaceCount() - 1; f >= 0; --f) {
         if (getVertexCount(f) == 0)
             continue;
-        if (!getFace(f).getNormal().isParallel(plane.getNormal(), tolerance))
+        // Only faces turned along the plane's normal: a face lying in the plane but facing the other
+        // way is the other side of the body.
+        const Vector3 normal = getFace(f).getNormal();
+        if (!normal.isParallel(plane.getNormal(), tolerance) || normal.dot(plane.getNormal()) <= 0.0)
             continue;
         if (plane.classifyPoint(getFaceVertex(f, 0), tolerance) != 4)
             continue;

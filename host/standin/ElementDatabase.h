@@ -121,8 +121,10 @@ public:
     // handed to the decomposer with a memo of new handles freed after the call. General for an
     // element that is not a poly-roof; the decomposer's error stops the walk and is answered.
     hostapi::Result decompose(const hostapi::Guid& guid, hostapi::ElementDecomposer& decomposer);
-    // Test control: a further part (record and memo) the decomposition of the element generates.
-    void addDecompositionPart(const hostapi::Guid& guid, hostapi::ElementRecord part, MemoParts memo = {});
+    // Test control: a further part (record and memo) the decomposition of the element generates, with
+    // the identifier given (by default (2, its number from 1 among the added parts)).
+    void addDecompositionPart(const hostapi::Guid& guid, hostapi::ElementRecord part, MemoParts memo = {},
+                              std::optional<hostapi::ElementPartId> id = std::nullopt);
     // The attribute table the values the host recomputes on store are read from (composites' cores).
     void setAttributeTable(const AttributeTable* table) { attributes_ = table; }
 
@@ -134,6 +136,11 @@ public:
     // An element's memo parts as stored (null for an unknown element).
     const MemoParts* memoParts(const hostapi::Guid& guid) const;
     bool contains(const hostapi::Guid& guid) const { return elements_.count(guid) != 0; }
+    // Whether an element observer is attached to the element.
+    bool isObserved(const hostapi::Guid& guid) const {
+        auto it = elements_.find(guid);
+        return it != elements_.end() && it->second.observed;
+    }
     // Deleted by the series being delivered: it still answers its relations until that series ends.
     bool isBeingDeleted(const hostapi::Guid& guid) const { return dying_.count(guid) != 0; }
     // The stored element's record, for the host's own bookkeeping (team-work owners) and tests; null
@@ -307,7 +314,12 @@ private:
     std::unordered_map<hostapi::Guid, hostapi::Box3D, GuidHash> boxes_;
     PartBox partBox_;
     std::map<hostapi::Guid, std::vector<hostapi::Coord3D>> nodes_;
-    std::map<hostapi::Guid, std::vector<std::pair<hostapi::ElementRecord, MemoParts>>> extraParts_;
+    struct ExtraPart {
+        hostapi::ElementRecord record;
+        MemoParts memo;
+        hostapi::ElementPartId id;
+    };
+    std::map<hostapi::Guid, std::vector<ExtraPart>> extraParts_;
     const AttributeTable* attributes_ = nullptr;
     std::map<hostapi::Guid, hostapi::RGBAColor> highlighted_;
     bool echo_ = false;

@@ -21,8 +21,10 @@ Result ElementDatabase::connectedElements(const hostapi::Guid& guid, std::int16_
     return err::NoError;
 }
 
-void ElementDatabase::addDecompositionPart(const hostapi::Guid& guid, hostapi::ElementRecord part, MemoParts memo) {
-    extraParts_[guid].emplace_back(std::move(part), std::move(memo));
+void ElementDatabase::addDecompositionPart(const hostapi::Guid& guid, hostapi::ElementRecord part, MemoParts memo,
+                                           std::optional<hostapi::ElementPartId> id) {
+    const std::int32_t n = std::int32_t(extraParts_[guid].size()) + 1;
+    extraParts_[guid].push_back({std::move(part), std::move(memo), id.value_or(hostapi::ElementPartId{2, n})});
 }
 
 Result ElementDatabase::decompose(const hostapi::Guid& guid, hostapi::ElementDecomposer& decomposer) {
@@ -70,9 +72,8 @@ Result ElementDatabase::decompose(const hostapi::Guid& guid, hostapi::ElementDec
             return answer;
     }
     if (auto extra = extraParts_.find(guid); extra != extraParts_.end()) {
-        std::int32_t n = 0;
-        for (const auto& [record, parts] : extra->second)
-            if (const Result answer = hand(hostapi::ElementPartId{2, ++n}, record, parts); answer != err::NoError)
+        for (const auto& [record, parts, id] : extra->second)
+            if (const Result answer = hand(id, record, parts); answer != err::NoError)
                 return answer;
     }
     return err::NoError;

@@ -167,7 +167,7 @@ void Model3D::setElementRecords(const hostapi::Guid& element, std::int32_t first
     recordElements_.push_back({element, first, last});
 }
 
-Result Model3D::elementInfo(const hostapi::Guid& element, hostapi::Element3DInfo& info) const {
+Result Model3D::elementInfo(const hostapi::Guid& element, hostapi::Element3DInfo& info) {
     for (const auto& e : recordElements_)
         if (e.guid == element) {
             info.firstBody = e.first;
@@ -178,6 +178,12 @@ Result Model3D::elementInfo(const hostapi::Guid& element, hostapi::Element3DInfo
         if (e.guid == element && e.last >= e.first) {
             info.firstBody = e.first;
             info.lastBody = e.last;
+            return err::NoError;
+        }
+    if (modeller_ && !hasFixtureBodies(element))
+        if (const ElementBodies* made = makeBodies(element)) {
+            info.firstBody = made->first;
+            info.lastBody = made->last;
             return err::NoError;
         }
     return err::NoData;
@@ -264,83 +270,92 @@ Result Model3D::readRecord(const BodyRecords3D& records, hostapi::Component3D& c
     }
 }
 
-void Model3D::exportModel(ModelerAPI::Model& model) const {
-    model.elements.clear();
-    for (const auto& e : elements_) {
-        ModelerAPI::Element element;
-        element.guid = e.guid;
-        for (std::int32_t i = e.first; i <= e.last; ++i) {
-            const Body3D& b = bodies_[std::size_t(i - 1)];
-            ModelerAPI::Body body;
-            body.solid = (b.status & 1) != 0;
-            body.curved = (b.status & 2) != 0;
-            body.material = b.material;
-            body.color = b.pen;
-            for (std::size_t v = 0; v < b.vertices.size(); ++v) {
-                const Coord3D p = b.transformed(b.vertices[v]);
-                body.vertices.push_back({p.x, p.y, p.z});
-                hostapi::Box3D& box = body.bounds;
-                if (v == 0)
-                    box = {p.x, p.y, p.z, p.x, p.y, p.z};
-                box.xMin = std::min(box.xMin, p.x), box.yMin = std::min(box.yMin, p.y);
-                box.zMin = std::min(box.zMin, p.z), box.xMax = std::max(box.xMax, p.x);
-                box.yMax = std::max(box.yMax, p.y), box.zMax = std::max(box.zMax, p.z);
-            }
-            // The model's vectors are the directions the polygons face: a negated component vector
-            // becomes a vector of its own.
-            std::map<std::int32_t, std::int32_t> vectorOf;
-            for (std::size_t p = 0; p < b.polygons.size(); ++p) {
-                const Body3D::Polygon& source = b.polygons[p];
-                ModelerAPI::Polygon polygon;
-                polygon.edges = source.edges;
-                polygon.invisible = (source.status & 1) != 0;
-                polygon.curved = (source.status & 2) != 0;
-                polygon.complex = (source.status & 48) != 0;
-                polygon.material = source.material;
-                auto found = vectorOf.find(source.normal);
-                if (found == vectorOf.end()) {
-                    hostapi::Vector3D n = b.vectors[std::size_t(std::abs(source.normal) - 1)];
-                    if (source.normal < 0)
-                        n = {-n.x, -n.y, -n.z};
-                    n = rotated(b.transform, n);
-                    body.vectors.push_back({n.x, n.y, n.z});
-                    found = vectorOf.emplace(source.normal, std::int32_t(body.vectors.size())).first;
-                }
-                polygon.normalIndex = found->second;
-                ModelerAPI::ConvexPolygon convex; // the outline, one normal per vertex
-                for (std::int32_t entry : source.edges) {
-                    if (entry == 0)
-                        break;
-                    const Body3D::Edge& edge = b.edges[std::size_t(std::abs(entry) - 1)];
-                    convex.vertices.push_back(entry > 0 ? edge.vertex1 : edge.vertex2);
-                    convex.normals.push_back(body.vectors[std::size_t(polygon.normalIndex - 1)]);
-                }
-                polygon.convex.push_back(std::move(convex));
-                body.polygons.push_back(std::move(polygon));
-            }
-            for (std::size_t k = 0; k < b.edges.size(); ++k) {
-                ModelerAPI::Edge edge;
-                edge.vertex1 = b.edges[k].vertex1;
-                edge.vertex2 = b.edges[k].vertex2;
-                edge.invisible = (b.edges[k].status & 1) != 0;
-                edge.curved = (b.edges[k].status & 2) != 0;
-                edge.color = b.edges[k].pen;
-                body.edges.push_back(edge);
-            }
-            // Each edge's first two polygons in polygon order.
-            for (std::size_t p = 0; p < body.polygons.size(); ++p)
-                for (std::int32_t entry : body.polygons[p].edges)
-                    if (entry != 0) {
-                        ModelerAPI::Edge& edge = body.edges[std::size_t(std::abs(entry) - 1)];
-                        if (edge.polygon1 == 0)
-                            edge.polygon1 = std::int32_t(p + 1);
-                        else if (edge.polygon2 == 0 && edge.polygon1 != std::int32_t(p + 1))
-                            edge.polygon2 = std::int32_t(p + 1);
-                    }
-            element.bodies.push_back(std::move(body));
+void Model3D::exportElement(const ElementBodies& e, const std::vector<Body3D>& bodies, ModelerAPI::Model& model) {
+    ModelerAPI::Element element;
+    element.guid = e.guid;
+    for (std::int32_t i = e.first; i <= e.last; ++i) {
+        const Body3D& b = bodies[std::size_t(i - 1)];
+        ModelerAPI::Body body;
+        body.solid = (b.status & 1) != 0;
+        body.curved = (b.status & 2) != 0;
+        body.material = b.material;
+        body.color = b.pen;
+        for (std::size_t v = 0; v < b.vertices.size(); ++v) {
+            const Coord3D p = b.transformed(b.vertices[v]);
+            body.vertices.push_back({p.x, p.y, p.z});
+            hostapi::Box3D& box = body.bounds;
+            if (v == 0)
+                box = {p.x, p.y, p.z, p.x, p.y, p.z};
+            box.xMin = std::min(box.xMin, p.x), box.yMin = std::min(box.yMin, p.y);
+            box.zMin = std::min(box.zMin, p.z), box.xMax = std::max(box.xMax, p.x);
+            box.yMax = std::max(box.yMax, p.y), box.zMax = std::max(box.zMax, p.z);
         }
-        model.elements.push_back(std::move(element));
+        // The model's vectors are the directions the polygons face: a negated component vector
+        // becomes a vector of its own.
+        std::map<std::int32_t, std::int32_t> vectorOf;
+        for (std::size_t p = 0; p < b.polygons.size(); ++p) {
+            const Body3D::Polygon& source = b.polygons[p];
+            ModelerAPI::Polygon polygon;
+            polygon.edges = source.edges;
+            polygon.invisible = (source.status & 1) != 0;
+            polygon.curved = (source.status & 2) != 0;
+            polygon.complex = (source.status & 48) != 0;
+            polygon.material = source.material;
+            auto found = vectorOf.find(source.normal);
+            if (found == vectorOf.end()) {
+                hostapi::Vector3D n = b.vectors[std::size_t(std::abs(source.normal) - 1)];
+                if (source.normal < 0)
+                    n = {-n.x, -n.y, -n.z};
+                n = rotated(b.transform, n);
+                body.vectors.push_back({n.x, n.y, n.z});
+                found = vectorOf.emplace(source.normal, std::int32_t(body.vectors.size())).first;
+            }
+            polygon.normalIndex = found->second;
+            ModelerAPI::ConvexPolygon convex; // the outline, one normal per vertex
+            for (std::int32_t entry : source.edges) {
+                if (entry == 0)
+                    break;
+                const Body3D::Edge& edge = b.edges[std::size_t(std::abs(entry) - 1)];
+                convex.vertices.push_back(entry > 0 ? edge.vertex1 : edge.vertex2);
+                convex.normals.push_back(body.vectors[std::size_t(polygon.normalIndex - 1)]);
+            }
+            polygon.convex.push_back(std::move(convex));
+            body.polygons.push_back(std::move(polygon));
+        }
+        for (std::size_t k = 0; k < b.edges.size(); ++k) {
+            ModelerAPI::Edge edge;
+            edge.vertex1 = b.edges[k].vertex1;
+            edge.vertex2 = b.edges[k].vertex2;
+            edge.invisible = (b.edges[k].status & 1) != 0;
+            edge.curved = (b.edges[k].status & 2) != 0;
+            edge.color = b.edges[k].pen;
+            body.edges.push_back(edge);
+        }
+        // Each edge's first two polygons in polygon order.
+        for (std::size_t p = 0; p < body.polygons.size(); ++p)
+            for (std::int32_t entry : body.polygons[p].edges)
+                if (entry != 0) {
+                    ModelerAPI::Edge& edge = body.edges[std::size_t(std::abs(entry) - 1)];
+                    if (edge.polygon1 == 0)
+                        edge.polygon1 = std::int32_t(p + 1);
+                    else if (edge.polygon2 == 0 && edge.polygon1 != std::int32_t(p + 1))
+                        edge.polygon2 = std::int32_t(p + 1);
+                }
+        element.bodies.push_back(std::move(body));
     }
+    model.elements.push_back(std::move(element));
+}
+
+void Model3D::exportModel(ModelerAPI::Model& model) {
+    model.elements.clear();
+    std::vector<ElementBodies> exported(elements_.begin(), elements_.end());
+    if (modeller_ && modelled_)
+        for (const hostapi::Guid& guid : modelled_())
+            if (!hasFixtureBodies(guid))
+                if (const ElementBodies* made = makeBodies(guid))
+                    exported.push_back(*made);
+    for (const ElementBodies& e : exported)
+        exportElement(e, bodies_, model);
     model.materials = materials_;
     model.textures = textures_;
     if (bounds_) {
@@ -348,18 +363,55 @@ void Model3D::exportModel(ModelerAPI::Model& model) const {
     } else {
         bool first = true;
         hostapi::Box3D box;
-        for (const Body3D& b : bodies_)
-            for (const hostapi::Coord3D& v : b.vertices) {
-                const hostapi::Coord3D p = b.transformed(v);
-                if (first) {
-                    box = {p.x, p.y, p.z, p.x, p.y, p.z};
-                    first = false;
+        for (const ElementBodies& e : exported)
+            for (std::int32_t i = e.first; i <= e.last; ++i) {
+                const Body3D& b = bodies_[std::size_t(i - 1)];
+                for (const hostapi::Coord3D& v : b.vertices) {
+                    const hostapi::Coord3D p = b.transformed(v);
+                    if (first) {
+                        box = {p.x, p.y, p.z, p.x, p.y, p.z};
+                        first = false;
+                    }
+                    box = {std::min(box.xMin, p.x), std::min(box.yMin, p.y), std::min(box.zMin, p.z),
+                           std::max(box.xMax, p.x), std::max(box.yMax, p.y), std::max(box.zMax, p.z)};
                 }
-                box = {std::min(box.xMin, p.x), std::min(box.yMin, p.y), std::min(box.zMin, p.z),
-                       std::max(box.xMax, p.x), std::max(box.yMax, p.y), std::max(box.zMax, p.z)};
             }
         model.bounds = box;
     }
+}
+
+bool Model3D::hasFixtureBodies(const hostapi::Guid& element) const {
+    for (const auto& list : {&recordElements_, &elements_})
+        for (const auto& e : *list)
+            if (e.guid == element)
+                return true;
+    return false;
+}
+
+const Model3D::ElementBodies* Model3D::makeBodies(const hostapi::Guid& element) {
+    std::vector<Body3D> made = modeller_(element);
+    auto it = std::find_if(modelledElements_.begin(), modelledElements_.end(),
+                           [&](const ElementBodies& e) { return e.guid == element; });
+    if (made.empty()) {
+        if (it != modelledElements_.end())
+            modelledElements_.erase(it);
+        return nullptr;
+    }
+    if (it != modelledElements_.end() && std::size_t(it->last - it->first + 1) == made.size()) {
+        for (std::size_t k = 0; k < made.size(); ++k)
+            bodies_[std::size_t(it->first - 1) + k] = std::move(made[k]);
+        return &*it;
+    }
+    ElementBodies entry{element, std::int32_t(bodies_.size()) + 1, 0};
+    for (auto& b : made)
+        bodies_.push_back(std::move(b));
+    entry.last = std::int32_t(bodies_.size());
+    if (it != modelledElements_.end()) {
+        *it = entry;
+        return &*it;
+    }
+    modelledElements_.push_back(entry);
+    return &modelledElements_.back();
 }
 
 void Model3D::install(Host& host) {
@@ -410,6 +462,9 @@ void Model3D::install(Host& host) {
 
 void Model3D::reset() {
     bodies_.clear();
+    modelledElements_.clear();
+    modeller_ = nullptr;
+    modelled_ = nullptr;
     elements_.clear();
     recordElements_.clear();
     records_.clear();

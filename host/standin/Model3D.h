@@ -106,9 +106,22 @@ public:
     // The element has no bodies any more (deleted).
     void dropElement(const hostapi::Guid& element);
 
-    hostapi::Result elementInfo(const hostapi::Guid& element, hostapi::Element3DInfo& info) const;
+    // Fixture bodies first, then the modeller's bodies of an element without any.
+    hostapi::Result elementInfo(const hostapi::Guid& element, hostapi::Element3DInfo& info);
     hostapi::Result readComponent(hostapi::Component3D& component);
-    void exportModel(ModelerAPI::Model& model) const;
+    // The fixtures' elements, then those the modeller makes.
+    void exportModel(ModelerAPI::Model& model);
+
+    // The modeller (standin/Modeller.h): bodies made from the current records of an element without
+    // fixture bodies, each time the model is asked; null switches it off. Bodies made again for an
+    // element replace its earlier ones in the component list when their number is the same.
+    using BodyMaker = std::function<std::vector<Body3D>(const hostapi::Guid&)>;
+    using ElementLister = std::function<std::vector<hostapi::Guid>()>;
+    void setModeller(BodyMaker bodies, ElementLister elements) {
+        modeller_ = std::move(bodies);
+        modelled_ = std::move(elements);
+    }
+    bool hasModeller() const { return bool(modeller_); }
 
     // The model's materials and textures (indices from 1) and its bounding box; without a box set the
     // export gives the box of all bodies' transformed vertices (zero without bodies).
@@ -128,11 +141,18 @@ private:
         std::int32_t first = 0, last = 0;
     };
     hostapi::Result readRecord(const BodyRecords3D& records, hostapi::Component3D& component) const;
+    bool hasFixtureBodies(const hostapi::Guid& element) const;
+    // The modeller's bodies of the element put into the component list; its entry, or null without bodies.
+    const ElementBodies* makeBodies(const hostapi::Guid& element);
+    static void exportElement(const ElementBodies& e, const std::vector<Body3D>& bodies, ModelerAPI::Model& model);
 
     std::vector<Body3D> bodies_; // bodies given as records stand here as empty bodies
     std::vector<ElementBodies> elements_;
     std::vector<ElementBodies> recordElements_;
     std::map<std::string, BodyRule> rules_;
+    std::vector<ElementBodies> modelledElements_;
+    BodyMaker modeller_;
+    ElementLister modelled_;
     std::map<std::int32_t, BodyRecords3D> records_; // by 1-based index in the component list
     std::int32_t currentBody_ = 0;                  // 1-based; 0 none read yet
     BodyRecords3D current_;                         // the records of the current body

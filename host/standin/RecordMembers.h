@@ -227,6 +227,10 @@ void members(F&& f, R&... r) {
     f("valueB", r.valueB...);
     f("allRelevantStoreys", r.allRelevantStoreys...);
     f("rotation", r.rotation...);
+    f("wrapping", r.wrapping...);
+    f("coreAnchor", r.coreAnchor...);
+    f("coreType", r.coreType...);
+    f("directionAngle", r.directionAngle...);
 }
 
 template <class F, class... R>

@@ -304,6 +304,10 @@ TEST_F(Bodies, APlaneThroughTheMiddleCutsTheFourUprightEdges) {
     EXPECT_EQ(two.collectPlaneFaces(Plane(CadPoint(0, 0, 1), Vector3(0, 0, 1)), tops, true, true, 1e-5), 2);
     for (const CadPolygon* p : tops)
         EXPECT_NEAR(p->getArea(true, false), 1.0, 1e-9);
+    // The bottoms lie in z = 0 but face down: none along an upward normal, both along a downward one.
+    PolyList bottoms;
+    EXPECT_EQ(two.collectPlaneFaces(Plane(CadPoint(0, 0, 0), Vector3(0, 0, 1)), bottoms, true, true, 1e-5), 0);
+    EXPECT_EQ(two.collectPlaneFaces(Plane(CadPoint(0, 0, 0), Vector3(0, 0, -1)), bottoms, true, true, 1e-5), 2);
 }
 
 TEST_F(Bodies, AMovedBodyHasMovedVerticesAndTheSameNormals) {

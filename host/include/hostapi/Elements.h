@@ -374,6 +374,10 @@ struct ColumnRecord {
     double valueB = 0.0;
     std::uint8_t allRelevantStoreys = 0;
     double rotation = 0.0;
+    std::uint8_t wrapping = 0;   // the veneer wraps the core
+    std::int32_t coreAnchor = 0; // the anchor point of the core
+    std::int32_t coreType = 0;
+    double directionAngle = 0.0; // added to the rotation
     bool operator==(const ColumnRecord&) const = default;
 };
 

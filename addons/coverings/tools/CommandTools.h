@@ -1,0 +1,52 @@
+#pragma once
+// The command subscribers whose commands are not carried out yet: each listens to its events and
+// consumes none, so its menu item answers false until the command is built.
+#include "CoveringEvents.h"
+
+#include "Src/Environment/CommandTool.h"
+#include "Src/Environment/HostEvents.h"
+#include "input/ToolSubscriber.h"
+
+namespace coverings {
+
+// Keeps coverings in step with their hosts from the host's element notifications.
+class CoveringEditor : public kestrova::CommandTool {
+public:
+    CoveringEditor()
+        : CommandTool({kestrova::EventType(kestrova::hostevent::Category, kestrova::hostevent::Database)}) {}
+};
+
+// Repair Vozidoziz.
+class CoveringsRepairTool : public kestrova::CommandTool {
+public:
+    CoveringsRepairTool() : CommandTool(kCategory, {kind::RepairCoverings}) {}
+};
+
+// Edit Roof Edges.
+class RoofEdgeEditor : public kestrova::CommandTool {
+public:
+    RoofEdgeEditor() : CommandTool(kCategory, {kind::EditRoofEdges}) {}
+};
+
+// Update Vozidoziz.
+class UpdateCoveringTool : public kestrova::CommandTool {
+public:
+    UpdateCoveringTool() : CommandTool(kCategory, {kind::UpdateCoverings}) {}
+};
+
+// Wall Vozidoziz: a tool subscriber that registers no host tool of its own; it listens to the tool
+// notifications and to its command.
+class WallCoveringTool : public kestrova::ToolSubscriber {
+public:
+    WallCoveringTool() : ToolSubscriber(kestrova::ElementLink()) {}
+    void getEventTypes(kestrova::EventTypeList& types) override {
+        ToolSubscriber::getEventTypes(types);
+        types.emplace_back(kCategory, kind::WallCoverings);
+    }
+    // Tool notifications go to the tool subscriber; the command is not carried out yet.
+    bool handleEvent(kestrova::Event& event) override {
+        return event.type.category == kCategory ? false : ToolSubscriber::handleEvent(event);
+    }
+};
+
+} // namespace coverings
