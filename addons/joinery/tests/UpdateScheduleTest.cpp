@@ -454,15 +454,17 @@ TEST_F(UpdateScheduleTest, TheScheduleFilterTakesKindPhaseStoreyLayerAndID) {
 TEST_F(UpdateScheduleTest, RedimensionFromTheMenuRemakesTheWorksheetsDimensionsInItsOwnStep) {
     host_->queueAlertAnswer(1);
     update();
-    Worksheet* sheet = worksheet();
-    ASSERT_NE(sheet, nullptr);
-    ASSERT_EQ(count(hostapi::elemtype::Dimension), 9u);
+    ASSERT_EQ(currentKind(), hostapi::dbkind::FloorPlan);
 
     // On the plan the command tells why and changes nothing.
+    const std::size_t alerts = host_->alerts().size();
     host_->chooseMenuItem("Redimension Schedule Item");
+    EXPECT_EQ(host_->alerts().size(), alerts + 1);
     EXPECT_EQ(undoNames(), (std::vector<std::string>{"Update Schedule"}));
 
-    ASSERT_TRUE(Host::instance().getProject()->activateDatabase(sheet));
+    // Looking at the worksheet makes it current; there every object is dimensioned again in one step.
+    ASSERT_EQ(count(hostapi::elemtype::Dimension), 9u);
+    ASSERT_EQ(currentKind(), hostapi::dbkind::Worksheet);
     host_->chooseMenuItem("Redimension Schedule Item");
     EXPECT_EQ(undoNames(), (std::vector<std::string>{"Update Schedule", "Redimension Item"}));
     EXPECT_EQ(count(hostapi::elemtype::Dimension), 9u);
