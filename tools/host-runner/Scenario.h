@@ -11,6 +11,7 @@
 
 #include "JsonInput.h"
 #include "standin/DialogManager.h"
+#include "standin/GdlDriver.h"
 #include "standin/Host.h"
 
 namespace runner {
@@ -34,7 +35,8 @@ struct Action {
         Rotate,
         Delete,
         FileDialog,
-        Input
+        Input,
+        Gdl
     } kind;
     std::string path; // its place in the file: "actions[2]"
     std::int16_t menuId = 0;
@@ -57,6 +59,13 @@ struct Action {
     // is on ("" none), resolved when the action plays.
     std::vector<standin::InputStep> inputSteps;
     std::vector<std::string> inputOn;
+    // "gdl": the extension named in `text`, OPEN with `gdlOpen` on the file `file`, the OUTPUT commands, CLOSE.
+    struct GdlOutput {
+        std::string record, field;
+        std::vector<standin::GdlDriver::Argument> values;
+    };
+    std::string gdlOpen;
+    std::vector<GdlOutput> gdlOutputs;
     std::string describe() const;
 };
 
@@ -92,6 +101,11 @@ public:
     ScenarioPlayer& operator=(const ScenarioPlayer&) = delete;
     // Also print every rubber line the add-ons draw during an input.
     void setVerbose(bool value) { verbose_ = value; }
+    // The GDL extensions of the add-on folder (their library paths) and the folder their files go to.
+    void setGdl(std::vector<std::string> extensions, std::string outputFolder) {
+        gdlExtensions_ = std::move(extensions);
+        gdlOutput_ = std::move(outputFolder);
+    }
     // True when every action played succeeded. After each action the host's pending tasks run, as its
     // idle loop runs them before the user's next action, unless the scenario holds them.
     bool play(const Scenario& scenario, SaveFunction save, void* context);
@@ -124,6 +138,10 @@ private:
     void printFileDialogs(std::size_t upTo = std::size_t(-1));
 
     standin::Host& host_;
+    std::string playGdl(const Action& a);
+
+    std::vector<std::string> gdlExtensions_;
+    std::string gdlOutput_;
     std::ostream& out_;
     std::size_t reportShown_ = 0;
     std::size_t alertsShown_ = 0;
