@@ -324,8 +324,22 @@ std::vector<LoadedAddon*> Host::loadFolder(const std::string& folder) {
         throw LoadError(folder + ": cannot be read as a folder of add-ons");
     std::sort(paths.begin(), paths.end());
     std::vector<LoadedAddon*> loaded;
-    for (const auto& p : paths)
-        loaded.push_back(&load(p));
+    for (const auto& p : paths) {
+        // A GDL extension (it exports SetACEnvAddrs) is the GDL driver's, not an add-on. The check keeps the
+        // library open while it is loaded, so that an add-on is initialised once.
+        void* open = dlopen(p.c_str(), RTLD_NOW | RTLD_LOCAL);
+        const bool gdlExtension = open && dlsym(open, "SetACEnvAddrs");
+        try {
+            if (!gdlExtension)
+                loaded.push_back(&load(p));
+        } catch (...) {
+            if (open)
+                dlclose(open);
+            throw;
+        }
+        if (open)
+            dlclose(open);
+    }
     return loaded;
 }
 

@@ -169,7 +169,8 @@ public:
     LoadedAddon& load(const std::string& path);
     LoadedAddon& loadInProcess(hostapi::GetExportedFuncAddrsProc getExported,
                                hostapi::SetImportedFuncAddrsProc setImported, const std::string& name);
-    // Every "*.so" of a folder in name order; a library that is not an add-on throws LoadError.
+    // Every "*.so" of a folder in name order, GDL extensions passed over (GdlDriver loads those); any
+    // other library that is not an add-on throws LoadError.
     std::vector<LoadedAddon*> loadFolder(const std::string& folder);
     LoadedAddon* find(const std::string& name);
     LoadedAddon* find(hostapi::ModuleId id);

@@ -84,6 +84,8 @@ void releaseRasterCaches();
 
 // Rasterises the record and writes it as a PNG file; false (with a message) when it cannot.
 bool writePng(const DrawRecord& record, const std::string& path, std::string* error = nullptr);
+// Rasterises the record into PNG bytes; false when cairo cannot encode it.
+bool encodePng(const DrawRecord& record, std::vector<unsigned char>& bytes);
 
 // The drawing area of the stand-in: makes the contexts and keeps the record of each.
 class NativeContexts : public hostapi::DrawingServices {

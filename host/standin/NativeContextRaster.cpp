@@ -228,4 +228,15 @@ bool writePng(const DrawRecord& record, const std::string& path, std::string* er
     return true;
 }
 
+bool encodePng(const DrawRecord& record, std::vector<unsigned char>& bytes) {
+    bytes.clear();
+    Surface surface = render(record);
+    auto append = [](void* closure, const unsigned char* data, unsigned int length) {
+        auto* out = static_cast<std::vector<unsigned char>*>(closure);
+        out->insert(out->end(), data, data + length);
+        return CAIRO_STATUS_SUCCESS;
+    };
+    return cairo_surface_write_to_png_stream(surface.get(), append, &bytes) == CAIRO_STATUS_SUCCESS;
+}
+
 } // namespace standin

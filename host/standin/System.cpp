@@ -175,6 +175,7 @@ void System::reset() {
     pressed_.clear();
     clock_ = nullptr;
     registry_.clear();
+    scrollBarWidth_ = 17;
 }
 
 } // namespace standin

@@ -47,6 +47,9 @@ public:
     // Registry inspection: (perUser, view, key path, name) -> value. Views other than 0 and 1 read as 0.
     using RegistryKey = std::tuple<bool, int, std::string, std::string>;
     const std::map<RegistryKey, std::string>& registry() const { return registry_; }
+    // The width of a vertical scroll bar in pixels: 17 unless a test sets another.
+    std::int32_t verticalScrollBarWidth() const { return scrollBarWidth_; }
+    void setVerticalScrollBarWidth(std::int32_t width) { scrollBarWidth_ = width; }
     void reset();
 
 private:
@@ -59,6 +62,7 @@ private:
     std::set<int> down_, pressed_;
     std::function<std::int64_t()> clock_;
     std::map<RegistryKey, std::string> registry_;
+    std::int32_t scrollBarWidth_ = 17;
 };
 
 } // namespace standin

@@ -2,9 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <ostream>
 #include <random>
 #include <sstream>
@@ -21,7 +23,7 @@
 namespace runner {
 
 const char* const HelpText = R"(usage: kestrova-host --addons DIR [--project FILE] [--scenario FILE] [--save FILE]
-                    [--snapshots DIR] [--peer LIB]... [--verbose]
+                    [--snapshots DIR] [--peer LIB]... [--gdl-output DIR] [--verbose]
 
 Loads every add-on (*.so) of DIR into the stand-in host, opens the project FILE, plays the scenario's
 user actions in order, prints what the add-ons showed, and saves the project. Every input is read and
@@ -39,6 +41,9 @@ options:
                     is loaded
   --snapshots DIR   write a PNG of every dialog at its opening and closing into DIR (which must exist):
                     dialog-<panel id>-<resource id>-open.png and -close.png
+  --gdl-output DIR  the GDL output folder, where the files of a GDL extension go (default gdl-output,
+                    made when needed); a library of the add-on folder that exports SetACEnvAddrs is a
+                    GDL extension, played by the "gdl" action, not loaded as an add-on
   --verbose         also print every rubber line the add-ons draw while an input request runs
   --help, -h        this text
 
@@ -66,6 +71,12 @@ Actions:
                                              default 1); answers are queued in order, and one that no
                                              dialog takes fails the run; without one the user cancels
   {"fileDialog": "cancel"}                   the user will cancel the next file dialog
+  {"gdl": {"extension": "Vellapix", "file": "a.png", "output": [["LINE", "0", 0, 9, 9]]}}
+                                             a library part's script on the GDL extension of that
+                                             name: OPEN with the text of "open" (default "") on the
+                                             file, each OUTPUT (record, field, values), CLOSE; prints
+                                             every answer and the size of the image written into the
+                                             GDL output folder
   {"input": [{"move": [1, 2]}, {"click": [3, 4]}, "cancel"]}
                                              the user's steps in the input requests that follow
                                              (points, lines, arcs, polygons): "move", "click" (also
@@ -174,10 +185,10 @@ namespace {
 
 constexpr const char* Usage =
     "usage: kestrova-host --addons DIR [--project FILE] [--scenario FILE] [--save FILE] [--snapshots DIR] "
-    "[--peer LIB]... [--verbose]";
+    "[--peer LIB]... [--gdl-output DIR] [--verbose]";
 
 struct Options {
-    std::string addons, project, scenario, save, snapshots;
+    std::string addons, project, scenario, save, snapshots, gdlOutput;
     std::vector<std::string> peers;
     bool help = false;
     bool verbose = false;
@@ -201,12 +212,13 @@ std::string parseArguments(const std::vector<std::string>& arguments, Options& o
             o.peers.push_back(arguments[++i]);
             continue;
         }
-        std::string* target = a == "--addons"      ? &o.addons
-                              : a == "--project"   ? &o.project
-                              : a == "--scenario"  ? &o.scenario
-                              : a == "--save"      ? &o.save
-                              : a == "--snapshots" ? &o.snapshots
-                                                   : nullptr;
+        std::string* target = a == "--addons"       ? &o.addons
+                              : a == "--project"    ? &o.project
+                              : a == "--scenario"   ? &o.scenario
+                              : a == "--save"       ? &o.save
+                              : a == "--snapshots"  ? &o.snapshots
+                              : a == "--gdl-output" ? &o.gdlOutput
+                                                    : nullptr;
         if (!target)
             return "unknown argument \"" + a + "\"";
         if (i + 1 >= arguments.size() || arguments[i + 1].empty())
@@ -309,6 +321,19 @@ std::string recountNote(const hostapi::ElementRecord& given, const hostapi::Elem
            " (coordinates/contours/arcs) disagree with its memo: opened with " + counts(taken);
 }
 
+// The "*.so" files of the add-on folder in name order.
+std::vector<std::string> addonLibraries(const std::string& folder) {
+    std::vector<std::string> paths;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+        if (e.is_regular_file() && e.path().extension() == ".so")
+            paths.push_back(e.path().string());
+    if (ec)
+        throw standin::LoadError(folder + ": cannot be read as a folder of add-ons");
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
 int run(const Options& options, std::ostream& out, std::ostream& err) {
     // Read and check every input before anything runs, so that bad input changes nothing.
     Scenario scenario;
@@ -355,8 +380,13 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
     if (!options.snapshots.empty())
         writeDialogSnapshots(standin::elementAreas().dialogs, options.snapshots);
     std::vector<standin::LoadedAddon*> addons;
+    std::vector<std::string> gdlExtensions;
     try {
+        // The host passes over the folder's GDL extensions; they go to the GDL driver of the "gdl" action.
         addons = host.loadFolder(options.addons);
+        for (const std::string& library : addonLibraries(options.addons))
+            if (standin::GdlDriver::isGdlExtension(library))
+                gdlExtensions.push_back(library);
     } catch (const standin::LoadError& e) {
         throw InputError(e.what());
     }
@@ -377,6 +407,7 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
     ScenarioPlayer player(host, out);
     player.setVerbose(options.verbose);
     player.setSnapshotFolder(options.snapshots);
+    player.setGdl(gdlExtensions, options.gdlOutput.empty() ? "gdl-output" : options.gdlOutput);
     for (auto* addon : addons) {
         host.startUp(*addon);
         printAddon(out, *addon);

@@ -216,6 +216,36 @@ Action parseAction(const Json& item, const std::string& origin, const std::strin
         a.code = wholeNumber<std::int32_t>(value, origin, at);
         if (a.code < -1)
             refuse(origin, at, "a task count is -1 (all) or more, not " + std::to_string(a.code));
+    } else if (key == "gdl") {
+        a.kind = Action::Kind::Gdl;
+        const Fields gdl(value, origin, at);
+        gdl.allow({"extension", "file", "open", "output"});
+        a.text = gdl.text("extension");
+        a.file = gdl.text("file", "");
+        a.gdlOpen = gdl.text("open", "");
+        if (gdl.has("output")) {
+            const Json& commands = gdl.list("output");
+            for (std::size_t i = 0; i < commands.size(); ++i) {
+                const Json& command = commands[i];
+                const std::string commandAt = indexPath(gdl.path("output"), i);
+                if (!command.is_array() || command.size() < 2 || !command[0].is_string() || !command[1].is_string())
+                    refuse(origin, commandAt, "an OUTPUT is [record, field, values...] with two texts first");
+                Action::GdlOutput output{command[0].get<std::string>(), command[1].get<std::string>(), {}};
+                for (std::size_t k = 2; k < command.size(); ++k) {
+                    const Json& v = command[k];
+                    if (v.is_string())
+                        output.values.emplace_back(v.get<std::string>());
+                    else if (v.is_number_integer() && v.get<std::int64_t>() >= INT32_MIN &&
+                             v.get<std::int64_t>() <= INT32_MAX)
+                        output.values.emplace_back(std::int32_t(v.get<std::int64_t>()));
+                    else if (v.is_number())
+                        output.values.emplace_back(v.get<double>());
+                    else
+                        refuse(origin, indexPath(commandAt, k), "a value is a number or a text");
+                }
+                a.gdlOutputs.push_back(std::move(output));
+            }
+        }
     } else if (key == "dialog") {
         a.kind = Action::Kind::DialogScript;
         a.dialog = parseDialogScript(value, origin, at);
@@ -501,6 +531,8 @@ std::string Action::describe() const {
         return file.empty()
                    ? "cancel the next file dialog"
                    : "answer the next file dialog with " + quoted(text) + " (filter " + std::to_string(item) + ")";
+    case Kind::Gdl:
+        return "GDL extension " + quoted(text) + " on " + quoted(file);
     }
     return {};
 }
@@ -938,6 +970,43 @@ std::string ScenarioPlayer::failureReason(hostapi::Result answer, std::size_t lo
     return why + " (" + (*name ? std::string(name) + " " : "") + hexCode(answer) + ")";
 }
 
+// Plays a library part's script on a GDL extension: OPEN, the OUTPUT commands, CLOSE, each answer printed,
+// then the image file written, with its size.
+std::string ScenarioPlayer::playGdl(const Action& a) {
+    const std::string* library = nullptr;
+    for (const std::string& path : gdlExtensions_)
+        if (std::filesystem::path(path).stem() == a.text)
+            library = &path;
+    if (!library)
+        return "the add-on folder holds no GDL extension " + quoted(a.text);
+    standin::GdlDriver driver(gdlOutput_);
+    try {
+        driver.load(*library);
+    } catch (const standin::LoadError& e) {
+        return e.what();
+    }
+    const auto code = [](std::int64_t answer) { return std::to_string(answer); };
+    out_ << "  OPEN " << quoted(a.gdlOpen) << ": " << code(driver.open(a.file, a.gdlOpen)) << "\n";
+    for (const auto& command : a.gdlOutputs) {
+        out_ << "  OUTPUT " << command.record << " " << command.field;
+        for (const auto& v : command.values)
+            std::visit([this](const auto& x) { out_ << " " << x; }, v);
+        out_ << ": " << code(driver.output(command.record, command.field, command.values)) << "\n";
+    }
+    out_ << "  CLOSE: " << code(driver.close()) << "\n";
+    const std::filesystem::path written = std::filesystem::path(gdlOutput_) / a.file;
+    std::ifstream png(written, std::ios::binary);
+    unsigned char header[24] = {};
+    if (!a.file.empty() && png.read(reinterpret_cast<char*>(header), sizeof header)) {
+        const auto big = [&header](int at) {
+            return (std::uint32_t(header[at]) << 24) | (std::uint32_t(header[at + 1]) << 16) |
+                   (std::uint32_t(header[at + 2]) << 8) | std::uint32_t(header[at + 3]);
+        };
+        out_ << "  wrote " << written.string() << " (" << big(16) << " x " << big(20) << ")\n";
+    }
+    return {};
+}
+
 bool ScenarioPlayer::play(const Scenario& scenario, SaveFunction save, void* context) {
     bool ok = true;
     for (const Action& a : scenario.actions) {
@@ -1012,6 +1081,9 @@ bool ScenarioPlayer::play(const Scenario& scenario, SaveFunction save, void* con
             else
                 standin::environmentAreas().fileDialogs.scriptChoice(a.file, a.item - 1);
             fileAnswers_.push_back(&a);
+            break;
+        case Action::Kind::Gdl:
+            failure = playGdl(a);
             break;
         case Action::Kind::Input:
             for (std::size_t i = 0; i < a.inputSteps.size(); ++i) {

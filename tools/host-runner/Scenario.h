@@ -11,6 +11,7 @@
 
 #include "JsonInput.h"
 #include "standin/DialogManager.h"
+#include "standin/GdlDriver.h"
 #include "standin/Host.h"
 
 namespace runner {
@@ -36,7 +37,8 @@ struct Action {
         FileDialog,
         Input,
         SnapshotView,
-        ToolSettings
+        ToolSettings,
+        Gdl
     } kind;
     std::string path; // its place in the file: "actions[2]"
     std::int16_t menuId = 0;
@@ -65,6 +67,13 @@ struct Action {
     // "toolSettings": the tool's element type and variation.
     std::int16_t toolType = 0;
     std::uint32_t toolVariation = 0;
+    // "gdl": the extension named in `text`, OPEN with `gdlOpen` on the file `file`, the OUTPUT commands, CLOSE.
+    struct GdlOutput {
+        std::string record, field;
+        std::vector<standin::GdlDriver::Argument> values;
+    };
+    std::string gdlOpen;
+    std::vector<GdlOutput> gdlOutputs;
     std::string describe() const;
 };
 
@@ -103,6 +112,11 @@ public:
     void setVerbose(bool value) { verbose_ = value; }
     // The folder "snapshotView" writes into.
     void setSnapshotFolder(const std::string& folder) { snapshotFolder_ = folder; }
+    // The GDL extensions of the add-on folder (their library paths) and the folder their files go to.
+    void setGdl(std::vector<std::string> extensions, std::string outputFolder) {
+        gdlExtensions_ = std::move(extensions);
+        gdlOutput_ = std::move(outputFolder);
+    }
     // True when every action played succeeded. After each action the host's pending tasks run, as its
     // idle loop runs them before the user's next action, unless the scenario holds them.
     bool play(const Scenario& scenario, SaveFunction save, void* context);
@@ -137,6 +151,10 @@ private:
     void printFileDialogs(std::size_t upTo = std::size_t(-1));
 
     standin::Host& host_;
+    std::string playGdl(const Action& a);
+
+    std::vector<std::string> gdlExtensions_;
+    std::string gdlOutput_;
     std::ostream& out_;
     std::size_t reportShown_ = 0;
     std::size_t alertsShown_ = 0;
