@@ -4,6 +4,7 @@
 #include "elements/Ruzevuv.h"
 #include "elements/Wall.h"
 #include "libraryparts/TypedParameters.h"
+#include "model/Drawing.h"
 
 #include <cmath>
 #include <utility>
@@ -49,6 +50,18 @@ template <class T> bool compareAs(const Parameter& a, const Parameter& b, int& r
         return false;
     result = compareValues(*x, *y);
     return true;
+}
+
+// The thickness of the opening's wall, from the wall's record alone (its memo is not needed for
+// it); 0 without a wall.
+double hostWallThickness(const Ruzevuv& element) {
+    const ElementLink owner = element.getHostWallLink();
+    Drawing* drawing = owner.getDrawing();
+    if (!drawing || owner.getGuid().isNull())
+        return 0.0;
+    const std::unique_ptr<Element> made(drawing->getElementRecord(owner));
+    const auto* wall = dynamic_cast<const Wall*>(made.get());
+    return wall ? wall->getThickness() : 0.0;
 }
 
 int sign(int value) {
@@ -118,8 +131,7 @@ JoineryCollateKey::JoineryCollateKey(Ruzevuv& element, const Schedule& schedule)
     }
     notes_.readFromElement(element);
     notesOrder_ = notes_.getCollationValue();
-    if (const std::unique_ptr<Wall> wall(element.getHostWall()); wall)
-        wallThickness_ = wall->getThickness();
+    wallThickness_ = hostWallThickness(element);
     partName_ = element.getPartName();
     guid_ = element.getLinkGuid();
     width_ = element.getWidth();
