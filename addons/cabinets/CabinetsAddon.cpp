@@ -5,6 +5,7 @@
 #include "Src/Environment/Entry/ProductHooks.h"
 #include "Src/Environment/Host.h"
 #include "Src/Environment/NumberText.h"
+#include "Src/Environment/OwnedSubscribers.h"
 #include "input/ToolSubscriber.h"
 #include "interface/Alert.h"
 
@@ -26,11 +27,7 @@ CabinetsAddon::CabinetsAddon() {
 }
 
 CabinetsAddon::~CabinetsAddon() {
-    for (kestrova::Subscriber* tool : tools) {
-        unsubscribe(tool);
-        delete tool;
-    }
-    tools.clear();
+    kestrova::releaseSubscribers(*this, tools);
 }
 
 void CabinetsAddon::initialise() {

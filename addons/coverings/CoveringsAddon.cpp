@@ -11,6 +11,7 @@
 #include "Src/Environment/Entry/ProductHooks.h"
 #include "Src/Environment/Host.h"
 #include "Src/Environment/NumberText.h"
+#include "Src/Environment/OwnedSubscribers.h"
 #include "elements/Column.h"
 #include "elements/Door.h"
 #include "elements/PolyRoof.h"
@@ -45,11 +46,7 @@ CoveringsAddon::CoveringsAddon() {
 }
 
 CoveringsAddon::~CoveringsAddon() {
-    for (kestrova::Subscriber* tool : tools) {
-        unsubscribe(tool);
-        delete tool;
-    }
-    tools.clear();
+    kestrova::releaseSubscribers(*this, tools);
 }
 
 void CoveringsAddon::registerHostCreators() {

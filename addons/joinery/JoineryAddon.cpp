@@ -23,6 +23,7 @@
 #include "Src/Environment/Host.h"
 #include "Src/Environment/HostEvents.h"
 #include "Src/Environment/NumberText.h"
+#include "Src/Environment/OwnedSubscribers.h"
 #include "elements/AnnotationCreators.h"
 #include "elements/Dimension.h"
 #include "elements/Door.h"
@@ -53,12 +54,7 @@ JoineryAddon::JoineryAddon() {
 }
 
 JoineryAddon::~JoineryAddon() {
-    // Each tool leaves the publisher before it is deleted, so no event reaches a deleted tool.
-    for (kestrova::Subscriber* tool : tools) {
-        unsubscribe(tool);
-        delete tool;
-    }
-    tools.clear();
+    kestrova::releaseSubscribers(*this, tools);
 }
 
 void JoineryAddon::initialise() {

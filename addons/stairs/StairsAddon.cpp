@@ -10,6 +10,7 @@
 #include "Src/Environment/Entry/ProductHooks.h"
 #include "Src/Environment/Host.h"
 #include "Src/Environment/NumberText.h"
+#include "Src/Environment/OwnedSubscribers.h"
 #include "elements/AnnotationCreators.h"
 #include "elements/Element.h"
 #include "input/ToolSubscriber.h"
@@ -37,12 +38,7 @@ StairsAddon::StairsAddon() {
 }
 
 StairsAddon::~StairsAddon() {
-    // Each subscriber leaves the publisher before it is deleted, so no event reaches a deleted one.
-    for (kestrova::Subscriber* tool : tools) {
-        unsubscribe(tool);
-        delete tool;
-    }
-    tools.clear();
+    kestrova::releaseSubscribers(*this, tools);
 }
 
 void StairsAddon::initialise() {

@@ -10,6 +10,7 @@
 #include "Src/Environment/Entry/ProductHooks.h"
 #include "Src/Environment/Host.h"
 #include "Src/Environment/NumberText.h"
+#include "Src/Environment/OwnedSubscribers.h"
 #include "interface/Alert.h"
 
 namespace update {
@@ -25,11 +26,7 @@ SoftwareUpdateAddon::SoftwareUpdateAddon() {
 }
 
 SoftwareUpdateAddon::~SoftwareUpdateAddon() {
-    for (kestrova::Subscriber* tool : tools) {
-        unsubscribe(tool);
-        delete tool;
-    }
-    tools.clear();
+    kestrova::releaseSubscribers(*this, tools);
 }
 
 void SoftwareUpdateAddon::initialise() {

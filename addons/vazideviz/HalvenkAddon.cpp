@@ -11,6 +11,7 @@
 #include "Src/Environment/HostEvents.h"
 #include "Src/Environment/HostSubscribers.h"
 #include "Src/Environment/NumberText.h"
+#include "Src/Environment/OwnedSubscribers.h"
 #include "elements/AnnotationCreators.h"
 #include "elements/Element.h"
 #include "input/ToolSubscriber.h"
@@ -43,12 +44,7 @@ HalvenkAddon::HalvenkAddon() {
 }
 
 HalvenkAddon::~HalvenkAddon() {
-    // Each tool leaves the publisher before it is deleted, so no event reaches a deleted tool.
-    for (kestrova::Subscriber* tool : tools) {
-        unsubscribe(tool);
-        delete tool;
-    }
-    tools.clear();
+    kestrova::releaseSubscribers(*this, tools);
 }
 
 void HalvenkAddon::initialise() {
