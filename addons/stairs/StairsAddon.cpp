@@ -26,7 +26,7 @@ constexpr std::int16_t kIdentityList = 32527;
 // sharing one resource id.
 kestrova::ToolSubscriber* hostTool(std::uint32_t variation, std::int16_t nameList, std::int16_t smallIcon,
                                    std::int16_t part) {
-    const kestrova::ElementLink kind(kestrova::element_id(kestrova::Object::TypeCode), std::int32_t(variation));
+    const kestrova::ElementLink kind{kestrova::element_id(kestrova::Object::TypeCode), std::int32_t(variation)};
     return new kestrova::ToolSubscriber(kind, nameList, smallIcon, std::int16_t(smallIcon + 1), part, part, true, 0,
                                         1919);
 }

@@ -26,6 +26,9 @@ public:
     ScheduleNotesListView(const ScheduleNotesListView&) = default;
     ~ScheduleNotesListView() override = default;
 
+    // The template's fill by database and requested key stays callable beside the list's own.
+    using kestrova::UserDataListView<ScheduleNoteList>::fill;
+
     // Arranges the list, then gives a row to every entry whose record exists and that every filter
     // accepts, in list order; the row of the selected position is selected. No rows without a database.
     virtual std::int16_t fill(ScheduleNoteList& list, long selected);
