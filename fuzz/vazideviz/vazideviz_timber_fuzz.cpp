@@ -12,6 +12,7 @@
 
 #include "timber/CraftedObject.h"
 
+#include "Src/Environment/Host.h"
 #include "Src/Environment/HostServices.h"
 #include "geometry/Plane.h"
 #include "libraryparts/Library.h"
