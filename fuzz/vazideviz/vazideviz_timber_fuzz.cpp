@@ -2,6 +2,8 @@
 // the timber interface: the cuts, the hotspots with a fixture model, the pending edits and the anchor.
 // Nothing but std::out_of_range (a cell outside a parameter's columns) may leave an operation; no
 // crash, no hang.
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -111,7 +113,9 @@ std::vector<standin::PartParameter> table(Input& in) {
                 p.texts.push_back(texts[in.byte() % 10]);
             } else {
                 const double v = in.real();
-                p.values.push_back(p.typeID == hostapi::paramtypeid::Integer ? double(std::int16_t(v * 8)) : v);
+                // An integer cell takes a whole number in range (a NaN or an overflow has no integer).
+                const double whole = std::isfinite(v) ? std::clamp(v * 8, -32768.0, 32767.0) : 0.0;
+                p.values.push_back(p.typeID == hostapi::paramtypeid::Integer ? double(std::int16_t(whole)) : v);
             }
         }
         bool again = false;

@@ -29,7 +29,9 @@ bool environmentSet = false;
 std::int16_t importedValue = 0;
 std::int32_t imageCache = 0;
 const void* moduleHandle = nullptr;
-std::string moduleLocation; // the module's own file, its native path
+// The module's own file, its native path (dladdr's text, valid while the module is loaded). A pointer,
+// so that it needs no dynamic initialisation, which could run after the load constructor below.
+const char* moduleLocation = nullptr;
 
 struct ColourRow {
     const char* name;
@@ -246,7 +248,7 @@ __attribute__((constructor)) void moduleLoaded() {
     Dl_info info{};
     if (dladdr(reinterpret_cast<const void*>(&moduleLoaded), &info) != 0) {
         moduleHandle = info.dli_fbase;
-        moduleLocation = info.dli_fname ? info.dli_fname : "";
+        moduleLocation = info.dli_fname;
     }
 }
 
@@ -254,7 +256,7 @@ __attribute__((destructor)) void moduleUnloaded() {
     if (imageCache != 0 && environment.imageCache)
         environment.imageCache->closeModuleCache(imageCache);
     imageCache = 0;
-    moduleLocation.clear();
+    moduleLocation = nullptr;
 }
 
 } // namespace
