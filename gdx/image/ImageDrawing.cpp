@@ -33,6 +33,15 @@ const void* moduleHandle = nullptr;
 // so that it needs no dynamic initialisation, which could run after the load constructor below.
 const char* moduleLocation = nullptr;
 
+// Gives the open drawing's image back to the host unwritten, and ends the drawing.
+void discardDrawing() {
+    if (drawing && drawing->image && environment.images) {
+        environment.images->releaseContext(drawing->image);
+        environment.images->deleteImage(drawing->image);
+    }
+    drawing.reset();
+}
+
 struct ColourRow {
     const char* name;
     Rgb pen;
@@ -182,10 +191,7 @@ std::int32_t openChannel(std::int32_t, const hostapi::UniString& fileName, const
         return 0;
     }
     queryMode = querymode::Drawing;
-    if (drawing && drawing->image && environment.images) {
-        environment.images->releaseContext(drawing->image);
-        environment.images->deleteImage(drawing->image);
-    }
+    discardDrawing();
     drawing = std::make_unique<ImageDrawing>();
     drawing->fileName = fileName;
     scanParameters(singleBytes(parameters), *drawing);
@@ -240,6 +246,8 @@ std::int32_t closeChannel(std::int32_t) {
 }
 
 std::int32_t freeChannel(std::int32_t) {
+    // A drawing still open when the extension is freed is never written; its image goes back to the host.
+    discardDrawing();
     return 0;
 }
 

@@ -43,7 +43,7 @@ bool ObjectObserver::handleElementEvent(DatabaseEvent& event) {
         kind12 = kind == 12;
         break;
     case kSeriesBegins:
-        pending.clear();
+        pending.deleteAll();
         break;
     case kSeriesEnds: {
         Host& host = Host::instance();
@@ -58,7 +58,7 @@ bool ObjectObserver::handleElementEvent(DatabaseEvent& event) {
                     refitted = true;
             }
         }
-        pending.clear();
+        pending.deleteAll();
         if (refitted) {
             plan->rebuildDatabase();
             if (!kind12 && dynamic_cast<CutPlane*>(current))

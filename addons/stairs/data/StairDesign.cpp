@@ -94,7 +94,7 @@ StairDesign::StairDesign(const StairNodes& path, bool join, int goingMeasurement
         const auto* from = dynamic_cast<const StairPoint*>(path[i].get());
         const auto* to = dynamic_cast<const StairPoint*>(path[i + 1].get());
         if (!from || !to) {
-            flights.clear();
+            flights.deleteAll();
             flightCount = legCount = 0;
             return;
         }
