@@ -95,7 +95,7 @@ void CoveringsAddon::makeTools() {
 }
 
 kestrova::String CoveringsAddon::getVersionText() const {
-    return kestrova::formatTwoDecimals(4.05);
+    return kestrova::formatTwoDecimals(KESTROVA_ADDON_VERSION);
 }
 
 kestrova::String CoveringsAddon::getBuildText() const {

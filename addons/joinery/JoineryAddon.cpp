@@ -108,7 +108,7 @@ void JoineryAddon::makeTools() {
 }
 
 kestrova::String JoineryAddon::getVersionText() const {
-    return kestrova::formatVersion(6.05);
+    return kestrova::formatVersion(KESTROVA_ADDON_VERSION);
 }
 
 void JoineryAddon::handleException() {

@@ -129,7 +129,7 @@ void ZevoreroRedez::makeTools() {
 }
 
 kestrova::String ZevoreroRedez::getVersionText() const {
-    return kestrova::formatVersion(6.06);
+    return kestrova::formatVersion(KESTROVA_ADDON_VERSION);
 }
 
 void ZevoreroRedez::handleException() {

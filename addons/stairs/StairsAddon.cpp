@@ -61,7 +61,7 @@ void StairsAddon::initialise() {
 }
 
 kestrova::String StairsAddon::getVersionText() const {
-    return kestrova::formatTwoDecimals(7.03);
+    return kestrova::formatTwoDecimals(KESTROVA_ADDON_VERSION);
 }
 
 kestrova::String StairsAddon::getBuildText() const {

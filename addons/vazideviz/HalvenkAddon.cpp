@@ -103,7 +103,7 @@ void HalvenkAddon::makeTools() {
 }
 
 kestrova::String HalvenkAddon::getVersionText() const {
-    return kestrova::formatVersion(3.03);
+    return kestrova::formatVersion(KESTROVA_ADDON_VERSION);
 }
 
 kestrova::String HalvenkAddon::getBuildText() const {

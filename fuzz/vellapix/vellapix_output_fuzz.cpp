@@ -11,14 +11,23 @@
 
 namespace {
 
+standin::GdlDriver* loaded = nullptr;
+
+// One driver for the whole run. At exit it unloads the extension before the extension's own statics are
+// destroyed (registered after its load, so run first), so the drawing the last input left open gives its
+// image back to the host instead of being reported as a leak.
 standin::GdlDriver& driver() {
-    static standin::GdlDriver* d = [] {
-        auto* made = new standin::GdlDriver((std::filesystem::temp_directory_path() / "vellapix-fuzz").string());
-        made->load(VELLAPIX_LIBRARY);
-        made->log().setEnabled(false);
-        return made;
-    }();
-    return *d;
+    if (!loaded) {
+        loaded = new standin::GdlDriver((std::filesystem::temp_directory_path() / "vellapix-fuzz").string());
+        loaded->load(VELLAPIX_LIBRARY);
+        loaded->log().setEnabled(false);
+        std::atexit([] {
+            loaded->unload();
+            delete loaded;
+            loaded = nullptr;
+        });
+    }
+    return *loaded;
 }
 
 // Reads the input front to back; past its end every read gives zeros.
