@@ -196,6 +196,8 @@ function(kestrova_addon name)
         endif()
         file(WRITE ${ARG_OUTPUT_DIRECTORY}/${name}.so.version "${_product}\t${ARG_VERSION}\n")
         target_compile_definitions(${name} PRIVATE KESTROVA_ADDON_VERSION=${ARG_VERSION})
+        # For targets that compile the add-on object's sources themselves (fuzz targets).
+        set_property(GLOBAL PROPERTY KESTROVA_ADDON_VERSION_${name} ${ARG_VERSION})
         foreach(_lib ${ARG_LIBS})
             target_compile_definitions(${_lib} PUBLIC KESTROVA_ADDON_VERSION=${ARG_VERSION})
         endforeach()

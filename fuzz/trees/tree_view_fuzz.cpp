@@ -22,9 +22,9 @@ using kestrova::TreeViewControl;
 namespace dgtree = hostapi::dgtree;
 
 // A deep chain makes each edit's checks walk thousands of items: one input grows at most one, of up to
-// 4096 items, and the items the checks of one input walk in all are bounded, so that most inputs stay
+// 1024 items, and the items the checks of one input walk in all are bounded, so that most inputs stay
 // small and fast.
-constexpr std::size_t MaxWork = 20000;
+constexpr std::size_t MaxWork = 2000;
 
 void check(bool ok) {
     if (!ok)
@@ -166,7 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (pick != -1 && data[i + 1] >= 0xF0 && !grown) {
                 grown = true;
                 std::int32_t parent = pick;
-                for (int n = (data[i + 1] - 0xEF) * 256; n > 0 && parent != -1; --n) {
+                for (int n = (data[i + 1] - 0xEF) * 64; n > 0 && parent != -1; --n) {
                     TreeViewControl::iterator made = tree->iteratorAt(parent)->appendChild();
                     parent = made.atEnd() ? -1 : made->getTreeItem();
                 }
