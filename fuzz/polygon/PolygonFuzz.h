@@ -1,12 +1,15 @@
+#pragma once
 // Polygons decoded from arbitrary bytes go through clip, splitIntoSimple, splitByLine and
 // classifyPoint: nothing may crash or hang; for valid simple sources clip's pieces never cover more
 // than their sources and every piece of splitByLine lies on its side of the line; the indexed
-// classification of a polygon (its later calls) answers as the plain one (a fresh copy's first call).
+// classification of a polygon (its later calls) answers as the plain one (a fresh copy's first call),
+// for at most six points near the vertices of each contour.
 //
-// The first byte chooses the polygons: small ones on a coarse grid, vertex by vertex (collinear,
-// repeated and touching vertices are common), or large ones of a few hundred vertices from a compact
-// description (a seed and shape parameters for a generator), large enough for the edge index.
-// Further bits put numbers that are not finite or huge sweeps into a polygon or a point.
+// Two targets share this: polygon_small_fuzz decodes small polygons on a coarse grid, vertex by vertex
+// (up to 64, collinear, repeated and touching vertices common), fast; polygon_large_fuzz builds large
+// ones of 64 to 127 vertices (the other polygon of 8 to 135) from a compact description (a seed and shape parameters
+// for a generator), large enough for the edge index. Further bits of the first byte put numbers that are not finite or
+// huge sweeps into a polygon or a point.
 #include "geometry/CadArc.h"
 #include "geometry/CadPolygon.h"
 #include "geometry/LinearEquation.h"
@@ -19,7 +22,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace polygonfuzz {
 
 using namespace kestrova;
 
@@ -54,10 +57,10 @@ CadPolygon* decodeSmall(Bytes& in, int maxVertices) {
     return polygon;
 }
 
-// A ring of 64 to 382 vertices about (cx, cy) from a description: vertices at rising angles (or, for
-// the self-crossing kind, two turns), the radius waving and jittered, optionally snapped to a grid
-// (collinear runs, repeated vertices), some edges arcs.
-CadPolygon* generate(Bytes& in, double cx, double cy, double scale) {
+// A ring of minimum to minimum + mask vertices about (cx, cy) from a description: vertices at rising
+// angles (or, for the self-crossing kind, two turns), the radius waving and jittered, optionally snapped
+// to a grid (collinear runs, repeated vertices), some edges arcs.
+CadPolygon* generate(Bytes& in, double cx, double cy, double scale, int minimum, int mask) {
     std::uint32_t state = in.next32() | 1u;
     auto random = [&state] {
         state ^= state << 13;
@@ -65,7 +68,7 @@ CadPolygon* generate(Bytes& in, double cx, double cy, double scale) {
         state ^= state << 5;
         return double(state) / 4294967296.0;
     };
-    int n = 64 + in.next() + (in.next() & 0x3f);
+    int n = minimum + (in.next() & mask);
     int kind = in.next();
     double waves = double(1 + kind % 24), amplitude = (kind >> 5) / 8.0; // up to 0.875 of the radius
     int detail = in.next();
@@ -203,28 +206,28 @@ void checkSplitByLine(Bytes& in, const CadPolygon& polygon, double tolerance) {
     }
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+// One input: large polygons from generated descriptions, or small ones vertex by vertex.
+inline int runPolygonInput(const std::uint8_t* data, std::size_t size, bool large) {
     Bytes in(data, size);
     int flags = in.next();
+    flags = large ? flags | 2 : flags & ~2;
     const double tolerance = kTolerance;
     std::unique_ptr<CadPolygon> a, b;
     if (flags & 2) {
-        a.reset(generate(in, 0.0, 0.0, 10.0));
-        b.reset(generate(in, 0.5 * ((flags >> 4) & 3), 0.25 * ((flags >> 6) & 3), 9.0));
+        a.reset(generate(in, 0.0, 0.0, 10.0, 64, 0x3f)); // indexed from its second classification
+        b.reset(generate(in, 0.5 * ((flags >> 4) & 3), 0.25 * ((flags >> 6) & 3), 9.0, 8, 0x7f));
         if (flags & 1) {
-            std::unique_ptr<CadPolygon> hole(generate(in, 0.0, 0.0, 2.5));
+            std::unique_ptr<CadPolygon> hole(generate(in, 0.0, 0.0, 2.5, 8, 0x3f));
             hole->reverse();
             a->addHole(hole.release());
         }
         if (in.next() & 1)
             a->setClosed(false);
     } else {
-        a.reset(decodeSmall(in, 12));
-        b.reset(decodeSmall(in, 12));
+        a.reset(decodeSmall(in, 64));
+        b.reset(decodeSmall(in, 64));
         if (flags & 1)
-            a->addHole(decodeSmall(in, 6));
+            a->addHole(decodeSmall(in, 16));
     }
     if (flags & 4)
         spoil(in, *a);
@@ -262,3 +265,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     return 0;
 }
+
+} // namespace polygonfuzz
