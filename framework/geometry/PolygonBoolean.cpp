@@ -220,13 +220,20 @@ bool CadPolygon::splitByLine(const LinearEquation& line, PolyList* rightParts, P
         }
 
         if (points.empty()) {
-            int side = position::Inside;
+            // The side of the first vertex off the line; where every vertex lies on it (an arc over a
+            // chord along the line), that of the first edge whose middle is off it.
+            int side = position::On;
             for (const PolyPoint* v : *this) {
                 int c = line.classifyPoint(*v, kTolerance);
                 if (c == position::Outside || c == position::Inside) {
                     side = c;
                     break;
                 }
+            }
+            for (int k = 0; side == position::On && k < getVertexCount(); ++k) {
+                int c = line.classifyPoint(pointBesideVertex(*this, k, +1), kTolerance);
+                if (c == position::Outside || c == position::Inside)
+                    side = c;
             }
             appendOrDelete(side == position::Outside ? leftParts : rightParts, clone());
             return true;

@@ -156,6 +156,20 @@ TEST(PolygonBooleanTest, SplitSquareByLines) {
     ASSERT_EQ(l3.size(), 1u);
 }
 
+TEST(PolygonBooleanTest, ALensOnTheLineGoesToTheSideItsArcBulgesTo) {
+    // Both vertices on the line: the arc decides. Sweep +0.375 over the chord bulges to +y (left of
+    // a line along +x), -0.375 to -y (right).
+    for (double sweep : {0.375, -0.375}) {
+        CadPolygon lens(2, 0, true);
+        lens.push_back(new PolyPoint(CadPoint(5.25, 0, 0), sweep, 0));
+        lens.push_back(new PolyPoint(CadPoint(5.75, 0, 0), 0.0, 0));
+        PolyList right, left;
+        ASSERT_TRUE(lens.splitByLine(lineThrough(0, 0, 1, 0), &right, &left, kTolerance));
+        EXPECT_EQ(left.size(), sweep > 0 ? 1u : 0u) << sweep;
+        EXPECT_EQ(right.size(), sweep > 0 ? 0u : 1u) << sweep;
+    }
+}
+
 namespace {
 // Every piece lies on its side of the line within the tolerance, and the pieces' areas sum to the
 // source's.
