@@ -91,11 +91,30 @@ CadPolygon* generate(Bytes& in, double cx, double cy, double scale, int minimum,
     return ring;
 }
 
-// No self-crossing, no repeated vertex (a zero-length edge), an area.
+// No self-crossing, no repeated vertex (a zero-length edge), an area, for the outline and every hole,
+// and each hole's vertices inside the outline: the sources the oracles hold for.
+bool isSimpleContour(const CadPolygon& contour, double tolerance) {
+    CadPolygon copy(contour);
+    return contour.isValid(true, tolerance) && !copy.removeRepeatedVertices2D(tolerance) &&
+           std::fabs(contour.getArea(true, false)) > 10.0 * tolerance;
+}
+
 bool isSimple(const CadPolygon& p, double tolerance) {
-    CadPolygon copy(p);
-    return p.isValid(true, tolerance) && !copy.removeRepeatedVertices2D(tolerance) &&
-           p.getArea(true, false) > 10.0 * tolerance;
+    std::unique_ptr<CadPolygon> outline(p.getContour(0)->clone());
+    while (outline->getHoleCount() > 0)
+        outline->removeHole(0);
+    if (!p.isValid(true, tolerance) || !isSimpleContour(*outline, tolerance) ||
+        !(p.getArea(true, false) > 10.0 * tolerance))
+        return false;
+    for (int h = 0; h < p.getHoleCount(); ++h) {
+        const CadPolygon& hole = *p.getHole(h);
+        if (!isSimpleContour(hole, tolerance))
+            return false;
+        for (const PolyPoint* v : hole)
+            if (outline->classifyPoint(*v, tolerance) != position::Inside)
+                return false;
+    }
+    return true;
 }
 
 // Coordinates of a size the tolerance means something at, sweeps within a turn.
