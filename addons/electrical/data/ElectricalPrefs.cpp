@@ -1,0 +1,10 @@
+#include "data/ElectricalPrefs.h"
+
+namespace electrical {
+
+ElectricalPrefs::ElectricalPrefs(const ElectricalPrefs& other)
+    : Shipping(other), XMLShipping(other), Package(other), links(other.links) {
+    links.sorted = other.links.sorted;
+}
+
+} // namespace electrical
