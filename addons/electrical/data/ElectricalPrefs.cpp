@@ -4,6 +4,7 @@ namespace electrical {
 
 ElectricalPrefs::ElectricalPrefs(const ElectricalPrefs& other)
     : Shipping(other), XMLShipping(other), Package(other), links(other.links) {
+    links.reserve(kestrova::ElementLinkList::DefaultCapacity);
     links.sorted = other.links.sorted;
 }
 
