@@ -15,9 +15,11 @@ inline const std::string ShelfFamily = "{6D0F6A41-3C1E-4B8E-9E61-2B5A4B7C0002}-{
 inline const std::string GateFamily = "{6D0F6A41-3C1E-4B8E-9E61-2B5A4B7C0003}-{0C3D2A11-8F4B-4C1D-A2B3-5E6F70810003}";
 inline const std::string ChairParameterScript = "values \"mat\" \"oak\", \"beech\"\n";
 // The electrical add-on's template family (its built-in part 132), and the switch and wall-plate families.
-inline const std::string ElectricalFamily = "{7E3A1C52-4B90-4D16-9A07-3C5E8F132132}-{2D6B9F14-8A23-4E51-B7C0-5F1A3E132132}";
+inline const std::string ElectricalFamily =
+    "{7E3A1C52-4B90-4D16-9A07-3C5E8F132132}-{2D6B9F14-8A23-4E51-B7C0-5F1A3E132132}";
 inline const std::string SwitchFamily = "{6A77918A-F48C-4CE4-BC38-5228EAF48484}-{20510D9E-DD1D-4E4F-876C-1C1B5A263F62}";
-inline const std::string WallPlateFamily = "{A8BAD280-3046-48A7-863D-FD68AB25C37A}-{78451C7C-61B4-4371-9626-024FE40F4588}";
+inline const std::string WallPlateFamily =
+    "{A8BAD280-3046-48A7-863D-FD68AB25C37A}-{78451C7C-61B4-4371-9626-024FE40F4588}";
 } // namespace fixture
 
 // Adds the five parts (indices 1 Chair, 2 shelf, 3 gate, 4 macro, 5 picture) and the built-in

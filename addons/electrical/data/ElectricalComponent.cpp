@@ -11,7 +11,6 @@
 #include "geometry/Tolerance.h"
 #include "libraryparts/ComponentSource.h"
 #include "libraryparts/Library.h"
-#include "libraryparts/ParameterLink.h"
 #include "model/Drawing.h"
 #include "model/ElementLinkList.h"
 
@@ -123,7 +122,7 @@ bool ElectricalComponent::copyPlacement(ElectricalComponent& source) {
                                         "placementHeight",       "placementHeightAnchor", "placementHeightText"};
     for (const char* name : names) {
         const bool firstRows = String(name) == "presetFile_" || String(name) == "presetGUID_";
-        copyParameter(&source, String(name), firstRows ? 2 : ParameterLink::Every, ParameterLink::Every);
+        copyParameter(&source, String(name), firstRows ? 2 : ParameterList::Every, ParameterList::Every);
     }
     CadPoint position = getPosition();
     position.z = source.getPosition().z;

@@ -4,8 +4,10 @@
 #include "ElectricalAddon.h"
 #include "data/ElectricalComponent.h"
 #include "data/ElectricalPlate.h"
+#include "data/PartParameters.h"
 
 #include "elements/Lamp.h"
+#include "geometry/PolyEdge.h"
 #include "libraryparts/Library.h"
 #include "model/Drawing.h"
 #include "model/Project.h"
