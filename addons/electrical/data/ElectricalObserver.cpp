@@ -49,7 +49,7 @@ bool ElectricalObserver::onNewElement(DatabaseEvent& event) {
     if (link.getTypeID().toCode() != Object::TypeCode || std::uint32_t(link.hostVariation) != kVariation)
         return false;
     Drawing* drawing = link.getDrawing();
-    if (!drawing)
+    if (!drawing || isCreatingInitialisedPlate())
         return false;
     std::unique_ptr<Element> element(drawing->getElement(link));
     auto* component = dynamic_cast<ElectricalComponent*>(element.get());

@@ -21,6 +21,8 @@ namespace electrical {
 namespace {
 
 constexpr std::int16_t kUndoNames = 32526;
+
+bool creatingInitialisedPlate = false;
 constexpr std::int16_t kInitialiseUndoItem = 2;
 
 // The slots of a plate: their part names, the spacing and the layout offset.
@@ -68,6 +70,10 @@ void linkToPlate(ElectricalComponent& component, ElectricalComponent& plate, std
 
 } // namespace
 
+bool isCreatingInitialisedPlate() {
+    return creatingInitialisedPlate;
+}
+
 double plateOffset(int n, double s) {
     return -double(n / 2) * s;
 }
@@ -93,7 +99,7 @@ Element* createElectricalPlate(const hostapi::ElementRecord& record, const Eleme
 
 ElectricalPlate* makePlate(const ComponentSource& source) {
     auto* plate = new ElectricalPlate;
-    plate->setComponent(source.getLink(), true, false);
+    plate->setComponent(source.getLink(), true, true);
     return plate;
 }
 
@@ -128,7 +134,13 @@ std::int32_t PlateInitialisationTransaction::run() {
     plate.setAngle(angle);
     ParameterList& parameters = plate.getParameters();
     putCell<BoolForm>(parameters, "updatePresets", 0, true);
-    drawing->storeElement(plate, true, true);
+    {
+        const struct Creating {
+            Creating() { creatingInitialisedPlate = true; }
+            ~Creating() { creatingInitialisedPlate = false; }
+        } creating;
+        drawing->storeElement(plate, true, true);
+    }
     putCell<IntegerForm>(parameters, "updateElectrical", 0, 1);
     putCell<TextForm>(parameters, "elementGUID", 0, plate.getLinkGuid().toString());
     plate.setObserved(false);

@@ -60,6 +60,10 @@ void initialisePlate(ElectricalPlate& plate, const kestrova::ElementLinkList& se
 // out; false only without a current drawing or library.
 bool createPlateComponents(ElectricalComponent& plate);
 
+// While the initialisation creates its plate: the host reports that creation as a new element, which is
+// not a plate placed with the tool and must not get components of its own.
+bool isCreatingInitialisedPlate();
+
 // The layout offset of a plate of n slots, spacing s apart: -(n div 2) x s.
 double plateOffset(int n, double s);
 
