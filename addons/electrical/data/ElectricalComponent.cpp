@@ -156,8 +156,10 @@ bool ElectricalComponent::alignToWall(Drawing& drawing) {
 void ElectricalComponent::unmirror() {
     if (!isMirrored())
         return;
+    // The angle as set while mirrored, taken before the flag changes how the record holds it.
+    const double angle = getAngle();
     setMirrored(false);
-    setAngle(2 * std::numbers::pi - getAngle());
+    setAngle(2 * std::numbers::pi - angle);
 }
 
 // ElectricalCircuit

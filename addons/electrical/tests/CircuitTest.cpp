@@ -125,6 +125,9 @@ TEST_F(CircuitTest, PlacesACircuitOverTwoSwitchesAndALamp) {
     EXPECT_EQ(c.getRelationFlags(*lamp), kLightLinkFlag);
     EXPECT_TRUE(db().isObserved(lamp->getLinkGuid().getRecord()));
     EXPECT_TRUE(db().isObserved(c.getLinkGuid().getRecord()));
+    const std::unique_ptr<ElectricalCircuit> own(reread<ElectricalComponent>(*s1)->findCircuit());
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->getLinkGuid(), c.getLinkGuid());
     EXPECT_EQ(booleanValue(p, "updatePresets"), true);
     EXPECT_EQ(textValue(p, "elementGUID"), c.getLinkGuid().toString());
 
@@ -205,7 +208,9 @@ TEST_F(CircuitTest, ChecksTheSelection) {
         select(chosen);
         const std::size_t alerts = host_->alerts().size();
         const std::size_t before = circuits().size();
+        Host::instance().setGroupsEnabled(true);
         placeCircuit();
+        EXPECT_TRUE(Host::instance().areGroupsEnabled());
         if (c.message.empty()) {
             EXPECT_EQ(host_->alerts().size(), alerts);
             auto found = circuits();

@@ -107,5 +107,18 @@ TEST_F(ComponentTest, CopiesThePlacementOfAnother) {
     EXPECT_NEAR(target->getPosition().z, source->getPosition().z, 1e-9);
 }
 
+// Unmirroring: a mirrored component turns to 2 pi minus its angle; an unmirrored one is left as it is.
+TEST_F(ComponentTest, Unmirrors) {
+    auto mirrored = place("Switch", 1, 1);
+    mirrored->setMirrored(true);
+    mirrored->setAngle(0.5);
+    mirrored->unmirror();
+    EXPECT_FALSE(mirrored->isMirrored());
+    EXPECT_NEAR(mirrored->getAngle(), 2 * kPi - 0.5, 1e-9);
+    auto plain = place("Switch", 2, 1, 0.5);
+    plain->unmirror();
+    EXPECT_NEAR(plain->getAngle(), 0.5, 1e-9);
+}
+
 } // namespace
 } // namespace electricaltest
