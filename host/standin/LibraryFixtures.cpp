@@ -1,5 +1,7 @@
 #include "standin/LibraryFixtures.h"
 
+#include <stdexcept>
+
 namespace standin {
 
 void addFixtureLibrary(LibraryParts& library, const std::string& location) {
@@ -56,6 +58,140 @@ void addFixtureLibrary(LibraryParts& library, const std::string& location) {
     picture.documentName = "Wood.png";
     picture.fileName = "Wood.png";
     library.addPart(std::move(picture));
+}
+
+} // namespace standin
+
+namespace standin {
+
+namespace {
+
+// The placement parameters every electrical component shares; "presetFile_" and "presetGUID_" have three
+// rows, of which a placement copy takes two.
+const char* const kPlacement = R"(parameter: alignToWall boolean value 1
+parameter: presetFile_ text rows ["file-a", "file-b"] ["file-c", "file-d"] ["file-e", "file-f"]
+parameter: presetGUID_ text rows ["guid-a", "guid-b"] ["guid-c", "guid-d"] ["guid-e", "guid-f"]
+parameter: placementHeightPreset text value ""
+parameter: placementHeightGUID text value ""
+parameter: placementHeightCode text value "1.2"
+parameter: placementHeight length value 1.2
+parameter: placementHeightAnchor integer value 0
+parameter: placementHeightText text value ""
+)";
+
+// The parameters a component on a plate takes.
+const char* const kOnPlate = R"(parameter: showInPlatesMVO boolean value 1
+parameter: placementPlateOffset length value 0
+parameter: symbolNPoles integer value 1
+parameter: plateCurrentRating integer value 10
+parameter: updateElectrical integer value 0
+parameter: elementGUID text value ""
+)";
+
+const char* const kCircuit = R"(name: Kestrova Circuit Wiring
+type: object
+family: {7E3A1C52-4B90-4D16-9A07-3C5E8F000001}-{2D6B9F14-8A23-4E51-B7C0-5F1A3E000001}
+parent: {7E3A1C52-4B90-4D16-9A07-3C5E8F132132}-{2D6B9F14-8A23-4E51-B7C0-5F1A3E132132}
+parameter: A length value 1
+parameter: B length value 1
+parameter: nSwitches integer value 0
+parameter: nLights integer value 0
+parameter: switchX length rows [0]
+parameter: switchY length rows [0]
+parameter: switchQ angle rows [0]
+parameter: switchL length rows [0]
+parameter: switchOffset length rows [0]
+parameter: switchDeleted boolean rows [1]
+parameter: plateX length rows [0]
+parameter: plateY length rows [0]
+parameter: plateL length rows [0]
+parameter: plateOffsetX length rows [0]
+parameter: plateOffsetY length rows [0]
+parameter: lightX length rows [0]
+parameter: lightY length rows [0]
+parameter: lightQ angle rows [0]
+parameter: lightM boolean rows [0]
+parameter: lightDeleted boolean rows [1]
+parameter: lightR length rows [0]
+parameter: lightDx length rows [0]
+parameter: lightDy length rows [0]
+parameter: updatePresets boolean value 0
+parameter: elementGUID text value ""
+parameter: recalculateLinks boolean value 0
+parameter: autoUpdateLinks boolean value 0
+)";
+
+const char* const kSwitch = R"(name: Switch
+type: object
+family: {6A77918A-F48C-4CE4-BC38-5228EAF40001}-{20510D9E-DD1D-4E4F-876C-1C1B5A260001}
+parent: {6A77918A-F48C-4CE4-BC38-5228EAF48484}-{20510D9E-DD1D-4E4F-876C-1C1B5A263F62}
+parameter: symbolLength length value 0.086
+parameter: wallOffset length value 0.01
+parameter: isLinkedToCircuit boolean value 0
+parameter: linkedCircuitGUID text value ""
+parameter: symbolWiring text value "Single"
+)";
+
+const char* const kSocket = R"(name: Socket
+type: object
+family: {7E3A1C52-4B90-4D16-9A07-3C5E8F000002}-{2D6B9F14-8A23-4E51-B7C0-5F1A3E000002}
+parent: {7E3A1C52-4B90-4D16-9A07-3C5E8F132132}-{2D6B9F14-8A23-4E51-B7C0-5F1A3E132132}
+parameter: isLinkedToCircuit boolean value 0
+parameter: linkedCircuitGUID text value ""
+)";
+
+const char* const kRemote = R"(name: Kestrova Remote Circuit
+type: object
+family: {7E3A1C52-4B90-4D16-9A07-3C5E8F000003}-{2D6B9F14-8A23-4E51-B7C0-5F1A3E000003}
+parent: {7E3A1C52-4B90-4D16-9A07-3C5E8F132132}-{2D6B9F14-8A23-4E51-B7C0-5F1A3E132132}
+parameter: nSwitches integer value 3
+)";
+
+const char* const kPlate = R"(name: Kestrova Riravozuzo Wall Plate
+type: object
+family: {A8BAD280-3046-48A7-863D-FD68AB25C37A}-{78451C7C-61B4-4371-9626-024FE40F4588}
+parent: {7E3A1C52-4B90-4D16-9A07-3C5E8F132132}-{2D6B9F14-8A23-4E51-B7C0-5F1A3E132132}
+parameter: nComponents integer value 2
+parameter: componentSpacing length value 0.08
+parameter: componentName text rows ["Switch"] ["Socket"]
+parameter: symbolPos length rows [0.02] [0.03]
+parameter: symbolLength length value 0.15
+parameter: symbolNPoles integer value 2
+parameter: plateCurrentRating integer value 16
+parameter: updatePresets boolean value 0
+parameter: updateElectrical integer value 0
+parameter: elementGUID text value ""
+)";
+
+const char* const kLamp = R"(name: Ceiling Lamp
+type: lamp
+family: {5B1E7C30-2F84-4A19-8C6D-9E0A7B000004}-{3C8F1A62-7D45-4B90-A1E3-6F2D8C000004}
+parameter: A length value 0.3
+parameter: B length value 0.3
+)";
+
+StoredPart electricalPart(const std::string& text, const std::string& location) {
+    StoredPart part;
+    std::string error;
+    if (!LibraryParts::readPartText(text, part, error))
+        throw std::runtime_error("electrical fixture: " + error);
+    part.fileName = part.documentName + ".gsm";
+    part.location = location + part.fileName;
+    return part;
+}
+
+} // namespace
+
+std::int32_t addElectricalFixtures(LibraryParts& library, const std::string& location) {
+    library.addFamily(fixture::SwitchFamily, fixture::ElectricalFamily);
+    const std::string components = std::string(kPlacement) + kOnPlate;
+    const std::int32_t first = library.addPart(electricalPart(kCircuit, location));
+    library.addPart(electricalPart(kSwitch + components, location));
+    library.addPart(electricalPart(kSocket + components, location));
+    library.addPart(electricalPart(kRemote + components, location));
+    library.addPart(electricalPart(kPlate + std::string(kPlacement), location));
+    library.addPart(electricalPart(kLamp, location));
+    return first;
 }
 
 } // namespace standin

@@ -864,7 +864,7 @@ TEST_F(RunnerRun, SavesWithTheFileModeAndIndentsEverySavedLine) {
     EXPECT_EQ(r.err, "");
     EXPECT_NE(r.out.find("opened " + project +
                          "\n  idle: ran 1 task(s)\n  undo step [keynotes] Migrate Vurovuza Database\n"
-                         "> project event 524288\n  delivered to 7 add-on(s)\n> save\n  saved\n"
+                         "> project event 524288\n  delivered to 8 add-on(s)\n> save\n  saved\n"
                          "> quit\n"),
               std::string::npos)
         << r.out;
@@ -906,7 +906,7 @@ TEST_F(RunnerRun, PendingTasksRunAfterOpeningAndAfterEachAction) {
     const std::string again = dir.write("again.json", R"({"actions":[{"projectEvent":4},"quit"]})");
     const RunResult a = runHost(with({"--scenario", again, "--project", project}));
     ASSERT_EQ(a.code, 0) << a.err;
-    EXPECT_NE(a.out.find("> project event 4\n  delivered to 7 add-on(s)\n  idle: ran 1 task(s)\n"
+    EXPECT_NE(a.out.find("> project event 4\n  delivered to 8 add-on(s)\n  idle: ran 1 task(s)\n"
                          "  undo step [keynotes] Migrate Vurovuza Database\n> quit\n"),
               std::string::npos)
         << a.out;

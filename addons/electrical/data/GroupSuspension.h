@@ -1,0 +1,25 @@
+#pragma once
+// Switches the host's group suspension on for its life when the host's groups are enabled, and enables
+// them again when it ends, on every way out.
+#include "Src/Environment/Host.h"
+
+namespace electrical {
+
+class GroupSuspension {
+public:
+    GroupSuspension() : enabled(kestrova::Host::instance().areGroupsEnabled()) {
+        if (enabled)
+            kestrova::Host::instance().setGroupsEnabled(false);
+    }
+    ~GroupSuspension() {
+        if (enabled)
+            kestrova::Host::instance().setGroupsEnabled(true);
+    }
+    GroupSuspension(const GroupSuspension&) = delete;
+    GroupSuspension& operator=(const GroupSuspension&) = delete;
+
+private:
+    bool enabled;
+};
+
+} // namespace electrical
