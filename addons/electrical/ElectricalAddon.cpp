@@ -69,7 +69,7 @@ void ElectricalAddon::initialise() {
 }
 
 kestrova::String ElectricalAddon::getVersionText() const {
-    return kestrova::formatTwoDecimals(4.02);
+    return kestrova::formatTwoDecimals(KESTROVA_ADDON_VERSION);
 }
 
 kestrova::String ElectricalAddon::getBuildText() const {
