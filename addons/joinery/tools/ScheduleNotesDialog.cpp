@@ -1,6 +1,6 @@
 #include "tools/ScheduleNotesDialog.h"
 
-#include "data/NoteConversion.h"
+#include "data/NoteFiles.h"
 #include "tools/ImportOptionsDialog.h"
 #include "tools/NotesPanel.h"
 #include "tools/SetsPanel.h"
@@ -14,11 +14,10 @@
 #include "model/Project.h"
 #include "presets/UserDataDialog.h"
 #include "shipping/PackageSupport.h"
-#include "shipping/XMLReader.h"
 #include "shipping/XMLWriter.h"
 
 #include <string>
-#include <unordered_set>
+#include <vector>
 
 namespace joinery {
 
@@ -37,16 +36,6 @@ String notesTitleText(int index) {
 String notesName() {
     return Host::instance().getResourceString(32530, 17);
 }
-
-// A record read over an existing one that is not older gets the current time, so that it wins.
-class RollbackFilter : public PresetDatabase::Filter {
-public:
-    bool accept(const PresetDatabase::Pair& candidate, const PresetDatabase::Pair& other) const override {
-        if (candidate.second && other.second && !other.second->isOlderThan(*candidate.second))
-            candidate.second->touch();
-        return true;
-    }
-};
 
 // The splitter's item: a plain item whose drag notifications become SplitterDragEvents.
 class SplitterBar : public Icon {
@@ -251,43 +240,22 @@ void ScheduleNotesDialog::importNotes() {
             if (options.rollBack)
                 filters.push_back(std::make_shared<RollbackFilter>());
         }
-        if (go) {
-            // The keys the copy holds now: the conversion of an older file keeps their notes.
-            std::unordered_set<Guid, GuidHash> kept;
-            for (const auto& [key, record] : *working_)
-                kept.insert(key);
-            bool ok = false;
-            {
-                UserDatabaseCollection collection;
-                working_->exportRecords(collection, true, filters);
-                auto* copy = dynamic_cast<PresetDatabase*>(collection.findPackage(PresetDatabase::kPackageCode));
-                if (copy && file->open(hostapi::openmode::Read)) {
-                    copy->resetMergeCount();
-                    if (legacy) {
-                        ok = copy->readLegacyFile(*file);
-                        if (ok)
-                            convertLegacyNoteRecords(copy, &kept);
-                    } else {
-                        DataBufferIn in(file.get(), 99);
-                        XMLReader reader(&in);
-                        const std::size_t before = collection.getItemsRead();
-                        ok = reader.read(&collection) && collection.getItemsRead() > before;
-                    }
-                    if (ok && copy->getMergeCount() > 0)
-                        NotifyAlert().show(frameworkTextWith(32700, kStylesImported,
-                                                             String(std::to_string(copy->getMergeCount()).c_str())));
-                }
-                std::unique_ptr<Package> taken(ok ? collection.takePackage(PresetDatabase::kPackageCode) : nullptr);
-                if (auto* imported = dynamic_cast<PresetDatabase*>(taken.get())) {
-                    taken.release();
-                    working_.reset(imported);
-                } else {
-                    ok = false;
-                }
-            }
-            if (!ok)
-                ErrorAlert().show(frameworkText(userdbtext::kList, userdbdialogtext::kReadFailed));
+        std::vector<char> bytes;
+        bool ok = go && file->open(hostapi::openmode::Read);
+        if (ok) {
+            bytes.resize(file->getSize());
+            unsigned got = 0;
+            ok = bytes.empty() || (file->readBytes(bytes.data(), unsigned(bytes.size()), &got) && got == bytes.size());
         }
+        std::size_t imported = 0;
+        std::unique_ptr<PresetDatabase> read =
+            ok ? readNotesData(*working_, bytes.data(), bytes.size(), legacy, filters, imported) : nullptr;
+        if (read && imported > 0)
+            NotifyAlert().show(frameworkTextWith(32700, kStylesImported, String(std::to_string(imported).c_str())));
+        if (read)
+            working_ = std::move(read);
+        else if (go)
+            ErrorAlert().show(frameworkText(userdbtext::kList, userdbdialogtext::kReadFailed));
     }
     if (file)
         file->close();
