@@ -337,6 +337,19 @@ TEST_F(ScheduleNotesManagerTest, ExportAndImportOfNotesFiles) {
     for (const char* name : {"Hardware", "Lever set", "Door notes", "Untitled"})
         EXPECT_NE(written.find(name), std::string::npos) << name;
 
+    // A write that fails shows the error and leaves the earlier file whole.
+    EXPECT_TRUE(openManager([&](ScheduleNotesDialog&) {
+        onNotes(act(Kind::Click, NotesPanel::NewCategoryItem));
+        files().scriptChoice(file, 0);
+        standin::environmentAreas().inputOutput.injectFailure({"write", hostapi::ioerr::WriteFailed, 0, 1});
+        const std::size_t alerts = alertCount();
+        onNotes(act(Kind::ChooseRadio, NotesPanel::ExportItem));
+        ASSERT_EQ(alertCount(), alerts + 1);
+        EXPECT_EQ(lastAlert().title, "Error");
+        EXPECT_EQ(lastAlert().largeText.rfind("The data file couldn't be written.", 0), 0u) << lastAlert().largeText;
+    }));
+    EXPECT_EQ(readFile("notes.presets"), written);
+
     host_->clock().advance(2000000);
     record<ScheduleNote>(seal).setName(String("Sealant"));
     host_->clock().advance(2000000);
