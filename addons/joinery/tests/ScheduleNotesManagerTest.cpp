@@ -319,6 +319,25 @@ TEST_F(ScheduleNotesManagerTest, TheSetsSideCollapsesAndTheSplitterKeepsBothSide
     }));
 }
 
+// The sets side is shown exactly when the copy holds a set record, a cut one too.
+TEST_F(ScheduleNotesManagerTest, TheSetsSideFollowsTheSetRecords) {
+    cut(doorNotes);
+    EXPECT_TRUE(openManager([&](ScheduleNotesDialog& dialog) {
+        EXPECT_TRUE(dialog.isSetsShown());
+        EXPECT_TRUE(setsRows().empty());
+    }));
+    database().removeRecord(doorNotes);
+    EXPECT_TRUE(openManager([&](ScheduleNotesDialog& dialog) {
+        EXPECT_FALSE(dialog.isSetsShown());
+        EXPECT_EQ(dialog.getSize(0).x, 445);
+        // A new set shows the side at the next refresh.
+        onSets(act(Kind::Click, SetsPanel::NewItem));
+        dialog.refresh();
+        EXPECT_TRUE(dialog.isSetsShown());
+        EXPECT_EQ(setsRows(), Strings{"Untitled"});
+    }));
+}
+
 TEST_F(ScheduleNotesManagerTest, ExportAndImportOfNotesFiles) {
     const std::string file = path("notes.presets");
     files().scriptChoice(file, 0);
