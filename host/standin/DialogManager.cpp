@@ -1242,9 +1242,20 @@ void DialogManager::play(std::int16_t panelId, const DialogAction& action) {
     if (!p || !p->open || p->aborted || p->scriptFailed)
         return;
     using K = DialogAction::Kind;
+    if (action.page != 0) {
+        for (const auto& [id, other] : panels_)
+            if (other->kind == dgpanel::TabPage && other->parent == panelId && other->resourceId == action.page) {
+                DialogAction onPage = action;
+                onPage.page = 0;
+                play(id, onPage);
+                return;
+            }
+    }
     p->notifications = 0;
     ++p->played;
-    if (const std::string why = actionFault(panelId, action); !why.empty()) {
+    if (const std::string why = action.page != 0 ? "the dialog has no tab page " + std::to_string(action.page)
+                                                 : actionFault(panelId, action);
+        !why.empty()) {
         // A script that cannot be played as written is not played on: the dialog is cancelled.
         log(p->owner, "script", std::to_string(panelId) + " action " + std::to_string(p->played) + " [" + why + "]",
             err::General);

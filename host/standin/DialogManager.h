@@ -84,6 +84,9 @@ struct DialogAction {
     std::int16_t y = 0;
     std::vector<std::int32_t> rows;
     std::uint32_t modifiers = 0; // 1 command, 2 option, 4 shift
+    // Not 0: the action goes to the open tab page of this resource id on the dialog, where items of a
+    // dialog and its pages share ids and the first that can take it would be another's.
+    std::int16_t page = 0;
 };
 
 // The actions of one dialog, matched by resource id (not 0) or else by title.

@@ -281,6 +281,16 @@ TEST(DialogManager, AnActionReachesTheShownItemOfThePageThatCanTakeIt) {
     EXPECT_EQ(dialogs.item(dialog, 6)->text, "");
     ASSERT_EQ(dialogs.showItem(second, 5, false), 0);
     EXPECT_EQ(reached({Kind::ChooseRadio, 5}), first); // none shown: the first that can take it
+
+    // An action naming a page goes to that page's item, though the dialog's could take it.
+    standin::DialogAction onPage{Kind::Click, 5};
+    onPage.page = 102;
+    EXPECT_EQ(reached(onPage), second);
+    onPage.page = 103;
+    const std::size_t faults = dialogs.scriptFaults().size();
+    EXPECT_EQ(reached(onPage), 0);
+    ASSERT_EQ(dialogs.scriptFaults().size(), faults + 1);
+    EXPECT_NE(dialogs.scriptFaults().back().text.find("the dialog has no tab page 103"), std::string::npos);
 }
 
 TEST(DialogManager, AnItemOfAPageThatIsNotSelectedIsNotShown) {

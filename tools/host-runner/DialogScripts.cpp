@@ -170,7 +170,14 @@ standin::DialogAction parseDialogAction(const Json& item, const std::string& ori
     const Json& value = item.begin().value();
     const std::string at = childPath(path, key);
     standin::DialogAction a;
-    if (key == "click" || key == "doubleClick" || key == "focus") {
+    if (key == "onPage") {
+        const Fields f(value, origin, at);
+        f.allow({"page", "action"});
+        a = parseDialogAction(f.required("action"), origin, f.path("action"));
+        a.page = f.number<std::int16_t>("page");
+        if (a.page == 0)
+            f.refuse("page", "the tab page's resource id is not 0");
+    } else if (key == "click" || key == "doubleClick" || key == "focus") {
         a.kind = key == "click" ? Kind::Click : key == "doubleClick" ? Kind::DoubleClick : Kind::Focus;
         a.item = itemId(value, origin, at);
     } else if (key == "type") {

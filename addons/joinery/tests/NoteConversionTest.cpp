@@ -4,10 +4,14 @@
 #include "NotesDialogFixture.h"
 
 #include "data/NoteConversion.h"
+#include "data/NoteFiles.h"
 #include "tools/ImportOptionsDialog.h"
 
 #include "Src/Environment/MemoryBlock.h"
 #include "presets/PresetField.h"
+
+#include <fstream>
+#include <iterator>
 
 namespace joinerytest {
 namespace {
@@ -103,6 +107,35 @@ TEST_F(NoteConversionTest, AReadIntoAWorkingCopyKeepsTheCopysNotes) {
     // Every note the set names is there.
     for (const Guid& key : notes)
         EXPECT_TRUE(database().findRecord(key, false));
+}
+
+// The manager's import road for an older file (group "KT TBB Preset - Notes", the record "Door notes"
+// with the rows (Hardware, Lever set) and (Finish, Paint)): read into a copy of the working database and
+// converted there.
+TEST_F(NoteConversionTest, AnOlderNotesFileReadIntoACopyOfTheWorkingDatabase) {
+    const Guid hardware = category("Hardware");
+    const Guid lever = note("Lever set", hardware);
+    const Guid seal = note("Seal");
+    std::ifstream in(std::string(JOINERY_TEST_DIR) +
+                         "/../../../fuzz/joinery/seeds/notes_import_legacy_fuzz/door-notes.dat",
+                     std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    std::size_t imported = 0;
+    const std::unique_ptr<PresetDatabase> copy =
+        readNotesData(database(), bytes.data(), bytes.size(), true, {}, imported);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(imported, 1u);
+    EXPECT_EQ(database().size(), 3u) << "the working database is not changed";
+    // The copy's own notes stay; the record read goes once converted. Its rows reach the record only
+    // through a presets library that maps "kestNotes", which this project has not: the conversion of the
+    // rows is AReadIntoAWorkingCopyKeepsTheCopysNotes'.
+    EXPECT_TRUE(copy->findRecord(seal, false));
+    EXPECT_TRUE(copy->findRecord(lever, false));
+    EXPECT_TRUE(copy->findRecord(hardware, false));
+    EXPECT_FALSE(copy->findRecord(Guid(String("11111111-1111-1111-1111-111111111111")), false));
+    // Text that is no older file gives no copy.
+    EXPECT_FALSE(readNotesData(database(), "x", 1, true, {}, imported));
 }
 
 TEST_F(NoteConversionTest, TheImportOptions) {

@@ -6,6 +6,7 @@
 #include "data/JoineryPrefs.h"
 #include "data/ScheduleNotes.h"
 #include "tools/JoineryNotesPanel.h"
+#include "tools/ScheduleNotesEditor.h"
 #include "tools/SchedulingTool.h"
 
 #include "elements/Dimension.h"
@@ -220,9 +221,10 @@ TEST_F(RuzevuvTest, RecordsOfItsFourTypesAreMadeOneCreatorEach) {
 // The menu answers what the probe answered; the separators, the help item, other numbers and another
 // menu publish nothing.
 TEST_F(RuzevuvTest, TheMenuPublishesOneCommandPerItem) {
-    // The scheduling tool's own answers to its two commands are UpdateScheduleTest's.
+    // The scheduling tool's own answers to its two commands are UpdateScheduleTest's, the notes
+    // manager's ScheduleNotesManagerTest's.
     for (Subscriber* tool : joineryAddon()->getTools())
-        if (dynamic_cast<SchedulingTool*>(tool))
+        if (dynamic_cast<SchedulingTool*>(tool) || dynamic_cast<ScheduleNotesEditor*>(tool))
             joineryAddon()->unsubscribe(tool);
     const std::uint32_t kinds[] = {0,
                                    kind::EditSchedules,

@@ -10,6 +10,8 @@ namespace joinery {
 class ScheduleNotesEditor : public kestrova::CommandTool {
 public:
     ScheduleNotesEditor() : CommandTool(kCategory, {kind::EditNotes}) {}
+    // Runs the dialog modally; consumed whatever the user does.
+    bool handleEvent(kestrova::Event& event) override;
 };
 
 } // namespace joinery

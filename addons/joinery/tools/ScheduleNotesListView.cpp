@@ -74,9 +74,15 @@ void ScheduleNotesListView::arrange(ScheduleNoteList& list) const {
             continue;
         if (const auto* note = dynamic_cast<const ScheduleNote*>(record.get())) {
             const Guid categoryKey = note->getCategory();
-            PresetDatabase::RecordPtr category = database->findRecord(categoryKey, false);
-            const bool hasCategory = dynamic_cast<const ScheduleNoteCategory*>(category.get()) != nullptr;
-            const std::size_t group = hasCategory ? groupFor(categoryKey, category) : 0;
+            // A category met before needs no second lookup.
+            std::size_t group = 0;
+            if (const auto known = groupOf.find(categoryKey); known != groupOf.end()) {
+                group = known->second;
+            } else if (!categoryKey.isNull()) {
+                PresetDatabase::RecordPtr category = database->findRecord(categoryKey, false);
+                if (dynamic_cast<const ScheduleNoteCategory*>(category.get()))
+                    group = groupFor(categoryKey, category);
+            }
             if (listed.insert(key).second)
                 groups[group].emplace_back(key, std::move(record));
         } else if (dynamic_cast<const ScheduleNoteCategory*>(record.get())) {
@@ -194,8 +200,15 @@ bool CollapsedCategoryFilter::accept(const Pair& candidate, const Pair&) const {
     const auto* note = dynamic_cast<const ScheduleNote*>(candidate.second.get());
     if (!note || note->getCategory().isNull())
         return true;
-    const auto category = database->findRecord(note->getCategory(), false);
-    return !category || category->isMarked();
+    const Guid key = note->getCategory();
+    if (inPass_)
+        if (const auto known = passOpen_.find(key); known != passOpen_.end())
+            return known->second;
+    const auto category = database->findRecord(key, false);
+    const bool open = !category || category->isMarked();
+    if (inPass_)
+        passOpen_.emplace(key, open);
+    return open;
 }
 
 void SetNotesFilter::setSelection(const ScheduleNoteList& selection) {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace joinery {
@@ -74,15 +75,22 @@ private:
 };
 
 // Hides the notes of closed categories; a note whose category record is gone is kept. Refuses everything
-// without a database (the list's, else the project's).
-class CollapsedCategoryFilter : public PresetDatabase::Filter {
+// without a database (the list's, else the project's). Within a fill each category is looked up once.
+class CollapsedCategoryFilter : public PresetDatabase::Filter, public kestrova::UserDataFillPass {
 public:
     explicit CollapsedCategoryFilter(const ScheduleNoteList* shown) : shown_(shown) {}
 
     bool accept(const PresetDatabase::Pair& candidate, const PresetDatabase::Pair& other) const override;
+    void beginPass() override {
+        passOpen_.clear();
+        inPass_ = true;
+    }
+    void endPass() override { inPass_ = false; }
 
 private:
     const ScheduleNoteList* shown_;
+    bool inPass_ = false;
+    mutable std::unordered_map<Guid, bool, kestrova::GuidHash> passOpen_;
 };
 
 // Narrows a notes list to the selected sets, their live notes and the categories of those notes; with no
