@@ -47,6 +47,9 @@ public:
     bool handleEvent(kestrova::Event& event) override {
         return event.type.category == kCategory ? false : ToolSubscriber::handleEvent(event);
     }
+    // When the wall covering tool's defaults change, a default without a data block (or with an
+    // empty one) gets the marker block: the 32-bit integer 1. Consumes nothing.
+    bool handleToolEvent(kestrova::ToolChangeEvent& event) override;
 };
 
 } // namespace coverings
