@@ -5,6 +5,7 @@
 #include "CoveringsMenu.h"
 #include "data/RoofCovering.h"
 #include "input/ToolSubscriber.h"
+#include "tools/CommandTools.h"
 #include "tools/CreateCovering.h"
 
 #include "model/Project.h"
@@ -188,9 +189,9 @@ TEST_F(CoveringsAddonTest, TheTemplatesJoinTheLibrary) {
 // The menu, one table: the event each item publishes (none for 5, 9 and 12, the help item and items out
 // of range); the help item opens its page and answers false; another menu is not handled.
 TEST_F(CoveringsAddonTest, TheMenuPublishesOneEventPerItem) {
-    // Only the probe answers the items: the creation tools leave.
+    // Only the probe answers the items: the creation tools and the wall tool leave.
     for (Subscriber* tool : coveringsAddon()->getTools())
-        if (dynamic_cast<CreateCoveringTool*>(tool))
+        if (dynamic_cast<CreateCoveringTool*>(tool) || dynamic_cast<WallCoveringTool*>(tool))
             coveringsAddon()->unsubscribe(tool);
     const std::pair<const char*, const char*> events[] = {
         {nullptr, nullptr}, {"COVE", "PCCE"}, {"COVE", "PRCE"},   {"COVE", "PSCE"},   {"COVE", "PWCE"},

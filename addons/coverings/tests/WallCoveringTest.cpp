@@ -3,11 +3,15 @@
 // host's model of temporary copies that are gone afterwards.
 #include "data/WallCovering.h"
 #include "CoveringsFixture.h"
+#include "tools/WallChains.h"
 
+#include "elements/ElementSelection.h"
 #include "elements/Wall.h"
 #include "libraryparts/TypedParameters.h"
+#include "model/ElementLinkList.h"
 #include "model/Views.h"
 #include "standin/ElementDatabaseAreas.h"
+#include "standin/InputArea.h"
 #include "standin/Modeller.h"
 
 #include <algorithm>
@@ -216,6 +220,111 @@ TEST_F(WallCoveringTest, ACurvedWallsOuterFace) {
     EXPECT_TRUE(flag(*c, "ac_refside"));
     EXPECT_NEAR(single(*c, "ac_wall_radius"), 5.1, 1e-6);
     EXPECT_FALSE(flag(*cover(wall, CadPoint(1, 4, 0)), "ac_refside")); // the inner face
+}
+
+// The wall tool: the selected walls in groups joined end to end, one click per group for its side,
+// one covering per wall of a group that got one.
+TEST_F(WallCoveringTest, TheWallToolCoversEachGroupOnTheClickedSide) {
+    host_->model().project.toolDefault(Object::TypeCode, fourCC("CWCV")).record.header.layer = 1;
+    host_->model().toolSettingsScript = [](const hostapi::ToolBoxItem&) { return true; };
+    const hostapi::Guid a = addWall({0, 0}, {5, 0});
+    const hostapi::Guid b = addWall({5, 0}, {5, 4});
+    const hostapi::Guid c = addWall({2.5, 0}, {2.5, -3});
+    const hostapi::Guid window = addWindow(a);
+    using Step = standin::InputStep;
+    auto coverings = [] {
+        Plan& plan = *Host::instance().getPlan();
+        ElementSelection<Element> all;
+        all.offerAll(plan, Drawing::Filter(0, element_id(Object::TypeCode), false, false, false));
+        std::vector<std::unique_ptr<WallCovering>> found;
+        for (std::size_t i = 0; i < all.size(); ++i)
+            if (auto* w = dynamic_cast<WallCovering*>(all.at(i)))
+                found.emplace_back(w->clone());
+        return found;
+    };
+
+    // Both clicks cancelled: the command fails and nothing is made.
+    ASSERT_TRUE(db().userSelects({a, b, c}));
+    host_->input().queue({Step::cancel(), Step::cancel()});
+    host_->chooseMenuItem("Wall Vozidoziz...");
+    ASSERT_EQ(host_->undoSteps().size(), 1u);
+    EXPECT_EQ(host_->undoSteps()[0].answer, 1);
+    EXPECT_TRUE(coverings().empty());
+
+    ASSERT_TRUE(db().userSelects({a, b, c}));
+    const std::size_t asked = host_->input().inputRequests().size();
+    host_->log().clear();
+    host_->input().queue({Step::click(6, -1), Step::click(3, -1.5)});
+    host_->chooseMenuItem("Wall Vozidoziz...");
+    ASSERT_EQ(host_->undoSteps().size(), 2u);
+    EXPECT_EQ(host_->undoSteps()[1].name, "Wall Vozidoziz");
+    EXPECT_EQ(host_->undoSteps()[1].answer, 0);
+    const auto& requests = host_->input().inputRequests();
+    ASSERT_EQ(requests.size(), asked + 2); // A with B, then C: a T joint joins no groups
+    for (std::size_t i = asked; i < requests.size(); ++i)
+        EXPECT_EQ(requests[i].prompt, "Click for the Side");
+    EXPECT_EQ(host_->log().count("request", "DOOM"), 2u);
+    const auto made = coverings();
+    ASSERT_EQ(made.size(), 3u);
+    std::vector<hostapi::Guid> covered;
+    for (const auto& covering : made) {
+        ElementLinkList related;
+        ASSERT_EQ(covering->getRelatedElements(related), 1);
+        const hostapi::Guid wall = related[0]->getGuid().getRecord();
+        covered.push_back(wall);
+        // A and B on the right of their chain, where (6, -1) lies; C on its left, where (3, -1.5) lies.
+        EXPECT_EQ(flag(*covering, "ac_refside"), wall != c);
+        Plan& plan = *Host::instance().getPlan();
+        std::unique_ptr<Element> host(plan.getElement(*related[0]));
+        ElementLinkList back;
+        ASSERT_EQ(host->getRelatedElements(back), 1);
+        EXPECT_EQ(back[0]->getGuid(), covering->getLinkGuid());
+    }
+    std::sort(covered.begin(), covered.end());
+    std::vector<hostapi::Guid> walls{a, b, c};
+    std::sort(walls.begin(), walls.end());
+    EXPECT_EQ(covered, walls);
+    EXPECT_TRUE(db().isObserved(window));
+
+    // Outside the floor plan nothing happens.
+    standin::DatabaseRegistry& views = db().registry();
+    views.current = {hostapi::dbkind::Layout, {}};
+    host_->chooseMenuItem("Wall Vozidoziz...");
+    EXPECT_EQ(host_->undoSteps().size(), 2u);
+}
+
+// The covering line follows the cursor's side within its limits; neighbours meet at their crossing.
+TEST_F(WallCoveringTest, TheChainBanderKeepsTheLineWithinItsLimits) {
+    auto edge = [](double x0, double y0, double x1, double y1) {
+        return PolyEdge(CadPoint(x0, y0, 0), PolyPoint(CadPoint(x1, y1, 0), 0.0, 0));
+    };
+    const ElementLink w1(Guid(hostapi::Guid{1, 1}), nullptr), w2(Guid(hostapi::Guid{2, 2}), nullptr);
+    const struct {
+        double thickness, cursor, distance;
+    } cases[] = {{0.2, 0.05, 0.11}, {0.2, 1.0, 0.6},   {0.2, 0.3, 0.3},
+                 {0.2, 0.0, 0.0},   {0.2, -1.0, -0.6}, {0.05, 1.0, 0.5}};
+    for (const auto& c : cases) {
+        WallChainBander bander({{edge(0, 0, 5, 0), w1}}, c.thickness, false);
+        bander.offsetTo(CadPoint(2.5, c.cursor, 0));
+        EXPECT_NEAR(bander.getSidePoint(w1).y, c.distance, 1e-9) << c.thickness << " " << c.cursor;
+        EXPECT_EQ(bander.getSidePoint(w2), CadPoint()); // not in the chain
+    }
+    // An L: the two offset lines meet at their intersection.
+    WallChainBander l({{edge(0, 0, 5, 0), w1}, {edge(5, 0, 5, 4), w2}}, 0.2, false);
+    l.offsetTo(CadPoint(2.5, -1, 0));
+    ASSERT_EQ(l.getOffsetEdges().size(), 2u);
+    EXPECT_TRUE(l.getOffsetEdges()[0].getEnd().isEqual2D(CadPoint(5.6, -0.6, 0), 1e-9));
+    EXPECT_TRUE(l.getOffsetEdges()[1].getStart().isEqual2D(CadPoint(5.6, -0.6, 0), 1e-9));
+    // A closed ring of four joins its last and first edges; a closed chain of two does not.
+    const ElementLink w3(Guid(hostapi::Guid{3, 3}), nullptr), w4(Guid(hostapi::Guid{4, 4}), nullptr);
+    WallChainBander ring(
+        {{edge(0, 0, 5, 0), w1}, {edge(5, 0, 5, 4), w2}, {edge(5, 4, 0, 4), w3}, {edge(0, 4, 0, 0), w4}}, 0.2, true);
+    ring.offsetTo(CadPoint(2.5, -1, 0));
+    EXPECT_TRUE(ring.getOffsetEdges()[3].getEnd().isEqual2D(CadPoint(-0.6, -0.6, 0), 1e-9));
+    EXPECT_TRUE(ring.getOffsetEdges()[0].getStart().isEqual2D(CadPoint(-0.6, -0.6, 0), 1e-9));
+    WallChainBander two({{edge(0, 0, 5, 0), w1}, {edge(5, 0, 0, 0), w2}}, 0.2, true);
+    two.offsetTo(CadPoint(2.5, -1, 0));
+    EXPECT_TRUE(two.getOffsetEdges()[0].getStart().isEqual2D(CadPoint(0, -0.6, 0), 1e-9));
 }
 
 } // namespace
