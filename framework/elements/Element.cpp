@@ -532,6 +532,29 @@ bool Element::copyRelations(const Element& other) {
     return all;
 }
 
+bool Element::copyElementLinks(const ElementLink& other, bool replaceOwn) {
+    hostapi::Guid from = other.getGuid().getRecord();
+    hostapi::Guid self = link.getGuid().getRecord();
+    std::vector<hostapi::Guid> theirs;
+    std::vector<hostapi::Guid> own;
+    if (host::elementService(hostapi::code::ElementItems, &from, &theirs) != hostapi::err::NoError ||
+        host::elementService(hostapi::code::ElementItems, &self, &own) != hostapi::err::NoError)
+        return false;
+    if (replaceOwn && !own.empty() &&
+        host::elementService(hostapi::code::RemoveElementItems, &self) != hostapi::err::NoError)
+        return false;
+    bool all = true;
+    for (const hostapi::Guid& id : theirs) {
+        hostapi::ElementItem item{id, 0, 0};
+        if (host::elementService(hostapi::code::ElementItemValues, &from, &item) != hostapi::err::NoError) {
+            all = false;
+            continue;
+        }
+        all = host::elementService(hostapi::code::SetElementItem, &self, &item) == hostapi::err::NoError && all;
+    }
+    return all;
+}
+
 Guid Element::queryGroupGuid() const {
     hostapi::Guid element = link.getGuid().getRecord();
     hostapi::Guid group;

@@ -69,6 +69,8 @@ public:
     // The storeys the element shows on (the base: its home storey only); classes that keep one set it.
     virtual StoreyVisibility getStoreyVisibility() const { return StoreyVisibility(); }
     virtual std::int32_t getKindValue() const { return 0; }
+    // The floor-plan display option of a kind that has one, else 0.
+    virtual std::int32_t getFloorPlanDisplay() const { return 0; }
     // The ID text, with withPrefix after the prefix the host's compound ID text puts before it. Both
     // are asked from the host once ('GCIS', 'GEIS'); an empty ID text is asked again each time.
     virtual String getInfoString(bool withPrefix);
@@ -245,6 +247,9 @@ public:
     // Relates this element to every element the host relates the other to, with the flags of the
     // other's relation to it; false when any step fails (the others are still made).
     bool copyRelations(const Element& other);
+    // Gives this element the host's items of the other element (each a Guid with two values), after
+    // removing this element's own when replaceOwn; false when a host request fails.
+    bool copyElementLinks(const ElementLink& other, bool replaceOwn);
     // The group the host's element-group query reports (a null Guid when the host fails).
     Guid queryGroupGuid() const;
 

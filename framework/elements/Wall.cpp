@@ -163,6 +163,11 @@ double Wall::moveEndTo(const CadPoint& point) {
     return setArcAngle(edge.getSweep());
 }
 
+std::int32_t Wall::getPriority() const {
+    const std::int32_t stored = record.wall.junctionPriority;
+    return stored > 0 ? stored / 100 - 42 : 0;
+}
+
 std::int16_t Wall::getStoredNumber() const {
     const std::int32_t v = record.wall.storedNumber;
     return v > 0 ? std::int16_t(v / 100 - 42) : std::int16_t(0);

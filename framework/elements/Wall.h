@@ -53,6 +53,7 @@ public:
     // ---- Element ----
     Wall* clone() const override { return new Wall(*this); }
     std::int32_t getKindValue() const override { return record.wall.kindValue; }
+    std::int32_t getFloorPlanDisplay() const override { return record.wall.floorPlanDisplay; }
     // On all relevant storeys: every storey the wall overlaps by more than the tolerance at both ends.
     bool isOnStorey(const Storey& storey, double tolerance) const override;
     bool isUnflagged() const override { return record.wall.allRelevantStoreys == 0; }
@@ -180,6 +181,14 @@ public:
     bool isFlipped() const { return record.wall.flipped != 0; }
     // Where the reference line runs: 1 along the middle of the wall.
     std::int32_t getReferenceLineLocation() const { return record.wall.referenceLine; }
+    void setReferenceLineLocation(std::int32_t location) { record.wall.referenceLine = location; }
+    // The junction priority level: the stored priority is level x 100 + 4200; 0 when none is stored.
+    std::int32_t getPriority() const;
+    void setPriority(std::int32_t level) { record.wall.junctionPriority = level * 100 + 4200; }
+    void setType(std::int32_t type) { record.wall.wallType = type; }
+    // The reference line's offset from the wall's outside face, and the wall's own offset setting.
+    double getOffsetFromOutside() const { return record.wall.referenceOffset; }
+    void setOffset(double value) { record.wall.offset = value; }
     // The storey the wall's top is linked to (the plan's), or null when it is not linked.
     Storey* getTopLinkStorey() const;
     // Links the top to a storey above the home storey; any other storey, or none, unlinks it.

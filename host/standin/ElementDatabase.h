@@ -136,6 +136,8 @@ public:
     // An element's memo parts as stored (null for an unknown element).
     const MemoParts* memoParts(const hostapi::Guid& guid) const;
     bool contains(const hostapi::Guid& guid) const { return elements_.count(guid) != 0; }
+    // The windows, doors and skylights that name the element as their owner (null when none do).
+    const OpeningIndex::Openings* openingsOf(const hostapi::Guid& owner) { return elements_.openingsOf(owner); }
     // Whether an element observer is attached to the element.
     bool isObserved(const hostapi::Guid& guid) const {
         auto it = elements_.find(guid);
@@ -242,6 +244,9 @@ public:
     // The relations of the elements served (kept in their store).
     ElementRelations& relations() { return elements_.relations(); }
     const ElementRelations& relations() const { return elements_.relations(); }
+    // The items of the elements served (kept in their store).
+    ElementItems& items() { return elements_.items(); }
+    const ElementItems& items() const { return elements_.items(); }
     // The host memory that memo handles are made in and freed from (null: the database's own).
     void setMemory(Memory* memory) { memory_ = memory ? memory : &ownMemory_; }
     Memory& memory() { return *memory_; }

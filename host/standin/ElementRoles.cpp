@@ -1,6 +1,7 @@
 #include "standin/ElementRoles.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -40,6 +41,7 @@ void ElementRoles::reset() {
     trims_.clear();
     solids_.clear();
     wallRelations_.clear();
+    wallModeller_ = nullptr;
     marquee_ = 0;
 }
 
@@ -299,7 +301,26 @@ Result ElementRoles::wallRelations(ElementDatabase& db, const hostapi::Guid& wal
         return err::BadParameter;
     Memory& memory = db.memory();
     auto fixture = wallRelations_.find(wall);
-    const WallRelationFixture none;
+    WallRelationFixture none;
+    if (fixture == wallRelations_.end() && wallModeller_) {
+        // The modeller's connections, and the plan polygon of a wall that is not polygonal.
+        WallPlan plan = wallModeller_(wall);
+        for (int i = 0; i < hostapi::wallconn::Lists; ++i)
+            none.lists[i] = std::move(plan.lists[i]);
+        if (plan.polygon) {
+            WallRelationFixture::Polygon p;
+            const std::size_t n = plan.corners.size();
+            p.coords.push_back({0, 0});
+            for (std::size_t i = 0; i <= n; ++i) {
+                p.coords.push_back(plan.corners[i % n]);
+                if (i < n && std::fabs(plan.sweeps[i]) > 1e-9)
+                    p.arcs.push_back({std::int32_t(i + 1), std::int32_t(i + 2), plan.sweeps[i]});
+            }
+            p.contourEnds = {0, std::int32_t(n + 1)};
+            p.counts = {std::int32_t(n + 1), 1, std::int32_t(p.arcs.size())};
+            none.polygon = std::move(p);
+        }
+    }
     const WallRelationFixture& f = fixture == wallRelations_.end() ? none : fixture->second;
     if (f.polygon) {
         out.coords = handleOf(memory, f.polygon->coords);
@@ -413,6 +434,61 @@ void installElementRoleRequests(Host& host) {
             return err::BadParameter;
         guidArg(r, guid);
         return elementRoles().related(db(), *guid, *out);
+    });
+    d.add(E, code::ElementItems, [db, guidArg](Request& r) -> Result {
+        auto* guid = static_cast<const hostapi::Guid*>(r.p1);
+        auto* out = static_cast<std::vector<hostapi::Guid>*>(r.p2);
+        if (!guid || !out)
+            return err::BadParameter;
+        guidArg(r, guid);
+        out->clear();
+        if (!db().contains(*guid))
+            return err::General;
+        if (auto items = db().items().find(*guid); items != db().items().end())
+            for (const hostapi::ElementItem& item : items->second)
+                out->push_back(item.item);
+        return err::NoError;
+    });
+    d.add(E, code::ElementItemValues, [db, guidArg](Request& r) -> Result {
+        auto* guid = static_cast<const hostapi::Guid*>(r.p1);
+        auto* item = static_cast<hostapi::ElementItem*>(r.p2);
+        if (!guid || !item)
+            return err::BadParameter;
+        guidArg(r, guid);
+        if (auto items = db().items().find(*guid); items != db().items().end() && db().contains(*guid))
+            for (const hostapi::ElementItem& held : items->second)
+                if (held.item == item->item) {
+                    *item = held;
+                    return err::NoError;
+                }
+        return err::General;
+    });
+    d.add(E, code::SetElementItem, [db, guidArg](Request& r) -> Result {
+        auto* guid = static_cast<const hostapi::Guid*>(r.p1);
+        auto* item = static_cast<const hostapi::ElementItem*>(r.p2);
+        if (!guid || !item)
+            return err::BadParameter;
+        guidArg(r, guid);
+        if (!db().contains(*guid))
+            return err::General;
+        std::vector<hostapi::ElementItem>& items = db().items()[*guid];
+        for (hostapi::ElementItem& held : items)
+            if (held.item == item->item) {
+                held = *item;
+                return err::NoError;
+            }
+        items.push_back(*item);
+        return err::NoError;
+    });
+    d.add(E, code::RemoveElementItems, [db, guidArg](Request& r) -> Result {
+        auto* guid = static_cast<const hostapi::Guid*>(r.p1);
+        if (!guid)
+            return err::BadParameter;
+        guidArg(r, guid);
+        if (!db().contains(*guid))
+            return err::General;
+        db().items().erase(*guid);
+        return err::NoError;
     });
     d.add(E, code::WallRelationQuery, [db, guidArg](Request& r) -> Result {
         auto* guid = static_cast<const hostapi::Guid*>(r.p1);

@@ -5,6 +5,7 @@
 // public services; installElementRoleRequests enters them into the dispatcher's element family.
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "hostapi/ElementRoles.h"
 #include "standin/ElementDatabase.h"
 #include "standin/LibraryParts.h"
+#include "standin/Modeller.h"
 #include "standin/RecordMembers.h"
 
 namespace standin {
@@ -72,6 +74,10 @@ public:
     void setWallRelations(const hostapi::Guid& wall, WallRelationFixture fixture) {
         wallRelations_[wall] = std::move(fixture);
     }
+    // The modeller's connections and plan polygon of a wall without a fixture (null: none).
+    void setWallModeller(std::function<WallPlan(const hostapi::Guid&)> modeller) {
+        wallModeller_ = std::move(modeller);
+    }
     // The wall's record in new handles of the database's memory (refused for an element that is not a
     // wall, or a type other than 1).
     hostapi::Result wallRelations(ElementDatabase& db, const hostapi::Guid& wall, std::int16_t type,
@@ -111,6 +117,7 @@ private:
     std::vector<Trim> trims_;
     std::vector<hostapi::SolidOperation> solids_;
     std::map<hostapi::Guid, WallRelationFixture> wallRelations_;
+    std::function<WallPlan(const hostapi::Guid&)> wallModeller_;
     std::int32_t marquee_ = 0;
 };
 

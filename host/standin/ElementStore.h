@@ -113,6 +113,9 @@ private:
 // they were made: an element's related elements are asked for every element of a walk.
 using ElementRelations = std::map<hostapi::Guid, std::vector<hostapi::ElementRelation>>;
 
+// The items of each element ('EGIL' to 'ERIT'), in the order they were first written.
+using ElementItems = std::map<hostapi::Guid, std::vector<hostapi::ElementItem>>;
+
 // The elements of each home database, so that the filtered list of one database does not scan the
 // elements of all of them. The plan's kinds (0, 1 and 4: floor plan and 3D model) share one home
 // whatever their database Guid, as the host shows model elements in both.
@@ -208,6 +211,8 @@ struct ElementStore {
     OpeningIndex openings;
     // The project's relations, saved and opened with its elements.
     ElementRelations relations;
+    // The elements' items, saved and opened with them too.
+    ElementItems items;
     HomeIndex homes;
 };
 
@@ -245,11 +250,14 @@ public:
         store_->lookup.clear();
         store_->openings.clear();
         store_->relations.clear();
+        store_->items.clear();
         store_->homes.clear();
     }
     std::size_t size() const { return store_->elements.size(); }
     ElementRelations& relations() { return store_->relations; }
     const ElementRelations& relations() const { return store_->relations; }
+    ElementItems& items() { return store_->items; }
+    const ElementItems& items() const { return store_->items; }
     void changed(const hostapi::Guid& g) {
         store_->openings.changed(g);
         store_->homes.changed(g);

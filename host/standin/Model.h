@@ -59,6 +59,8 @@ struct ProjectModel {
     hostapi::ProjectNotes notes;
     std::optional<hostapi::LocationRecord> geoLocation; // none: 'GPLA' fails
     std::int16_t layerCombination = 0;                  // 0: none current, 'GCLC' fails
+    // The project asks for bodies made by the modeller (the runner switches it on when opening it).
+    bool modeller = false;
     // The one table of tool defaults by (type, variation), which every default request reads and
     // writes; a variation not set falls back to the type's variation 0.
     std::map<std::pair<std::int16_t, std::uint32_t>, ToolDefault> toolDefaults;

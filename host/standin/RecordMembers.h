@@ -192,6 +192,9 @@ void members(F&& f, R&... r) {
     f("kindValue", r.kindValue...);
     f("furtherValueA", r.furtherValueA...);
     f("furtherValueB", r.furtherValueB...);
+    f("floorPlanDisplay", r.floorPlanDisplay...);
+    f("wallType", r.wallType...);
+    f("offset", r.offset...);
     f("polygon", r.polygon...);
 }
 

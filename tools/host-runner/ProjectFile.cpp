@@ -1726,6 +1726,55 @@ void relationsFromJson(const Fields& top, standin::ElementStore& store) {
     store.relations = std::move(relations);
 }
 
+// ---- Items: (element, item Guid, two values) per element of the file ----
+
+json itemsToJson(const standin::ElementStore& store) {
+    json list = json::array();
+    for (const auto& [element, items] : store.items) {
+        if (!store.elements.count(element))
+            continue;
+        for (const hostapi::ElementItem& item : items)
+            list.push_back({{"element", hostapi::guidToText(element)},
+                            {"item", hostapi::guidToText(item.item)},
+                            {"values", json::array({item.first, item.second})}});
+    }
+    return list;
+}
+
+// Read after the elements: each item belongs to an element of the file.
+void itemsFromJson(const Fields& top, standin::ElementStore& store) {
+    if (!top.has("items"))
+        return;
+    const Json& list = top.list("items");
+    standin::ElementItems items;
+    for (std::size_t n = 0; n < list.size(); ++n) {
+        const Fields f(list[n], top.origin(), indexPath(top.path("items"), n));
+        f.allow({"element", "item", "values"});
+        const hostapi::Guid element = guidValue(f, "element");
+        if (!store.elements.count(element))
+            f.refuse("element", "no element of the project has the Guid " + hostapi::guidToText(element));
+        hostapi::ElementItem item;
+        item.item = guidValue(f, "item");
+        const Json& values = f.list("values");
+        if (values.size() != 2 || !values[0].is_number_integer() || !values[1].is_number_integer())
+            f.refuse("values", "give two whole numbers");
+        const auto value = [&](const Json& v) {
+            const auto n = v.get<std::int64_t>();
+            if (n < INT32_MIN || n > INT32_MAX)
+                f.refuse("values", "each value is a 32-bit whole number");
+            return static_cast<std::int32_t>(n);
+        };
+        item.first = value(values[0]);
+        item.second = value(values[1]);
+        std::vector<hostapi::ElementItem>& own = items[element];
+        for (const hostapi::ElementItem& other : own)
+            if (other.item == item.item)
+                refuse(f.origin(), f.path(), "a second item with the same Guid for one element");
+        own.push_back(item);
+    }
+    store.items = std::move(items);
+}
+
 // ---- Tool defaults: the one table of the tools' default elements ----
 
 using ToolDefaults = std::map<std::pair<std::int16_t, std::uint32_t>, standin::ToolDefault>;
@@ -2041,6 +2090,8 @@ std::string projectToJson(const standin::Model& model) {
     doc["project"] = {
         {"untitled", p.untitled}, {"location", p.location}, {"teamwork", p.teamwork}, {"userId", p.userId}};
     doc["language"] = model.language;
+    if (p.modeller)
+        doc["modeller"] = true;
     json blocks = json::array();
     for (const auto& [key, block] : p.moduleData) {
         const auto& [developerId, localId, name] = key;
@@ -2063,6 +2114,8 @@ std::string projectToJson(const standin::Model& model) {
     doc["elements"] = elementsToJson(p.elements);
     if (json relations = relationsToJson(p.elements); !relations.empty())
         doc["relations"] = std::move(relations);
+    if (json items = itemsToJson(p.elements); !items.empty())
+        doc["items"] = std::move(items);
     if (!p.toolDefaults.empty())
         doc["toolDefaults"] = toolDefaultsToJson(p.toolDefaults);
     doc["navigator"] = navigatorToJson(p.navigator);
@@ -2080,7 +2133,7 @@ void projectFromJson(const std::string& text, const std::string& origin, standin
         top.refuse("version", "project file version " + std::to_string(version) + " is not supported (1 to " +
                                   std::to_string(FormatVersion) + ")");
     top.allow({"format", "version", "project", "language", "moduleData", "views", "attributes", "library", "elements",
-               "relations", "toolDefaults", "navigator"});
+               "relations", "items", "toolDefaults", "navigator", "modeller"});
 
     // Read everything into a copy first: the model changes only when the whole file is good.
     standin::ProjectModel project;
@@ -2095,6 +2148,7 @@ void projectFromJson(const std::string& text, const std::string& origin, standin
         project.userId = p.number<std::int16_t>("userId", 0);
     }
     std::string language = top.text("language", "INT");
+    project.modeller = top.boolean("modeller", false);
 
     if (top.has("moduleData")) {
         const Json& blocks = top.list("moduleData");
@@ -2124,6 +2178,7 @@ void projectFromJson(const std::string& text, const std::string& origin, standin
     libraryFromJson(top, project.library);
     elementsFromJson(top, project.views, project.elements);
     relationsFromJson(top, project.elements);
+    itemsFromJson(top, project.elements);
     toolDefaultsFromJson(top, project.views, project.toolDefaults);
     navigatorFromJson(top, project.views, project.navigator);
     model.project = std::move(project);

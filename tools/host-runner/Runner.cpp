@@ -18,6 +18,7 @@
 #include "standin/ElementDatabaseAreas.h"
 #include "standin/Host.h"
 #include "standin/HostOwnedValues.h"
+#include "standin/Modeller.h"
 #include "standin/NativeContext.h"
 
 namespace runner {
@@ -158,6 +159,9 @@ project file: {"format": "kestrova-project", "version": 1, ...} with the keys
                     "userData": {...}}, ...]: the tools' defaults, one per type and variation
   "relations": [{"from": "<element Guid>", "to": "<element Guid>", "flags": 0}, ...]: the relations
                the add-ons made between the project's elements, in the order made
+  "items": [{"element": "<element Guid>", "item": "<Guid>", "values": [1, 2]}, ...]: the elements'
+           items, each element's in order
+  "modeller": true  the stand-in makes the bodies of roofs, slabs and walls without fixture bodies
   "library": [PART, ...]: the project's library parts; the first is part 1 (an object's "libraryPart")
     PART: {"name": "...", "type": "object", "family": "{...}-{...}", "parent": "...",
            "behaviour": "keynoteSchedule", "parameters": [PARAMETER, ...]}; "behaviour" names
@@ -418,6 +422,7 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
         host.model().project = staged.project;
         host.model().language = staged.language;
         host.model().project.open = false;
+        standin::setModellerOn(host, staged.project.modeller);
         const std::vector<hostapi::Guid> recounted = host.openProject(options.project);
         for (const hostapi::Guid& guid : recounted) {
             // From the file's copy: the add-ons may have changed the element since it opened.

@@ -66,6 +66,7 @@ bool Covering::createFromHost(const Element& host) {
     if (!plan->storeElement(*this, false, true))
         return false;
     plan->runParameterScript(getLink());
+    copyElementLinks(host.getLink(), true);
     copyRelations(host);
     return true;
 }

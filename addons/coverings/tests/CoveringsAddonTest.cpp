@@ -5,6 +5,7 @@
 #include "CoveringsMenu.h"
 #include "data/RoofCovering.h"
 #include "input/ToolSubscriber.h"
+#include "tools/CommandTools.h"
 #include "tools/CreateCovering.h"
 
 #include "model/Project.h"
@@ -13,6 +14,7 @@
 #include "standin/EnvironmentAreas.h"
 
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
@@ -187,9 +189,9 @@ TEST_F(CoveringsAddonTest, TheTemplatesJoinTheLibrary) {
 // The menu, one table: the event each item publishes (none for 5, 9 and 12, the help item and items out
 // of range); the help item opens its page and answers false; another menu is not handled.
 TEST_F(CoveringsAddonTest, TheMenuPublishesOneEventPerItem) {
-    // Only the probe answers the items: the creation tools leave.
+    // Only the probe answers the items: the creation tools and the wall tool leave.
     for (Subscriber* tool : coveringsAddon()->getTools())
-        if (dynamic_cast<CreateCoveringTool*>(tool))
+        if (dynamic_cast<CreateCoveringTool*>(tool) || dynamic_cast<WallCoveringTool*>(tool))
             coveringsAddon()->unsubscribe(tool);
     const std::pair<const char*, const char*> events[] = {
         {nullptr, nullptr}, {"COVE", "PCCE"}, {"COVE", "PRCE"},   {"COVE", "PSCE"},   {"COVE", "PWCE"},
@@ -238,6 +240,40 @@ TEST_F(CoveringsAddonTest, ReadsCoveringObjectsAsCoverings) {
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(dynamic_cast<Covering*>(other.get()), nullptr);
     EXPECT_EQ(typeid(*other), typeid(Object));
+}
+
+// Changed defaults of the wall covering tool get the marker block unless they carry a block already;
+// the defaults of another covering tool are left alone.
+TEST_F(CoveringsAddonTest, TheWallCoveringToolMarksItsDefaults) {
+    const auto wall = std::uint32_t(fourCC("CWCV"));
+    struct Case {
+        const char* what;
+        std::uint32_t variation;
+        std::optional<std::vector<std::uint8_t>> block;
+        std::optional<std::vector<std::uint8_t>> after;
+    };
+    const std::vector<std::uint8_t> marker{1, 0, 0, 0}, own{9, 8};
+    const Case cases[] = {{"no block", wall, std::nullopt, marker},
+                          {"an empty block", wall, std::vector<std::uint8_t>{}, marker},
+                          {"a block of its own", wall, own, own},
+                          {"another tool", std::uint32_t(fourCC("CRCV")), std::nullopt, std::nullopt}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        standin::ToolDefault& d = host_->model().project.toolDefault(Object::TypeCode, c.variation);
+        d.userData.reset();
+        if (c.block)
+            d.userData = hostapi::UserData{3, 0x4D4D, 5, *c.block};
+        host_->toolDefaultsChanged(nullptr, Object::TypeCode, c.variation);
+        const auto& data = host_->model().project.toolDefault(Object::TypeCode, c.variation).userData;
+        ASSERT_EQ(data.has_value(), c.after.has_value());
+        if (!c.after)
+            continue;
+        EXPECT_EQ(data->data, *c.after);
+        const bool marked = c.after == marker;
+        EXPECT_EQ(data->dataVersion, marked ? 1 : 3);
+        EXPECT_EQ(data->flags, marked ? 12u : 5u);
+        EXPECT_EQ(data->platformSign, marked ? 0x5757 : 0x4D4D);
+    }
 }
 
 } // namespace

@@ -35,7 +35,7 @@ public:
 };
 
 // Wall Vozidoziz: a tool subscriber that registers no host tool of its own; it listens to the tool
-// notifications and to its command.
+// notifications and to its command (tools/WallChains.h).
 class WallCoveringTool : public kestrova::ToolSubscriber {
 public:
     WallCoveringTool() : ToolSubscriber(kestrova::ElementLink()) {}
@@ -43,10 +43,12 @@ public:
         ToolSubscriber::getEventTypes(types);
         types.emplace_back(kCategory, kind::WallCoverings);
     }
-    // Tool notifications go to the tool subscriber; the command is not carried out yet.
-    bool handleEvent(kestrova::Event& event) override {
-        return event.type.category == kCategory ? false : ToolSubscriber::handleEvent(event);
-    }
+    // Tool notifications go to the tool subscriber; the command runs the wall covering transaction and
+    // is consumed.
+    bool handleEvent(kestrova::Event& event) override;
+    // When the wall covering tool's defaults change, a default without a data block (or with an
+    // empty one) gets the marker block: the 32-bit integer 1. Consumes nothing.
+    bool handleToolEvent(kestrova::ToolChangeEvent& event) override;
 };
 
 } // namespace coverings

@@ -284,6 +284,7 @@ void relateCoveringToHost(Element& host, Element& covering) {
     host.relateTo(covering, 0);
     covering.setObserved(true);
     host.setObserved(true);
+    covering.copyElementLinks(host.getLink(), true);
     covering.copyRelations(host);
 }
 

@@ -762,6 +762,51 @@ TEST_F(DrawingElements, Relations) {
     EXPECT_EQ(a->getRelationFlags(*b), 0u);
 }
 
+// A covering takes its host's relations and items: the relations with their flags, the items with
+// their values, in the host's order, after its own items when it keeps them.
+TEST_F(DrawingElements, CopyingRelationsAndItems) {
+    std::unique_ptr<Element> host(plan().getElement(linkOf(3)));
+    std::unique_ptr<Element> other(plan().getElement(linkOf(6)));
+    std::unique_ptr<Element> copy(plan().getElement(linkOf(4)));
+    std::unique_ptr<Element> kept(plan().getElement(linkOf(5)));
+    ASSERT_TRUE(host->relateTo(*other, 0x21));
+    EXPECT_TRUE(copy->copyRelations(*host));
+    EXPECT_EQ(copy->getRelationFlags(*other), 0x21u);
+
+    auto setItem = [](const Element& e, hostapi::ElementItem item) {
+        hostapi::Guid g = e.getLinkGuid().getRecord();
+        return host::elementService(hostapi::code::SetElementItem, &g, &item);
+    };
+    auto itemsOf = [](const Element& e) {
+        hostapi::Guid g = e.getLinkGuid().getRecord();
+        std::vector<hostapi::Guid> ids;
+        EXPECT_EQ(host::elementService(hostapi::code::ElementItems, &g, &ids), err::NoError);
+        std::vector<std::tuple<std::uint32_t, std::int32_t, std::int32_t>> items;
+        for (const hostapi::Guid& id : ids) {
+            hostapi::ElementItem item{id, 0, 0};
+            EXPECT_EQ(host::elementService(hostapi::code::ElementItemValues, &g, &item), err::NoError);
+            items.emplace_back(std::uint32_t(id.high), item.first, item.second);
+        }
+        return items;
+    };
+    const hostapi::Guid a{0xA1, 1}, b{0xB2, 2}, own{0xC3, 3};
+    ASSERT_EQ(setItem(*host, {b, 3, 4}), err::NoError);
+    ASSERT_EQ(setItem(*host, {a, 1, 2}), err::NoError);
+    ASSERT_EQ(setItem(*host, {b, 5, -6}), err::NoError); // written again: keeps its place
+    for (Element* e : {copy.get(), kept.get()})
+        ASSERT_EQ(setItem(*e, {own, 7, 8}), err::NoError);
+
+    EXPECT_TRUE(copy->copyElementLinks(host->getLink(), true));
+    using Items = std::vector<std::tuple<std::uint32_t, std::int32_t, std::int32_t>>;
+    EXPECT_EQ(itemsOf(*copy), (Items{{0xB2, 5, -6}, {0xA1, 1, 2}}));
+    EXPECT_TRUE(kept->copyElementLinks(host->getLink(), false));
+    EXPECT_EQ(itemsOf(*kept), (Items{{0xC3, 7, 8}, {0xB2, 5, -6}, {0xA1, 1, 2}}));
+    EXPECT_EQ(itemsOf(*host), (Items{{0xB2, 5, -6}, {0xA1, 1, 2}}));
+    // A host element the drawing does not hold: nothing is copied.
+    EXPECT_FALSE(kept->copyElementLinks(ElementLink(Guid(hostapi::Guid{7, 7}), nullptr), true));
+    EXPECT_EQ(itemsOf(*kept).size(), 3u);
+}
+
 TEST_F(DrawingElements, MarqueeSelectionKinds) {
     for (std::int32_t kind : {0, 1, 2, 3, 4, 5}) {
         SCOPED_TRACE(kind);

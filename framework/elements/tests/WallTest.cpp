@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "elements/Wall.h"
@@ -162,6 +163,33 @@ TEST_F(WallTest, StoredNumberRadiusLengthAndEnds) {
     straight->getWritableHostRecord().wall.flipped = 1;
     const std::unique_ptr<PolyEdge> flipped(straight->getCentreLine());
     EXPECT_NEAR(flipped->getStart().y, 0.15, 1e-12);
+}
+
+// The junction priority level and the settings of a plain copy: read from and written into the
+// record, and kept by the host when the wall is written back.
+TEST_F(WallTest, PriorityReferenceLineTypeAndOffsets) {
+    auto w = wall(addWall({0, 0}, {5, 0}));
+    for (const auto& [stored, level] : {std::pair{0, 0}, {-300, 0}, {4700, 5}, {4900, 7}, {5000, 8}}) {
+        w->getWritableHostRecord().wall.junctionPriority = stored;
+        EXPECT_EQ(w->getPriority(), level) << stored;
+    }
+    w->setPriority(7);
+    EXPECT_EQ(w->getHostRecord().wall.junctionPriority, 4900);
+    w->getWritableHostRecord().wall.referenceOffset = 0.05;
+    w->getWritableHostRecord().wall.floorPlanDisplay = 3;
+    EXPECT_EQ(w->getOffsetFromOutside(), 0.05);
+    EXPECT_EQ(w->getFloorPlanDisplay(), 3);
+    w->getWritableHostRecord().wall.referenceLine = 2;
+    w->setReferenceLineLocation(0);
+    w->setType(4);
+    w->setOffset(0.05);
+    ASSERT_TRUE(plan().storeElement(*w));
+    const hostapi::WallRecord& kept = stored(w->getLinkGuid().getRecord());
+    EXPECT_EQ(kept.junctionPriority, 4900);
+    EXPECT_EQ(kept.referenceLine, 0);
+    EXPECT_EQ(kept.wallType, 4);
+    EXPECT_EQ(kept.offset, 0.05);
+    EXPECT_EQ(kept.floorPlanDisplay, 3);
 }
 
 TEST_F(WallTest, AttributesByPartAndTheBuildingMaterial) {

@@ -42,6 +42,13 @@ struct ElementRelation {
     std::uint32_t flags = 0;
 };
 
+// One of an element's items: a Guid with two 32-bit values, kept per element in the order written.
+struct ElementItem {
+    Guid item;
+    std::int32_t first = 0;
+    std::int32_t second = 0;
+};
+
 // A solid operation: the target element cut or united by the operator element.
 struct SolidOperation {
     Guid target;
@@ -119,6 +126,14 @@ constexpr std::uint32_t Relate = fourCC("ELNK");        // p1 const ElementRelat
 constexpr std::uint32_t RelationFlags = fourCC("EGLF"); // p1 ElementRelation* (in: from, to; out: flags)
 constexpr std::uint32_t Unrelate = fourCC("EULK");      // p1 const ElementRelation* (from, to)
 constexpr std::uint32_t RelatedElements = fourCC("EGLK"); // p1 const Guid*, p2 std::vector<Guid>* (out, host order)
+// The element's items: 'EGIL' lists their Guids (p1 const Guid*, p2 std::vector<Guid>* out, in order);
+// 'EGIV' reads one's values (p1 const Guid* element, p2 ElementItem* in: item, out: values); 'ESIV'
+// writes one (p1 const Guid*, p2 const ElementItem*: replaced in place or appended); 'ERIT' removes them
+// all (p1 const Guid*).
+constexpr std::uint32_t ElementItems = fourCC("EGIL");
+constexpr std::uint32_t ElementItemValues = fourCC("EGIV");
+constexpr std::uint32_t SetElementItem = fourCC("ESIV");
+constexpr std::uint32_t RemoveElementItems = fourCC("ERIT");
 constexpr std::uint32_t ElementGroup = fourCC("EGRP");    // p1 const Guid*, p2 Guid* (out)
 constexpr std::uint32_t SelectionKind = fourCC("ESLK");   // p1 std::int32_t* (out, selkind)
 constexpr std::uint32_t TrimmedElements = fourCC("ETRL"); // p1 const Guid*, p2 std::vector<Guid>* (out)

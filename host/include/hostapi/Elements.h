@@ -337,6 +337,9 @@ struct WallRecord {
     std::int32_t kindValue = 0;
     double furtherValueA = 0.0;
     double furtherValueB = 0.0;
+    std::int32_t floorPlanDisplay = 0; // the floor-plan display option
+    std::int32_t wallType = 0;         // the wall's type setting
+    double offset = 0.0;               // the wall's own offset setting (apart from referenceOffset)
     PolygonCountsRecord polygon;
     bool operator==(const WallRecord&) const = default;
 };

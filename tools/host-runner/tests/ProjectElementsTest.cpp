@@ -416,4 +416,62 @@ TEST(ProjectElements, MalformedRelationsAreRefusedWithoutChange) {
     }
 }
 
+// Items and the modeller switch are the project's too: the items of each element in order with their
+// values (those of an element no longer there left out), the switch only when on; malformed items are
+// refused.
+TEST(ProjectElements, ItemsAndTheModellerAreSavedAndReadBack) {
+    const char* const a = "454C454D-0000-0000-0000-000000000001";
+    const char* const b = "454C454D-0000-0000-0000-000000000002";
+    const auto g = [](const char* text) { return hostapi::guidFromText(text); };
+    standin::Model model;
+    for (const char* guid : {a, b}) {
+        hostapi::ElementHeader& h = model.project.elements.elements[g(guid)].record.header;
+        h.typeID = hostapi::elemtype::Wall;
+        h.homeDatabase.kind = hostapi::dbkind::FloorPlan;
+    }
+    model.project.elements.items[g(a)] = {{g(b), 1, -2}, {g(a), 2147483647, 0}};
+    model.project.elements.items[hostapi::Guid{9, 9}] = {{g(b), 1, 1}}; // an element no longer there
+    model.project.modeller = true;
+    standin::Model again;
+    runner::projectFromJson(runner::projectToJson(model), "saved", again);
+    EXPECT_TRUE(again.project.modeller);
+    ASSERT_EQ(again.project.elements.items.size(), 1u);
+    const auto& items = again.project.elements.items.at(g(a));
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].item, g(b));
+    EXPECT_EQ(items[0].second, -2);
+    EXPECT_EQ(items[1].first, 2147483647);
+    const std::string plain = runner::projectToJson(standin::Model{});
+    EXPECT_EQ(plain.find("items"), std::string::npos);
+    EXPECT_EQ(plain.find("modeller"), std::string::npos);
+
+    const std::string e = "\"454C454D-0000-0000-0000-000000000001\"";
+    const struct {
+        std::string item;
+        std::string message;
+    } cases[] = {
+        {R"({"element": "454C454D-0000-0000-0000-000000000009", "item": )" + e + R"(, "values": [1, 2]})",
+         "p: items[0].element: no element of the project has the Guid 454C454D-0000-0000-0000-000000000009"},
+        {R"({"element": )" + e + R"(, "item": )" + e + R"(, "values": [1]})",
+         "p: items[0].values: give two whole numbers"},
+        {R"({"element": )" + e + R"(, "item": )" + e + R"(, "values": [1, 2147483648]})",
+         "p: items[0].values: each value is a 32-bit whole number"},
+        {R"({"element": )" + e + R"(, "item": )" + e + R"(, "values": [1, 2]}, {"element": )" + e + R"(, "item": )" +
+             e + R"(, "values": [3, 4]})",
+         "p: items[1]: a second item with the same Guid for one element"},
+    };
+    for (const auto& c : cases) {
+        standin::Model refused;
+        const std::string text = R"({"format": "kestrova-project", "version": 1, "elements": [{"guid": )" + e +
+                                 R"(, "type": 1}], "items": [)" + c.item + "]}";
+        try {
+            runner::projectFromJson(text, "p", refused);
+            ADD_FAILURE() << c.item;
+        } catch (const runner::InputError& error) {
+            EXPECT_EQ(std::string(error.what()), c.message);
+        }
+        EXPECT_TRUE(refused.project.elements.elements.empty()) << c.item;
+    }
+}
+
 } // namespace

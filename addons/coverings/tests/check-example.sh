@@ -1,0 +1,42 @@
+#!/bin/sh
+# Runs the bundled coverings example as scripts/run does and checks, in order, the lines it prints: the
+# add-on with its version, the three undo steps of the roof, slab and column tools, and the coverings'
+# parameters: the single-plane roof's thickness and pitch, the poly-roof's four planes and the slab's
+# and the column's coverings; then the wall tool's two side clicks and the three wall coverings.
+# Usage: check-example.sh RUNNER ADDONS PROJECT SCENARIO SAVED
+set -u
+. "$(dirname "$0")/../../../tools/host-runner/tests/example-checks.sh"
+run_example "$@"
+expect "  name: Kestrova Vozidoziz"
+expect "  Version 4.05 (build 55)"
+expect "  undo step [coverings] Roof Vozidoziz"
+expect "  undo step [coverings] Slab Vozidoziz"
+expect "  undo step [coverings] Column Vozidoziz"
+roofs=$(printf '%s\n' "$out" | grep -F 'part "Kestrova Roof Covering"' | sort -u | wc -l | tr -d ' ')
+[ "$roofs" = 5 ] || { echo "$roofs roof coverings, not 5 (the roof and the poly-roof's four planes)"; exit 1; }
+expect '  element 454C454D-0000-0000-0000-000000000006: type 6, part "Kestrova Roof Covering"'
+expect "    ac_thickness[0]: 0.23094"
+expect "    ac_pitch[0]: 0.523599"
+expect "    ac_coords[5]: 0.0254, 4, 2"
+expect "    ac_coords[9]: 0.0508, 4, 2"
+expect 'part "Kestrova Decking"'
+expect "    ac_thickness[0]: 0.25"
+expect 'part "Column Footing"'
+# The wall tool: the L of W-001 and W-002 in one group, W-003 (a T joint) in another, one click each.
+expect '> menu item "Wall Vozidoziz..."'
+expect "  undo step [coverings] Wall Vozidoziz"
+clicks=$(printf '%s\n' "$out" | grep -cF '"Click for the Side", cursor form 36 -> answered')
+[ "$clicks" = 2 ] || { echo "$clicks side clicks, not 2"; exit 1; }
+expect '  element 454C454D-0000-0000-0000-000000000011: type 6, part "Kestrova Wall Covering"'
+expect "    ac_wall_length[0]: 5.1"
+expect "    ac_refside[0]: 1"
+expect "    ac_side_poly[0]: 2.4, 0, 2.6, 3"
+expect "    ac_wd_poly[0]: 0.1016, 3.1, 0.9, 3.1, 2.4, 1.9, 2.4, 1.9, 0.9"
+expect "    ac_angles[0]: 1.5708, 2.35619"
+expect "    ac_angles[1]: 0.785398, 0.785398"
+expect '  element 454C454D-0000-0000-0000-000000000014: type 6, part "Kestrova Wall Covering"'
+expect "    ac_wall_length[0]: 4.1"
+expect "    ac_angles[0]: 2.35619, 1.5708"
+expect '  element 454C454D-0000-0000-0000-000000000017: type 6, part "Kestrova Wall Covering"'
+expect "    ac_wall_length[0]: 2.9"
+expect "    ac_refside[0]: 0"

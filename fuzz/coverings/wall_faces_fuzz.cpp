@@ -1,0 +1,136 @@
+// Arbitrary wall layouts through the stand-in's modeller and the wall covering's update: two to six
+// straight or curved walls with arbitrary ends, thicknesses, priorities and openings, each covered on
+// one side. Nothing may crash or hang, no temporary element may be left in the plan, and every row of
+// ac_wall_poly lies within the covered face's length and the wall's height.
+//
+// Bytes: the wall count, then per wall its ends on a coarse grid, thickness, priority, arc and whether
+// it has a window or a door; then a side per wall.
+#include "data/WallCovering.h"
+
+#include "Src/Environment/Host.h"
+#include "elements/Wall.h"
+#include "geometry/PolyEdge.h"
+#include "libraryparts/TypedParameters.h"
+#include "model/Views.h"
+#include "standin/ElementDatabaseAreas.h"
+#include "standin/EnvironmentAreas.h"
+#include "standin/Host.h"
+#include "standin/Modeller.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+extern "C" hostapi::Result GetExportedFuncAddrs(hostapi::EntryRecord* record);
+extern "C" hostapi::Result SetImportedFuncAddrs(hostapi::ServiceTable* table);
+
+namespace {
+
+using namespace kestrova;
+
+class Bytes {
+public:
+    Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    int next() { return at_ < size_ ? data_[at_++] : 0; }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t at_ = 0;
+};
+
+standin::Host& startedHost() {
+    static standin::Host* host = [] {
+        standin::environmentAreas().system.setFolderRoot(
+            (std::filesystem::temp_directory_path() / ("kestrova-wall-faces-fuzz-" + std::to_string(::getpid())))
+                .string());
+        auto* h = new standin::Host();
+        h->log().setEnabled(false);
+        h->startUp(h->loadInProcess(&GetExportedFuncAddrs, &SetImportedFuncAddrs, "coverings"));
+        standin::setModellerOn(*h, true);
+        return h;
+    }();
+    return *host;
+}
+
+std::vector<hostapi::Guid> allElements() {
+    std::vector<hostapi::Guid> all;
+    standin::elementAreas().elements.listElements(0, all);
+    return all;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    startedHost();
+    standin::ElementDatabase& db = standin::elementAreas().elements;
+    db.deleteElements(allElements());
+    Bytes in(data, size);
+    const int count = 2 + in.next() % 5;
+    std::vector<hostapi::Guid> walls;
+    for (int i = 0; i < count; ++i) {
+        hostapi::ElementRecord r;
+        r.header.typeID = hostapi::elemtype::Wall;
+        r.header.homeDatabase = {hostapi::dbkind::FloorPlan, {}};
+        r.wall.begin = {(in.next() % 21) / 2.0, (in.next() % 21) / 2.0};
+        r.wall.end = {(in.next() % 21) / 2.0, (in.next() % 21) / 2.0};
+        r.wall.thickness = 0.05 + (in.next() % 8) * 0.05;
+        r.wall.referenceOffset = r.wall.thickness / 2;
+        r.wall.height = 3;
+        r.wall.junctionPriority = (1 + in.next() % 10) * 100 + 4200;
+        const int shape = in.next();
+        r.wall.arcAngle = (shape & 3) == 3 ? ((shape >> 2) % 9 - 4) * 0.35 : 0.0;
+        const hostapi::Guid wall = db.addElement(r);
+        walls.push_back(wall);
+        if (shape & 0x40) {
+            hostapi::ElementRecord o;
+            o.header.typeID = (shape & 0x80) ? hostapi::elemtype::Door : hostapi::elemtype::Window;
+            o.header.homeDatabase = {hostapi::dbkind::FloorPlan, {}};
+            o.opening.owner = wall;
+            o.opening.objLoc = (in.next() % 10) / 2.0;
+            o.opening.width = 0.5 + (in.next() % 4) * 0.3;
+            o.opening.height = 1.0 + (in.next() % 4) * 0.3;
+            o.opening.sill = (shape & 0x80) ? 0.0 : 0.9;
+            db.addElement(o);
+        }
+    }
+    Plan& plan = *Host::instance().getPlan();
+    for (const hostapi::Guid& guid : walls) {
+        std::unique_ptr<Element> element(plan.getElement(ElementLink(Guid(guid), &plan)));
+        auto* wall = dynamic_cast<Wall*>(element.get());
+        if (!wall)
+            continue;
+        const std::vector<hostapi::Guid> before = allElements();
+        coverings::WallCovering covering;
+        const std::unique_ptr<PolyEdge> centre(wall->getCentreLine());
+        CadPoint side = centre->getMidPoint();
+        side.y += (in.next() & 1) ? 1.0 : -1.0;
+        covering.setSidePoint(side);
+        const bool done = covering.updateFromWall(*wall);
+        if (allElements() != before) {
+            std::fprintf(stderr, "a temporary element is left\n");
+            std::abort();
+        }
+        auto* poly = dynamic_cast<LengthParameter*>(covering.findParameter(String("ac_wall_poly")));
+        auto* length = dynamic_cast<LengthParameter*>(covering.findParameter(String("ac_wall_length")));
+        if (!done || !poly || !length || poly->getDim2() < 2)
+            continue;
+        const double reach = length->getValue(0, 0) + 1e-6;
+        for (std::uint64_t row = 0; row < poly->getDim1(); ++row) {
+            const double x = poly->getValue(row, 0), y = poly->getValue(row, 1);
+            if (x < -1e-6 || x > reach || y < -1e-6 || y > 3.0 + 1e-6) {
+                std::fprintf(stderr, "ac_wall_poly row %llu (%g, %g) lies outside the face (%g x 3)\n",
+                             static_cast<unsigned long long>(row), x, y, reach);
+                std::abort();
+            }
+        }
+    }
+    return 0;
+}
