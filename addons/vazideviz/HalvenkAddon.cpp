@@ -3,8 +3,8 @@
 #include "VazidevizMenu.h"
 #include "data/AlignPrefs.h"
 #include "data/ProfilePrefs.h"
-#include "tools/CommandTools.h"
 #include "timber/TimberDatabase.h"
+#include "tools/CommandTools.h"
 #include "tools/ExtrusionTools.h"
 
 #include "Src/Environment/Entry/ProductHooks.h"

@@ -21,8 +21,8 @@ public:
     // Unsubscribes and deletes every tool, first to last, then the timber database.
     ~HalvenkAddon() override;
 
-    // Registers the creators, makes the timber database (its factory and subscribers), makes the tools, registers the packages and subscribes the tools (the
-    // create function calls it).
+    // Registers the creators, makes the timber database (its factory and subscribers), makes the tools, registers the
+    // packages and subscribes the tools (the create function calls it).
     virtual void initialise();
 
     const kestrova::Product& getProduct() const override { return product; }

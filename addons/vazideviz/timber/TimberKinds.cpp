@@ -243,6 +243,11 @@ Extrusion::Extrusion(const Extrusion& other) : FramingKind(other) {
     syncSection();
 }
 
+void Extrusion::loadMemo(std::uint64_t mask, ElementMemoStore*& store) {
+    FramingKind::loadMemo(mask, store);
+    syncSection();
+}
+
 void Extrusion::syncSection() {
     setProfWide(getB());
     setProfDeep(getZzyzx());

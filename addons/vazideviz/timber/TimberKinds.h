@@ -118,7 +118,8 @@ public:
     Lathe* clone() const override { return new (std::nothrow) Lathe(*this); }
 };
 
-// An extrusion keeps "prevWide" and "prevDeep" in step with its section from the start.
+// An extrusion keeps "prevWide" and "prevDeep" in step with its section from the start: when it is
+// made and whenever its parameters are read from the host.
 class Extrusion : public FramingKind<Profiled, 0> {
 public:
     Extrusion(const hostapi::ElementRecord& record, const ElementLink& link);
@@ -130,6 +131,8 @@ public:
 
     // Writes the object's B and height as the section (so its previous sizes too).
     void syncSection();
+    // The parameters read from the host are brought in step too.
+    void loadMemo(std::uint64_t mask, ElementMemoStore*& store) override;
 };
 
 } // namespace halvenk
