@@ -400,7 +400,9 @@ Drawing* moveTimberToPlan(Drawing& cutPlane, Crafted& timber) {
     host.activateDrawing(plan);
     if (Storey* storey = plan->getCurrentStorey())
         element->setStorey(*storey, false);
-    element->setElevation(0.0, false);
+    // The view's heights are the project's: the turn about the x axis through the project origin
+    // starts from the absolute elevation 0.
+    element->setElevation(0.0, true);
 
     double angle = 0.0;
     std::unique_ptr<CadPolygon> line;
