@@ -16,7 +16,7 @@ namespace {
 
 constexpr double kTolerance = 1e-5;
 constexpr double kPi = std::numbers::pi;
-// A bend is divided into at most this many segments, whatever its tolerance.
+// A bend or a curve is divided into at most this many segments, whatever its tolerance.
 constexpr int kMostSegments = 4096;
 
 // Both parameters, each 0 when missing; true when both exist.
@@ -171,10 +171,17 @@ bool Curved::getPath(std::vector<CadPoint>& points) {
     if (getProfDeep(depth) && getZOffset(offset))
         outwards = depth + offset;
     const double tolerance = lengthOr(*this, "arcToler", 0.002);
+    if (!std::isfinite(length) || !std::isfinite(turn) || !std::isfinite(outwards) || !(tolerance > 0.0))
+        return false;
     const CadPoint start(-outwards * std::sin(turn / 2.0), outwards * std::cos(turn / 2.0), 0.0);
     const PolyPoint end(CadPoint(length + outwards * std::sin(turn / 2.0), outwards * std::cos(turn / 2.0), 0.0), -turn,
                         0);
     EdgeStepper stepper(start, end, true, true, tolerance);
+    // Too fine a tolerance for the arc's size: the chords' sagitta grows with the square of their angle.
+    if (const int steps = std::abs(stepper.getLast() - stepper.getFirst()); steps > kMostSegments) {
+        const double coarser = double(steps) / kMostSegments;
+        stepper = EdgeStepper(start, end, true, true, tolerance * coarser * coarser * 1.01);
+    }
     for (;;) {
         const CadPoint p = stepper.getPoint();
         points.push_back(CadPoint(p.getX(), p.getZ(), p.getY()));
