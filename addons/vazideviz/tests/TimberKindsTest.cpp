@@ -9,6 +9,8 @@
 #include "timber/TimberKinds.h"
 
 #include "elements/Wall.h"
+#include "interface/ProgressWindow.h"
+#include "standin/DialogManager.h"
 
 #include <cmath>
 #include <numbers>
@@ -476,6 +478,21 @@ TEST_F(Rotation, AMemberOnTheAxisOnlySwivels) {
         const double change = turn(swivel(*m) - 0.1);
         EXPECT_NEAR(std::min(change, 2.0 * Pi - change), 0.4, 1e-9);
     }
+}
+
+TEST_F(Rotation, ACancelledProgressWindowStopsAfterTheMemberInHand) {
+    auto a = member(CadPoint(1, 0, 0), 0.0, 0.0, 0.0), b = member(CadPoint(2, 0, 0), 0.0, 0.0, 0.0);
+    ASSERT_TRUE(a && b);
+    auto progress = ProgressWindow::create(String("Rotate"), 1);
+    progress->setPhase(String("Members"), 2);
+    // The user cancels while the second member turns.
+    standin::elementAreas().dialogs.cancelProgressAfter(2);
+    RotateMember rotate(Line(CadPoint(0, 0, 0), CadPoint(0, 1, 0)), Pi, progress);
+    EXPECT_FALSE(rotate.apply(*a));
+    EXPECT_TRUE(rotate.apply(*b));
+    // Both turned.
+    EXPECT_NEAR(a->getPosition().getX(), -1.0, 1e-9);
+    EXPECT_NEAR(b->getPosition().getX(), -2.0, 1e-9);
 }
 
 } // namespace
