@@ -3,6 +3,7 @@
 #include "VazidevizMenu.h"
 #include "data/AlignPrefs.h"
 #include "data/ProfilePrefs.h"
+#include "timber/TimberDatabase.h"
 #include "tools/CommandTools.h"
 #include "tools/ExtrusionTools.h"
 
@@ -45,11 +46,15 @@ HalvenkAddon::HalvenkAddon() {
 
 HalvenkAddon::~HalvenkAddon() {
     kestrova::releaseSubscribers(*this, tools);
+    timberDatabase.reset();
 }
 
 void HalvenkAddon::initialise() {
     kestrova::registerAnnotationCreators();
     kestrova::Element::registerConstructionCreators();
+    timberDatabase.reset(createTimberDatabase());
+    // Element objects read between commands skip their memo data.
+    kestrova::Element::memoSuppressed = true;
     makeTools();
     registerPackages();
     for (kestrova::Subscriber* tool : tools)

@@ -6,7 +6,11 @@
 #include "Src/Environment/Addon.h"
 #include "shipping/List.h"
 
+#include <memory>
+
 namespace halvenk {
+
+class TimberDatabase;
 
 class HalvenkAddon : public kestrova::Addon {
 public:
@@ -14,11 +18,11 @@ public:
     using ToolList = kestrova::List<kestrova::Subscriber>;
 
     HalvenkAddon();
-    // Unsubscribes and deletes every tool, first to last, before the add-on object goes.
+    // Unsubscribes and deletes every tool, first to last, then the timber database.
     ~HalvenkAddon() override;
 
-    // Registers the creators, makes the tools, registers the packages and subscribes the tools (the
-    // create function calls it).
+    // Registers the creators, makes the timber database (its factory and subscribers), makes the tools, registers the
+    // packages and subscribes the tools (the create function calls it).
     virtual void initialise();
 
     const kestrova::Product& getProduct() const override { return product; }
@@ -31,6 +35,7 @@ public:
     void handleException() override;
 
     const ToolList& getTools() const { return tools; }
+    TimberDatabase* getTimberDatabase() const { return timberDatabase.get(); }
 
 private:
     void makeTools();
@@ -38,6 +43,7 @@ private:
     void registerPackages();
 
     kestrova::Product product;
+    std::unique_ptr<TimberDatabase> timberDatabase;
     ToolList tools;
 };
 

@@ -1,7 +1,8 @@
-// Arbitrary parameter tables (kinds, shapes, values, missing names) of a placed object's part through
-// the timber interface: the cuts, the hotspots with a fixture model, the pending edits and the anchor.
-// Nothing but std::out_of_range (a cell outside a parameter's columns) may leave an operation; no
-// crash, no hang.
+// Arbitrary parameter tables (kinds, shapes, values, missing names) and data blocks of a placed object
+// through the timber factory and the timber interface: the kind made, the path, the cuts, the hotspots
+// with a fixture model, the pending edits, the anchor, the turn along the longest side and the set-up of
+// a new timber. Nothing but std::out_of_range (a cell outside a parameter's columns) may leave an
+// operation; a block that names no kind makes no timber; no crash, no hang.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "timber/CraftedObject.h"
+#include "timber/TimberDatabase.h"
+#include "timber/TimberKinds.h"
 
 #include "Src/Environment/Host.h"
 #include "Src/Environment/HostServices.h"
@@ -48,6 +51,8 @@ struct Run {
         Library::registerFrameworkSourceCreators();
         standin::loadBareAddon(host, "bare", resources.module(), &installServices);
         Drawing::registerDrawingCreators();
+        // The timber factory first; objects of no kind become plain framing members.
+        database = halvenk::createTimberDatabase();
         Element::registerCreator(Object::TypeCode, &makeMember, true);
         host.log().setEnabled(false);
         host.openProject("/tmp/kestrova-timber-fuzz.pln");
@@ -59,7 +64,11 @@ struct Run {
     }
     standin::Host host;
     std::int32_t partIndex = 0;
+    halvenk::TimberDatabase* database = nullptr;
 };
+
+const char* const kCodes[] = {"ASSM", "ROTA", "BLOB", "CAMB", "CURV", "CUST", "EXTR", "TPEG",
+                              "LATH", "JOWL", "ROUN", "SQRO", "TAPR", "RECT", "SECT"};
 
 class Input {
 public:
@@ -85,13 +94,54 @@ private:
     std::size_t at_ = 0;
 };
 
-const char* const kNames[] = {
-    "length",     "prevLength",      "uiPage",      "profWide",    "prevWide",       "profDeep",
-    "prevDeep",   "xOffset",         "yOffset",     "zOffset",     "anchorType",     "anchorPick",
-    "vAnchor",    "hAnchor",         "prevAnchor",  "anchorY",     "anchorZ",        "morvia_version",
-    "isSmooth",   "runCalculations", "editFraming", "elementGUID", "shiftAnchorUVW", "shiftAnchorXYZ",
-    "numCuts",    "swivel",          "incline",     "cutAngle",    "cutOffset",      "cutZOffset",
-    "isStretchy", "spots",           "spotCount",   "ID",          "arcToler"};
+const char* const kNames[] = {"length",
+                              "prevLength",
+                              "uiPage",
+                              "profWide",
+                              "prevWide",
+                              "profDeep",
+                              "prevDeep",
+                              "xOffset",
+                              "yOffset",
+                              "zOffset",
+                              "anchorType",
+                              "anchorPick",
+                              "vAnchor",
+                              "hAnchor",
+                              "prevAnchor",
+                              "anchorY",
+                              "anchorZ",
+                              "morvia_version",
+                              "isSmooth",
+                              "runCalculations",
+                              "editFraming",
+                              "elementGUID",
+                              "shiftAnchorUVW",
+                              "shiftAnchorXYZ",
+                              "numCuts",
+                              "swivel",
+                              "incline",
+                              "cutAngle",
+                              "cutOffset",
+                              "cutZOffset",
+                              "isStretchy",
+                              "spots",
+                              "spotCount",
+                              "ID",
+                              "arcToler",
+                              "hPath",
+                              "vPath",
+                              "hEnd",
+                              "vEnd",
+                              "startExtend",
+                              "endExtend",
+                              "lockLength",
+                              "TimberWid",
+                              "morvia_ID",
+                              "morvia_cutCount",
+                              "morvia_swivel",
+                              "morvia_incline",
+                              "morvia_spotCount"};
 const std::int32_t kKinds[] = {hostapi::paramtypeid::Length,  hostapi::paramtypeid::Angle,
                                hostapi::paramtypeid::Integer, hostapi::paramtypeid::Boolean,
                                hostapi::paramtypeid::Text,    hostapi::paramtypeid::Real};
@@ -127,6 +177,32 @@ std::vector<standin::PartParameter> table(Input& in) {
     return out;
 }
 
+// A data block: mostly a kind code (either order) with a tail, else any bytes; at most 8 bytes.
+std::string block(Input& in) {
+    const std::uint8_t form = in.byte();
+    std::string bytes;
+    if (form & 1) {
+        std::string code = kCodes[in.byte() % (sizeof kCodes / sizeof *kCodes)];
+        if (form & 2)
+            std::reverse(code.begin(), code.end());
+        bytes = code.substr(0, form & 4 ? 4 : std::size_t(in.byte() % 4));
+    }
+    for (int n = (form >> 3) % 5; n > 0; --n)
+        bytes += char(in.byte());
+    return bytes;
+}
+
+bool namesKind(const std::string& bytes) {
+    if (bytes.size() < 4)
+        return false;
+    std::uint32_t code = 0;
+    std::memcpy(&code, bytes.data(), 4);
+    for (const char* c : kCodes)
+        if (halvenk::isKind(code, c))
+            return true;
+    return false;
+}
+
 template <class F> void guarded(F&& f) {
     try {
         f();
@@ -153,8 +229,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const hostapi::Guid guid = elements.addElement(r);
     *elements.parameters(guid) = run->host.library().part(run->partIndex)->parameters;
     run->host.model3D().setElementBodies(guid, {standin::Model3D::boxWithPocket()});
+    const std::string bytes = block(in);
+    if (!bytes.empty()) {
+        hostapi::UserData user;
+        user.dataVersion = 1;
+        user.flags = 12;
+        user.data.assign(bytes.begin(), bytes.end());
+        elements.setUserData(guid, user);
+    }
 
     Plan* plan = Host::instance().getPlan();
+    if (plan) {
+        const ElementLink link(Guid(guid), plan);
+        std::unique_ptr<Element> made;
+        guarded([&] { made.reset(halvenk::TimberDatabase::create(*elements.stored(guid), link)); });
+        if (made && !namesKind(bytes))
+            __builtin_trap(); // a block that names no kind made a timber
+        if (auto* timber = dynamic_cast<halvenk::Crafted*>(made.get())) {
+            std::vector<CadPoint> path;
+            guarded([&] { timber->getPath(path); });
+            guarded([&] { timber->getNegativeYReach(); });
+            guarded([&] { timber->orientAlongLongestSide(); });
+            guarded([&] { timber->refreshAfterChange(); });
+        }
+    }
     std::unique_ptr<Element> element(plan ? plan->getElement(ElementLink(Guid(guid), plan)) : nullptr);
     if (auto* member = dynamic_cast<halvenk::FramingMember*>(element.get())) {
         halvenk::CutList cuts;
@@ -170,6 +268,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         guarded([&] { member->getAnchorPick(h, v); });
     }
     element.reset();
-    elements.deleteElements({guid});
+    if (run->database && plan && elements.contains(guid))
+        guarded([&] { run->database->setUpNewTimber(ElementLink(Guid(guid), plan)); });
+    std::vector<hostapi::Guid> left;
+    elements.listElements(Object::TypeCode, left);
+    elements.deleteElements(left);
     return 0;
 }

@@ -589,7 +589,7 @@ Result ElementDatabase::editElements(const std::vector<hostapi::Guid>& guids, co
     for (const hostapi::Guid& guid : guids) {
         Stored copy = elements_[guid];
         copy.record.header.guid = nextGuid();
-        copy.observed = false; // a copy is a new element, which nobody observes yet
+        // A copy of an observed element is observed too, as the host copies the element's observers.
         copy.record.wall.begin.x += dx;
         copy.record.wall.begin.y += dy;
         copy.record.wall.end.x += dx;
@@ -1007,6 +1007,112 @@ void ElementDatabase::dragElements(const std::vector<hostapi::Guid>& guids, doub
     edit.typeID = hostapi::fourCC("DRAG");
     edit.displacement = hostapi::Coord{dx, dy};
     editSeries(guids, edit, moveBy(dx, dy), 0.0);
+}
+
+void assignParameterValues(std::vector<PartParameter>& parameters,
+                           const std::vector<std::pair<std::string, double>>& values) {
+    for (const auto& [name, value] : values)
+        for (PartParameter& p : parameters)
+            if (p.name == name && !p.values.empty())
+                p.values[0] = value;
+}
+
+void ElementDatabase::stretchElements(const std::vector<hostapi::Guid>& guids, double dx, double dy, std::uint32_t kind,
+                                      const std::vector<std::pair<std::string, double>>& values) {
+    hostapi::EditRecord edit;
+    edit.typeID = kind;
+    edit.displacement = hostapi::Coord{dx, dy};
+    std::vector<NotificationItem> items;
+    for (const hostapi::Guid& guid : guids) {
+        auto it = elements_.find(guid);
+        if (it == elements_.end())
+            continue;
+        NotificationItem item;
+        item.code = hostapi::elemnotify::Edited;
+        item.edit = edit;
+        item.parent = it->second.record;
+        item.parentMemo = it->second.memo;
+        item.parentUserData = it->second.userData;
+        elements_.changed(guid);
+        hostapi::ElementRecord& r = it->second.record;
+        transformRecord(r, moveBy(dx, dy), 0.0);
+        for (const auto& [name, value] : values)
+            if (name == "A")
+                r.object.a = value;
+        assignParameterValues(it->second.parameters, values);
+        ++r.header.modificationStamp;
+        stored(guid, &it->second);
+        item.header = r.header;
+        items.push_back(std::move(item));
+    }
+    raiseSeries(items);
+}
+
+hostapi::Guid ElementDatabase::userCreates(hostapi::ElementRecord record, MemoParts memo,
+                                           std::vector<PartParameter> parameters,
+                                           std::optional<hostapi::UserData> userData) {
+    record.header.guid = hostapi::Guid{};
+    record.header.homeDatabase = currentDatabaseId();
+    ++record.header.modificationStamp;
+    const hostapi::Guid guid = addElement(record, std::move(memo), std::move(userData));
+    Stored& made = elements_[guid];
+    made.parameters = std::move(parameters);
+    made.record.header.hasMemo = made.record.header.hasMemo || !made.parameters.empty();
+    recomputeHostOwned(made, attributes_);
+    stored(guid, &made);
+    NotificationItem item;
+    item.code = hostapi::elemnotify::New;
+    item.header = made.record.header;
+    raiseSeries({item});
+    return guid;
+}
+
+std::vector<hostapi::Guid> ElementDatabase::copyElements(const std::vector<hostapi::Guid>& guids, double dx,
+                                                         double dy) {
+    std::vector<NotificationItem> items;
+    std::vector<hostapi::Guid> copies;
+    for (const hostapi::Guid& guid : guids) {
+        auto it = elements_.find(guid);
+        if (it == elements_.end())
+            continue;
+        Stored copy = it->second;
+        copy.record.header.guid = nextGuid();
+        copy.record.header.modificationStamp = 1;
+        transformRecord(copy.record, moveBy(dx, dy), 0.0);
+        NotificationItem item;
+        item.code = hostapi::elemnotify::Copied;
+        item.header = copy.record.header;
+        item.parent = it->second.record;
+        item.parentMemo = it->second.memo;
+        item.parentUserData = it->second.userData;
+        const hostapi::Guid made = copy.record.header.guid;
+        copies.push_back(made);
+        elements_[made] = std::move(copy);
+        elements_.changed(made);
+        stored(made, &elements_[made]);
+        items.push_back(std::move(item));
+    }
+    raiseSeries(items);
+    return copies;
+}
+
+bool ElementDatabase::setParameters(const hostapi::Guid& guid,
+                                    const std::vector<std::pair<std::string, double>>& values) {
+    auto it = elements_.find(guid);
+    if (it == elements_.end())
+        return false;
+    NotificationItem item;
+    item.code = hostapi::elemnotify::Changed;
+    item.parent = it->second.record;
+    item.parentMemo = it->second.memo;
+    item.parentUserData = it->second.userData;
+    elements_.changed(guid);
+    assignParameterValues(it->second.parameters, values);
+    ++it->second.record.header.modificationStamp;
+    stored(guid, &it->second);
+    item.header = it->second.record.header;
+    raiseSeries({item});
+    return true;
 }
 
 void ElementDatabase::rotateElements(const std::vector<hostapi::Guid>& guids, hostapi::Coord centre, double angle) {

@@ -23,6 +23,11 @@
 namespace standin {
 
 // One item of a scripted notification series.
+// The values by name, each into the first cell of the parameter of that name; names the list lacks
+// are skipped.
+void assignParameterValues(std::vector<PartParameter>& parameters,
+                           const std::vector<std::pair<std::string, double>>& values);
+
 struct NotificationItem {
     std::int32_t code = 0;
     hostapi::ElementHeader header;
@@ -180,6 +185,22 @@ public:
     // The user rotates elements about a centre by an angle (radians, counter-clockwise): a series of code
     // 4 items with a 'ROTZ' record (the centre as base point, the direction the x axis turns into).
     void rotateElements(const std::vector<hostapi::Guid>& guids, hostapi::Coord centre, double angle);
+    // The user stretches or resizes elements ('STRE', 'RSIZ', 'VSTR'): each moved by the displacement and
+    // given the parameter values and, when one is named "A", that A, then a series of code 4 items with
+    // the edit record of that kind. Elements the database lacks are skipped.
+    void stretchElements(const std::vector<hostapi::Guid>& guids, double dx, double dy, std::uint32_t kind,
+                         const std::vector<std::pair<std::string, double>>& values);
+    // The user places an element in the current database: stored as the host stores a new element
+    // (its home the current database), then a series of one code 1 item. The new element.
+    hostapi::Guid userCreates(hostapi::ElementRecord record, MemoParts memo, std::vector<PartParameter> parameters,
+                              std::optional<hostapi::UserData> userData);
+    // The user copies elements by an offset: each copy keeps its source's data block and observed state,
+    // then one series of a code 2 item per copy with its source as the parent state. The copies.
+    std::vector<hostapi::Guid> copyElements(const std::vector<hostapi::Guid>& guids, double dx, double dy);
+    // The user changes an element's parameters in its settings dialog: the named parameters take the
+    // values (the others are unknown to the part and skipped), then a series of one code 3 item. False
+    // when the database lacks the element.
+    bool setParameters(const hostapi::Guid& guid, const std::vector<std::pair<std::string, double>>& values);
     // The user selects an element: the selection becomes it and the selection handlers are called.
     void raiseSelectionChange(const hostapi::Neighbour& selected);
     // The user selects these elements (none: deselects all): the selection becomes them, each with its

@@ -627,6 +627,22 @@ void Host::pickTool(std::int16_t type, std::uint32_t subtype) {
     }
 }
 
+hostapi::Guid Host::placeWithTool(std::int16_t type, std::uint32_t variation, hostapi::Coord at,
+                                  const std::vector<std::pair<std::string, double>>& values) {
+    const ToolDefault* tool = model_.project.findToolDefault(type, variation);
+    if (!tool)
+        return hostapi::Guid{};
+    ElementDatabase& elements = elementAreas().elements;
+    hostapi::ElementRecord record = tool->record;
+    record.header.typeID = type;
+    record.header.variationID = variation;
+    record.header.floorIndex = elements.registry().currentStorey;
+    record.object.position = at;
+    std::vector<PartParameter> parameters = tool->parameters;
+    assignParameterValues(parameters, values);
+    return elements.userCreates(record, tool->memo, std::move(parameters), tool->userData);
+}
+
 void Host::deliverToolDefaults(LoadedAddon* except, std::int16_t type, std::uint32_t variation) {
     const hostapi::ToolKindRecord kind{std::uint32_t(std::uint8_t(type)), variation};
     auto matches = [&kind](const LoadedAddon& a) {

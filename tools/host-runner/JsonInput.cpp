@@ -280,4 +280,11 @@ const Json& Fields::list(const char* key) const {
     return v;
 }
 
+std::uint32_t fourCharacters(const std::string& text) {
+    std::uint32_t v = 0;
+    for (char c : text)
+        v = (v << 8) | std::uint8_t(c);
+    return v;
+}
+
 } // namespace runner

@@ -48,6 +48,8 @@ template <std::integral T> T wholeNumber(const Json& value, const std::string& o
 
 // Any number (a length, a level), else InputError naming origin, path and value.
 double realNumber(const Json& value, const std::string& origin, const std::string& path);
+// A four-character code as its 32-bit value, the first character the most significant byte.
+std::uint32_t fourCharacters(const std::string& text);
 
 // One object of a document, read key by key.
 class Fields {

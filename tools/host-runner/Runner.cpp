@@ -286,10 +286,20 @@ std::string saveProject(standin::Host& host, void* context) {
             auto& library = host.model().project.library;
             library.clear();
             // The add-ons' built-in parts come with the add-ons, not with the project.
+            auto builtIn = [&](std::int32_t i) {
+                return i >= 1 && i <= host.library().count() &&
+                       host.library().part(i)->location.rfind(standin::kBuiltInFolder, 0) == 0;
+            };
             for (std::int32_t i = 1; i <= host.library().count(); ++i)
-                if (host.library().part(i)->location.rfind(standin::kBuiltInFolder, 0) != 0)
+                if (!builtIn(i))
                     library.push_back(*host.library().part(i));
+            // So do the tool defaults on their parts.
+            auto& defaults = host.model().project.toolDefaults;
+            const auto kept = defaults;
+            std::erase_if(defaults,
+                          [&](const auto& entry) { return builtIn(entry.second.record.object.libraryPartIndex); });
             pending->text = projectToJson(host.model());
+            defaults = kept;
             pending->saved = true;
         } catch (const std::exception& e) {
             failure = std::string("cannot save the project: ") + e.what();
@@ -419,7 +429,11 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
     }
 
     if (!options.project.empty()) {
+        // The tool defaults the add-ons' built-in parts gave stay, unless the file sets them.
+        auto started = std::move(host.model().project.toolDefaults);
         host.model().project = staged.project;
+        for (auto& [key, tool] : started)
+            host.model().project.toolDefaults.emplace(key, std::move(tool));
         host.model().language = staged.language;
         host.model().project.open = false;
         standin::setModellerOn(host, staged.project.modeller);

@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <locale>
+#include <numbers>
 #include <ostream>
 #include <sstream>
 
 #include "hostapi/Codes.h"
+#include "hostapi/Unicode.h"
 
 #include "DialogScripts.h"
 #include "ProjectFile.h"
@@ -71,6 +73,29 @@ const hostapi::Guid* findElement(const standin::ElementStore& elements, const st
 
 std::string quoted(const std::string& text) {
     return "\"" + text + "\"";
+}
+
+// Whether the bytes are well-formed UTF-8 without control characters (a tab and line ends allowed).
+bool isPrintableText(const std::string& bytes) {
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto c = std::uint8_t(bytes[i]);
+        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F)
+            return false;
+        const int n = hostapi::utf8::charBytesWithin(bytes.data() + i, int(bytes.size() - i));
+        if (n <= 0 || (n == 1 && c >= 0x80))
+            return false;
+        i += std::size_t(n);
+    }
+    return true;
+}
+
+// The values of parameters by name: {"profWide": 0.5, "length": 2}.
+std::vector<std::pair<std::string, double>> parameterValues(const Fields& f, const char* key) {
+    const Fields values = f.object(key);
+    std::vector<std::pair<std::string, double>> out;
+    for (const auto& [name, v] : values.json().items())
+        out.emplace_back(name, realNumber(v, f.origin(), values.path(name)));
+    return out;
 }
 
 // A point [x, y] or [x, y, z].
@@ -338,10 +363,20 @@ Action parseAction(const Json& item, const std::string& origin, const std::strin
             a.elements.push_back(list[n].get<std::string>());
         }
         if (key == "drag") {
-            edit.allow({"elements", "dx", "dy"});
+            edit.allow({"elements", "dx", "dy", "kind", "parameters"});
             a.kind = Action::Kind::Drag;
             a.x = edit.real("dx", 0.0);
             a.y = edit.real("dy", 0.0);
+            const std::string kind = edit.text("kind", "DRAG");
+            if (kind != "DRAG" && kind != "STRE" && kind != "RSIZ" && kind != "VSTR")
+                edit.refuse("kind",
+                            "a drag is \"DRAG\" or a stretch \"STRE\", \"RSIZ\" or \"VSTR\", not " + quoted(kind));
+            a.editKind = fourCharacters(kind);
+            if (edit.has("parameters")) {
+                if (kind == "DRAG")
+                    edit.refuse("parameters", "only a stretch gives parameter values");
+                a.values = parameterValues(edit, "parameters");
+            }
         } else if (key == "rotate") {
             edit.allow({"elements", "centre", "angle"});
             a.kind = Action::Kind::Rotate;
@@ -355,6 +390,50 @@ Action parseAction(const Json& item, const std::string& origin, const std::strin
             edit.allow({"elements"});
             a.kind = Action::Kind::Delete;
         }
+    } else if (key == "place") {
+        a.kind = Action::Kind::Place;
+        const Fields place(value, origin, at);
+        place.allow({"tool", "type", "at", "parameters", "id"});
+        a.toolType = place.number<std::int16_t>("type", 6);
+        const Json& tool = place.required("tool");
+        if (tool.is_string() && tool.get_ref<const std::string&>().size() == 4)
+            a.toolVariation = fourCharacters(tool.get<std::string>());
+        else if (tool.is_number_integer())
+            a.toolVariation = place.number<std::uint32_t>("tool");
+        else
+            place.refuse("tool", "a tool is its four characters or its number, not " + shortText(tool));
+        const Json& point = place.list("at");
+        if (point.size() != 2)
+            place.refuse("at", "the point is [x, y], not " + shortText(point));
+        a.x = realNumber(point[0], origin, indexPath(place.path("at"), 0));
+        a.y = realNumber(point[1], origin, indexPath(place.path("at"), 1));
+        if (place.has("parameters"))
+            a.values = parameterValues(place, "parameters");
+        a.text = place.text("id", "");
+    } else if (key == "copy") {
+        a.kind = Action::Kind::Copy;
+        const Fields copy(value, origin, at);
+        copy.allow({"elements", "dx", "dy"});
+        const Json& list = copy.list("elements");
+        if (list.empty())
+            copy.refuse("elements", "names no element");
+        for (std::size_t n = 0; n < list.size(); ++n) {
+            if (!list[n].is_string() || list[n].get_ref<const std::string&>().empty())
+                refuse(origin, indexPath(copy.path("elements"), n),
+                       "an element is named by its ID text, not " + shortText(list[n]));
+            a.elements.push_back(list[n].get<std::string>());
+        }
+        a.x = copy.real("dx", 0.0);
+        a.y = copy.real("dy", 0.0);
+    } else if (key == "setParameters") {
+        a.kind = Action::Kind::SetParameters;
+        const Fields set(value, origin, at);
+        set.allow({"element", "parameters"});
+        const std::string id = set.text("element");
+        if (id.empty())
+            set.refuse("element", "an element is named by its ID text, which is not empty");
+        a.elements.push_back(id);
+        a.values = parameterValues(set, "parameters");
     } else if (key == "fileDialog") {
         a.kind = Action::Kind::FileDialog;
         if (value.is_string()) {
@@ -483,7 +562,15 @@ std::string Action::describe() const {
         return std::string("show the elements of ") + databaseKindName(databaseKind) +
                (text.empty() ? "" : " " + quoted(text));
     case Kind::Drag:
-        return "drag " + joinIds(elements) + " by (" + numberText(x) + ", " + numberText(y) + ")";
+        return (editKind == fourCharacters("DRAG") ? "drag " : "stretch ('" + standin::fourCCText(editKind) + "') ") +
+               joinIds(elements) + " by (" + numberText(x) + ", " + numberText(y) + ")";
+    case Kind::Place:
+        return "place with tool " + std::to_string(toolType) + "/'" + standin::fourCCText(toolVariation) + "' at (" +
+               numberText(x) + ", " + numberText(y) + ")";
+    case Kind::Copy:
+        return "copy " + joinIds(elements) + " by (" + numberText(x) + ", " + numberText(y) + ")";
+    case Kind::SetParameters:
+        return "set the parameters of " + joinIds(elements);
     case Kind::Rotate:
         return "rotate " + joinIds(elements) + " about (" + numberText(x) + ", " + numberText(y) + ") by " +
                numberText(angle);
@@ -918,6 +1005,11 @@ void ScenarioPlayer::printElements(const Action& a) {
             part && standin::libraryPartIndexOf(stored.record) != 0)
             out_ << ", part " << quoted(part->documentName);
         out_ << "\n";
+        if (h.typeID == hostapi::elemtype::Object || h.typeID == hostapi::elemtype::Lamp) {
+            const auto& o = stored.record.object;
+            out_ << "    position: (" << o.position.x << ", " << o.position.y << "), elevation " << o.level
+                 << ", angle " << o.angle * 180.0 / std::numbers::pi << (o.flags[3] ? ", mirrored" : "") << "\n";
+        }
         if (h.typeID == hostapi::elemtype::Label) {
             const auto& l = stored.record.label;
             out_ << "    leader: (" << l.begin.x << ", " << l.begin.y << ") (" << l.middle.x << ", " << l.middle.y
@@ -942,8 +1034,11 @@ void ScenarioPlayer::printElements(const Action& a) {
                 out_ << "\n";
             }
         }
-        if (stored.userData && !stored.userData->data.empty() && stored.userData->data[0] == '<')
-            out_ << "    data: " << std::string(stored.userData->data.begin(), stored.userData->data.end()) << "\n";
+        if (stored.userData && !stored.userData->data.empty()) {
+            const std::string block(stored.userData->data.begin(), stored.userData->data.end());
+            if (isPrintableText(block))
+                out_ << "    data: " << block << "\n";
+        }
     }
     if (!any)
         out_ << "  no elements\n";
@@ -1067,7 +1162,12 @@ bool ScenarioPlayer::play(const Scenario& scenario, SaveFunction save, void* con
         case Action::Kind::Drag:
         case Action::Kind::Rotate:
         case Action::Kind::Delete:
+        case Action::Kind::Copy:
+        case Action::Kind::SetParameters:
             failure = editElements(a);
+            break;
+        case Action::Kind::Place:
+            failure = place(a);
             break;
         case Action::Kind::ToolSettings:
             if (const std::optional<bool> accepted = host_.openToolSettingsDialog(a.toolType, a.toolVariation))
@@ -1165,12 +1265,33 @@ std::string ScenarioPlayer::editElements(const Action& a) {
         guids.push_back(it->first);
     }
     standin::ElementDatabase& elements = standin::elementAreas().elements;
-    if (a.kind == Action::Kind::Drag)
+    if (a.kind == Action::Kind::Drag && a.editKind != fourCharacters("DRAG"))
+        elements.stretchElements(guids, a.x, a.y, a.editKind, a.values);
+    else if (a.kind == Action::Kind::Drag)
         elements.dragElements(guids, a.x, a.y);
+    else if (a.kind == Action::Kind::Copy)
+        elements.copyElements(guids, a.x, a.y);
+    else if (a.kind == Action::Kind::SetParameters)
+        elements.setParameters(guids[0], a.values);
     else if (a.kind == Action::Kind::Rotate)
         elements.rotateElements(guids, hostapi::Coord{a.x, a.y}, a.angle);
     else if (const hostapi::Result answer = elements.deleteElements(guids); answer != 0)
         return "the host could not delete them (" + hexCode(answer) + ")";
+    return {};
+}
+
+std::string ScenarioPlayer::place(const Action& a) {
+    standin::ToolDefault* tool = host_.model().project.findToolDefault(a.toolType, a.toolVariation);
+    if (!tool)
+        return "the tool " + std::to_string(a.toolType) + "/'" + standin::fourCCText(a.toolVariation) +
+               "' has no default element";
+    // The element's ID as the user types it in the tool's settings before placing.
+    const std::string defaultId = tool->record.idText;
+    if (!a.text.empty())
+        tool->record.idText = a.text;
+    host_.placeWithTool(a.toolType, a.toolVariation, hostapi::Coord{a.x, a.y}, a.values);
+    if (standin::ToolDefault* kept = host_.model().project.findToolDefault(a.toolType, a.toolVariation))
+        kept->record.idText = defaultId;
     return {};
 }
 

@@ -34,6 +34,9 @@ struct Action {
         Drag,
         Rotate,
         Delete,
+        Place,
+        Copy,
+        SetParameters,
         FileDialog,
         Input,
         SnapshotView,
@@ -54,8 +57,12 @@ struct Action {
     bool related = false;              // select: the elements the host relates to the element `text` names
     bool inDatabase = false;           // select: every element of the database databaseKind and `text` name
     std::int32_t databaseKind = 0;     // current, showElements, select in: the database, its name in `text`
-    std::vector<std::string> elements; // "drag", "rotate", "delete": the elements by their ID texts
-    double x = 0.0, y = 0.0;           // "drag": the displacement; "rotate": the centre
+    std::vector<std::string> elements; // "drag", "rotate", "delete", "copy", "setParameters": the elements by ID
+    double x = 0.0, y = 0.0;           // "drag", "copy": the displacement; "rotate": the centre; "place": the point
+    // "drag": the edit kind ('DRAG', or a stretch 'STRE', 'RSIZ', 'VSTR'); "place", "setParameters" and a
+    // stretch: the parameter values by name
+    std::uint32_t editKind = 0;
+    std::vector<std::pair<std::string, double>> values;
     double angle = 0.0;                // "rotate": radians, counter-clockwise
     // "fileDialog": the chosen file as written in `text` and resolved against the scenario's folder, and
     // the filter (from 1); cancelled when `file` is empty.
@@ -64,7 +71,7 @@ struct Action {
     // is on ("" none), resolved when the action plays.
     std::vector<standin::InputStep> inputSteps;
     std::vector<std::string> inputOn;
-    // "toolSettings": the tool's element type and variation.
+    // "toolSettings", "place": the tool's element type and variation ("place": the new element's ID in `text`).
     std::int16_t toolType = 0;
     std::uint32_t toolVariation = 0;
     // "gdl": the extension named in `text`, OPEN with `gdlOpen` on the file `file`, the OUTPUT commands, CLOSE.
@@ -146,6 +153,8 @@ private:
     std::string snapshotView(const Action& a);
     // The user's drag, rotation or delete of the action's elements; "" or why it could not be done.
     std::string editElements(const Action& a);
+    // Places an element with the action's tool, as the user clicks with it.
+    std::string place(const Action& a);
     // The file dialogs opened since the last call and before the first upTo of the run, each with the
     // queued answer it took.
     void printFileDialogs(std::size_t upTo = std::size_t(-1));

@@ -4,6 +4,7 @@
 #include "VazidevizMenu.h"
 #include "data/HalvenkEvents.h"
 #include "input/ToolSubscriber.h"
+#include "timber/TimberDatabase.h"
 
 #include "standin/CallLog.h"
 #include "standin/EnvironmentAreas.h"
@@ -291,6 +292,35 @@ TEST_F(HalvenkAddonTest, ToolsAreUnsubscribedBeforeTheyAreDeleted) {
     halvenkAddon()->unsubscribe(&probe_);
     EXPECT_EQ(host_->freeData(*addon_), 0);
     EXPECT_EQ(log, (std::vector<std::string>{"first", "last"}));
+}
+
+// The timber database outlives the tools: its eighteen subscribers are still subscribed when the last
+// tool goes, and gone from the publisher with the add-on.
+TEST_F(HalvenkAddonTest, TheTimberDatabaseGoesAfterTheTools) {
+    TimberDatabase* database = halvenkAddon()->getTimberDatabase();
+    ASSERT_TRUE(database);
+    for (Subscriber* s : database->getSubscribers())
+        ASSERT_TRUE(s && registrationsOf(*halvenkAddon(), s));
+    struct Last : Subscriber {
+        Last(int& subscribed, Publisher& publisher, const TimberDatabase& database)
+            : subscribed(subscribed), publisher(publisher), database(database) {}
+        ~Last() override {
+            for (Subscriber* s : database.getSubscribers())
+                subscribed += registrationsOf(publisher, s) ? 1 : 0;
+        }
+        void getEventTypes(EventTypeList& types) override { types.emplace_back(kCategory, kind::Rotate); }
+        bool handleEvent(Event&) override { return false; }
+        int& subscribed;
+        Publisher& publisher;
+        const TimberDatabase& database;
+    };
+    int subscribed = 0;
+    auto& tools = const_cast<HalvenkAddon::ToolList&>(halvenkAddon()->getTools());
+    tools.push_back(new Last(subscribed, *halvenkAddon(), *database));
+    halvenkAddon()->subscribe(tools.back());
+    halvenkAddon()->unsubscribe(&probe_);
+    EXPECT_EQ(host_->freeData(*addon_), 0);
+    EXPECT_EQ(subscribed, 18);
 }
 
 } // namespace

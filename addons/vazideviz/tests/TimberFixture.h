@@ -1,7 +1,8 @@
 #pragma once
 // Timber members through the stand-in: the whole add-on in the test process, a project open, fixture
 // parts whose parameter table a test gives (in the part text form) and objects or lamps placed on
-// them. Objects read back through the floor plan are FramingMembers and lamps CraftedLamps, and
+// them. Objects read back through the floor plan are their timber kind by their data block, else
+// FramingMembers, and lamps CraftedLamps (unless a test reads the plain classes), and
 // they are read with the memo-suppression flag set, as while the add-on runs.
 #include "VazidevizFixture.h"
 
@@ -23,8 +24,10 @@ class TimberTest : public VazidevizTest {
 protected:
     void SetUp() override {
         VazidevizTest::SetUp();
-        Element::registerCreator(Object::TypeCode, &makeMember, true);
-        Element::registerCreator(Lamp::TypeCode, &makeLamp, true);
+        if (fixtureCreators_) {
+            Element::registerCreator(Object::TypeCode, &makeMember, true);
+            Element::registerCreator(Lamp::TypeCode, &makeLamp, true);
+        }
         host_->openProject("/tmp/kestrova-timber.pln");
         suppressed_ = Element::memoSuppressed;
         Element::memoSuppressed = true;
@@ -97,7 +100,24 @@ protected:
         return typed<StringParameter>(timber, name).getValue(0, 0).getText();
     }
 
+    // The data block of a stored element (empty without one).
+    static std::string dataOf(const hostapi::Guid& guid) {
+        hostapi::UserData data;
+        if (elements().getUserData(guid, data) != hostapi::err::NoError)
+            return std::string();
+        return std::string(data.data.begin(), data.data.end());
+    }
+    static void setData(const hostapi::Guid& guid, const std::string& bytes) {
+        hostapi::UserData data;
+        data.dataVersion = 1;
+        data.flags = 12;
+        data.data.assign(bytes.begin(), bytes.end());
+        elements().setUserData(guid, data);
+    }
+
     bool suppressed_ = false;
+    // Objects and lamps the add-on's factories do not take become FramingMembers and CraftedLamps.
+    bool fixtureCreators_ = true;
 };
 
 } // namespace vazideviztest

@@ -1,4 +1,5 @@
 #include "timber/Crafted.h"
+#include "timber/ParameterAccess.h"
 
 #include <climits>
 #include <cmath>
@@ -48,46 +49,6 @@ bool spotBefore(const CadPoint& a, const CadPoint& b) {
 
 } // namespace
 
-// ---- Parameter access ----
-// The parameter of a name cast to its expected kind; null when missing or of another kind.
-template <class P> static P* typed(Crafted& timber, const char* name) {
-    return dynamic_cast<P*>(timber.findParameter(String(name)));
-}
-
-template <class P, class T>
-static bool read(Crafted& timber, const char* name, T& value, std::uint64_t row = 0, std::uint64_t column = 0) {
-    P* parameter = typed<P>(timber, name);
-    if (!parameter)
-        return false;
-    value = T(parameter->getValue(row, column));
-    return true;
-}
-
-template <class P, class T>
-static bool write(Crafted& timber, const char* name, const T& value, std::uint64_t row = 0, std::uint64_t column = 0) {
-    P* parameter = typed<P>(timber, name);
-    if (!parameter)
-        return false;
-    parameter->assignValue(typename P::Value(value), row, column);
-    return true;
-}
-
-static bool readLength(Crafted& t, const char* name, double& value, std::uint64_t row = 0, std::uint64_t column = 0) {
-    return read<LengthParameter>(t, name, value, row, column);
-}
-static bool writeLength(Crafted& t, const char* name, double value, std::uint64_t row = 0, std::uint64_t column = 0) {
-    return write<LengthParameter>(t, name, value, row, column);
-}
-static bool readText(Crafted& t, const char* name, String& value) {
-    return read<StringParameter>(t, name, value);
-}
-static bool writeText(Crafted& t, const char* name, const String& value) {
-    return write<StringParameter>(t, name, value);
-}
-static std::uint64_t rowsOf(Parameter* parameter) {
-    return parameter ? parameter->getDim1() : 0;
-}
-
 // ---- The table ----
 
 CadPoint& Crafted::getEndPoint(CadPoint& point) {
@@ -115,8 +76,14 @@ bool Crafted::getLength(double& length) {
     return readLength(*this, "length", length);
 }
 
-bool Crafted::getPath(std::vector<CadPoint>&) {
-    return false;
+bool Crafted::getPath(std::vector<CadPoint>& points) {
+    points.clear();
+    double length = 0.0;
+    if (!getLength(length))
+        return false;
+    points.push_back(CadPoint(0.0, 0.0, 0.0));
+    points.push_back(CadPoint(length, 0.0, 0.0));
+    return true;
 }
 
 bool Crafted::getOffsets(CadPoint& point, bool centred) {

@@ -65,7 +65,8 @@ public:
     virtual bool getProfWide(double& width);
     virtual bool getProfDeep(double& depth);
     virtual bool getLength(double& length);
-    // The member's path points; a straight timber has none (false).
+    // The member's reference path, an open polyline in its own coordinates (emptied first): straight
+    // from the origin to (length, 0, 0). False, empty, without "length".
     virtual bool getPath(std::vector<CadPoint>& points);
     // The offsets of the section's corner from the reference line; centred adds half the section.
     virtual bool getOffsets(CadPoint& point, bool centred);
@@ -162,6 +163,9 @@ public:
     bool getSpotCount(int& n);
     bool getSpotCapacity(int& n);
     bool getArcTolerance(double& value);
+    // The most the member reaches to -y in plan (its section rectangles turned into the model); 0
+    // when it reaches none.
+    double getNegativeYReach();
 
     // ---- Writers ----
     // Both positions are taken modulo 3.
@@ -179,6 +183,12 @@ public:
     bool addCut(const Plane& plane, const CadPoint& p, std::int32_t i);
     // Appends the recorded cuts as planes in the member's own coordinates.
     bool getCutPlanes(CutList& list);
+    // Of a new member: a section wider or deeper than long (by more than 0.25) becomes its length,
+    // the member turned so that it keeps its place. False when nothing turned.
+    bool orientAlongLongestSide();
+    // Refreshes the member after a change: a plain refresh, or the hotspots rebuilt when it is shaped,
+    // cut, has hotspots or (not a framing member) is turned in 3D.
+    bool refreshAfterChange();
     // Carries the member's own coordinates into the model (added to the position).
     Matrix3x3& getRotationMatrix(Matrix3x3& matrix);
 

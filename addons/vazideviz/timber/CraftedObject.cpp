@@ -55,6 +55,11 @@ FramingMember::FramingMember(std::int32_t variation)
         true);
 }
 
+bool FramingMember::isLengthLocked() {
+    auto* parameter = dynamic_cast<BooleanParameter*>(findParameter(String("lockLength")));
+    return parameter && parameter->getValue(0, 0);
+}
+
 double FramingMember::getLength() const {
     return const_cast<FramingMember*>(this)->getA();
 }

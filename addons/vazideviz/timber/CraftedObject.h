@@ -106,6 +106,8 @@ public:
     using Crafted::getLength;
     // The member's A: its "length".
     double getLength() const override;
+    // "lockLength" (false when missing): the length is kept along a bend.
+    bool isLengthLocked();
 };
 
 } // namespace halvenk

@@ -20,6 +20,7 @@
 #include "elements/ElementMemoStore.h"
 #include "elements/NewElementSubscriber.h"
 #include "elements/SelectionSubscriber.h"
+#include "elements/SeriesSubscribers.h"
 #include "geometry/CadPoint.h"
 #include "hostapi/Entry.h"
 #include "model/Drawing.h"
@@ -530,4 +531,47 @@ TEST_F(ElementNotifications, NewAndEditSubscribersTakeTheirOwnNotifications) {
 
     // Without an element notification in delivery the host has no parent to give.
     EXPECT_FALSE(created.hasParentElement());
+}
+
+namespace {
+
+// Each kind of series and copy subscriber, recording the codes its handler was given.
+template <class Kind> struct Recorder : Kind {
+    Recorder() : Kind(ElementLink(element_id(hostapi::elemtype::Wall), 0), false) {}
+    bool take(DatabaseEvent& event) {
+        codes.push_back(event.getCode());
+        return false;
+    }
+    std::vector<std::int32_t> codes;
+};
+
+struct Begins : Recorder<DataBeginSubscriber> {
+    bool onDataBegin(DatabaseEvent& event) override { return take(event); }
+};
+struct Ends : Recorder<DataEndSubscriber> {
+    bool onDataEnd(DatabaseEvent& event) override { return take(event); }
+};
+struct Copies : Recorder<CopyElementSubscriber> {
+    bool onElementCopy(DatabaseEvent& event) override { return take(event); }
+};
+
+} // namespace
+
+// The begin, end and copy kinds each take their own notification of a series, and only it.
+TEST_F(ElementNotifications, SeriesAndCopySubscribersTakeTheirOwnNotifications) {
+    const hostapi::Guid wall = db().addElement(record(hostapi::elemtype::Wall));
+    db().setObserveAll(true);
+    Begins begins;
+    Ends ends;
+    Copies copies;
+    start({&begins, &ends, &copies});
+    hostapi::ElementHeader header;
+    header.guid = wall;
+    db().getElementHeader(header);
+    db().raiseSeries({{hostapi::elemnotify::Copied, header, std::nullopt, {}, {}, {}},
+                      {hostapi::elemnotify::Changed, header, std::nullopt, {}, {}, {}},
+                      {hostapi::elemnotify::Copied, header, std::nullopt, {}, {}, {}}});
+    EXPECT_EQ(begins.codes, std::vector<std::int32_t>{-1});
+    EXPECT_EQ(ends.codes, std::vector<std::int32_t>{-2});
+    EXPECT_EQ(copies.codes, (std::vector<std::int32_t>{2, 2}));
 }

@@ -348,6 +348,22 @@ TEST(Scenario, BadActionsNameTheirPlace) {
          "s.json: actions[0].rotate.centre: the centre is [x, y]"},
         {R"({"actions":[{"rotate":{"elements":["W"],"centre":[0,0]}}]})", "s.json: actions[0].rotate.angle: missing"},
         {R"({"actions":[{"delete":{"elements":["W"],"dx":1}}]})", "s.json: actions[0].delete.dx: unknown key"},
+        {R"({"actions":[{"drag":{"elements":["W"],"kind":"MIRR"}}]})",
+         "s.json: actions[0].drag.kind: a drag is \"DRAG\" or a stretch"},
+        {R"({"actions":[{"drag":{"elements":["W"],"parameters":{"A":1}}}]})",
+         "s.json: actions[0].drag.parameters: only a stretch gives parameter values"},
+        {R"({"actions":[{"drag":{"elements":["W"],"kind":"STRE","parameters":{"A":"long"}}}]})",
+         "s.json: actions[0].drag.parameters.A:"},
+        {R"({"actions":[{"place":{"at":[0,0]}}]})", "s.json: actions[0].place.tool: missing"},
+        {R"({"actions":[{"place":{"tool":"HlvKx","at":[0,0]}}]})",
+         "s.json: actions[0].place.tool: a tool is its four characters or its number"},
+        {R"({"actions":[{"place":{"tool":"HlvK","at":[0]}}]})", "s.json: actions[0].place.at: the point is [x, y]"},
+        {R"({"actions":[{"place":{"tool":"HlvK","at":[0,0],"angle":1}}]})",
+         "s.json: actions[0].place.angle: unknown key"},
+        {R"({"actions":[{"copy":{"elements":[]}}]})", "s.json: actions[0].copy.elements: names no element"},
+        {R"({"actions":[{"setParameters":{"parameters":{}}}]})", "s.json: actions[0].setParameters.element: missing"},
+        {R"({"actions":[{"setParameters":{"element":"M","parameters":[1]}}]})",
+         "s.json: actions[0].setParameters.parameters:"},
         {R"({"actions":[{"fileDialog":"ok"}]})", "s.json: actions[0].fileDialog: a file dialog is answered with"},
         {R"({"actions":[{"fileDialog":{"filter":1}}]})", "s.json: actions[0].fileDialog.path: missing"},
         {R"({"actions":[{"fileDialog":{"path":""}}]})", "s.json: actions[0].fileDialog.path: the chosen file's path"},
@@ -775,6 +791,31 @@ TEST(Scenario, ElementActionsTakeTheirElementsAndGeometry) {
     EXPECT_EQ(s.actions[1].kind, runner::Action::Kind::Rotate);
     EXPECT_EQ(s.actions[1].describe(), "rotate \"S-1\" about (2, -1) by 1.5");
     EXPECT_EQ(s.actions[2].describe(), "delete \"W-1\"");
+}
+
+TEST(Scenario, PlacingCopyingStretchingAndSettingParametersTakeTheirValues) {
+    const auto s = runner::parseScenario(
+        R"({"actions":[{"place":{"tool":"HlvK","at":[1,2],"parameters":{"profWide":0.5},"id":"M1"}},
+        {"place":{"tool":5,"type":7,"at":[0,-1]}}, {"copy":{"elements":["M1"],"dx":2}},
+        {"drag":{"elements":["M1"],"kind":"STRE","parameters":{"length":2.5,"A":2.5}}},
+        {"setParameters":{"element":"M1","parameters":{"profDeep":0.2}}}]})",
+        "s");
+    ASSERT_EQ(s.actions.size(), 5u);
+    const runner::Action& place = s.actions[0];
+    EXPECT_EQ(place.kind, runner::Action::Kind::Place);
+    EXPECT_EQ(place.toolType, 6);
+    EXPECT_EQ(place.toolVariation, hostapi::fourCC("HlvK"));
+    EXPECT_EQ(place.text, "M1");
+    EXPECT_EQ(place.values, (std::vector<std::pair<std::string, double>>{{"profWide", 0.5}}));
+    EXPECT_EQ(place.describe(), "place with tool 6/'HlvK' at (1, 2)");
+    EXPECT_EQ(s.actions[1].toolType, 7);
+    EXPECT_EQ(s.actions[1].toolVariation, 5u);
+    EXPECT_EQ(s.actions[2].describe(), "copy \"M1\" by (2, 0)");
+    EXPECT_EQ(s.actions[3].editKind, hostapi::fourCC("STRE"));
+    EXPECT_EQ(s.actions[3].values, (std::vector<std::pair<std::string, double>>{{"A", 2.5}, {"length", 2.5}}));
+    EXPECT_EQ(s.actions[3].describe(), "stretch ('STRE') \"M1\" by (0, 0)");
+    EXPECT_EQ(s.actions[4].kind, runner::Action::Kind::SetParameters);
+    EXPECT_EQ(s.actions[4].elements, std::vector<std::string>{"M1"});
 }
 
 TEST_F(RunnerRun, TheUserDragsRotatesAndDeletesElementsByTheirIds) {
