@@ -20,4 +20,9 @@ inline const std::string ChairParameterScript = "values \"mat\" \"oak\", \"beech
 // families; location is the folder the parts' file locations point into.
 void addFixtureLibrary(LibraryParts& library, const std::string& location = "/tmp/kestrova-library/");
 
+// The refresh macro that the Styles pages rewrite: "Preset_Refresh_0_nocache" (a macro, kind 10) over the
+// file "Preset_Refresh_0_nocache.gdl" written with the text into the folder (made when missing); the
+// file's path.
+std::string addPresetRefreshMacro(LibraryParts& library, const std::string& folder, const std::string& text = "");
+
 } // namespace standin
