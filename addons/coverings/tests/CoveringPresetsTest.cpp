@@ -267,6 +267,7 @@ TEST_F(StylesPageTest, ManageStylesOpensTheStylesDialog) {
     const auto& records = dialogs().records();
     EXPECT_TRUE(std::any_of(records.begin(), records.end(),
                             [](const standin::DialogRecord& r) { return r.atOpen && r.resourceId == 32604; }));
+    EXPECT_EQ(count("postTask"), 2u); // the page opened, then its button's event was handled
 }
 
 TEST_F(StylesPageTest, AProcessorStillQueuedWhenTheHostQuitsNeverRuns) {
@@ -363,6 +364,9 @@ TEST_F(DoorStylesPageTest, TheMacroAssignsThePresetAndTheSillIsNudgedThenSetBack
                        "if (abs(ac_wido_sill - 0.9) > 1e-05) then ac_wido_sill = 0.9\n"
                        "print \"ac_wido_sill = \", ac_wido_sill");
     EXPECT_EQ(registrations(), 1u);
+    EXPECT_EQ(std::count_if(host_->log().entries().begin(), host_->log().entries().end(),
+                            [](const standin::LogEntry& e) { return e.service == "postTask"; }),
+              0); // a door page writes the macro at once
     EXPECT_TRUE(page_->isRefreshPending());
     EXPECT_DOUBLE_EQ(page_->getSavedSillHeight(), 0.9);
 
