@@ -2,6 +2,7 @@
 
 #include "CoveringsMenu.h"
 #include "data/ColumnCovering.h"
+#include "data/CoveringPresets.h"
 #include "data/RoofCovering.h"
 #include "data/SlabCovering.h"
 #include "data/WallCovering.h"
@@ -22,6 +23,9 @@
 #include "elements/Window.h"
 #include "input/ToolSubscriber.h"
 #include "interface/Alert.h"
+#include "presets/AttributePresets.h"
+#include "presets/PresetDatabase.h"
+#include "presets/PresetSettingsPanel.h"
 
 namespace coverings {
 
@@ -30,6 +34,8 @@ using kestrova::Element;
 namespace {
 
 constexpr std::int16_t kIdentityList = 32527;
+constexpr std::int16_t kPresetTypeList = 32529;
+constexpr std::int16_t kStylesTitleList = 32528;
 
 // A covering tool: a library-part object of the kind's variation whose template is the numbered part.
 kestrova::ToolSubscriber* hostTool(std::int32_t variation, std::int16_t nameList, std::int16_t smallIcon,
@@ -37,6 +43,43 @@ kestrova::ToolSubscriber* hostTool(std::int32_t variation, std::int16_t nameList
     const kestrova::ElementLink kind(kestrova::element_id(kestrova::Object::TypeCode), variation);
     return new kestrova::ToolSubscriber(kind, nameList, smallIcon, std::int16_t(smallIcon + 1), part, part, true, 0,
                                         1919);
+}
+
+// The four attribute presets (the framework's names), then the seven roof and the three wall presets.
+void registerPresetTypes() {
+    using kestrova::PresetDatabase;
+    using kestrova::String;
+    const kestrova::Host& host = kestrova::Host::instance();
+    const auto attributes = [&host](kestrova::PresetRecord* preset, int item, const char* legacy) {
+        PresetDatabase::registerType(preset, host.getResourceString(kestrova::presettext::kList, item), String(legacy),
+                                     2);
+    };
+    attributes(new kestrova::LineAttributesPreset, 6, "KT Attributes - Preset Linetype");
+    attributes(new kestrova::SectionAttributesPreset, 7, "KT Attributes - Preset Section");
+    attributes(new kestrova::TextStylePreset, 8, "KT Attributes - Preset Text Style");
+    attributes(new kestrova::ViewAttributesPreset, 9, "KT Attributes - Preset Projection");
+    const auto covering = [&host](kestrova::PresetRecord* preset, int item, const char* legacy) {
+        PresetDatabase::registerType(preset, host.getResourceString(kPresetTypeList, item), String(legacy), 2);
+    };
+    covering(new kestrova::RoofCladdingPreset, 1, "KT Vozidoziz - Preset Roof Cladding");
+    covering(new kestrova::RoofFramingPreset, 2, "KT Vozidoziz - Preset Roof Battens");
+    covering(new kestrova::RoofEdgeBoardsPreset, 3, "KT Vozidoziz - Preset Roof Edge Boards");
+    covering(new kestrova::RoofSoffitPreset, 4, "KT Vozidoziz - Preset Roof Soffits");
+    covering(new kestrova::RoofFlashingPreset, 5, "KT Vozidoziz - Preset Roof Flashings");
+    covering(new kestrova::RoofGutterPreset, 6, "KT Vozidoziz - Preset Roof Gutters");
+    covering(new kestrova::RoofDownpipePreset, 7, "KT Vozidoziz - Preset Downpipe");
+    covering(new kestrova::WallCladdingPreset, 8, "KT Vozidoziz - Preset Wall Cladding");
+    covering(new kestrova::HorizontalTrimsPreset, 9, "KT Vozidoziz - Preset Horizontal Trims");
+    covering(new kestrova::OpeningTrimsPreset, 10, "KT Vozidoziz - Preset Wall Openings");
+}
+
+// The Styles page of each covering tool, titled by list 32528.
+template <class Tools> void makeStylesPages(Tools& tools) {
+    const kestrova::element_id object(std::uint8_t(kestrova::Object::TypeCode));
+    for (const std::uint32_t variation :
+         {std::uint32_t(ColumnCovering::Variation), std::uint32_t(RoofCovering::Variation),
+          std::uint32_t(SlabCovering::Variation), std::uint32_t(WallCovering::Variation)})
+        tools.push_back(new kestrova::PresetSettingsPanel(kStylesTitleList, object, variation, true));
 }
 
 } // namespace
@@ -71,7 +114,7 @@ void CoveringsAddon::registerCoveringCreators() {
 void CoveringsAddon::initialise() {
     registerHostCreators();
     registerCoveringCreators();
-    // The preset types of the product are registered here (before the tools).
+    registerPresetTypes();
     makeTools();
     for (kestrova::Subscriber* tool : tools)
         subscribe(tool);
@@ -91,7 +134,7 @@ void CoveringsAddon::makeTools() {
     tools.push_back(new SlabCoveringTool);
     tools.push_back(new UpdateCoveringTool);
     tools.push_back(new WallCoveringTool);
-    // The four Styles pages of the covering tools follow here.
+    makeStylesPages(tools);
 }
 
 kestrova::String CoveringsAddon::getVersionText() const {

@@ -435,11 +435,14 @@ std::int32_t InterfacePanel::itemMessage(const hostapi::DialogMessage& message) 
 
 bool InterfacePanel::handleEvent(Event& event) {
     bool consumed = false;
+    bool ofControl = false;
     auto* interfaceEvent = dynamic_cast<InterfaceEvent*>(&event);
     if (interfaceEvent) {
         if (interfaceEvent->getItemId() > 0) {
-            if (DialogControl* control = findControl(std::int16_t(interfaceEvent->getItemId())))
+            if (DialogControl* control = findControl(std::int16_t(interfaceEvent->getItemId()))) {
                 control->publish(event); // a control never keeps the event from the panel
+                ofControl = true;
+            }
         } else if (interfaceEvent->getSubKind() == 1) {
             const std::vector<DialogControl*> all = *controls;
             for (DialogControl* control : all)
@@ -448,8 +451,11 @@ bool InterfacePanel::handleEvent(Event& event) {
     }
     if (!consumed)
         consumed = publish(event);
-    if (dynamic_cast<ActionEvent*>(&event) || dynamic_cast<ItemEvent*>(&event))
+    if (dynamic_cast<ActionEvent*>(&event) || dynamic_cast<ItemEvent*>(&event)) {
         onUpdate();
+        if (ofControl)
+            eventHandled(event);
+    }
     return consumed;
 }
 

@@ -99,6 +99,8 @@ public:
     virtual void onOpen() {}
     virtual void onOpened() {}
     virtual void onUpdate() {}
+    // After an action or item event of one of the panel's controls was handled.
+    virtual void eventHandled(Event&) {}
     virtual void onAccept(ActionEvent&) {}
     virtual void onCancel(ActionEvent&) {}
     virtual void onClosed() {}

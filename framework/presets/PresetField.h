@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Src/Environment/Guid.h"
+#include "Src/Environment/NumberText.h"
 #include "Src/Environment/String.h"
 #include "libraryparts/Parameter.h"
 #include "presets/settings/Settings.h"
@@ -55,10 +56,14 @@ protected:
     bool ignored_ = false;
 };
 
-// What a field's values are as plain values, and how they travel as text. Texts and identifiers ship
-// their setting's text; numbers ship the lattice's exact text of the plain value, since the settings'
-// display texts round (two decimals, degrees).
+// What a field's values are as plain values, and how one value travels as text: reals in fixed point
+// with six decimals, angles (held in radians) the same in degrees, integers in decimal, booleans, texts and
+// identifiers as their setting's text. Reading goes through the setting's own text rule; an angle text is
+// read as degrees.
 namespace presetvalue {
+
+inline constexpr double kDegreesPerRadian = 57.29577951308232;
+inline constexpr double kRadiansPerDegree = 0.017453292519943295;
 
 template <class S, class T> inline S make(const T& value) {
     return S(value);
@@ -75,27 +80,27 @@ template <> inline bool equal<String>(const String& a, const String& b) {
 }
 
 template <class S, class T> bool writeText(const S& setting, String& out) {
-    if constexpr (std::is_same_v<T, String> || std::is_same_v<T, Guid>) {
+    if constexpr (std::is_same_v<S, AngleSetting>) {
+        shippingtext::appendFixed(out, setting.getValue() * kDegreesPerRadian, 6);
+    } else if constexpr (std::is_same_v<S, RealSetting>) {
+        shippingtext::appendFixed(out, setting.getValue(), 6);
+    } else if constexpr (std::is_same_v<S, Int32Setting>) {
+        // Plain decimal: the setting's own text is the host's integer format.
+        ShippingText<T>::write(setting.getValue(), out);
+    } else {
         String text;
         setting.getText(text);
         out.append(text);
-        return true;
-    } else {
-        return ShippingText<T>::write(setting.getValue(), out);
     }
+    return true;
 }
 
 template <class S, class T> bool readText(const String& text, S& setting) {
-    if constexpr (std::is_same_v<T, String> || std::is_same_v<T, Guid>) {
+    if constexpr (std::is_same_v<S, AngleSetting>)
+        setting.setReal(parseDouble(text).value * kRadiansPerDegree);
+    else
         setting.setText(text);
-        return true;
-    } else {
-        T value{};
-        if (!ShippingText<T>::read(text, value))
-            return false;
-        setting = make<S, T>(value);
-        return true;
-    }
+    return true;
 }
 
 } // namespace presetvalue
@@ -122,6 +127,12 @@ public:
     // count copies of the value.
     PresetFieldType(const T& value, std::uint64_t count)
         : values_(std::size_t(count), presetvalue::make<S, T>(value)) {}
+    // count empty values, each then assigned from the setting (the text field's constructor).
+    PresetFieldType(const StringSetting& setting, std::uint64_t count) requires std::is_same_v<S, StringSetting>
+        : values_(std::size_t(count)) {
+        for (S& value : values_)
+            value.assign(setting);
+    }
     PresetFieldType(const PresetFieldType& other) = default;
 
     // "value" appends a default value and gives the unit on it.

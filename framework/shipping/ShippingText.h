@@ -19,6 +19,8 @@ void appendSigned(String& out, long long value);
 void appendUnsigned(String& out, unsigned long long value);
 // The shortest general-format text with at least 6 significant digits that reads back to value.
 void appendDouble(String& out, double value);
+// The fixed-point text with precision decimals, whatever the process locale.
+void appendFixed(String& out, double value, int precision);
 bool readSigned(std::string_view text, long long& value);
 bool readUnsigned(std::string_view text, unsigned long long& value);
 bool readDouble(std::string_view text, double& value);

@@ -36,22 +36,6 @@ bool readUnsignedAt(std::string_view s, std::size_t p, std::size_t count, unsign
     return shippingtext::readUnsigned(part, value);
 }
 
-// The fixed form with precision decimals, whatever the process locale (a host with a comma locale
-// must not write "2,50").
-void appendFixed(String& out, double value, int precision) {
-    char buffer[400];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, precision);
-    if (result.ec == std::errc()) {
-        out.append(buffer, static_cast<int>(result.ptr - buffer));
-        return;
-    }
-    // At most 309 digits before the point.
-    std::string big(static_cast<std::size_t>(precision) + 320, '\0');
-    result = std::to_chars(big.data(), big.data() + big.size(), value, std::chars_format::fixed, precision);
-    if (result.ec == std::errc())
-        out.append(big.data(), static_cast<int>(result.ptr - big.data()));
-}
-
 } // namespace
 
 // XMLDateTime
@@ -206,7 +190,7 @@ bool XMLDateTime::setText(const String& text) {
 
 bool XMLNumber::getText(String& out) {
     out.clear();
-    appendFixed(out, *member_, getPrecision());
+    shippingtext::appendFixed(out, *member_, getPrecision());
     return true;
 }
 
@@ -252,7 +236,7 @@ unsigned short XMLLength::lengthPrecision(int unitKind, double accuracy) {
 
 bool XMLDecimal::getText(String& out) {
     out.clear();
-    appendFixed(out, *member_, 6);
+    shippingtext::appendFixed(out, *member_, 6);
     return true;
 }
 

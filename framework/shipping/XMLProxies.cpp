@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <string>
 
 // Under the address sanitizer every proxy takes its own heap block, so that a use after delete shows.
 #if defined(__SANITIZE_ADDRESS__)
@@ -135,6 +136,22 @@ void appendDouble(String& out, double value) {
         digits += (*p >= '0' && *p <= '9') ? 1 : 0;
     auto text = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, std::max(6, digits));
     out.append(buffer, static_cast<int>(text.ptr - buffer));
+}
+
+// The fixed form with precision decimals, whatever the process locale (a host with a comma locale
+// must not write "2,50").
+void appendFixed(String& out, double value, int precision) {
+    char buffer[400];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, precision);
+    if (result.ec == std::errc()) {
+        out.append(buffer, static_cast<int>(result.ptr - buffer));
+        return;
+    }
+    // At most 309 digits before the point.
+    std::string big(static_cast<std::size_t>(precision) + 320, '\0');
+    result = std::to_chars(big.data(), big.data() + big.size(), value, std::chars_format::fixed, precision);
+    if (result.ec == std::errc())
+        out.append(big.data(), static_cast<int>(result.ptr - big.data()));
 }
 
 namespace {

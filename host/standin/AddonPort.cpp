@@ -24,6 +24,7 @@ void AddonPort::fill(hostapi::ServiceTable& t) {
     t.undo = this;
     t.alerts = this;
     t.guids = this;
+    t.messageLoop = this;
 }
 
 static std::string idText(hostapi::ModuleId id) {
@@ -239,6 +240,30 @@ Result AddonPort::callCommandFromEventLoop(hostapi::ModuleId target, std::uint32
     };
     // A cancelled call never reaches its completion (its add-on may be gone): the host frees the list.
     t.cancel = [host, params] { host->freeParamList(params); };
+    host_.post(std::move(t));
+    return c.done(err::NoError);
+}
+
+Result AddonPort::postTask(hostapi::LoopTask* task, const char* description) {
+    const std::string what = description ? description : "";
+    Host::Call c(host_, &addon_, "eventloop", "postTask", what);
+    if (c.failed())
+        return c.done(c.injected());
+    if (!task)
+        return c.done(err::General);
+    PendingTask t;
+    t.description = what;
+    t.caller = t.target = &addon_;
+    Host* host = &host_;
+    LoadedAddon* addon = &addon_;
+    t.run = [host, addon, task, what] {
+        host->callback(*addon, "task", what, [task] {
+            task->run();
+            return Result(0);
+        });
+        task->release();
+    };
+    t.cancel = [task] { task->release(); };
     host_.post(std::move(t));
     return c.done(err::NoError);
 }

@@ -6,6 +6,7 @@
 #include "hostapi/Commands.h"
 #include "hostapi/Guid.h"
 #include "hostapi/Menus.h"
+#include "hostapi/MessageLoop.h"
 #include "hostapi/ModuleData.h"
 #include "hostapi/Notifications.h"
 #include "hostapi/Requests.h"
@@ -27,7 +28,8 @@ class AddonPort : public hostapi::RequestServices,
                   public hostapi::ModuleDataServices,
                   public hostapi::UndoServices,
                   public hostapi::AlertServices,
-                  public hostapi::GuidServices {
+                  public hostapi::GuidServices,
+                  public hostapi::MessageLoopServices {
 public:
     AddonPort(Host& host, LoadedAddon& addon) : host_(host), addon_(addon) {}
     void fill(hostapi::ServiceTable& table);
@@ -58,6 +60,7 @@ public:
     hostapi::Result isCommandAvailable(hostapi::ModuleId target, std::uint32_t code, std::int32_t version) override;
     hostapi::Result callCommand(hostapi::ModuleId target, std::uint32_t code, std::int32_t version,
                                 hostapi::ParamList* params, void* resultData, bool silent) override;
+    hostapi::Result postTask(hostapi::LoopTask* task, const char* description) override;
     hostapi::Result callCommandFromEventLoop(hostapi::ModuleId target, std::uint32_t code, std::int32_t version,
                                              hostapi::ParamList* params, bool silent,
                                              hostapi::CommandCompletionProc completion) override;

@@ -39,6 +39,22 @@ void Host::installDialogHooks() {
         task.run = std::move(run);
         post(std::move(task));
     };
+    dialogs.hostStep = [this](const DialogAction& action) {
+        switch (action.kind) {
+        case DialogAction::Kind::RunTasks:
+            runPendingTasks();
+            return true;
+        case DialogAction::Kind::SettingsIdle:
+            return sendSettingsIdle();
+        case DialogAction::Kind::EditDefault: {
+            const std::size_t equals = action.text.find('=');
+            return equals != std::string::npos &&
+                   editSettingsParameter(action.text.substr(0, equals), action.text.substr(equals + 1));
+        }
+        default:
+            return false;
+        }
+    };
     imageLibrary().logger = [this](const std::string& service, const std::string& args, hostapi::Result answer) {
         logEntry("images", service, nullptr, args, answer);
     };

@@ -1108,6 +1108,12 @@ const char* actionName(DialogAction::Kind kind) {
         return "pickPopUp";
     case K::TypeInRow:
         return "typeInRow";
+    case K::RunTasks:
+        return "runTasks";
+    case K::SettingsIdle:
+        return "settingsIdle";
+    case K::EditDefault:
+        return "editDefault";
     }
     return "action";
 }
@@ -1212,6 +1218,10 @@ std::string DialogManager::actionFault(std::int16_t panelId, const DialogAction&
     case K::DragOver:
     case K::Drop:
         return {};
+    case K::RunTasks:
+    case K::SettingsIdle:
+    case K::EditDefault:
+        return hostStep ? std::string() : std::string("the host takes no such step here");
     default:
         break;
     }
@@ -1283,9 +1293,16 @@ void DialogManager::play(std::int16_t panelId, const DialogAction& action) {
     case K::Type:
         typeText(panelId, action);
         break;
-    case K::Click:
-        deliver(itemPanel(action.item), dgmsg::Click, action.item, 0);
+    case K::Click: {
+        // number: the tab page (from 1) whose item is meant, where the dialog has an item of that id too.
+        std::int16_t owner = itemPanel(action.item);
+        for (const auto& [id, page] : panels_)
+            if (action.number > 0 && page->kind == dgpanel::TabPage && page->parent == panelId &&
+                page->pageNumber == action.number)
+                owner = id;
+        deliver(owner, dgmsg::Click, action.item, 0);
         break;
+    }
     case K::DoubleClick:
         deliver(itemPanel(action.item), dgmsg::DoubleClick, action.item, 0);
         break;
@@ -1367,6 +1384,13 @@ void DialogManager::play(std::int16_t panelId, const DialogAction& action) {
         }
         break;
     }
+    case K::RunTasks:
+    case K::SettingsIdle:
+    case K::EditDefault:
+        if (!hostStep(action) && (p = find(panelId)) != nullptr)
+            fault(*p, std::string("action ") + std::to_string(p->played) + " (" + actionName(action.kind) +
+                          "): the host refused it");
+        break;
     default:
         playListAction(panelId, action);
         break;

@@ -49,7 +49,7 @@ struct DialogAction {
         PickAttribute,       // a user control chooser: number = the attribute index
 
         Type,         // item, text; perKeystroke: one change notification per accepted character
-        Click,        // item
+        Click,        // item; number: the tab page (from 1) of the item, 0 the dialog's or the first page's
         DoubleClick,  // item
         Ok,           // click item 1
         Cancel,       // click item 2
@@ -71,6 +71,10 @@ struct DialogAction {
         DragRows,       // item, rows dragged, number = target row, x, y
         PickPopUp,      // item, number = pop-up item (1-based)
         TypeInRow,      // item (the list), number = column (1-based), text: into its placed editor
+        // Steps of the host while the dialog stays open (through hostStep; nothing without it):
+        RunTasks,     // the host's message loop turns: the pending tasks run
+        SettingsIdle, // a tool settings dialog's pages get the idle notice
+        EditDefault,  // text "name=value": the user sets a parameter of a tool settings dialog's element
     };
     DialogAction(Kind kind = Kind::Click, std::int16_t item = 0) : kind(kind), item(item) {}
     Kind kind = Kind::Click;
@@ -407,6 +411,8 @@ public:
     Scheduler scheduler;
     std::function<void(const void* owner, const std::string& service, const std::string& args, hostapi::Result)> logger;
     std::function<void(const void* owner, const std::string& description, std::function<void()> run)> poster;
+    // Plays the host's steps of a script (RunTasks, SettingsIdle, EditDefault); false refuses the step.
+    std::function<bool(const DialogAction&)> hostStep;
 
     void reset();
 

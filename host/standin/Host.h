@@ -237,6 +237,10 @@ public:
     std::optional<bool> openToolSettingsDialog(std::int16_t type, std::uint32_t variation);
     // The dialog open now sends its pages the idle notice; false when none is open.
     bool sendSettingsIdle();
+    // The user sets a parameter of the open dialog's element (a text, or a number for the first cell of
+    // any other type): the dialog's pages get the element-changed notice. False without a dialog or such
+    // a parameter.
+    bool editSettingsParameter(const std::string& name, const std::string& value);
     // The host calling an add-on's command directly (as another add-on would).
     hostapi::Result callCommand(hostapi::ModuleId target, std::uint32_t code, std::int32_t version,
                                 hostapi::ParamList* params, void* resultData, bool silent = true,
@@ -247,6 +251,7 @@ public:
     hostapi::Result mergeModuleData(LoadedAddon& addon, std::int32_t mode, const ModuleBlock* source1,
                                     const ModuleBlock* source2, bool withDestination = true);
     std::size_t pendingTaskCount() const { return tasks_.size(); }
+    const std::deque<PendingTask>& pendingTasks() const { return tasks_; }
 
     // Answers the user gives.
     void queueAlertAnswer(std::int16_t button) { model_.alertAnswers.push_back(button); }

@@ -1,6 +1,8 @@
 #include "standin/LibraryFixtures.h"
 
 #include <stdexcept>
+#include <filesystem>
+#include <fstream>
 
 namespace standin {
 
@@ -58,6 +60,19 @@ void addFixtureLibrary(LibraryParts& library, const std::string& location) {
     picture.documentName = "Wood.png";
     picture.fileName = "Wood.png";
     library.addPart(std::move(picture));
+}
+
+std::string addPresetRefreshMacro(LibraryParts& library, const std::string& folder, const std::string& text) {
+    std::filesystem::create_directories(folder);
+    const std::string path = (std::filesystem::path(folder) / "Preset_Refresh_0_nocache.gdl").string();
+    std::ofstream(path, std::ios::binary) << text;
+    StoredPart macro;
+    macro.type = hostapi::libtype::Macro;
+    macro.documentName = "Preset_Refresh_0_nocache";
+    macro.fileName = "Preset_Refresh_0_nocache.gdl";
+    macro.location = path;
+    library.addPart(std::move(macro));
+    return path;
 }
 
 } // namespace standin

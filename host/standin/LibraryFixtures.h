@@ -33,4 +33,9 @@ void addFixtureLibrary(LibraryParts& library, const std::string& location = "/tm
 // The index of the first.
 std::int32_t addElectricalFixtures(LibraryParts& library, const std::string& location = "/tmp/kestrova-library/");
 
+// The refresh macro that the Styles pages rewrite: "Preset_Refresh_0_nocache" (a macro, kind 10) over the
+// file "Preset_Refresh_0_nocache.gdl" written with the text into the folder (made when missing); the
+// file's path.
+std::string addPresetRefreshMacro(LibraryParts& library, const std::string& folder, const std::string& text = "");
+
 } // namespace standin

@@ -5,6 +5,7 @@
 #include "standin/Host.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace standin {
 
@@ -225,6 +226,30 @@ bool Host::sendSettingsIdle() {
     if (!settingsDialog_)
         return false;
     settingsDialog_->notify([](hostapi::ToolSettingsObserver& o) { o.idle(); }, "idle");
+    return true;
+}
+
+bool Host::editSettingsParameter(const std::string& name, const std::string& value) {
+    if (!settingsDialog_)
+        return false;
+    ToolDefault& working = settingsDialog_->working.toolDefault(settingsDialog_->type, settingsDialog_->variation);
+    const auto parameter = std::find_if(working.parameters.begin(), working.parameters.end(),
+                                        [&](const PartParameter& p) { return p.name == name; });
+    if (parameter == working.parameters.end())
+        return false;
+    if (parameter->typeID == hostapi::paramtypeid::Text) {
+        parameter->texts.resize(std::max<std::size_t>(parameter->texts.size(), 1));
+        parameter->texts[0] = value;
+    } else {
+        parameter->values.resize(std::max<std::size_t>(parameter->values.size(), 1));
+        double number = 0.0;
+        if (std::from_chars(value.data(), value.data() + value.size(), number).ec != std::errc())
+            return false;
+        parameter->values[0] = number;
+    }
+    logEntry("user", "editDefault", nullptr, name + " = " + value, err::NoError);
+    settingsDialog_->changed = true;
+    settingsDialog_->notify([](hostapi::ToolSettingsObserver& o) { o.elementChanged(1, 1); }, "element changed");
     return true;
 }
 

@@ -162,6 +162,10 @@ standin::DialogAction parseDialogAction(const Json& item, const std::string& ori
             return standin::DialogAction(Kind::Ok);
         if (name == "cancel")
             return standin::DialogAction(Kind::Cancel);
+        if (name == "runTasks")
+            return standin::DialogAction(Kind::RunTasks);
+        if (name == "settingsIdle")
+            return standin::DialogAction(Kind::SettingsIdle);
         refuse(origin, path, "unknown dialog action " + shortText(item));
     }
     if (!item.is_object() || item.size() != 1)
@@ -200,6 +204,14 @@ standin::DialogAction parseDialogAction(const Json& item, const std::string& ori
         a.number = f.number<std::int16_t>("page");
         if (a.number < 1)
             f.refuse("page", "pages start at 1, not " + std::to_string(a.number));
+    } else if (key == "editDefault") {
+        const Fields f(value, origin, at);
+        f.allow({"name", "value"});
+        a.kind = Kind::EditDefault;
+        const std::string name = f.text("name");
+        if (name.empty() || name.find('=') != std::string::npos)
+            f.refuse("name", "names a parameter of the dialog's element");
+        a.text = name + "=" + f.text("value");
     } else if (key == "hotKey") {
         a.kind = Kind::HotKey;
         a.number = wholeNumber<std::int16_t>(value, origin, at);

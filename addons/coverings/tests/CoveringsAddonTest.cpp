@@ -8,6 +8,7 @@
 #include "tools/CommandTools.h"
 #include "tools/CreateCovering.h"
 
+#include "elements/Object.h"
 #include "model/Project.h"
 #include "model/Views.h"
 #include "standin/CallLog.h"
@@ -91,6 +92,10 @@ TEST_F(CoveringsAddonTest, StartsWithItsToolsInOrder) {
         {"SlabCoveringTool", {{kCategory, kind::SlabCoverings}}},
         {"UpdateCoveringTool", {{kCategory, kind::UpdateCoverings}}},
         {"WallCoveringTool", {tvne, {kCategory, kind::WallCoverings}}},
+        {"PresetSettingsPanel", {}},
+        {"PresetSettingsPanel", {}},
+        {"PresetSettingsPanel", {}},
+        {"PresetSettingsPanel", {}},
     };
     const auto& tools = coveringsAddon()->getTools();
     ASSERT_EQ(tools.size(), std::size(rows));
@@ -126,6 +131,16 @@ TEST_F(CoveringsAddonTest, StartsWithItsToolsInOrder) {
         EXPECT_FALSE(r.registerFlag) << t; // the host records the flag 1 negated
         EXPECT_EQ(r.toolboxGroup, 0) << t;
         EXPECT_EQ(r.toolFlags, 1919) << t;
+    }
+    // The Styles page of each covering tool.
+    ASSERT_EQ(host_->settingsPages().size(), std::size(registered));
+    for (std::size_t t = 0; t < std::size(registered); ++t) {
+        const hostapi::SettingsPanelRecord& page = host_->settingsPages()[t].record;
+        EXPECT_EQ(page.elementType, kestrova::Object::TypeCode) << t;
+        EXPECT_EQ(standin::fourCCText(page.variation), registered[t].subtype) << t;
+        EXPECT_EQ(page.pageResourceId, 32605) << t;
+        EXPECT_EQ(page.iconId, 32391) << t;
+        EXPECT_EQ(page.titleListId, 32528) << t;
     }
     EXPECT_EQ(addon_->resourceString(32414, 5), "Wall Covering Objects Link To Walls");
     const standin::MenuRecord& m = addon_->menus().at(32500);
@@ -215,7 +230,8 @@ TEST_F(CoveringsAddonTest, TheMenuPublishesOneEventPerItem) {
             ASSERT_EQ(probe_.events.size(), 1u);
             EXPECT_EQ(standin::fourCCText(probe_.events[0].category), events[item].first);
             EXPECT_EQ(standin::fourCCText(probe_.events[0].kind), events[item].second);
-            EXPECT_EQ(handled, answer);
+            // The framework's preset commands answer the two Styles items too.
+            EXPECT_EQ(handled, answer || item == 10 || item == 11);
         }
     }
     ASSERT_FALSE(launches.empty());

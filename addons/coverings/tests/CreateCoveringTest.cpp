@@ -56,6 +56,9 @@ protected:
         host_->model().toolSettingsScript = [this, change](const hostapi::ToolBoxItem& item) {
             if (change)
                 change(host_->model().project.toolDefault(item.typeId, item.variation));
+            // The dialog has the tool's Styles page: accepted there.
+            standin::elementAreas().dialogs.script(
+                standin::DialogScript{32605, {}, {standin::DialogAction{standin::DialogAction::Kind::Ok}}});
             return true;
         };
     }

@@ -57,8 +57,8 @@ TEST_F(PresetRecords, WallShipsBaseMembersThenFieldsInNameOrderWithTheChildInPla
     const std::string plain = "<testWall edit=\"2019-04-02T10:30:00Z\"><name>Oak</name>"
                               "<finish><value>a &amp; b</value></finish>"
                               "<testFrame><framePen><value>4</value></framePen></testFrame>"
-                              "<slope><value>1.5707963267948966</value></slope>"
-                              "<thickness><value>0.3</value></thickness>"
+                              "<slope><value>90.000000</value></slope>"
+                              "<thickness><value>0.300000</value></thickness>"
                               "<viewPen><value>7</value></viewPen></testWall>";
     EXPECT_EQ(xml(&wall), plain);
     wall.setCut(true);
@@ -250,6 +250,97 @@ TEST_F(PresetRecords, FieldsWriteIntoAndReadFromParameters) {
     RealField reals;
     reals.readFromParameter(text, 0);
     EXPECT_EQ(reals.getTypedValue(0), 2.5);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PresetRecords, TypedFieldsShipOneValueTextPerKind) {
+    // Written texts of one value per kind.
+    RealField real(0.05, 1);
+    AngleField angle(1.0, 1);
+    BooleanField boolean(true, 1);
+    Int32Field integer(-12, 1);
+    const struct {
+        PresetField* field;
+        const char* xml;
+    } written[] = {
+        {&real, "<field><value>0.050000</value></field>"},
+        {&angle, "<field><value>57.295780</value></field>"},
+        {&boolean, "<field><value>1</value></field>"},
+        {&integer, "<field><value>-12</value></field>"},
+    };
+    for (const auto& c : written)
+        EXPECT_EQ(xml(c.field), c.xml);
+
+    // An angle reads back as degrees, within the six-digit rounding.
+    AngleField back;
+    ASSERT_TRUE(read(xml(&angle), &back));
+    EXPECT_NEAR(back.getTypedValue(0), 1.0, 1e-8);
+
+    // Booleans read by the switch rule.
+    const struct {
+        const char* text;
+        bool value;
+    } booleans[] = {{"False", false}, {"0.000001", false}, {"", false}, {"yes", true}, {"0.1", true}};
+    for (const auto& c : booleans) {
+        BooleanField field;
+        ASSERT_TRUE(read(std::string("<field><value>") + c.text + "</value></field>", &field)) << c.text;
+        ASSERT_EQ(field.getValueCount(), 1u) << c.text;
+        EXPECT_EQ(field.getTypedValue(0), c.value) << c.text;
+    }
+
+    // The zero value out of range, and the not-found index.
+    EXPECT_EQ(real.getTypedValue(1), 0.0);
+    EXPECT_FALSE(boolean.getTypedValue(3));
+    EXPECT_EQ(integer.getTypedValue(1), 0);
+    EXPECT_EQ(real.indexOf(0.5), 4294967295u);
+    EXPECT_EQ(boolean.indexOf(false), 4294967295u);
+
+    // A text field from a setting holds count copies of its text.
+    StringField texts(StringSetting(String("Tile")), 2);
+    ASSERT_EQ(texts.getValueCount(), 2u);
+    EXPECT_EQ(texts.getTypedValue(1), String("Tile"));
+}
+
+TEST_F(PresetRecords, ApplyingAFieldWritesOnlyTheCellsThatDiffer) {
+    const struct {
+        const char* name;
+        std::vector<double> values;
+        bool array;
+        std::vector<double> cells; // one row
+        std::uint64_t row;
+        bool changed;
+        std::vector<double> after;
+    } cases[] = {
+        {"widened though the first cell matches", {0.05, 0.1, 0.2}, true, {0.05}, 0, true, {0.05, 0.1, 0.2}},
+        {"within 1e-4 is left alone", {0.05}, false, {0.05003}, 0, false, {0.05003}},
+        {"beyond 1e-4 is rewritten", {0.05}, false, {0.0502}, 0, true, {0.05}},
+        {"a scalar at row 1 is left alone", {0.3, 0.4}, false, {0.1}, 1, false, {0.1}},
+        {"a scalar at row 0 takes value 0 only", {0.3, 0.4}, false, {0.1}, 0, true, {0.3}},
+        {"no values, scalar", {}, false, {0.1}, 0, false, {0.1}},
+        {"no values, array", {}, true, {0.1}, 0, false, {0.1}},
+    };
+    for (const auto& c : cases) {
+        RealParameter parameter(String("p"), String(), c.cells[0], 0, 1, c.cells.size(), c.array);
+        RealField field;
+        for (std::size_t i = 0; i < c.values.size(); ++i)
+            field.setTypedValue(c.values[i], i);
+        EXPECT_EQ(field.applyToParameter(parameter, c.row), c.changed) << c.name;
+        ASSERT_EQ(parameter.getDim2(), c.after.size()) << c.name;
+        for (std::size_t i = 0; i < c.after.size(); ++i)
+            EXPECT_EQ(parameter.getValue(0, i), c.after[i]) << c.name;
+    }
+
+    // An ignored field touches nothing, keeps its values and ships its flag alone.
+    RealField ignored(0.05, 3);
+    ignored.setIgnored(true);
+    RealParameter array(String("p"), String(), 0.1, 0, 1, 1, true);
+    EXPECT_FALSE(ignored.applyToParameter(array, 0));
+    ignored.readFromParameter(array, 0);
+    EXPECT_EQ(ignored.getValueCount(), 3u);
+    EXPECT_EQ(xml(&ignored), "<field ignored=\"1\"/>");
 }
 
 } // namespace

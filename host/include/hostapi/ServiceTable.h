@@ -32,6 +32,7 @@ class ProjectionServices;     // hostapi/Projection.h: the 3D projection and the
 class AttributeServices;      // hostapi/Attributes.h: the attribute tables
 class ImageServices;          // hostapi/Images.h: images, pixel maps, pictures
 class DialogItemServices;     // hostapi/DialogItems.h: tree views, mouse state, radio groups
+class MessageLoopServices;    // hostapi/MessageLoop.h: tasks run later from the host's message loop
 
 struct ServiceTable {
     MemoryServices* memory = nullptr;
@@ -60,6 +61,7 @@ struct ServiceTable {
     AttributeServices* attributes = nullptr;
     ImageServices* images = nullptr;
     DialogItemServices* dialogItems = nullptr;
+    MessageLoopServices* messageLoop = nullptr;
 };
 
 } // namespace hostapi

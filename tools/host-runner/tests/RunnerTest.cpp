@@ -371,6 +371,10 @@ TEST(Scenario, BadActionsNameTheirPlace) {
          "s.json: actions[0].fileDialog.filter: filters are counted from 1"},
         {R"({"actions":[{"fileDialog":{"path":"a","type":1}}]})", "s.json: actions[0].fileDialog.type: unknown key"},
         {R"({"actions":[{"toolSettings":{"type":0}}]})", "s.json: actions[0].toolSettings.type: an element type is 1"},
+        {R"({"actions":[{"dialog":{"resource":1,"actions":[{"editDefault":{"value":"1"}}]}}]})",
+         "s.json: actions[0].dialog.actions[0].editDefault.name: missing"},
+        {R"({"actions":[{"dialog":{"resource":1,"actions":[{"editDefault":{"name":"a=b","value":"1"}}]}}]})",
+         "s.json: actions[0].dialog.actions[0].editDefault.name: names a parameter"},
         {R"({"actions":[{"toolSettings":{"type":5,"page":1}}]})", "s.json: actions[0].toolSettings.page: unknown key"},
         {R"({"actions":["quit","save"]})", "s.json: actions[1]: comes after \"quit\""},
         {R"({"actions":[],"continueOnErrors":true})", "s.json: continueOnErrors: unknown key"},
@@ -394,6 +398,23 @@ TEST(Scenario, BadActionsNameTheirPlace) {
             EXPECT_EQ(std::string(e.what()).rfind(expected, 0), 0u) << e.what();
         }
     }
+}
+
+// The host's steps of a settings dialog's script: the message loop, the idle notice and a parameter edit.
+TEST(Scenario, SettingsDialogStepsOfTheHost) {
+    const runner::Scenario scenario =
+        runner::parseScenario(R"({"actions":[{"dialog":{"resource":32605,"actions":["runTasks","settingsIdle",)"
+                              R"({"editDefault":{"name":"gutterWidth","value":"0.2"}},"ok"]}}]})",
+                              "s.json");
+    ASSERT_EQ(scenario.actions.size(), 1u);
+    const auto& actions = scenario.actions[0].dialog.actions;
+    ASSERT_EQ(actions.size(), 4u);
+    using Kind = standin::DialogAction::Kind;
+    EXPECT_EQ(actions[0].kind, Kind::RunTasks);
+    EXPECT_EQ(actions[1].kind, Kind::SettingsIdle);
+    EXPECT_EQ(actions[2].kind, Kind::EditDefault);
+    EXPECT_EQ(actions[2].text, "gutterWidth=0.2");
+    EXPECT_EQ(actions[3].kind, Kind::Ok);
 }
 
 TEST(ScenarioPlay, ToolSettingsOfAToolWithoutAPageFails) {
