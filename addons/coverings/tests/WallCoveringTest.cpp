@@ -226,7 +226,12 @@ TEST_F(WallCoveringTest, ACurvedWallsOuterFace) {
 // one covering per wall of a group that got one.
 TEST_F(WallCoveringTest, TheWallToolCoversEachGroupOnTheClickedSide) {
     host_->model().project.toolDefault(Object::TypeCode, fourCC("CWCV")).record.header.layer = 1;
-    host_->model().toolSettingsScript = [](const hostapi::ToolBoxItem&) { return true; };
+    host_->model().toolSettingsScript = [](const hostapi::ToolBoxItem&) {
+        // The dialog has the tool's Styles page: accepted there.
+        standin::elementAreas().dialogs.script(
+            standin::DialogScript{32605, {}, {standin::DialogAction{standin::DialogAction::Kind::Ok}}});
+        return true;
+    };
     const hostapi::Guid a = addWall({0, 0}, {5, 0});
     const hostapi::Guid b = addWall({5, 0}, {5, 4});
     const hostapi::Guid c = addWall({2.5, 0}, {2.5, -3});
