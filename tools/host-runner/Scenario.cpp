@@ -338,10 +338,14 @@ Action parseAction(const Json& item, const std::string& origin, const std::strin
             a.elements.push_back(list[n].get<std::string>());
         }
         if (key == "drag") {
-            edit.allow({"elements", "dx", "dy"});
+            edit.allow({"elements", "dx", "dy", "kind"});
             a.kind = Action::Kind::Drag;
             a.x = edit.real("dx", 0.0);
             a.y = edit.real("dy", 0.0);
+            // The edit record's kind: a plain drag, or another edit ("VSTR", a stretch) moving as much.
+            a.text = edit.text("kind", "DRAG");
+            if (a.text.size() != 4)
+                edit.refuse("kind", "an edit kind has four characters, not " + shortText(edit.required("kind")));
         } else if (key == "rotate") {
             edit.allow({"elements", "centre", "angle"});
             a.kind = Action::Kind::Rotate;
@@ -483,7 +487,8 @@ std::string Action::describe() const {
         return std::string("show the elements of ") + databaseKindName(databaseKind) +
                (text.empty() ? "" : " " + quoted(text));
     case Kind::Drag:
-        return "drag " + joinIds(elements) + " by (" + numberText(x) + ", " + numberText(y) + ")";
+        return (text == "DRAG" ? std::string("drag ") : "edit (" + text + ") ") + joinIds(elements) + " by (" +
+               numberText(x) + ", " + numberText(y) + ")";
     case Kind::Rotate:
         return "rotate " + joinIds(elements) + " about (" + numberText(x) + ", " + numberText(y) + ") by " +
                numberText(angle);
@@ -1154,6 +1159,18 @@ bool ScenarioPlayer::play(const Scenario& scenario, SaveFunction save, void* con
     return ok;
 }
 
+namespace {
+
+// A four-character edit kind as the host's code ("VSTR").
+std::uint32_t editKindCode(const std::string& kind) {
+    std::uint32_t code = 0;
+    for (const char c : kind)
+        code = (code << 8) | std::uint8_t(c);
+    return code;
+}
+
+} // namespace
+
 std::string ScenarioPlayer::editElements(const Action& a) {
     std::vector<hostapi::Guid> guids;
     for (const std::string& id : a.elements) {
@@ -1166,7 +1183,7 @@ std::string ScenarioPlayer::editElements(const Action& a) {
     }
     standin::ElementDatabase& elements = standin::elementAreas().elements;
     if (a.kind == Action::Kind::Drag)
-        elements.dragElements(guids, a.x, a.y);
+        elements.dragElements(guids, a.x, a.y, editKindCode(a.text));
     else if (a.kind == Action::Kind::Rotate)
         elements.rotateElements(guids, hostapi::Coord{a.x, a.y}, a.angle);
     else if (const hostapi::Result answer = elements.deleteElements(guids); answer != 0)

@@ -54,7 +54,8 @@ struct Action {
     bool related = false;              // select: the elements the host relates to the element `text` names
     bool inDatabase = false;           // select: every element of the database databaseKind and `text` name
     std::int32_t databaseKind = 0;     // current, showElements, select in: the database, its name in `text`
-    std::vector<std::string> elements; // "drag", "rotate", "delete": the elements by their ID texts
+    // "drag", "rotate", "delete": the elements by their ID texts; "drag": its edit kind in `text`
+    std::vector<std::string> elements;
     double x = 0.0, y = 0.0;           // "drag": the displacement; "rotate": the centre
     double angle = 0.0;                // "rotate": radians, counter-clockwise
     // "fileDialog": the chosen file as written in `text` and resolved against the scenario's folder, and

@@ -142,6 +142,24 @@ TEST_F(RepairTest, WithNothingSelectedTheWholeProjectIsRepairedAfterTheQuestion)
     EXPECT_EQ(currentKind(), hostapi::dbkind::Worksheet);
 }
 
+// A door that cannot be made editable (locked, and the host refuses to unlock it) is skipped and still
+// counts its progress step.
+TEST_F(RepairTest, ADoorThatCannotBeEditedIsSkippedButCounted) {
+    const hostapi::Guid door = openings_.at("D02");
+    elements().stored(door)->header.locked = true;
+    host_->injector().failAlways("request", "ULCK");
+    ASSERT_TRUE(elements().userSelects({openings_.at("D01"), door}));
+    repair();
+    EXPECT_EQ(requests(openings_.at("D01")), 1u);
+    EXPECT_EQ(requests(door), 0u);
+    EXPECT_EQ(value(door, "updateAll"), 0);
+    const standin::ProgressRecord& progress = standin::elementAreas().dialogs.progress().back();
+    EXPECT_EQ(progress.phaseNames, (std::vector<std::pair<std::string, std::int32_t>>{{"Updating parameters…", 2}}));
+    EXPECT_EQ(std::count_if(progress.values.begin(), progress.values.end(),
+                            [](const auto& v) { return v.first == 'I' && v.second == 1; }),
+              2);
+}
+
 TEST_F(RepairTest, SelectedScheduleObjectsAloneHaveTheirNotesConverted) {
     showSheet();
     ASSERT_TRUE(elements().userSelects({objects_[1]}));
