@@ -1092,12 +1092,16 @@ standin::MemoParts memoFromJson(const Fields& m) {
     return memo;
 }
 
+} // namespace
+
 std::uint32_t fourCharacters(const std::string& text) {
     std::uint32_t v = 0;
     for (char c : text)
         v = (v << 8) | std::uint8_t(c);
     return v;
 }
+
+namespace {
 
 // A variation: its four characters when they are printable, else its number.
 json variationToJson(std::uint32_t v) {

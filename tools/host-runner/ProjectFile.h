@@ -24,6 +24,8 @@ void checkSaveTarget(const std::string& path);
 void writeFileAtomically(const std::string& path, const std::string& text);
 void writeProjectFile(const std::string& path, const standin::Model& model);
 
+// A code of four characters ("VSTR") as the host's number, the first character highest.
+std::uint32_t fourCharacters(const std::string& text);
 // The database kind a file names ("floorPlan", "section", "layout", ...); 0 for a name it does not know.
 std::int32_t databaseKindNamed(const std::string& name);
 // The name of a database kind in the files; "" for a kind they do not name.

@@ -1159,18 +1159,6 @@ bool ScenarioPlayer::play(const Scenario& scenario, SaveFunction save, void* con
     return ok;
 }
 
-namespace {
-
-// A four-character edit kind as the host's code ("VSTR").
-std::uint32_t editKindCode(const std::string& kind) {
-    std::uint32_t code = 0;
-    for (const char c : kind)
-        code = (code << 8) | std::uint8_t(c);
-    return code;
-}
-
-} // namespace
-
 std::string ScenarioPlayer::editElements(const Action& a) {
     std::vector<hostapi::Guid> guids;
     for (const std::string& id : a.elements) {
@@ -1183,7 +1171,7 @@ std::string ScenarioPlayer::editElements(const Action& a) {
     }
     standin::ElementDatabase& elements = standin::elementAreas().elements;
     if (a.kind == Action::Kind::Drag)
-        elements.dragElements(guids, a.x, a.y, editKindCode(a.text));
+        elements.dragElements(guids, a.x, a.y, fourCharacters(a.text));
     else if (a.kind == Action::Kind::Rotate)
         elements.rotateElements(guids, hostapi::Coord{a.x, a.y}, a.angle);
     else if (const hostapi::Result answer = elements.deleteElements(guids); answer != 0)
