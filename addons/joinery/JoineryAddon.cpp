@@ -104,7 +104,8 @@ void JoineryAddon::makeTools() {
     tools.push_back(new ExtractNotesTool);
     tools.push_back(new PreferencesManager);
     tools.push_back(new ScheduleNotesEditor);
-    tools.push_back(new ScheduleMigrationHandler);
+    migration = new ScheduleMigrationHandler;
+    tools.push_back(migration);
 }
 
 kestrova::String JoineryAddon::getVersionText() const {
@@ -144,6 +145,21 @@ void JoineryAddon::resetProjectPackages() {
     for (const std::uint32_t code : *types)
         if (kestrova::Package* package = project->findPackage(code))
             package->reset();
+}
+
+void JoineryAddon::migrateSchedules() {
+    {
+        MigrateScheduleTransaction migration(legacyBlock, legacyVersion, legacyPlatform);
+        kestrova::Host::instance().runTransaction(migration);
+    }
+    legacyBlock = kestrova::MemoryBlock();
+}
+
+bool JoineryAddon::handleHostEvent(kestrova::Event& event) {
+    if (auto* project = dynamic_cast<kestrova::ProjectEvent*>(&event); project && project->getCode() == 32)
+        if (migration)
+            migration->cancel();
+    return Addon::handleHostEvent(event);
 }
 
 bool JoineryAddon::afterHostEvent(kestrova::Event& event) {

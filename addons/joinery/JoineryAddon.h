@@ -10,6 +10,8 @@
 
 namespace joinery {
 
+class ScheduleMigrationHandler;
+
 class JoineryAddon : public kestrova::Addon {
 public:
     // The menu and the tools, in the order they are made and subscribed; owned.
@@ -34,6 +36,8 @@ public:
     // Context 0: an XML block is read by the framework; anything else (or nothing) resets the project's
     // packages, is kept for the migration and asks for it ('RSME').
     void loadPreferences(int context) override;
+    // Closing the project (32) drops a migration asked for and not yet run.
+    bool handleHostEvent(kestrova::Event& event) override;
     // The framework's work first; after a team-work receive (0x10000) the sweep of the schedules.
     bool afterHostEvent(kestrova::Event& event) override;
     // The sweep of the schedules.
@@ -45,6 +49,9 @@ public:
     const kestrova::MemoryBlock& getLegacyBlock() const { return legacyBlock; }
     std::int32_t getLegacyVersion() const { return legacyVersion; }
     std::int32_t getLegacyPlatform() const { return legacyPlatform; }
+    // Migrates the older schedules as one undo step ("Migrate Schedules"), then empties the kept block.
+    void migrateSchedules();
+    ScheduleMigrationHandler* getMigrationHandler() const { return migration; }
 
 private:
     void registerCreators();
@@ -57,6 +64,7 @@ private:
 
     kestrova::Product product;
     ToolList tools;
+    ScheduleMigrationHandler* migration = nullptr; // in the tool list
     std::int32_t legacyVersion = 0;
     std::int32_t legacyPlatform = 0;
     kestrova::MemoryBlock legacyBlock;

@@ -42,6 +42,13 @@ String databaseText(const std::uint16_t (&field)[256]) {
     return String(reinterpret_cast<const unsigned short*>(copy), unsigned(-1));
 }
 
+Guid getDatabaseGuid(std::int16_t kind, std::int32_t index) {
+    hostapi::Guid out{};
+    if (host::database(hostapi::code::DatabaseOfOldId, &kind, &index, &out) != hostapi::err::NoError)
+        return Guid();
+    return Guid(out);
+}
+
 bool Drawing::activate() const {
     return project && project->activateDrawing(const_cast<Drawing*>(this));
 }

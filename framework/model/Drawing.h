@@ -273,5 +273,8 @@ protected:
 // A text into one of the host's 256-unit UTF-16 fields: at most 127 characters and a terminating 0.
 void copyToDatabaseText(const String& text, std::uint16_t (&field)[256]);
 String databaseText(const std::uint16_t (&field)[256]);
+// The Guid of the database that an older numeric reference (kind, old index) names ('GGOD'); the null
+// Guid when the host names none.
+Guid getDatabaseGuid(std::int16_t kind, std::int32_t index);
 
 } // namespace kestrova

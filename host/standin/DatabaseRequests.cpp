@@ -183,6 +183,21 @@ void installDatabaseRequests(Host& host) {
         *static_cast<hostapi::DatabaseInfo*>(r.p1) = entry->info;
         return err::NoError;
     });
+    // An older numeric reference: the database whose kind and old index match.
+    d.add(Family::Database, code::DatabaseOfOldId, [](Request& r) -> Result {
+        const auto* kind = static_cast<const std::int16_t*>(r.p1);
+        const auto* index = static_cast<const std::int32_t*>(r.p2);
+        auto* out = static_cast<hostapi::Guid*>(r.p3);
+        if (!kind || !index || !out)
+            return err::BadParameter;
+        r.args = "kind " + std::to_string(*kind) + " index " + std::to_string(*index);
+        for (const DatabaseEntry& entry : views().entries)
+            if (entry.info.kind == *kind && entry.info.index == *index && !entry.info.databaseGuid.isNull()) {
+                *out = entry.info.databaseGuid;
+                return err::NoError;
+            }
+        return err::General;
+    });
     d.add(Family::Database, code::ModifyDatabaseInfo, [&host](Request& r) -> Result {
         DatabaseEntry* entry = named(r);
         if (!entry)

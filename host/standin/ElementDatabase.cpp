@@ -1002,9 +1002,10 @@ bool ElementDatabase::userSelects(const std::vector<hostapi::Guid>& guids) {
     return true;
 }
 
-void ElementDatabase::dragElements(const std::vector<hostapi::Guid>& guids, double dx, double dy) {
+void ElementDatabase::dragElements(const std::vector<hostapi::Guid>& guids, double dx, double dy,
+                                   std::uint32_t editKind) {
     hostapi::EditRecord edit;
-    edit.typeID = hostapi::fourCC("DRAG");
+    edit.typeID = editKind;
     edit.displacement = hostapi::Coord{dx, dy};
     editSeries(guids, edit, moveBy(dx, dy), 0.0);
 }

@@ -180,8 +180,10 @@ public:
     // callback; an item reaches them when its element is observed, or, for code 1, when a
     // new-element notification matches its type and variation, or always when observeAll is set.
     void raiseSeries(const std::vector<NotificationItem>& items);
-    // The user drags elements by a displacement: a series of code 4 items with a 'DRAG' record.
-    void dragElements(const std::vector<hostapi::Guid>& guids, double dx, double dy);
+    // The user drags elements by a displacement: a series of code 4 items with a 'DRAG' record (or one of
+    // another edit kind that moves them as much, a stretch 'VSTR').
+    void dragElements(const std::vector<hostapi::Guid>& guids, double dx, double dy,
+                      std::uint32_t editKind = hostapi::fourCC("DRAG"));
     // The user rotates elements about a centre by an angle (radians, counter-clockwise): a series of code
     // 4 items with a 'ROTZ' record (the centre as base point, the direction the x axis turns into).
     void rotateElements(const std::vector<hostapi::Guid>& guids, hostapi::Coord centre, double angle);

@@ -41,8 +41,8 @@ void installElementRequests(Host& host) {
         r.args = hostapi::guidToText(record->header.guid);
         return database().getElement(*record);
     });
-    // p1 ElementHeader* (the element): the stand-in's library parts have no scripts; a placed object or
-    // label whose part has a behaviour runs it on the element's parameters, and a plan box it gives is
+    // p1 ElementHeader* (the element): the stand-in's library parts have no scripts; a placed object,
+    // label, door or window whose part has a behaviour runs it on the element's parameters, and a plan box it gives is
     // what 'CABO' answers from then on. An unknown element is refused.
     d.add(Family::Goodies, code::ParameterScript, [&host](Request& r) -> Result {
         auto* header = static_cast<const hostapi::ElementHeader*>(r.p1);
@@ -61,6 +61,9 @@ void installElementRequests(Host& host) {
             run.position = stored->object.position;
         } else if (stored->header.typeID == hostapi::elemtype::Label) {
             part = stored->label.libraryPartIndex;
+        } else if (stored->header.typeID == hostapi::elemtype::Door ||
+                   stored->header.typeID == hostapi::elemtype::Window) {
+            part = stored->opening.libraryPartIndex;
         }
         std::vector<PartParameter>* parameters = part ? db.parameters(header->guid) : nullptr;
         if (parameters && host.library().runForPlaced(part, *parameters, run) && run.planBox) {

@@ -252,6 +252,8 @@ json viewsToJson(const standin::DatabaseRegistry& views) {
                   {"name", standin::fieldText(e.info.text1)},
                   {"reference", standin::fieldText(e.info.text2)},
                   {"text3", standin::fieldText(e.info.text3)}};
+        if (e.info.index != 0)
+            d["index"] = e.info.index;
         if (e.info.kind == hostapi::dbkind::Layout && !e.info.masterGuid.isNull())
             d["master"] = hostapi::guidToText(e.info.masterGuid);
         if (e.info.kind == hostapi::dbkind::Layout || e.info.kind == hostapi::dbkind::MasterLayout)
@@ -282,7 +284,7 @@ void viewsFromJson(const Fields& top, standin::DatabaseRegistry& out) {
     const Json& databases = v.has("databases") ? v.list("databases") : empty;
     for (std::size_t n = 0; n < databases.size(); ++n) {
         const Fields d(databases[n], origin, indexPath(v.path("databases"), n));
-        d.allow({"kind", "guid", "name", "reference", "text3", "master", "layout"});
+        d.allow({"kind", "guid", "name", "reference", "text3", "index", "master", "layout"});
         hostapi::DatabaseInfo info;
         info.kind = kindValue(d, "");
         if (standin::DatabaseRegistry::isPlanKind(info.kind))
@@ -293,6 +295,7 @@ void viewsFromJson(const Fields& top, standin::DatabaseRegistry& out) {
         setText(info.text1, d, "name");
         setText(info.text2, d, "reference");
         setText(info.text3, d, "text3");
+        info.index = d.number<std::int32_t>("index", 0); // the older numeric reference ('GGOD')
         const bool isLayout = info.kind == hostapi::dbkind::Layout;
         if (d.has("master")) {
             if (!isLayout)

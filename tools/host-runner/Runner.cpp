@@ -89,7 +89,8 @@ Actions:
                                              steps run out is cancelled
   {"runTasks": -1}                           run the host's pending tasks (a count, or -1 for all)
   {"drag": {"elements": ["W1"], "dx": 1, "dy": 0}}
-                                             the user drags the elements (by their "id" texts)
+                                             the user drags the elements (by their "id" texts);
+                                             "kind": "VSTR" gives the edit another kind (a stretch)
   {"rotate": {"elements": ["S1"], "centre": [0, 0], "angle": 1.5708}}
                                              the user rotates them about the centre (radians,
                                              counter-clockwise)
@@ -137,7 +138,8 @@ project file: {"format": "kestrova-project", "version": 1, ...} with the keys
   "views": {"databases": [DATABASE, ...], "storeys": [STOREY, ...], "topLevel": 6.0,
             "currentStorey": 0, "current": {"kind": "floorPlan"}, "window": {"kind": "section", "guid": "..."}}
     DATABASE: {"kind": "section", "guid": "5EC70000-0000-0000-0000-000000000001", "name": "...",
-               "reference": "...", "text3": "...", "master": "<Guid of a masterLayout>" (a layout only),
+               "reference": "...", "text3": "...", "index": 0 (its older numeric reference),
+               "master": "<Guid of a masterLayout>" (a layout only),
                "layout": {...} (a layout or masterLayout: "width", "height", "margins": [l, t, r, b] in mm,
                "name", "nameFlag", "customNumbering", "includeInNumbering", "numberingStart", "text1",
                "text2", "showMasterBelow", "locked", "customData": {"name": "value", ...})}

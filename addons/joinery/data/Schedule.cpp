@@ -1,6 +1,7 @@
 #include "data/Schedule.h"
 
 #include "Src/Environment/Host.h"
+#include "Src/Environment/LegacyBinaryIn.h"
 #include "model/AttributeDatabase.h"
 #include "model/Layer.h"
 #include "model/NavigationData.h"
@@ -10,6 +11,7 @@
 #include "model/Views.h"
 #include "shipping/XMLProxies.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <memory>
@@ -205,6 +207,16 @@ public:
             return nullptr;
         }
     }
+    // The values of the older binary form, set before the style is applied.
+    void setFontIndex(std::int16_t index) { font_ = Font(AttributeLink(index, Font::TypeCode)).getName(); }
+    void setFontName(const String& name) { font_ = name; }
+    void setSize(double size) { size_ = size; }
+    void setPen(std::int16_t pen) { pen_ = pen; }
+    void setFaceBits(std::uint16_t bits) {
+        for (int bit = 0; bit < 3; ++bit)
+            bits_[bit] = (bits & (1u << bit)) != 0;
+    }
+
     void clear() override {
         font_ = style_->font.getName();
         size_ = style_->size;
@@ -329,6 +341,65 @@ public:
         return true;
     }
 
+    void setLayer(std::int16_t layer) { layer_ = layer; }
+    // The dimension style of the older binary form: the line pen, text position, alignment and
+    // appearance, witness type and size, the text style (pen, font index, size, face bits), the marker
+    // type, pen and size. Each 16-bit choice is checked as unsigned; false at the first failure.
+    bool readLegacyStyle(LegacyBinaryIn& in) {
+        std::int16_t linePen = 0, position = 0, alignment = 0, appearance = 0, witness = 0;
+        double witnessSize = 0;
+        in >> linePen >> position >> alignment >> appearance >> witness >> witnessSize;
+        if (in.getState() != 0 || std::uint16_t(position) > 2 || std::uint16_t(alignment) > 5 ||
+            std::uint16_t(appearance) > 3 || std::uint16_t(witness) > 3 || witnessSize < 0)
+            return false;
+        std::int16_t textPen = 0, textFont = 0;
+        double textSize = 0;
+        std::uint16_t face = 0;
+        in >> textPen >> textFont >> textSize >> face;
+        if (in.getState() != 0 || textSize < 0)
+            return false;
+        std::int16_t marker = 0, markerPen = 0;
+        double markerSize = 0;
+        in >> marker >> markerPen >> markerSize;
+        if (in.getState() != 0 || std::uint16_t(marker) > 10 || markerSize < 0)
+            return false;
+        linePen_ = linePen;
+        textPosition_ = Dimension::TextPosition(position);
+        textAlignment_ = Dimension::TextAlignment(alignment);
+        textAppearance_ = LinearDimension::TextAppearance(appearance);
+        witnessType_ = DimensionPoint::WitnessType(witness);
+        witnessSize_ = witnessSize;
+        ShippingStyle text(&textStyle_, "textStyle");
+        text.setPen(textPen);
+        text.setFontIndex(textFont);
+        text.setSize(textSize);
+        text.setFaceBits(face);
+        text.validate();
+        markerType_ = Dimension::MarkerType(marker);
+        markerPen_ = markerPen;
+        markerSize_ = markerSize;
+        return true;
+    }
+    // The further values of a version-3 body: the opaque, framed and horizontal bits, the back and frame
+    // pens, and the text style's font by name (a name that names no font gives "Arial").
+    bool readLegacyExtras(LegacyBinaryIn& in) {
+        std::uint16_t bits = 0;
+        std::int16_t backPen = 0, framePen = 0;
+        String font;
+        in >> bits >> backPen >> framePen >> font;
+        if (in.getState() != 0)
+            return false;
+        opaque_ = (bits & 1u) != 0;
+        framed_ = (bits & 2u) != 0;
+        horizontalText_ = (bits & 4u) != 0;
+        backPen_ = backPen;
+        framePen_ = framePen;
+        ShippingStyle text(&textStyle_, "textStyle");
+        text.setFontName(font);
+        text.validate();
+        return true;
+    }
+
 private:
     static constexpr const char* kDimensionTags[] = {
         "textStyle",   "witnessSize", "markerSize", "textPosition",    "textAlignment", "textAppearance",
@@ -414,6 +485,38 @@ template <class Target, class T> T* drawingOfNode(const Guid& guid, std::int32_t
     if (!target || !target->getLink().isValid())
         return nullptr;
     return dynamic_cast<T*>(navigator->getProject()->getDrawing(target->getLink()));
+}
+
+// A text style of the older binary form: font index, size (greater than 1e-5), pen and face bits; the
+// style takes them only when all were read.
+bool readLegacyTextStyle(LegacyBinaryIn& in, TextStyle& style) {
+    std::int16_t font = 0, pen = 0;
+    double size = 0;
+    std::uint16_t face = 0;
+    in >> font >> size;
+    if (in.getState() != 0 || !(size > kTolerance))
+        return false;
+    in >> pen >> face;
+    if (in.getState() != 0)
+        return false;
+    ShippingStyle shipping(&style, "style");
+    shipping.setFontIndex(font);
+    shipping.setSize(size);
+    shipping.setPen(pen);
+    shipping.setFaceBits(face);
+    return shipping.validate();
+}
+
+// The navigator item of the master layout whose drawing has the database Guid; null Guid when none.
+Guid masterLayoutItemOf(const Guid& database) {
+    Navigator* navigator = projectNavigator();
+    if (!navigator || !database.isValid())
+        return Guid();
+    for (Navigator::iterator it = navigator->beginView(4, 4); !it.atEnd(); ++it)
+        if (const auto* master = dynamic_cast<const MasterLayout*>(&it->data());
+            master && master->getLink().getGuid() == database)
+            return master->getKey().guid;
+    return Guid();
 }
 
 } // namespace
@@ -560,6 +663,159 @@ void Schedule::setLabelOffset(double value) {
 
 void Schedule::setTopMargin(double value) {
     store(topMargin, value);
+}
+
+bool Schedule::readLegacy(LegacyBinaryIn& in, int version) {
+    const auto good = [&in] { return in.getState() == 0; };
+    const auto bit = [](std::uint16_t bits, int n) { return (bits & (1u << n)) != 0; };
+    ShippingDimension style(&dimension, "dimension");
+
+    String text;
+    in >> text;
+    if (!good())
+        return false;
+    setCode(text);
+    std::int16_t unusedShort = 0;
+    std::uint32_t unusedNumber = 0;
+    std::uint16_t flags = 0;
+    in >> unusedShort >> unusedNumber >> flags;
+    if (!good())
+        return false;
+    isDoorIncluded = bit(flags, 0);
+    isWindowIncluded = bit(flags, 1);
+    isLayerFiltered = bit(flags, 2);
+    isStoreyFiltered = bit(flags, 3);
+    isElementIDFiltered = bit(flags, 4);
+    isTypeCodeFiltered = bit(flags, 5);
+    isObserved = bit(flags, 15);
+    visibleLayer.clear();
+    std::uint32_t layerCount = 0;
+    std::int16_t layer = 0, dimensionLayer = 0;
+    in >> layerCount >> layer >> dimensionLayer;
+    if (!good())
+        return false;
+    objectLayer = AttributeIndex(layer);
+    style.setLayer(dimensionLayer);
+    // The count includes the two layers just read; the loop ends at the reader's first failure.
+    for (std::uint32_t i = 2; i < layerCount && good(); ++i) {
+        in >> layer;
+        if (good())
+            visibleLayer.insert(layer);
+    }
+    std::int32_t storey = 0;
+    in >> storey;
+    if (!good())
+        return false;
+    storeyID = AttributeIndex(std::int16_t(storey & 0xFFFF));
+    in >> text;
+    if (!good())
+        return false;
+    static_cast<String&>(id) = text;
+    in >> flags;
+    if (!good())
+        return false;
+    isCollated = bit(flags, 0);
+    isHandingIsolated = bit(flags, 1);
+    isMaterialIsolated = bit(flags, 2);
+    isHardwareIsolated = bit(flags, 3);
+    isWallThicknessIsolated = bit(flags, 4);
+    isAddedNotesIsolated = bit(flags, 5);
+    isPenFillIsolated = bit(flags, 6);
+    isOrientationIsolated = false;
+
+    // The master layout as an older database reference; one that names none leaves "masterID".
+    std::int16_t masterKind = 0;
+    std::uint32_t masterIndex = 0;
+    in >> masterKind >> masterIndex;
+    if (!good())
+        return false;
+    if (const Guid item = masterLayoutItemOf(getDatabaseGuid(masterKind, std::int32_t(masterIndex))); item.isValid())
+        masterID = item;
+
+    double margins[4] = {};
+    in >> margins[0] >> margins[1] >> margins[2] >> margins[3];
+    if (!good())
+        return false;
+    topMargin = margins[0];
+    bottomMargin = margins[1];
+    leftMargin = margins[2];
+    rightMargin = margins[3];
+    in >> scale;
+    double first = 0, second = 0;
+    in >> first >> second;
+    if (!good())
+        return false;
+    horizontalGap = first;
+    verticalGap = second;
+    in >> flags;
+    if (!good())
+        return false;
+    isOverallDimension = bit(flags, 0);
+    isShapeDimension = bit(flags, 1);
+    isSashDimension = bit(flags, 2);
+    isSillDimension = bit(flags, 3);
+    isRoughOpeningDimension = bit(flags, 4);
+    in >> first >> second;
+    if (!good())
+        return false;
+    dimensionOffset = first;
+    dimensionSpacing = second;
+
+    // The dimension style and the label settings; the dimension takes its values once all were read.
+    if (!style.readLegacyStyle(in))
+        return false;
+    std::uint16_t position = 0;
+    in >> flags >> position >> first;
+    if (!good())
+        return false;
+    isListingID = bit(flags, 0);
+    isAdditionalNotes = bit(flags, 1);
+    isShadedElevations = bit(flags, 2);
+    isCollatedTotal = bit(flags, 3);
+    isTypeCode = bit(flags, 4);
+    labelPosition = position;
+    labelOffset = first;
+    const auto storeStyle = [this](TextStyle& member, const TextStyle& read) {
+        if (member.isEqual(read))
+            return;
+        touch();
+        member = read;
+    };
+    for (TextStyle* member : {&idStyle, &noteStyle}) {
+        TextStyle read(0, 4.2333333333336);
+        if (!readLegacyTextStyle(in, read))
+            return false;
+        storeStyle(*member, read);
+    }
+    if (version == 3) {
+        if (!style.readLegacyExtras(in))
+            return false;
+        // The label styles' fonts by name, only when the project has a font of that name.
+        for (TextStyle* member : {&idStyle, &noteStyle}) {
+            in >> text;
+            if (!good())
+                return false;
+            if (const Font font(text); font.isValid()) {
+                TextStyle named(*member);
+                named.setFont(font);
+                storeStyle(*member, named);
+            }
+        }
+        in >> text >> text;
+        if (!good())
+            return false;
+    }
+    style.validate();
+
+    // The older form counted the dimension band into the margins and gaps.
+    const int lines = int(isRoughOpeningDimension) + int(isOverallDimension) + int(isShapeDimension) +
+                      int(isSillDimension || isSashDimension);
+    const double band = lines == 0 ? 0.0 : (lines - 1) * dimensionSpacing + dimensionOffset;
+    for (double* margin : {&topMargin, &bottomMargin, &leftMargin, &rightMargin})
+        *margin = std::max(*margin - band, 0.0);
+    for (double* gap : {&horizontalGap, &verticalGap})
+        *gap = *gap - band > 5 ? *gap - band : 5.0;
+    return true;
 }
 
 Worksheet* Schedule::getWorksheet() const {

@@ -20,6 +20,7 @@ class Drawing;
 class EditManager;
 class Layer;
 class Layout;
+class LegacyBinaryIn;
 class Object;
 class ProgressWindow;
 class Ruzevuv;
@@ -64,6 +65,12 @@ public:
     void setLabelPosition(std::uint16_t value);
     void setLabelOffset(double value);
     void setTopMargin(double value);
+
+    // Reads a body of the older binary form of the version (at most 3) into the record: the criteria,
+    // the layer set (emptied first), the master layout of the older reference, the page, the dimension
+    // style and the label styles; the margins and gaps then lose the dimension band the older form
+    // counted into them. False at the first failed read or check; what was read before stays.
+    bool readLegacy(kestrova::LegacyBinaryIn& in, int version);
 
     // The worksheet named by "worksheetID"; null when it is null or names none.
     kestrova::Worksheet* getWorksheet() const;

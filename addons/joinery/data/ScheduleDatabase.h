@@ -13,6 +13,13 @@
 #include <memory>
 #include <utility>
 
+namespace kestrova {
+class DataFile;
+class EditManager;
+class LegacyBinaryIn;
+class MemoryBlock;
+} // namespace kestrova
+
 namespace joinery {
 
 class ScheduleDatabase : public kestrova::UserDatabase<Schedule, ScheduleDatabase> {
@@ -35,7 +42,28 @@ public:
     Pair findByWorksheet(const kestrova::Drawing& drawing) const;
     // Removes the schedules that the project's 'DLDB' keeps purged.
     void sweepDeleted();
+
+    // The older binary form. A name, then a new schedule of that name with its body of the version read
+    // into it: the record, or empty when the name or the body fails (a record whose body failed stays
+    // with what was read).
+    RecordPtr readLegacySchedule(kestrova::LegacyBinaryIn& in, int version);
+    // The project block: below version 2 it holds no schedules; then a number, a count and that many
+    // schedules, read until the first that fails. True when every schedule was read.
+    bool readLegacyBlock(kestrova::MemoryBlock& block, int version, int byteOrderMode);
+    // A schedule file: the header whose fourth character is the version (at most 3), the byte-order
+    // text ("WW" or "mm" little-endian, "MM" big-endian), then one schedule. A file refused by its header
+    // adds nothing; true when its schedule was read whole.
+    bool importLegacyFile(kestrova::DataFile& file);
 };
+
+// The schedule items already placed on a worksheet of an older release: a "kestWiDoName" that ends in a
+// number (on an item without "version_number") has every occurrence of that number replaced by "21", and
+// every item's older schedule data is replaced by the empty 4-byte block.
+void updateLegacyScheduleItems(kestrova::Drawing& worksheet, kestrova::EditManager& edits);
+// The value of "kestWiDoName" after that rule; the value itself when it does not end in a digit.
+String renumberLegacyName(const String& value);
+// Writes the empty 4-byte block that marks migrated element data (flags 12, version 1, platform 0).
+bool markLegacyDataRead(kestrova::Drawing& drawing, const kestrova::ElementLink& link);
 
 // The add-on's deleted-records database: a DeletedDatabase that closing the project empties, whose
 // empty copies are of its own class.

@@ -31,8 +31,10 @@ std::string projectBlock(bool cut) {
            "</records></deletedDatabase><scheduleNotesPrefs><extracted>1</extracted></scheduleNotesPrefs>";
 }
 
+// Ahead of the migration handler, which consumes the request.
 class Requests : public Subscriber {
 public:
+    Requests() { setPriority(1); }
     void getEventTypes(EventTypeList& types) override { types.emplace_back(kCategory, kind::RequestMigration); }
     bool handleEvent(Event&) override {
         ++count;

@@ -26,6 +26,9 @@ protected:
         addWorksheet(1, "Door Schedule", "DS1");
         addWorksheet(2, "Window Schedule", "WS1");
         host_->openProject("/tmp/ruzevuv-redimension.pln");
+        // The test works through the framework as the add-on does, inside a host callback: the notifications
+        // of its writes, which the door and window watchers observe, then keep the project's drawings.
+        joineryAddon()->enterHostCallback(true);
 
         using standin::PartParameter;
         namespace type = hostapi::paramtypeid;
@@ -70,6 +73,7 @@ protected:
         }
     }
     void TearDown() override {
+        joineryAddon()->leaveHostCallback();
         schedule_.clear();
         JoineryTest::TearDown();
     }

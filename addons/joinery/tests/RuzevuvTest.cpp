@@ -255,7 +255,8 @@ TEST_F(RuzevuvTest, TheMenuPublishesOneCommandPerItem) {
             }
             ASSERT_EQ(probe_.events.size(), 1u) << item;
             EXPECT_EQ(probe_.events[0], EventType(kCategory, kinds[item])) << item;
-            EXPECT_EQ(handled, answer) << item;
+            // The repair tool consumes its command after a probe that does not.
+            EXPECT_EQ(handled, answer || kinds[item] == kind::Repair) << item;
         }
     }
     probe_.events.clear();
@@ -271,11 +272,11 @@ TEST_F(RuzevuvTest, TheMenuPublishesOneCommandPerItem) {
     EXPECT_EQ(launches.back()[1], JoineryMenu::kHelpAddress);
     EXPECT_TRUE(probe_.events.empty());
 
-    // Without the probe the tools consume nothing.
+    // Without the probe the tools consume nothing but the repair's, which runs (here with nothing to do).
     joineryAddon()->unsubscribe(&probe_);
     for (std::int32_t item = 1; item <= 9; ++item) {
         MenuEvent event(32500, item);
-        EXPECT_FALSE(menu().handleEvent(event)) << item;
+        EXPECT_EQ(menu().handleEvent(event), item == 9) << item;
     }
 }
 

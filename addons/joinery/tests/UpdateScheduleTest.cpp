@@ -218,8 +218,12 @@ protected:
             for (const auto& [key, record] : *findProjectSchedules())
                 if (record.get() == s)
                     list->emplace_back(key, record);
+        // Published as the Schedule Manager publishes it, inside a host callback: the notifications of the
+        // rebuild's writes then keep the project's drawings.
         SchedulingEvent event(list);
+        joineryAddon()->enterHostCallback(true);
         joineryAddon()->publish(event);
+        joineryAddon()->leaveHostCallback();
     }
     static unsigned objectsOf(Schedule& s) {
         unsigned n = 0;

@@ -37,7 +37,8 @@ expect '> show the elements of floorPlan'
 expect '  element "S-001": type 8'
 expect '> save'
 expect '  dialog 2 closed: resource 32510 "Vurovuza"'
-steps=$(printf '%s\n' "$out" | grep -c "undo step")
+# Ruzevuv, loaded beside, migrates the project, which has no data of its own, in a step of its own.
+steps=$(printf '%s\n' "$out" | grep -c "undo step \[keynotes\]")
 [ "$steps" = 3 ] || { echo "$steps undo steps, not 3"; exit 1; }
 [ "$(printf '%s\n' "$out" | grep -cF ': type 16, part')" = 2 ] || { echo "the label is not shown twice"; exit 1; }
 # A PNG's width and height are the big-endian words at bytes 16 and 20.

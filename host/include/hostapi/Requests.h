@@ -80,6 +80,8 @@ constexpr std::uint32_t WorksheetList = fourCC("GWDI");
 constexpr std::uint32_t ElementByGuid = fourCC("GEFA");
 constexpr std::uint32_t GetDatabaseInfo = fourCC("GDBI");    // p1 DatabaseInfo* (in: kind, Guid; out: all)
 constexpr std::uint32_t ModifyDatabaseInfo = fourCC("MDAT"); // p1 DatabaseInfo*
+// p1 const std::int16_t* (kind), p2 const std::int32_t* (old index), p3 Guid* (out)
+constexpr std::uint32_t DatabaseOfOldId = fourCC("GGOD");
 constexpr std::uint32_t WholeExtent = fourCC("GEX2");
 constexpr std::uint32_t ZoomExtent = fourCC("GZOM");
 constexpr std::uint32_t GetDrawingScale = fourCC("GSCL");

@@ -762,9 +762,10 @@ TEST_F(RunnerRun, ShowsTheModuleDataAndWhatTheAddonsDid) {
                         {"menu":{"text":"Vurovuza Help"}},"quit"]})");
     const RunResult r = runHost(with({"--scenario", s, "--project", project, "--save", saved}));
     ASSERT_EQ(r.code, 0) << r.err;
-    // The project had no data: Vurovuza's migration runs as the pending task, with its undo step.
-    EXPECT_NE(r.out.find("> show module data\n  no module data\n> run pending tasks\n  ran 1 task(s)\n"
-                         "  undo step [keynotes] Migrate Vurovuza Database\n"),
+    // The project had no data: Ruzevuv's and Vurovuza's migrations run as the pending tasks, each with its
+    // undo step.
+    EXPECT_NE(r.out.find("> show module data\n  no module data\n> run pending tasks\n  ran 2 task(s)\n"
+                         "  undo step [joinery] Migrate Schedules\n  undo step [keynotes] Migrate Vurovuza Database\n"),
               std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("  module data of keynotes: <addonPrefs><version>6.06</version>"), std::string::npos) << r.out;
@@ -929,8 +930,9 @@ TEST_F(RunnerRun, SavesWithTheFileModeAndIndentsEverySavedLine) {
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_NE(r.out.find("opened " + project +
-                         "\n  idle: ran 1 task(s)\n  undo step [keynotes] Migrate Vurovuza Database\n"
-                         "> project event 524288\n  delivered to 8 add-on(s)\n> save\n  saved\n"
+                         "\n  idle: ran 2 task(s)\n  undo step [joinery] Migrate Schedules\n"
+                         "  undo step [keynotes] Migrate Vurovuza Database\n> project event 524288\n  delivered to 8 "
+                         "add-on(s)\n> save\n  saved\n"
                          "> quit\n"),
               std::string::npos)
         << r.out;
@@ -963,7 +965,8 @@ TEST_F(RunnerRun, PendingTasksRunAfterOpeningAndAfterEachAction) {
     const RunResult r = runHost(with({"--scenario", early, "--project", examplePath, "--save", saved}));
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.out.find("opened " + examplePath +
-                         "\n  idle: ran 1 task(s)\n  undo step [keynotes] Migrate Vurovuza Database\n"),
+                         "\n  idle: ran 2 task(s)\n  undo step [joinery] Migrate Schedules\n"
+                         "  undo step [keynotes] Migrate Vurovuza Database\n"),
               std::string::npos)
         << r.out;
     EXPECT_NE(TempDir::read(saved).find("<name>2.1</name><parent>"), std::string::npos);
@@ -972,8 +975,9 @@ TEST_F(RunnerRun, PendingTasksRunAfterOpeningAndAfterEachAction) {
     const std::string again = dir.write("again.json", R"({"actions":[{"projectEvent":4},"quit"]})");
     const RunResult a = runHost(with({"--scenario", again, "--project", project}));
     ASSERT_EQ(a.code, 0) << a.err;
-    EXPECT_NE(a.out.find("> project event 4\n  delivered to 8 add-on(s)\n  idle: ran 1 task(s)\n"
-                         "  undo step [keynotes] Migrate Vurovuza Database\n> quit\n"),
+    EXPECT_NE(a.out.find("> project event 4\n  delivered to 8 add-on(s)\n  idle: ran 2 task(s)\n"
+                         "  undo step [joinery] Migrate Schedules\n  undo step [keynotes] Migrate Vurovuza Database\n"
+                         "> quit\n"),
               std::string::npos)
         << a.out;
 
