@@ -779,6 +779,7 @@ void Host::freeParamList(hostapi::ParamList* list) {
 }
 
 Result Host::request(LoadedAddon* caller, hostapi::Family family, std::uint32_t code, void* p1, void* p2, void* p3) {
+    ++requestCount_;
     // With the log off and no failure to inject there is no entry to put together: the request goes
     // straight to its handler.
     if (!log_.isEnabled() && injector_.empty()) {
