@@ -455,6 +455,8 @@ bool Builder::build() {
     reserveAtMost(*target.faces, body.polygonCount);
     reserveAtMost(*target.edges, body.edgeCount);
     reserveAtMost(*target.vertices, body.vertexCount);
+    edgeLinks.assign(std::size_t(std::clamp<std::int64_t>(std::int64_t(body.edgeCount) + 1, 0, ReserveLimit)), 0);
+    vertexLinks.assign(std::size_t(std::clamp<std::int64_t>(std::int64_t(body.vertexCount) + 1, 0, ReserveLimit)), 0);
     // A count beyond the polygons the host holds ends at the first one it refuses.
     for (std::int64_t p = 1; p <= body.polygonCount; ++p)
         if (!addPolygon(std::int32_t(p)))
@@ -510,8 +512,8 @@ std::int32_t Builder::addEdge(std::int32_t e) {
     if (magnitudeOfE > body.edgeCount)
         return INT_MAX;
     const std::int32_t m = std::int32_t(magnitudeOfE);
-    if (auto found = links.find({hostapi::component3d::Edge, m}); found != links.end())
-        return withSign(found->second, e);
+    if (std::size_t(m) < edgeLinks.size() && edgeLinks[std::size_t(m)] != 0)
+        return withSign(edgeLinks[std::size_t(m)], e);
     hostapi::Component3D record;
     if (readComponent(record, hostapi::component3d::Edge, m) != hostapi::err::NoError)
         return INT_MAX;
@@ -520,31 +522,37 @@ std::int32_t Builder::addEdge(std::int32_t e) {
     const std::int32_t b = addVertex(edge.vertex2);
     if (a == INT_MAX || b == INT_MAX)
         return INT_MAX;
-    const std::int32_t result = withSign(std::int32_t(target.edges->size()) + 1, e);
-    links.emplace(std::make_pair(hostapi::component3d::Edge, m), result);
-    auto data = std::make_shared<Edge::Data>();
-    data->status = edge.status;
-    data->pen = AttributeIndex(edge.pen);
-    data->vertex1 = a;
-    data->vertex2 = b;
-    target.edges->push_back(std::move(data));
+    const std::int32_t number = std::int32_t(target.edges->size()) + 1;
+    const std::int32_t result = withSign(number, e);
+    if (edgeLinks.size() <= std::size_t(m))
+        edgeLinks.resize(std::size_t(m) + 1, 0);
+    edgeLinks[std::size_t(m)] = number;
+    Edge::Data data;
+    data.status = edge.status;
+    data.pen = AttributeIndex(edge.pen);
+    data.vertex1 = a;
+    data.vertex2 = b;
+    target.edges->push_back(edgeBlocks.take(data, std::int64_t(body.edgeCount) - std::int64_t(target.edges->size())));
     return result;
 }
 
 std::int32_t Builder::addVertex(std::int32_t v) {
     if (v < 1 || v > body.vertexCount)
         return INT_MAX;
-    if (auto found = links.find({hostapi::component3d::Vertex, v}); found != links.end())
-        return found->second;
+    if (std::size_t(v) < vertexLinks.size() && vertexLinks[std::size_t(v)] != 0)
+        return vertexLinks[std::size_t(v)] - 1;
     hostapi::Component3D record;
     if (readComponent(record, hostapi::component3d::Vertex, v) != hostapi::err::NoError)
         return INT_MAX;
     const std::int32_t index = std::int32_t(target.vertices->size());
-    links.emplace(std::make_pair(hostapi::component3d::Vertex, v), index);
-    auto point = std::make_shared<CadPoint>(record.vertex);
+    if (vertexLinks.size() <= std::size_t(v))
+        vertexLinks.resize(std::size_t(v) + 1, 0);
+    vertexLinks[std::size_t(v)] = index + 1;
+    CadPoint point(record.vertex);
     if (!identity)
-        point->transform4(transform);
-    target.vertices->push_back(std::move(point));
+        point.transform4(transform);
+    target.vertices->push_back(
+        vertexBlocks.take(point, std::int64_t(body.vertexCount) - std::int64_t(target.vertices->size())));
     return index;
 }
 

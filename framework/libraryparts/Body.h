@@ -9,6 +9,7 @@
 // outline and each hole. INT_MAX also marks an edge side without a polygon, and asks the counting
 // operations for the whole body. Held lists are read with bounds checks (std::out_of_range
 // "invalid vector<T> subscript").
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <map>
@@ -231,12 +232,6 @@ private:
 // refuses fails the build (the body has no lists).
 class Builder {
 public:
-    // (host component type, host index) -> index in the target.
-    class IndexLink : public std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> {
-    public:
-        virtual ~IndexLink() = default;
-    };
-
     Builder(const hostapi::BodyComponent& body, Body::Data& target);
 
     bool build();
@@ -249,9 +244,36 @@ public:
     std::int32_t addVertex(std::int32_t vertex);
 
 private:
+    // Hands out elements of shared blocks (each element's pointer shares its block), so that a body of
+    // many vertices and edges costs a few allocations rather than one per element. A block holds at
+    // most the elements still expected, so a small body keeps a small block.
+    template <class T> class Blocks {
+    public:
+        std::shared_ptr<T> take(const T& value, std::int64_t expected) {
+            if (used == size) {
+                size = std::size_t(std::clamp<std::int64_t>(expected, 1, 4096));
+                block = std::make_shared<T[]>(size);
+                used = 0;
+            }
+            T& slot = block[used++];
+            slot = value;
+            return std::shared_ptr<T>(block, &slot);
+        }
+
+    private:
+        std::shared_ptr<T[]> block;
+        std::size_t used = 0;
+        std::size_t size = 0;
+    };
+
     const hostapi::BodyComponent& body;
     Body::Data& target;
-    IndexLink links;
+    Blocks<CadPoint> vertexBlocks;
+    Blocks<Edge::Data> edgeBlocks;
+    // Host index -> index in the target (signed edge number for edges), 0 where not yet added. Grown
+    // only to indices the host has answered, so a count the host cannot back allocates nothing.
+    std::vector<std::int32_t> edgeLinks;
+    std::vector<std::int32_t> vertexLinks;
     Matrix4x4 transform;
     bool identity = false;
 };

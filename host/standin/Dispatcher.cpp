@@ -3,15 +3,15 @@
 namespace standin {
 
 void Dispatcher::add(hostapi::Family family, std::uint32_t code, RequestHandler handler) {
-    table_[{family, code}] = std::move(handler);
+    table_[keyOf(family, code)] = std::move(handler);
 }
 
 bool Dispatcher::has(hostapi::Family family, std::uint32_t code) const {
-    return table_.count({family, code}) > 0;
+    return table_.count(keyOf(family, code)) > 0;
 }
 
 hostapi::Result Dispatcher::dispatch(Request& request) const {
-    auto it = table_.find({request.family, request.code});
+    auto it = table_.find(keyOf(request.family, request.code));
     if (it == table_.end())
         return hostapi::err::NoTableEntry;
     return it->second(request);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "hostapi/Requests.h"
@@ -34,7 +35,11 @@ public:
     hostapi::Result dispatch(Request& request) const;
 
 private:
-    std::map<std::pair<hostapi::Family, std::uint32_t>, RequestHandler> table_;
+    static std::uint64_t keyOf(hostapi::Family family, std::uint32_t code) {
+        return (std::uint64_t(std::uint32_t(family)) << 32) | code;
+    }
+    // Hashed: every request of an add-on looks its handler up here.
+    std::unordered_map<std::uint64_t, RequestHandler> table_;
 };
 
 const char* familyName(hostapi::Family family);

@@ -933,25 +933,32 @@ void ElementDatabase::editSeries(const std::vector<hostapi::Guid>& guids, const 
 // are then projected afresh onto the dimension line.
 void ElementDatabase::followEdited(const std::vector<hostapi::Guid>& guids,
                                    const std::function<hostapi::Coord(hostapi::Coord)>& map, double turn) {
-    const std::set<hostapi::Guid> edited(guids.begin(), guids.end());
+    // Every edit looks at every dimension, so the test of a Guid is kept cheap: one edited element (a
+    // move of one element) is compared directly.
+    const std::set<hostapi::Guid> edited(guids.size() > 1 ? guids.begin() : guids.end(), guids.end());
+    const auto isEdited = [&](const hostapi::Guid& g) {
+        return guids.size() == 1 ? g == guids.front() : edited.count(g) != 0;
+    };
+    constexpr std::size_t pointsPart = MemoParts::indexOf(&hostapi::ElementMemo::dimensionPoints);
     for (auto& [guid, stored] : elements_) {
-        if (stored.record.header.typeID != hostapi::elemtype::Dimension || edited.count(guid))
+        if (stored.record.header.typeID != hostapi::elemtype::Dimension || isEdited(guid))
             continue;
         // Most dimensions are tied to other elements: their points are looked at in place first.
-        const Bytes* bytes = stored.memo.part(&hostapi::ElementMemo::dimensionPoints);
+        const std::optional<Bytes>& held = stored.memo.handles[pointsPart];
+        const Bytes* bytes = held ? &*held : nullptr;
         bool touched = false;
         for (std::size_t at = 0; bytes && !touched && at + sizeof(hostapi::DimensionPoint) <= bytes->size();
              at += sizeof(hostapi::DimensionPoint)) {
             hostapi::Guid element;
             std::memcpy(&element, bytes->data() + at + offsetof(hostapi::DimensionPoint, element), sizeof element);
-            touched = !element.isNull() && edited.count(element);
+            touched = !element.isNull() && isEdited(element);
         }
         if (!touched)
             continue;
         auto points = stored.memo.get<hostapi::DimensionPoint>(&hostapi::ElementMemo::dimensionPoints);
         std::size_t tied = 0;
         for (hostapi::DimensionPoint& p : points)
-            if (!p.element.isNull() && edited.count(p.element)) {
+            if (!p.element.isNull() && isEdited(p.element)) {
                 p.position = map(p.position);
                 p.planCopy = map(p.planCopy);
                 ++tied;

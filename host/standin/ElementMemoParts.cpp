@@ -7,13 +7,6 @@
 namespace standin {
 namespace {
 
-std::size_t indexOf(char** hostapi::ElementMemo::*member) {
-    for (std::size_t i = 0; i < std::size(hostapi::memoHandleMembers); ++i)
-        if (hostapi::memoHandleMembers[i].member == member)
-            return i;
-    return std::size(hostapi::memoHandleMembers);
-}
-
 std::optional<Bytes> handleBytes(Memory& memory, char** handle) {
     if (!handle)
         return std::nullopt;
@@ -100,18 +93,18 @@ bool MemoParts::empty() const {
 }
 
 const Bytes* MemoParts::part(char** hostapi::ElementMemo::*member) const {
-    const std::size_t i = indexOf(member);
+    const std::size_t i = MemoParts::indexOf(member);
     return i < handles.size() && handles[i] ? &*handles[i] : nullptr;
 }
 
 void MemoParts::setPart(char** hostapi::ElementMemo::*member, Bytes bytes) {
-    const std::size_t i = indexOf(member);
+    const std::size_t i = MemoParts::indexOf(member);
     if (i < handles.size())
         handles[i] = std::move(bytes);
 }
 
 void MemoParts::removePart(char** hostapi::ElementMemo::*member) {
-    const std::size_t i = indexOf(member);
+    const std::size_t i = MemoParts::indexOf(member);
     if (i < handles.size())
         handles[i].reset();
 }

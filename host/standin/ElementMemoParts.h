@@ -47,6 +47,13 @@ struct MemoParts {
     bool empty() const;
     bool operator==(const MemoParts&) const = default;
 
+    // The entry of a member in handles (the entry count for a member that is none).
+    static constexpr std::size_t indexOf(char** hostapi::ElementMemo::*member) {
+        for (std::size_t i = 0; i < std::size(hostapi::memoHandleMembers); ++i)
+            if (hostapi::memoHandleMembers[i].member == member)
+                return i;
+        return std::size(hostapi::memoHandleMembers);
+    }
     // The bytes of a plain handle member (null when absent), and setting them from typed entries.
     const Bytes* part(char** hostapi::ElementMemo::*member) const;
     void setPart(char** hostapi::ElementMemo::*member, Bytes bytes);

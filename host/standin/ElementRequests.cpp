@@ -38,7 +38,8 @@ void installElementRequests(Host& host) {
         auto* record = static_cast<hostapi::ElementRecord*>(r.p1);
         if (!record)
             return err::BadParameter;
-        r.args = hostapi::guidToText(record->header.guid);
+        if (r.logged)
+            r.args = hostapi::guidToText(record->header.guid);
         return database().getElement(*record);
     });
     // p1 ElementHeader* (the element): the stand-in's library parts have no scripts; a placed object,
@@ -48,7 +49,8 @@ void installElementRequests(Host& host) {
         auto* header = static_cast<const hostapi::ElementHeader*>(r.p1);
         if (!header)
             return err::BadParameter;
-        r.args = hostapi::guidToText(header->guid);
+        if (r.logged)
+            r.args = hostapi::guidToText(header->guid);
         ElementDatabase& db = database();
         const hostapi::ElementRecord* stored =
             db.contains(header->guid) ? std::as_const(db).stored(header->guid) : nullptr;
@@ -80,7 +82,8 @@ void installElementRequests(Host& host) {
             auto* text = static_cast<std::string*>(r.p2);
             if (!guid || !text)
                 return err::BadParameter;
-            r.args = hostapi::guidToText(*guid);
+            if (r.logged)
+                r.args = hostapi::guidToText(*guid);
             return database().idText(*guid, c == code::ChangeElementIdText, *text);
         });
     // 'CABO': p1 const Guid*, p2 Box3D* (out).
@@ -101,7 +104,8 @@ void installElementRequests(Host& host) {
         auto* info = static_cast<hostapi::DrawingLinkInfo*>(r.p2);
         if (!guid || !info)
             return err::BadParameter;
-        r.args = hostapi::guidToText(*guid);
+        if (r.logged)
+            r.args = hostapi::guidToText(*guid);
         hostapi::ElementRecord record;
         record.header.guid = *guid;
         if (database().getElement(record) != err::NoError || record.header.typeID != hostapi::elemtype::Drawing ||
@@ -117,7 +121,8 @@ void installElementRequests(Host& host) {
         auto* out = static_cast<hostapi::Coord3D*>(r.p3);
         if (!guid || !node || !out)
             return err::BadParameter;
-        r.args = hostapi::guidToText(*guid) + " " + std::to_string(*node);
+        if (r.logged)
+            r.args = hostapi::guidToText(*guid) + " " + std::to_string(*node);
         return database().nodeCoord(*guid, *node, *out);
     });
     // 'HGEL': p1 const std::map<Guid, RGBAColor>* (null: clear the highlight), p2 const bool* (wireframe).
@@ -239,7 +244,8 @@ void installElementRequests(Host& host) {
         auto* out = static_cast<std::vector<hostapi::Guid>*>(r.p3);
         if (!guid || !type || !out)
             return err::BadParameter;
-        r.args = hostapi::guidToText(*guid) + " " + std::to_string(*type);
+        if (r.logged)
+            r.args = hostapi::guidToText(*guid) + " " + std::to_string(*type);
         return database().connectedElements(*guid, *type, *out);
     });
     // 'EDEC' (element family): p1 const Guid*, p2 ElementDecomposer*.
@@ -248,7 +254,8 @@ void installElementRequests(Host& host) {
         auto* decomposer = static_cast<hostapi::ElementDecomposer*>(r.p2);
         if (!guid || !decomposer)
             return err::BadParameter;
-        r.args = hostapi::guidToText(*guid);
+        if (r.logged)
+            r.args = hostapi::guidToText(*guid);
         return database().decompose(*guid, *decomposer);
     });
     installElementRoleRequests(host);

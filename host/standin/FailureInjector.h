@@ -40,6 +40,7 @@ public:
                     const std::string& addon = {});
     void throwOnce(const std::string& area, const std::string& service, const std::string& addon = {});
     void clear() { rules_.clear(); }
+    bool empty() const { return rules_.empty(); }
 
     // Counts the call against every matching rule; the first rule that fires is given back.
     std::optional<FailureRule> check(const std::string& area, const std::string& service, const std::string& addon);

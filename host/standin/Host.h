@@ -267,6 +267,8 @@ public:
     Model& model() { return model_; }
     CallLog& log() { return log_; }
     FailureInjector& injector() { return injector_; }
+    // The requests add-ons made through the dispatcher so far (benchmarks report them per item).
+    std::size_t requestCount() const { return requestCount_; }
     Dispatcher& dispatcher() { return dispatcher_; }
     Clock& clock() { return clock_; }
     GuidGenerator& guids() { return guids_; }
@@ -332,6 +334,7 @@ private:
     Model model_;
     CallLog log_;
     FailureInjector injector_;
+    std::size_t requestCount_ = 0;
     Dispatcher dispatcher_;
     Clock clock_;
     GuidGenerator guids_;

@@ -235,9 +235,12 @@ Result Model3D::readComponent(hostapi::Component3D& c) {
     if (c.type == component3d::Body) {
         if (c.index < 1 || std::size_t(c.index) > bodies_.size())
             return err::BadParameter;
-        currentBody_ = c.index;
-        const auto given = records_.find(c.index);
-        current_ = given != records_.end() ? given->second : records(bodies_[std::size_t(c.index - 1)]);
+        if (c.index != currentBody_ || !currentKept_) {
+            const auto given = records_.find(c.index);
+            current_ = given != records_.end() ? given->second : records(bodies_[std::size_t(c.index - 1)]);
+            currentBody_ = c.index;
+            currentKept_ = true;
+        }
         c.body = current_.body;
         return err::NoError;
     }
@@ -400,6 +403,7 @@ const Model3D::ElementBodies* Model3D::makeBodies(const hostapi::Guid& element) 
     if (it != modelledElements_.end() && std::size_t(it->last - it->first + 1) == made.size()) {
         for (std::size_t k = 0; k < made.size(); ++k)
             bodies_[std::size_t(it->first - 1) + k] = std::move(made[k]);
+        currentKept_ = false;
         return &*it;
     }
     ElementBodies entry{element, std::int32_t(bodies_.size()) + 1, 0};
@@ -428,7 +432,8 @@ void Model3D::install(Host& host) {
         auto* component = static_cast<hostapi::Component3D*>(r.p1);
         if (!component)
             return err::BadParameter;
-        r.args = std::to_string(component->type) + " " + std::to_string(component->index);
+        if (r.logged)
+            r.args = std::to_string(component->type) + " " + std::to_string(component->index);
         return readComponent(*component);
     });
     d.add(hostapi::Family::Model3D, hostapi::code::ExportModel, [this](Request& r) -> Result {
@@ -471,6 +476,7 @@ void Model3D::reset() {
     rules_.clear();
     currentBody_ = 0;
     current_ = {};
+    currentKept_ = false;
     materials_.clear();
     textures_.clear();
     bounds_.reset();

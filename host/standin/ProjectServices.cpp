@@ -252,7 +252,8 @@ void installProjectServices(Host& host) {
         auto* name = static_cast<std::string*>(r.p2);
         if (!guid || !name)
             return err::BadParameter;
-        r.args = hostapi::guidToText(*guid);
+        if (r.logged)
+            r.args = hostapi::guidToText(*guid);
         hostapi::ElementRecord* e = elementAreas().elements.stored(*guid);
         if (!e)
             return err::BadParameter;
@@ -266,7 +267,8 @@ void installProjectServices(Host& host) {
         auto* header = static_cast<const hostapi::ElementHeader*>(r.p1);
         if (!header)
             return err::BadParameter;
-        r.args = hostapi::guidToText(header->guid);
+        if (r.logged)
+            r.args = hostapi::guidToText(header->guid);
         if (!elementAreas().elements.contains(header->guid))
             return err::BadParameter;
         m.refreshed.push_back(header->guid);

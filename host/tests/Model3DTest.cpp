@@ -58,6 +58,31 @@ TEST(Model3DTest, PartsAreReadFromTheBodyLastRead) {
     }
 }
 
+TEST(Model3DTest, ABodyMadeAgainInItsPlaceIsReadAfresh) {
+    Model3D model;
+    const hostapi::Guid guid{1, 2};
+    int made = 0;
+    model.setModeller(
+        [&made](const hostapi::Guid&) {
+            return std::vector<standin::Body3D>{++made == 1 ? Model3D::cube({0, 0, 0}, 1) : Model3D::boxWithPocket()};
+        },
+        [guid] { return std::vector<hostapi::Guid>{guid}; });
+    hostapi::Element3DInfo info;
+    const auto vertexCount = [&] {
+        auto c = component(component3d::Body, info.firstBody);
+        EXPECT_EQ(model.readComponent(c), hostapi::err::NoError);
+        return c.body.vertexCount;
+    };
+    ASSERT_EQ(model.elementInfo(guid, info), hostapi::err::NoError);
+    EXPECT_EQ(vertexCount(), 8);
+    EXPECT_EQ(vertexCount(), 8) << "the same body read again";
+    ASSERT_EQ(model.elementInfo(guid, info), hostapi::err::NoError);
+    EXPECT_EQ(info.firstBody, 1) << "made again in its place";
+    EXPECT_EQ(vertexCount(), 16);
+    auto c = component(component3d::Vertex, 16);
+    EXPECT_EQ(model.readComponent(c), hostapi::err::NoError) << "the parts are the new body's";
+}
+
 TEST(Model3DTest, TheExportHoldsTheSameBodiesMovedAndLinked) {
     Model3D model;
     standin::Body3D cube = Model3D::cube({0, 0, 0}, 1);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 
 #include "Src/Environment/DataFile.h"
@@ -39,8 +40,10 @@ DataBufferOut::~DataBufferOut() {
 
 void DataBufferOut::open(MemoryBlock* block, DataFile* file, String* text, char** pointerHolder, bool allocateStage) {
     state_ = 0;
-    if (allocateStage && !stage_)
-        stage_ = allocatePointer(StageSize + 1); // room for a NUL behind the staged bytes
+    if (allocateStage && !stage_) {
+        stage_ = allocatePointer(FirstStageSize + 1); // room for a NUL behind the staged bytes
+        capacity_ = FirstStageSize;
+    }
     staged_ = 0;
     written_ = 0;
     block_ = block;
@@ -127,21 +130,34 @@ void DataBufferOut::deliver(bool whole) {
 DataBufferOut& DataBufferOut::write(const char* bytes, int count) {
     if (state_ != 0 || count < 1 || !bytes)
         return *this;
-    if (!stage_) // opened without a stage: it comes with the first bytes
-        stage_ = allocatePointer(StageSize + 1);
+    if (!stage_) { // opened without a stage: it comes with the first bytes
+        stage_ = allocatePointer(FirstStageSize + 1);
+        capacity_ = FirstStageSize;
+    }
     while (count > 0) {
-        if (staged_ >= StageSize) { // a full stage goes out only when more bytes follow
-            deliver(false);
+        if (staged_ >= capacity_) { // a full stage goes out only when more bytes follow
+            makeRoom(count);
             if (isBad())
                 break;
         }
-        const int n = std::min(count, StageSize - staged_);
+        const int n = std::min(count, capacity_ - staged_);
         std::memcpy(stage_ + staged_, bytes, size_t(n));
         staged_ += n;
         bytes += n;
         count -= n;
     }
     return *this;
+}
+
+void DataBufferOut::makeRoom(int wanted) {
+    if (capacity_ >= StageSize) {
+        deliver(false);
+        return;
+    }
+    const int grown =
+        int(std::min<std::int64_t>(StageSize, std::max<std::int64_t>(2 * capacity_, std::int64_t(staged_) + wanted)));
+    resizePointer(&stage_, grown + 1);
+    capacity_ = grown;
 }
 
 DataBufferOut& DataBufferOut::flush() {

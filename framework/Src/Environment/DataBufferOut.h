@@ -13,6 +13,7 @@ class MemoryBlock;
 class DataBufferOut : public virtual CadIO {
 public:
     static constexpr int StageSize = 61440;
+    static constexpr int FirstStageSize = 1024;
 
     DataBufferOut();
     explicit DataBufferOut(DataFile* file);
@@ -43,10 +44,10 @@ public:
     DataBufferOut& operator<<(char c) {
         if (state_ != 0)
             return *this;
-        if (!stage_ || staged_ >= StageSize) {
+        if (!stage_ || staged_ >= capacity_) {
             if (!stage_)
                 return write(&c, 1);
-            deliver(false);
+            makeRoom(1);
             if (isBad())
                 return *this;
         }
@@ -62,6 +63,9 @@ private:
     // Hands the staged bytes to the target; a text target keeps back a character cut by a full stage
     // unless everything must go (whole).
     void deliver(bool whole);
+    // Room for more bytes in a full stage: a stage short of StageSize grows (towards wanted more
+    // bytes), a whole one is delivered.
+    void makeRoom(int wanted);
     template <typename T> DataBufferOut& writeInteger(T value);
 
     DataFile* file_ = nullptr;
@@ -69,6 +73,7 @@ private:
     String* string_ = nullptr;
     char** pointerHolder_ = nullptr;
     char* stage_ = nullptr;
+    int capacity_ = 0; // of the stage, up to StageSize: most buffers write a few bytes
     int staged_ = 0;
     int written_ = 0;
 };

@@ -420,6 +420,30 @@ TEST_F(DataBufferTest, StringTargetHoldsAFullStageUntilTheNextByte) {
     EXPECT_EQ(bytes(accents).substr(size_t(DataBufferOut::StageSize - 1)), "\xC3\xA9!");
 }
 
+TEST_F(DataBufferTest, AStageFilledByteByByteKeepsEveryByteInOrder) {
+    // Single bytes and short runs past a whole stage: the bytes arrive whole and in order.
+    std::string expected;
+    MemoryBlock block;
+    {
+        DataBufferOut out(&block);
+        for (int i = 0; i < DataBufferOut::StageSize; ++i) {
+            const char c = char('a' + i % 26);
+            if (i % 100 == 99) {
+                const std::string run(7, c);
+                out.write(run.data(), int(run.size()));
+                expected += run;
+            } else {
+                out << c;
+                expected += c;
+            }
+        }
+        out << 'z';
+        expected += 'z';
+    }
+    ASSERT_EQ(std::size_t(block.getSize()), expected.size());
+    EXPECT_EQ(std::string(block.getData(), expected.size()), expected);
+}
+
 TEST_F(DataBufferTest, PointerHolderKeepsTheExactSize) {
     char* block = nullptr;
     {
