@@ -10,7 +10,7 @@ run_example "$@"
 expect "  undo step [joinery] Migrate Schedules"
 expect "  undo step [joinery] Audit Ruzevuv"
 expect "  alert [joinery] Confirmation: This process will audit the settings of each door/window"
-expect '> edit (VSTR) "D-01"'
+expect '> stretch ('"'"'VSTR'"'"') "D-01"'
 expect '    kestWiDoName[0]: "Kestrova Casement 21"'
 expect '    kestWiDoName[0]: "Kestrova Pivot 20"'
 expect "  saved"
