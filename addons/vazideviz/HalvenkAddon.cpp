@@ -3,6 +3,7 @@
 #include "VazidevizMenu.h"
 #include "data/AlignPrefs.h"
 #include "data/ProfilePrefs.h"
+#include "timber/PolyExtrusion.h"
 #include "tools/CommandTools.h"
 #include "tools/ExtrusionTools.h"
 
@@ -50,6 +51,8 @@ HalvenkAddon::~HalvenkAddon() {
 void HalvenkAddon::initialise() {
     kestrova::registerAnnotationCreators();
     kestrova::Element::registerConstructionCreators();
+    // The factories of host objects, in order: the path extrusion first.
+    kestrova::Element::registerCreator(kestrova::Object::TypeCode, &PolyExtrusion::create, true);
     makeTools();
     registerPackages();
     for (kestrova::Subscriber* tool : tools)
