@@ -1,12 +1,30 @@
 #pragma once
-// The subscribers of the extrusion and slab-edge tools. The element subscribers listen to the element
-// notifications and consume nothing yet (they install no notification of their own); the two tool
-// subscribers only listen to the tool events of the add-on (they register no tool).
+// The subscribers of the extrusion and slab-edge tools, and the path input of the extrusion tool.
+//
+// A new extrusion whose "isNew" is set asks for its path at once: with Space held while placing, the
+// outline of the polygon element at the clicked point (polyline, fill, slab, line, circle or arc);
+// otherwise node by node with the poly-path input and the "Extrusion Placement" palette, whose length
+// field gives the z of the nodes clicked. The placed object is replaced by a new one on the path.
+#include <memory>
+
 #include "Src/Environment/CommandTool.h"
 #include "Src/Environment/HostEvents.h"
+#include "elements/DatabaseSubscriber.h"
 #include "input/ToolSubscriber.h"
+#include "input/UserPolyPath.h"
+#include "model/ElementLink.h"
+
+namespace kestrova {
+class CadPolygon;
+class Drawing;
+class Element;
+class LengthText;
+class StaticText;
+} // namespace kestrova
 
 namespace halvenk {
+
+class PolyExtrusion;
 
 // An element-notification listener that does not act yet.
 class ElementListener : public kestrova::CommandTool {
@@ -15,16 +33,29 @@ protected:
         : CommandTool({kestrova::EventType(kestrova::hostevent::Category, kestrova::hostevent::Database)}) {}
 };
 
-class PolyExtrusionCreator : public ElementListener {};
-class PolyExtrusionEditor : public ElementListener {};
+// Asks a new extrusion for its path and replaces it by one on the path.
+class PolyExtrusionCreator : public kestrova::DatabaseSubscriber {
+public:
+    PolyExtrusionCreator();
+    bool handleElementEvent(kestrova::DatabaseEvent& event) override;
+};
+
+// Keeps a copied, changed or edited extrusion's part recalculating.
+class PolyExtrusionEditor : public kestrova::DatabaseSubscriber {
+public:
+    PolyExtrusionEditor();
+    bool handleElementEvent(kestrova::DatabaseEvent& event) override;
+};
+
 class SlabEdgeCreator : public ElementListener {};
 class SlabEdgeEditor : public ElementListener {};
 class SlabEditor : public ElementListener {};
 
-// Keeps the extrusion tool's defaults in step; receives the add-on's tool events.
+// Keeps the extrusion tool's defaults new, so that every placed extrusion asks for its path.
 class PolyExtrusionToolSubscriber : public kestrova::ToolSubscriber {
 public:
     PolyExtrusionToolSubscriber() : ToolSubscriber(kestrova::ElementLink()) {}
+    bool handleToolEvent(kestrova::ToolChangeEvent& event) override;
 };
 
 // Keeps the slab-edge tool's defaults in step; receives the add-on's tool events.
@@ -32,5 +63,47 @@ class SlabEdgeToolSubscriber : public kestrova::ToolSubscriber {
 public:
     SlabEdgeToolSubscriber() : ToolSubscriber(kestrova::ElementLink()) {}
 };
+
+// The extrusion tool's palette: the edge kinds, and a length field (item 8) with its label (item 7)
+// for the coordinate of the nodes clicked next.
+class CoordinatePalette : public kestrova::PolyPathPalette {
+public:
+    CoordinatePalette();
+    ~CoordinatePalette() override;
+
+    // The length field's value; 0 without it.
+    double getValue() const;
+
+    double initialValue = 0.0;
+    bool useY = false;
+
+protected:
+    void createControls() override;
+
+private:
+    kestrova::LengthText* valueField = nullptr;
+    kestrova::StaticText* valueLabel = nullptr;
+};
+
+// A poly path whose nodes take the palette's value as their z.
+class ExtrusionPath : public kestrova::UserPolyPath {
+public:
+    ExtrusionPath(kestrova::RubberBander* bander, CoordinatePalette* palette);
+    ~ExtrusionPath() override = default;
+
+    kestrova::UserPoint* makeNode(const kestrova::PolyPoint& point) override;
+
+private:
+    CoordinatePalette* coordinatePalette = nullptr; // owned by the path's palette part
+};
+
+// The path of an element: its polygon (at least two vertices), a line's two ends, a full circle as two
+// half circles, an arc's ends; null for anything else. The caller owns it.
+kestrova::CadPolygon* pathFromElement(const kestrova::Element& element);
+
+// The extrusion's path, picked (Space held) or clicked; the source element of a pick goes to source.
+// True when the path has at least two nodes.
+bool inputExtrusionPath(kestrova::Drawing& drawing, PolyExtrusion& extrusion, kestrova::CadPolygon& path,
+                        kestrova::ElementLink& source);
 
 } // namespace halvenk
