@@ -145,3 +145,27 @@ TEST_F(ExtrusionTool, ACopyAsksForNoPathAndOnlyRecalculates) {
 
 } // namespace
 } // namespace vazideviztest
+
+namespace vazideviztest {
+namespace {
+
+TEST_F(ExtrusionTool, NewToolDefaultsAreMarkedNewOnce) {
+    standin::ToolDefault* defaults = host_->model().project.findToolDefault(6, kExtrusionVariation);
+    ASSERT_NE(defaults, nullptr);
+    auto isNew = [&]() -> standin::PartParameter& {
+        for (standin::PartParameter& p : defaults->parameters)
+            if (p.name == "isNew")
+                return p;
+        throw std::logic_error("isNew");
+    };
+    isNew().values = {0};
+    host_->toolDefaultsChanged(nullptr, 6, kExtrusionVariation);
+    EXPECT_EQ(isNew().values, std::vector<double>{1});
+    EXPECT_EQ(host_->log().count("request", "ECDF"), 1u);
+    // Another tool's defaults: nothing written.
+    host_->toolDefaultsChanged(nullptr, 6, fourCC("SLEG"));
+    EXPECT_EQ(host_->log().count("request", "ECDF"), 1u);
+}
+
+} // namespace
+} // namespace vazideviztest
