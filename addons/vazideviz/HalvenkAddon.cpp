@@ -4,6 +4,7 @@
 #include "data/AlignPrefs.h"
 #include "data/ProfilePrefs.h"
 #include "timber/PolyExtrusion.h"
+#include "timber/SlabEdge.h"
 #include "tools/CommandTools.h"
 #include "tools/ExtrusionTools.h"
 
@@ -51,8 +52,9 @@ HalvenkAddon::~HalvenkAddon() {
 void HalvenkAddon::initialise() {
     kestrova::registerAnnotationCreators();
     kestrova::Element::registerConstructionCreators();
-    // The factories of host objects, in order: the path extrusion first.
+    // The factories of host objects, in order: the path extrusion, then the slab edge.
     kestrova::Element::registerCreator(kestrova::Object::TypeCode, &PolyExtrusion::create, true);
+    kestrova::Element::registerCreator(kestrova::Object::TypeCode, &SlabEdge::create, true);
     makeTools();
     registerPackages();
     for (kestrova::Subscriber* tool : tools)
