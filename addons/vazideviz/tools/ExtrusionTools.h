@@ -7,7 +7,6 @@
 // field gives the z of the nodes clicked. The placed object is replaced by a new one on the path.
 #include <memory>
 
-#include "Src/Environment/CommandTool.h"
 #include "Src/Environment/HostEvents.h"
 #include "elements/DatabaseSubscriber.h"
 #include "input/ToolSubscriber.h"
@@ -19,19 +18,13 @@ class CadPolygon;
 class Drawing;
 class Element;
 class LengthText;
+class Slab;
 class StaticText;
 } // namespace kestrova
 
 namespace halvenk {
 
 class PolyExtrusion;
-
-// An element-notification listener that does not act yet.
-class ElementListener : public kestrova::CommandTool {
-protected:
-    ElementListener()
-        : CommandTool({kestrova::EventType(kestrova::hostevent::Category, kestrova::hostevent::Database)}) {}
-};
 
 // Asks a new extrusion for its path and replaces it by one on the path.
 class PolyExtrusionCreator : public kestrova::DatabaseSubscriber {
@@ -47,9 +40,34 @@ public:
     bool handleElementEvent(kestrova::DatabaseEvent& event) override;
 };
 
-class SlabEdgeCreator : public ElementListener {};
-class SlabEdgeEditor : public ElementListener {};
-class SlabEditor : public ElementListener {};
+// Turns each placed slab edge into slab edges along the clicked edge or contour of a slab, has the host
+// watch the slabs of copied slab edges and deletes copies without a slab. The notifications of a batch
+// are only sorted; the host changes follow at its end: new, then watched, then deleted.
+class SlabEdgeCreator : public kestrova::DatabaseSubscriber {
+public:
+    SlabEdgeCreator();
+    ~SlabEdgeCreator() override;
+    bool handleElementEvent(kestrova::DatabaseEvent& event) override;
+
+private:
+    struct Lists;
+    std::unique_ptr<Lists> lists; // only within a batch
+};
+
+// Puts an edited slab edge back onto its edge.
+class SlabEdgeEditor : public kestrova::DatabaseSubscriber {
+public:
+    SlabEdgeEditor();
+    bool handleElementEvent(kestrova::DatabaseEvent& event) override;
+};
+
+// Carries the slab edges along with their slab: moved, elevated, mirrored or rotated with it, refitted
+// (or deleted when their edge is gone) when it changes otherwise, deleted with it.
+class SlabEditor : public kestrova::DatabaseSubscriber {
+public:
+    SlabEditor();
+    bool handleElementEvent(kestrova::DatabaseEvent& event) override;
+};
 
 // Keeps the extrusion tool's defaults new, so that every placed extrusion asks for its path.
 class PolyExtrusionToolSubscriber : public kestrova::ToolSubscriber {
@@ -58,11 +76,16 @@ public:
     bool handleToolEvent(kestrova::ToolChangeEvent& event) override;
 };
 
-// Keeps the slab-edge tool's defaults in step; receives the add-on's tool events.
+// Keeps the slab-edge tool's defaults new, so that every placed slab edge is turned into real ones.
 class SlabEdgeToolSubscriber : public kestrova::ToolSubscriber {
 public:
     SlabEdgeToolSubscriber() : ToolSubscriber(kestrova::ElementLink()) {}
+    bool handleToolEvent(kestrova::ToolChangeEvent& event) override;
 };
+
+// The slab whose outline or a hole passes through the plan point; null, after telling the user, when
+// none does. The caller owns it.
+kestrova::Slab* findSlabAt(kestrova::Drawing& drawing, const kestrova::CadPoint& point);
 
 // The extrusion tool's palette: the edge kinds, and a length field (item 8) with its label (item 7)
 // for the coordinate of the nodes clicked next.
