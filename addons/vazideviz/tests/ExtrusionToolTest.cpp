@@ -163,7 +163,7 @@ TEST_F(ExtrusionTool, NewToolDefaultsAreMarkedNewOnce) {
     EXPECT_EQ(isNew().values, std::vector<double>{1});
     EXPECT_EQ(host_->log().count("request", "ECDF"), 1u);
     // Another tool's defaults: nothing written.
-    host_->toolDefaultsChanged(nullptr, 6, fourCC("HlvK"));
+    host_->toolDefaultsChanged(nullptr, 6, fourCC("SLEG"));
     EXPECT_EQ(host_->log().count("request", "ECDF"), 1u);
 }
 

@@ -107,20 +107,6 @@ TEST_F(SlabEdgeTool, InAnEdgeOneSlabEdgeAndOffTheSlabNone) {
     EXPECT_EQ(host_->alerts().back().largeText, "No slab edge was found at the clicked point");
 }
 
-TEST_F(SlabEdgeTool, NewToolDefaultsAreMarkedNew) {
-    standin::ToolDefault* defaults = host_->model().project.findToolDefault(6, kSlabEdgeVariation);
-    ASSERT_NE(defaults, nullptr);
-    for (standin::PartParameter& p : defaults->parameters)
-        if (p.name == "isNew")
-            p.values = {0};
-    host_->toolDefaultsChanged(nullptr, 6, kSlabEdgeVariation);
-    for (const standin::PartParameter& p : defaults->parameters) {
-        if (p.name == "isNew") {
-            EXPECT_EQ(p.values, std::vector<double>{1});
-        }
-    }
-}
-
 TEST_F(SlabEdgeTool, SlabEdgesFollowTheirDraggedSlab) {
     const hostapi::Guid slab = storeSlab();
     reportNew(placeSlabEdge(4, 0));

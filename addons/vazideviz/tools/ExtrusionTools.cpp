@@ -230,7 +230,7 @@ bool PolyExtrusionEditor::handleElementEvent(DatabaseEvent& event) {
 namespace {
 
 // The tool defaults of the variation marked new.
-void markDefaultsNew(ToolChangeEvent& event, std::int32_t variation) {
+void markDefaultsNew(const ToolChangeEvent& event, std::int32_t variation) {
     if (event.getValue() != ToolChangeEvent::DefaultsChanged)
         return;
     const ElementLink& kind = event.getKind();
@@ -247,11 +247,6 @@ void markDefaultsNew(ToolChangeEvent& event, std::int32_t variation) {
 
 bool PolyExtrusionToolSubscriber::handleToolEvent(ToolChangeEvent& event) {
     markDefaultsNew(event, kExtrusionVariation);
-    return false;
-}
-
-bool SlabEdgeToolSubscriber::handleToolEvent(ToolChangeEvent& event) {
-    markDefaultsNew(event, kSlabEdgeVariation);
     return false;
 }
 

@@ -76,11 +76,10 @@ public:
     bool handleToolEvent(kestrova::ToolChangeEvent& event) override;
 };
 
-// Keeps the slab-edge tool's defaults new, so that every placed slab edge is turned into real ones.
+// Receives the add-on's tool events; the slab-edge tool's defaults are not marked new yet.
 class SlabEdgeToolSubscriber : public kestrova::ToolSubscriber {
 public:
     SlabEdgeToolSubscriber() : ToolSubscriber(kestrova::ElementLink()) {}
-    bool handleToolEvent(kestrova::ToolChangeEvent& event) override;
 };
 
 // The slab whose outline or a hole passes through the plan point; null, after telling the user, when
