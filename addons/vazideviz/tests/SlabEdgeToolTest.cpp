@@ -2,6 +2,7 @@
 // the clicked edge or the clicked vertex's contour; the slab edges follow their slab's moves.
 #include "TimberFixture.h"
 
+#include "elements/DraftingLines.h"
 #include "elements/Slab.h"
 #include "libraryparts/TypedParameters.h"
 #include "model/ElementLinkList.h"
@@ -105,6 +106,24 @@ TEST_F(SlabEdgeTool, InAnEdgeOneSlabEdgeAndOffTheSlabNone) {
     EXPECT_EQ(objects().size(), 1u);
     ASSERT_FALSE(host_->alerts().empty());
     EXPECT_EQ(host_->alerts().back().largeText, "No slab edge was found at the clicked point");
+}
+
+TEST_F(SlabEdgeTool, ADeletedSlabTakesEveryRelatedElementAlongInOneRequest) {
+    const hostapi::Guid slab = storeSlab();
+    reportNew(placeSlabEdge(4, 0));
+    ASSERT_EQ(objects().size(), 4u);
+    LineElement line;
+    ASSERT_TRUE(plan().storeElement(line, true));
+    std::unique_ptr<Element> slabElement(plan().getElement(ElementLink(Guid(slab), &plan())));
+    ASSERT_TRUE(slabElement && slabElement->relateTo(line, 0));
+    const std::size_t before = host_->log().entries().size();
+    ASSERT_EQ(elements().deleteElements({slab}), 0);
+    EXPECT_TRUE(objects().empty());
+    EXPECT_EQ(elements().stored(line.getLinkGuid().getRecord()), nullptr);
+    std::size_t deletes = 0;
+    for (std::size_t i = before; i < host_->log().entries().size(); ++i)
+        deletes += host_->log().entries()[i].service == "deleteElements";
+    EXPECT_EQ(deletes, 1u); // the slab edges and the line in one request
 }
 
 TEST_F(SlabEdgeTool, SlabEdgesFollowTheirDraggedSlab) {

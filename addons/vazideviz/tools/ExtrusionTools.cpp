@@ -434,7 +434,8 @@ bool SlabEditor::handleElementEvent(DatabaseEvent& event) {
         return false;
     if (kind == kDeletedElement) {
         ElementLinkList related;
-        plan->addRelatedElements(ElementLink(event.getElement().getGuid(), plan), related);
+        // The event's own link: the deleted slab can no longer be looked up by its Guid.
+        plan->addRelatedElements(event.getElement(), related);
         if (!related.empty())
             plan->deleteElements(related);
         return false;
