@@ -83,9 +83,14 @@ TEST_F(SlabEdgeTool, AtAVertexEveryEdgeOfTheContourGetsASlabEdge) {
     EXPECT_NEAR(length(*first, "ac_prev_edge", 1), 4, 1e-9);
     EXPECT_NEAR(length(*first, "ac_thickness"), 0.2, 1e-9);
     EXPECT_NEAR(first->getElevation(false), 2.8, 1e-9);
-    for (const hostapi::Guid& g : made) {
-        EXPECT_EQ(relatedTo(g), std::vector<hostapi::Guid>{slab});
-        EXPECT_TRUE(elements().isObserved(g));
+    const auto& links = elements().linkRequests();
+    ASSERT_EQ(links.size(), 4u);
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        EXPECT_EQ(relatedTo(made[i]), std::vector<hostapi::Guid>{slab});
+        EXPECT_TRUE(elements().isObserved(made[i]));
+        EXPECT_EQ(links[i].from, slab);
+        EXPECT_EQ(links[i].code, fourCC("SSUB"));
+        EXPECT_FALSE(links[i].flag);
     }
     std::vector<hostapi::Neighbour> selection;
     elements().getSelection(selection);
@@ -120,6 +125,7 @@ TEST_F(SlabEdgeTool, ADeletedSlabTakesEveryRelatedElementAlongInOneRequest) {
     ASSERT_EQ(elements().deleteElements({slab}), 0);
     EXPECT_TRUE(objects().empty());
     EXPECT_EQ(elements().stored(line.getLinkGuid().getRecord()), nullptr);
+    EXPECT_TRUE(elements().linkRequests().empty()); // gone with the elements
     std::size_t deletes = 0;
     for (std::size_t i = before; i < host_->log().entries().size(); ++i)
         deletes += host_->log().entries()[i].service == "deleteElements";

@@ -320,6 +320,7 @@ void createEdges(Drawing& drawing, SlabEdge& placed, EditManager& editing) {
         placed.setObserved(true);
         placed.relateTo(*slab, 0);
         slab->relateTo(placed, 0);
+        slab->requestLink(placed, fourCC("SSUB"), false);
     }
     drawing.select(made);
 }

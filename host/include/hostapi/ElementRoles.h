@@ -42,6 +42,14 @@ struct ElementRelation {
     std::uint32_t flags = 0;
 };
 
+// A link of one element to another that an add-on asks the host for, with the link's four-character kind.
+struct ElementLinkRequest {
+    Guid from;
+    Guid to;
+    std::uint32_t code = 0;
+    bool flag = false;
+};
+
 // A solid operation: the target element cut or united by the operator element.
 struct SolidOperation {
     Guid target;
@@ -119,6 +127,7 @@ constexpr std::uint32_t Relate = fourCC("ELNK");        // p1 const ElementRelat
 constexpr std::uint32_t RelationFlags = fourCC("EGLF"); // p1 ElementRelation* (in: from, to; out: flags)
 constexpr std::uint32_t Unrelate = fourCC("EULK");      // p1 const ElementRelation* (from, to)
 constexpr std::uint32_t RelatedElements = fourCC("EGLK"); // p1 const Guid*, p2 std::vector<Guid>* (out, host order)
+constexpr std::uint32_t RequestLink = fourCC("ELRQ");     // p1 const ElementLinkRequest*
 constexpr std::uint32_t ElementGroup = fourCC("EGRP");    // p1 const Guid*, p2 Guid* (out)
 constexpr std::uint32_t SelectionKind = fourCC("ESLK");   // p1 std::int32_t* (out, selkind)
 constexpr std::uint32_t TrimmedElements = fourCC("ETRL"); // p1 const Guid*, p2 std::vector<Guid>* (out)
