@@ -4,6 +4,8 @@
 #include "data/AlignPrefs.h"
 #include "data/ProfilePrefs.h"
 #include "timber/TimberDatabase.h"
+#include "timber/PolyExtrusion.h"
+#include "timber/SlabEdge.h"
 #include "tools/CommandTools.h"
 #include "tools/ExtrusionTools.h"
 
@@ -52,6 +54,9 @@ HalvenkAddon::~HalvenkAddon() {
 void HalvenkAddon::initialise() {
     kestrova::registerAnnotationCreators();
     kestrova::Element::registerConstructionCreators();
+    // The factories of host objects, in order: the path extrusion, then the slab edge.
+    kestrova::Element::registerCreator(kestrova::Object::TypeCode, &PolyExtrusion::create, true);
+    kestrova::Element::registerCreator(kestrova::Object::TypeCode, &SlabEdge::create, true);
     timberDatabase.reset(createTimberDatabase());
     // Element objects read between commands skip their memo data.
     kestrova::Element::memoSuppressed = true;

@@ -509,6 +509,11 @@ bool Element::relateTo(const Element& other, std::uint32_t flags) {
     return host::elementService(hostapi::code::Relate, &relation) == hostapi::err::NoError;
 }
 
+bool Element::requestLink(const Element& other, std::uint32_t code, bool flag) {
+    hostapi::ElementLinkRequest request{link.getGuid().getRecord(), other.getLinkGuid().getRecord(), code, flag};
+    return host::elementService(hostapi::code::RequestLink, &request) == hostapi::err::NoError;
+}
+
 bool Element::unrelateFrom(const Element& other) {
     hostapi::ElementRelation relation{link.getGuid().getRecord(), other.getLinkGuid().getRecord(), 0};
     return host::elementService(hostapi::code::Unrelate, &relation) == hostapi::err::NoError;

@@ -243,6 +243,8 @@ public:
     // The flags of the host's relation from this element to the other (0 on error).
     std::uint32_t getRelationFlags(const Element& other) const;
     bool relateTo(const Element& other, std::uint32_t flags);
+    // Asks the host to link this element to the other with the four-character kind of link.
+    bool requestLink(const Element& other, std::uint32_t code, bool flag);
     bool unrelateFrom(const Element& other);
     // Relates this element to every element the host relates the other to, with the flags of the
     // other's relation to it; false when any step fails (the others are still made).

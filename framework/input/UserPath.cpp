@@ -408,6 +408,10 @@ void UserPath::track(PolyPoint& cursor, bool takeCursor) {
             cursor.setSweepFromChord(Line(referencePoint, *anchorNode));
         }
     }
+    trackNode(cursor, takeCursor);
+}
+
+void UserPath::trackNode(PolyPoint& cursor, bool takeCursor) {
     UserPoint* node = makeNode(cursor);
     if (!node)
         return;
@@ -450,6 +454,13 @@ void UserPath::appendVertex(const PolyPoint& vertex, std::unique_ptr<UserPoint> 
     nodes.reserve(nodes.size() + 1);
     push_back(new PolyPoint(vertex));
     nodes.push_back(std::move(node));
+}
+
+void UserPath::appendNode(UserPoint* node) {
+    if (!node)
+        return;
+    const PolyPoint vertex = node->point;
+    appendVertex(vertex, std::unique_ptr<UserPoint>(node));
 }
 
 void UserPath::addNode(UserPoint* node) {

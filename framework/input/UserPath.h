@@ -70,7 +70,7 @@ public:
     virtual bool inputPolygon(bool hostRun, bool closed);
     // Asks the host to end the running input as cancelled (palettes use it to restart an input);
     // true when the host accepts.
-    bool cancelInput();
+    static bool cancelInput();
     bool beginInput(); // makes this path current when no path is; false otherwise
     void endInput();   // releases the current path when it is this one
     // One point or a line end from the host, without feedback; null when cancelled. The caller owns it.
@@ -108,6 +108,12 @@ public:
     String pointPrompt;
     String linePrompt;
     String arcPrompt;
+
+protected:
+    // Appends the node as it is, without the guide (the path takes it); null does nothing.
+    void appendNode(UserPoint* node);
+    // The part of track after the tangent and circle adjustments of the cursor.
+    void trackNode(PolyPoint& cursor, bool takeCursor);
 
 private:
     // Makes this path current and notes the mark; false when another path is current.

@@ -772,6 +772,19 @@ Result DialogManager::enableDragAndDrop(std::int16_t panelId) {
 
 // ---- items
 
+void DialogManager::userClick(std::int16_t panelId, std::int16_t itemId) {
+    const hostapi::DialogItem* target = findItem(panelId, itemId);
+    if (target && !target->enabled) {
+        const Panel* p = find(panelId);
+        log(p ? p->owner : nullptr, "click", "item " + std::to_string(itemId) + " [disabled]", err::General);
+        return;
+    }
+    if (target && target->kind == hostapi::dgitem::RadioButton)
+        playItemAction(panelId, DialogAction(DialogAction::Kind::ChooseRadio, itemId));
+    else
+        click(panelId, itemId);
+}
+
 hostapi::DialogItem* DialogManager::findItem(std::int16_t panelId, std::int16_t itemId) {
     Panel* p = find(panelId);
     if (!p)

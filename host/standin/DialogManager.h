@@ -370,6 +370,9 @@ public:
     std::int32_t sendMessage(std::int16_t panelId, std::int32_t code, std::int16_t itemId, std::uint64_t value = 0);
     std::int32_t click(std::int16_t panelId, std::int16_t itemId) { return sendMessage(panelId, 4, itemId); }
     std::int32_t doubleClick(std::int16_t panelId, std::int16_t itemId) { return sendMessage(panelId, 5, itemId); }
+    // A click of the user on an item of an open panel: a radio button is chosen (the others of its group
+    // go to 0, then Change), a disabled item takes nothing (logged), any other item gets Click.
+    void userClick(std::int16_t panelId, std::int16_t itemId);
     // Drag and drop over the panel: the record is handed over as it is and the observer's writes
     // (effect, value, flag) stay in it.
     std::int32_t dragAndDrop(std::int16_t panelId, std::int16_t itemId, hostapi::DragRecord& record);

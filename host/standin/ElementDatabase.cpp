@@ -58,6 +58,7 @@ void ElementDatabase::reset() {
     observeAll_ = false;
     renovationHidden_.clear();
     dying_.clear();
+    linkRequests_.clear();
     observedGone_.clear();
     boxes_.clear();
     nodes_.clear();
@@ -545,6 +546,8 @@ Result ElementDatabase::deleteElements(const std::vector<hostapi::Guid>& guids) 
             observedGone_.insert(guid);
         items.push_back(std::move(item));
         elements_.erase(it);
+        std::erase_if(linkRequests_,
+                      [&](const hostapi::ElementLinkRequest& l) { return l.from == guid || l.to == guid; });
         stored(guid, nullptr);
     }
     raiseSeries(items);

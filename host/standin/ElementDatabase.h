@@ -270,6 +270,9 @@ public:
     // The items of the elements served (kept in their store).
     ElementItems& items() { return elements_.items(); }
     const ElementItems& items() const { return elements_.items(); }
+    // The link requests of the add-ons ('ELRQ'), in order; a deleted element's go with it.
+    std::vector<hostapi::ElementLinkRequest>& linkRequests() { return linkRequests_; }
+    const std::vector<hostapi::ElementLinkRequest>& linkRequests() const { return linkRequests_; }
     // The host memory that memo handles are made in and freed from (null: the database's own).
     void setMemory(Memory* memory) { memory_ = memory ? memory : &ownMemory_; }
     Memory& memory() { return *memory_; }
@@ -320,7 +323,8 @@ private:
     std::vector<SelectionWatch> selectionHandlers_;
     std::vector<Observer> observers_;
     std::vector<NewWatch> newElementWatches_;
-    std::set<hostapi::Guid> dying_;        // see isBeingDeleted
+    std::set<hostapi::Guid> dying_; // see isBeingDeleted
+    std::vector<hostapi::ElementLinkRequest> linkRequests_;
     const bool* groupsSuspended_ = nullptr;
     StoreHook storeHook_;
     void stored(const hostapi::Guid& guid, const StoredElement* element) {

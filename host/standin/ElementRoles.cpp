@@ -123,6 +123,13 @@ Result ElementRoles::setDefaultUserData(ProjectModel& project, const hostapi::El
 
 // ---- Relations ----
 
+Result ElementRoles::requestLink(ElementDatabase& db, const hostapi::ElementLinkRequest& request) {
+    if (!db.contains(request.from) || !db.contains(request.to) || request.from == request.to)
+        return err::General;
+    db.linkRequests().push_back(request);
+    return err::NoError;
+}
+
 Result ElementRoles::relate(ElementDatabase& db, const hostapi::ElementRelation& relation) {
     if (!db.contains(relation.from) || !db.contains(relation.to) || relation.from == relation.to)
         return err::General;
@@ -422,6 +429,14 @@ void installElementRoleRequests(Host& host) {
     d.add(E, code::RelationFlags, [db](Request& r) -> Result {
         auto* relation = static_cast<hostapi::ElementRelation*>(r.p1);
         return relation ? elementRoles().relationFlags(db(), *relation) : err::BadParameter;
+    });
+    d.add(E, code::RequestLink, [db, guidArg](Request& r) -> Result {
+        auto* request = static_cast<const hostapi::ElementLinkRequest*>(r.p1);
+        if (!request)
+            return err::BadParameter;
+        guidArg(r, &request->from);
+        guidArg(r, &request->to);
+        return elementRoles().requestLink(db(), *request);
     });
     d.add(E, code::Unrelate, [db](Request& r) -> Result {
         auto* relation = static_cast<const hostapi::ElementRelation*>(r.p1);

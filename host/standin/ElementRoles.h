@@ -64,6 +64,8 @@ public:
 
     // ---- Relations (kept with the database's elements, ElementStore::relations) ----
     static hostapi::Result relate(ElementDatabase& db, const hostapi::ElementRelation& relation);
+    // Records the link request; General unless both elements exist and differ. No notification.
+    static hostapi::Result requestLink(ElementDatabase& db, const hostapi::ElementLinkRequest& request);
     static hostapi::Result relationFlags(const ElementDatabase& db, hostapi::ElementRelation& relation);
     static hostapi::Result unrelate(ElementDatabase& db, const hostapi::ElementRelation& relation);
     // The elements the element relates to, in the order the relations were made.

@@ -160,7 +160,7 @@ void Host::installInputRequests() {
                     logEntry("input", "script", r.caller,
                              "palette click " + std::to_string(step.item) + " [no palette]", err::General);
                 else
-                    dialogs.click(front, step.item);
+                    dialogs.userClick(front, step.item);
                 break;
             }
             case Kind::Finish:

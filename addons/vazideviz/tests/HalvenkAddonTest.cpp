@@ -192,8 +192,11 @@ TEST_F(HalvenkAddonTest, TheBuiltInPartsJoinTheLibraryOnce) {
             EXPECT_EQ(part.fileName, want.file);
             EXPECT_EQ(part.documentName, want.name);
             EXPECT_EQ(part.location, std::string("/built-in/vazideviz/") + want.file);
-            // The framing part carries the whole timber table, the other two their ID first.
-            ASSERT_EQ(part.parameters.size(), i == 1 ? 36u : 1u);
+            // The framing part carries the whole timber table, the extruded path its path and the
+            // timber table, the slab edge its edge, the slab's attributes and the timber table; each
+            // the ID first.
+            const std::size_t tables[] = {36u, 40u, 56u};
+            ASSERT_EQ(part.parameters.size(), tables[i - 1]);
             EXPECT_EQ(part.parameters[0].name, "ID");
             ASSERT_EQ(part.parameters[0].texts.size(), 1u);
             EXPECT_EQ(part.parameters[0].texts[0], want.id);

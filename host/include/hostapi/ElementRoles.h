@@ -49,6 +49,14 @@ struct ElementItem {
     std::int32_t second = 0;
 };
 
+// A link of one element to another that an add-on asks the host for, with the link's four-character kind.
+struct ElementLinkRequest {
+    Guid from;
+    Guid to;
+    std::uint32_t code = 0;
+    bool flag = false;
+};
+
 // A solid operation: the target element cut or united by the operator element.
 struct SolidOperation {
     Guid target;
@@ -134,6 +142,7 @@ constexpr std::uint32_t ElementItems = fourCC("EGIL");
 constexpr std::uint32_t ElementItemValues = fourCC("EGIV");
 constexpr std::uint32_t SetElementItem = fourCC("ESIV");
 constexpr std::uint32_t RemoveElementItems = fourCC("ERIT");
+constexpr std::uint32_t RequestLink = fourCC("ELRQ");     // p1 const ElementLinkRequest*
 constexpr std::uint32_t ElementGroup = fourCC("EGRP");    // p1 const Guid*, p2 Guid* (out)
 constexpr std::uint32_t SelectionKind = fourCC("ESLK");   // p1 std::int32_t* (out, selkind)
 constexpr std::uint32_t TrimmedElements = fourCC("ETRL"); // p1 const Guid*, p2 std::vector<Guid>* (out)

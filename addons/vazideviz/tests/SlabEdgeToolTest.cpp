@@ -1,0 +1,149 @@
+// The slab-edge tool through the stand-in: a placed slab edge reported new becomes slab edges along
+// the clicked edge or the clicked vertex's contour; the slab edges follow their slab's moves.
+#include "TimberFixture.h"
+
+#include "elements/DraftingLines.h"
+#include "elements/Slab.h"
+#include "libraryparts/TypedParameters.h"
+#include "model/ElementLinkList.h"
+#include "standin/Model.h"
+#include "timber/SlabEdge.h"
+
+#include <numbers>
+
+namespace vazideviztest {
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+constexpr std::int32_t kTemplatePart = 3;
+
+class SlabEdgeTool : public TimberTest {
+protected:
+    // The slab (0, 0), (4, 0), (4, 4), (0, 4), 0.2 thick with its top at 3.
+    hostapi::Guid storeSlab() {
+        auto* square = new CadPolygon(4, 0, true);
+        int id = 1;
+        for (auto [x, y] : {std::pair{0.0, 0.0}, {4.0, 0.0}, {4.0, 4.0}, {0.0, 4.0}})
+            square->push_back(new PolyPoint(CadPoint(x, y, 0), 0.0, id++));
+        square->setLastVertexId(4);
+        Slab slab;
+        slab.setPolygon(square);
+        slab.setThickness(0.2);
+        slab.getWritableHostRecord().slab.level = 3;
+        EXPECT_TRUE(plan().storeElement(slab, true));
+        return slab.getLinkGuid().getRecord();
+    }
+    hostapi::Guid placeSlabEdge(double x, double y) {
+        const hostapi::Guid guid = place(kTemplatePart);
+        hostapi::ElementRecord& r = *elements().stored(guid);
+        r.header.variationID = kSlabEdgeVariation;
+        r.object.position = {x, y};
+        for (standin::PartParameter& p : *elements().parameters(guid))
+            if (p.name == "isNew")
+                p.values = {1.0};
+        return guid;
+    }
+    void reportNew(const hostapi::Guid& guid) {
+        standin::NotificationItem item;
+        item.code = hostapi::elemnotify::New;
+        item.header = elements().stored(guid)->header;
+        elements().raiseSeries({item});
+    }
+    std::vector<hostapi::Guid> objects() {
+        std::vector<hostapi::Guid> out;
+        elements().listElements(Object::TypeCode, out);
+        return out;
+    }
+    std::vector<hostapi::Guid> relatedTo(const hostapi::Guid& guid) {
+        ElementLinkList list;
+        plan().addRelatedElements(ElementLink(Guid(guid), &plan()), list);
+        std::vector<hostapi::Guid> out;
+        for (const ElementLink* l : list)
+            out.push_back(l->getGuid().getRecord());
+        return out;
+    }
+};
+
+TEST_F(SlabEdgeTool, AtAVertexEveryEdgeOfTheContourGetsASlabEdge) {
+    const hostapi::Guid slab = storeSlab();
+    const hostapi::Guid placed = placeSlabEdge(4, 0);
+    reportNew(placed);
+    EXPECT_EQ(elements().stored(placed), nullptr);
+    const std::vector<hostapi::Guid> made = objects();
+    ASSERT_EQ(made.size(), 4u);
+    EXPECT_EQ(relatedTo(slab).size(), 4u);
+    auto first = read<SlabEdge>(made[0]);
+    ASSERT_TRUE(first);
+    EXPECT_NEAR(first->getPosition().getX(), 4, 1e-9);
+    EXPECT_NEAR(first->getPosition().getY(), 0, 1e-9);
+    EXPECT_NEAR(first->getAngle(), Pi / 2, 1e-9);
+    EXPECT_FALSE(first->isMirrored());
+    EXPECT_NEAR(first->getLength(), 4, 1e-9);
+    EXPECT_NEAR(length(*first, "ac_prev_edge", 0), 0, 1e-9);
+    EXPECT_NEAR(length(*first, "ac_prev_edge", 1), 4, 1e-9);
+    EXPECT_NEAR(length(*first, "ac_thickness"), 0.2, 1e-9);
+    EXPECT_NEAR(first->getElevation(false), 2.8, 1e-9);
+    const auto& links = elements().linkRequests();
+    ASSERT_EQ(links.size(), 4u);
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        EXPECT_EQ(relatedTo(made[i]), std::vector<hostapi::Guid>{slab});
+        EXPECT_TRUE(elements().isObserved(made[i]));
+        EXPECT_EQ(links[i].from, slab);
+        EXPECT_EQ(links[i].code, fourCC("SSUB"));
+        EXPECT_FALSE(links[i].flag);
+    }
+    std::vector<hostapi::Neighbour> selection;
+    elements().getSelection(selection);
+    EXPECT_EQ(selection.size(), 4u);
+}
+
+TEST_F(SlabEdgeTool, InAnEdgeOneSlabEdgeAndOffTheSlabNone) {
+    storeSlab();
+    reportNew(placeSlabEdge(4, 2));
+    ASSERT_EQ(objects().size(), 1u);
+    auto edge = read<SlabEdge>(objects()[0]);
+    ASSERT_TRUE(edge);
+    EXPECT_NEAR(edge->getAngle(), Pi / 2, 1e-9);
+
+    const hostapi::Guid off = placeSlabEdge(9, 9);
+    reportNew(off);
+    EXPECT_EQ(elements().stored(off), nullptr);
+    EXPECT_EQ(objects().size(), 1u);
+    ASSERT_FALSE(host_->alerts().empty());
+    EXPECT_EQ(host_->alerts().back().largeText, "No slab edge was found at the clicked point");
+}
+
+TEST_F(SlabEdgeTool, ADeletedSlabTakesEveryRelatedElementAlongInOneRequest) {
+    const hostapi::Guid slab = storeSlab();
+    reportNew(placeSlabEdge(4, 0));
+    ASSERT_EQ(objects().size(), 4u);
+    LineElement line;
+    ASSERT_TRUE(plan().storeElement(line, true));
+    std::unique_ptr<Element> slabElement(plan().getElement(ElementLink(Guid(slab), &plan())));
+    ASSERT_TRUE(slabElement && slabElement->relateTo(line, 0));
+    const std::size_t before = host_->log().entries().size();
+    ASSERT_EQ(elements().deleteElements({slab}), 0);
+    EXPECT_TRUE(objects().empty());
+    EXPECT_EQ(elements().stored(line.getLinkGuid().getRecord()), nullptr);
+    EXPECT_TRUE(elements().linkRequests().empty()); // gone with the elements
+    std::size_t deletes = 0;
+    for (std::size_t i = before; i < host_->log().entries().size(); ++i)
+        deletes += host_->log().entries()[i].service == "deleteElements";
+    EXPECT_EQ(deletes, 1u); // the slab edges and the line in one request
+}
+
+TEST_F(SlabEdgeTool, SlabEdgesFollowTheirDraggedSlab) {
+    const hostapi::Guid slab = storeSlab();
+    reportNew(placeSlabEdge(4, 0));
+    ASSERT_EQ(objects().size(), 4u);
+    elements().dragElements({slab}, 1, 0);
+    for (const hostapi::Guid& g : objects()) {
+        auto edge = read<SlabEdge>(g);
+        ASSERT_TRUE(edge);
+        const double x = edge->getPosition().getX();
+        EXPECT_TRUE(std::fabs(x - 1) < 1e-9 || std::fabs(x - 5) < 1e-9) << x;
+    }
+}
+
+} // namespace
+} // namespace vazideviztest
