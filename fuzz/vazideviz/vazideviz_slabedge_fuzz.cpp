@@ -1,6 +1,7 @@
 // Arbitrary slab polygons (vertex counts, ids repeated or missing, arcs, empty holes) through the slab
 // edge's placing on an edge, the boundary test of the slab found at a point, and an extrusion's path
 // written from the outline. No crash, no hang.
+#include "FuzzInput.h"
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -71,29 +72,7 @@ struct Run {
     std::int32_t partIndex = 0;
 };
 
-class Input {
-public:
-    Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    std::uint8_t byte() { return at_ < size_ ? data_[at_++] : 0; }
-    // Mostly a small value; with the first byte's top bit set any 8 bytes (NaN and infinities too).
-    double real() {
-        const std::uint8_t first = byte();
-        if (!(first & 0x80))
-            return double(std::int8_t(first << 1) / 2) / 8.0;
-        std::uint8_t bytes[8];
-        for (std::uint8_t& b : bytes)
-            b = byte();
-        double value;
-        std::memcpy(&value, bytes, sizeof value);
-        return value;
-    }
-    bool done() const { return at_ >= size_; }
-
-private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-    std::size_t at_ = 0;
-};
+using fuzzinput::Input;
 
 // A contour of up to 15 vertices; ids small so that they repeat or go missing, some edges arcs.
 CadPolygon* contour(Input& in) {

@@ -3,6 +3,7 @@
 // with a fixture model, the pending edits, the anchor, the turn along the longest side and the set-up of
 // a new timber. Nothing but std::out_of_range (a cell outside a parameter's columns) may leave an
 // operation; a block that names no kind makes no timber; no crash, no hang.
+#include "FuzzInput.h"
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -70,29 +71,7 @@ struct Run {
 const char* const kCodes[] = {"ASSM", "ROTA", "BLOB", "CAMB", "CURV", "CUST", "EXTR", "TPEG",
                               "LATH", "JOWL", "ROUN", "SQRO", "TAPR", "RECT", "SECT"};
 
-class Input {
-public:
-    Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    std::uint8_t byte() { return at_ < size_ ? data_[at_++] : 0; }
-    // Mostly a small value; with the first byte's top bit set any 8 bytes (NaN and infinities too).
-    double real() {
-        const std::uint8_t first = byte();
-        if (!(first & 0x80))
-            return double(std::int8_t(first << 1) / 2) / 8.0;
-        std::uint8_t bytes[8];
-        for (std::uint8_t& b : bytes)
-            b = byte();
-        double value;
-        std::memcpy(&value, bytes, sizeof value);
-        return value;
-    }
-    bool done() const { return at_ >= size_; }
-
-private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-    std::size_t at_ = 0;
-};
+using fuzzinput::Input;
 
 const char* const kNames[] = {"length",
                               "prevLength",
