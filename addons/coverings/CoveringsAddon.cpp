@@ -75,7 +75,7 @@ void registerPresetTypes() {
 
 // The Styles page of each covering tool, titled by list 32528.
 template <class Tools> void makeStylesPages(Tools& tools) {
-    const kestrova::element_id object(std::uint8_t(kestrova::Object::TypeCode));
+    const kestrova::element_id object{std::uint8_t(kestrova::Object::TypeCode)};
     for (const std::uint32_t variation :
          {std::uint32_t(ColumnCovering::Variation), std::uint32_t(RoofCovering::Variation),
           std::uint32_t(SlabCovering::Variation), std::uint32_t(WallCovering::Variation)})

@@ -100,7 +100,7 @@ bool PolyExtrusion::isNew() {
     return !p || p->getValue(0, 0);
 }
 
-bool PolyExtrusion::applyParameter(const char* name) {
+bool PolyExtrusion::applyNamedParameter(const char* name) {
     // The cycle answers every value of the host's copy of the object, which lacks the changes not yet
     // stored (the path among them): those are kept, and only the named parameter takes the answer.
     const ParameterList kept(static_cast<const ParameterList&>(*this));
@@ -122,12 +122,12 @@ void PolyExtrusion::requestRecalculation() {
     if (!isInteger(editFraming) || !dynamic_cast<BooleanParameter*>(runCalculations))
         return;
     Object::setValue(BooleanSetting(true), String("runCalculations"), 0, 0);
-    applyParameter("runCalculations");
+    applyNamedParameter("runCalculations");
     editFraming = findParameter(String("editFraming"));
     std::unique_ptr<Setting> value(editFraming ? editFraming->makeSetting(0, 0) : nullptr);
     if (value && value->int32Value() == 2) {
         Object::setValue(Int32Setting(1), String("editFraming"), 0, 0);
-        applyParameter("editFraming");
+        applyNamedParameter("editFraming");
     }
 }
 

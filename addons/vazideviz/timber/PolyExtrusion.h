@@ -45,7 +45,7 @@ public:
 
 private:
     // The parameter through the part's parameter cycle; every other value stays as it is here.
-    bool applyParameter(const char* name);
+    bool applyNamedParameter(const char* name);
 };
 
 } // namespace halvenk
