@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 
@@ -350,18 +351,19 @@ public:
         double witnessSize = 0;
         in >> linePen >> position >> alignment >> appearance >> witness >> witnessSize;
         if (in.getState() != 0 || std::uint16_t(position) > 2 || std::uint16_t(alignment) > 5 ||
-            std::uint16_t(appearance) > 3 || std::uint16_t(witness) > 3 || witnessSize < 0)
+            std::uint16_t(appearance) > 3 || std::uint16_t(witness) > 3 ||
+            !(std::isfinite(witnessSize) && witnessSize >= 0))
             return false;
         std::int16_t textPen = 0, textFont = 0;
         double textSize = 0;
         std::uint16_t face = 0;
         in >> textPen >> textFont >> textSize >> face;
-        if (in.getState() != 0 || textSize < 0)
+        if (in.getState() != 0 || !(std::isfinite(textSize) && textSize >= 0))
             return false;
         std::int16_t marker = 0, markerPen = 0;
         double markerSize = 0;
         in >> marker >> markerPen >> markerSize;
-        if (in.getState() != 0 || std::uint16_t(marker) > 10 || markerSize < 0)
+        if (in.getState() != 0 || std::uint16_t(marker) > 10 || !(std::isfinite(markerSize) && markerSize >= 0))
             return false;
         linePen_ = linePen;
         textPosition_ = Dimension::TextPosition(position);
@@ -494,7 +496,7 @@ bool readLegacyTextStyle(LegacyBinaryIn& in, TextStyle& style) {
     double size = 0;
     std::uint16_t face = 0;
     in >> font >> size;
-    if (in.getState() != 0 || !(size > kTolerance))
+    if (in.getState() != 0 || !(std::isfinite(size) && size > kTolerance))
         return false;
     in >> pen >> face;
     if (in.getState() != 0)
@@ -665,6 +667,15 @@ void Schedule::setTopMargin(double value) {
     store(topMargin, value);
 }
 
+// A length of the older form that is not a number or infinite makes its schedule body unreadable: the
+// project's XML could not keep it.
+static bool allFinite(std::initializer_list<double> values) {
+    for (double v : values)
+        if (!std::isfinite(v))
+            return false;
+    return true;
+}
+
 bool Schedule::readLegacy(LegacyBinaryIn& in, int version) {
     const auto good = [&in] { return in.getState() == 0; };
     const auto bit = [](std::uint16_t bits, int n) { return (bits & (1u << n)) != 0; };
@@ -734,7 +745,7 @@ bool Schedule::readLegacy(LegacyBinaryIn& in, int version) {
 
     double margins[4] = {};
     in >> margins[0] >> margins[1] >> margins[2] >> margins[3];
-    if (!good())
+    if (!good() || !allFinite({margins[0], margins[1], margins[2], margins[3]}))
         return false;
     topMargin = margins[0];
     bottomMargin = margins[1];
@@ -743,7 +754,7 @@ bool Schedule::readLegacy(LegacyBinaryIn& in, int version) {
     in >> scale;
     double first = 0, second = 0;
     in >> first >> second;
-    if (!good())
+    if (!good() || !allFinite({first, second}))
         return false;
     horizontalGap = first;
     verticalGap = second;
@@ -756,7 +767,7 @@ bool Schedule::readLegacy(LegacyBinaryIn& in, int version) {
     isSillDimension = bit(flags, 3);
     isRoughOpeningDimension = bit(flags, 4);
     in >> first >> second;
-    if (!good())
+    if (!good() || !allFinite({first, second}))
         return false;
     dimensionOffset = first;
     dimensionSpacing = second;
@@ -766,7 +777,7 @@ bool Schedule::readLegacy(LegacyBinaryIn& in, int version) {
         return false;
     std::uint16_t position = 0;
     in >> flags >> position >> first;
-    if (!good())
+    if (!good() || !allFinite({first}))
         return false;
     isListingID = bit(flags, 0);
     isAdditionalNotes = bit(flags, 1);

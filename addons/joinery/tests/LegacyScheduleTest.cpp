@@ -7,6 +7,7 @@
 #include "model/Navigator.h"
 #include "standin/NavigatorTree.h"
 
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -149,6 +150,13 @@ TEST_F(LegacyScheduleTest, BodiesAreCheckedAsTheyAreRead) {
         {"witnessType 4", [](LegacyBody& b) { b.witnessType = 4; }, 3, false, nullptr},
         {"markerType 11", [](LegacyBody& b) { b.markerType = 11; }, 3, false, nullptr},
         {"markerSize negative", [](LegacyBody& b) { b.markerSize = -1; }, 3, false, nullptr},
+        // Lengths the project's XML could not keep.
+        {"a gap not a number", [](LegacyBody& b) { b.gaps[0] = std::nan(""); }, 3, false, nullptr},
+        {"a margin infinite", [](LegacyBody& b) { b.margins[2] = HUGE_VAL; }, 3, false, nullptr},
+        {"the dimension spacing infinite", [](LegacyBody& b) { b.spacing = -HUGE_VAL; }, 3, false, nullptr},
+        {"the label offset not a number", [](LegacyBody& b) { b.labelOffset = std::nan(""); }, 3, false, nullptr},
+        {"the witness size infinite", [](LegacyBody& b) { b.witnessSize = HUGE_VAL; }, 3, false, nullptr},
+        {"a text style size infinite", [](LegacyBody& b) { b.idStyle.size = HUGE_VAL; }, 3, false, nullptr},
         {"text style size 0", [](LegacyBody& b) { b.noteStyle.size = 0; }, 3, false, nullptr},
         {"text style size 0.00002", [](LegacyBody& b) { b.idStyle.size = 0.00002; }, 3, true,
          [](const Schedule& s) { EXPECT_EQ(s.idStyle.size, 0.00002); }},
