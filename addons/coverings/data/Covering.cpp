@@ -126,7 +126,8 @@ void Covering::setEdgeCoordinates(const PolyList& faces, const CadPolygon& hostP
         mergeOutlineVertices(*polygon, hostPolygon, false);
         toFrame(*polygon, origin, angle);
         for (int c = 0; c <= polygon->getHoleCount(); ++c)
-            rows += std::uint64_t(polygon->getContour(c)->getVertexCount()) + 1;
+            if (const int n = polygon->getContour(c)->getVertexCount(); n > 0) // an empty contour has no rows
+                rows += std::uint64_t(n) + 1;
     }
     coords->setDim2(3);
     coords->setDim1(rows);
@@ -139,6 +140,8 @@ void Covering::setEdgeCoordinates(const PolyList& faces, const CadPolygon& hostP
         for (int c = 0; c <= polygon->getHoleCount(); ++c) {
             const CadPolygon& contour = *polygon->getContour(c);
             const int n = contour.getVertexCount();
+            if (n == 0)
+                continue;
             for (int i = 0; i <= n; ++i, ++row) {
                 const PolyPoint& vertex = contour.vertexAt(i % n);
                 coords->assignValue(i == n ? kClosingCode : kIntegerUnit, row, 0);
