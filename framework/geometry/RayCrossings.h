@@ -82,18 +82,13 @@ inline int arcCrossings(const RayFrame& f, const RayEdge& e, double ua, double w
         phi = nextPhi;
         w = nextW;
     };
-    if (e.sweep >= 0.0) {
-        for (double k = kLo; k <= kHi; k += 1.0) {
-            double at = kHalfPi + k * kPi;
-            if (at > lo && at < hi)
-                piece(at, std::fmod(std::fabs(k), 2.0) == 0.0 ? cw + r : cw - r);
-        }
-    } else {
-        for (double k = kHi; k >= kLo; k -= 1.0) {
-            double at = kHalfPi + k * kPi;
-            if (at > lo && at < hi)
-                piece(at, std::fmod(std::fabs(k), 2.0) == 0.0 ? cw + r : cw - r);
-        }
+    // Counted in whole steps: at angles so large that k + 1 == k a loop over k would never end.
+    const int steps = kHi - kLo >= 0.0 ? int(std::fmin(3.0, kHi - kLo)) : -1;
+    for (int i = 0; i <= steps; ++i) {
+        double k = e.sweep >= 0.0 ? kLo + i : kHi - i;
+        double at = kHalfPi + k * kPi;
+        if (at > lo && at < hi)
+            piece(at, std::fmod(std::fabs(k), 2.0) == 0.0 ? cw + r : cw - r);
     }
     double endW = cw + r * std::sin(to);
     piece(to, endW);

@@ -276,6 +276,9 @@ bool WallCovering::updateFromWall(const Element& element) {
     auto* host = dynamic_cast<const Wall*>(&element);
     if (!plan || hostApp.getCurrentDrawing() != plan || !host)
         return false;
+    // A wall of no length has no face to cover.
+    if (const std::unique_ptr<PolyEdge> centre(host->getCentreLine()); !centre || !(centre->getLength2D() > kTol))
+        return false;
     setUserData(nullptr);
     const Displacement displacement = chooseDisplacement(*plan, *host);
     Temporaries temporaries(*plan);

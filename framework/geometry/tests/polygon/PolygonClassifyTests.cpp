@@ -147,7 +147,7 @@ TEST(PolygonClassifyTest, NumbersThatAreNotFinite) {
         }
     EXPECT_EQ(polygon->classifyPoint(CadPoint(0, 0, 0), kTolerance), position::Inside);
     // Huge sweeps: bounds, classification and the rest end.
-    for (double sweep : {1e18, -1e18}) {
+    for (double sweep : {1e18, -1e18, -3e16, 1e300, -1e300}) {
         std::unique_ptr<CadPolygon> swept(polygon->clone());
         swept->vertexAt(3).sweep = sweep;
         std::unique_ptr<Cube> bounds(swept->getBounds());
