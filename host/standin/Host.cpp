@@ -237,8 +237,18 @@ void Host::logEntry(const std::string& area, const std::string& service, const L
     log_.add(std::move(e));
 }
 
+namespace {
+// Under AddressSanitizer an add-on stays mapped after its dlclose: LeakSanitizer's scan at exit reads the
+// dynamic thread-local storage of every module a thread has used, and crashes on that of unmapped ones.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kAddonLoadFlags = RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE;
+#else
+constexpr int kAddonLoadFlags = RTLD_NOW | RTLD_LOCAL;
+#endif
+} // namespace
+
 LoadedAddon& Host::load(const std::string& path) {
-    void* lib = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* lib = dlopen(path.c_str(), kAddonLoadFlags);
     if (!lib) {
         const char* why = dlerror();
         throw LoadError(path + ": cannot be loaded: " + (why ? why : "unknown error"));

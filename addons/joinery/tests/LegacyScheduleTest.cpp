@@ -118,7 +118,8 @@ TEST_F(LegacyScheduleTest, TheFilesHeaderAndByteOrderAreChecked) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.header) + " " + c.order);
         db().reset();
-        EXPECT_EQ(import(legacyFile(c.header, c.order, "S", body, c.header[3] == '2' ? 2 : 3)), c.read);
+        const int version = std::string(c.header).size() > 3 && c.header[3] == '2' ? 2 : 3;
+        EXPECT_EQ(import(legacyFile(c.header, c.order, "S", body, version)), c.read);
         EXPECT_EQ(records().size(), c.read ? 1u : 0u);
     }
     // Texts follow the platform: Windows-1252 for "WW", Mac Roman for "mm".
