@@ -2,6 +2,7 @@
 
 #include "CoveringEvents.h"
 
+#include "Src/Environment/GroupSuspension.h"
 #include "Src/Environment/Host.h"
 #include "elements/PolyRoof.h"
 #include "elements/Roof.h"
@@ -33,24 +34,6 @@ constexpr std::int16_t kUndoNames = 32526;
 String text(std::int16_t list, std::int16_t item) {
     return Host::instance().getResourceString(list, item);
 }
-
-// Switches group suspension on for its life when the host's groups are enabled.
-class GroupSuspension {
-public:
-    GroupSuspension() : enabled(Host::instance().areGroupsEnabled()) {
-        if (enabled)
-            Host::instance().setGroupsEnabled(false);
-    }
-    ~GroupSuspension() {
-        if (enabled)
-            Host::instance().setGroupsEnabled(true);
-    }
-    GroupSuspension(const GroupSuspension&) = delete;
-    GroupSuspension& operator=(const GroupSuspension&) = delete;
-
-private:
-    bool enabled;
-};
 
 // Clears the layer flag 0x10 of the hosts' layers for the run and sets it again at its end; a layer
 // whose first write failed is left alone.

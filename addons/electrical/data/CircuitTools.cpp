@@ -1,7 +1,7 @@
 #include "data/CircuitTools.h"
 
 #include "ElectricalEvents.h"
-#include "data/GroupSuspension.h"
+#include "Src/Environment/GroupSuspension.h"
 #include "data/PartParameters.h"
 
 #include "Src/Environment/Addon.h"

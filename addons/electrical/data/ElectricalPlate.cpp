@@ -1,6 +1,6 @@
 #include "data/ElectricalPlate.h"
 
-#include "data/GroupSuspension.h"
+#include "Src/Environment/GroupSuspension.h"
 #include "data/PartParameters.h"
 
 #include "Src/Environment/Host.h"

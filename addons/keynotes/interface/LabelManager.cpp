@@ -5,6 +5,7 @@
 #include "data/KeynotesLabel.h"
 
 #include "Src/Environment/Addon.h"
+#include "Src/Environment/GroupSuspension.h"
 #include "Src/Environment/Host.h"
 #include "elements/DatabaseEvent.h"
 #include "elements/Label.h"
@@ -59,16 +60,11 @@ bool LabelManager::handleElementEvent(DatabaseEvent& event) {
         break;
     case hostapi::elemnotify::EndSeries:
         if (groups_ && (!groups_->empty() || !deleted_->empty())) {
-            Host& host = Host::instance();
             // The libraries stay as they are meanwhile: one family check per label part.
             const KeynotesLabel::FamilyCheckScope familyChecks;
-            const bool enabled = host.areGroupsEnabled();
-            if (enabled)
-                host.setGroupsEnabled(false);
+            const GroupSuspension groups;
             groups_->moveRelatedLabels();
             deleted_->deleteRelatedLabels();
-            if (enabled)
-                host.setGroupsEnabled(true);
         }
         groups_.reset();
         deleted_.reset();

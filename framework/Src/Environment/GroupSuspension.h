@@ -3,17 +3,17 @@
 // them again when it ends, on every way out.
 #include "Src/Environment/Host.h"
 
-namespace electrical {
+namespace kestrova {
 
 class GroupSuspension {
 public:
-    GroupSuspension() : enabled(kestrova::Host::instance().areGroupsEnabled()) {
+    GroupSuspension() : enabled(Host::instance().areGroupsEnabled()) {
         if (enabled)
-            kestrova::Host::instance().setGroupsEnabled(false);
+            Host::instance().setGroupsEnabled(false);
     }
     ~GroupSuspension() {
         if (enabled)
-            kestrova::Host::instance().setGroupsEnabled(true);
+            Host::instance().setGroupsEnabled(true);
     }
     GroupSuspension(const GroupSuspension&) = delete;
     GroupSuspension& operator=(const GroupSuspension&) = delete;
@@ -22,4 +22,4 @@ private:
     bool enabled;
 };
 
-} // namespace electrical
+} // namespace kestrova
