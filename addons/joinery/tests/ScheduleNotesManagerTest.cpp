@@ -15,6 +15,8 @@
 #include "standin/FileDialogs.h"
 
 #include <fstream>
+#include <string>
+#include <unistd.h>
 #include <functional>
 #include <iterator>
 
@@ -50,7 +52,11 @@ protected:
         paint = note("Paint", finish);
         seal = note("Seal");
         doorNotes = set("Door notes", {lever, paint});
-        folder = std::filesystem::temp_directory_path() / "kestrova-notes-manager";
+        // One folder per test: ctest runs this suite's tests side by side, and each removes its folder.
+        folder = std::filesystem::temp_directory_path() /
+                 ("kestrova-notes-manager-" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                  std::to_string(::getpid()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
     }
