@@ -5,6 +5,7 @@
 #include "data/Railing.h"
 #include "data/RailingEditor.h"
 #include "data/Stair.h"
+#include "data/StairCreation.h"
 #include "data/StairToolSubscriber.h"
 
 #include "Src/Environment/Entry/ProductHooks.h"
@@ -53,6 +54,7 @@ void StairsAddon::initialise() {
     tools.push_back(new RailingEditor);
     tools.push_back(new ObjectObserver(Railing::Variation));
     tools.push_back(new ObjectObserver(Stair::Variation));
+    tools.push_back(new StairCreator);
     tools.push_back(new StairToolSubscriber);
     tools.push_back(hostTool(Stair::Variation, 32411, 32600, Stair::BuiltInPart));
     tools.push_back(hostTool(Railing::Variation, 32412, 32602, Railing::BuiltInPart));

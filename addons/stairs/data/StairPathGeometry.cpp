@@ -10,7 +10,10 @@
 #include "geometry/InterPoint.h"
 #include "geometry/Line.h"
 #include "geometry/Tolerance.h"
+#include "input/UserPath.h"
+#include "presets/settings/NumberSettings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -189,13 +192,38 @@ bool Stair::pathFromPolygon(const CadPolygon& polygon, StairNodes& path) const {
     return path.size() >= 2;
 }
 
-void StairGuide::adjust(UserPoint& node) {
-    if (auto* stairNode = dynamic_cast<StairPoint*>(&node); stairNode && path && settings)
-        adjustNode(*path, *stairNode, *settings);
+StairPathData::StairPathData(const Stair& stair, int side) : width(stair.getWidth()), side(side) {
+    std::unique_ptr<Setting> setting;
+    goingMeasurement = stair.getDefaultGoingSetting(setting);
+    if (goingMeasurement == 0 || goingMeasurement == 1) {
+        if (auto* length = dynamic_cast<LengthSetting*>(setting.get()))
+            length->getReal(defaultGoing);
+    } else if (goingMeasurement == 2 && setting && setting->getKind() == Setting::Int32) {
+        std::int32_t count = 0;
+        setting->getInt32(count);
+        treadCount = count;
+    }
 }
 
-void StairGuide::adjustNode(const StairNodes& path, StairPoint& node, const StairGuideSettings& settings) {
-    if (settings.curvedMode)
+StairNodes nodesOf(const UserPath& path, int count) {
+    const int n = count < 0 ? path.getNodeCount() : std::min(count, path.getNodeCount());
+    StairNodes nodes;
+    for (int i = 0; i < n; ++i) {
+        const UserPoint* node = path.nodeAt(i);
+        nodes.emplace_back(node ? node->clone() : new UserPoint(path.vertexAt(i)));
+    }
+    return nodes;
+}
+
+void StairGuide::adjust(UserPoint& node) {
+    auto* stairNode = dynamic_cast<StairPoint*>(&node);
+    const auto* path = data ? dynamic_cast<const UserPath*>(data->path) : nullptr;
+    if (stairNode && path)
+        adjustNode(nodesOf(*path), *stairNode, *data);
+}
+
+void StairGuide::adjustNode(const StairNodes& path, StairPoint& node, const StairPathData& settings) {
+    if (settings.mode != 0)
         return;
     if (settings.kindChanged && path.size() >= 2) {
         const PolyEdge last = edgeBetween(*path[path.size() - 2], *path.back());

@@ -5,6 +5,7 @@
 #include "data/StairDesign.h"
 #include "geometry/PolyEdge.h"
 #include "input/PathGuide.h"
+#include "input/PolyPathData.h"
 #include "shipping/List.h"
 
 #include <memory>
@@ -13,6 +14,7 @@ namespace kestrova {
 class CadPolygon;
 class Element;
 class InterPoint;
+class UserPath;
 } // namespace kestrova
 
 namespace stairs {
@@ -31,28 +33,41 @@ std::unique_ptr<kestrova::CadPolygon> pathFromElement(kestrova::Element& element
 // The remainder of a / b (sign of a), or 0 when it lies within the tolerance of |b|.
 double roundedRemainder(double a, double b, double tolerance);
 
-// The stair path input's view of its settings.
-struct StairGuideSettings {
+class Stair;
+
+// The state the stair path input shares between its path, palette, guide and preview: the poly-path
+// input's own, the stair's width, the side of the stair the clicks run along (0 the centre, 1 the left
+// edge, 2 the right edge), whether the next segment changes kind, and the stair's going setting.
+class StairPathData : public kestrova::PolyPathData {
+public:
+    StairPathData() = default;
+    // The width and going setting of the stair.
+    StairPathData(const Stair& stair, int side);
+
+    double width = 0.0;
+    int side = 0;
     bool kindChanged = false;
-    bool curvedMode = false;
     int goingMeasurement = 0;
     int treadCount = 8;
     double defaultGoing = 0.28;
 };
 
+// The nodes of a path in input, cloned; a vertex without a node becomes a plain node (a design of it is
+// empty). The first count nodes (all when negative).
+StairNodes nodesOf(const kestrova::UserPath& path, int count = -1);
+
 // Adjusts each new node of a stair path before it is added.
 class StairGuide : public kestrova::PathGuide {
 public:
-    // path: the nodes entered so far, read at every node; not owned.
-    StairGuide(const StairNodes* path, const StairGuideSettings* settings) : path(path), settings(settings) {}
+    // data: the input's shared state, whose path is read at every node; not owned.
+    explicit StairGuide(const StairPathData* data) : data(data) {}
 
     void adjust(kestrova::UserPoint& node) override;
-    // The adjustment of a node that would follow the path.
-    static void adjustNode(const StairNodes& path, StairPoint& node, const StairGuideSettings& settings);
+    // The adjustment of a node that would follow the path; none in a curved-edge mode.
+    static void adjustNode(const StairNodes& path, StairPoint& node, const StairPathData& data);
 
 private:
-    const StairNodes* path;
-    const StairGuideSettings* settings;
+    const StairPathData* data;
 };
 
 } // namespace stairs

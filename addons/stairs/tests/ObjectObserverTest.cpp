@@ -26,6 +26,8 @@ protected:
         host_->openProject("/tmp/ziduva-observer.pln");
         Plan& plan = this->plan();
         stair_ = std::make_unique<Stair>(true, std::int32_t(Stair::Variation));
+        // Not a stair placed by the user: the creator leaves it alone.
+        findTyped<BooleanParameter>(stair_->getParameters(), "isNew")->putValue(false, 0, 0);
         ASSERT_TRUE(plan.storeElement(*stair_, true));
         StairNodes path;
         for (const double x : {0.0, 3.0})

@@ -33,22 +33,6 @@ class StairDesignTest : public StairsTest {
 protected:
     // A stair of the tool's defaults: the built-in part's parameters.
     static std::unique_ptr<Stair> stair() { return std::make_unique<Stair>(true, std::int32_t(Stair::Variation)); }
-    template <class P> static std::vector<double> column(Stair& s, const char* name, std::uint64_t c = 0) {
-        const P* p = findTyped<P>(s.getParameters(), name);
-        if (!p)
-            throw std::logic_error(name);
-        std::vector<double> rows;
-        for (std::uint64_t r = 0; r < p->getDim1(); ++r)
-            rows.push_back(double(cellOf(*p, r, c)));
-        return rows;
-    }
-    static std::vector<std::string> types(Stair& s) {
-        const auto* p = findTyped<StringParameter>(s.getParameters(), "flightType");
-        std::vector<std::string> rows;
-        for (std::uint64_t r = 0; r < p->getDim1(); ++r)
-            rows.emplace_back(p->getValues()[r].getText(), std::size_t(p->getValues()[r].getByteLength()));
-        return rows;
-    }
     static int single(Stair& s, const char* name) { return int(column<IntegerParameter>(s, name).at(0)); }
 };
 

@@ -28,6 +28,8 @@ protected:
     static std::unique_ptr<Stair> placed(const StairNodes& nodes) {
         auto stair = std::make_unique<Stair>(true, std::int32_t(Stair::Variation));
         Plan& plan = *Host::instance().getProject()->getPlan();
+        // Not a stair placed by the user: the creator leaves it alone.
+        findTyped<BooleanParameter>(stair->getParameters(), "isNew")->putValue(false, 0, 0);
         EXPECT_TRUE(plan.storeElement(*stair, true));
         StairParameters(stair->getParameters(), false).writeDesign(nodes);
         EXPECT_TRUE(plan.storeElement(*stair));

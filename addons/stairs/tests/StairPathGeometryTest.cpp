@@ -178,17 +178,18 @@ TEST(StairGuideTest, ANewKindContinuesStraightOnAndFlightsSnapToWholeGoings) {
         const char* name;
         std::vector<Node> path;
         Node clicked;
-        StairGuideSettings settings;
+        StairPathData settings;
         Node placed;
     };
-    const StairGuideSettings going{false, false, 1, 8, 0.28};
-    StairGuideSettings changed = going;
+    StairPathData going;
+    going.goingMeasurement = 1;
+    StairPathData changed = going;
     changed.kindChanged = true;
     changed.goingMeasurement = 0;
-    StairGuideSettings byLength = going, byCount = going, curved = going;
+    StairPathData byLength = going, byCount = going, curved = going;
     byLength.goingMeasurement = 0;
     byCount.goingMeasurement = 2;
-    curved.curvedMode = true;
+    curved.mode = 1;
     const Case cases[] = {
         {"2.9 snaps down", {{0, 0}}, {2.9, 0}, going, {2.8, 0}},
         {"2.95 snaps up", {{0, 0}}, {2.95, 0}, going, {3.08, 0}},
@@ -209,8 +210,7 @@ TEST(StairGuideTest, ANewKindContinuesStraightOnAndFlightsSnapToWholeGoings) {
         SCOPED_TRACE(c.name);
         const StairNodes path = pathOf(c.path);
         StairPoint node(PolyPoint(CadPoint(c.clicked.x, c.clicked.y, 0), c.clicked.sweep, 0), c.clicked.kind);
-        StairGuide guide(&path, &c.settings);
-        guide.adjust(node);
+        StairGuide::adjustNode(path, node, c.settings);
         EXPECT_NEAR(node.getPoint().getX(), c.placed.x, 1e-9);
         EXPECT_NEAR(node.getPoint().getY(), c.placed.y, 1e-9);
         EXPECT_EQ(node.kind, c.placed.kind);

@@ -67,6 +67,7 @@ TEST_F(StairsAddonTest, StartsWithItsSubscribersAndToolsInOrder) {
                 {"RailingEditor", {command::Category, command::PlaceRailings}},
                 {"ObjectObserver", dbse},
                 {"ObjectObserver", dbse},
+                {"StairCreator", dbse},
                 {"StairToolSubscriber", tvne},
                 {"ToolSubscriber", tvne},
                 {"ToolSubscriber", tvne}};
