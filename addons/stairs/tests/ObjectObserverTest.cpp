@@ -17,30 +17,16 @@
 namespace stairstest {
 namespace {
 
-class ObjectObserverTest : public StairsTest {
+class ObjectObserverTest : public StairInPlanTest {
 protected:
     void SetUp() override {
-        StairsTest::SetUp();
-        host_->library().setBehaviour("Kestrova Stair", &standin::stairPartBehaviour);
-        host_->library().setBehaviour("Kestrova Railing", &standin::railingPartBehaviour);
-        host_->openProject("/tmp/ziduva-observer.pln");
-        Plan& plan = this->plan();
-        stair_ = std::make_unique<Stair>(true, std::int32_t(Stair::Variation));
-        // Not a stair placed by the user: the creator leaves it alone.
-        findTyped<BooleanParameter>(stair_->getParameters(), "isNew")->putValue(false, 0, 0);
-        ASSERT_TRUE(plan.storeElement(*stair_, true));
-        StairNodes path;
-        for (const double x : {0.0, 3.0})
-            path.push_back(std::make_unique<StairPoint>(PolyPoint(CadPoint(x, 0, 0), 0.0, 0), StairPoint::Flight));
-        StairParameters(stair_->getParameters(), false).writeDesign(path);
-        ASSERT_TRUE(plan.storeElement(*stair_));
-        stair_->setNew(false);
-        ASSERT_TRUE(plan.storeElement(*stair_));
-        ASSERT_TRUE(stair_->setObserved(true));
+        StairInPlanTest::SetUp();
+        if (HasFatalFailure())
+            return;
         for (const int side : {1, 0}) {
             auto railing = std::make_unique<Railing>();
             railing->updateFromStair(*stair_, side, false);
-            ASSERT_TRUE(plan.storeElement(*railing, true));
+            ASSERT_TRUE(plan().storeElement(*railing, true));
             ASSERT_TRUE(stair_->relateTo(*railing, 0));
             ASSERT_TRUE(railing->relateTo(*stair_, 0));
             ASSERT_TRUE(railing->setObserved(true));
@@ -49,11 +35,8 @@ protected:
     }
     void TearDown() override {
         railings_.clear();
-        stair_.reset();
-        StairsTest::TearDown();
+        StairInPlanTest::TearDown();
     }
-    static Plan& plan() { return *Host::instance().getProject()->getPlan(); }
-    static standin::ElementDatabase& elements() { return standin::elementAreas().elements; }
     std::unique_ptr<Railing> stored(std::size_t i) const {
         std::unique_ptr<Element> e(plan().getElement(railings_[i]->getLink()));
         return std::unique_ptr<Railing>(dynamic_cast<Railing*>(e.release()));
@@ -65,7 +48,6 @@ protected:
         return n;
     }
 
-    std::unique_ptr<Stair> stair_;
     std::vector<std::unique_ptr<Railing>> railings_;
 };
 

@@ -163,8 +163,8 @@ TEST_F(StairsAddonTest, TheMenuPublishesTheRailingCommands) {
             }
             ASSERT_EQ(probe_.events.size(), 1u);
             EXPECT_EQ(probe_.events[0], EventType(command::Category, kinds[item]));
-            // The railing editor carries out "Update Railings" whatever the probe answered.
-            EXPECT_EQ(handled, answer || kinds[item] == command::UpdateRailings);
+            // The railing editor carries out both commands whatever the probe answered.
+            EXPECT_TRUE(handled);
         }
     }
     probe_.events.clear();
