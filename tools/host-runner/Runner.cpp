@@ -20,6 +20,7 @@
 #include "standin/HostOwnedValues.h"
 #include "standin/Modeller.h"
 #include "standin/NativeContext.h"
+#include "standin/StairParts.h"
 
 namespace runner {
 
@@ -431,15 +432,29 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
     }
 
     if (!options.project.empty()) {
-        // The tool defaults the add-ons' built-in parts gave stay, unless the file sets them.
+        // The tool defaults the add-ons' built-in parts gave stay, unless the file sets them; a default
+        // the file sets without a library part (a layer, say) takes the built-in part and its parameters.
         auto started = std::move(host.model().project.toolDefaults);
         host.model().project = staged.project;
-        for (auto& [key, tool] : started)
-            host.model().project.toolDefaults.emplace(key, std::move(tool));
+        auto& defaults = host.model().project.toolDefaults;
+        for (auto& [key, tool] : started) {
+            auto given = defaults.find(key);
+            if (given == defaults.end()) {
+                defaults.emplace(key, std::move(tool));
+            } else if (!given->second.record.object.libraryPartIndex) {
+                given->second.record.object.libraryPartIndex = tool.record.object.libraryPartIndex;
+                given->second.record.header.hasMemo = tool.record.header.hasMemo;
+                given->second.parameters = std::move(tool.parameters);
+            }
+        }
         host.model().language = staged.language;
         host.model().project.open = false;
         standin::setModellerOn(host, staged.project.modeller);
         const std::vector<hostapi::Guid> recounted = host.openProject(options.project);
+        // No GDL runs: the stand-in's fixture behaviours compute what the built-in stair and railing
+        // parts' scripts would (host/README.md, "The stairs add-on's parts").
+        host.library().setBehaviour("Kestrova Stair", &standin::stairPartBehaviour);
+        host.library().setBehaviour("Kestrova Railing", &standin::railingPartBehaviour);
         for (const hostapi::Guid& guid : recounted) {
             // From the file's copy: the add-ons may have changed the element since it opened.
             const standin::StoredElement& given = staged.project.elements.elements.at(guid);

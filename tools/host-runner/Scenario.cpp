@@ -71,6 +71,11 @@ const hostapi::Guid* findElement(const standin::ElementStore& elements, const st
     return nullptr;
 }
 
+// The virtual key code of a key a scenario names; 0 for another name.
+int keyCode(const std::string& name) {
+    return name == "backspace" ? 8 : name == "space" ? 32 : name == "alt" ? 18 : 0;
+}
+
 std::string quoted(const std::string& text) {
     return "\"" + text + "\"";
 }
@@ -152,7 +157,7 @@ void parseInputSteps(const Json& value, const std::string& origin, const std::st
                 const Fields key(v, origin, where);
                 key.allow({"name", "down"});
                 const std::string name = key.text("name");
-                const int code = name == "backspace" ? 8 : name == "space" ? 32 : name == "alt" ? 18 : 0;
+                const int code = keyCode(name);
                 if (code == 0)
                     key.refuse("name", "a key is \"backspace\", \"space\" or \"alt\", not " + quoted(name));
                 if (!key.has("down"))
@@ -393,7 +398,7 @@ Action parseAction(const Json& item, const std::string& origin, const std::strin
     } else if (key == "place") {
         a.kind = Action::Kind::Place;
         const Fields place(value, origin, at);
-        place.allow({"tool", "type", "at", "parameters", "id"});
+        place.allow({"tool", "type", "at", "parameters", "id", "keys"});
         a.toolType = place.number<std::int16_t>("type", 6);
         const Json& tool = place.required("tool");
         if (tool.is_string() && tool.get_ref<const std::string&>().size() == 4)
@@ -410,6 +415,15 @@ Action parseAction(const Json& item, const std::string& origin, const std::strin
         if (place.has("parameters"))
             a.values = parameterValues(place, "parameters");
         a.text = place.text("id", "");
+        if (place.has("keys")) {
+            const Json& keys = place.list("keys");
+            for (std::size_t n = 0; n < keys.size(); ++n) {
+                const int code = keys[n].is_string() ? keyCode(keys[n].get<std::string>()) : 0;
+                if (code == 0)
+                    place.refuse("keys", "a key is \"backspace\", \"space\" or \"alt\", not " + shortText(keys[n]));
+                a.heldKeys.push_back(code);
+            }
+        }
     } else if (key == "copy") {
         a.kind = Action::Kind::Copy;
         const Fields copy(value, origin, at);
@@ -1289,7 +1303,12 @@ std::string ScenarioPlayer::place(const Action& a) {
     const std::string defaultId = tool->record.idText;
     if (!a.text.empty())
         tool->record.idText = a.text;
+    // The keys the user holds down while clicking.
+    for (const int code : a.heldKeys)
+        standin::environmentAreas().system.setKeyDown(code, true);
     host_.placeWithTool(a.toolType, a.toolVariation, hostapi::Coord{a.x, a.y}, a.values);
+    for (const int code : a.heldKeys)
+        standin::environmentAreas().system.setKeyDown(code, false);
     if (standin::ToolDefault* kept = host_.model().project.findToolDefault(a.toolType, a.toolVariation))
         kept->record.idText = defaultId;
     return {};

@@ -74,6 +74,7 @@ struct Action {
     // "toolSettings", "place": the tool's element type and variation ("place": the new element's ID in `text`).
     std::int16_t toolType = 0;
     std::uint32_t toolVariation = 0;
+    std::vector<int> heldKeys; // "place": the virtual key codes held down while the user places
     // "gdl": the extension named in `text`, OPEN with `gdlOpen` on the file `file`, the OUTPUT commands, CLOSE.
     struct GdlOutput {
         std::string record, field;

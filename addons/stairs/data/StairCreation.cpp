@@ -262,6 +262,8 @@ bool StairCreator::handleElementEvent(DatabaseEvent& event) {
             stair->setVersionNumber();
             drawing->storeElement(*stair);
         } else if (stair->isNew()) {
+            // The stair made again keeps the ID the user gave the placed one.
+            const String id = stair->getInfoString(false);
             drawing->deleteElement(event.getElement());
             StairNodes path;
             ElementLink source;
@@ -274,11 +276,16 @@ bool StairCreator::handleElementEvent(DatabaseEvent& event) {
                     node->getPoint().y -= first.getY();
                 }
                 stair->detach();
+                stair->setInfoString(id);
                 stair->setMirrored(false);
                 stair->setOffset(CadPoint(0, 0, 0));
                 stair->setPosition(CadPoint(first.getX(), first.getY(), stair->getElevation(true)));
                 stair->setAngle(angle);
                 if (stair->applyPath(path, join) && drawing->storeElement(*stair)) {
+                    // The part works on a placed stair's stored parameters: committed again now that the
+                    // design is stored, it builds the stair and its sides from the design.
+                    stair->setNew(false);
+                    drawing->storeElement(*stair);
                     drawing->selectElement(stair->getLink());
                     if (source.isValid()) {
                         if (std::unique_ptr<Element> traced(drawing->getElement(source)); traced)

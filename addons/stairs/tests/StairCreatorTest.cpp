@@ -89,6 +89,8 @@ TEST_F(StairCreatorTest, APlacedStairIsCreatedAgainOnTheClickedPath) {
     EXPECT_NEAR(column<AngleParameter>(*stair, "legCornerAngle").at(2), std::numbers::pi / 2, 1e-7);
     EXPECT_FALSE(stair->isNew());
     EXPECT_EQ(stair->getVersionNumber(), 1);
+    // The part ran on the design: its sides have the four legs.
+    EXPECT_EQ(column<IntegerParameter>(*stair, "railingLegN"), (std::vector<double>{4, 4}));
     EXPECT_TRUE(elements().isObserved(stair->getLink().getGuid().getRecord()));
     EXPECT_EQ(host_->undoSteps().size(), steps);
 }
