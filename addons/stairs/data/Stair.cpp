@@ -98,6 +98,7 @@ bool Stair::exportRailingLegs(std::vector<CadPolygon>& sides) const {
     for (std::uint64_t side = 0; side < 2; ++side) {
         const int legs = cellOf(*counts, side, 0);
         CadPolygon polygon;
+        polygon.setClosed(false);
         CadPoint previous;
         for (int j = 0; j <= legs; ++j) {
             const CadPoint node(cellOf(*coordinates[0], side, std::uint64_t(j)),

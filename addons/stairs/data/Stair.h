@@ -46,7 +46,7 @@ public:
     // The going measurement of the first flight (0 without it) and the setting that goes with it: the
     // default going for 0 and 1, the tread count for 2, none otherwise.
     int getDefaultGoingSetting(std::unique_ptr<kestrova::Setting>& setting) const;
-    // The two railing sides in world coordinates, the right side first; false (nothing added) unless the
+    // The two railing sides in world coordinates as open paths, the right side first; false (nothing added) unless the
     // part reports both.
     bool exportRailingLegs(std::vector<kestrova::CadPolygon>& sides) const;
     // The path traced along an open polygon from its end nearer the stair (vertex 0 on a tie): a straight

@@ -217,6 +217,7 @@ TEST_F(StairDesignTest, TheRailingSidesAreExportedInTheWorld) {
         const double rows[2][4] = {{0.5 * m, 0, 0.5 * m, 3}, {-0.5 * m, 0, -0.5 * m, 3}};
         for (int side = 0; side < 2; ++side) {
             ASSERT_EQ(sides[side].getVertexCount(), 2);
+            EXPECT_FALSE(sides[side].isClosed()); // a side is an open path
             EXPECT_NEAR(sides[side][0]->getX(), 10 + rows[side][0], 1e-9);
             EXPECT_NEAR(sides[side][0]->getY(), 20 + rows[side][1], 1e-9);
             EXPECT_NEAR(sides[side][1]->getX(), 10 + rows[side][2], 1e-9);
