@@ -70,11 +70,13 @@ void expectNear(const std::vector<double>& got, const std::vector<double>& want,
 TEST_F(StairCreatorTest, APlacedStairIsCreatedAgainOnTheClickedPath) {
     const std::size_t steps = host_->undoSteps().size();
     // A flight, a landing (the curved edges unavailable until its node), a flight that turns at its end.
-    host_->input().queue({Step::click(3, 0), Step::palette(kLandingItem), Step::palette(2), Step::click(4.2, 0.4),
-                          Step::palette(kFlightItem), Step::click(7.2, 0.3), Step::click(7.2, 3), Step::click(7.2, 3)});
+    host_->input().queue({Step::click(3, 0), Step::palette(kLandingItem), Step::palette(2), Step::palette(3),
+                          Step::palette(4), Step::click(4.2, 0.4), Step::palette(kFlightItem), Step::click(7.2, 0.3),
+                          Step::click(7.2, 3), Step::click(7.2, 3)});
     const hostapi::Guid placed = place(0, 0);
     EXPECT_FALSE(elements().contains(placed));
-    EXPECT_EQ(disabledClicks(2), 1u);
+    for (const int item : {2, 3, 4})
+        EXPECT_EQ(disabledClicks(item), 1u) << item;
     EXPECT_EQ(host_->input().inputRequests().at(0).prompt, "Click to add a node to the stair path");
 
     const auto stair = selectedStair();
