@@ -69,6 +69,37 @@ TEST_F(ObjectObserverTest, ADraggedStairTakesItsRailingsAlong) {
     }
 }
 
+// With a section view in front, a drag of the stair rebuilds it; a series of undone changes (kind 12)
+// refits the railings but leaves the section as it is.
+TEST_F(ObjectObserverTest, ASectionInFrontIsRebuiltUnlessTheChangesWereUndone) {
+    constexpr hostapi::Guid kSection{0x5EC7, 1};
+    hostapi::DatabaseInfo section;
+    section.kind = hostapi::dbkind::Section;
+    section.databaseGuid = kSection;
+    elements().registry().add(section);
+    Host::instance().resetCaches();
+    Drawing* view = Host::instance().getProject()->getDrawing(DrawingLink(hostapi::dbkind::Section, Guid(kSection)));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(Host::instance().activateDrawing(view));
+    auto& requests = elements().viewRequests;
+    const int rebuilds = requests[hostapi::code::Rebuild], planRebuilds = requests[hostapi::code::RebuildDatabase];
+
+    std::size_t before = refits();
+    elements().dragElements({stair_->getLink().getGuid().getRecord()}, 1, 0);
+    EXPECT_EQ(refits(), before + 2);
+    EXPECT_EQ(requests[hostapi::code::Rebuild], rebuilds + 1);
+    EXPECT_EQ(requests[hostapi::code::RebuildDatabase], planRebuilds + 1);
+
+    before = refits();
+    standin::NotificationItem undone;
+    undone.code = 12;
+    undone.header = elements().stored(stair_->getLink().getGuid().getRecord())->header;
+    elements().raiseSeries({undone});
+    EXPECT_EQ(refits(), before + 2);
+    EXPECT_EQ(requests[hostapi::code::Rebuild], rebuilds + 1);
+    EXPECT_EQ(requests[hostapi::code::RebuildDatabase], planRebuilds + 2);
+}
+
 // Both railings changed together are refitted with their stair, once, and neither is detached.
 TEST_F(ObjectObserverTest, TwoRailingsOfOneStairChangedTogetherAreRefittedOnce) {
     const std::size_t before = refits();
