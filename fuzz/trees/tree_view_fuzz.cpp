@@ -22,8 +22,8 @@ using kestrova::TreeViewControl;
 namespace dgtree = hostapi::dgtree;
 
 // A deep chain makes each edit's checks walk thousands of items: one input grows at most one, of up to
-// 1024 items, and the items the checks of one input walk in all are bounded, so that most inputs stay
-// small and fast.
+// 1024 items, and the items that the edits and the checks after them walk are bounded, so that most
+// inputs stay small and fast; every edit made is still checked whole.
 constexpr std::size_t MaxWork = 2000;
 
 void check(bool ok) {
@@ -60,7 +60,8 @@ bool below(standin::DialogManager& d, std::int16_t panel, std::int32_t item, std
     return false;
 }
 
-void checkWalks(TreeViewControl& tree, standin::DialogManager& d, std::int16_t panel) {
+// Returns the number of items walked.
+std::size_t checkWalks(TreeViewControl& tree, standin::DialogManager& d, std::int16_t panel) {
     const std::vector<std::int32_t> order = hostOrder(d, panel);
     check(std::int32_t(order.size()) == tree.getCount());
     std::vector<std::int32_t> walked;
@@ -69,7 +70,7 @@ void checkWalks(TreeViewControl& tree, standin::DialogManager& d, std::int16_t p
         walked.push_back(it->getTreeItem());
     check(walked == hostOrder(d, panel));
     if (walked.empty())
-        return;
+        return order.size();
     TreeViewControl::Node node(*tree.getRoot(), walked.back());
     for (std::size_t i = walked.size() - 1; i > 0; --i) {
         node.previous(0);
@@ -84,6 +85,7 @@ void checkWalks(TreeViewControl& tree, standin::DialogManager& d, std::int16_t p
     for (TreeViewControl::iterator c = tree.begin(1); !c.atEnd(); ++c)
         children.push_back(c->getTreeItem());
     check(children.empty() ? tree.last(1).atEnd() : tree.last(1)->getTreeItem() == children.back());
+    return 4 * order.size() + selected.size() + children.size();
 }
 
 } // namespace
@@ -191,7 +193,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
         }
-        checkWalks(*tree, d, id);
+        work += checkWalks(*tree, d, id);
     }
     return 0;
 }
