@@ -23,8 +23,10 @@ namespace dgtree = hostapi::dgtree;
 
 // A deep chain makes each edit's checks walk thousands of items: one input grows at most one, of up to
 // 1024 items, and the items that the edits and the checks after them walk are bounded, so that most
-// inputs stay small and fast; every edit made is still checked whole.
-constexpr std::size_t MaxWork = 2000;
+// inputs stay small and fast; every edit made is still checked whole. Growing the chain raises the
+// bound by enough for about five more edits on the deep tree (the recursive expand, collapse, collect
+// and erase on it are what the chain is there for).
+constexpr std::size_t MaxWork = 2000, WorkPerDeepEdit = 6;
 
 void check(bool ok) {
     if (!ok)
@@ -106,9 +108,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::int16_t id = panel.getPanelId();
     std::size_t work = 0;
     bool grown = false;
+    std::size_t budget = MaxWork;
     for (std::size_t i = 0; i + 1 < size; i += 2) {
         const std::vector<std::int32_t> order = hostOrder(d, id);
-        if ((work += order.size()) > MaxWork)
+        if ((work += order.size()) > budget)
             break;
         const std::int32_t pick = order.empty() ? -1 : order[data[i + 1] % order.size()];
         switch (data[i] % 10) {
@@ -172,6 +175,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     TreeViewControl::iterator made = tree->iteratorAt(parent)->appendChild();
                     parent = made.atEnd() ? -1 : made->getTreeItem();
                 }
+                budget = work + 5 * WorkPerDeepEdit * std::size_t(tree->getCount());
             }
             break;
         default: {
