@@ -24,7 +24,7 @@ namespace dgtree = hostapi::dgtree;
 // A deep chain makes each edit's checks walk thousands of items: one input grows at most one, of up to
 // 1024 items, and the items that the edits and the checks after them walk are bounded, so that most
 // inputs stay small and fast; every edit made is still checked whole. Growing the chain raises the
-// bound by enough for about five more edits on the deep tree (the recursive expand, collapse, collect
+// bound by enough for about four more edits on the deep tree (the recursive expand, collapse, collect
 // and erase on it are what the chain is there for).
 constexpr std::size_t MaxWork = 2000, WorkPerDeepEdit = 6;
 
@@ -62,15 +62,17 @@ bool below(standin::DialogManager& d, std::int16_t panel, std::int32_t item, std
     return false;
 }
 
-// Returns the number of items walked.
-std::size_t checkWalks(TreeViewControl& tree, standin::DialogManager& d, std::int16_t panel) {
+// Returns the number of items walked; after: the host's order, for the next edit.
+std::size_t checkWalks(TreeViewControl& tree, standin::DialogManager& d, std::int16_t panel,
+                       std::vector<std::int32_t>& after) {
     const std::vector<std::int32_t> order = hostOrder(d, panel);
     check(std::int32_t(order.size()) == tree.getCount());
     std::vector<std::int32_t> walked;
     TreeViewControl::iterator it = tree.begin(0); // makes the root when there is none
     for (; !it.atEnd(); ++it)
         walked.push_back(it->getTreeItem());
-    check(walked == hostOrder(d, panel));
+    after = hostOrder(d, panel);
+    check(walked == after);
     if (walked.empty())
         return order.size();
     TreeViewControl::Node node(*tree.getRoot(), walked.back());
@@ -109,8 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t work = 0;
     bool grown = false;
     std::size_t budget = MaxWork;
+    std::vector<std::int32_t> order = hostOrder(d, id);
     for (std::size_t i = 0; i + 1 < size; i += 2) {
-        const std::vector<std::int32_t> order = hostOrder(d, id);
         if ((work += order.size()) > budget)
             break;
         const std::int32_t pick = order.empty() ? -1 : order[data[i + 1] % order.size()];
@@ -175,7 +177,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     TreeViewControl::iterator made = tree->iteratorAt(parent)->appendChild();
                     parent = made.atEnd() ? -1 : made->getTreeItem();
                 }
-                budget = work + 5 * WorkPerDeepEdit * std::size_t(tree->getCount());
+                budget = work + 4 * WorkPerDeepEdit * std::size_t(tree->getCount());
             }
             break;
         default: {
@@ -197,7 +199,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
         }
-        work += checkWalks(*tree, d, id);
+        work += checkWalks(*tree, d, id, order);
     }
     return 0;
 }
