@@ -6,12 +6,14 @@
 #include "Src/Environment/DataFile.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string path = "/tmp/legacy-file-fuzz-" + std::to_string(::getpid()) + ".dat";
+    static const std::string path =
+        (std::filesystem::temp_directory_path() / ("legacy-file-fuzz-" + std::to_string(::getpid()) + ".dat")).string();
     joinery::ScheduleDatabase& db = legacyfuzz::database();
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), std::streamsize(size));

@@ -5,10 +5,11 @@
 // the text's longest prefix of whole characters that fits before its 0, the other field stays as it was,
 // and the base name is the document name up to its last dot.
 // The same bytes, read as numbers, place lines, hotspots, arcs and polygons (holes of any size, put
-// lists past the most entries their count holds): a writer that answers false has written nothing, and one that
+// lists at and past the most entries their count holds): a writer that answers false has written nothing, and one that
 // answers true has written finite numbers only and, for a polygon, exactly as many put entries as its
 // statement takes back, the last without a comma.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -161,8 +162,17 @@ void checkPolygon(const kestrova::PrimitivePolygon& polygon) {
     if (statement == 0 || s.compare(statement, 7, "\tpoly2_") != 0 || s[statement - 2] == ',')
         std::abort();
     const long lines = long(std::count(s.begin(), s.begin() + long(statement), '\n'));
-    if (std::stol(s.substr(s.find(' ', statement) + 1)) != lines)
+    if (std::stol(s.substr(s.find(' ', statement) + 1)) != lines || lines > kestrova::PrimitivePolygon::MaxPutEntries)
         std::abort();
+}
+
+// An open polyline of the given number of vertices along the x axis.
+kestrova::PrimitivePolygon* polylineOf(int vertices) {
+    using namespace kestrova;
+    auto* p = new PrimitivePolygon(CadPolygon(0, 0, false), 0, AttributeIndex(1), AttributeIndex(1));
+    for (int i = 0; i < vertices; ++i)
+        p->push_back(new PolyPoint(CadPoint(i, 0, 0), 0.0, 0));
+    return p;
 }
 
 void placeNumbers(const std::uint8_t* data, std::size_t size) {
@@ -204,16 +214,30 @@ void placeNumbers(const std::uint8_t* data, std::size_t size) {
     // One entry past the most a put list holds, one vertex placed by the input (an arc adds an entry):
     // nothing is written. The polyline is made once, as it is large, and the vertex put back after.
     if (size >= 2 && data[0] == 0xF8) {
-        static PrimitivePolygon* longest = [] {
-            auto* p = new PrimitivePolygon(CadPolygon(0, 0, false), 0, AttributeIndex(1), AttributeIndex(1));
-            for (int i = 0; i <= PrimitivePolygon::MaxPutEntries; ++i)
-                p->push_back(new PolyPoint(CadPoint(i, 0, 0), 0.0, 0));
-            return p;
-        }();
+        static PrimitivePolygon* longest = polylineOf(PrimitivePolygon::MaxPutEntries + 1);
         PolyPoint& placed = *(*longest)[std::size_t(data[1]) * 256];
         const PolyPoint kept = placed;
         placed = PolyPoint(CadPoint(at(0), at(1), 0), at(2), 0);
         if (!checked(*longest, false, false).empty())
+            std::abort();
+        placed = kept;
+    }
+    // Exactly the most a put list holds: written whole, as many put entries as the statement's count
+    // (checked once: the write is long and always the same). An arc ending at one vertex placed by the
+    // input takes one entry more: nothing is written.
+    if (size >= 2 && data[0] == 0xF9) {
+        static PrimitivePolygon* full = [] {
+            PrimitivePolygon* p = polylineOf(PrimitivePolygon::MaxPutEntries);
+            if (checked(*p, false, false).empty())
+                std::abort();
+            checkPolygon(*p);
+            return p;
+        }();
+        PolyPoint& placed = *(*full)[std::size_t(data[1]) * 256 + 1];
+        const PolyPoint kept = placed;
+        const double sweep = std::isfinite(at(2)) && std::fabs(at(2)) > 0.01 ? at(2) : 0.5;
+        placed = PolyPoint(CadPoint(at(0), at(1), 0), sweep, 0);
+        if (!checked(*full, false, false).empty())
             std::abort();
         placed = kept;
     }

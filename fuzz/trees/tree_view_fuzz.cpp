@@ -22,9 +22,11 @@ using kestrova::TreeViewControl;
 namespace dgtree = hostapi::dgtree;
 
 // A deep chain makes each edit's checks walk thousands of items: one input grows at most one, of up to
-// 1024 items, and the items the checks of one input walk in all are bounded, so that most inputs stay
-// small and fast.
-constexpr std::size_t MaxWork = 2000;
+// 1024 items, and the items that the edits and the checks after them walk are bounded, so that most
+// inputs stay small and fast; every edit made is still checked whole. Growing the chain raises the
+// bound by enough for about four more edits on the deep tree (the recursive expand, collapse, collect
+// and erase on it are what the chain is there for).
+constexpr std::size_t MaxWork = 2000, WorkPerDeepEdit = 6;
 
 void check(bool ok) {
     if (!ok)
@@ -60,16 +62,19 @@ bool below(standin::DialogManager& d, std::int16_t panel, std::int32_t item, std
     return false;
 }
 
-void checkWalks(TreeViewControl& tree, standin::DialogManager& d, std::int16_t panel) {
+// Returns the number of items walked; after: the host's order, for the next edit.
+std::size_t checkWalks(TreeViewControl& tree, standin::DialogManager& d, std::int16_t panel,
+                       std::vector<std::int32_t>& after) {
     const std::vector<std::int32_t> order = hostOrder(d, panel);
     check(std::int32_t(order.size()) == tree.getCount());
     std::vector<std::int32_t> walked;
     TreeViewControl::iterator it = tree.begin(0); // makes the root when there is none
     for (; !it.atEnd(); ++it)
         walked.push_back(it->getTreeItem());
-    check(walked == hostOrder(d, panel));
+    after = hostOrder(d, panel);
+    check(walked == after);
     if (walked.empty())
-        return;
+        return order.size();
     TreeViewControl::Node node(*tree.getRoot(), walked.back());
     for (std::size_t i = walked.size() - 1; i > 0; --i) {
         node.previous(0);
@@ -84,6 +89,7 @@ void checkWalks(TreeViewControl& tree, standin::DialogManager& d, std::int16_t p
     for (TreeViewControl::iterator c = tree.begin(1); !c.atEnd(); ++c)
         children.push_back(c->getTreeItem());
     check(children.empty() ? tree.last(1).atEnd() : tree.last(1)->getTreeItem() == children.back());
+    return 4 * order.size() + selected.size() + children.size();
 }
 
 } // namespace
@@ -104,9 +110,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::int16_t id = panel.getPanelId();
     std::size_t work = 0;
     bool grown = false;
+    std::size_t budget = MaxWork;
+    std::vector<std::int32_t> order = hostOrder(d, id);
     for (std::size_t i = 0; i + 1 < size; i += 2) {
-        const std::vector<std::int32_t> order = hostOrder(d, id);
-        if ((work += order.size()) > MaxWork)
+        if ((work += order.size()) > budget)
             break;
         const std::int32_t pick = order.empty() ? -1 : order[data[i + 1] % order.size()];
         switch (data[i] % 10) {
@@ -170,6 +177,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     TreeViewControl::iterator made = tree->iteratorAt(parent)->appendChild();
                     parent = made.atEnd() ? -1 : made->getTreeItem();
                 }
+                budget = work + 4 * WorkPerDeepEdit * std::size_t(tree->getCount());
             }
             break;
         default: {
@@ -191,7 +199,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
         }
-        checkWalks(*tree, d, id);
+        work += checkWalks(*tree, d, id, order);
     }
     return 0;
 }

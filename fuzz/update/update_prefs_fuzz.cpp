@@ -29,6 +29,9 @@ const std::filesystem::path& root() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     ::setenv("KESTROVA_UPDATE_VERSIONS_URL", "http://versions.invalid/21.xml", 1);
     const std::filesystem::path file = root() / "home/.local/share/Kestrova/com.kestrovagroup.kestrovaupdate.xml";
+    // A refused file is moved aside under the next free number: without emptying the folder, the
+    // files of earlier inputs pile up and every later start searches past all of them.
+    std::filesystem::remove_all(file.parent_path());
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), std::streamsize(size));
