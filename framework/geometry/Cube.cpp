@@ -161,7 +161,7 @@ void Cube::scaleAboutCentre(double factor) {
     centreAt(centre);
 }
 
-void Cube::expand(double margin) {
+void Cube::inflate(double margin) {
     normalise();
     min -= CadPoint(margin, margin, margin);
     max += CadPoint(margin, margin, margin);

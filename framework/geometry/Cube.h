@@ -64,7 +64,8 @@ public:
     void includePoint(const CadPoint& point);
     void normalise();
     void scaleAboutCentre(double factor);
-    void expand(double margin);
+    // Normalised, then grown by the margin on every side (a negative one shrinks it, past inverting).
+    void inflate(double margin);
     void rotatePlan(double angle);
     // Corner equality at 1e-5; the tolerance argument does not change the result.
     bool isEqual(const Cube& other, double tolerance) const;

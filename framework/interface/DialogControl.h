@@ -5,6 +5,7 @@
 // reports those from then on; moves and resizes reach the host as differences. A control is a
 // Publisher: the panel hands it every event of its item.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "Src/Environment/Publisher.h"
@@ -18,6 +19,7 @@ namespace kestrova {
 
 class DialogControl;
 class InterfacePanel;
+class RenderContext;
 class Setting;
 class TextStyle;
 
@@ -60,6 +62,8 @@ public:
     virtual String getText(std::int16_t row = 0, std::int16_t column = 0) const;
     virtual Image getImage(std::int16_t row = 0, std::int16_t column = 0) const;
     virtual void redraw(std::int16_t index = 0);
+    // The context a control draws itself through (a RenderControl's); null for the others.
+    virtual std::shared_ptr<RenderContext> getRenderContext() const { return nullptr; }
     virtual void* getData() const { return nullptr; }
     virtual void setPanel(const ControlLink& other, std::int16_t index = 0);
     virtual void bindItem(std::int16_t itemId, std::int16_t index = 0);

@@ -68,9 +68,39 @@ KESTROVA_DEFINE_EVENT(ListHeaderResizeEvent, 25, subKind == 25)
 KESTROVA_PLAIN_EVENT(SplitterDragEvent)
 KESTROVA_DEFINE_EVENT(SplitterDragEvent, 27, subKind == 27)
 
+KESTROVA_PLAIN_EVENT(WheelEvent)
+
 #undef KESTROVA_PLAIN_EVENT
 #undef KESTROVA_PLAIN_EVENT_OF
 #undef KESTROVA_DEFINE_EVENT
+
+// ---- WheelEvent
+
+WheelEvent::WheelEvent(const ControlLink& link, Receiver* receiver) : WheelEvent(0, link, 0, receiver) {}
+
+const WheelData* WheelEvent::getWheelData() const {
+    return pointerOf<const WheelData>(value);
+}
+
+std::int16_t WheelEvent::getPhase() const {
+    const WheelData* data = getWheelData();
+    return data ? data->phase : 2;
+}
+
+ScreenPoint WheelEvent::getMousePosition() const {
+    const WheelData* data = getWheelData();
+    return data ? ScreenPoint(data->x, data->y) : ScreenPoint();
+}
+
+ScreenPoint WheelEvent::getTrackValues() const {
+    const WheelData* data = getWheelData();
+    return data ? ScreenPoint(data->xTrack, data->yTrack) : ScreenPoint();
+}
+
+std::int16_t WheelEvent::getModifiers() const {
+    const WheelData* data = getWheelData();
+    return data ? data->modifiers : 0;
+}
 
 // ---- KeyEvent: the low byte of the value, sign-extended, is the character ----
 

@@ -188,6 +188,43 @@ public:
     virtual std::int16_t getMode() const;
 };
 
+// The mouse over a user item as a click, double click or move event carries it: the event's value is
+// the record's address, valid while the event is published.
+struct MouseData {
+    std::int16_t left = 0, top = 0, right = 0, bottom = 0; // the item's client rectangle
+    std::int16_t x = 0, y = 0;                             // the mouse offset within the item
+    std::int16_t modifiers = 0;                            // 1 command, 2 option, 4 shift
+    std::int16_t buttons = 0;                              // 1 left, 2 right, 4 wheel button
+};
+
+// Wheel tracking over a user item (sub-kind 20): phase 0 entered, 1 tracked, 2 exited. Only phase and
+// item are filled for the entered and exited phases.
+struct WheelData {
+    std::int16_t phase = 0;
+    std::int16_t item = 0;
+    std::int16_t x = 0, y = 0;
+    std::int16_t xTrack = 0, yTrack = 0;
+    std::int16_t modifiers = 0;
+};
+
+class WheelEvent : public InterfaceEvent {
+public:
+    static constexpr std::uint32_t Kind = fourCC("WHEL");
+    static constexpr std::int32_t SubKind = 20;
+    WheelEvent(const ControlLink& link, Receiver* receiver = nullptr);
+    WheelEvent(std::int32_t subKind, const ControlLink& link, std::uint64_t value, Receiver* receiver = nullptr);
+    WheelEvent(const WheelEvent&) = default;
+    WheelEvent& operator=(const WheelEvent&) = default;
+    ~WheelEvent() override = default;
+
+    const WheelData* getWheelData() const;
+    // Without a record: phase 2 (exited), (0, 0) and no modifiers.
+    std::int16_t getPhase() const;
+    ScreenPoint getMousePosition() const;
+    ScreenPoint getTrackValues() const;
+    std::int16_t getModifiers() const;
+};
+
 class SplitterDragEvent : public InterfaceEvent {
 public:
     static constexpr std::uint32_t Kind = fourCC("SDEV");

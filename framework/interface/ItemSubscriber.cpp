@@ -2,6 +2,7 @@
 
 #include "interface/DialogControl.h"
 #include "interface/InterfacePanel.h"
+#include "libraryparts/RenderContext.h"
 
 namespace kestrova {
 
@@ -59,6 +60,60 @@ bool ResizeSubscriber::handleEvent(Event& event) {
         return false;
     MoveGroup group(resize->getPanel());
     return handleResize(*resize);
+}
+
+// ---- the four subscriber interfaces of dialog, move, paint and wheel events
+
+void DialogSubscriber::getEventTypes(EventTypeList& types) {
+    types.push_back(EventType(InterfaceCategory, DialogEvent::Kind));
+}
+
+bool DialogSubscriber::handleEvent(Event& event) {
+    auto* dialog = dynamic_cast<DialogEvent*>(&event);
+    return dialog && handleDialogEvent(*dialog);
+}
+
+void MoveSubscriber::getEventTypes(EventTypeList& types) {
+    types.push_back(EventType(InterfaceCategory, MoveEvent::Kind));
+}
+
+bool MoveSubscriber::handleEvent(Event& event) {
+    auto* move = dynamic_cast<MoveEvent*>(&event);
+    return move && handleMoveEvent(*move);
+}
+
+void PaintSubscriber::getEventTypes(EventTypeList& types) {
+    types.push_back(EventType(InterfaceCategory, PaintEvent::Kind));
+}
+
+bool PaintSubscriber::handleEvent(Event& event) {
+    auto* paint = dynamic_cast<PaintEvent*>(&event);
+    if (!paint)
+        return false;
+    DialogControl* control = paint->getControl();
+    if (!control)
+        return false;
+    const std::shared_ptr<RenderContext> context = control->getRenderContext();
+    // Unsets the native context on every way out, so the control never keeps a dead surface.
+    struct Unset {
+        RenderContext* context;
+        ~Unset() {
+            if (context)
+                context->setContext(nullptr);
+        }
+    } unset{context.get()};
+    if (context)
+        context->setContext(paint->createNativeContext());
+    return handlePaintEvent(*paint);
+}
+
+void WheelSubscriber::getEventTypes(EventTypeList& types) {
+    types.push_back(EventType(InterfaceCategory, WheelEvent::Kind));
+}
+
+bool WheelSubscriber::handleEvent(Event& event) {
+    auto* wheel = dynamic_cast<WheelEvent*>(&event);
+    return wheel && handleWheelEvent(*wheel);
 }
 
 } // namespace kestrova

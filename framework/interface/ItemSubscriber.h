@@ -33,4 +33,36 @@ public:
     virtual bool handleResize(ResizeEvent& event) = 0;
 };
 
+// One subscriber interface per interface event kind a panel's handlers take: each answers false for
+// other events and otherwise whether its own operation consumed the event.
+class DialogSubscriber : public virtual Subscriber {
+public:
+    void getEventTypes(EventTypeList& types) override;
+    bool handleEvent(Event& event) override;
+    virtual bool handleDialogEvent(DialogEvent& event) = 0;
+};
+
+class MoveSubscriber : public virtual Subscriber {
+public:
+    void getEventTypes(EventTypeList& types) override;
+    bool handleEvent(Event& event) override;
+    virtual bool handleMoveEvent(MoveEvent& event) = 0;
+};
+
+// A paint event of a control with a render context (a RenderControl) has its native context set into
+// that render context while handlePaintEvent runs, and unset after; without a control, false.
+class PaintSubscriber : public virtual Subscriber {
+public:
+    void getEventTypes(EventTypeList& types) override;
+    bool handleEvent(Event& event) override;
+    virtual bool handlePaintEvent(PaintEvent& event) = 0;
+};
+
+class WheelSubscriber : public virtual Subscriber {
+public:
+    void getEventTypes(EventTypeList& types) override;
+    bool handleEvent(Event& event) override;
+    virtual bool handleWheelEvent(WheelEvent& event) = 0;
+};
+
 } // namespace kestrova

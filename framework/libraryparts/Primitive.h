@@ -69,6 +69,11 @@ public:
     AttributeIndex lineType;
     bool writes2D = true;
     bool writes3D = false;
+    // The key a PrimitiveSet traces a picked primitive back by (0: unassigned), and the ordering field
+    // that sorts drawing before pen and line type.
+    std::uint32_t id = 0;
+    std::uint16_t subIndex = 0;
+    std::int16_t tag = 0;
     bool hatchLine = false;  // one of the lines of a fill's pattern
     bool insideFill = false; // lies inside a fill border
 

@@ -12,7 +12,9 @@ namespace kestrova {
 
 PrimitiveArc::PrimitiveArc(const CadArc& arc, std::int16_t tag, const AttributeIndex& pen,
                            const AttributeIndex& lineType, bool writes2D, bool writes3D)
-    : CadArc(arc), Primitive(pen, lineType, writes2D, writes3D), tag(tag) {}
+    : CadArc(arc), Primitive(pen, lineType, writes2D, writes3D) {
+    this->tag = tag;
+}
 
 namespace {
 constexpr double TwoPi = 2.0 * std::numbers::pi;

@@ -34,7 +34,6 @@ public:
                        std::uint16_t indent) const override;
     bool draw(RenderContext& context, const CadPoint& offset) const override;
 
-    std::int16_t tag = 0;
     double axisRatio = 1.0;
     double axisAngle = 0.0;
 };

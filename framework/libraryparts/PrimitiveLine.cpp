@@ -9,7 +9,9 @@ namespace kestrova {
 
 PrimitiveLine::PrimitiveLine(const CadPoint& start, const CadPoint& end, std::int16_t tag, const AttributeIndex& pen,
                              const AttributeIndex& lineType, bool writes2D, bool writes3D)
-    : Line(start, end), Primitive(pen, lineType, writes2D, writes3D), tag(tag) {}
+    : Line(start, end), Primitive(pen, lineType, writes2D, writes3D) {
+    this->tag = tag;
+}
 
 PrimitiveLine::PrimitiveLine(const hostapi::PrimitiveLineRecord& record, bool writes2D, bool writes3D)
     : Line(CadPoint(record.start, 0.0), CadPoint(record.end, 0.0)),

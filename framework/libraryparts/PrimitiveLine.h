@@ -32,7 +32,6 @@ public:
                        std::uint16_t indent) const override;
     bool draw(RenderContext& context, const CadPoint& offset) const override;
 
-    std::int16_t tag = 0;
 };
 
 } // namespace kestrova

@@ -8,7 +8,9 @@ namespace kestrova {
 
 PrimitivePoint::PrimitivePoint(const CadPoint& point, std::int16_t tag, const AttributeIndex& pen, bool writes2D,
                                bool writes3D)
-    : CadPoint(point), Primitive(pen, AttributeIndex(1), writes2D, writes3D), tag(tag) {}
+    : CadPoint(point), Primitive(pen, AttributeIndex(1), writes2D, writes3D) {
+    this->tag = tag;
+}
 
 PrimitivePoint::PrimitivePoint(const hostapi::PrimitiveHotspotRecord& record, bool writes2D, bool writes3D)
     : CadPoint(record.location, 0.0),

@@ -35,7 +35,6 @@ public:
 
     const CadPoint& getPoint() const { return *this; }
 
-    std::int16_t tag = 0;
 };
 
 } // namespace kestrova

@@ -13,7 +13,9 @@ namespace kestrova {
 
 PrimitivePolygon::PrimitivePolygon(const CadPolygon& polygon, std::int16_t tag, const AttributeIndex& pen,
                                    const AttributeIndex& lineType, bool writes2D, bool writes3D)
-    : CadPolygon(polygon), Primitive(pen, lineType, writes2D, writes3D), tag(tag) {}
+    : CadPolygon(polygon), Primitive(pen, lineType, writes2D, writes3D) {
+    this->tag = tag;
+}
 
 PrimitivePolygon::PrimitivePolygon(const hostapi::PrimitivePolygonRecord& record, const CadPolygon& polygon,
                                    const AttributeIndex& givenFillPen, bool writes2D, bool writes3D)

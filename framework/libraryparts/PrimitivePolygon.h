@@ -64,7 +64,6 @@ public:
     bool writeContourAttributes(DataBufferOut& out, ScriptAttributeBinding* binding, const CadPoint& offset,
                                 std::uint16_t indent) const;
 
-    std::int16_t tag = 0;
     AttributeIndex fillPen;
     bool filled = false;
 

@@ -10,7 +10,9 @@ namespace kestrova {
 
 PrimitiveText::PrimitiveText(const String& text, const CadPoint& anchor, double angle, std::int16_t tag,
                              const AttributeIndex& pen, bool writes2D, bool writes3D)
-    : String(text), CadPoint(anchor), Primitive(pen, AttributeIndex(1), writes2D, writes3D), angle(angle), tag(tag) {}
+    : String(text), CadPoint(anchor), Primitive(pen, AttributeIndex(1), writes2D, writes3D), angle(angle) {
+    this->tag = tag;
+}
 
 PrimitiveText::PrimitiveText(const hostapi::PrimitiveTextRecord& record, const String& text,
                              const AttributeIndex& lineType, bool writes2D)

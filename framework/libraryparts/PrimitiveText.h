@@ -38,7 +38,6 @@ public:
     const CadPoint& getAnchor() const { return *this; }
 
     double angle = 0.0; // radians; used for drawing only
-    std::int16_t tag = 0;
 };
 
 } // namespace kestrova

@@ -5,6 +5,7 @@
 #include "standin/EnvironmentAreas.h"
 #include "standin/Host.h"
 #include "standin/ImageLibrary.h"
+#include "standin/NativeContext.h"
 
 namespace standin {
 
@@ -68,6 +69,13 @@ void Host::installDialogHooks() {
     dispatcher_.add(hostapi::Family::Interface, hostapi::fourCC("SUCC"), [](Request& r) {
         return elementAreas().dialogs.registerUserControl(static_cast<const hostapi::UserControlRecord*>(r.p1));
     });
+    dialogs.userItemDrawing = [](std::int16_t panelId, std::int16_t itemId) -> std::shared_ptr<DrawRecord> {
+        const auto& records = elementAreas().drawing.records();
+        for (auto it = records.rbegin(); it != records.rend(); ++it)
+            if ((*it)->fromUserItem && (*it)->panelId == panelId && (*it)->itemId == itemId)
+                return *it;
+        return nullptr;
+    };
     dialogs.modifierState = [] { return environmentAreas().system.modifiers(); };
     dialogs.attributeCount = [](std::uint8_t type) {
         std::int16_t count = 0;

@@ -352,12 +352,16 @@ std::int32_t DialogManager::deliver(std::int16_t panelId, std::int32_t code, std
         answer = observer->panelMessage(message);
         return 0;
     };
+    ++deliveryDepth_;
     if (scheduler)
         scheduler(p->owner, "dialog", body);
     else
         body();
+    --deliveryDepth_;
     logged.answer = answer;
     messages_.push_back(logged);
+    if (deliveryDepth_ == 0 && !pendingUpdates_.empty())
+        flushUserItemUpdates();
     return answer;
 }
 
@@ -1127,6 +1131,16 @@ const char* actionName(DialogAction::Kind kind) {
         return "settingsIdle";
     case K::EditDefault:
         return "editDefault";
+    case K::UserClick:
+        return "userClick";
+    case K::UserDoubleClick:
+        return "userDoubleClick";
+    case K::UserMove:
+        return "userMove";
+    case K::Wheel:
+        return "wheel";
+    case K::UserDrag:
+        return "userDrag";
     }
     return "action";
 }
@@ -1166,6 +1180,12 @@ std::vector<std::int32_t> kindsTaking(DialogAction::Kind kind) {
         return {k::ListBox, k::ListView};
     case K::PickPopUp:
         return {k::PopUp, k::UserItem};
+    case K::UserClick:
+    case K::UserDoubleClick:
+    case K::UserMove:
+    case K::Wheel:
+    case K::UserDrag:
+        return {k::UserItem};
     default:
         return {};
     }
@@ -1397,6 +1417,13 @@ void DialogManager::play(std::int16_t panelId, const DialogAction& action) {
         }
         break;
     }
+    case K::UserClick:
+    case K::UserDoubleClick:
+    case K::UserMove:
+    case K::Wheel:
+    case K::UserDrag:
+        playUserItemAction(itemPanel(action.item), action);
+        break;
     case K::RunTasks:
     case K::SettingsIdle:
     case K::EditDefault:
@@ -1474,6 +1501,8 @@ void DialogManager::reset() {
     onRecord = nullptr;
     trees_.clear();
     heldModifiers_ = 0;
+    userDragAnswers_.clear();
+    pendingUpdates_.clear();
 }
 
 } // namespace standin

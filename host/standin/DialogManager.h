@@ -75,6 +75,13 @@ struct DialogAction {
         RunTasks,     // the host's message loop turns: the pending tasks run
         SettingsIdle, // a tool settings dialog's pages get the idle notice
         EditDefault,  // text "name=value": the user sets a parameter of a tool settings dialog's element
+        // User items (host/README.md, "User items"): the mouse at item position x, y with buttons and
+        // modifiers held.
+        UserClick,       // item, x, y, buttons, modifiers
+        UserDoubleClick, // item, x, y, buttons, modifiers
+        UserMove,        // item, x, y, buttons, modifiers
+        Wheel,           // item, x, y, trackX, trackY per step, steps, modifiers
+        UserDrag,        // item: from x, y to toX, toY in steps moves
     };
     DialogAction(Kind kind = Kind::Click, std::int16_t item = 0) : kind(kind), item(item) {}
     Kind kind = Kind::Click;
@@ -88,6 +95,12 @@ struct DialogAction {
     std::int16_t y = 0;
     std::vector<std::int32_t> rows;
     std::uint32_t modifiers = 0; // 1 command, 2 option, 4 shift
+    std::uint32_t buttons = 0;   // user items: 1 left, 2 right, 4 wheel button
+    std::int16_t toX = 0;        // a user item drag's end
+    std::int16_t toY = 0;
+    std::int16_t trackX = 0; // a wheel step's track values
+    std::int16_t trackY = 0;
+    std::int32_t steps = 1; // wheel steps; drag moves
     // Not 0: the action goes to the open tab page of this resource id on the dialog, where items of a
     // dialog and its pages share ids and the first that can take it would be another's.
     std::int16_t page = 0;
@@ -383,6 +396,29 @@ public:
     bool typeCharacter(std::int16_t panelId, std::int16_t itemId, char16_t character);
     // A user item redraw; the observer draws into a context made from the update record.
     std::int32_t updateUserItem(std::int16_t panelId, std::int16_t itemId, bool withSurface = true);
+    // ---- User items (DialogUserItems.cpp). The user's mouse on a user item at an item position: Click,
+    // DoubleClick, or MouseMove while the item has it enabled; the observer's answer (0 when nothing
+    // was delivered).
+    std::int32_t mouseOnUserItem(std::int16_t panelId, std::int16_t itemId, std::int32_t code, std::int16_t x,
+                                 std::int16_t y, std::uint32_t buttons, std::uint32_t modifiers);
+    // A wheel gesture while WheelTrack is enabled: entered, one tracked per step, exited; false when the
+    // item has it not enabled.
+    bool wheelOnUserItem(std::int16_t panelId, std::int16_t itemId, std::int16_t x, std::int16_t y,
+                         std::int16_t xTrack, std::int16_t yTrack, std::int32_t steps, std::uint32_t modifiers);
+    // A drag within a user item while ItemDragDrop is enabled: start requested (a 0 answer ends it),
+    // started, entered at the start, moved per step, dropped at the end, ended. Each phase's answer and
+    // record (as the observer left it) are kept in userDragAnswers(); false when nothing started.
+    bool dragOnUserItem(std::int16_t panelId, std::int16_t itemId, std::int16_t fromX, std::int16_t fromY,
+                        std::int16_t toX, std::int16_t toY, std::int32_t steps);
+    struct UserDragAnswer {
+        std::int32_t answer = 0;
+        hostapi::DragRecord record;
+    };
+    const std::vector<UserDragAnswer>& userDragAnswers() const { return userDragAnswers_; }
+    hostapi::Result enableMessage(std::int16_t panelId, std::int16_t itemId, std::int32_t code,
+                                  std::int32_t value) override;
+    hostapi::Result redrawUserItem(std::int16_t panelId, std::int16_t itemId, std::int32_t mode) override;
+
     // Plays one action on an open panel now (palettes and tests).
     void play(std::int16_t panelId, const DialogAction& action);
 
@@ -403,6 +439,9 @@ public:
     // the drawing itself (null for an unknown panel).
     bool snapshot(std::int16_t panelId, const std::string& path) const;
     std::shared_ptr<DrawRecord> snapshotDrawing(std::int16_t panelId) const;
+    // The last drawing the add-on made into a user item (the host looks it up in its drawing area); a
+    // snapshot shows it in the item. Unset or null: the item is drawn as a frame with its text.
+    std::function<std::shared_ptr<DrawRecord>(std::int16_t panelId, std::int16_t itemId)> userItemDrawing;
     // Called at every dialog's open and close with its record (the runner writes snapshots there).
     std::function<void(const DialogRecord&)> onRecord;
 
@@ -591,6 +630,14 @@ private:
     std::map<std::pair<std::int16_t, std::int16_t>, PopUp> popUps_;
     std::vector<DragAnswer> dragAnswers_;
     void playListAction(std::int16_t panelId, const DialogAction& action);
+    void playUserItemAction(std::int16_t panelId, const DialogAction& action);
+    // Redraws asked for while a delivery is under way, delivered once it has returned.
+    void flushUserItemUpdates();
+    bool messageEnabled(std::int16_t panelId, std::int16_t itemId, std::int32_t code);
+    std::vector<UserDragAnswer> userDragAnswers_;
+    std::vector<std::pair<std::int16_t, std::int16_t>> pendingUpdates_;
+    int deliveryDepth_ = 0;
+    bool flushing_ = false;
 };
 
 } // namespace standin

@@ -46,6 +46,35 @@ const hostapi::HostImage* iconOf(const hostapi::ResourceModule* module, std::int
     return found->second.get();
 }
 
+// A user item's drawing into the snapshot at the item's place, inside its rectangle: each call moved by
+// (dx, dy), a clearing as a white fill of the item.
+void appendItemDrawing(RecordingContext& c, const DrawRecord& drawing, double l, double t, double r, double b) {
+    c.ClipRect(l, t, r - l, b - t);
+    auto& calls = c.record()->calls;
+    for (DrawCall call : drawing.calls) {
+        std::vector<double>& a = call.args;
+        if (call.name == "Clear") {
+            c.FillRect(l, t, r - l, b - t, 255, 255, 255, 255);
+            continue;
+        }
+        if (call.name == "ClipRect" || call.name == "ResetClip")
+            continue; // the item's own clip would widen the item's
+        const bool corners = call.name == "ArcTo";
+        const bool point =
+            call.name == "MoveTo" || call.name == "LineTo" || call.name == "FillRect" || call.name == "DrawPlainText";
+        if ((point && a.size() >= 2) || (corners && a.size() >= 4)) {
+            a[0] += l;
+            a[1] += t;
+            if (corners) {
+                a[2] += l;
+                a[3] += t;
+            }
+        }
+        calls.push_back(std::move(call));
+    }
+    c.ResetClip();
+}
+
 } // namespace
 
 bool DialogManager::snapshot(std::int16_t panelId, const std::string& path) const {
@@ -161,6 +190,41 @@ std::shared_ptr<DrawRecord> DialogManager::snapshotDrawing(std::int16_t panelId)
             if (i.kind == hostapi::dgitem::TreeView) {
                 drawTree(panel, i, l, t, r, b);
                 continue;
+            }
+            if (i.kind == hostapi::dgitem::UserItem && userItemDrawing)
+                if (const std::shared_ptr<DrawRecord> drawing = userItemDrawing(panel.id, i.id)) {
+                    appendItemDrawing(c, *drawing, l + 0.5, t + 0.5, r, b);
+                    continue;
+                }
+            if (i.kind == hostapi::dgitem::PopUp) {
+                // The chosen entry as set: its icon, then its text in its style.
+                const auto at = popUps_.find({panel.id, i.id});
+                if (at != popUps_.end() && at->second.selected >= 1 &&
+                    at->second.selected <= at->second.entries.size()) {
+                    const PopUpEntry& entry = at->second.entries[at->second.selected - 1];
+                    double textX = l + 3;
+                    c.ClipRect(l + 1, t + 1, r - l - 2, b - t - 2);
+                    if (const hostapi::HostImage* icon = iconOf(panel.module, entry.icon, icons)) {
+                        const hostapi::PixMap& px = icon->pixels;
+                        for (int py = 0; py < std::min(px.height, RowHeight); ++py)
+                            for (int pxl = 0; pxl < std::min(px.width, RowHeight); ++pxl) {
+                                const std::uint8_t* rgba = &px.pixels[(std::size_t(py) * px.width + pxl) * 4];
+                                if (rgba[3] >= 128)
+                                    c.FillRect(std::floor(textX) + pxl, std::floor(t + 1) + py, 1, 1, rgba[0], rgba[1],
+                                               rgba[2], 255);
+                            }
+                        textX += RowHeight + 2;
+                    } else if (entry.icon < 0) {
+                        // A host icon: a small filled mark in its place.
+                        c.FillRect(textX, t + 4, 8, 8, 90, 90, 90, 255);
+                        textX += 12;
+                    }
+                    hostapi::TextFont entryFont = font;
+                    entryFont.style = entry.style & 7;
+                    c.DrawPlainText(utf16(entry.text), entryFont, textX, t + 13, 0);
+                    c.ResetClip();
+                    continue;
+                }
             }
             std::string label = i.text;
             if (i.kind == hostapi::dgitem::TabControl || i.kind == hostapi::dgitem::SimpleTab)

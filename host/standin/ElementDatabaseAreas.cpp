@@ -54,6 +54,7 @@ void resetElementAreas() {
     a.dialogs.poster = nullptr;
     a.dialogs.modifierState = nullptr;
     a.dialogs.attributeCount = nullptr;
+    a.dialogs.userItemDrawing = nullptr;
     a.drawing.reset();
     a.projection.reset();
     a.attributes.reset();

@@ -2,6 +2,7 @@
 // snapshot's drawing of tree items.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include "hostapi/Resources.h"
 #include "standin/DialogManager.h"
 #include "standin/ImageLibrary.h"
+#include "standin/NativeContext.h"
 
 namespace {
 
@@ -187,4 +189,47 @@ TEST(DialogSnapshot, DrawsTheTreeItemsThatShow) {
     dialogs.expandTreeItem(panel, 3, closed, false);
     dialogs.setTreeItemStyle(panel, 3, closed, 32);
     EXPECT_NE(picture("kestrova-tree-snapshot-italic.png")->pixels.pixels, withIcon->pixels.pixels);
+}
+
+// A snapshot shows what the add-on last drew into a user item, moved to the item's place and kept
+// inside it, and a pop-up's chosen entry in its style.
+TEST(DialogSnapshot, ShowsUserItemDrawingsAndChosenPopUpEntries) {
+    standin::DialogManager dialogs;
+    auto area = itemOf(4, hostapi::dgitem::UserItem);
+    area.rect = {10, 20, 110, 70};
+    auto popUp = itemOf(5, hostapi::dgitem::PopUp);
+    popUp.rect = {10, 80, 110, 100};
+    dialogs.defineDialog(100, {area, popUp}, "Areas");
+    std::int16_t panel = 0;
+    ASSERT_EQ(dialogs.createDialog(nullptr, 100, hostapi::dgpanel::Modal, nullptr, panel), 0);
+    dialogs.popUpInsert(panel, 5, 1, false);
+    dialogs.setPopUpText(panel, 5, 1, "Mixed");
+    dialogs.setPopUpStyle(panel, 5, 1, 2);
+    dialogs.selectPopUp(panel, 5, 1);
+    auto drawn = std::make_shared<standin::DrawRecord>();
+    drawn->calls = {{"Clear", {}, {}}, {"FillRect", {5, 6, 10, 10, 1, 2, 3, 255}, {}}, {"ClipRect", {0, 0, 1, 1}, {}}};
+    dialogs.userItemDrawing = [&](std::int16_t p, std::int16_t item) {
+        return p == panel && item == 4 ? drawn : nullptr;
+    };
+    const std::shared_ptr<standin::DrawRecord> shot = dialogs.snapshotDrawing(panel);
+    ASSERT_NE(shot, nullptr);
+    // The panel's client area starts 2 right and 22 down in the picture; the item 10, 20 in it.
+    const auto& calls = shot->calls;
+    const auto fill = std::find_if(calls.begin(), calls.end(), [](const standin::DrawCall& c) {
+        return c.name == "FillRect" && c.args.size() == 8 && c.args[4] == 1 && c.args[5] == 2;
+    });
+    ASSERT_NE(fill, calls.end());
+    EXPECT_DOUBLE_EQ(fill->args[0], 2 + 10 + 0.5 + 0.5 + 5);
+    EXPECT_DOUBLE_EQ(fill->args[1], 22 + 20 + 0.5 + 0.5 + 6);
+    // The item's own clip is not taken over: the next clip call is the snapshot's end of the item's.
+    const auto clip = std::find_if(fill, calls.end(), [](const standin::DrawCall& c) {
+        return c.name == "ClipRect" || c.name == "ResetClip";
+    });
+    ASSERT_NE(clip, calls.end());
+    EXPECT_EQ(clip->name, "ResetClip");
+    const auto text = std::find_if(calls.begin(), calls.end(), [](const standin::DrawCall& c) {
+        return c.name == "DrawPlainText" && c.text == "Mixed";
+    });
+    ASSERT_NE(text, calls.end());
+    EXPECT_EQ(text->args[4], 2); // italic
 }

@@ -46,6 +46,59 @@ std::uint32_t modifierKeys(const Fields& f) {
     return bits;
 }
 
+// The mouse buttons held: "left" 1, "right" 2, "wheel" 4.
+std::uint32_t mouseButtons(const Fields& f) {
+    std::uint32_t bits = 0;
+    if (!f.has("buttons"))
+        return bits;
+    const Json& buttons = f.list("buttons");
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const std::string name = buttons[i].is_string() ? buttons[i].get<std::string>() : std::string();
+        const std::uint32_t bit = name == "left" ? 1 : name == "right" ? 2 : name == "wheel" ? 4 : 0;
+        if (bit == 0)
+            refuse(f.origin(), indexPath(f.path("buttons"), i), "a mouse button is \"left\", \"right\" or \"wheel\"");
+        bits |= bit;
+    }
+    return bits;
+}
+
+// The actions on a user item (an area the add-on draws); false for any other key.
+bool parseUserItemAction(const std::string& key, const Json& value, const std::string& origin, const std::string& at,
+                         standin::DialogAction& a) {
+    if (key != "userClick" && key != "userDoubleClick" && key != "userMove" && key != "wheel" && key != "userDrag")
+        return false;
+    const Fields f(value, origin, at);
+    const auto steps = [&]() {
+        const auto n = f.number<std::int32_t>("steps", 1);
+        if (n < 1 || n > 1000)
+            f.refuse("steps", "is 1 to 1000, not " + std::to_string(n));
+        return n;
+    };
+    if (key == "wheel") {
+        f.allow({"item", "x", "y", "trackX", "trackY", "steps", "keys"});
+        a.kind = Kind::Wheel;
+        a.trackX = f.number<std::int16_t>("trackX", 0);
+        a.trackY = f.number<std::int16_t>("trackY", 0);
+        a.steps = steps();
+        a.modifiers = modifierKeys(f);
+    } else if (key == "userDrag") {
+        f.allow({"item", "x", "y", "toX", "toY", "steps"});
+        a.kind = Kind::UserDrag;
+        a.toX = f.number<std::int16_t>("toX");
+        a.toY = f.number<std::int16_t>("toY");
+        a.steps = steps();
+    } else {
+        f.allow({"item", "x", "y", "buttons", "keys"});
+        a.kind = key == "userClick" ? Kind::UserClick : key == "userMove" ? Kind::UserMove : Kind::UserDoubleClick;
+        a.buttons = f.has("buttons") ? mouseButtons(f) : (key == "userMove" ? 0u : 1u);
+        a.modifiers = modifierKeys(f);
+    }
+    a.x = f.number<std::int16_t>("x", 0);
+    a.y = f.number<std::int16_t>("y", 0);
+    a.item = itemId(f.required("item"), origin, f.path("item"));
+    return true;
+}
+
 // The tree-view, check-box, radio-button and attribute-chooser actions; false for any other key.
 bool parseControlAction(const std::string& key, const Json& value, const std::string& origin, const std::string& at,
                         standin::DialogAction& a) {
@@ -227,7 +280,8 @@ standin::DialogAction parseDialogAction(const Json& item, const std::string& ori
         a.kind = key == "drop" ? Kind::Drop : Kind::DragOver;
         a.x = f.number<std::int16_t>("x");
         a.y = f.number<std::int16_t>("y");
-    } else if (!parseListAction(key, value, origin, at, a) && !parseControlAction(key, value, origin, at, a)) {
+    } else if (!parseListAction(key, value, origin, at, a) && !parseControlAction(key, value, origin, at, a) &&
+               !parseUserItemAction(key, value, origin, at, a)) {
         refuse(origin, at, "unknown dialog action");
     }
     return a;

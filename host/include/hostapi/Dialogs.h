@@ -31,6 +31,10 @@ constexpr std::int32_t Resize = 13;           // the panel is resized: value -> 
 constexpr std::int32_t Activate = 14;         // the palette was activated or deactivated
 constexpr std::int32_t UserItemUpdate = 16;   // a user item must redraw: value -> UserItemUpdate
 constexpr std::int32_t DragDrop = 17;         // drag and drop over the panel: value -> DragRecord
+// A user item as drag source (phases 0, 1, 2) or drop target (4, 5, 7): value -> DragRecord with the
+// position in item pixels. Delivered only while the item has the message enabled (enableMessage).
+constexpr std::int32_t ItemDragDrop = 18;
+constexpr std::int32_t WheelTrack = 20; // wheel tracking over a user item: value -> WheelRecord; enabled like 18
 constexpr std::int32_t ListHeaderClick = 23;  // value -> ListHeaderRecord
 constexpr std::int32_t ListHeaderDrag = 24;   // value -> ListHeaderRecord
 constexpr std::int32_t ListHeaderResize = 25; // value -> ListHeaderRecord
@@ -114,6 +118,8 @@ struct DialogItem {
     std::uint16_t textColour[3] = {0, 0, 0}; // 16-bit red, green, blue
     std::uint16_t backgroundColour[3] = {0, 0, 0};
     std::int32_t redraws = 0;
+    // User items: the message codes enabled on the item (enableMessage), in call order.
+    std::vector<std::int32_t> enabledMessages;
     // Tab controls: one entry per page (1-based pages in the host's calls), the selected page (0 none)
     // and the client size of the page area.
     struct Page {
@@ -153,6 +159,32 @@ struct DragRecord {
     std::int32_t insertPosition = 0;   // list row (1-based; 0 none) or tree item
     std::int16_t relativePosition = 0; // 2: before that row
     std::uint8_t sourceFlag = 0;       // handed back in the data phase of a drag source
+    // A user item's drag (ItemDragDrop): the requested drag format of the source phases, and the
+    // right-drag menu flag of the started phase (in and out).
+    std::uint32_t requestedFormat = 0;
+    std::uint8_t rightDragMenu = 0;
+};
+
+// The mouse on a user item (Click, DoubleClick and MouseMove of a user item; a plain message of value 0
+// has none): the item's client rectangle, the mouse offset in it, the modifier keys (1 command,
+// 2 option, 4 shift) and the buttons (1 left, 2 right, 4 wheel button).
+struct UserItemMouse {
+    PanelRect clientRect;
+    std::int16_t x = 0;
+    std::int16_t y = 0;
+    std::uint32_t modifiers = 0;
+    std::uint32_t buttons = 0;
+};
+
+// Wheel tracking over a user item: phase 0 entered, 1 tracked, 2 exited; the offset, track values and
+// modifiers are given for phase 1 only.
+struct WheelRecord {
+    std::int16_t phase = 0;
+    std::int16_t x = 0;
+    std::int16_t y = 0;
+    std::int16_t xTrack = 0;
+    std::int16_t yTrack = 0;
+    std::uint32_t modifiers = 0;
 };
 
 // The record of a list-box header operation: mode (0 for a click), the 1-based header item, the
@@ -262,6 +294,11 @@ public:
     virtual Result enableItem(std::int16_t panelId, std::int16_t itemId, bool enable) = 0;
     virtual Result setItemFont(std::int16_t panelId, std::int16_t itemId, std::int32_t font) = 0;
     virtual Result redrawItem(std::int16_t panelId, std::int16_t itemId) = 0;
+    // User items: enables a notification of the item (MouseMove 8, ItemDragDrop 18, WheelTrack 20)
+    // (DGEnableMessage), and asks for a redraw (DGUserRedrawItem): counted, and one UserItemUpdate
+    // follows while the panel is open.
+    virtual Result enableMessage(std::int16_t panelId, std::int16_t itemId, std::int32_t code, std::int32_t value) = 0;
+    virtual Result redrawUserItem(std::int16_t panelId, std::int16_t itemId, std::int32_t mode) = 0;
     virtual Result setItemImage(std::int16_t panelId, std::int16_t itemId, std::int16_t resourceId) = 0;
     virtual Result setItemColour(std::int16_t panelId, std::int16_t itemId, bool background, std::uint16_t red,
                                  std::uint16_t green, std::uint16_t blue) = 0;

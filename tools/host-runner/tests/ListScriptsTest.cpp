@@ -45,3 +45,29 @@ TEST(ListScripts, BadListActionsAreRefused) {
           R"([{"typeInRow": {"item": 10, "column": 1, "text": 3}}])", R"([{"dragRows": {"rows": [1], "before": 2}}])"})
         EXPECT_THROW(parse(bad), runner::InputError) << bad;
 }
+
+TEST(ListScripts, UserItemActionsCarryTheMouseWheelAndDrag) {
+    const standin::DialogScript s = parse(R"([
+        {"userClick": {"item": 4, "x": 30, "y": 20, "keys": ["shift"]}},
+        {"userMove": {"item": 4, "x": 1, "y": 2, "buttons": ["wheel", "right"]}},
+        {"userDoubleClick": {"item": 4}},
+        {"wheel": {"item": 4, "x": 50, "y": 60, "trackY": -2, "steps": 3}},
+        {"userDrag": {"item": 4, "x": 10, "y": 10, "toX": 60, "toY": 40, "steps": 5}}])");
+    ASSERT_EQ(s.actions.size(), 5u);
+    EXPECT_EQ(s.actions[0].kind, Kind::UserClick);
+    EXPECT_EQ(s.actions[0].buttons, 1u); // a click holds the left button unless told
+    EXPECT_EQ(s.actions[0].modifiers, 4u);
+    EXPECT_EQ(s.actions[0].x, 30);
+    EXPECT_EQ(s.actions[1].kind, Kind::UserMove);
+    EXPECT_EQ(s.actions[1].buttons, 6u);
+    EXPECT_EQ(s.actions[2].kind, Kind::UserDoubleClick);
+    EXPECT_EQ(s.actions[3].kind, Kind::Wheel);
+    EXPECT_EQ(s.actions[3].trackY, -2);
+    EXPECT_EQ(s.actions[3].steps, 3);
+    EXPECT_EQ(s.actions[4].kind, Kind::UserDrag);
+    EXPECT_EQ(s.actions[4].toX, 60);
+    EXPECT_EQ(s.actions[4].steps, 5);
+    for (const char* bad : {R"([{"userClick": {"x": 1}}])", R"([{"userMove": {"item": 4, "buttons": ["middle"]}}])",
+                            R"([{"wheel": {"item": 4, "steps": 0}}])", R"([{"userDrag": {"item": 4, "toX": 1}}])"})
+        EXPECT_THROW(parse(bad), runner::InputError) << bad;
+}

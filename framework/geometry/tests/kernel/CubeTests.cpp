@@ -88,7 +88,7 @@ TEST(CubeTest, GrowingShrinkingAndTurning) {
     EXPECT_POINT(box.getMax(), 5, 1, 3);
 
     Cube shrunk(CadPoint(0, 0, 0), CadPoint(1, 1, 1));
-    shrunk.expand(-1.0); // inverted and left so
+    shrunk.inflate(-1.0); // inverted and left so
     EXPECT_POINT(shrunk.getMin(), 1, 1, 1);
     EXPECT_POINT(shrunk.getMax(), 0, 0, 0);
 
