@@ -71,10 +71,12 @@ struct DialogAction {
         DragRows,       // item, rows dragged, number = target row, x, y
         PickPopUp,      // item, number = pop-up item (1-based)
         TypeInRow,      // item (the list), number = column (1-based), text: into its placed editor
+        DragSplitter,   // item (a splitter), number = the new position: drag notices of phases 0, 1 and 2
         // Steps of the host while the dialog stays open (through hostStep; nothing without it):
         RunTasks,     // the host's message loop turns: the pending tasks run
         SettingsIdle, // a tool settings dialog's pages get the idle notice
         EditDefault,  // text "name=value": the user sets a parameter of a tool settings dialog's element
+        Wait,         // number = seconds the host's clock moves on
     };
     DialogAction(Kind kind = Kind::Click, std::int16_t item = 0) : kind(kind), item(item) {}
     Kind kind = Kind::Click;
@@ -451,6 +453,9 @@ public:
     hostapi::Result redrawTreeItem(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem);
     hostapi::Result getMousePosition(std::int16_t panelId, hostapi::MouseState& state);
     std::int16_t getCheckedRadio(std::int16_t panelId, std::int16_t group);
+    hostapi::Result makeRollDown(std::int16_t panelId, std::int16_t itemId);
+    hostapi::Result setRollDownStyle(std::int16_t panelId, std::int16_t itemId, std::int32_t style);
+    hostapi::Result setRollDownIconFieldWidth(std::int16_t panelId, std::int16_t itemId, std::int16_t width);
 
     // One item of a tree view as the manager keeps it.
     struct TreeItem {

@@ -1,0 +1,320 @@
+// The Schedule Manager through the stand-in host, opened from the menu as the user opens it: its
+// sections and their heights on tall and short monitors, New and renames in the working copy, the layer
+// menu and the reference over several schedules, Delete and the permanent delete, and OK with its
+// question.
+#include "NotesDialogFixture.h"
+
+#include "data/JoineryPrefs.h"
+#include "tools/ScheduleDialog.h"
+#include "tools/SchedulingTool.h"
+
+#include "standin/NavigatorTree.h"
+
+namespace joinerytest {
+namespace {
+
+using Kind = standin::DialogAction::Kind;
+using Strings = std::vector<std::string>;
+using D = ScheduleDialog;
+
+constexpr hostapi::Guid kBookRoot{0x7004, 0}, kA3{0x4000, 1}, kA1{0x4000, 2};
+
+standin::DialogAction act(Kind kind, std::int16_t item = 0, std::int32_t number = 0) {
+    standin::DialogAction a{kind, item};
+    a.number = number;
+    return a;
+}
+
+standin::DialogAction typed(std::int16_t item, const std::string& text) {
+    standin::DialogAction a{Kind::Type, item};
+    a.text = text;
+    return a;
+}
+
+standin::DialogAction selectRows(std::vector<std::int32_t> rows) { // from 1
+    standin::DialogAction a{Kind::SelectRows, D::ListItem};
+    a.rows = std::move(rows);
+    return a;
+}
+
+// Records the rebuilds asked for, consuming nothing.
+class SchedulingProbe : public Subscriber {
+public:
+    void getEventTypes(EventTypeList& types) override { types.emplace_back(kCategory, kind::UpdateSchedules); }
+    bool handleEvent(Event& event) override {
+        if (auto* scheduling = dynamic_cast<SchedulingEvent*>(&event)) {
+            Strings names;
+            for (const auto& [key, record] : *scheduling->getSchedules())
+                names.emplace_back(record->getRecordName().getText());
+            seen.push_back(names);
+        }
+        return false;
+    }
+    std::vector<Strings> seen;
+};
+
+// Layers "General", "Schedules" and "Old", the master layouts "A3" and "A1", a monitor 1300 high.
+class ScheduleManagerTest : public NotesDialogTest {
+protected:
+    void SetUp() override {
+        NotesDialogTest::SetUp();
+        standin::AttributeTable& attributes = standin::elementAreas().attributes;
+        attributes.setLayer(1, "General", 0);
+        attributes.setLayer(2, "Schedules", 0);
+        attributes.setLayer(3, "Old", hostapi::layerflag::Hidden);
+        addMaster(hostapi::Guid{0x3A57, 1}, kA3, "A3");
+        addMaster(hostapi::Guid{0x3A57, 2}, kA1, "A1");
+        dialogs().setMonitorRect({0, 0, 1600, 1300});
+        host_->openProject("/tmp/ruzevuv-manager.pln");
+        notesPrefs().extracted = true;
+        probe.setPriority(100);
+        joineryAddon()->subscribe(&probe);
+    }
+    void TearDown() override {
+        if (Host::instance().addon)
+            Host::instance().addon->unsubscribe(&probe);
+        NotesDialogTest::TearDown();
+    }
+    void addMaster(hostapi::Guid database, hostapi::Guid item, const std::string& name) {
+        hostapi::DatabaseInfo info;
+        info.kind = hostapi::dbkind::MasterLayout;
+        info.databaseGuid = database;
+        standin::setFieldText(info.text1, name);
+        standin::elementAreas().elements.registry().add(info);
+        standin::NavigatorTree& tree = host_->model().project.navigator;
+        if (!tree.findMap(4))
+            tree.addMap(4, "Layouts", kBookRoot);
+        hostapi::NavigatorItem r;
+        standin::setNavigatorText(r.name, name);
+        r.guid = item;
+        r.itemType = 15;
+        r.dbKind = hostapi::dbkind::MasterLayout;
+        r.dbGuid = database;
+        tree.addItem(kBookRoot, r);
+    }
+    static ScheduleNotesPrefs& notesPrefs() {
+        return *dynamic_cast<ScheduleNotesPrefs*>(
+            Host::instance().getProject()->findPackage(ScheduleNotesPrefs::kCode));
+    }
+    static DisplayPrefs* displayPrefs() {
+        return dynamic_cast<DisplayPrefs*>(Host::instance().getProject()->findPackage(DisplayPrefs::kCode));
+    }
+    static ScheduleDatabase& projectSchedules() { return *findProjectSchedules(); }
+    Guid addSchedule(const char* name) { return projectSchedules().insertRecord(Guid(), String(name), Guid()); }
+
+    // Opens the manager from the menu and runs the body while it is open; the body ends it (else the
+    // dialog is cancelled). True when the body ran.
+    bool openManager(const std::function<void(D&)>& body) {
+        bool ran = false;
+        dialogs().onRecord = [&](const standin::DialogRecord& r) {
+            if (!r.atOpen || r.resourceId != D::ResourceId || ran)
+                return;
+            auto* dialog = dynamic_cast<D*>(InterfacePanel::find(r.panelId));
+            ASSERT_NE(dialog, nullptr);
+            ran = true;
+            manager = dialog;
+            body(*dialog);
+        };
+        host_->chooseMenuItem(32500, 1);
+        dialogs().onRecord = nullptr;
+        manager = nullptr;
+        return ran;
+    }
+    void play(const standin::DialogAction& action) { dialogs().play(manager->getPanelId(), action); }
+    std::int32_t top(std::int16_t item) const { return dialogs().item(manager->getPanelId(), item)->rect.top; }
+    std::int32_t height() const { return manager->getSize(0).y; }
+    std::vector<bool> sections() const {
+        std::vector<bool> open;
+        for (int s = 0; s < D::Sections; ++s)
+            open.push_back(manager->getRolldown(s)->isOpen());
+        return open;
+    }
+    Strings listRows() const { return texts(rows(manager->getPanelId(), D::ListItem, 0)); }
+    Strings references() const { return texts(rows(manager->getPanelId(), D::ListItem, 1)); }
+    Schedule& working(const std::string& name) const {
+        for (const auto& [key, record] : *manager->getWorkingCopy())
+            if (record && std::string(record->getRecordName().getText()) == name)
+                return *record;
+        throw std::runtime_error("no schedule " + name);
+    }
+    const standin::AlertRecord& lastAlert() const { return host_->alerts().back(); }
+    void clickSection(int section) { play(act(Kind::Click, std::int16_t(D::FirstRolldownItem + 2 * section))); }
+
+    D* manager = nullptr;
+    SchedulingProbe probe;
+};
+
+TEST_F(ScheduleManagerTest, OpensWithItsFirstSectionAndNothingSelected) {
+    EXPECT_TRUE(openManager([&](D& dialog) {
+        EXPECT_EQ(dialog.getMinSize(0).x, 520);
+        EXPECT_EQ(dialog.getMinSize(0).y, 374);
+        EXPECT_EQ(height(), 657);
+        EXPECT_EQ(sections(), (std::vector<bool>{true, false, false, false}));
+        EXPECT_EQ(top(1), 615);
+        EXPECT_EQ(top(D::LayerMenuItem), 617);
+        const auto* list = dialogs().listBox(dialog.getPanelId(), D::ListItem);
+        ASSERT_EQ(list->tabs.size(), 2u);
+        EXPECT_EQ(list->tabs[0].right - list->tabs[0].left, 245);
+        EXPECT_EQ(list->tabs[1].right - list->tabs[1].left, 90);
+        EXPECT_TRUE(listRows().empty());
+        EXPECT_FALSE(dialogs().item(dialog.getPanelId(), 8)->enabled); // Export
+        EXPECT_FALSE(dialogs().item(dialog.getPanelId(), D::LayerMenuItem)->enabled);
+        const std::int16_t rolldown = D::FirstRolldownItem;
+        EXPECT_EQ(dialogs().item(dialog.getPanelId(), rolldown)->text, "Criteria");
+        EXPECT_EQ(dialogs().item(dialog.getPanelId(), rolldown)->font, 16);
+        EXPECT_EQ(dialogs().item(dialog.getPanelId(), rolldown)->rollDownStyle, 1);
+    }));
+}
+
+// New makes "Untitled", then a copy of it; renames are checked against the live names.
+TEST_F(ScheduleManagerTest, NewCopiesTheSelectedScheduleAndRenamesStayUnique) {
+    EXPECT_TRUE(openManager([&](D&) {
+        play(act(Kind::Click, 4));
+        EXPECT_EQ(listRows(), Strings{"Untitled"});
+        working("Untitled").worksheetID = Guid::generate();
+        play(act(Kind::Click, 4));
+        EXPECT_EQ(listRows(), (Strings{"Untitled", "Untitled1"}));
+        EXPECT_TRUE(working("Untitled1").worksheetID.isNull());
+        EXPECT_EQ(working("Untitled1").masterID, Guid(kA1)); // the last master layout
+        play(typed(D::NameItem, "Level 3 Doors"));
+        EXPECT_EQ(listRows(), (Strings{"Level 3 Doors", "Untitled"})); // by name
+        const std::size_t alerts = host_->alerts().size();
+        play(typed(D::NameItem, "   "));
+        EXPECT_EQ(host_->alerts().size(), alerts); // refused without an alert
+        play(typed(D::NameItem, "Untitled"));
+        EXPECT_EQ(lastAlert().title, "Error");
+        EXPECT_EQ(lastAlert().largeText, "The name 'Untitled' has already been used - please choose a unique name");
+        EXPECT_EQ(listRows(), (Strings{"Level 3 Doors", "Untitled"}));
+        play(act(Kind::Cancel));
+    }));
+    EXPECT_EQ(projectSchedules().begin(), projectSchedules().end());
+}
+
+// The sections open and close by their roll-downs; OK keeps their states while the project stays open.
+TEST_F(ScheduleManagerTest, SectionsMoveTheControlsBelowAndTheirStatesAreKept) {
+    EXPECT_TRUE(openManager([&](D&) {
+        clickSection(1);
+        EXPECT_EQ(height(), 802);
+        EXPECT_EQ(top(1), 760);
+        clickSection(3);
+        EXPECT_EQ(height(), 1067);
+        EXPECT_EQ(sections(), (std::vector<bool>{true, true, false, true}));
+        play(act(Kind::Ok));
+    }));
+    ASSERT_NE(displayPrefs(), nullptr);
+    EXPECT_EQ(std::vector<bool>(displayPrefs()->expanded, displayPrefs()->expanded + 4),
+              (std::vector<bool>{true, true, false, true}));
+    EXPECT_TRUE(probe.seen.empty()); // nothing changed: no question
+    EXPECT_TRUE(openManager([&](D&) {
+        EXPECT_EQ(height(), 1067);
+        EXPECT_EQ(sections(), (std::vector<bool>{true, true, false, true}));
+    }));
+}
+
+// On a short monitor the sections close from the bottom up, the one just opened stays, and the dialog
+// is never less than 520 high.
+TEST_F(ScheduleManagerTest, AShortMonitorClosesTheSectionsBelowFirst) {
+    dialogs().setMonitorRect({0, 0, 1600, 700});
+    EXPECT_TRUE(openManager([&](D&) {
+        EXPECT_EQ(height(), 657);
+        EXPECT_EQ(sections(), (std::vector<bool>{true, false, false, false}));
+        clickSection(3);
+        EXPECT_EQ(sections(), (std::vector<bool>{false, false, false, true}));
+        EXPECT_EQ(height(), 692);
+        clickSection(3);
+        EXPECT_EQ(sections(), (std::vector<bool>{false, false, false, false}));
+        EXPECT_EQ(height(), 520);
+    }));
+    // With every section kept open the fit closes Labels, Dimensions and Layout, and stops there.
+    std::fill(displayPrefs()->expanded, displayPrefs()->expanded + 4, true);
+    EXPECT_TRUE(openManager([&](D&) {
+        EXPECT_EQ(sections(), (std::vector<bool>{true, false, false, false}));
+        EXPECT_EQ(height(), 657);
+    }));
+}
+
+// The layer menu changes every selected schedule, the reference only the first; OK asks about the
+// changed schedules, and "Yes" rebuilds them.
+TEST_F(ScheduleManagerTest, LayerAndReferenceThenOkAsksToRebuildTheChangedSchedules) {
+    addSchedule("A");
+    addSchedule("B");
+    addSchedule("C");
+    EXPECT_TRUE(openManager([&](D& dialog) {
+        // The clock stands still: the edits are later than the opening only once it has moved.
+        play(act(Kind::Wait, 0, 1));
+        EXPECT_EQ(listRows(), (Strings{"A", "B", "C"}));
+        play(selectRows({1, 2}));
+        play(act(Kind::PickAttribute, D::LayerMenuItem, 2));
+        EXPECT_EQ(working("A").objectLayer.index, 2);
+        EXPECT_EQ(working("B").objectLayer.index, 2);
+        EXPECT_NE(working("C").objectLayer.index, 2);
+        play(typed(D::ReferenceItem, "L3"));
+        EXPECT_EQ(std::string(working("A").code.getText()), "L3");
+        EXPECT_EQ(std::string(working("B").code.getText()), "");
+        play(selectRows({3})); // the cell shows the edit once the row is left
+        EXPECT_EQ(references(), (Strings{"L3", "", ""}));
+        EXPECT_TRUE(dialogs().item(dialog.getPanelId(), 8)->enabled); // Export
+        host_->queueAlertAnswer(1);
+        play(act(Kind::Ok));
+    }));
+    ASSERT_FALSE(host_->alerts().empty());
+    EXPECT_EQ(lastAlert().title, "Confirmation");
+    EXPECT_EQ(lastAlert().largeText, "Should the schedule worksheets be updated to reflect these changes?");
+    EXPECT_EQ(lastAlert().buttons, (Strings{"Yes", "No"}));
+    EXPECT_EQ(probe.seen, (std::vector<Strings>{{"A", "B"}}));
+    const auto stored = [&](const char* name) -> Schedule& {
+        for (const auto& [key, record] : projectSchedules())
+            if (record && std::string(record->getRecordName().getText()) == name)
+                return *record;
+        throw std::runtime_error(name);
+    };
+    EXPECT_EQ(stored("A").objectLayer.index, 2);
+    EXPECT_EQ(std::string(stored("A").code.getText()), "L3");
+    // The Update button rebuilds the selected schedules from the working copy at once.
+    EXPECT_TRUE(openManager([&](D&) {
+        play(selectRows({2, 3}));
+        play(act(Kind::Click, D::UpdateItem));
+        EXPECT_EQ(probe.seen.back(), (Strings{"B", "C"}));
+        play(act(Kind::Ok)); // nothing changed: no question
+    }));
+    EXPECT_EQ(probe.seen.size(), 2u);
+}
+
+// Delete marks live schedules cut; a second Delete asks once before removing them for good into the
+// deleted records; Cancel leaves the project as it was.
+TEST_F(ScheduleManagerTest, DeleteThenPermanentDeleteAfterOneQuestion) {
+    const Guid a = addSchedule("A"), b = addSchedule("B");
+    EXPECT_TRUE(openManager([&](D& dialog) {
+        play(selectRows({1, 2}));
+        play(act(Kind::Click, 5));
+        EXPECT_TRUE(listRows().empty()); // under "Current"
+        EXPECT_TRUE(working("A").isCut() && working("B").isCut());
+        play(act(Kind::PickPopUp, 9, 3)); // "Deleted"
+        EXPECT_EQ(listRows(), (Strings{"A", "B"}));
+        play(selectRows({1, 2}));
+        host_->queueAlertAnswer(2);
+        play(act(Kind::Click, 5));
+        EXPECT_EQ(lastAlert().title, "Schedules");
+        EXPECT_EQ(lastAlert().largeText,
+                  "Permanently deleted records cannot be recovered\r\nAre you sure you want to continue ?");
+        EXPECT_EQ(listRows(), (Strings{"A", "B"}));
+        play(selectRows({1, 2}));
+        host_->queueAlertAnswer(1);
+        play(act(Kind::Click, 5));
+        EXPECT_TRUE(listRows().empty());
+        EXPECT_EQ(dialog.getWorkingCopy()->findRecord(a, false), nullptr);
+        ASSERT_NE(dialog.getDeletedRecords(), nullptr);
+        for (const Guid& key : {a, b}) {
+            const auto entry = dialog.getDeletedRecords()->findRecord(key, false);
+            ASSERT_NE(entry, nullptr);
+            EXPECT_EQ(entry->getDatabaseId(), ScheduleDatabase::kPackageCode);
+            EXPECT_FALSE(entry->isCut());
+        }
+        play(act(Kind::Cancel));
+    }));
+    EXPECT_FALSE(projectSchedules().findRecord(a, false)->isCut());
+    EXPECT_FALSE(projectSchedules().findRecord(b, false)->isCut());
+}
+
+} // namespace
+} // namespace joinerytest
