@@ -2,13 +2,20 @@
 // sections and their heights on tall and short monitors, New and renames in the working copy, the layer
 // menu and the reference over several schedules, Delete and the permanent delete, and OK with its
 // question.
+#include "LegacyFixture.h"
 #include "NotesDialogFixture.h"
 
 #include "data/JoineryPrefs.h"
+#include "tools/CriteriaPanel.h"
+#include "tools/ElementIDFilterDialog.h"
 #include "tools/ScheduleDialog.h"
 #include "tools/SchedulingTool.h"
 
+#include "standin/EnvironmentAreas.h"
 #include "standin/NavigatorTree.h"
+
+#include <algorithm>
+#include <fstream>
 
 namespace joinerytest {
 namespace {
@@ -17,7 +24,7 @@ using Kind = standin::DialogAction::Kind;
 using Strings = std::vector<std::string>;
 using D = ScheduleDialog;
 
-constexpr hostapi::Guid kBookRoot{0x7004, 0}, kA3{0x4000, 1}, kA1{0x4000, 2};
+constexpr hostapi::Guid kProjectRoot{0x7001, 0}, kBookRoot{0x7004, 0}, kA3{0x4000, 1}, kA1{0x4000, 2};
 
 standin::DialogAction act(Kind kind, std::int16_t item = 0, std::int32_t number = 0) {
     standin::DialogAction a{kind, item};
@@ -64,7 +71,10 @@ protected:
         attributes.setLayer(3, "Old", hostapi::layerflag::Hidden);
         addMaster(hostapi::Guid{0x3A57, 1}, kA3, "A3");
         addMaster(hostapi::Guid{0x3A57, 2}, kA1, "A1");
+        host_->model().project.navigator.addMap(1, "Project", kProjectRoot);
         dialogs().setMonitorRect({0, 0, 1600, 1300});
+        standin::elementAreas().elements.registry().storeys = {
+            {-1, -1, -3.0, "", 0}, {0, 0, 0.0, "Ground", 0}, {1, 1, 3.0, "", 0}};
         host_->openProject("/tmp/ruzevuv-manager.pln");
         notesPrefs().extracted = true;
         probe.setPriority(100);
@@ -314,6 +324,160 @@ TEST_F(ScheduleManagerTest, DeleteThenPermanentDeleteAfterOneQuestion) {
     }));
     EXPECT_FALSE(projectSchedules().findRecord(a, false)->isCut());
     EXPECT_FALSE(projectSchedules().findRecord(b, false)->isCut());
+}
+
+// Export writes every schedule of the copy, the cut ones with their flag; importing the file again adds
+// nothing; an older schedule file adds its schedule; unreadable files and failed writes show their
+// errors and change nothing.
+TEST_F(ScheduleManagerTest, ExportAndImportOfScheduleFiles) {
+    addSchedule("Current");
+    const Guid old = addSchedule("Old");
+    projectSchedules().findRecord(old, false)->setCut(true);
+    std::filesystem::create_directories(root_);
+    const std::string file = (root_ / "schedules.tbschedule").string();
+    const auto readBack = [&](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    standin::FileDialogs& files = standin::environmentAreas().fileDialogs;
+    files.scriptChoice(file, 0);
+    EXPECT_TRUE(openManager([&](D&) { play(act(Kind::Click, 8)); }));
+    ASSERT_FALSE(files.requests().empty());
+    EXPECT_EQ(files.requests().back().title, "Schedules Export");
+    ASSERT_EQ(files.requests().back().filters.size(), 1u);
+    EXPECT_EQ(files.requests().back().filters[0].extension, "tbschedule");
+    const std::string written = readBack(file);
+    EXPECT_EQ(written.find("<Tamberlo"), written.find('<', written.find("?>") + 1)) << written;
+    EXPECT_NE(written.find("<scheduleDatabase"), std::string::npos);
+    EXPECT_NE(written.find("Current"), std::string::npos);
+    const std::size_t oldAt = written.find("<name>Old</name>");
+    ASSERT_NE(oldAt, std::string::npos);
+    EXPECT_NE(written.rfind("cut=", oldAt), std::string::npos) << written;
+
+    const std::string legacy = (root_ / "older.dat").string(), broken = (root_ / "broken.dat").string();
+    std::ofstream(legacy, std::ios::binary) << legacyFile("Ver3", "MM", "Older", LegacyBody(), 3);
+    std::ofstream(broken, std::ios::binary) << legacyFile("Ve", "MM", "Broken", LegacyBody(), 3);
+    EXPECT_TRUE(openManager([&](D&) {
+        play(act(Kind::PickPopUp, 9, 1)); // "All"
+        EXPECT_EQ(listRows(), (Strings{"Current", "Old"}));
+        files.scriptChoice(file, 0);
+        play(act(Kind::Click, 7));
+        EXPECT_EQ(files.requests().back().title, "Schedules Import");
+        ASSERT_EQ(files.requests().back().filters.size(), 2u);
+        EXPECT_EQ(files.requests().back().filters[1].extension, "dat");
+        EXPECT_EQ(listRows(), (Strings{"Current", "Old"})); // nothing new
+        files.scriptChoice(legacy, 1);
+        play(act(Kind::Click, 7));
+        EXPECT_EQ(listRows(), (Strings{"Current", "Old", "Older"}));
+        const std::size_t alerts = host_->alerts().size();
+        files.scriptChoice(broken, 1);
+        play(act(Kind::Click, 7));
+        ASSERT_EQ(host_->alerts().size(), alerts + 1);
+        EXPECT_EQ(lastAlert().title, "Error");
+        EXPECT_EQ(lastAlert().largeText,
+                  std::string(frameworkText(userdbtext::kList, userdbdialogtext::kReadFailed).getText()));
+        EXPECT_EQ(listRows(), (Strings{"Current", "Old", "Older"}));
+        // A failed write keeps the earlier file.
+        files.scriptChoice(file, 0);
+        standin::environmentAreas().inputOutput.injectFailure({"write", hostapi::ioerr::WriteFailed, 0, 1});
+        play(act(Kind::Click, 8));
+        EXPECT_EQ(lastAlert().largeText,
+                  std::string(frameworkText(userdbtext::kList, userdbdialogtext::kWriteFailed).getText()));
+    }));
+    EXPECT_EQ(readBack(file), written);
+}
+
+// Opened over the current worksheet of a schedule, the manager selects that schedule; a double click
+// makes a schedule's worksheet, which the opener brings to the front after Cancel.
+TEST_F(ScheduleManagerTest, TheCurrentWorksheetsScheduleIsSelectedAndADoubleClickMakesAWorksheet) {
+    addSchedule("Level 3 Doors");
+    const Guid untitled = addSchedule("Untitled");
+    Worksheet* made = nullptr;
+    EXPECT_TRUE(openManager([&](D& dialog) {
+        // The first schedule in key order is chosen.
+        const auto& rows = dialogs().listBox(dialog.getPanelId(), D::ListItem)->rows;
+        EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const auto& r) { return r.selected; }), 1);
+        play(selectRows({2}));
+        standin::DialogAction twice{Kind::DoubleClickRow, D::ListItem};
+        twice.number = 2;
+        play(twice);
+        ASSERT_NE(dialog.getWorksheetToShow(), nullptr);
+        made = dynamic_cast<Worksheet*>(dialog.getWorksheetToShow());
+        EXPECT_FALSE(working("Untitled").worksheetID.isNull());
+        play(act(Kind::Cancel));
+    }));
+    ASSERT_NE(made, nullptr);
+    ASSERT_NE(Host::instance().getCurrentDrawing(), nullptr);
+    EXPECT_EQ(Host::instance().getCurrentDrawing()->getGuid(), made->getGuid());
+    EXPECT_TRUE(projectSchedules().findRecord(untitled, false)->worksheetID.isNull()); // Cancel kept none
+    // From that worksheet the manager shows its schedule.
+    projectSchedules().findRecord(untitled, false)->locateWorksheet();
+    EXPECT_TRUE(openManager([&](D& dialog) {
+        const auto& shown = dialogs().listBox(dialog.getPanelId(), D::ListItem)->rows;
+        EXPECT_FALSE(shown.at(0).selected);
+        EXPECT_TRUE(shown.at(1).selected);
+    }));
+}
+
+// The Criteria page edits the selected schedules: switches for all of them, the storey and the filter
+// through the first, with the enabling following the schedule.
+TEST_F(ScheduleManagerTest, TheCriteriaPageEditsTheSelectedSchedules) {
+    using C = CriteriaPanel;
+    addSchedule("A");
+    addSchedule("B");
+    const auto onPage = [](standin::DialogAction action) {
+        action.page = C::ResourceId;
+        return action;
+    };
+    EXPECT_TRUE(openManager([&](D& dialog) {
+        const std::int16_t page = dialog.getPage(0)->getPanelId();
+        const auto enabled = [&](std::int16_t item) { return dialogs().item(page, item)->enabled; };
+        play(selectRows({}));
+        EXPECT_FALSE(enabled(C::DoorsItem));
+        EXPECT_FALSE(enabled(C::StoreyItem));
+        std::vector<std::string> storeys;
+        for (const auto& entry : dialogs().popUp(page, C::StoreyItem)->entries)
+            storeys.push_back(entry.text);
+        EXPECT_EQ(storeys, (Strings{"All Stories", "-1. Story", " 0. Ground", " 1. Story"}));
+
+        play(selectRows({1, 2}));
+        EXPECT_TRUE(enabled(C::DoorsItem));
+        EXPECT_FALSE(enabled(C::EditFilterItem));
+        play(onPage(act(Kind::Toggle, C::DoorsItem)));
+        EXPECT_FALSE(working("A").isDoorIncluded);
+        EXPECT_FALSE(working("B").isDoorIncluded);
+        play(onPage(act(Kind::PickPopUp, C::StoreyItem, 4)));
+        EXPECT_TRUE(working("A").isStoreyFiltered);
+        EXPECT_EQ(working("A").storeyID.index, 1);
+        EXPECT_FALSE(working("B").isStoreyFiltered); // the first only
+
+        // The filter: ticked, edited in its dialog, shown as a sentence.
+        play(onPage(act(Kind::Toggle, C::ElementIDItem)));
+        EXPECT_TRUE(enabled(C::EditFilterItem));
+        standin::DialogAction addFilter{Kind::Click, ElementIDFilterDialog::AddItem};
+        standin::DialogAction value{Kind::TypeInRow, ElementIDFilterDialog::ListItem};
+        value.number = ElementIDFilterDialog::ValueColumn + 1;
+        value.text = "12";
+        standin::DialogAction other = value;
+        other.text = "14";
+        dialogs().script(standin::DialogScript{
+            ElementIDFilterDialog::ResourceId,
+            {},
+            {addFilter, value, act(Kind::Click, ElementIDFilterDialog::OrItem), other, act(Kind::Ok)}});
+        play(onPage(act(Kind::Click, C::EditFilterItem)));
+        EXPECT_EQ(std::string(working("A").id.getText()), "<CO>12<OR>14");
+        EXPECT_EQ(std::string(working("B").id.getText()), "<CO>12<OR>14");
+        EXPECT_EQ(dialogs().item(page, C::FilterTextItem)->text, "Element ID Contains 12 Or 14 ");
+
+        // Collation off disables the isolation boxes and keeps their values.
+        play(onPage(act(Kind::Toggle, C::CollateItem)));
+        EXPECT_TRUE(enabled(C::MaterialItem));
+        play(onPage(act(Kind::Toggle, C::MaterialItem)));
+        play(onPage(act(Kind::Toggle, C::CollateItem)));
+        EXPECT_FALSE(enabled(C::MaterialItem));
+        EXPECT_TRUE(working("A").isMaterialIsolated);
+        play(act(Kind::Cancel));
+    }));
 }
 
 } // namespace

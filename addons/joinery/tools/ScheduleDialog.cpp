@@ -1,6 +1,7 @@
 #include "tools/ScheduleDialog.h"
 
 #include "data/JoineryPrefs.h"
+#include "tools/CriteriaPanel.h"
 #include "tools/SchedulingTool.h"
 
 #include "Src/Environment/Addon.h"
@@ -95,7 +96,7 @@ void ScheduleDialog::initialise() {
     for (int s = 0; s < Sections; ++s) {
         rolldowns_[std::size_t(s)] = new Rolldown(ControlLink(rolldownItem(s), this));
         tabs_[std::size_t(s)] = new TabControl(ControlLink(std::int16_t(rolldownItem(s) + 1), this), true, 1);
-        pages_[std::size_t(s)] = new TabPanel(std::int16_t(FirstPageId + s));
+        pages_[std::size_t(s)] = s == 0 ? new CriteriaPanel : new TabPanel(std::int16_t(FirstPageId + s));
         tabs_[std::size_t(s)]->setPage(pages_[std::size_t(s)], 0);
     }
     attachObservers(); // the roll-downs' and tab controls' host items
@@ -175,6 +176,8 @@ void ScheduleDialog::updateButtons() {
         layerMenu_->enable(current.second != nullptr);
         if (current.second)
             layerMenu_->selectLayer(current.second->objectLayer.index);
+        if (auto* criteria = dynamic_cast<CriteriaPanel*>(pages_[0]); criteria && criteria->isOpen())
+            criteria->showSchedule(current);
     }
     ListBase::updateButtons();
 }

@@ -82,6 +82,8 @@ public:
     kestrova::Rolldown* getRolldown(int section) const { return rolldowns_[std::size_t(section)]; }
     kestrova::TabControl* getSectionTabs(int section) const { return tabs_[std::size_t(section)]; }
     ScheduleDatabase* getWorkingCopy() const { return workingCopy.get(); }
+    // The page of section s (the Criteria page is a CriteriaPanel).
+    kestrova::TabPanel* getPage(int section) const { return pages_[std::size_t(section)]; }
 
 private:
     using Entry = ScheduleDatabase::Pair;
