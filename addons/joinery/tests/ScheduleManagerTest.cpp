@@ -8,6 +8,7 @@
 #include "data/JoineryPrefs.h"
 #include "tools/CriteriaPanel.h"
 #include "tools/ElementIDFilterDialog.h"
+#include "tools/LayoutPanel.h"
 #include "tools/ScheduleDialog.h"
 #include "tools/SchedulingTool.h"
 
@@ -476,6 +477,68 @@ TEST_F(ScheduleManagerTest, TheCriteriaPageEditsTheSelectedSchedules) {
         play(onPage(act(Kind::Toggle, C::CollateItem)));
         EXPECT_FALSE(enabled(C::MaterialItem));
         EXPECT_TRUE(working("A").isMaterialIsolated);
+        play(act(Kind::Cancel));
+    }));
+}
+
+// The Layout page: the scale as a number or a listed scale ("Custom" stores nothing), the list by the
+// project's units, "Missing" for a master layout that is gone, and margins over every selected schedule.
+TEST_F(ScheduleManagerTest, TheLayoutPageEditsScalesMarginsAndTheMasterLayout) {
+    using L = LayoutPanel;
+    const Guid a = addSchedule("A");
+    addSchedule("B");
+    projectSchedules().findRecord(a, false)->masterID = Guid::generate(); // a master layout that is gone
+    const auto onPage = [](standin::DialogAction action) {
+        action.page = L::ResourceId;
+        return action;
+    };
+    const auto typedOnPage = [&](std::int16_t item, const std::string& text) { return onPage(typed(item, text)); };
+    EXPECT_TRUE(openManager([&](D& dialog) {
+        const std::int16_t page = dialog.getPage(1)->getPanelId();
+        const auto menuEntries = [&](std::int16_t item) {
+            Strings out;
+            for (const auto& entry : dialogs().popUp(page, item)->entries)
+                out.push_back(entry.text);
+            return out;
+        };
+        const auto selected = [&](std::int16_t item) {
+            const auto* menu = dialogs().popUp(page, item);
+            return menu->selected == 0 ? std::string() : menu->entries.at(menu->selected - 1).text;
+        };
+        play(selectRows({}));
+        EXPECT_FALSE(dialogs().item(page, L::ScaleItem)->enabled);
+        play(selectRows({1}));
+        EXPECT_EQ(menuEntries(L::MasterItem), (Strings{"A3", "A1", "Missing"}));
+        EXPECT_EQ(selected(L::MasterItem), "Missing");
+        play(onPage(act(Kind::PickPopUp, L::MasterItem, 3)));
+        EXPECT_TRUE(working("A").masterID.isNull());
+        EXPECT_EQ(menuEntries(L::ScaleMenuItem).size(), 13u);
+
+        play(typedOnPage(L::ScaleItem, "75"));
+        EXPECT_EQ(working("A").scale, 75);
+        EXPECT_EQ(selected(L::ScaleMenuItem), "Custom");
+        play(onPage(act(Kind::PickPopUp, L::ScaleMenuItem, 8))); // "1:100"
+        EXPECT_EQ(working("A").scale, 100);
+        EXPECT_EQ(dialogs().item(page, L::ScaleItem)->value, 100);
+        play(onPage(act(Kind::PickPopUp, L::ScaleMenuItem, 1))); // "Custom" stores nothing
+        EXPECT_EQ(working("A").scale, 100);
+        EXPECT_EQ(dialogs().item(page, L::ScaleItem)->value, 100);
+
+        // Margins: every selected schedule; one that had the value keeps its edit time.
+        working("B").topMargin = 12;
+        const DateTime before = working("B").getEditTime();
+        play(selectRows({1, 2}));
+        play(typedOnPage(L::TopItem, "12"));
+        EXPECT_EQ(working("A").topMargin, 12);
+        EXPECT_EQ(working("B").getEditTime(), before);
+
+        // An imperial project lists the imperial scales.
+        standin::environmentAreas().unitPreferences.lengthUnit = 3;
+        play(selectRows({2}));
+        EXPECT_EQ(menuEntries(L::ScaleMenuItem).size(), 25u);
+        play(typedOnPage(L::ScaleItem, "48"));
+        EXPECT_EQ(selected(L::ScaleMenuItem), "1/4\" = 1'-0\"");
+        standin::environmentAreas().unitPreferences.lengthUnit = 0;
         play(act(Kind::Cancel));
     }));
 }

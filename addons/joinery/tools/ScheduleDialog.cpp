@@ -2,6 +2,7 @@
 
 #include "data/JoineryPrefs.h"
 #include "tools/CriteriaPanel.h"
+#include "tools/LayoutPanel.h"
 #include "tools/SchedulingTool.h"
 
 #include "Src/Environment/Addon.h"
@@ -96,7 +97,9 @@ void ScheduleDialog::initialise() {
     for (int s = 0; s < Sections; ++s) {
         rolldowns_[std::size_t(s)] = new Rolldown(ControlLink(rolldownItem(s), this));
         tabs_[std::size_t(s)] = new TabControl(ControlLink(std::int16_t(rolldownItem(s) + 1), this), true, 1);
-        pages_[std::size_t(s)] = s == 0 ? new CriteriaPanel : new TabPanel(std::int16_t(FirstPageId + s));
+        pages_[std::size_t(s)] = s == 0   ? new CriteriaPanel
+                                 : s == 1 ? new LayoutPanel
+                                          : new TabPanel(std::int16_t(FirstPageId + s));
         tabs_[std::size_t(s)]->setPage(pages_[std::size_t(s)], 0);
     }
     attachObservers(); // the roll-downs' and tab controls' host items
@@ -178,6 +181,8 @@ void ScheduleDialog::updateButtons() {
             layerMenu_->selectLayer(current.second->objectLayer.index);
         if (auto* criteria = dynamic_cast<CriteriaPanel*>(pages_[0]); criteria && criteria->isOpen())
             criteria->showSchedule(current);
+        if (auto* layout = dynamic_cast<LayoutPanel*>(pages_[1]); layout && layout->isOpen())
+            layout->showSchedule(current);
     }
     ListBase::updateButtons();
 }
