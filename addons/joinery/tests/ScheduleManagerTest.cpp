@@ -7,6 +7,7 @@
 
 #include "data/JoineryPrefs.h"
 #include "tools/CriteriaPanel.h"
+#include "tools/DimensionPanel.h"
 #include "tools/ElementIDFilterDialog.h"
 #include "tools/LayoutPanel.h"
 #include "tools/ScheduleDialog.h"
@@ -539,6 +540,33 @@ TEST_F(ScheduleManagerTest, TheLayoutPageEditsScalesMarginsAndTheMasterLayout) {
         play(typedOnPage(L::ScaleItem, "48"));
         EXPECT_EQ(selected(L::ScaleMenuItem), "1/4\" = 1'-0\"");
         standin::environmentAreas().unitPreferences.lengthUnit = 0;
+        play(act(Kind::Cancel));
+    }));
+}
+
+// The Dimensions page's switches and distances go into every selected schedule.
+TEST_F(ScheduleManagerTest, TheDimensionsPageEditsEverySelectedSchedule) {
+    using P = DimensionPanel;
+    addSchedule("A");
+    addSchedule("B");
+    const auto onPage = [](standin::DialogAction action) {
+        action.page = P::ResourceId;
+        return action;
+    };
+    EXPECT_TRUE(openManager([&](D& dialog) {
+        const std::int16_t page = dialog.getPage(2)->getPanelId();
+        play(selectRows({}));
+        EXPECT_FALSE(dialogs().item(page, P::OverallItem)->enabled);
+        play(selectRows({1, 2}));
+        EXPECT_TRUE(dialogs().item(page, P::OverallItem)->enabled);
+        EXPECT_EQ(dialogs().item(page, P::OverallItem)->value, 1);
+        play(onPage(act(Kind::Toggle, P::OverallItem)));
+        play(onPage(typed(P::SpacingItem, "12.5")));
+        for (const char* name : {"A", "B"}) {
+            EXPECT_FALSE(working(name).isOverallDimension) << name;
+            EXPECT_EQ(working(name).dimensionSpacing, 12.5) << name;
+            EXPECT_TRUE(working(name).isShapeDimension) << name;
+        }
         play(act(Kind::Cancel));
     }));
 }

@@ -2,6 +2,7 @@
 
 #include "data/JoineryPrefs.h"
 #include "tools/CriteriaPanel.h"
+#include "tools/DimensionPanel.h"
 #include "tools/LayoutPanel.h"
 #include "tools/SchedulingTool.h"
 
@@ -99,6 +100,7 @@ void ScheduleDialog::initialise() {
         tabs_[std::size_t(s)] = new TabControl(ControlLink(std::int16_t(rolldownItem(s) + 1), this), true, 1);
         pages_[std::size_t(s)] = s == 0   ? new CriteriaPanel
                                  : s == 1 ? new LayoutPanel
+                                 : s == 2 ? static_cast<TabPanel*>(new DimensionPanel)
                                           : new TabPanel(std::int16_t(FirstPageId + s));
         tabs_[std::size_t(s)]->setPage(pages_[std::size_t(s)], 0);
     }
@@ -183,6 +185,8 @@ void ScheduleDialog::updateButtons() {
             criteria->showSchedule(current);
         if (auto* layout = dynamic_cast<LayoutPanel*>(pages_[1]); layout && layout->isOpen())
             layout->showSchedule(current);
+        if (auto* dimensions = dynamic_cast<DimensionPanel*>(pages_[2]); dimensions && dimensions->isOpen())
+            dimensions->showSchedule(current);
     }
     ListBase::updateButtons();
 }
