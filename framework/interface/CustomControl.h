@@ -1,6 +1,6 @@
 #pragma once
 // CustomControl: the control over a host user control, an item the host draws whose value is one
-// 32-bit integer. AttributeMenu and its six menus have the host run the item as a chooser of the
+// 32-bit integer. AttributeMenu and its eight menus have the host run the item as a chooser of the
 // project's attributes of one list, registered when their panel opens, and translate between the
 // item's value and an AttributeLink. Attribute indices go to the host item unchanged (a composite
 // list holds them negated).
@@ -115,6 +115,29 @@ public:
     DialogControl* clone() const override { return new ComplexProfileMenu(*this); }
     std::uint8_t getAttributeType() const override { return 11; }
     std::int32_t getHostListType() const override { return 26; }
+};
+
+// The layer chooser: selects by layer index and reports the chosen index.
+class LayerMenu : public AttributeMenu {
+public:
+    using AttributeMenu::AttributeMenu;
+    DialogControl* clone() const override { return new LayerMenu(*this); }
+    std::uint8_t getAttributeType() const override { return 2; }
+    std::int32_t getHostListType() const override { return 2; }
+    void selectLayer(std::int16_t index) { setItemValue(index); }
+    std::int16_t getSelectedLayer() const { return std::int16_t(getItemValue()); }
+};
+
+// The pen chooser: selects by pen number (1 to 255, handed to the host unchanged) and reports the
+// chosen pen.
+class PenMenu : public AttributeMenu {
+public:
+    using AttributeMenu::AttributeMenu;
+    DialogControl* clone() const override { return new PenMenu(*this); }
+    std::uint8_t getAttributeType() const override { return 1; }
+    std::int32_t getHostListType() const override { return 1; }
+    void selectPen(std::int16_t pen) { setItemValue(pen); }
+    std::int16_t getSelectedPen() const { return std::int16_t(getItemValue()); }
 };
 
 } // namespace kestrova

@@ -65,7 +65,6 @@ KESTROVA_PLAIN_EVENT_OF(ListHeaderDragEvent, ListHeaderEvent)
 KESTROVA_DEFINE_EVENT(ListHeaderDragEvent, 24, subKind == 24)
 KESTROVA_PLAIN_EVENT_OF(ListHeaderResizeEvent, ListHeaderEvent)
 KESTROVA_DEFINE_EVENT(ListHeaderResizeEvent, 25, subKind == 25)
-KESTROVA_PLAIN_EVENT(SplitterDragEvent)
 KESTROVA_DEFINE_EVENT(SplitterDragEvent, 27, subKind == 27)
 
 KESTROVA_PLAIN_EVENT(WheelEvent)
@@ -126,6 +125,17 @@ ResizeEvent::ResizeEvent(const hostapi::ResizeRecord& resize, std::int16_t resiz
                          Receiver* receiver)
     : InterfaceEvent(Kind, 13, link, 0, receiver), code(resizeCode), userResize(resize.userResize),
       horizontalChange(resize.horizontalChange), verticalChange(resize.verticalChange) {}
+
+// ---- SplitterDragEvent ----
+
+SplitterDragEvent::SplitterDragEvent(std::int32_t subKind, const ControlLink& link, std::uint64_t value,
+                                     Receiver* receiver)
+    : InterfaceEvent(Kind, subKind, link, value, receiver) {
+    if (const auto* record = pointerOf<const hostapi::SplitterDragRecord>(value)) {
+        phase = record->phase;
+        position = record->position;
+    }
+}
 
 // ---- PaintEvent ----
 

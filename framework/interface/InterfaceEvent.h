@@ -225,10 +225,19 @@ public:
     std::int16_t getModifiers() const;
 };
 
+// A splitter's drag: the value points to the host's SplitterDragRecord; without one the phase is 2
+// (ended) and the position 0.
 class SplitterDragEvent : public InterfaceEvent {
 public:
     static constexpr std::uint32_t Kind = fourCC("SDEV");
     KESTROVA_INTERFACE_EVENT_BASICS(SplitterDragEvent);
+
+    std::int16_t getPhase() const { return phase; } // 0 start, 1 moved, 2 ended
+    std::int32_t getPosition() const { return position; }
+
+private:
+    std::int16_t phase = 2;
+    std::int32_t position = 0;
 };
 
 #undef KESTROVA_INTERFACE_EVENT_BASICS

@@ -45,6 +45,11 @@ void Host::installDialogHooks() {
         case DialogAction::Kind::RunTasks:
             runPendingTasks();
             return true;
+        case DialogAction::Kind::Wait:
+            if (action.number < 0)
+                return false;
+            clock().advance(std::int64_t(action.number) * 1000000);
+            return true;
         case DialogAction::Kind::SettingsIdle:
             return sendSettingsIdle();
         case DialogAction::Kind::EditDefault: {

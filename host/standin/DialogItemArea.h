@@ -45,6 +45,9 @@ public:
     hostapi::Result redrawTreeItem(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem) override;
     hostapi::Result getMousePosition(std::int16_t panelId, hostapi::MouseState& state) override;
     std::int16_t getCheckedRadio(std::int16_t panelId, std::int16_t group) override;
+    hostapi::Result makeRollDown(std::int16_t panelId, std::int16_t itemId) override;
+    hostapi::Result setRollDownStyle(std::int16_t panelId, std::int16_t itemId, std::int32_t style) override;
+    hostapi::Result setRollDownIconFieldWidth(std::int16_t panelId, std::int16_t itemId, std::int16_t width) override;
 
 private:
     DialogManager& manager_;

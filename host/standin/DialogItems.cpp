@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "hostapi/Attributes.h"
 #include "standin/DialogItemArea.h"
 #include "standin/DialogManager.h"
 #include "standin/ElementDatabaseAreas.h"
@@ -63,6 +64,10 @@ std::uint8_t attributeTypeOfList(std::int32_t list) {
         return 11;
     case 28:
         return 17;
+    case 1:
+        return hostapi::attrtype::Pen;
+    case 2:
+        return hostapi::attrtype::Layer;
     default:
         return 0;
     }
@@ -380,6 +385,32 @@ std::int16_t DialogManager::getCheckedRadio(std::int16_t panelId, std::int16_t g
     return 0;
 }
 
+// ---- roll-downs
+
+Result DialogManager::makeRollDown(std::int16_t panelId, std::int16_t itemId) {
+    hostapi::DialogItem* item = findItem(panelId, itemId);
+    if (!item || item->kind != hostapi::dgitem::UserItem)
+        return err::General;
+    item->rollDown = true;
+    return err::NoError;
+}
+
+Result DialogManager::setRollDownStyle(std::int16_t panelId, std::int16_t itemId, std::int32_t style) {
+    hostapi::DialogItem* item = findItem(panelId, itemId);
+    if (!item || !item->rollDown)
+        return err::General;
+    item->rollDownStyle = style;
+    return err::NoError;
+}
+
+Result DialogManager::setRollDownIconFieldWidth(std::int16_t panelId, std::int16_t itemId, std::int16_t width) {
+    hostapi::DialogItem* item = findItem(panelId, itemId);
+    if (!item || !item->rollDown)
+        return err::General;
+    item->iconFieldWidth = width;
+    return err::NoError;
+}
+
 // ---- user-control choosers
 
 Result DialogManager::registerUserControl(const hostapi::UserControlRecord* record) {
@@ -544,8 +575,11 @@ void DialogManager::playItemAction(std::int16_t panelId, const DialogAction& act
                     err::General);
                 return;
             }
+            // A pen list always offers pens 1 to 255, whatever the table holds.
             const std::uint8_t type = attributeTypeOfList(item->attributeList);
-            if (action.number < 1 || (attributeCount && action.number > attributeCount(type))) {
+            const bool pens = type == hostapi::attrtype::Pen;
+            if (action.number < 1 || (pens && action.number > 255) ||
+                (!pens && attributeCount && action.number > attributeCount(type))) {
                 const Panel* p = find(panelId);
                 log(p ? p->owner : nullptr, "userControl",
                     "pick " + std::to_string(action.number) + " item " + std::to_string(action.item) +
@@ -672,6 +706,19 @@ hostapi::Result DialogItemArea::getMousePosition(std::int16_t panelId, hostapi::
 
 std::int16_t DialogItemArea::getCheckedRadio(std::int16_t panelId, std::int16_t group) {
     return manager_.getCheckedRadio(panelId, group);
+}
+
+hostapi::Result DialogItemArea::makeRollDown(std::int16_t panelId, std::int16_t itemId) {
+    return manager_.makeRollDown(panelId, itemId);
+}
+
+hostapi::Result DialogItemArea::setRollDownStyle(std::int16_t panelId, std::int16_t itemId, std::int32_t style) {
+    return manager_.setRollDownStyle(panelId, itemId, style);
+}
+
+hostapi::Result DialogItemArea::setRollDownIconFieldWidth(std::int16_t panelId, std::int16_t itemId,
+                                                          std::int16_t width) {
+    return manager_.setRollDownIconFieldWidth(panelId, itemId, width);
 }
 
 } // namespace standin

@@ -1125,6 +1125,10 @@ const char* actionName(DialogAction::Kind kind) {
         return "pickPopUp";
     case K::TypeInRow:
         return "typeInRow";
+    case K::DragSplitter:
+        return "dragSplitter";
+    case K::Wait:
+        return "wait";
     case K::RunTasks:
         return "runTasks";
     case K::SettingsIdle:
@@ -1186,6 +1190,8 @@ std::vector<std::int32_t> kindsTaking(DialogAction::Kind kind) {
     case K::Wheel:
     case K::UserDrag:
         return {k::UserItem};
+    case K::DragSplitter:
+        return {k::Splitter};
     default:
         return {};
     }
@@ -1254,6 +1260,7 @@ std::string DialogManager::actionFault(std::int16_t panelId, const DialogAction&
     case K::RunTasks:
     case K::SettingsIdle:
     case K::EditDefault:
+    case K::Wait:
         return hostStep ? std::string() : std::string("the host takes no such step here");
     default:
         break;
@@ -1333,7 +1340,28 @@ void DialogManager::play(std::int16_t panelId, const DialogAction& action) {
             if (action.number > 0 && page->kind == dgpanel::TabPage && page->parent == panelId &&
                 page->pageNumber == action.number)
                 owner = id;
+        // A roll-down opens or closes on a click and reports the change.
+        if (hostapi::DialogItem* item = findItem(owner, action.item); item && item->rollDown) {
+            item->value = item->value != 0 ? 0 : 1;
+            deliver(owner, dgmsg::Change, action.item, 0);
+            break;
+        }
         deliver(owner, dgmsg::Click, action.item, 0);
+        break;
+    }
+    case K::DragSplitter: {
+        // The splitter stays where it is: its owner moves it on the notices.
+        const std::int16_t owner = itemPanel(action.item);
+        const hostapi::DialogItem* item = findItem(owner, action.item);
+        const std::int32_t from = item ? item->rect.left : 0;
+        for (std::int16_t phase = 0; phase < 3; ++phase) {
+            hostapi::SplitterDragRecord r;
+            r.phase = phase;
+            r.position = phase == 0 ? from : action.number;
+            if (!find(owner))
+                return;
+            deliver(owner, dgmsg::SplitterDrag, action.item, std::uint64_t(reinterpret_cast<std::uintptr_t>(&r)));
+        }
         break;
     }
     case K::DoubleClick:
@@ -1427,6 +1455,7 @@ void DialogManager::play(std::int16_t panelId, const DialogAction& action) {
     case K::RunTasks:
     case K::SettingsIdle:
     case K::EditDefault:
+    case K::Wait:
         if (!hostStep(action) && (p = find(panelId)) != nullptr)
             fault(*p, std::string("action ") + std::to_string(p->played) + " (" + actionName(action.kind) +
                           "): the host refused it");

@@ -71,6 +71,7 @@ struct DialogAction {
         DragRows,       // item, rows dragged, number = target row, x, y
         PickPopUp,      // item, number = pop-up item (1-based)
         TypeInRow,      // item (the list), number = column (1-based), text: into its placed editor
+        DragSplitter,   // item (a splitter), number = the new position: drag notices of phases 0, 1 and 2
         // Steps of the host while the dialog stays open (through hostStep; nothing without it):
         RunTasks,     // the host's message loop turns: the pending tasks run
         SettingsIdle, // a tool settings dialog's pages get the idle notice
@@ -82,6 +83,7 @@ struct DialogAction {
         UserMove,        // item, x, y, buttons, modifiers
         Wheel,           // item, x, y, trackX, trackY per step, steps, modifiers
         UserDrag,        // item: from x, y to toX, toY in steps moves
+        Wait,            // number = seconds the host's clock moves on
     };
     DialogAction(Kind kind = Kind::Click, std::int16_t item = 0) : kind(kind), item(item) {}
     Kind kind = Kind::Click;
@@ -403,8 +405,8 @@ public:
                                  std::int16_t y, std::uint32_t buttons, std::uint32_t modifiers);
     // A wheel gesture while WheelTrack is enabled: entered, one tracked per step, exited; false when the
     // item has it not enabled.
-    bool wheelOnUserItem(std::int16_t panelId, std::int16_t itemId, std::int16_t x, std::int16_t y,
-                         std::int16_t xTrack, std::int16_t yTrack, std::int32_t steps, std::uint32_t modifiers);
+    bool wheelOnUserItem(std::int16_t panelId, std::int16_t itemId, std::int16_t x, std::int16_t y, std::int16_t xTrack,
+                         std::int16_t yTrack, std::int32_t steps, std::uint32_t modifiers);
     // A drag within a user item while ItemDragDrop is enabled: start requested (a 0 answer ends it),
     // started, entered at the start, moved per step, dropped at the end, ended. Each phase's answer and
     // record (as the observer left it) are kept in userDragAnswers(); false when nothing started.
@@ -490,6 +492,9 @@ public:
     hostapi::Result redrawTreeItem(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem);
     hostapi::Result getMousePosition(std::int16_t panelId, hostapi::MouseState& state);
     std::int16_t getCheckedRadio(std::int16_t panelId, std::int16_t group);
+    hostapi::Result makeRollDown(std::int16_t panelId, std::int16_t itemId);
+    hostapi::Result setRollDownStyle(std::int16_t panelId, std::int16_t itemId, std::int32_t style);
+    hostapi::Result setRollDownIconFieldWidth(std::int16_t panelId, std::int16_t itemId, std::int16_t width);
 
     // One item of a tree view as the manager keeps it.
     struct TreeItem {

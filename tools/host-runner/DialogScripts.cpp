@@ -265,6 +265,17 @@ standin::DialogAction parseDialogAction(const Json& item, const std::string& ori
         if (name.empty() || name.find('=') != std::string::npos)
             f.refuse("name", "names a parameter of the dialog's element");
         a.text = name + "=" + f.text("value");
+    } else if (key == "wait") {
+        a.kind = Kind::Wait;
+        a.number = wholeNumber<std::int32_t>(value, origin, at);
+        if (a.number < 0)
+            refuse(origin, at, "counts seconds from 0, not " + std::to_string(a.number));
+    } else if (key == "dragSplitter") {
+        const Fields f(value, origin, at);
+        f.allow({"item", "to"});
+        a.kind = Kind::DragSplitter;
+        a.item = itemId(f.required("item"), origin, f.path("item"));
+        a.number = f.number<std::int32_t>("to");
     } else if (key == "hotKey") {
         a.kind = Kind::HotKey;
         a.number = wholeNumber<std::int16_t>(value, origin, at);

@@ -89,6 +89,7 @@ Actions:
                                              and its rubber lines with --verbose; a request whose
                                              steps run out is cancelled
   {"runTasks": -1}                           run the host's pending tasks (a count, or -1 for all)
+  {"wait": 1}                                the host's clock moves on by that many seconds
   {"drag": {"elements": ["W1"], "dx": 1, "dy": 0}}
                                              the user drags the elements (by their "id" texts);
                                              "kind": "VSTR" gives the edit another kind (a stretch)

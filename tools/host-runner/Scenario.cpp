@@ -246,6 +246,11 @@ Action parseAction(const Json& item, const std::string& origin, const std::strin
         a.code = wholeNumber<std::int32_t>(value, origin, at);
         if (a.code < -1)
             refuse(origin, at, "a task count is -1 (all) or more, not " + std::to_string(a.code));
+    } else if (key == "wait") {
+        a.kind = Action::Kind::Wait;
+        a.code = wholeNumber<std::int32_t>(value, origin, at);
+        if (a.code < 0)
+            refuse(origin, at, "counts seconds from 0, not " + std::to_string(a.code));
     } else if (key == "gdl") {
         a.kind = Action::Kind::Gdl;
         const Fields gdl(value, origin, at);
@@ -546,6 +551,8 @@ std::string Action::describe() const {
         return "save";
     case Kind::RunTasks:
         return "run pending tasks";
+    case Kind::Wait:
+        return "wait " + std::to_string(code) + " s";
     case Kind::Quit:
         return "quit";
     case Kind::DialogScript:
@@ -1143,6 +1150,9 @@ bool ScenarioPlayer::play(const Scenario& scenario, SaveFunction save, void* con
             break;
         case Action::Kind::RunTasks:
             out_ << "  ran " << host_.runPendingTasks(a.code) << " task(s)\n";
+            break;
+        case Action::Kind::Wait:
+            host_.clock().advance(std::int64_t(a.code) * 1000000);
             break;
         case Action::Kind::Quit:
             host_.quit();

@@ -24,6 +24,7 @@ struct Action {
         AnswerAlert,
         Save,
         RunTasks,
+        Wait,
         Quit,
         DialogScript,
         ShowModuleData,

@@ -1,9 +1,12 @@
 #include "data/ScheduleFilter.h"
 
 #include "Src/Environment/Host.h"
+#include "interface/ListControl.h"
+#include "presets/settings/StringSetting.h"
 
 #include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace joinery {
@@ -49,6 +52,14 @@ int lastOf(const String& text, const String& value) {
 bool endsWith(const String& text, const String& value) {
     const int length = text.getLength(), valueLength = value.getLength();
     return valueLength <= length && lastOf(text, value) == length - valueLength;
+}
+
+// A cell's text; empty when the list has no such cell.
+String cellText(const kestrova::ListControl& list, std::int16_t row, std::int16_t column) {
+    String text;
+    if (const std::unique_ptr<kestrova::Setting> value(list.getValue(row, column)); value)
+        value->getText(text);
+    return text;
 }
 
 } // namespace
@@ -135,6 +146,45 @@ String ScheduleFilter::describe() const {
         },
         [] { return true; });
     return out;
+}
+
+void ScheduleFilter::fillList(kestrova::ListControl& list, std::int16_t connective, std::int16_t condition,
+                              std::int16_t valueColumn) const {
+    walk(
+        [&](const String& token, const String& value, bool startsCondition) {
+            if (!list.appendRows(1))
+                return false;
+            const auto row = std::int16_t(list.getCount() - 1);
+            if (startsCondition)
+                list.setValue(kestrova::StringSetting(labelOf(String(kAnd))), row, connective);
+            list.setValue(kestrova::StringSetting(labelOf(token)), row, condition);
+            list.setValue(kestrova::StringSetting(value), row, valueColumn);
+            return true;
+        },
+        [] { return true; });
+}
+
+void ScheduleFilter::readList(const kestrova::ListControl& list, std::int16_t connective, std::int16_t condition,
+                              std::int16_t valueColumn) {
+    String expression;
+    const String andLabel = labelOf(String(kAnd));
+    for (std::int16_t row = 0; row < list.getCount(); ++row) {
+        const String label = cellText(list, row, condition);
+        const String value = cellText(list, row, valueColumn);
+        if (label.isEmpty() || value.isEmpty())
+            break;
+        const TokenLabel* token = nullptr;
+        for (const TokenLabel& t : kTokens)
+            if (!token && labelOf(String(t.token)) == label)
+                token = &t;
+        if (!token)
+            break;
+        if (cellText(list, row, connective) == andLabel)
+            expression += kAnd;
+        expression += token->token;
+        expression += value;
+    }
+    *this = expression;
 }
 
 String ScheduleFilter::labelOf(const String& token) {

@@ -4,7 +4,13 @@
 // with, "<EW>" ends with, "<NC>", "<NS>", "<NE>" their negations) with its value, then "<OR>" values
 // (alternatives of that condition) and "<AN>" conditions (each must hold). Evaluation and description
 // stop at the first token out of place and use what was read before it.
+#include <cstdint>
+
 #include "Src/Environment/String.h"
+
+namespace kestrova {
+class ListControl;
+}
 
 namespace joinery {
 
@@ -29,6 +35,15 @@ public:
     // The expression as a sentence: each value as its token's label, a blank, the value and a blank; a
     // line feed and "And " before each condition after the first.
     String describe() const;
+
+    // Appends one row per value: "And" in the connective column of each condition's row, the token's
+    // label in the condition column and the value in the value column.
+    void fillList(kestrova::ListControl& list, std::int16_t connective, std::int16_t condition,
+                  std::int16_t valueColumn) const;
+    // Rebuilds the expression from the rows, up to the first row without a condition, a known condition
+    // label or a value; a row whose connective reads "And" begins a new condition.
+    void readList(const kestrova::ListControl& list, std::int16_t connective, std::int16_t condition,
+                  std::int16_t valueColumn);
 
     // The label of a token from STRS 32521 (filled on first use); empty for an unknown token.
     static String labelOf(const String& token);

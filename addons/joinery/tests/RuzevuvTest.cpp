@@ -6,6 +6,7 @@
 #include "data/JoineryPrefs.h"
 #include "data/ScheduleNotes.h"
 #include "tools/JoineryNotesPanel.h"
+#include "tools/ScheduleEditor.h"
 #include "tools/ScheduleNotesEditor.h"
 #include "tools/SchedulingTool.h"
 
@@ -222,9 +223,10 @@ TEST_F(RuzevuvTest, RecordsOfItsFourTypesAreMadeOneCreatorEach) {
 // menu publish nothing.
 TEST_F(RuzevuvTest, TheMenuPublishesOneCommandPerItem) {
     // The scheduling tool's own answers to its two commands are UpdateScheduleTest's, the notes
-    // manager's ScheduleNotesManagerTest's.
+    // manager's ScheduleNotesManagerTest's, the Schedule Manager's ScheduleManagerTest's.
     for (Subscriber* tool : joineryAddon()->getTools())
-        if (dynamic_cast<SchedulingTool*>(tool) || dynamic_cast<ScheduleNotesEditor*>(tool))
+        if (dynamic_cast<SchedulingTool*>(tool) || dynamic_cast<ScheduleNotesEditor*>(tool) ||
+            dynamic_cast<ScheduleEditor*>(tool))
             joineryAddon()->unsubscribe(tool);
     const std::uint32_t kinds[] = {0,
                                    kind::EditSchedules,

@@ -308,9 +308,14 @@ TEST_F(ScheduleNotesManagerTest, TheSetsSideCollapsesAndTheSplitterKeepsBothSide
         EXPECT_EQ(okLeft(), 775);
 
         const auto splitterLeft = [&] { return dialogs().item(panel, ScheduleNotesDialog::SplitterItem)->rect.left; };
-        dialogs().sendMessage(panel, hostapi::dgmsg::SplitterDrag, ScheduleNotesDialog::SplitterItem, 300);
+        const auto dragSplitter = [&](std::int32_t to) {
+            standin::DialogAction a{Kind::DragSplitter, ScheduleNotesDialog::SplitterItem};
+            a.number = to;
+            dialogs().play(panel, a);
+        };
+        dragSplitter(300);
         EXPECT_EQ(splitterLeft(), 430);
-        dialogs().sendMessage(panel, hostapi::dgmsg::SplitterDrag, ScheduleNotesDialog::SplitterItem, 600);
+        dragSplitter(600);
         EXPECT_EQ(splitterLeft(), 435);
         EXPECT_EQ(dialogs().item(panel, ScheduleNotesDialog::SetsTabItem)->rect.left, 450);
         // A wider dialog keeps the splitter's share of the width.

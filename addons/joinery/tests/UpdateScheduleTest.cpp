@@ -183,6 +183,7 @@ class UpdateScheduleQuestionsTest : public UpdateScheduleTest {
 protected:
     void SetUp() override {
         UpdateScheduleTest::SetUp();
+        probe_.setPriority(1); // before the Schedule Manager, which consumes its command
         joineryAddon()->subscribe(&probe_);
     }
     void TearDown() override {

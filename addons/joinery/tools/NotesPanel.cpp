@@ -43,7 +43,7 @@ void NotesPanel::onOpen() {
     fileButtons_ = new RadioControl(ControlLink(RestingItem, this), 3, 1);
     fileButtons_->bindItem(ImportItem, 1);
     fileButtons_->bindItem(ExportItem, 2);
-    separator_ = new Icon(ControlLink(SeparatorItem, this));
+    separator_ = new Separator(ControlLink(SeparatorItem, this));
     list_->addFilter(std::make_shared<UserDataStatusFilter<PresetDatabase>>(nullptr, 1));
     list_->addFilter(std::make_shared<CollapsedCategoryFilter>(&entries_));
     list_->addFilter(std::make_shared<NoteTextFilter>(search_, &entries_));

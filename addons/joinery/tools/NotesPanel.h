@@ -11,6 +11,7 @@
 #include "interface/DropSubscriber.h"
 #include "interface/ItemSubscriber.h"
 #include "interface/RealText.h"
+#include "interface/Rolldown.h"
 #include "interface/TabControl.h"
 #include "interface/UserDataStringFilter.h"
 
@@ -115,7 +116,7 @@ private:
     kestrova::Button* newCategoryButton_ = nullptr;
     kestrova::Button* deleteButton_ = nullptr;
     kestrova::RadioControl* fileButtons_ = nullptr;
-    kestrova::Icon* separator_ = nullptr;
+    kestrova::Separator* separator_ = nullptr;
 };
 
 } // namespace joinery

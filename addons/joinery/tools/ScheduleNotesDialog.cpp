@@ -37,26 +37,6 @@ String notesName() {
     return Host::instance().getResourceString(32530, 17);
 }
 
-// The splitter's item: a plain item whose drag notifications become SplitterDragEvents.
-class SplitterBar : public Icon {
-public:
-    using Icon::Icon;
-    DialogControl* clone() const override { return new SplitterBar(*this); }
-    ControlObserver* createObserver() override { return new Observer; }
-
-    class Observer : public Icon::Observer {
-    public:
-        std::int32_t notify(InterfacePanel& panel, const hostapi::DialogMessage& message) override {
-            if (message.code != hostapi::dgmsg::SplitterDrag)
-                return Icon::Observer::notify(panel, message);
-            if (std::unique_ptr<InterfaceEvent> event{
-                    InterfacePanel::makeEvent(message.code, ControlLink(message.itemId, &panel), message.value)})
-                panel.handleEvent(*event);
-            return 0;
-        }
-    };
-};
-
 // Moves the control so that its top left corner lands on the point.
 void placeAt(DialogControl& control, const ScreenPoint& at) {
     const ScreenRect rect = control.getRect();
@@ -74,13 +54,13 @@ void ScheduleNotesDialog::onOpen() {
     layoutSuspended_ = false;
     okButton_ = new Button(ControlLink(OkItem, this));
     cancelButton_ = new Button(ControlLink(CancelItem, this));
-    notesTitle_ = new StaticText(ControlLink(NotesTitleItem, this));
+    notesTitle_ = new Rolldown(ControlLink(NotesTitleItem, this));
     notesTabs_ = new TabControl(ControlLink(NotesTabItem, this), true, 1);
     notesPanel_ = new NotesPanel;
     notesTabs_->setPage(notesPanel_, 0);
-    splitter_ = new SplitterBar(ControlLink(SplitterItem, this));
+    splitter_ = new Splitter(ControlLink(SplitterItem, this));
     collapseIcon_ = new Icon(ControlLink(CollapseItem, this));
-    setsTitle_ = new StaticText(ControlLink(SetsTitleItem, this));
+    setsTitle_ = new Rolldown(ControlLink(SetsTitleItem, this));
     setsTabs_ = new TabControl(ControlLink(SetsTabItem, this), true, 1);
     setsPanel_ = new SetsPanel;
     setsTabs_->setPage(setsPanel_, 0);
@@ -95,9 +75,12 @@ void ScheduleNotesDialog::onOpen() {
 }
 
 void ScheduleNotesDialog::onOpened() {
-    notesTitle_->setItemText(notesTitleText(31));
+    // The title bars are roll-downs that show a title only.
+    for (Rolldown* title : {notesTitle_, setsTitle_})
+        title->setStyleBit1(false);
+    notesTitle_->setText(notesTitleText(31));
     notesTitle_->setFont(kTitleFont);
-    setsTitle_->setItemText(notesTitleText(32));
+    setsTitle_->setText(notesTitleText(32));
     setsTitle_->setFont(kTitleFont);
     collapseIcon_->setImage(Image(CollapseIcon));
     notesTabs_->selectPage(true, 0);
@@ -268,17 +251,15 @@ bool ScheduleNotesDialog::CollapseHandler::handleAction(ActionEvent& event) {
     return true;
 }
 
-void ScheduleNotesDialog::SplitterDrag::getEventTypes(EventTypeList& types) {
-    types.push_back(EventType(InterfaceCategory, SplitterDragEvent::Kind));
-}
-
-bool ScheduleNotesDialog::SplitterDrag::handleEvent(Event& event) {
-    auto* drag = dynamic_cast<SplitterDragEvent*>(&event);
-    auto* dialog = drag ? dynamic_cast<ScheduleNotesDialog*>(drag->getPanel()) : nullptr;
-    if (!dialog || !dialog->isSetsShown())
+bool ScheduleNotesDialog::SplitterDrag::handleSplitterDrag(SplitterDragEvent& drag) {
+    auto* dialog = dynamic_cast<ScheduleNotesDialog*>(drag.getPanel());
+    if (!dialog)
         return false;
-    const int left = dialog->splitter_->getRect().topLeft.x;
-    dialog->layout(ScreenPoint(std::int16_t(std::int64_t(drag->getValue()) - left), 0), true);
+    // Only the move itself places the sides; the start and the end of the drag change nothing.
+    if (dialog->isSetsShown() && drag.getPhase() == 1) {
+        const int left = dialog->splitter_->getRect().topLeft.x;
+        dialog->layout(ScreenPoint(std::int16_t(drag.getPosition() - left), 0), true);
+    }
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "interface/Dialog.h"
 #include "interface/ItemSubscriber.h"
 #include "interface/RealText.h"
+#include "interface/Rolldown.h"
 #include "interface/TabControl.h"
 
 #include <cstdint>
@@ -62,11 +63,10 @@ private:
     public:
         bool handleAction(kestrova::ActionEvent& event) override;
     };
-    // The splitter's drag reports its new left edge.
-    class SplitterDrag : public virtual kestrova::Subscriber {
+    // The splitter's move reports its new left edge.
+    class SplitterDrag : public kestrova::SplitterDragSubscriber {
     public:
-        void getEventTypes(kestrova::EventTypeList& types) override;
-        bool handleEvent(kestrova::Event& event) override;
+        bool handleSplitterDrag(kestrova::SplitterDragEvent& event) override;
     };
     class ResizeDialog : public kestrova::ResizeSubscriber {
     public:
@@ -81,11 +81,11 @@ private:
     // The controls; the dialog owns them, the tab controls own the panels.
     kestrova::Button* okButton_ = nullptr;
     kestrova::Button* cancelButton_ = nullptr;
-    kestrova::StaticText* notesTitle_ = nullptr;
+    kestrova::Rolldown* notesTitle_ = nullptr;
     kestrova::TabControl* notesTabs_ = nullptr;
-    kestrova::Icon* splitter_ = nullptr;
+    kestrova::Splitter* splitter_ = nullptr;
     kestrova::Icon* collapseIcon_ = nullptr;
-    kestrova::StaticText* setsTitle_ = nullptr;
+    kestrova::Rolldown* setsTitle_ = nullptr;
     kestrova::TabControl* setsTabs_ = nullptr;
     NotesPanel* notesPanel_ = nullptr;
     SetsPanel* setsPanel_ = nullptr;

@@ -48,7 +48,7 @@ void SetsPanel::onOpen() {
     insertButton_ = new Button(ControlLink(InsertItem, this));
     removeButton_ = new Button(ControlLink(RemoveItem, this));
     setNotesList_ = new SetNotesListView(ControlLink(SetNotesItem, this));
-    separator_ = new Icon(ControlLink(SeparatorItem, this));
+    separator_ = new Separator(ControlLink(SeparatorItem, this));
     setsList_->addFilter(std::make_shared<UserDataStatusFilter<PresetDatabase>>(nullptr, 1));
     setNotesList_->addFilter(std::make_shared<UserDataStatusFilter<PresetDatabase>>(nullptr, 1));
     setNotesList_->addFilter(std::make_shared<CollapsedCategoryFilter>(&setNotes_));

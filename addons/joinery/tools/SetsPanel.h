@@ -10,6 +10,7 @@
 #include "interface/DropSubscriber.h"
 #include "interface/ItemSubscriber.h"
 #include "interface/RealText.h"
+#include "interface/Rolldown.h"
 #include "interface/TabControl.h"
 
 #include <cstdint>
@@ -113,7 +114,7 @@ private:
     kestrova::Button* insertButton_ = nullptr;
     kestrova::Button* removeButton_ = nullptr;
     SetNotesListView* setNotesList_ = nullptr;
-    kestrova::Icon* separator_ = nullptr;
+    kestrova::Separator* separator_ = nullptr;
 };
 
 } // namespace joinery

@@ -170,6 +170,42 @@ TEST_F(ItemDialogFixture, AttributeMenusRegisterTheirListsAfterTheirSubscribersS
     EXPECT_EQ(logged("userControl", "[no such attribute]"), 1u);
 }
 
+// Pen 255 reaches the host as 255: the pen list offers pens 1 to 255 whatever the table holds.
+TEST_F(ItemDialogFixture, PenAndLayerMenusRegisterTheirListsAndReportTheChosenNumber) {
+    ItemDialog dialog;
+    PenMenu* pen = nullptr;
+    LayerMenu* layer = nullptr;
+    Recorder changes(ItemEvent::Kind);
+    std::vector<std::int16_t> chosen;
+    changes.onEvent = [&](InterfaceEvent& e) {
+        chosen.push_back(e.getItemId() == 24 ? pen->getSelectedPen() : layer->getSelectedLayer());
+    };
+    dialog.makeControls = [&](ItemDialog& d) {
+        pen = new PenMenu(ControlLink(24, &d));
+        layer = new LayerMenu(ControlLink(25, &d));
+        pen->subscribe(&changes);
+        layer->subscribe(&changes);
+    };
+    dialog.whileOpen = [&](ItemDialog& d) {
+        const std::string dialogId = " dialog " + std::to_string(d.getPanelId());
+        EXPECT_EQ(logged("userControl", "list 1" + dialogId + " item 24"), 1u);
+        EXPECT_EQ(logged("userControl", "list 2" + dialogId + " item 25"), 1u);
+        pen->selectPen(255);
+        EXPECT_EQ(hostValue(d, 24), 255);
+        EXPECT_EQ(pen->getSelectedPen(), 255);
+        EXPECT_EQ(pen->getAttribute().type, 1);
+        layer->selectLayer(3);
+        EXPECT_EQ(hostValue(d, 25), 3);
+        EXPECT_EQ(layer->getAttribute().index.index, 3);
+    };
+    addAttributes(2, 3);
+    script(ItemDialogId, {action(Kind::PickAttribute, 24, 255), action(Kind::PickAttribute, 25, 2),
+                          action(Kind::PickAttribute, 24, 256), action(Kind::PickAttribute, 25, 4), ok()});
+    EXPECT_EQ(dialog.open(), 1);
+    EXPECT_EQ(chosen, (std::vector<std::int16_t>{255, 2}));
+    EXPECT_EQ(logged("userControl", "[no such attribute]"), 2u);
+}
+
 TEST_F(ItemDialogFixture, ARealEditExchangesNumbersAndTheHostKeepsItsLimitsAndFormat) {
     ItemDialog dialog;
     Recorder changes(ItemEvent::Kind);

@@ -2,7 +2,8 @@
 // The test product's dialog 1300 with one control of each kind of the item controls: a tree view
 // (3), a check box (4), a radio group of three buttons (5 to 7, group 1), the six attribute menus (10
 // to 15), a real edit limited to -1000..1000 (16), a group box (17), an icon (18), an integer edit
-// limited to -1000..1000 (19) and a text edit (20).
+// limited to -1000..1000 (19), a text edit (20), and user items for a roll-down (21), the pen (24) and
+// layer (25) menus, a separator (22) and a splitter (23) that the tests make controls of.
 #include <functional>
 
 #include "DialogFixture.h"

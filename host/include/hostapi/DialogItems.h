@@ -114,6 +114,11 @@ public:
     virtual Result getMousePosition(std::int16_t panelId, MouseState& state) = 0;
     // ---- radio groups: the checked radio button of the group (0 none)
     virtual std::int16_t getCheckedRadio(std::int16_t panelId, std::int16_t group) = 0;
+
+    // ---- roll-downs over user items (DialogItem's roll-down members); another item kind answers General
+    virtual Result makeRollDown(std::int16_t panelId, std::int16_t itemId) = 0;
+    virtual Result setRollDownStyle(std::int16_t panelId, std::int16_t itemId, std::int32_t style) = 0;
+    virtual Result setRollDownIconFieldWidth(std::int16_t panelId, std::int16_t itemId, std::int16_t width) = 0;
 };
 
 } // namespace hostapi

@@ -38,7 +38,7 @@ constexpr std::int32_t WheelTrack = 20; // wheel tracking over a user item: valu
 constexpr std::int32_t ListHeaderClick = 23;  // value -> ListHeaderRecord
 constexpr std::int32_t ListHeaderDrag = 24;   // value -> ListHeaderRecord
 constexpr std::int32_t ListHeaderResize = 25; // value -> ListHeaderRecord
-constexpr std::int32_t SplitterDrag = 27;     // a splitter was dragged: value = the new position
+constexpr std::int32_t SplitterDrag = 27;     // a splitter is dragged: value -> SplitterDragRecord
 } // namespace dgmsg
 
 // Item kinds of the dialog resources.
@@ -109,6 +109,11 @@ struct DialogItem {
     double minValue = -1e300;
     double maxValue = 1e300;
     std::int32_t attributeList = 0;
+    // Roll-downs (a user item made one by makeRollDown): the value is 1 open, 0 closed; the title, icon
+    // and font are the record's text, image and font.
+    bool rollDown = false;
+    std::int32_t rollDownStyle = 0; // bits 1, 2 and 4, stored as given
+    std::int16_t iconFieldWidth = 0;
 
     std::int32_t maxLength = 0; // edit texts; 0 = no limit
     std::int32_t font = 0;      // font code (0 large, 4 small, 8 extra small) with the face bits
@@ -145,6 +150,13 @@ struct ResizeRecord {
     std::int16_t userResize = 0;
     std::int16_t horizontalChange = 0;
     std::int16_t verticalChange = 0;
+};
+
+// The record of a splitter drag: phase 0 the drag starts, 1 the splitter moved, 2 the drag ended, with
+// the splitter's position (its left or top edge in the panel) at that phase.
+struct SplitterDragRecord {
+    std::int16_t phase = 0;
+    std::int32_t position = 0;
 };
 
 // The drag-and-drop record (the framework's DropData). Phases: 0 a drag may start, 1 data wanted,

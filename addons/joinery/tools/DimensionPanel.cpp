@@ -1,0 +1,92 @@
+#include "tools/DimensionPanel.h"
+
+#include "tools/ScheduleDialog.h"
+
+#include <cmath>
+
+namespace joinery {
+
+using namespace kestrova;
+
+DimensionPanel::DimensionPanel() : TabPanel(ResourceId) {
+    const struct {
+        std::int16_t item;
+        bool Schedule::*member;
+    } switches[] = {{RoughOpeningItem, &Schedule::isRoughOpeningDimension},
+                    {OverallItem, &Schedule::isOverallDimension},
+                    {ShapeItem, &Schedule::isShapeDimension},
+                    {SashItem, &Schedule::isSashDimension},
+                    {SillItem, &Schedule::isSillDimension}};
+    for (const auto& s : switches)
+        switches_.push_back(std::make_unique<EditSwitch>(s.item, s.member));
+    distances_.push_back(std::make_unique<EditDistance>(SpacingItem, &Schedule::dimensionSpacing));
+    distances_.push_back(std::make_unique<EditDistance>(OffsetItem, &Schedule::dimensionOffset));
+}
+
+DimensionPanel::~DimensionPanel() = default;
+
+void DimensionPanel::onOpen() {
+    setMinSize(ScreenPoint(525, 761), 0);
+    boxes_.clear();
+    fields_.clear();
+    for (const auto& edit : switches_)
+        boxes_.push_back(new CheckboxControl(ControlLink(edit->item, this)));
+    for (const auto& edit : distances_)
+        fields_.push_back(new RealText(ControlLink(edit->item, this)));
+    settingsButton_ = new Button(ControlLink(SettingsItem, this));
+    for (std::size_t i = 0; i < switches_.size(); ++i)
+        boxes_[i]->subscribe(switches_[i].get());
+    for (std::size_t i = 0; i < distances_.size(); ++i)
+        fields_[i]->subscribe(distances_[i].get());
+    attachObservers();
+    showSchedule(Entry());
+}
+
+void DimensionPanel::showSchedule(const Entry& current) {
+    Schedule* s = current.second.get();
+    for (DialogControl* control : getControls())
+        control->enable(s != nullptr);
+    if (!s)
+        return;
+    for (std::size_t i = 0; i < switches_.size(); ++i)
+        boxes_[i]->setChecked(s->*switches_[i]->member);
+    for (std::size_t i = 0; i < distances_.size(); ++i)
+        fields_[i]->setReal(s->*distances_[i]->member);
+}
+
+DimensionPanel* DimensionPanel::of(ScheduleDialog& dialog) {
+    return dynamic_cast<DimensionPanel*>(dialog.getPage(2));
+}
+
+bool DimensionPanel::EditSwitch::apply(ScheduleDialog& dialog, const Entry& entry, const Position&) {
+    DimensionPanel* page = of(dialog);
+    if (!page)
+        return false;
+    for (CheckboxControl* box : page->boxes_)
+        if (box->getItemId(0) == item) {
+            const bool value = box->isSelected(0);
+            if ((*entry.second).*member != value) {
+                entry.second->touch();
+                (*entry.second).*member = value;
+            }
+        }
+    return true;
+}
+
+bool DimensionPanel::EditDistance::apply(ScheduleDialog& dialog, const Entry& entry, const Position&) {
+    DimensionPanel* page = of(dialog);
+    if (!page)
+        return false;
+    for (RealText* field : page->fields_)
+        if (field->getItemId(0) == item) {
+            const double value = field->getReal();
+            // A value that is no number counts as different.
+            if (std::isnan(value) || (*entry.second).*member != value) {
+                entry.second->touch();
+                (*entry.second).*member = value;
+            }
+        }
+    return true;
+}
+
+} // namespace joinery
