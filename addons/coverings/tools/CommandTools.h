@@ -28,10 +28,13 @@ public:
     RoofEdgeEditor() : CommandTool(kCategory, {kind::EditRoofEdges}) {}
 };
 
-// Update Vozidoziz.
+// Update Vozidoziz: the menu command refreshes the coverings of the selection's hosts as one undo
+// step; the covering editor's update event refreshes those of its set inside the host's notification,
+// with no undo step of its own. Consumes nothing.
 class UpdateCoveringTool : public kestrova::CommandTool {
 public:
     UpdateCoveringTool() : CommandTool(kCategory, {kind::UpdateCoverings}) {}
+    bool handleEvent(kestrova::Event& event) override;
 };
 
 // Wall Vozidoziz: a tool subscriber that registers no host tool of its own; it listens to the tool
