@@ -145,5 +145,88 @@ TEST_F(UpdateCoveringsTest, AMirroredCoveringIsUnmirrored) {
     EXPECT_NEAR(refreshed->getPosition().y, 0.1, 1e-9);
 }
 
+// The covering editor follows what the user does to the hosts, one series each.
+TEST_F(UpdateCoveringsTest, TheEditorFollowsMovedChangedAndDeletedHosts) {
+    auto x = [this] { return theCovering()->getPosition().x; };
+    ASSERT_NEAR(x(), 0.0, 1e-9);
+    {
+        SCOPED_TRACE("the wall dragged alone");
+        ASSERT_TRUE(db().userSelects({wall}));
+        db().dragElements({wall}, 1, 0);
+        EXPECT_NEAR(x(), 1.0, 1e-9);
+        std::vector<hostapi::Neighbour> selection;
+        db().getSelection(selection);
+        ASSERT_EQ(selection.size(), 1u);
+        EXPECT_EQ(selection[0].guid, wall);
+    }
+    {
+        SCOPED_TRACE("the wall dragged with its covering");
+        db().dragElements({wall, covering}, 1, 0);
+        EXPECT_NEAR(x(), 2.0, 1e-9);
+    }
+    {
+        SCOPED_TRACE("the covering dragged alone returns to its wall");
+        db().dragElements({covering}, 0, 3);
+        EXPECT_NEAR(x(), 2.0, 1e-9);
+        EXPECT_NEAR(theCovering()->getPosition().y, -0.1, 1e-9);
+    }
+    for (const std::uint32_t kind : {hostapi::fourCC("STRE"), hostapi::fourCC("VSTR")}) {
+        SCOPED_TRACE("a stretch rebuilds and does not move");
+        const double end = db().stored(wall)->wall.end.x + 1;
+        db().stored(wall)->wall.end.x = end;
+        db().stretchElements({wall}, 0, 0, kind, {});
+        EXPECT_NEAR(x(), 2.0, 1e-9);
+        EXPECT_NEAR(length(*theCovering()), end - 2.0, 1e-9);
+    }
+    {
+        SCOPED_TRACE("a door's settings changed");
+        const double end = db().stored(wall)->wall.end.x + 1;
+        db().stored(wall)->wall.end.x = end;
+        standin::NotificationItem item;
+        item.code = hostapi::elemnotify::Changed;
+        item.header = db().stored(door)->header;
+        db().raiseSeries({item});
+        EXPECT_NEAR(length(*theCovering()), end - 2.0, 1e-9);
+    }
+}
+
+// Deleting a covered wall deletes its coverings in one request, except one the user may not edit.
+TEST_F(UpdateCoveringsTest, ADeletedWallTakesItsCoveringsAlong) {
+    host_->log().clear();
+    ASSERT_EQ(db().deleteElements({wall}), hostapi::err::NoError);
+    EXPECT_TRUE(coverings().empty());
+    EXPECT_EQ(host_->log().count("elements", "deleteElements"), 1u);
+}
+
+// A series that deletes one wall and moves the covered one processes only the deletion.
+TEST_F(UpdateCoveringsTest, ASeriesWithADeletionMovesNothing) {
+    hostapi::ElementRecord other = *db().stored(wall);
+    other.header.guid = {};
+    other.wall.begin = {20, 0};
+    other.wall.end = {25, 0};
+    const hostapi::Guid bare = db().addElement(other);
+    standin::NotificationItem gone, drag;
+    gone.code = hostapi::elemnotify::Deleted;
+    gone.header = db().stored(bare)->header;
+    drag.code = hostapi::elemnotify::Edited;
+    drag.header = db().stored(wall)->header;
+    drag.edit = hostapi::EditRecord{};
+    drag.edit->typeID = hostapi::fourCC("DRAG");
+    drag.edit->displacement = {1, 0};
+    db().setObserveAll(true);
+    db().raiseSeries({gone, drag});
+    db().setObserveAll(false);
+    EXPECT_NEAR(theCovering()->getPosition().x, 0.0, 1e-9);
+}
+
+TEST_F(UpdateCoveringsTest, AReservedCoveringOfADeletedWallStays) {
+    host_->model().project.teamwork = true;
+    db().stored(covering)->header.teamworkOwner = 99;
+    host_->log().clear();
+    ASSERT_EQ(db().deleteElements({wall}), hostapi::err::NoError);
+    EXPECT_NE(theCovering(), nullptr);
+    EXPECT_EQ(host_->log().count("elements", "deleteElements"), 0u);
+}
+
 } // namespace
 } // namespace coveringstest
