@@ -1,5 +1,6 @@
 // The covering creation commands through the stand-in host, as the user runs them: select hosts,
 // choose the menu item, accept (or cancel) the tool's settings dialog.
+#include "tools/CreateCovering.h"
 #include "CoveringsFixture.h"
 #include "data/ColumnCovering.h"
 #include "data/RoofCovering.h"
@@ -482,6 +483,39 @@ TEST_F(CreateCoveringTest, APolyRoofGetsOneCoveringPerIdentifiedPlane) {
         EXPECT_EQ(coordsOf(*k).size(), 5u);
     }
     EXPECT_EQ(blocks, (std::vector<std::string>{"1 1", "1 2", "1 3", "1 4"}));
+}
+
+// Of two coverings on one plane key, the update keeps the one nearer the start of the plane's pivot line.
+TEST_F(CreateCoveringTest, TheUpdateKeepsOneCoveringPerPlane) {
+    standin::setModellerOn(*host_, true);
+    const hostapi::Guid roof = addPolyRoof();
+    db().removeDecompositionParts(roof);
+    ASSERT_TRUE(db().userSelects({roof}));
+    ASSERT_EQ(host_->chooseMenuItem("Roof Vozidoziz..."), 0);
+    std::vector<hostapi::Guid> before;
+    for (const auto& k : coveringsOf<RoofCovering>())
+        before.push_back(k->getLinkGuid().getRecord());
+    ASSERT_EQ(before.size(), 4u);
+    // A twin of the first covering, 20 farther along x, with its data block and tied to the roof.
+    hostapi::ElementRecord twin = *db().stored(before[0]);
+    twin.header.guid = {};
+    twin.object.position.x += 20;
+    hostapi::UserData block;
+    ASSERT_EQ(db().getUserData(before[0], block), hostapi::err::NoError);
+    const hostapi::Guid copy = db().addElement(twin, *db().memoParts(before[0]), block);
+    {
+        Plan& plan = *Host::instance().getPlan();
+        std::unique_ptr<Element> host(plan.getElement(ElementLink(Guid(roof), &plan)));
+        std::unique_ptr<Element> covering(plan.getElement(ElementLink(Guid(copy), &plan)));
+        ASSERT_TRUE(host && covering);
+        relateCoveringToHost(*host, *covering);
+    }
+    ASSERT_TRUE(db().userSelects({roof}));
+    host_->chooseMenuItem("Update Vozidoziz...");
+    std::vector<hostapi::Guid> after;
+    for (const auto& k : coveringsOf<RoofCovering>())
+        after.push_back(k->getLinkGuid().getRecord());
+    EXPECT_EQ(after, before);
 }
 
 // A covered poly-roof gains a covering for a plane added to it and loses the covering of a plane that

@@ -2,6 +2,7 @@
 
 #include "Src/Environment/Addon.h"
 #include "Src/Environment/Host.h"
+#include "data/Covering.h"
 #include "elements/DatabaseEvent.h"
 #include "elements/Element.h"
 #include "elements/Object.h"
@@ -25,6 +26,16 @@ void publish(Event& event) {
 bool isShapeChange(std::uint32_t kind) {
     return kind == hostapi::fourCC("GENE") || kind == Transformation::Resize || kind == Transformation::Stretch ||
            kind == Transformation::VerticalStretch;
+}
+
+// Whether a covering is among the elements: the editor acts for covered hosts only, the ones it
+// observes, whatever notifications of other add-ons' elements reach it.
+bool holdsCovering(Drawing& plan, const ElementLinkList& linked) {
+    for (const ElementLink* link : linked)
+        if (const std::unique_ptr<Element> element(link ? plan.getElement(*link) : nullptr);
+            dynamic_cast<const Covering*>(element.get()))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -87,6 +98,8 @@ void CoveringEditor::endOfSeries() {
         for (const ElementLink* host : *deletedHosts) {
             ElementLinkList linked, editable;
             plan->addRelatedElements(*host, linked);
+            if (!holdsCovering(*plan, linked))
+                continue;
             for (const ElementLink* link : linked) {
                 std::unique_ptr<Element> element(link ? plan->getElement(*link) : nullptr);
                 if (element && manager.makeEditable(*element, true, true, false))
@@ -139,6 +152,8 @@ void propagateEdit(Drawing& plan, const ElementLinkList& changed, const Transfor
             ElementLinkList linked;
             if (isHostLink(*link)) {
                 plan.addRelatedElements(*link, linked);
+                if (!holdsCovering(plan, linked))
+                    continue;
                 for (const ElementLink* other : linked) {
                     if (!other || !edited.insert(other->getGuid()).second)
                         continue;
