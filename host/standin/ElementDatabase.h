@@ -130,6 +130,8 @@ public:
     // the identifier given (by default (2, its number from 1 among the added parts)).
     void addDecompositionPart(const hostapi::Guid& guid, hostapi::ElementRecord part, MemoParts memo = {},
                               std::optional<hostapi::ElementPartId> id = std::nullopt);
+    // Test control: the decomposition of the element generates none of the parts a test added.
+    void removeDecompositionParts(const hostapi::Guid& guid) { extraParts_.erase(guid); }
     // The attribute table the values the host recomputes on store are read from (composites' cores).
     void setAttributeTable(const AttributeTable* table) { attributes_ = table; }
 

@@ -169,6 +169,25 @@ bool onLeftOf(const PolyEdge& edge, const CadPoint& point) {
     return line.classifyPoint(point, kTol) == equationside::Left;
 }
 
+// A side point on a straight wall's centre line (the chain tool's line at no offset) stands for the
+// wall's right side: it is moved there by the thickness, so that the face edge, ac_refside and the face
+// geometry all take the same side.
+CadPoint sideOffTheCentreLine(const Wall& wall, const CadPoint& point) {
+    const std::unique_ptr<PolyEdge> centre(wall.getCentreLine());
+    const double length = centre ? centre->getLength2D() : 0.0;
+    if (!centre || centre->isArc() || length <= kTol)
+        return point;
+    const LinearEquation line(centre->getStart(), centre->getEnd().x - centre->getStart().x,
+                              centre->getEnd().y - centre->getStart().y);
+    if (line.classifyPoint(point, kTol) != equationside::On)
+        return point;
+    const double k = (wall.getThickness() > kTol ? wall.getThickness() : 1.0) / length;
+    CadPoint moved = point;
+    moved.x += (centre->getEnd().y - centre->getStart().y) * k;
+    moved.y -= (centre->getEnd().x - centre->getStart().x) * k;
+    return moved;
+}
+
 } // namespace
 
 Wall* makeWallCopy(const Wall& wall, std::int32_t priority, const Displacement& displacement) {
@@ -255,7 +274,7 @@ void WallCovering::getSideEdge(const Wall& wall, const CadPoint& point, PolyEdge
     const bool curved = centre->isArc();
     const CadArc arc = wallArc(wall);
     auto side = [&](const CadPoint& p) {
-        return curved ? arc.classifyPoint(p, kTol) == arcposition::InsideCircle : onLeftOf(*centre, p);
+        return curved ? arc.classifyPoint2D(p, kTol) == arcposition::InsideCircle : onLeftOf(*centre, p);
     };
     const bool wanted = side(point);
     const int n = polygon->getVertexCount();
@@ -288,7 +307,7 @@ bool WallCovering::updateFromWall(const Element& element) {
     auto* temporary = dynamic_cast<Wall*>(read.get());
     if (!temporary)
         return false;
-    const CadPoint side = displacement.out(sidePoint);
+    const CadPoint side = sideOffTheCentreLine(*temporary, displacement.out(sidePoint));
     PolyEdge edge;
     getSideEdge(*temporary, side, edge);
     const CadPoint start = temporary->getPosition();
@@ -309,7 +328,7 @@ bool WallCovering::updateFromWall(const Element& element) {
     setAngle(edge.isArc() ? edge.getTangentAngle(edge.getStart()) : host->getDirection());
     setValue(Int32Setting(host->getFloorPlanDisplay()), String("floorPlanDisplay"), 0, 0);
     putLength("ac_wall_radius", edge.isArc() ? std::fabs(edge.getRadius(false)) : 0.0);
-    const bool refSide = edge.isArc() ? wallArc(*temporary).classifyPoint(side, kTol) != arcposition::InsideCircle
+    const bool refSide = edge.isArc() ? wallArc(*temporary).classifyPoint2D(side, kTol) != arcposition::InsideCircle
                                       : !onLeftOf(edge, side);
     putBool("ac_refside", refSide);
     putLength("ac_wall_length", edge.getLength2D());

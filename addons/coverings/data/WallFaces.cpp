@@ -34,7 +34,8 @@ namespace {
 constexpr double kTol = 1e-5;
 constexpr double kPi = 3.14159265358979323846;
 
-// Which side of the wall a point is on: left of (or inside) the centre line's line (arc).
+// Which side of the wall a point is on, in plan (face vertices lie off the arc's plane): left of (or
+// inside) the centre line's line (arc).
 class CoveredSide {
 public:
     CoveredSide(const Wall& wall, const CadPoint& sidePoint) : centre(wall.getCentreLine()), arc(wallArc(wall)) {
@@ -46,7 +47,7 @@ public:
 private:
     int sideOf(const CadPoint& p) const {
         if (curved)
-            return arc.classifyPoint(p, kTol) == arcposition::InsideCircle ? 1 : 2;
+            return arc.classifyPoint2D(p, kTol) == arcposition::InsideCircle ? 1 : 2;
         const LinearEquation line(centre->getStart(), centre->getEnd().x - centre->getStart().x,
                                   centre->getEnd().y - centre->getStart().y);
         return line.classifyPoint(p, kTol);
@@ -425,7 +426,7 @@ void getSideFaces(const Wall& wall, const PolyEdge& faceEdge, const CadPoint& si
                 continue;
             }
             const Vector3 n = body.getFace(f).getNormal();
-            const double ny = -std::sin(-a) * n.x + std::cos(-a) * n.y;
+            const double ny = std::sin(-a) * n.x + std::cos(-a) * n.y;
             const double nx = std::cos(-a) * n.x - std::sin(-a) * n.y;
             const double length = std::sqrt(nx * nx + ny * ny + n.z * n.z);
             if (length <= 0.0 || kPi / 4 - std::acos(std::min(1.0, std::fabs(ny) / length)) <= kTol)

@@ -1,11 +1,14 @@
 // The covering creation commands through the stand-in host, as the user runs them: select hosts,
 // choose the menu item, accept (or cancel) the tool's settings dialog.
+#include "tools/CreateCovering.h"
 #include "CoveringsFixture.h"
 #include "data/ColumnCovering.h"
 #include "data/RoofCovering.h"
 #include "data/SlabCovering.h"
+#include "tools/UpdateCoverings.h"
 
 #include "elements/ElementSelection.h"
+#include "elements/Roof.h"
 #include "geometry/Tolerance.h"
 #include "libraryparts/TypedParameters.h"
 #include "model/Views.h"
@@ -14,6 +17,7 @@
 #include "standin/Modeller.h"
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -479,6 +483,123 @@ TEST_F(CreateCoveringTest, APolyRoofGetsOneCoveringPerIdentifiedPlane) {
         EXPECT_EQ(coordsOf(*k).size(), 5u);
     }
     EXPECT_EQ(blocks, (std::vector<std::string>{"1 1", "1 2", "1 3", "1 4"}));
+}
+
+// Of two coverings on one plane key, the update keeps the one nearer the start of the plane's pivot line.
+TEST_F(CreateCoveringTest, TheUpdateKeepsOneCoveringPerPlane) {
+    standin::setModellerOn(*host_, true);
+    const hostapi::Guid roof = addPolyRoof();
+    db().removeDecompositionParts(roof);
+    ASSERT_TRUE(db().userSelects({roof}));
+    ASSERT_EQ(host_->chooseMenuItem("Roof Vozidoziz..."), 0);
+    std::vector<hostapi::Guid> before;
+    for (const auto& k : coveringsOf<RoofCovering>())
+        before.push_back(k->getLinkGuid().getRecord());
+    ASSERT_EQ(before.size(), 4u);
+    // A twin of the first covering, 20 farther along x, with its data block and tied to the roof.
+    hostapi::ElementRecord twin = *db().stored(before[0]);
+    twin.header.guid = {};
+    twin.object.position.x += 20;
+    hostapi::UserData block;
+    ASSERT_EQ(db().getUserData(before[0], block), hostapi::err::NoError);
+    const hostapi::Guid copy = db().addElement(twin, *db().memoParts(before[0]), block);
+    {
+        Plan& plan = *Host::instance().getPlan();
+        std::unique_ptr<Element> host(plan.getElement(ElementLink(Guid(roof), &plan)));
+        std::unique_ptr<Element> covering(plan.getElement(ElementLink(Guid(copy), &plan)));
+        ASSERT_TRUE(host && covering);
+        relateCoveringToHost(*host, *covering);
+    }
+    ASSERT_TRUE(db().userSelects({roof}));
+    host_->chooseMenuItem("Update Vozidoziz...");
+    std::vector<hostapi::Guid> after;
+    for (const auto& k : coveringsOf<RoofCovering>())
+        after.push_back(k->getLinkGuid().getRecord());
+    EXPECT_EQ(after, before);
+}
+
+// A covered poly-roof gains a covering for a plane added to it and loses the covering of a plane that
+// vanished at the next "Update Vozidoziz..."; the other coverings are refreshed in place.
+TEST_F(CreateCoveringTest, TheUpdateFollowsTheRoofsPlanes) {
+    standin::setModellerOn(*host_, true);
+    const hostapi::Guid roof = addPolyRoof();
+    db().removeDecompositionParts(roof);
+    ASSERT_TRUE(db().userSelects({roof}));
+    ASSERT_EQ(host_->chooseMenuItem("Roof Vozidoziz..."), 0);
+    // The coverings by their data blocks.
+    auto byBlock = [this] {
+        std::map<std::string, hostapi::Guid> found;
+        for (const auto& k : coveringsOf<RoofCovering>()) {
+            hostapi::UserData block;
+            db().getUserData(k->getLinkGuid().getRecord(), block);
+            found[std::string(block.data.begin(), block.data.end())] = k->getLinkGuid().getRecord();
+        }
+        return found;
+    };
+    auto update = [this](std::vector<hostapi::Guid> selection) {
+        const std::size_t steps = host_->undoSteps().size();
+        ASSERT_TRUE(db().userSelects(selection));
+        host_->chooseMenuItem("Update Vozidoziz...");
+        ASSERT_EQ(host_->undoSteps().size(), steps + 1);
+        EXPECT_EQ(host_->undoSteps().back().name, "Update Vozidoziz");
+    };
+    auto addPlane = [&] {
+        const std::vector<hostapi::Coord> square{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+        hostapi::ElementRecord plane = *db().stored(roof);
+        plane.header.guid = {};
+        plane.roof.roofClass = 0;
+        plane.roof.pitch = kPi / 4;
+        plane.roof.side = 1;
+        plane.roof.pivotEnd = {10, 0};
+        plane.roof.polygon = plane.roof.contour;
+        standin::MemoParts memo;
+        setPolygon(memo, square);
+        db().addDecompositionPart(roof, plane, memo, hostapi::ElementPartId{2, 1});
+    };
+    const std::map<std::string, hostapi::Guid> before = byBlock();
+    ASSERT_EQ(before.size(), 4u);
+    // Each covering's plane, found by a fresh index of the roof.
+    {
+        Plan& plan = *Host::instance().getPlan();
+        std::unique_ptr<Element> element(plan.getElement(ElementLink(Guid(roof), &plan)));
+        auto* shelter = dynamic_cast<Shelter*>(element.get());
+        ASSERT_NE(shelter, nullptr);
+        for (const auto& [block, guid] : before) {
+            std::unique_ptr<Element> covering(plan.getElement(ElementLink(Guid(guid), &plan)));
+            ASSERT_TRUE(covering);
+            const Roof* plane = RoofCoveringIndex(*shelter).findPlane(*covering);
+            ASSERT_NE(plane, nullptr) << block;
+            EXPECT_EQ(std::to_string(plane->getPartId().main) + " " + std::to_string(plane->getPartId().sub), block);
+        }
+    }
+
+    addPlane();
+    update({roof});
+    std::map<std::string, hostapi::Guid> after = byBlock();
+    ASSERT_EQ(after.size(), 5u);
+    ASSERT_EQ(after.count("2 1"), 1u);
+    for (const auto& [block, guid] : before)
+        EXPECT_EQ(after[block], guid) << block;
+
+    db().removeDecompositionParts(roof);
+    update({roof});
+    EXPECT_EQ(byBlock(), before);
+
+    // A roof without coverings gets none.
+    const hostapi::Guid bare = addRoof(true);
+    update({bare});
+    EXPECT_EQ(byBlock(), before);
+
+    // The covering of a vanished plane that another team member reserves stays.
+    addPlane();
+    update({roof});
+    after = byBlock();
+    ASSERT_EQ(after.count("2 1"), 1u);
+    host_->model().project.teamwork = true;
+    db().stored(after["2 1"])->header.teamworkOwner = 99;
+    db().removeDecompositionParts(roof);
+    update({roof});
+    EXPECT_EQ(byBlock(), after);
 }
 
 } // namespace

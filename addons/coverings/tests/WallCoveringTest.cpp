@@ -160,6 +160,45 @@ TEST_F(WallCoveringTest, OneWallFace) {
     }
 }
 
+// A wall in any direction: the face is found beside it, five long and three high.
+TEST_F(WallCoveringTest, AFaceInEveryDirection) {
+    const struct {
+        hostapi::Coord end;
+    } cases[] = {{{3, 4}}, {{-4, 3}}, {{-3, -4}}, {{4, -3}}, {{3.5355339, 3.5355339}}, {{0, -5}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.end.x) + " " + std::to_string(c.end.y));
+        db().deleteElements([] {
+            std::vector<hostapi::Guid> all;
+            db().listElements(0, all);
+            return all;
+        }());
+        const hostapi::Guid wall = addWall({0, 0}, c.end);
+        // One metre to the right of the middle of the centre line.
+        const CadPoint side(c.end.x / 2 + c.end.y / 5, c.end.y / 2 - c.end.x / 5, 0);
+        std::unique_ptr<WallCovering> covering = cover(wall, side);
+        EXPECT_TRUE(flag(*covering, "ac_refside"));
+        EXPECT_NEAR(single(*covering, "ac_wall_length"), 5.0, 1e-6);
+        std::vector<double> flat;
+        for (const auto& row : rowsOf(*covering, "ac_wall_poly"))
+            flat.insert(flat.end(), row.begin(), row.end());
+        EXPECT_EQ(pointsOf(flat, 0), corners(0, 0, 5, 3));
+    }
+}
+
+// The chain tool's line at no offset gives a side point on the centre line: the covering takes the
+// right face, its outline, its length and ac_refside alike.
+TEST_F(WallCoveringTest, ASidePointOnTheCentreLineCoversTheRightFace) {
+    const hostapi::Guid wall = addWall({5, 0}, {5, 4});
+    std::unique_ptr<WallCovering> c = cover(wall, CadPoint(5, 2, 0));
+    EXPECT_TRUE(flag(*c, "ac_refside"));
+    EXPECT_NEAR(c->getPosition().x, 5.1, 1e-9);
+    EXPECT_NEAR(single(*c, "ac_wall_length"), 4.0, 1e-9);
+    std::vector<double> flat;
+    for (const auto& row : rowsOf(*c, "ac_wall_poly"))
+        flat.insert(flat.end(), row.begin(), row.end());
+    EXPECT_EQ(pointsOf(flat, 0), corners(0, 0, 4, 3));
+}
+
 TEST_F(WallCoveringTest, AWallJoinedToTheFace) {
     const hostapi::Guid wall = addWall({0, 0}, {5, 0});
     const hostapi::Guid joined = addWall({2.5, 0}, {2.5, -3}, 5, 0.0, kFlaggedLayer);
@@ -201,6 +240,18 @@ TEST_F(WallCoveringTest, OnlyTheStartWallOfHighestPriorityIsCopied) {
     EXPECT_EQ(host_->log().count("elements", "createElement"), 2u) << host_->log().dump();
 }
 
+// A clone starts without the join offsets of the covering it was made from.
+TEST_F(WallCoveringTest, AClonesSideOffsetsAreZero) {
+    WallCovering covering;
+    covering.addParameter(new LengthParameter(String("left_offset"), 0.3));
+    covering.addParameter(new LengthParameter(String("right_offset"), 0.3));
+    const std::unique_ptr<WallCovering> copy(covering.clone());
+    for (const char* name : {"left_offset", "right_offset"}) {
+        EXPECT_NEAR(single(covering, name), 0.3, 1e-12) << name;
+        EXPECT_NEAR(single(*copy, name), 0.0, 1e-12) << name;
+    }
+}
+
 // Copies that would meet a wall of the project are made farther away: the wall is left alone and the
 // covering is the one of a project without it.
 TEST_F(WallCoveringTest, CopiesKeepClearOfTheProjectsWalls) {
@@ -213,13 +264,32 @@ TEST_F(WallCoveringTest, CopiesKeepClearOfTheProjectsWalls) {
     EXPECT_EQ(db().stored(far)->wall, before.wall);
 }
 
-TEST_F(WallCoveringTest, ACurvedWallsOuterFace) {
+TEST_F(WallCoveringTest, ACurvedWallsFaces) {
     const hostapi::Guid wall = addWall({0, 0}, {5, 5}, 5, kPi / 2);
     // The centre line turns left about (0, 5) with radius 5: the outer face lies on its right.
+    // Either face's outline spans its unrolled length and the wall's height.
+    auto expectSpan = [](WallCovering& c, double length) {
+        EXPECT_NEAR(single(c, "ac_wall_length"), length, 1e-6);
+        const Rows poly = rowsOf(c, "ac_wall_poly");
+        ASSERT_FALSE(poly.empty());
+        double x0 = poly[0][0], x1 = x0, y0 = poly[0][1], y1 = y0;
+        for (const auto& row : poly) {
+            x0 = std::min(x0, row[0]), x1 = std::max(x1, row[0]);
+            y0 = std::min(y0, row[1]), y1 = std::max(y1, row[1]);
+        }
+        EXPECT_NEAR(x0, 0.0, 1e-6);
+        EXPECT_NEAR(x1, length, 1e-6);
+        EXPECT_NEAR(y0, 0.0, 1e-6);
+        EXPECT_NEAR(y1, 3.0, 1e-6);
+    };
     std::unique_ptr<WallCovering> c = cover(wall, CadPoint(4, 1, 0));
     EXPECT_TRUE(flag(*c, "ac_refside"));
     EXPECT_NEAR(single(*c, "ac_wall_radius"), 5.1, 1e-6);
-    EXPECT_FALSE(flag(*cover(wall, CadPoint(1, 4, 0)), "ac_refside")); // the inner face
+    expectSpan(*c, 5.1 * kPi / 2);
+    std::unique_ptr<WallCovering> inner = cover(wall, CadPoint(1, 4, 0));
+    EXPECT_FALSE(flag(*inner, "ac_refside"));
+    EXPECT_NEAR(single(*inner, "ac_wall_radius"), 4.9, 1e-6);
+    expectSpan(*inner, 4.9 * kPi / 2);
 }
 
 // The wall tool: the selected walls in groups joined end to end, one click per group for its side,

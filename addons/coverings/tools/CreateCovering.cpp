@@ -18,8 +18,6 @@
 #include "model/Storey.h"
 #include "model/Views.h"
 
-#include <optional>
-
 namespace coverings {
 
 using namespace kestrova;
@@ -35,53 +33,6 @@ String text(std::int16_t list, std::int16_t item) {
     return Host::instance().getResourceString(list, item);
 }
 
-// Clears the layer flag 0x10 of the hosts' layers for the run and sets it again at its end; a layer
-// whose first write failed is left alone.
-class LayerFlags {
-public:
-    explicit LayerFlags(Specification& specification) : specification(specification) {}
-    ~LayerFlags() {
-        for (Layer& layer : cleared) {
-            layer.setStatusBit4(true);
-            specification.storeAttribute(layer);
-        }
-    }
-    LayerFlags(const LayerFlags&) = delete;
-    LayerFlags& operator=(const LayerFlags&) = delete;
-
-    void clearOn(const Element& host) {
-        Layer layer = host.getLayer();
-        if (!layer.getStatusBit4())
-            return;
-        layer.setStatusBit4(false);
-        if (specification.storeAttribute(layer))
-            cleared.push_back(layer);
-    }
-
-private:
-    Specification& specification;
-    std::vector<Layer> cleared;
-};
-
-// Makes the remembered storey current again at its end.
-class StoreyKeeper {
-public:
-    explicit StoreyKeeper(Plan& plan) : plan(plan) {
-        if (Storey* current = plan.getCurrentStorey())
-            storey.emplace(*current);
-    }
-    ~StoreyKeeper() {
-        if (storey)
-            plan.setCurrentStorey(*storey, true);
-    }
-    StoreyKeeper(const StoreyKeeper&) = delete;
-    StoreyKeeper& operator=(const StoreyKeeper&) = delete;
-
-private:
-    Plan& plan;
-    std::optional<Storey> storey;
-};
-
 void observeAll(const ElementLinkList& links) {
     Plan* plan = Host::instance().getPlan();
     if (!plan)
@@ -92,6 +43,32 @@ void observeAll(const ElementLinkList& links) {
 }
 
 } // namespace
+
+LayerFlags::~LayerFlags() {
+    for (Layer& layer : cleared) {
+        layer.setStatusBit4(true);
+        specification.storeAttribute(layer);
+    }
+}
+
+void LayerFlags::clearOn(const Element& host) {
+    Layer layer = host.getLayer();
+    if (!layer.getStatusBit4())
+        return;
+    layer.setStatusBit4(false);
+    if (specification.storeAttribute(layer))
+        cleared.push_back(layer);
+}
+
+StoreyKeeper::StoreyKeeper(Plan& plan) : plan(plan) {
+    if (Storey* current = plan.getCurrentStorey())
+        storey = std::make_unique<Storey>(*current);
+}
+
+StoreyKeeper::~StoreyKeeper() {
+    if (storey)
+        plan.setCurrentStorey(*storey, true);
+}
 
 CreateCoveringTransaction::CreateCoveringTransaction(const String& undoName, Covering& templateCovering)
     : Transaction(undoName), templateCovering(templateCovering) {}

@@ -9,6 +9,7 @@
 #include "Src/Environment/Subscriber.h"
 #include "elements/ElementSelection.h"
 #include "model/ElementLink.h"
+#include "model/Layer.h"
 #include "presets/Transaction.h"
 
 #include <memory>
@@ -16,9 +17,40 @@
 
 namespace kestrova {
 class Plan;
-}
+class Specification;
+class Storey;
+} // namespace kestrova
 
 namespace coverings {
+
+// Clears the layer flag 0x10 of the hosts' layers for a run and sets it again at its end; a layer
+// whose first write failed is left alone.
+class LayerFlags {
+public:
+    explicit LayerFlags(kestrova::Specification& specification) : specification(specification) {}
+    ~LayerFlags();
+    LayerFlags(const LayerFlags&) = delete;
+    LayerFlags& operator=(const LayerFlags&) = delete;
+
+    void clearOn(const kestrova::Element& host);
+
+private:
+    kestrova::Specification& specification;
+    std::vector<kestrova::Layer> cleared;
+};
+
+// Makes the plan's storey of its start current again at its end.
+class StoreyKeeper {
+public:
+    explicit StoreyKeeper(kestrova::Plan& plan);
+    ~StoreyKeeper();
+    StoreyKeeper(const StoreyKeeper&) = delete;
+    StoreyKeeper& operator=(const StoreyKeeper&) = delete;
+
+private:
+    kestrova::Plan& plan;
+    std::unique_ptr<kestrova::Storey> storey;
+};
 
 class CreateCoveringTransaction : public kestrova::Transaction {
 public:
