@@ -36,21 +36,24 @@ std::int16_t ScheduleNotesListView::fill(ScheduleNoteList& list, long selected) 
     NotesFillPass pass;
     if (arrangeEntries(list, pass.entries)) {
         pass.list = &list;
-        const auto share = [&](const NotesFillPass* shared) {
-            for (const FilterPtr& filter : filters)
-                if (auto* user = dynamic_cast<NotesFillPassUser*>(filter.get()))
-                    user->usePass(shared);
-        };
-        share(&pass);
-        const std::int16_t row = fillPairs(
+        // The filters read the pass only while this fill runs, also when it ends by an exception.
+        struct Shared {
+            const FilterList& filters;
+            void share(const NotesFillPass* pass) const {
+                for (const FilterPtr& filter : filters)
+                    if (auto* user = dynamic_cast<NotesFillPassUser*>(filter.get()))
+                        user->usePass(pass);
+            }
+            ~Shared() { share(nullptr); }
+        } shared{filters};
+        shared.share(&pass);
+        return fillPairs(
             pass.entries.size(),
             [&pass](std::size_t position) -> const Pair& {
                 pass.at = position;
                 return pass.entries[position].pair;
             },
             selected);
-        share(nullptr);
-        return row;
     }
     enableDraw(false);
     resize(0, columns);
