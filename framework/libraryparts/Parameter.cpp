@@ -63,6 +63,7 @@ void Parameter::setName(const String& text) {
 
 void Parameter::foldName() const {
     foldedName = parametertext::foldName(name, foldedWellFormed);
+    foldedHash = parametertext::hashOf(foldedName);
     folded = true;
 }
 

@@ -85,6 +85,12 @@ public:
             foldName();
         return foldedName;
     }
+    // The FNV-1a hash of the folded name's bytes, kept with it.
+    std::uint64_t getFoldedNameHash() const {
+        if (!folded)
+            foldName();
+        return foldedHash;
+    }
     // Whether the folded name is well-formed UTF-8 (its String equality is then byte equality).
     bool isFoldedNameWellFormed() const {
         if (!folded)
@@ -115,6 +121,7 @@ private:
 
     static inline std::uint64_t nameEpoch_ = 0;
     mutable String foldedName;
+    mutable std::uint64_t foldedHash = 0;
     mutable bool folded = false;
     mutable bool foldedWellFormed = false;
 };

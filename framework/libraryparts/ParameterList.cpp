@@ -13,6 +13,20 @@
 
 namespace kestrova {
 
+ParameterName::ParameterName(std::string_view name) : name_(name) {
+    ascii_ = true;
+    for (const char c : name_)
+        ascii_ = ascii_ && static_cast<unsigned char>(c) < 0x80;
+    if (!ascii_)
+        return;
+    // The ASCII folding of parametertext::foldName.
+    folded_ = name_;
+    for (char& c : folded_)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    hash_ = parametertext::hashOf(folded_.data(), folded_.size());
+}
+
 namespace {
 
 // Name to the first position of that name, ordered by String comparison without case folding.
@@ -37,7 +51,7 @@ ParameterList::ParameterList(const ParameterList& other) : parameters(other.para
 
 ParameterList::NameKey ParameterList::keyOf(const Parameter& parameter) {
     const String& folded = parameter.getFoldedName();
-    return NameKey{&parameter, parametertext::hashOf(folded), std::uint32_t(folded.getByteLength()),
+    return NameKey{&parameter, parameter.getFoldedNameHash(), std::uint32_t(folded.getByteLength()),
                    parameter.isFoldedNameWellFormed()};
 }
 
@@ -56,25 +70,42 @@ std::uint64_t ParameterList::findIndex(const String& name) const {
         return NoPosition;
     bool wellFormed = false;
     const String wanted = parametertext::foldName(name, wellFormed);
-    const std::uint64_t hash = parametertext::hashOf(wanted);
-    const std::uint32_t bytes = std::uint32_t(wanted.getByteLength());
+    return findFolded(wanted.getText(), std::uint32_t(wanted.getByteLength()), parametertext::hashOf(wanted),
+                      wellFormed, &wanted);
+}
+
+std::uint64_t ParameterList::findIndex(const ParameterName& name) const {
+    if (parameters.empty())
+        return NoPosition;
+    if (!name.ascii_)
+        return findIndex(String(name.name_.data(), int(name.name_.size())));
+    return findFolded(name.folded_.data(), std::uint32_t(name.folded_.size()), name.hash_, true, nullptr);
+}
+
+std::uint64_t ParameterList::findFolded(const char* bytes, std::uint32_t count, std::uint64_t hash, bool wellFormed,
+                                        const String* wanted) const {
     if (nameKeysEpoch != Parameter::nameEpoch()) {
         nameKeys.clear();
         nameKeysEpoch = Parameter::nameEpoch();
     }
     nameKeys.resize(parameters.size());
+    std::unique_ptr<String> made;
     for (std::size_t i = 0; i < parameters.size(); ++i) {
         const Parameter* p = parameters[i];
         NameKey& key = nameKeys[i];
         if (key.parameter != p)
             key = keyOf(*p);
         if (key.wellFormed && wellFormed) {
-            if (key.hash == hash && key.bytes == bytes &&
-                std::memcmp(p->getFoldedName().getText(), wanted.getText(), bytes) == 0)
+            if (key.hash == hash && key.bytes == count && std::memcmp(p->getFoldedName().getText(), bytes, count) == 0)
                 return i;
-        } else if (p->getFoldedName() == wanted) {
-            return i;
+            continue;
         }
+        if (!wanted) {
+            made = std::make_unique<String>(bytes, int(count));
+            wanted = made.get();
+        }
+        if (p->getFoldedName() == *wanted)
+            return i;
     }
     return NoPosition;
 }

@@ -6,6 +6,8 @@
 // edited list. The operations are virtual so that a memo can load itself first; positions are
 // 0-based, NoPosition (0xFFFFFFFF) when a lookup fails and Every for every row or column.
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "Src/Environment/String.h"
@@ -17,6 +19,21 @@
 namespace kestrova {
 
 class Setting;
+
+// A parameter name folded and hashed once, for a name looked up again and again (a fixed name asked of
+// every element read). It keeps its bytes in memory of its own, not in a String, so that it may be a
+// static that outlives the host. Found exactly as findIndex finds the name as a String.
+class ParameterName {
+public:
+    explicit ParameterName(std::string_view name);
+    const std::string& getName() const { return name_; }
+
+private:
+    friend class ParameterList;
+    std::string name_, folded_; // folded_ only for an ASCII name; other names are looked up as Strings
+    std::uint64_t hash_ = 0;
+    bool ascii_ = false;
+};
 
 // An owning vector of parameters whose clone clones every parameter.
 class ParameterVector : public Vector<Parameter> {
@@ -38,10 +55,13 @@ public:
 
     virtual std::uint64_t getCount() const;
     virtual std::uint64_t findIndex(const String& name) const;
+    virtual std::uint64_t findIndex(const ParameterName& name) const;
     virtual const Parameter* getParameter(std::uint64_t position) const;
     virtual Parameter* getParameter(std::uint64_t position);
     virtual Parameter* findParameter(const String& name);
     virtual const Parameter* findParameter(const String& name) const;
+    Parameter* findParameter(const ParameterName& name) { return getParameter(findIndex(name)); }
+    const Parameter* findParameter(const ParameterName& name) const { return getParameter(findIndex(name)); }
     // The named parameter's setting of the cell (the caller owns it), or null.
     virtual Setting* makeSetting(const String& name, std::uint64_t row, std::uint64_t column);
     virtual void removeParameter(std::uint64_t position);
@@ -99,6 +119,10 @@ private:
         bool wellFormed = false;
     };
     static NameKey keyOf(const Parameter& parameter);
+    // The position of the first parameter whose folded name is these bytes (wellFormed: as foldName
+    // tells of them; wanted: the same bytes as a String, made when a name must be compared as one).
+    std::uint64_t findFolded(const char* bytes, std::uint32_t count, std::uint64_t hash, bool wellFormed,
+                             const String* wanted) const;
     mutable std::vector<NameKey> nameKeys;
     mutable std::uint64_t nameKeysEpoch = ~std::uint64_t(0);
 };

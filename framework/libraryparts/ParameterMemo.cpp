@@ -133,6 +133,11 @@ std::uint64_t ParameterMemo::findIndex(const String& name) const {
     return ParameterList::findIndex(name);
 }
 
+std::uint64_t ParameterMemo::findIndex(const ParameterName& name) const {
+    ensureLoaded();
+    return ParameterList::findIndex(name);
+}
+
 const Parameter* ParameterMemo::getParameter(std::uint64_t position) const {
     ensureLoaded();
     return ParameterList::getParameter(position);

@@ -47,6 +47,7 @@ public:
 
     // ParameterList side: each loads first.
     std::uint64_t findIndex(const String& name) const override;
+    std::uint64_t findIndex(const ParameterName& name) const override;
     const Parameter* getParameter(std::uint64_t position) const override;
     Parameter* getParameter(std::uint64_t position) override;
     Parameter* findParameter(const String& name) override;

@@ -29,12 +29,14 @@ String fromUnits(const unsigned char* units, std::size_t count);
 // is well-formed UTF-8, whose String equality is then byte equality.
 String foldName(const String& name, bool& wellFormed);
 // FNV-1a over the bytes of a text.
-inline std::uint64_t hashOf(const String& text) {
+inline std::uint64_t hashOf(const char* bytes, std::size_t count) {
     std::uint64_t h = 0xCBF29CE484222325ull;
-    const char* bytes = text.getText();
-    for (int i = 0, n = text.getByteLength(); i < n; ++i)
+    for (std::size_t i = 0; i < count; ++i)
         h = (h ^ static_cast<unsigned char>(bytes[i])) * 0x100000001B3ull;
     return h;
+}
+inline std::uint64_t hashOf(const String& text) {
+    return hashOf(text.getText(), std::size_t(text.getByteLength()));
 }
 
 } // namespace kestrova::parametertext

@@ -438,13 +438,21 @@ public:
     // always), in the list's order. A key without a record gets no row and adds nothing to the database.
     // The row of the selected position is selected; the selected row, -1 when none.
     std::int16_t fillKeys(const Source& list, const Database& database, long selected) requires IsKeyList {
+        return fillPairs(
+            list.size(),
+            [&](std::size_t position) { return Pair(list[position], database.findRecord(list[position], false)); },
+            selected);
+    }
+    // fillKeys over pairs the caller has looked up already: pairAt(position) gives the key and record of
+    // each position below count.
+    template <class PairAt> std::int16_t fillPairs(std::size_t count, PairAt&& pairAt, long selected) {
         enableDraw(false);
         resize(0, columns);
         this->clearRowMap();
         this->passFilters(true);
         std::int16_t selectedRow = -1;
-        for (std::size_t position = 0; position < list.size(); ++position) {
-            const Pair pair(list[position], database.findRecord(list[position], false));
+        for (std::size_t position = 0; position < count; ++position) {
+            const Pair& pair = pairAt(position);
             if (!pair.second)
                 continue;
             const bool isSelected = selected >= 0 && position == std::size_t(selected);

@@ -22,9 +22,15 @@ bool differ(double a, double b) {
 }
 
 // The parameter of that name when it is of class T; null otherwise.
-template <class T> T* typed(Ruzevuv& element, const char* name) {
-    return dynamic_cast<T*>(element.findParameter(String(name)));
+template <class T> T* typed(Ruzevuv& element, const ParameterName& name) {
+    return dynamic_cast<T*>(element.findParameter(name));
 }
+
+// The names every key asks for, folded once.
+const ParameterName kTypeID("widoTypeID"), kStructureTexts("sch_StructureStr"), kStructureNumbers("sch_StructureNum"),
+    kSillHeight("sillHeight"), kStructureMaterials("sch_StructureMat"), kStructurePens("sch_StructurePen"),
+    kHardwareTexts("sch_HardwareStr"), kHardwareNumbers("sch_HardwareNum"), kHardwareMaterials("sch_HardwareMat"),
+    kHardwarePens("sch_HardwarePen"), kSymmetric("symmetric");
 
 // The ID as the host gives it, without the master prefix.
 String plainID(Ruzevuv& element) {
@@ -71,7 +77,7 @@ int sign(int value) {
 } // namespace
 
 String getTypeCode(Ruzevuv& element) {
-    if (auto* code = typed<StringParameter>(element, "widoTypeID"))
+    if (auto* code = typed<StringParameter>(element, kTypeID))
         return textAt(*code, 0, 0);
     const String id = plainID(element);
     const int colon = id.findChar(':');
@@ -116,17 +122,17 @@ int compareParameterByName(const Parameter& p, Ruzevuv& b, const Schedule& sched
 
 JoineryCollateKey::JoineryCollateKey(Ruzevuv& element, const Schedule& schedule)
     : schedule_(&schedule), element_(&element), typeCode_(joinery::getTypeCode(element)) {
-    structureTexts_ = typed<StringParameter>(element, "sch_StructureStr");
+    structureTexts_ = typed<StringParameter>(element, kStructureTexts);
     if (structureTexts_) {
-        structureNumbers_ = typed<RealParameter>(element, "sch_StructureNum");
-        sillHeight_ = typed<LengthParameter>(element, "sillHeight");
-        structureMaterials_ = typed<IntegerParameter>(element, "sch_StructureMat");
-        structurePens_ = typed<RealParameter>(element, "sch_StructurePen");
-        hardwareTexts_ = typed<StringParameter>(element, "sch_HardwareStr");
-        hardwareNumbers_ = typed<RealParameter>(element, "sch_HardwareNum");
-        hardwareMaterials_ = typed<IntegerParameter>(element, "sch_HardwareMat");
-        hardwarePens_ = typed<RealParameter>(element, "sch_HardwarePen");
-        if (auto* symmetric = typed<BooleanParameter>(element, "symmetric"))
+        structureNumbers_ = typed<RealParameter>(element, kStructureNumbers);
+        sillHeight_ = typed<LengthParameter>(element, kSillHeight);
+        structureMaterials_ = typed<IntegerParameter>(element, kStructureMaterials);
+        structurePens_ = typed<RealParameter>(element, kStructurePens);
+        hardwareTexts_ = typed<StringParameter>(element, kHardwareTexts);
+        hardwareNumbers_ = typed<RealParameter>(element, kHardwareNumbers);
+        hardwareMaterials_ = typed<IntegerParameter>(element, kHardwareMaterials);
+        hardwarePens_ = typed<RealParameter>(element, kHardwarePens);
+        if (auto* symmetric = typed<BooleanParameter>(element, kSymmetric))
             symmetric_ = symmetric->getDim1() > 0 && symmetric->getValue(0, 0);
     }
     notes_.readFromElement(element);

@@ -19,10 +19,10 @@ const Colour kHeaderBackground(std::uint16_t(57599), std::uint16_t(57599), std::
 
 using Pair = PresetDatabase::Pair;
 
-void sortByName(std::vector<Pair>& pairs) {
+void sortByName(std::vector<NotesFillPass::Entry>& entries) {
     userdb::sortByLowerName(
-        pairs, [](const Pair& p) { return p.second != nullptr; },
-        [](const Pair& p) -> const String& { return p.second->getRecordName(); });
+        entries, [](const NotesFillPass::Entry& e) { return e.pair.second != nullptr; },
+        [](const NotesFillPass::Entry& e) -> const String& { return e.pair.second->getRecordName(); });
 }
 
 } // namespace
@@ -33,9 +33,28 @@ ScheduleNotesListView::ScheduleNotesListView(const ControlLink& link) : UserData
 }
 
 std::int16_t ScheduleNotesListView::fill(ScheduleNoteList& list, long selected) {
-    arrange(list);
-    if (PresetDatabase* database = list.resolveDatabase())
-        return fillKeys(list, *database, selected);
+    NotesFillPass pass;
+    if (arrangeEntries(list, pass.entries)) {
+        pass.list = &list;
+        // The filters read the pass only while this fill runs, also when it ends by an exception.
+        struct Shared {
+            const FilterList& filters;
+            void share(const NotesFillPass* pass) const {
+                for (const FilterPtr& filter : filters)
+                    if (auto* user = dynamic_cast<NotesFillPassUser*>(filter.get()))
+                        user->usePass(pass);
+            }
+            ~Shared() { share(nullptr); }
+        } shared{filters};
+        shared.share(&pass);
+        return fillPairs(
+            pass.entries.size(),
+            [&pass](std::size_t position) -> const Pair& {
+                pass.at = position;
+                return pass.entries[position].pair;
+            },
+            selected);
+    }
     enableDraw(false);
     resize(0, columns);
     clearRowMap();
@@ -52,18 +71,25 @@ std::int16_t ScheduleNotesListView::selectRecord(ScheduleNoteList& list, const G
 }
 
 void ScheduleNotesListView::arrange(ScheduleNoteList& list) const {
+    std::vector<NotesFillPass::Entry> entries;
+    arrangeEntries(list, entries);
+}
+
+bool ScheduleNotesListView::arrangeEntries(ScheduleNoteList& list, std::vector<NotesFillPass::Entry>& out) const {
+    out.clear();
     PresetDatabase* database = list.resolveDatabase();
     if (!database)
-        return;
-    std::vector<Pair> sets, categories;
+        return false;
+    using Entry = NotesFillPass::Entry;
+    std::vector<Entry> sets, categories;
     // The notes of each group by the group's place: 0 the notes without a category, n the n-th category.
-    std::vector<std::vector<Pair>> groups(1);
+    std::vector<std::vector<Entry>> groups(1);
     std::unordered_map<Guid, std::size_t, GuidHash> groupOf;
     std::unordered_set<Guid, GuidHash> listed;
     const auto groupFor = [&](const Guid& key, const PresetDatabase::RecordPtr& record) -> std::size_t {
         const auto [at, added] = groupOf.emplace(key, groups.size());
         if (added) {
-            categories.emplace_back(key, record);
+            categories.push_back(Entry{Pair(key, record), Guid(), false});
             groups.emplace_back();
         }
         return at->second;
@@ -84,18 +110,18 @@ void ScheduleNotesListView::arrange(ScheduleNoteList& list) const {
                     group = groupFor(categoryKey, category);
             }
             if (listed.insert(key).second)
-                groups[group].emplace_back(key, std::move(record));
+                groups[group].push_back(Entry{Pair(key, std::move(record)), categoryKey, true});
         } else if (dynamic_cast<const ScheduleNoteCategory*>(record.get())) {
             groupFor(key, record);
         } else if (dynamic_cast<const ScheduleNoteSet*>(record.get())) {
             if (listed.insert(key).second)
-                sets.emplace_back(key, std::move(record));
+                sets.push_back(Entry{Pair(key, std::move(record)), Guid(), false});
         }
     }
     const bool sorted = isSortedByName();
     if (sorted) {
         sortByName(sets);
-        for (std::vector<Pair>& group : groups)
+        for (std::vector<Entry>& group : groups)
             sortByName(group);
     }
     // The category order after its groups were placed by first appearance.
@@ -103,26 +129,32 @@ void ScheduleNotesListView::arrange(ScheduleNoteList& list) const {
     for (std::size_t c = 0; c < categories.size(); ++c)
         order[c] = c;
     if (sorted) {
-        std::vector<std::pair<Pair, std::size_t>> byName;
+        std::vector<std::pair<const Entry*, std::size_t>> byName;
         byName.reserve(categories.size());
         for (std::size_t c = 0; c < categories.size(); ++c)
-            byName.emplace_back(categories[c], c);
+            byName.emplace_back(&categories[c], c);
         userdb::sortByLowerName(
-            byName, [](const auto& p) { return p.first.second != nullptr; },
-            [](const auto& p) -> const String& { return p.first.second->getRecordName(); });
+            byName, [](const auto& p) { return p.first->pair.second != nullptr; },
+            [](const auto& p) -> const String& { return p.first->pair.second->getRecordName(); });
         for (std::size_t c = 0; c < byName.size(); ++c)
             order[c] = byName[c].second;
     }
+    out.reserve(list.size());
     list.clear();
-    for (const Pair& set : sets)
-        list.push_back(set.first);
-    for (const Pair& note : groups[0])
-        list.push_back(note.first);
+    const auto add = [&](std::vector<Entry>& entries) {
+        for (Entry& entry : entries) {
+            list.push_back(entry.pair.first);
+            out.push_back(std::move(entry));
+        }
+    };
+    add(sets);
+    add(groups[0]);
     for (const std::size_t c : order) {
-        list.push_back(categories[c].first);
-        for (const Pair& note : groups[c + 1])
-            list.push_back(note.first);
+        list.push_back(categories[c].pair.first);
+        out.push_back(std::move(categories[c]));
+        add(groups[c + 1]);
     }
+    return true;
 }
 
 std::int16_t ScheduleNotesListView::getCategoryIcon(const ScheduleNoteCategory& category) const {
@@ -175,14 +207,30 @@ bool NoteTextFilter::collectMatchingCategories(std::unordered_set<Guid, GuidHash
 
 void NoteTextFilter::beginPass() {
     passCategories_.clear();
-    passHasDatabase_ = collectMatchingCategories(passCategories_);
+    passMatched_.clear();
     inPass_ = true;
+    if (!fill_ || fill_->list != shown_) {
+        passHasDatabase_ = collectMatchingCategories(passCategories_);
+        return;
+    }
+    // The fill's entries are the list shown: each note matched once, here.
+    passHasDatabase_ = true;
+    passMatched_.reserve(fill_->entries.size());
+    for (const NotesFillPass::Entry& entry : fill_->entries) {
+        const bool matched = entry.isNote && matches(*entry.pair.second);
+        passMatched_.push_back(matched);
+        if (matched)
+            passCategories_.insert(entry.category);
+    }
 }
 
 bool NoteTextFilter::accept(const Pair& candidate, const Pair&) const {
     const PresetRecord* record = candidate.second.get();
     if (!record)
         return false;
+    if (inPass_ && !passMatched_.empty())
+        if (const NotesFillPass::Entry* entry = fill_->current(candidate); entry && entry->isNote)
+            return passMatched_[fill_->at] != 0;
     if (!dynamic_cast<const ScheduleNoteCategory*>(record))
         return matches(*record);
     if (matches(*record))
@@ -197,10 +245,14 @@ bool CollapsedCategoryFilter::accept(const Pair& candidate, const Pair&) const {
     PresetDatabase* database = shown_ ? shown_->resolveDatabase() : nullptr;
     if (!database)
         return false;
-    const auto* note = dynamic_cast<const ScheduleNote*>(candidate.second.get());
-    if (!note || note->getCategory().isNull())
+    Guid key;
+    if (const NotesFillPass::Entry* entry = fill_ ? fill_->current(candidate) : nullptr) {
+        key = entry->category;
+    } else if (const auto* note = dynamic_cast<const ScheduleNote*>(candidate.second.get())) {
+        key = note->getCategory();
+    }
+    if (key.isNull())
         return true;
-    const Guid key = note->getCategory();
     if (inPass_)
         if (const auto known = passOpen_.find(key); known != passOpen_.end())
             return known->second;

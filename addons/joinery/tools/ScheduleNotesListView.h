@@ -14,8 +14,35 @@
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace joinery {
+
+// One fill's entries in display order, each record and each note's category looked up once, so that
+// the filters of that fill ask nothing of the database again. While the view asks its filters about
+// an entry, at is that entry's position.
+struct NotesFillPass {
+    struct Entry {
+        PresetDatabase::Pair pair;
+        Guid category; // a note's; null for the other records
+        bool isNote = false;
+    };
+    const ScheduleNoteList* list = nullptr; // the list filled, in the order of the entries
+    std::vector<Entry> entries;
+    std::size_t at = 0;
+
+    // The entry being asked about when it is the candidate's; null otherwise.
+    const Entry* current(const PresetDatabase::Pair& candidate) const {
+        return at < entries.size() && entries[at].pair.second == candidate.second ? &entries[at] : nullptr;
+    }
+};
+
+// A filter that reads the fill's entries while the view fills (null between fills).
+class NotesFillPassUser {
+public:
+    virtual ~NotesFillPassUser() = default;
+    virtual void usePass(const NotesFillPass* pass) = 0;
+};
 
 class ScheduleNotesListView : public kestrova::UserDataListView<ScheduleNoteList> {
 public:
@@ -50,18 +77,25 @@ public:
     // The key shown in the row; null for no row.
     Guid getRowKey(std::int16_t row) const;
     kestrova::DialogControl* clone() const override { return new ScheduleNotesListView(*this); }
+
+private:
+    // arrange, keeping each entry's record and a note's category; false without a database.
+    bool arrangeEntries(ScheduleNoteList& list, std::vector<NotesFillPass::Entry>& out) const;
 };
 
 // Keeps the notes and sets whose name the search text matches (every one without a matcher), and the
 // categories whose name matches or that have a matching note in the list shown. Within a fill the
 // categories with a matching note are found in one walk of the list.
-class NoteTextFilter : public kestrova::UserDatabaseStringFilter<PresetDatabase>, public kestrova::UserDataFillPass {
+class NoteTextFilter : public kestrova::UserDatabaseStringFilter<PresetDatabase>,
+                       public kestrova::UserDataFillPass,
+                       public NotesFillPassUser {
 public:
     NoteTextFilter(std::shared_ptr<kestrova::UserDataStringFilter> matcher, const ScheduleNoteList* shown);
 
     bool accept(const PresetDatabase::Pair& candidate, const PresetDatabase::Pair& other) const override;
     void beginPass() override;
     void endPass() override { inPass_ = false; }
+    void usePass(const NotesFillPass* pass) override { fill_ = pass; }
 
 private:
     bool matches(const kestrova::PresetRecord& record) const;
@@ -72,11 +106,16 @@ private:
     bool inPass_ = false;
     bool passHasDatabase_ = false;
     std::unordered_set<Guid, kestrova::GuidHash> passCategories_;
+    // The fill's entries, and per entry whether it is a matching note, when the list filled is the one shown.
+    const NotesFillPass* fill_ = nullptr;
+    std::vector<char> passMatched_;
 };
 
 // Hides the notes of closed categories; a note whose category record is gone is kept. Refuses everything
 // without a database (the list's, else the project's). Within a fill each category is looked up once.
-class CollapsedCategoryFilter : public PresetDatabase::Filter, public kestrova::UserDataFillPass {
+class CollapsedCategoryFilter : public PresetDatabase::Filter,
+                                public kestrova::UserDataFillPass,
+                                public NotesFillPassUser {
 public:
     explicit CollapsedCategoryFilter(const ScheduleNoteList* shown) : shown_(shown) {}
 
@@ -86,9 +125,11 @@ public:
         inPass_ = true;
     }
     void endPass() override { inPass_ = false; }
+    void usePass(const NotesFillPass* pass) override { fill_ = pass; }
 
 private:
     const ScheduleNoteList* shown_;
+    const NotesFillPass* fill_ = nullptr;
     bool inPass_ = false;
     mutable std::unordered_map<Guid, bool, kestrova::GuidHash> passOpen_;
 };

@@ -31,6 +31,11 @@ constexpr const char* kVerticalLetters = "BMT";
 constexpr const char* kHorizontalLetters = "RML";
 constexpr const char* kAnchorTypes[] = {"Standard", "Custom", "Profile"};
 
+// The names every timber read asks for, folded once.
+const ParameterName kVAnchor("vAnchor"), kHAnchor("hAnchor"), kMorviaVersion("morvia_version"),
+    kAnchorType("anchorType"), kAnchorPick("anchorPick"), kEditFraming("editFraming"), kElementGuid("elementGUID"),
+    kShiftXYZ("shiftAnchorXYZ"), kShiftUVW("shiftAnchorUVW");
+
 // An angle reduced into [0, 2 pi).
 double reduced(double angle) {
     angle = std::fmod(angle, kTwoPi);
@@ -131,14 +136,14 @@ bool Crafted::getAnchorZ(double& value) {
 bool Crafted::getAnchorScheme(int& scheme) {
     scheme = 1;
     String vertical, horizontal;
-    const bool hasV = readText(*this, "vAnchor", vertical), hasH = readText(*this, "hAnchor", horizontal);
+    const bool hasV = readText(*this, kVAnchor, vertical), hasH = readText(*this, kHAnchor, horizontal);
     if (hasV && hasH && !vertical.isEmpty() && !horizontal.isEmpty())
         return true;
-    if (read<IntegerParameter>(*this, "morvia_version", scheme))
+    if (read<IntegerParameter>(*this, kMorviaVersion, scheme))
         return true;
     if (!hasV || !hasH)
         return false;
-    if (typed<StringParameter>(*this, "anchorType") && typed<StringParameter>(*this, "anchorPick")) {
+    if (typed<StringParameter>(*this, kAnchorType) && typed<StringParameter>(*this, kAnchorPick)) {
         scheme = 2;
         return true;
     }
@@ -345,7 +350,7 @@ bool Crafted::updateSpots(bool rebuild) {
 
 bool Crafted::applyPendingEdits(bool checkCopy) {
     Drawing* drawing = getLink().getDrawing();
-    if (!drawing || !typed<IntegerParameter>(*this, "editFraming") || !typed<StringParameter>(*this, "elementGUID"))
+    if (!drawing || !typed<IntegerParameter>(*this, kEditFraming) || !typed<StringParameter>(*this, kElementGuid))
         return false;
     bool refreshed = false;
     if (checkCopy && asElement()) {
@@ -364,8 +369,8 @@ bool Crafted::applyPendingEdits(bool checkCopy) {
         if (readText(*this, "elementGUID", held) && !(held == own))
             takeIdentity();
     }
-    auto* moveBy = typed<LengthParameter>(*this, "shiftAnchorXYZ");
-    auto* shiftBy = typed<LengthParameter>(*this, "shiftAnchorUVW");
+    auto* moveBy = typed<LengthParameter>(*this, kShiftXYZ);
+    auto* shiftBy = typed<LengthParameter>(*this, kShiftUVW);
     double x = 0.0, y = 0.0, z = 0.0;
     if (rowsOf(moveBy) > 0 && rowsOf(shiftBy) > 0 && getXOffset(x) && getYOffset(y) && getZOffset(z)) {
         CadPoint shift;

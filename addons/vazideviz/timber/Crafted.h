@@ -12,6 +12,7 @@
 #include "geometry/CadPoint.h"
 #include "geometry/Matrix3x3.h"
 #include "hostapi/Elements.h"
+#include "libraryparts/ParameterList.h"
 #include "timber/CutList.h"
 
 namespace kestrova {
@@ -86,6 +87,10 @@ public:
     virtual const ElementLink& getLink() const = 0;
     virtual Parameter* findParameter(const String& name) = 0;
     virtual const Parameter* findParameter(const String& name) const = 0;
+    // The same lookup by a name folded once beforehand (a fixed name asked of every timber read).
+    virtual Parameter* findParameter(const ParameterName& name) {
+        return findParameter(String(name.getName().data(), int(name.getName().size())));
+    }
     virtual Setting* makeSetting(const String& name, std::uint64_t row, std::uint64_t column) = 0;
     virtual Element* asElement() = 0;
     virtual Object* asObject() = 0;

@@ -33,6 +33,7 @@ public:
     std::int32_t getVariation() const override { return Base::getVariation(); }
     const ElementLink& getLink() const override { return Base::getLink(); }
     Parameter* findParameter(const String& name) override { return Base::findParameter(name); }
+    Parameter* findParameter(const ParameterName& name) override { return Base::findParameter(name); }
     const Parameter* findParameter(const String& name) const override { return Base::findParameter(name); }
     Setting* makeSetting(const String& name, std::uint64_t row, std::uint64_t column) override {
         return Base::makeSetting(name, row, column);

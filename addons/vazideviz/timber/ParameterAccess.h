@@ -11,8 +11,12 @@ template <class P> inline P* typed(Crafted& timber, const char* name) {
     return dynamic_cast<P*>(timber.findParameter(String(name)));
 }
 
-template <class P, class T>
-inline bool read(Crafted& timber, const char* name, T& value, std::uint64_t row = 0, std::uint64_t column = 0) {
+template <class P> inline P* typed(Crafted& timber, const ParameterName& name) {
+    return dynamic_cast<P*>(timber.findParameter(name));
+}
+
+template <class P, class T, class Name>
+inline bool read(Crafted& timber, const Name& name, T& value, std::uint64_t row = 0, std::uint64_t column = 0) {
     P* parameter = typed<P>(timber, name);
     if (!parameter)
         return false;
@@ -35,7 +39,7 @@ inline bool readLength(Crafted& t, const char* name, double& value, std::uint64_
 inline bool writeLength(Crafted& t, const char* name, double value, std::uint64_t row = 0, std::uint64_t column = 0) {
     return write<LengthParameter>(t, name, value, row, column);
 }
-inline bool readText(Crafted& t, const char* name, String& value) {
+template <class Name> inline bool readText(Crafted& t, const Name& name, String& value) {
     return read<StringParameter>(t, name, value);
 }
 inline bool writeText(Crafted& t, const char* name, const String& value) {

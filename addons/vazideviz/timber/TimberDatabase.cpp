@@ -41,9 +41,10 @@ StringParameter* identifierOf(Element& element) {
     auto* object = dynamic_cast<Object*>(&element);
     if (!object)
         return nullptr;
-    if (auto* id = dynamic_cast<StringParameter*>(object->findParameter(String("ID"))))
+    static const ParameterName kID("ID"), kMorviaID("morvia_ID");
+    if (auto* id = dynamic_cast<StringParameter*>(object->findParameter(kID)))
         return id;
-    return dynamic_cast<StringParameter*>(object->findParameter(String("morvia_ID")));
+    return dynamic_cast<StringParameter*>(object->findParameter(kMorviaID));
 }
 
 // Stores the identifier's upper-case text as the element's data block; the text, or empty.

@@ -82,6 +82,33 @@ TEST_F(List, LookupsFoldCaseAndPositionsPastTheEndMeanNoneOrAppend) {
     EXPECT_EQ(copy.getCount(), 0u);
 }
 
+TEST_F(List, APreparedNameFindsWhatItsTextFinds) {
+    ParameterList empty;
+    EXPECT_EQ(empty.findIndex(ParameterName("zzyzx")), ParameterList::NoPosition);
+
+    // Duplicates in case, an accented name, a long one (folded past the short buffer) and an empty one.
+    const std::string longName(70, 'Q');
+    ParameterList list = named({"A", "Width", "WIDTH", "Größe", longName.c_str(), ""});
+    for (const char* wanted : {"a", "width", "wIDTh", "GRÖSSE", "größe", "Größe",
+                               "qqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqq"
+                               "qqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqq",
+                               "", "height", "widt", "widths"}) {
+        SCOPED_TRACE(wanted);
+        const ParameterName prepared(wanted);
+        EXPECT_EQ(list.findIndex(prepared), list.findIndex(String(wanted)));
+        EXPECT_EQ(list.findParameter(prepared), list.findParameter(String(wanted)));
+    }
+    EXPECT_EQ(list.findIndex(ParameterName("WIDTH")), 1u);
+
+    // The same prepared name follows a rename and a replaced parameter.
+    const ParameterName depth("depth");
+    EXPECT_EQ(list.findIndex(depth), ParameterList::NoPosition);
+    list.getParameter(2)->setName(String("Depth"));
+    EXPECT_EQ(list.findIndex(depth), 2u);
+    list.setParameter(new RealParameter(String("DEPTH"), 0.0), 0);
+    EXPECT_EQ(list.findIndex(depth), 0u);
+}
+
 TEST_F(List, LinksAreEqualByNameOrByANonZeroIndex) {
     EXPECT_EQ(ParameterLink(String("a"), 1, 2), ParameterLink(String("a"), 3, 4));
     EXPECT_NE(ParameterLink(String("a")), ParameterLink(String("A")));
