@@ -136,7 +136,12 @@ TEST_F(SlabEdgeTool, SlabEdgesFollowTheirDraggedSlab) {
     const hostapi::Guid slab = storeSlab();
     reportNew(placeSlabEdge(4, 0));
     ASSERT_EQ(objects().size(), 4u);
+    host_->model().groupsSuspended = false;
+    host_->log().clear();
     elements().dragElements({slab}, 1, 0);
+    // Groups suspended for the passes (the slab's and the batch end's), each given back.
+    EXPECT_EQ(host_->log().count("request", "SUSP"), 4u);
+    EXPECT_FALSE(host_->model().groupsSuspended);
     for (const hostapi::Guid& g : objects()) {
         auto edge = read<SlabEdge>(g);
         ASSERT_TRUE(edge);
