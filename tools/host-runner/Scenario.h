@@ -41,7 +41,8 @@ struct Action {
         Input,
         SnapshotView,
         ToolSettings,
-        Gdl
+        Gdl,
+        Reshape
     } kind;
     std::string path; // its place in the file: "actions[2]"
     std::int16_t menuId = 0;
@@ -64,6 +65,10 @@ struct Action {
     std::uint32_t editKind = 0;
     std::vector<std::pair<std::string, double>> values;
     double angle = 0.0;                // "rotate": radians, counter-clockwise
+    double z = 0.0;                    // "drag" of kind 'ELEV': the height
+    hostapi::Coord axisFrom, axisTo;   // "drag" of kind 'MIRR': two points of the mirror axis
+    std::vector<hostapi::Coord> polygon; // "reshape": the element's new outline
+    std::vector<int> keys;             // "place" and the edits: the keys held down while it plays
     // "fileDialog": the chosen file as written in `text` and resolved against the scenario's folder, and
     // the filter (from 1); cancelled when `file` is empty.
     std::string file;

@@ -111,7 +111,7 @@ bool SlabEdge::placeOnEdge(const CadPolygon& polygon, int edgeId) {
 }
 
 void SlabEdge::copySlabAttributes(const Slab& slab) {
-    std::unique_ptr<Storey> storey(slab.getStorey());
+    const Storey* storey = slab.getStorey(); // the plan's
     if (storey)
         setStorey(*storey, true);
     const double level = storey ? storey->getLevel() : 0.0;
