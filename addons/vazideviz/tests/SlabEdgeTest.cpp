@@ -85,6 +85,21 @@ TEST_F(SlabEdgeTest, TheMemberLiesOnItsEdgeWithTheNeighboursInItsFrame) {
     EXPECT_EQ(integer(*again, "edge_index"), 9);
 }
 
+// A plain object of the template, copied as a slab edge, keeps its record and parameters.
+TEST_F(SlabEdgeTest, AnyObjectCopiesAsASlabEdge) {
+    const hostapi::Guid guid = place(kTemplatePart);
+    elements().stored(guid)->object.position = {7, 8};
+    const Object plain(*elements().stored(guid), ElementLink(Guid(guid), &plan()));
+    SlabEdge edge(plain);
+    EXPECT_EQ(edge.getLink().getGuid(), plain.getLink().getGuid());
+    EXPECT_NEAR(edge.getPosition().getX(), 7, 1e-12);
+    std::unique_ptr<CadPolygon> square(contour(kSquare, 1));
+    ASSERT_TRUE(edge.placeOnEdge(*square, 3));
+    EXPECT_NEAR(edge.getPosition().getX(), 4, 1e-12);
+    std::unique_ptr<Crafted> copy(edge.clone());
+    EXPECT_TRUE(dynamic_cast<SlabEdge*>(copy.get()));
+}
+
 TEST_F(SlabEdgeTest, OrientationHolesAndArcsDecideTheFrame) {
     struct Case {
         const char* what;
