@@ -1165,7 +1165,8 @@ void ElementDatabase::elevateElements(const std::vector<hostapi::Guid>& guids, d
             it->second.record.object.level += dz;
             it->second.record.slab.level += dz;
         }
-    editSeries(guids, edit, [](hostapi::Coord c) { return c; }, 0.0);
+    editSeries(
+        guids, edit, [](hostapi::Coord c) { return c; }, 0.0);
 }
 
 void ElementDatabase::mirrorElements(const std::vector<hostapi::Guid>& guids, hostapi::Coord base,
@@ -1216,8 +1217,9 @@ bool ElementDatabase::reshapeElement(const hostapi::Guid& guid, const MemoParts&
     }
     const std::size_t coords = memo.get<hostapi::Coord>(&hostapi::ElementMemo::coords).size();
     const std::size_t ends = memo.get<std::int32_t>(&hostapi::ElementMemo::contourEnds).size();
-    const hostapi::PolygonCountsRecord counts{coords ? std::int32_t(coords - 1) : 0, ends ? std::int32_t(ends - 1) : 0,
-                                              std::int32_t(memo.get<hostapi::PolygonArc>(&hostapi::ElementMemo::arcs).size())};
+    const hostapi::PolygonCountsRecord counts{
+        coords ? std::int32_t(coords - 1) : 0, ends ? std::int32_t(ends - 1) : 0,
+        std::int32_t(memo.get<hostapi::PolygonArc>(&hostapi::ElementMemo::arcs).size())};
     hostapi::ElementRecord& r = it->second.record;
     if (r.header.typeID == hostapi::elemtype::Slab)
         r.slab.polygon = counts;

@@ -389,7 +389,8 @@ Action parseAction(const Json& item, const std::string& origin, const std::strin
             a.x = edit.real("dx", 0.0);
             a.y = edit.real("dy", 0.0);
             const std::string kind = edit.text("kind", "DRAG");
-            if (kind != "DRAG" && kind != "STRE" && kind != "RSIZ" && kind != "VSTR" && kind != "ELEV" && kind != "MIRR")
+            if (kind != "DRAG" && kind != "STRE" && kind != "RSIZ" && kind != "VSTR" && kind != "ELEV" &&
+                kind != "MIRR")
                 edit.refuse("kind", "a drag is \"DRAG\", a stretch \"STRE\", \"RSIZ\" or \"VSTR\", an elevation "
                                     "\"ELEV\" or a mirror \"MIRR\", not " +
                                         quoted(kind));
@@ -1392,7 +1393,8 @@ std::string ScenarioPlayer::editElements(const Action& a) {
     } else if (a.kind == Action::Kind::Drag && a.editKind == fourCharacters("ELEV"))
         elements.elevateElements(guids, a.z);
     else if (a.kind == Action::Kind::Drag && a.editKind == fourCharacters("MIRR"))
-        elements.mirrorElements(guids, a.axisFrom, hostapi::Coord{a.axisTo.x - a.axisFrom.x, a.axisTo.y - a.axisFrom.y});
+        elements.mirrorElements(guids, a.axisFrom,
+                                hostapi::Coord{a.axisTo.x - a.axisFrom.x, a.axisTo.y - a.axisFrom.y});
     else if (a.kind == Action::Kind::Drag && a.editKind != fourCharacters("DRAG"))
         elements.stretchElements(guids, a.x, a.y, a.editKind, a.values);
     else if (a.kind == Action::Kind::Drag)

@@ -68,7 +68,7 @@ struct Action {
     double z = 0.0;                    // "drag" of kind 'ELEV': the height
     hostapi::Coord axisFrom, axisTo;   // "drag" of kind 'MIRR': two points of the mirror axis
     std::vector<hostapi::Coord> polygon; // "reshape": the element's new outline
-    std::vector<int> keys;             // "place" and the edits: the keys held down while it plays
+    std::vector<int> keys;               // "place" and the edits: the keys held down while it plays
     // "fileDialog": the chosen file as written in `text` and resolved against the scenario's folder, and
     // the filter (from 1); cancelled when `file` is empty.
     std::string file;

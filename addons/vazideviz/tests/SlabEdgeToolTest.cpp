@@ -164,8 +164,8 @@ TEST_F(SlabEdgeTool, SlabEdgesTakeTheirSlabsElevationMirrorAndRotation) {
         std::vector<Edge> out;
         for (const hostapi::Guid& g : objects()) {
             const hostapi::ElementRecord& r = *elements().stored(g);
-            out.push_back({r.object.position.x, r.object.position.y, r.object.angle, r.object.level,
-                           r.object.flags[3] != 0});
+            out.push_back(
+                {r.object.position.x, r.object.position.y, r.object.angle, r.object.level, r.object.flags[3] != 0});
         }
         return out;
     };
@@ -175,11 +175,23 @@ TEST_F(SlabEdgeTool, SlabEdgesTakeTheirSlabsElevationMirrorAndRotation) {
         std::function<Edge(const Edge&)> expected;
     } cases[] = {
         {"elevated", [](const hostapi::Guid& slab) { elements().elevateElements({slab}, 1.5); },
-         [](const Edge& e) { return Edge{e.x, e.y, e.angle, e.elevation + 1.5, e.mirrored}; }},
-        {"mirrored", [](const hostapi::Guid& slab) { elements().mirrorElements({slab}, {0, 0}, {0, 1}); },
-         [](const Edge& e) { return Edge{-e.x, e.y, Pi - e.angle, e.elevation, !e.mirrored}; }},
-        {"rotated", [](const hostapi::Guid& slab) { elements().rotateElements({slab}, {0, 0}, Pi / 2); },
-         [](const Edge& e) { return Edge{-e.y, e.x, e.angle + Pi / 2, e.elevation, e.mirrored}; }},
+         [](const Edge& e) {
+             return Edge{e.x, e.y, e.angle, e.elevation + 1.5, e.mirrored};
+         }},
+        {"mirrored",
+         [](const hostapi::Guid& slab) {
+             elements().mirrorElements({slab}, {0, 0}, {0, 1});
+         },
+         [](const Edge& e) {
+             return Edge{-e.x, e.y, Pi - e.angle, e.elevation, !e.mirrored};
+         }},
+        {"rotated",
+         [](const hostapi::Guid& slab) {
+             elements().rotateElements({slab}, {0, 0}, Pi / 2);
+         },
+         [](const Edge& e) {
+             return Edge{-e.y, e.x, e.angle + Pi / 2, e.elevation, e.mirrored};
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
