@@ -117,6 +117,18 @@ TEST_F(SlabEdgeTool, InAnEdgeOneSlabEdgeAndOffTheSlabNone) {
     EXPECT_EQ(host_->alerts().back().largeText, "No slab edge was found at the clicked point");
 }
 
+TEST_F(SlabEdgeTool, OnASlabInAHotlinkedModuleNoSlabEdgeIsMade) {
+    const hostapi::Guid slab = storeSlab();
+    elements().stored(slab)->header.hotlinkGuid = {0x407, 1};
+    const hostapi::Guid placed = placeSlabEdge(4, 0);
+    reportNew(placed);
+    EXPECT_EQ(elements().stored(placed), nullptr);
+    EXPECT_TRUE(objects().empty());
+    ASSERT_FALSE(host_->alerts().empty());
+    EXPECT_EQ(host_->alerts().back().largeText,
+              "The slab you clicked on is in a hotlinked module. Open the module file to add edges");
+}
+
 TEST_F(SlabEdgeTool, ADeletedSlabTakesEveryRelatedElementAlongInOneRequest) {
     const hostapi::Guid slab = storeSlab();
     reportNew(placeSlabEdge(4, 0));
