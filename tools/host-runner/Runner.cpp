@@ -83,7 +83,8 @@ Actions:
                                              (points, lines, arcs, polygons): "move", "click" (also
                                              {"at": [x, y], "on": "W-001"}), "swapClick", "key"
                                              ({"name": "backspace", "down": true}), "palette"
-                                             ({"click": 3}: an item of the front palette), "cancel"
+                                             ({"click": 3}: an item of the front palette, or
+                                             {"item": 8, "type": "2"}: text typed into it), "cancel"
                                              and "finish" (ends a polygon); each request is printed,
                                              and its rubber lines with --verbose; a request whose
                                              steps run out is cancelled

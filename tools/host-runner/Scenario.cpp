@@ -181,11 +181,19 @@ void parseInputSteps(const Json& value, const std::string& origin, const std::st
                 step = standin::InputStep::keyStep(code, key.boolean("down", true));
             } else if (kind == "palette") {
                 const Fields palette(v, origin, where);
-                palette.allow({"click"});
-                const auto itemId = palette.number<std::int16_t>("click");
-                if (itemId < 1)
-                    palette.refuse("click", "dialog items count from 1, not " + std::to_string(itemId));
-                step = standin::InputStep::palette(itemId);
+                palette.allow({"click", "item", "type"});
+                if (palette.has("type")) {
+                    // {"item": 8, "type": "2"}: the user types into the palette's item.
+                    const auto itemId = palette.number<std::int16_t>("item");
+                    if (itemId < 1)
+                        palette.refuse("item", "dialog items count from 1, not " + std::to_string(itemId));
+                    step = standin::InputStep::paletteType(itemId, palette.text("type"));
+                } else {
+                    const auto itemId = palette.number<std::int16_t>("click");
+                    if (itemId < 1)
+                        palette.refuse("click", "dialog items count from 1, not " + std::to_string(itemId));
+                    step = standin::InputStep::palette(itemId);
+                }
             } else {
                 refuse(origin, where, "unknown input step");
             }
@@ -670,6 +678,9 @@ std::string Action::describe() const {
                 break;
             case standin::InputStep::Kind::Palette:
                 text = "palette item " + std::to_string(step.item);
+                break;
+            case standin::InputStep::Kind::PaletteType:
+                text = "type " + quoted(step.text) + " into palette item " + std::to_string(step.item);
                 break;
             case standin::InputStep::Kind::Finish:
                 text = "finish";

@@ -128,6 +128,16 @@ TEST_F(ExtrusionTool, NodeByNodeTheLastNodeClickedAgainFinishesAndACancelLeavesN
     EXPECT_EQ(records[1].items[6].text, "Z Value");
     EXPECT_NEAR(records[1].items[7].value, 0.5, 1e-12);
 
+    // A value typed into the palette's length field is the z of the nodes clicked after it.
+    const hostapi::Guid typed = placeExtrusion(1, 1, 0.5);
+    host_->input().queue({Step::click(3, 1), Step::paletteType(8, "2"), Step::click(3, 2), Step::click(3, 2)});
+    report(hostapi::elemnotify::New, typed);
+    const std::vector<hostapi::Guid> withTyped = extrusionsBut(made);
+    ASSERT_EQ(withTyped.size(), 1u);
+    EXPECT_EQ(stored(withTyped[0], "pathEdgeCoor").values, (std::vector<double>{0, 0, 0, 2, 0, 0, 2, 1, 1.5}));
+    for (const hostapi::Guid& g : withTyped)
+        elements().deleteElements({g});
+
     const hostapi::Guid other = placeExtrusion(5, 5, 0);
     host_->input().queue({Step::click(6, 5), Step::cancel()});
     report(hostapi::elemnotify::New, other);
