@@ -174,8 +174,8 @@ void Host::installInputRequests() {
                 DialogManager& dialogs = elementAreas().dialogs;
                 const std::int16_t front = dialogs.getActiveWindow();
                 if (front == 0) {
-                    logEntry("input", "script", r.caller,
-                             "palette type " + std::to_string(step.item) + " [no palette]", err::General);
+                    logEntry("input", "script", r.caller, "palette type " + std::to_string(step.item) + " [no palette]",
+                             err::General);
                 } else {
                     DialogAction type(DialogAction::Kind::Type, step.item);
                     type.text = step.text;

@@ -16,14 +16,14 @@ namespace standin {
 // One step of the user's input.
 struct InputStep {
     enum class Kind {
-        Move,      // the cursor moves to at
-        Click,     // a move to at, then at (as the feedback left it) is the answer; on: the element hit
-        SwapClick, // a click that swaps an arc's ends
-        Cancel,    // the user cancels the request
-        Key,       // a key pressed or released (virtual key code)
-        Palette,   // a click on an item of the front palette
+        Move,        // the cursor moves to at
+        Click,       // a move to at, then at (as the feedback left it) is the answer; on: the element hit
+        SwapClick,   // a click that swaps an arc's ends
+        Cancel,      // the user cancels the request
+        Key,         // a key pressed or released (virtual key code)
+        Palette,     // a click on an item of the front palette
         PaletteType, // text typed into an item of the front palette
-        Finish,    // ends a polygon
+        Finish,      // ends a polygon
     };
     Kind kind = Kind::Move;
     hostapi::Coord3D at;
