@@ -109,6 +109,22 @@ TEST_F(ExtrusionTool, WithSpaceHeldThePathIsTheOutlineAtTheClickedPoint) {
     EXPECT_EQ(selection[0].guid, extrusion);
 }
 
+TEST_F(ExtrusionTool, WithSpaceHeldOnAFullCircleThePathIsTwoHalfCircles) {
+    Circle circle; // centre (0, 0), radius 1
+    ASSERT_TRUE(plan().storeElement(circle, true));
+    const hostapi::Guid placed = placeExtrusion(1, 0, 0);
+    standin::environmentAreas().system.setKeyDown(kSpace, true);
+    report(hostapi::elemnotify::New, placed);
+    const std::vector<hostapi::Guid> made = extrusionsBut({});
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(integer(made[0], "pathNEdges"), 2);
+    EXPECT_EQ(stored(made[0], "pathEdgeCoor").values, (std::vector<double>{0, 0, 0, -2, 0, 0, 0, 0, 0}));
+    const std::vector<double>& offsets = stored(made[0], "pathEdgeArcOffset").values;
+    ASSERT_EQ(offsets.size(), 2u);
+    EXPECT_NEAR(offsets[0], -1, 1e-9);
+    EXPECT_NEAR(offsets[1], -1, 1e-9);
+}
+
 TEST_F(ExtrusionTool, NodeByNodeTheLastNodeClickedAgainFinishesAndACancelLeavesNothing) {
     const hostapi::Guid placed = placeExtrusion(1, 1, 0.5);
     host_->input().queue({Step::click(3, 1), Step::click(3, 2), Step::click(3, 2)});
