@@ -1110,7 +1110,7 @@ TEST_F(RunnerRun, HelpExamplesAreValidActions) {
         EXPECT_NO_THROW(runner::parseScenario("{\"actions\":[" + action + "]}", "help")) << action;
         ++examples;
     }
-    EXPECT_EQ(examples, 24);
+    EXPECT_EQ(examples, 25);
     for (const char* code : {"  0  ", "  1  ", "  2  ", "  3  "})
         EXPECT_NE(r.out.find(code), std::string::npos) << code;
 }
