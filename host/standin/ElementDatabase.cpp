@@ -566,11 +566,24 @@ Result ElementDatabase::editElements(const std::vector<hostapi::Guid>& guids, co
         }
     };
     const bool rotation = edit.typeID == hostapi::fourCC("ROTZ");
-    if (edit.typeID != hostapi::fourCC("DRAG") && !rotation)
-        return err::General; // the stand-in applies moves, rotations and copies of moves so far
+    const bool elevation = edit.typeID == hostapi::fourCC("ELEV");
+    const bool mirror = edit.typeID == hostapi::fourCC("MIRR");
+    if (edit.typeID != hostapi::fourCC("DRAG") && !rotation && !elevation && !mirror)
+        return err::General; // the stand-in applies moves, rotations, elevations, mirrors and copies of moves
     for (const hostapi::Guid& guid : guids)
         if (!elements_.count(guid))
             return err::General;
+    if (elevation || mirror) {
+        if (!edit.withDelete)
+            return err::General;
+        if (elevation)
+            elevateElements(guids, edit.end.z - edit.begin.z);
+        else
+            mirrorElements(guids, hostapi::Coord{edit.begin.x, edit.begin.y},
+                           hostapi::Coord{edit.end.x - edit.begin.x, edit.end.y - edit.begin.y});
+        answer(guids);
+        return err::NoError;
+    }
     if (rotation) {
         if (!edit.withDelete)
             return err::General;
@@ -1101,6 +1114,14 @@ std::vector<hostapi::Guid> ElementDatabase::copyElements(const std::vector<hosta
         elements_[made] = std::move(copy);
         elements_.changed(made);
         stored(made, &elements_[made]);
+        // The copy relates to the elements its source relates to.
+        ElementRelations& relations = elements_.relations();
+        if (auto held = relations.find(guid); held != relations.end()) {
+            std::vector<hostapi::ElementRelation> copied = held->second;
+            for (hostapi::ElementRelation& r : copied)
+                r.from = made;
+            relations[made] = std::move(copied);
+        }
         items.push_back(std::move(item));
     }
     raiseSeries(items);
@@ -1132,6 +1153,86 @@ void ElementDatabase::rotateElements(const std::vector<hostapi::Guid>& guids, ho
     edit.basePoint = centre;
     edit.rotation = hostapi::Coord{std::cos(angle), std::sin(angle)};
     editSeries(guids, edit, turnAbout(centre, angle), angle);
+}
+
+void ElementDatabase::elevateElements(const std::vector<hostapi::Guid>& guids, double dz) {
+    hostapi::EditRecord edit;
+    edit.typeID = hostapi::fourCC("ELEV");
+    edit.displacementZ = dz;
+    edit.elevation = dz;
+    for (const hostapi::Guid& guid : guids)
+        if (auto it = elements_.find(guid); it != elements_.end()) {
+            it->second.record.object.level += dz;
+            it->second.record.slab.level += dz;
+        }
+    editSeries(
+        guids, edit, [](hostapi::Coord c) { return c; }, 0.0);
+}
+
+void ElementDatabase::mirrorElements(const std::vector<hostapi::Guid>& guids, hostapi::Coord base,
+                                     hostapi::Coord axis) {
+    hostapi::EditRecord edit;
+    edit.typeID = hostapi::fourCC("MIRR");
+    edit.basePoint = base;
+    edit.mirrorAxis = axis;
+    const double length = std::hypot(axis.x, axis.y);
+    if (length == 0.0)
+        return;
+    const double ux = axis.x / length, uy = axis.y / length;
+    const auto mirror = [=](hostapi::Coord c) {
+        const double x = c.x - base.x, y = c.y - base.y;
+        const double along = x * ux + y * uy;
+        return hostapi::Coord{base.x + 2.0 * along * ux - x, base.y + 2.0 * along * uy - y};
+    };
+    // An angle a becomes 2t - a about an axis of angle t: the edit series adds the turn 2t - 2a.
+    const double axisAngle = std::atan2(uy, ux);
+    for (const hostapi::Guid& guid : guids)
+        if (auto it = elements_.find(guid); it != elements_.end()) {
+            hostapi::ElementRecord& r = it->second.record;
+            r.object.flags[3] = r.object.flags[3] ? 0 : 1;
+            r.object.angle = 2.0 * axisAngle - r.object.angle;
+            r.label.angle = 2.0 * axisAngle - r.label.angle;
+            r.label.textAngle = 2.0 * axisAngle - r.label.textAngle;
+        }
+    editSeries(guids, edit, mirror, 0.0);
+}
+
+bool ElementDatabase::reshapeElement(const hostapi::Guid& guid, const MemoParts& polygon) {
+    auto it = elements_.find(guid);
+    if (it == elements_.end())
+        return false;
+    NotificationItem item;
+    item.code = hostapi::elemnotify::Changed;
+    item.parent = it->second.record;
+    item.parentMemo = it->second.memo;
+    item.parentUserData = it->second.userData;
+    elements_.changed(guid);
+    MemoParts& memo = it->second.memo;
+    for (char** hostapi::ElementMemo::*member : {&hostapi::ElementMemo::coords, &hostapi::ElementMemo::contourEnds,
+                                                 &hostapi::ElementMemo::arcs, &hostapi::ElementMemo::vertexIds}) {
+        if (const Bytes* bytes = polygon.part(member))
+            memo.setPart(member, *bytes);
+        else
+            memo.removePart(member);
+    }
+    const std::size_t coords = memo.get<hostapi::Coord>(&hostapi::ElementMemo::coords).size();
+    const std::size_t ends = memo.get<std::int32_t>(&hostapi::ElementMemo::contourEnds).size();
+    const hostapi::PolygonCountsRecord counts{
+        coords ? std::int32_t(coords - 1) : 0, ends ? std::int32_t(ends - 1) : 0,
+        std::int32_t(memo.get<hostapi::PolygonArc>(&hostapi::ElementMemo::arcs).size())};
+    hostapi::ElementRecord& r = it->second.record;
+    if (r.header.typeID == hostapi::elemtype::Slab)
+        r.slab.polygon = counts;
+    else if (r.header.typeID == hostapi::elemtype::Hatch)
+        r.hatch.polygon = counts;
+    else if (r.header.typeID == hostapi::elemtype::PolyLine)
+        r.polyLine.polygon = counts;
+    ++r.header.modificationStamp;
+    recomputeHostOwned(it->second, attributes_);
+    stored(guid, &it->second);
+    item.header = r.header;
+    raiseSeries({item});
+    return true;
 }
 
 void ElementDatabase::raiseSelectionChange(const hostapi::Neighbour& selected) {

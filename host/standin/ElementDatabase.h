@@ -189,6 +189,17 @@ public:
     // The user rotates elements about a centre by an angle (radians, counter-clockwise): a series of code
     // 4 items with a 'ROTZ' record (the centre as base point, the direction the x axis turns into).
     void rotateElements(const std::vector<hostapi::Guid>& guids, hostapi::Coord centre, double angle);
+    // The user elevates elements by a height: an object's and a slab's elevation raised by dz, then a
+    // series of code 4 items with an 'ELEV' record (the height as its vertical displacement).
+    void elevateElements(const std::vector<hostapi::Guid>& guids, double dz);
+    // The user mirrors elements about the axis through the base point along the direction: their points
+    // mirrored, angles reflected and an object's mirror flag switched, then a series of code 4 items with
+    // a 'MIRR' record (base point and axis).
+    void mirrorElements(const std::vector<hostapi::Guid>& guids, hostapi::Coord base, hostapi::Coord axis);
+    // The user reshapes an element's polygon: its coordinates, contour ends, arcs and vertex ids replaced
+    // by the polygon's parts and its polygon counts taken from them, then a series of one code 3 item
+    // with the former state as parent. False when the database lacks the element.
+    bool reshapeElement(const hostapi::Guid& guid, const MemoParts& polygon);
     // The user stretches or resizes elements ('STRE', 'RSIZ', 'VSTR'): each moved by the displacement and
     // given the parameter values and, when one is named "A", that A, then a series of code 4 items with
     // the edit record of that kind. Elements the database lacks are skipped.

@@ -638,7 +638,8 @@ void Host::pickTool(std::int16_t type, std::uint32_t subtype) {
 }
 
 hostapi::Guid Host::placeWithTool(std::int16_t type, std::uint32_t variation, hostapi::Coord at,
-                                  const std::vector<std::pair<std::string, double>>& values) {
+                                  const std::vector<std::pair<std::string, double>>& values,
+                                  const std::vector<int>& keys) {
     const ToolDefault* tool = model_.project.findToolDefault(type, variation);
     if (!tool)
         return hostapi::Guid{};
@@ -650,7 +651,13 @@ hostapi::Guid Host::placeWithTool(std::int16_t type, std::uint32_t variation, ho
     record.object.position = at;
     std::vector<PartParameter> parameters = tool->parameters;
     assignParameterValues(parameters, values);
-    return elements.userCreates(record, tool->memo, std::move(parameters), tool->userData);
+    System& system = environmentAreas().system;
+    for (int key : keys)
+        system.setKeyDown(key, true);
+    const hostapi::Guid made = elements.userCreates(record, tool->memo, std::move(parameters), tool->userData);
+    for (int key : keys)
+        system.setKeyDown(key, false);
+    return made;
 }
 
 void Host::deliverToolDefaults(LoadedAddon* except, std::int16_t type, std::uint32_t variation) {

@@ -208,9 +208,11 @@ public:
     // tool's default element (record, memo, parameters with the values the user set in the tool's
     // settings, data block), on the plan's current storey; in a section or elevation the view is its
     // home and the point is in the view's coordinates (x along the marker's direction from the project
-    // origin, y the height). The new element; the null Guid when the tool has no default.
+    // origin, y the height). The keys (virtual key codes) are held down while the series is delivered
+    // and released after it. The new element; the null Guid when the tool has no default.
     hostapi::Guid placeWithTool(std::int16_t type, std::uint32_t variation, hostapi::Coord at,
-                                const std::vector<std::pair<std::string, double>>& values);
+                                const std::vector<std::pair<std::string, double>>& values,
+                                const std::vector<int>& keys = {});
     // The tool defaults of (type, variation) changed, written by writer (null: the host or the user):
     // the defaults notification to every add-on with a matching filter, once each. A write made while
     // such a notification is delivered reaches the other add-ons when the delivery ends, not the writer;

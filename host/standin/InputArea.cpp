@@ -58,6 +58,13 @@ InputStep InputStep::palette(std::int16_t item) {
     s.item = item;
     return s;
 }
+InputStep InputStep::paletteType(std::int16_t item, const std::string& text) {
+    InputStep s;
+    s.kind = Kind::PaletteType;
+    s.item = item;
+    s.text = text;
+    return s;
+}
 InputStep InputStep::finish() {
     InputStep s;
     s.kind = Kind::Finish;
@@ -161,6 +168,19 @@ void Host::installInputRequests() {
                              "palette click " + std::to_string(step.item) + " [no palette]", err::General);
                 else
                     dialogs.userClick(front, step.item);
+                break;
+            }
+            case Kind::PaletteType: {
+                DialogManager& dialogs = elementAreas().dialogs;
+                const std::int16_t front = dialogs.getActiveWindow();
+                if (front == 0) {
+                    logEntry("input", "script", r.caller, "palette type " + std::to_string(step.item) + " [no palette]",
+                             err::General);
+                } else {
+                    DialogAction type(DialogAction::Kind::Type, step.item);
+                    type.text = step.text;
+                    dialogs.play(front, type);
+                }
                 break;
             }
             case Kind::Finish:

@@ -16,13 +16,14 @@ namespace standin {
 // One step of the user's input.
 struct InputStep {
     enum class Kind {
-        Move,      // the cursor moves to at
-        Click,     // a move to at, then at (as the feedback left it) is the answer; on: the element hit
-        SwapClick, // a click that swaps an arc's ends
-        Cancel,    // the user cancels the request
-        Key,       // a key pressed or released (virtual key code)
-        Palette,   // a click on an item of the front palette
-        Finish,    // ends a polygon
+        Move,        // the cursor moves to at
+        Click,       // a move to at, then at (as the feedback left it) is the answer; on: the element hit
+        SwapClick,   // a click that swaps an arc's ends
+        Cancel,      // the user cancels the request
+        Key,         // a key pressed or released (virtual key code)
+        Palette,     // a click on an item of the front palette
+        PaletteType, // text typed into an item of the front palette
+        Finish,      // ends a polygon
     };
     Kind kind = Kind::Move;
     hostapi::Coord3D at;
@@ -30,6 +31,7 @@ struct InputStep {
     int key = 0;
     bool down = false;
     std::int16_t item = 0;
+    std::string text; // PaletteType
 
     static InputStep move(double x, double y, double z = 0.0);
     static InputStep click(double x, double y, double z = 0.0);
@@ -38,6 +40,7 @@ struct InputStep {
     static InputStep cancel();
     static InputStep keyStep(int virtualKey, bool down);
     static InputStep palette(std::int16_t item);
+    static InputStep paletteType(std::int16_t item, const std::string& text);
     static InputStep finish();
 };
 

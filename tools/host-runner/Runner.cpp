@@ -84,7 +84,8 @@ Actions:
                                              (points, lines, arcs, polygons): "move", "click" (also
                                              {"at": [x, y], "on": "W-001"}), "swapClick", "key"
                                              ({"name": "backspace", "down": true}), "palette"
-                                             ({"click": 3}: an item of the front palette), "cancel"
+                                             ({"click": 3}: an item of the front palette, or
+                                             {"item": 8, "type": "2"}: text typed into it), "cancel"
                                              and "finish" (ends a polygon); each request is printed,
                                              and its rubber lines with --verbose; a request whose
                                              steps run out is cancelled
@@ -92,11 +93,19 @@ Actions:
   {"wait": 1}                                the host's clock moves on by that many seconds
   {"drag": {"elements": ["W1"], "dx": 1, "dy": 0}}
                                              the user drags the elements (by their "id" texts);
-                                             "kind": "VSTR" gives the edit another kind (a stretch)
+                                             "kind": "VSTR" gives the edit another kind (a stretch);
+                                             "kind": "ELEV" with "dz": 1 elevates them, "kind": "MIRR"
+                                             with "axis": [[0, 0], [0, 1]] mirrors them about the
+                                             axis through those two points
   {"rotate": {"elements": ["S1"], "centre": [0, 0], "angle": 1.5708}}
                                              the user rotates them about the centre (radians,
                                              counter-clockwise)
   {"delete": {"elements": ["W1"]}}           the user deletes them
+  {"reshape": {"element": "S1", "polygon": [[0, 0], [4, 0], [0, 4]]}}
+                                             the user gives the element's polygon this closed outline
+                                             (vertices at the old ones' points keep their ids)
+                                             The place and edit actions take "keys": ["space"] (also
+                                             "backspace", "alt"): held down while the action plays
   "showModuleData"                           print each add-on's stored module data (text when it
                                              begins with "<", else its size)
   "showLayouts"                              print the layout book in order: each layout's name and

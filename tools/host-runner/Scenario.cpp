@@ -71,11 +71,6 @@ const hostapi::Guid* findElement(const standin::ElementStore& elements, const st
     return nullptr;
 }
 
-// The virtual key code of a key a scenario names; 0 for another name.
-int keyCode(const std::string& name) {
-    return name == "backspace" ? 8 : name == "space" ? 32 : name == "alt" ? 18 : 0;
-}
-
 std::string quoted(const std::string& text) {
     return "\"" + text + "\"";
 }
@@ -113,6 +108,27 @@ hostapi::Coord3D inputPoint(const Json& value, const std::string& origin, const 
     if (value.size() == 3)
         p.z = realNumber(value[2], origin, indexPath(path, 2));
     return p;
+}
+
+// The virtual key code of a key's name; 0 for a name that is none.
+int keyCode(const std::string& name) {
+    return name == "backspace" ? 8 : name == "space" ? 32 : name == "alt" ? 18 : 0;
+}
+
+// The optional "keys" of an action: the names of the keys held down while it plays.
+std::vector<int> heldKeys(const Fields& f) {
+    std::vector<int> out;
+    if (!f.has("keys"))
+        return out;
+    const Json& keys = f.list("keys");
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const int code = keys[i].is_string() ? keyCode(keys[i].get<std::string>()) : 0;
+        if (code == 0)
+            refuse(f.origin(), indexPath(f.path("keys"), i),
+                   "a key is \"backspace\", \"space\" or \"alt\", not " + shortText(keys[i]));
+        out.push_back(code);
+    }
+    return out;
 }
 
 // The user's steps of the input requests: "cancel", "finish", {"move": [x, y]}, {"click": [x, y]} or
@@ -165,11 +181,19 @@ void parseInputSteps(const Json& value, const std::string& origin, const std::st
                 step = standin::InputStep::keyStep(code, key.boolean("down", true));
             } else if (kind == "palette") {
                 const Fields palette(v, origin, where);
-                palette.allow({"click"});
-                const auto itemId = palette.number<std::int16_t>("click");
-                if (itemId < 1)
-                    palette.refuse("click", "dialog items count from 1, not " + std::to_string(itemId));
-                step = standin::InputStep::palette(itemId);
+                palette.allow({"click", "item", "type"});
+                if (palette.has("type")) {
+                    // {"item": 8, "type": "2"}: the user types into the palette's item.
+                    const auto itemId = palette.number<std::int16_t>("item");
+                    if (itemId < 1)
+                        palette.refuse("item", "dialog items count from 1, not " + std::to_string(itemId));
+                    step = standin::InputStep::paletteType(itemId, palette.text("type"));
+                } else {
+                    const auto itemId = palette.number<std::int16_t>("click");
+                    if (itemId < 1)
+                        palette.refuse("click", "dialog items count from 1, not " + std::to_string(itemId));
+                    step = standin::InputStep::palette(itemId);
+                }
             } else {
                 refuse(origin, where, "unknown input step");
             }
@@ -373,22 +397,42 @@ Action parseAction(const Json& item, const std::string& origin, const std::strin
             a.elements.push_back(list[n].get<std::string>());
         }
         if (key == "drag") {
-            edit.allow({"elements", "dx", "dy", "kind", "parameters"});
+            edit.allow({"elements", "dx", "dy", "dz", "axis", "kind", "parameters", "keys"});
             a.kind = Action::Kind::Drag;
             a.x = edit.real("dx", 0.0);
             a.y = edit.real("dy", 0.0);
             const std::string kind = edit.text("kind", "DRAG");
-            if (kind != "DRAG" && kind != "STRE" && kind != "RSIZ" && kind != "VSTR")
-                edit.refuse("kind",
-                            "a drag is \"DRAG\" or a stretch \"STRE\", \"RSIZ\" or \"VSTR\", not " + quoted(kind));
+            if (kind != "DRAG" && kind != "STRE" && kind != "RSIZ" && kind != "VSTR" && kind != "ELEV" &&
+                kind != "MIRR")
+                edit.refuse("kind", "a drag is \"DRAG\", a stretch \"STRE\", \"RSIZ\" or \"VSTR\", an elevation "
+                                    "\"ELEV\" or a mirror \"MIRR\", not " +
+                                        quoted(kind));
             a.editKind = fourCharacters(kind);
             if (edit.has("parameters")) {
-                if (kind == "DRAG")
+                if (kind == "DRAG" || kind == "ELEV" || kind == "MIRR")
                     edit.refuse("parameters", "only a stretch gives parameter values");
                 a.values = parameterValues(edit, "parameters");
             }
+            if (edit.has("dz") != (kind == "ELEV"))
+                edit.refuse(kind == "ELEV" ? "kind" : "dz", "an elevation \"ELEV\" and only it gives \"dz\"");
+            a.z = edit.real("dz", 0.0);
+            if (edit.has("axis") != (kind == "MIRR"))
+                edit.refuse(kind == "MIRR" ? "kind" : "axis", "a mirror \"MIRR\" and only it gives \"axis\"");
+            if (kind == "MIRR") {
+                const Json& axis = edit.list("axis");
+                if (axis.size() != 2)
+                    edit.refuse("axis", "the axis is two of its points [[x, y], [x, y]], not " + shortText(axis));
+                const hostapi::Coord3D from = inputPoint(axis[0], origin, indexPath(edit.path("axis"), 0));
+                const hostapi::Coord3D to = inputPoint(axis[1], origin, indexPath(edit.path("axis"), 1));
+                a.axisFrom = hostapi::Coord{from.x, from.y};
+                a.axisTo = hostapi::Coord{to.x, to.y};
+                if (a.axisFrom.x == a.axisTo.x && a.axisFrom.y == a.axisTo.y)
+                    edit.refuse("axis", "the axis's two points are one");
+            }
+            a.keys = heldKeys(edit);
         } else if (key == "rotate") {
-            edit.allow({"elements", "centre", "angle"});
+            edit.allow({"elements", "centre", "angle", "keys"});
+            a.keys = heldKeys(edit);
             a.kind = Action::Kind::Rotate;
             const Json& centre = edit.list("centre");
             if (centre.size() != 2)
@@ -397,13 +441,15 @@ Action parseAction(const Json& item, const std::string& origin, const std::strin
             a.y = realNumber(centre[1], origin, indexPath(edit.path("centre"), 1));
             a.angle = realNumber(edit.required("angle"), origin, edit.path("angle"));
         } else {
-            edit.allow({"elements"});
+            edit.allow({"elements", "keys"});
             a.kind = Action::Kind::Delete;
+            a.keys = heldKeys(edit);
         }
     } else if (key == "place") {
         a.kind = Action::Kind::Place;
         const Fields place(value, origin, at);
         place.allow({"tool", "type", "at", "parameters", "id", "keys"});
+        a.keys = heldKeys(place);
         a.toolType = place.number<std::int16_t>("type", 6);
         const Json& tool = place.required("tool");
         if (tool.is_string() && tool.get_ref<const std::string&>().size() == 4)
@@ -420,19 +466,11 @@ Action parseAction(const Json& item, const std::string& origin, const std::strin
         if (place.has("parameters"))
             a.values = parameterValues(place, "parameters");
         a.text = place.text("id", "");
-        if (place.has("keys")) {
-            const Json& keys = place.list("keys");
-            for (std::size_t n = 0; n < keys.size(); ++n) {
-                const int code = keys[n].is_string() ? keyCode(keys[n].get<std::string>()) : 0;
-                if (code == 0)
-                    place.refuse("keys", "a key is \"backspace\", \"space\" or \"alt\", not " + shortText(keys[n]));
-                a.heldKeys.push_back(code);
-            }
-        }
     } else if (key == "copy") {
         a.kind = Action::Kind::Copy;
         const Fields copy(value, origin, at);
-        copy.allow({"elements", "dx", "dy"});
+        copy.allow({"elements", "dx", "dy", "keys"});
+        a.keys = heldKeys(copy);
         const Json& list = copy.list("elements");
         if (list.empty())
             copy.refuse("elements", "names no element");
@@ -444,6 +482,22 @@ Action parseAction(const Json& item, const std::string& origin, const std::strin
         }
         a.x = copy.real("dx", 0.0);
         a.y = copy.real("dy", 0.0);
+    } else if (key == "reshape") {
+        a.kind = Action::Kind::Reshape;
+        const Fields reshape(value, origin, at);
+        reshape.allow({"element", "polygon", "keys"});
+        const std::string id = reshape.text("element");
+        if (id.empty())
+            reshape.refuse("element", "an element is named by its ID text, which is not empty");
+        a.elements.push_back(id);
+        const Json& points = reshape.list("polygon");
+        if (points.size() < 3)
+            reshape.refuse("polygon", "an outline has at least three points, not " + shortText(points));
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const hostapi::Coord3D p = inputPoint(points[i], origin, indexPath(reshape.path("polygon"), i));
+            a.polygon.push_back(hostapi::Coord{p.x, p.y});
+        }
+        a.keys = heldKeys(reshape);
     } else if (key == "setParameters") {
         a.kind = Action::Kind::SetParameters;
         const Fields set(value, origin, at);
@@ -583,8 +637,15 @@ std::string Action::describe() const {
         return std::string("show the elements of ") + databaseKindName(databaseKind) +
                (text.empty() ? "" : " " + quoted(text));
     case Kind::Drag:
+        if (editKind == fourCharacters("ELEV"))
+            return "elevate " + joinIds(elements) + " by " + numberText(z);
+        if (editKind == fourCharacters("MIRR"))
+            return "mirror " + joinIds(elements) + " about (" + numberText(axisFrom.x) + ", " + numberText(axisFrom.y) +
+                   ")-(" + numberText(axisTo.x) + ", " + numberText(axisTo.y) + ")";
         return (editKind == fourCharacters("DRAG") ? "drag " : "stretch ('" + standin::fourCCText(editKind) + "') ") +
                joinIds(elements) + " by (" + numberText(x) + ", " + numberText(y) + ")";
+    case Kind::Reshape:
+        return "reshape " + joinIds(elements) + " to " + std::to_string(polygon.size()) + " points";
     case Kind::Place:
         return "place with tool " + std::to_string(toolType) + "/'" + standin::fourCCText(toolVariation) + "' at (" +
                numberText(x) + ", " + numberText(y) + ")";
@@ -624,6 +685,9 @@ std::string Action::describe() const {
                 break;
             case standin::InputStep::Kind::Palette:
                 text = "palette item " + std::to_string(step.item);
+                break;
+            case standin::InputStep::Kind::PaletteType:
+                text = "type " + quoted(step.text) + " into palette item " + std::to_string(step.item);
                 break;
             case standin::InputStep::Kind::Finish:
                 text = "finish";
@@ -1188,6 +1252,7 @@ bool ScenarioPlayer::play(const Scenario& scenario, SaveFunction save, void* con
         case Action::Kind::Delete:
         case Action::Kind::Copy:
         case Action::Kind::SetParameters:
+        case Action::Kind::Reshape:
             failure = editElements(a);
             break;
         case Action::Kind::Place:
@@ -1278,6 +1343,59 @@ bool ScenarioPlayer::play(const Scenario& scenario, SaveFunction save, void* con
     return ok;
 }
 
+namespace {
+
+// Holds the keys down for its life.
+class HeldKeys {
+public:
+    explicit HeldKeys(const std::vector<int>& keys) : keys_(keys) {
+        for (int key : keys_)
+            standin::environmentAreas().system.setKeyDown(key, true);
+    }
+    ~HeldKeys() {
+        for (int key : keys_)
+            standin::environmentAreas().system.setKeyDown(key, false);
+    }
+    HeldKeys(const HeldKeys&) = delete;
+    HeldKeys& operator=(const HeldKeys&) = delete;
+
+private:
+    std::vector<int> keys_;
+};
+
+// The element's polygon as one closed outline through the points: a vertex at a point the element had a
+// vertex at keeps that vertex's id, the others take new ids above the highest.
+standin::MemoParts reshapedOutline(const standin::ElementDatabase& elements, const hostapi::Guid& guid,
+                                   const std::vector<hostapi::Coord>& points) {
+    standin::MemoParts parts;
+    const standin::MemoParts* held = elements.memoParts(guid);
+    const auto coords = held ? held->get<hostapi::Coord>(&hostapi::ElementMemo::coords) : std::vector<hostapi::Coord>();
+    const auto ids = held ? held->get<std::uint32_t>(&hostapi::ElementMemo::vertexIds) : std::vector<std::uint32_t>();
+    std::uint32_t highest = 0;
+    for (std::size_t i = 1; i < ids.size(); ++i)
+        highest = std::max(highest, ids[i]);
+    std::vector<hostapi::Coord> outline{{0, 0}};
+    std::vector<std::uint32_t> outlineIds{0};
+    for (const hostapi::Coord& p : points) {
+        std::uint32_t id = 0;
+        for (std::size_t i = 1; i < coords.size() && i < ids.size() && id == 0; ++i)
+            if (coords[i].x == p.x && coords[i].y == p.y)
+                id = ids[i];
+        outline.push_back(p);
+        outlineIds.push_back(id != 0 ? id : ++highest);
+    }
+    // The outline closes on its first point, which the last coordinate repeats.
+    outline.push_back(outline[1]);
+    outlineIds.push_back(outlineIds[1]);
+    outlineIds[0] = std::max(highest, *std::max_element(outlineIds.begin() + 1, outlineIds.end()));
+    parts.set(&hostapi::ElementMemo::coords, outline);
+    parts.set(&hostapi::ElementMemo::vertexIds, outlineIds);
+    parts.set(&hostapi::ElementMemo::contourEnds, std::vector<std::int32_t>{0, std::int32_t(outline.size() - 1)});
+    return parts;
+}
+
+} // namespace
+
 std::string ScenarioPlayer::editElements(const Action& a) {
     std::vector<hostapi::Guid> guids;
     for (const std::string& id : a.elements) {
@@ -1289,7 +1407,16 @@ std::string ScenarioPlayer::editElements(const Action& a) {
         guids.push_back(it->first);
     }
     standin::ElementDatabase& elements = standin::elementAreas().elements;
-    if (a.kind == Action::Kind::Drag && a.editKind != fourCharacters("DRAG"))
+    const HeldKeys held(a.keys);
+    if (a.kind == Action::Kind::Reshape) {
+        if (!elements.reshapeElement(guids[0], reshapedOutline(elements, guids[0], a.polygon)))
+            return "the host could not reshape it";
+    } else if (a.kind == Action::Kind::Drag && a.editKind == fourCharacters("ELEV"))
+        elements.elevateElements(guids, a.z);
+    else if (a.kind == Action::Kind::Drag && a.editKind == fourCharacters("MIRR"))
+        elements.mirrorElements(guids, a.axisFrom,
+                                hostapi::Coord{a.axisTo.x - a.axisFrom.x, a.axisTo.y - a.axisFrom.y});
+    else if (a.kind == Action::Kind::Drag && a.editKind != fourCharacters("DRAG"))
         elements.stretchElements(guids, a.x, a.y, a.editKind, a.values);
     else if (a.kind == Action::Kind::Drag)
         elements.dragElements(guids, a.x, a.y);
@@ -1313,12 +1440,7 @@ std::string ScenarioPlayer::place(const Action& a) {
     const std::string defaultId = tool->record.idText;
     if (!a.text.empty())
         tool->record.idText = a.text;
-    // The keys the user holds down while clicking.
-    for (const int code : a.heldKeys)
-        standin::environmentAreas().system.setKeyDown(code, true);
-    host_.placeWithTool(a.toolType, a.toolVariation, hostapi::Coord{a.x, a.y}, a.values);
-    for (const int code : a.heldKeys)
-        standin::environmentAreas().system.setKeyDown(code, false);
+    host_.placeWithTool(a.toolType, a.toolVariation, hostapi::Coord{a.x, a.y}, a.values, a.keys);
     if (standin::ToolDefault* kept = host_.model().project.findToolDefault(a.toolType, a.toolVariation))
         kept->record.idText = defaultId;
     return {};

@@ -42,7 +42,8 @@ struct Action {
         Input,
         SnapshotView,
         ToolSettings,
-        Gdl
+        Gdl,
+        Reshape
     } kind;
     std::string path; // its place in the file: "actions[2]"
     std::int16_t menuId = 0;
@@ -65,6 +66,10 @@ struct Action {
     std::uint32_t editKind = 0;
     std::vector<std::pair<std::string, double>> values;
     double angle = 0.0;                // "rotate": radians, counter-clockwise
+    double z = 0.0;                    // "drag" of kind 'ELEV': the height
+    hostapi::Coord axisFrom, axisTo;   // "drag" of kind 'MIRR': two points of the mirror axis
+    std::vector<hostapi::Coord> polygon; // "reshape": the element's new outline
+    std::vector<int> keys;               // "place" and the edits: the keys held down while it plays
     // "fileDialog": the chosen file as written in `text` and resolved against the scenario's folder, and
     // the filter (from 1); cancelled when `file` is empty.
     std::string file;
@@ -75,7 +80,6 @@ struct Action {
     // "toolSettings", "place": the tool's element type and variation ("place": the new element's ID in `text`).
     std::int16_t toolType = 0;
     std::uint32_t toolVariation = 0;
-    std::vector<int> heldKeys; // "place": the virtual key codes held down while the user places
     // "gdl": the extension named in `text`, OPEN with `gdlOpen` on the file `file`, the OUTPUT commands, CLOSE.
     struct GdlOutput {
         std::string record, field;

@@ -7,10 +7,14 @@
 #include "elements/Hatch.h"
 #include "libraryparts/TypedParameters.h"
 #include "model/ElementLinkList.h"
+#include "model/Project.h"
+#include "model/Views.h"
+#include "standin/DatabaseRegistry.h"
 #include "standin/EnvironmentAreas.h"
 #include "standin/InputArea.h"
 #include "standin/Model.h"
 #include "timber/PolyExtrusion.h"
+#include "timber/SlabEdge.h"
 
 #include <numbers>
 
@@ -105,6 +109,22 @@ TEST_F(ExtrusionTool, WithSpaceHeldThePathIsTheOutlineAtTheClickedPoint) {
     EXPECT_EQ(selection[0].guid, extrusion);
 }
 
+TEST_F(ExtrusionTool, WithSpaceHeldOnAFullCircleThePathIsTwoHalfCircles) {
+    Circle circle; // centre (0, 0), radius 1
+    ASSERT_TRUE(plan().storeElement(circle, true));
+    const hostapi::Guid placed = placeExtrusion(1, 0, 0);
+    standin::environmentAreas().system.setKeyDown(kSpace, true);
+    report(hostapi::elemnotify::New, placed);
+    const std::vector<hostapi::Guid> made = extrusionsBut({});
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(integer(made[0], "pathNEdges"), 2);
+    EXPECT_EQ(stored(made[0], "pathEdgeCoor").values, (std::vector<double>{0, 0, 0, -2, 0, 0, 0, 0, 0}));
+    const std::vector<double>& offsets = stored(made[0], "pathEdgeArcOffset").values;
+    ASSERT_EQ(offsets.size(), 2u);
+    EXPECT_NEAR(offsets[0], -1, 1e-9);
+    EXPECT_NEAR(offsets[1], -1, 1e-9);
+}
+
 TEST_F(ExtrusionTool, NodeByNodeTheLastNodeClickedAgainFinishesAndACancelLeavesNothing) {
     const hostapi::Guid placed = placeExtrusion(1, 1, 0.5);
     host_->input().queue({Step::click(3, 1), Step::click(3, 2), Step::click(3, 2)});
@@ -124,11 +144,49 @@ TEST_F(ExtrusionTool, NodeByNodeTheLastNodeClickedAgainFinishesAndACancelLeavesN
     EXPECT_EQ(records[1].items[6].text, "Z Value");
     EXPECT_NEAR(records[1].items[7].value, 0.5, 1e-12);
 
+    // A value typed into the palette's length field is the z of the nodes clicked after it.
+    const hostapi::Guid typed = placeExtrusion(1, 1, 0.5);
+    host_->input().queue({Step::click(3, 1), Step::paletteType(8, "2"), Step::click(3, 2), Step::click(3, 2)});
+    report(hostapi::elemnotify::New, typed);
+    const std::vector<hostapi::Guid> withTyped = extrusionsBut(made);
+    ASSERT_EQ(withTyped.size(), 1u);
+    EXPECT_EQ(stored(withTyped[0], "pathEdgeCoor").values, (std::vector<double>{0, 0, 0, 2, 0, 0, 2, 1, 1.5}));
+    for (const hostapi::Guid& g : withTyped)
+        elements().deleteElements({g});
+
     const hostapi::Guid other = placeExtrusion(5, 5, 0);
     host_->input().queue({Step::click(6, 5), Step::cancel()});
     report(hostapi::elemnotify::New, other);
     EXPECT_EQ(elements().stored(other), nullptr);
     EXPECT_EQ(extrusionsBut({}).size(), 1u);
+}
+
+TEST_F(ExtrusionTool, InASectionNodesKeepTheElevationAndTheExtrusionEndsOnThePlan) {
+    constexpr hostapi::Guid kSection{0x5EC7, 1};
+    hostapi::DatabaseInfo info;
+    info.kind = hostapi::dbkind::Section;
+    info.databaseGuid = kSection;
+    elements().registry().add(info);
+    Host::instance().resetCaches();
+    Drawing* section = Host::instance().getProject()->getDrawing(DrawingLink(hostapi::dbkind::Section, Guid(kSection)));
+    ASSERT_TRUE(section && Host::instance().activateDrawing(section));
+    std::vector<std::pair<int, bool>> rebuilds;
+    host_->dispatcher().add(hostapi::Family::Automation, hostapi::code::Rebuild, [&](standin::Request& r) {
+        rebuilds.emplace_back(elements().currentDatabase().kind, *static_cast<const bool*>(r.p1));
+        return hostapi::Result(0);
+    });
+    const hostapi::Guid placed = placeExtrusion(1, 1, 0.5);
+    elements().stored(placed)->header.homeDatabase = {hostapi::dbkind::Section, kSection};
+    host_->input().queue({Step::click(3, 1), Step::click(3, 1)});
+    report(hostapi::elemnotify::New, placed);
+
+    EXPECT_TRUE(standin::elementAreas().dialogs.records().empty()); // no palette
+    const std::vector<hostapi::Guid> made = extrusionsBut({});
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(elements().stored(made[0])->header.homeDatabase.kind, hostapi::dbkind::FloorPlan);
+    EXPECT_EQ(integer(made[0], "pathNEdges"), 1);
+    EXPECT_EQ(stored(made[0], "pathEdgeCoor").values, (std::vector<double>{0, 0, 0, 2, 0, 0}));
+    EXPECT_EQ(rebuilds, (std::vector<std::pair<int, bool>>{{hostapi::dbkind::Section, false}}));
 }
 
 TEST_F(ExtrusionTool, ACopyAsksForNoPathAndOnlyRecalculates) {
@@ -162,8 +220,27 @@ TEST_F(ExtrusionTool, NewToolDefaultsAreMarkedNewOnce) {
     host_->toolDefaultsChanged(nullptr, 6, kExtrusionVariation);
     EXPECT_EQ(isNew().values, std::vector<double>{1});
     EXPECT_EQ(host_->log().count("request", "ECDF"), 1u);
+    // Defaults already new are not written again.
+    host_->toolDefaultsChanged(nullptr, 6, kExtrusionVariation);
+    EXPECT_EQ(host_->log().count("request", "ECDF"), 1u);
     // Another tool's defaults: nothing written.
-    host_->toolDefaultsChanged(nullptr, 6, fourCC("SLEG"));
+    host_->toolDefaultsChanged(nullptr, 6, fourCC("HlvK"));
+    EXPECT_EQ(host_->log().count("request", "ECDF"), 1u);
+}
+
+TEST_F(ExtrusionTool, NewSlabEdgeDefaultsAreMarkedNewOnce) {
+    standin::ToolDefault* defaults = host_->model().project.findToolDefault(6, kSlabEdgeVariation);
+    ASSERT_NE(defaults, nullptr);
+    auto isNew = [&]() -> standin::PartParameter& {
+        for (standin::PartParameter& p : defaults->parameters)
+            if (p.name == "isNew")
+                return p;
+        throw std::logic_error("isNew");
+    };
+    isNew().values = {0};
+    host_->toolDefaultsChanged(nullptr, 6, kSlabEdgeVariation);
+    host_->toolDefaultsChanged(nullptr, 6, kSlabEdgeVariation);
+    EXPECT_EQ(isNew().values, std::vector<double>{1});
     EXPECT_EQ(host_->log().count("request", "ECDF"), 1u);
 }
 

@@ -6,8 +6,10 @@
 #include "elements/Slab.h"
 #include "libraryparts/TypedParameters.h"
 #include "presets/settings/NumberSettings.h"
+#include "standin/AttributeTable.h"
 #include "timber/SlabEdge.h"
 
+#include <cstring>
 #include <numbers>
 
 namespace vazideviztest {
@@ -83,6 +85,21 @@ TEST_F(SlabEdgeTest, TheMemberLiesOnItsEdgeWithTheNeighboursInItsFrame) {
     EXPECT_EQ(integer(*again, "edge_index"), 9);
 }
 
+// A plain object of the template, copied as a slab edge, keeps its record and parameters.
+TEST_F(SlabEdgeTest, AnyObjectCopiesAsASlabEdge) {
+    const hostapi::Guid guid = place(kTemplatePart);
+    elements().stored(guid)->object.position = {7, 8};
+    const Object plain(*elements().stored(guid), ElementLink(Guid(guid), &plan()));
+    SlabEdge edge(plain);
+    EXPECT_EQ(edge.getLink().getGuid(), plain.getLink().getGuid());
+    EXPECT_NEAR(edge.getPosition().getX(), 7, 1e-12);
+    std::unique_ptr<CadPolygon> square(contour(kSquare, 1));
+    ASSERT_TRUE(edge.placeOnEdge(*square, 3));
+    EXPECT_NEAR(edge.getPosition().getX(), 4, 1e-12);
+    std::unique_ptr<Crafted> copy(edge.clone());
+    EXPECT_TRUE(dynamic_cast<SlabEdge*>(copy.get()));
+}
+
 TEST_F(SlabEdgeTest, OrientationHolesAndArcsDecideTheFrame) {
     struct Case {
         const char* what;
@@ -145,6 +162,53 @@ TEST_F(SlabEdgeTest, TheMemberHangsUnderTheSlabWithItsThickness) {
     edge->copySlabAttributes(slab);
     EXPECT_NEAR(edge->getElevation(false), 2.8, 1e-12);
     EXPECT_NEAR(length(*edge, "ac_thickness"), 0.2, 1e-12);
+}
+
+// The cut fill: a basic slab's building material's, a composite's first skin's (0 without skins); the
+// floor-plan fill switch from the slab.
+TEST_F(SlabEdgeTest, TheCutFillOfACompositeIsItsFirstSkinsFill) {
+    standin::AttributeTable& table = standin::elementAreas().attributes;
+    for (auto [index, fill] : {std::pair<std::int16_t, std::int16_t>{3, 5}, {7, 11}, {8, 12}}) {
+        hostapi::AttributeRecord material;
+        material.header.typeID = 17;
+        material.header.index = index;
+        material.buildingMaterial.fillIndex = fill;
+        table.setAttribute(material);
+    }
+    const auto addComposite = [&](std::int16_t index, const std::vector<hostapi::CompositeSkin>& skins) {
+        hostapi::AttributeRecord composite;
+        composite.header.typeID = 5;
+        composite.header.index = index;
+        composite.composite.skinCount = std::int16_t(skins.size());
+        table.setAttribute(composite);
+        standin::AttributeTable::Definitions d;
+        d.skins.resize(skins.size() * sizeof(hostapi::CompositeSkin));
+        if (!skins.empty())
+            std::memcpy(d.skins.data(), skins.data(), d.skins.size());
+        d.lines.resize((skins.size() + 1) * sizeof(hostapi::CompositeLine));
+        table.setDefinitions(5, index, d);
+    };
+    addComposite(2, {{7, 1, 0.05, 0}, {8, 1, 0.15, 0}});
+    addComposite(4, {});
+    const struct {
+        std::int32_t structure;
+        std::int16_t composite;
+        bool floorFill;
+        std::int32_t cutFill;
+    } cases[] = {{0, 0, false, 5}, {1, 2, true, 11}, {1, 4, false, 0}};
+    for (const auto& c : cases) {
+        Slab slab;
+        hostapi::SlabRecord& r = slab.getWritableHostRecord().slab;
+        r.structureKind = c.structure;
+        r.material = 3;
+        r.composite = c.composite;
+        r.flagB = c.floorFill ? 1 : 0;
+        auto edge = slabEdge();
+        typed<BooleanParameter>(*edge, "ac_use_floor_fill").assignValue(!c.floorFill, 0, 0);
+        edge->copySlabAttributes(slab);
+        EXPECT_EQ(integer(*edge, "ac_sect_fill"), c.cutFill) << c.composite;
+        EXPECT_EQ(boolean(*edge, "ac_use_floor_fill"), c.floorFill) << c.composite;
+    }
 }
 
 } // namespace

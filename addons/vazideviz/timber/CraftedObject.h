@@ -19,6 +19,8 @@ template <class Base> class CraftedElement : public Base, public Crafted {
 public:
     using Base::Base;
     CraftedElement(const CraftedElement&) = default;
+    // A timber copy of any element of the base class: its record, memo and parameters.
+    explicit CraftedElement(const Base& other) : Base(other) {}
 
     using Base::findParameter;
     using Base::getLength;
@@ -71,6 +73,7 @@ public:
     CraftedObject(const ElementLink& link, const ComponentLink& part);
     CraftedObject(const hostapi::ElementRecord& record, const ElementLink& link);
     CraftedObject(const CraftedObject&) = default;
+    explicit CraftedObject(const Object& other) : CraftedElement(other) {}
 
     CraftedObject* clone() const override { return new CraftedObject(*this); }
     Crafted* makeTemplateCopy() override { return makeTemplate(clone()); }
@@ -101,6 +104,8 @@ public:
     // A member on the part the framing tool of the variation has as its default.
     explicit FramingMember(std::int32_t variation);
     FramingMember(const FramingMember&) = default;
+    // A member copied from any object, its offset kept.
+    explicit FramingMember(const Object& other) : CraftedObject(other) {}
 
     FramingMember* clone() const override { return new FramingMember(*this); }
 

@@ -26,6 +26,8 @@ public:
     explicit PolyExtrusion(const ComponentLink& part);
     PolyExtrusion(const hostapi::ElementRecord& record, const ElementLink& link);
     PolyExtrusion(const PolyExtrusion&) = default;
+    // A copy of any object as an extrusion.
+    explicit PolyExtrusion(const Object& other) : Profiled(other) {}
     ~PolyExtrusion() override = default;
 
     PolyExtrusion* clone() const override { return new PolyExtrusion(*this); }

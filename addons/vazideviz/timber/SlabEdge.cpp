@@ -10,6 +10,7 @@
 #include "libraryparts/TypedParameters.h"
 #include "model/Composite.h"
 #include "model/Finish.h"
+#include "model/Material.h"
 #include "model/Pen.h"
 #include "model/Storey.h"
 #include "presets/settings/NumberSettings.h"
@@ -110,7 +111,7 @@ bool SlabEdge::placeOnEdge(const CadPolygon& polygon, int edgeId) {
 }
 
 void SlabEdge::copySlabAttributes(const Slab& slab) {
-    std::unique_ptr<Storey> storey(slab.getStorey());
+    const Storey* storey = slab.getStorey(); // the plan's
     if (storey)
         setStorey(*storey, true);
     const double level = storey ? storey->getLevel() : 0.0;
@@ -137,6 +138,9 @@ void SlabEdge::copySlabAttributes(const Slab& slab) {
     }
     if (std::unique_ptr<Pattern> fill(slab.getFill(2)); fill)
         writeInteger("ac_floor_fill", fill->getIndex().index);
+    // The slab's switch for its floor-plan fill is its record's flag B.
+    if (findParameter(String("ac_use_floor_fill")))
+        Object::setValue(BooleanSetting(slab.isFlagB()), String("ac_use_floor_fill"), 0, 0);
     const struct {
         const char* name;
         int part;
@@ -145,9 +149,15 @@ void SlabEdge::copySlabAttributes(const Slab& slab) {
         std::unique_ptr<Pen> pen(slab.getPen(p.part));
         writeInteger(p.name, indexOf(pen.get()));
     }
-    // The cut fill of a composite slab (its first skin's) is not written yet.
-    if (std::unique_ptr<Pattern> fill(slab.getFill(3)); fill && !dynamic_cast<Composite*>(fill.get()))
-        writeInteger("ac_sect_fill", fill->getIndex().index);
+    // A composite slab's cut fill is the fill of its first skin's building material.
+    if (std::unique_ptr<Pattern> fill(slab.getFill(3)); fill) {
+        std::int32_t index = fill->getIndex().index;
+        if (auto* composite = dynamic_cast<Composite*>(fill.get())) {
+            const ConstructionMemo::Core* first = composite->getCoreCount() > 0 ? composite->getCore(0) : nullptr;
+            index = first ? Material(std::int32_t{first->record.buildingMaterial}).getFill().getIndex().index : 0;
+        }
+        writeInteger("ac_sect_fill", index);
+    }
 }
 
 bool SlabEdge::isNew() {

@@ -23,6 +23,8 @@ class SlabEdge : public Profiled {
 public:
     SlabEdge(const hostapi::ElementRecord& record, const ElementLink& link);
     SlabEdge(const SlabEdge&) = default;
+    // A copy of any object as a slab edge.
+    explicit SlabEdge(const Object& other) : Profiled(other) {}
     ~SlabEdge() override = default;
 
     SlabEdge* clone() const override { return new SlabEdge(*this); }

@@ -21,6 +21,7 @@
 #include "model/Transformation.h"
 #include "model/Views.h"
 #include "timber/CraftedObject.h"
+#include "timber/PolyExtrusion.h"
 #include "timber/RotateMember.h"
 #include "timber/TimberKinds.h"
 
@@ -294,6 +295,10 @@ bool TimberDatabase::setUpNewTimber(const ElementLink& link) {
     std::unique_ptr<Element> element(drawing->getElement(link));
     auto* timber = dynamic_cast<Crafted*>(element.get());
     if (!timber)
+        return false;
+    // A placed extrusion still waiting for its path is the extrusion tool's: it is replaced by one on
+    // its path, which that tool moves to the plan itself.
+    if (auto* extrusion = dynamic_cast<PolyExtrusion*>(timber); extrusion && extrusion->isNew())
         return false;
     if (dynamic_cast<CutPlane*>(drawing)) {
         drawing = moveTimberToPlan(*drawing, *timber);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Src/Environment/GroupSuspension.h"
 #include "Src/Environment/Host.h"
 #include "Src/Environment/System.h"
 #include "elements/DatabaseEvent.h"
@@ -26,6 +27,7 @@
 #include "presets/settings/NumberSettings.h"
 #include "timber/PolyExtrusion.h"
 #include "timber/SlabEdge.h"
+#include "timber/TimberDatabase.h"
 
 using namespace kestrova;
 
@@ -91,13 +93,12 @@ double CoordinatePalette::getValue() const {
     return valueField ? valueField->getReal() : 0.0;
 }
 
-ExtrusionPath::ExtrusionPath(RubberBander* bander, CoordinatePalette* palette)
-    : UserPolyPath(bander, nullptr, nullptr, nullptr, palette), coordinatePalette(palette) {}
+ExtrusionPath::ExtrusionPath(RubberBander* bander, CoordinatePalette* palette, double z)
+    : UserPolyPath(bander, nullptr, nullptr, nullptr, palette), coordinatePalette(palette), fixedZ(z) {}
 
 UserPoint* ExtrusionPath::makeNode(const PolyPoint& point) {
     PolyPoint at = point;
-    if (coordinatePalette)
-        at.z = coordinatePalette->getValue();
+    at.z = coordinatePalette ? coordinatePalette->getValue() : fixedZ;
     return new UserPoint(at);
 }
 
@@ -163,7 +164,8 @@ bool inputExtrusionPath(Drawing& drawing, PolyExtrusion& extrusion, CadPolygon& 
         palette->useY = false;
     }
     {
-        ExtrusionPath input(new PolyPathBander, palette);
+        // Without the palette (in a section or elevation) every node keeps the object's elevation.
+        ExtrusionPath input(new PolyPathBander, palette, z);
         input.setShowFeedback(true);
         input.linePrompt = Host::instance().getResourceString(kPromptList, kNodePrompt);
         input.addNode(input.makeNode(PolyPoint(CadPoint(p.getX(), p.getY(), z), 0.0, 0)));
@@ -194,10 +196,22 @@ bool PolyExtrusionCreator::handleElementEvent(DatabaseEvent& event) {
             extrusion->detach();
             PolyExtrusion::writePath(*extrusion, path);
             drawing->storeElement(*extrusion);
+            const bool section = dynamic_cast<CutPlane*>(drawing) != nullptr;
+            if (section)
+                moveTimberToPlan(*drawing, *extrusion);
             extrusion->requestRecalculation();
             if (Drawing* home = extrusion->getLink().getDrawing())
                 home->storeElement(*extrusion);
             extrusion->storeID();
+            if (section) {
+                // The extrusion now lives on the plan; its link keeps the section it was drawn in.
+                ElementLink link(extrusion->getLink());
+                link.setLinkedDrawing(drawing);
+                extrusion->setLink(link);
+                if (Plan* plan = Host::instance().getPlan())
+                    plan->sendRedraw();
+                drawing->rebuild(false);
+            }
             drawing->selectElement(extrusion->getLink());
             if (source.isValid()) {
                 std::unique_ptr<Element> sourceElement(drawing->getElement(source));
@@ -229,7 +243,8 @@ bool PolyExtrusionEditor::handleElementEvent(DatabaseEvent& event) {
 
 namespace {
 
-// The tool defaults of the variation marked new.
+// The tool defaults of the variation marked new. Defaults already new are not written again: each write
+// tells the other add-ons, and one that writes in its turn would tell us back without end.
 void markDefaultsNew(const ToolChangeEvent& event, std::int32_t variation) {
     if (event.getValue() != ToolChangeEvent::DefaultsChanged)
         return;
@@ -237,7 +252,11 @@ void markDefaultsNew(const ToolChangeEvent& event, std::int32_t variation) {
     if (kind.getTypeID().elementType != Object::TypeCode || kind.hostVariation != variation)
         return;
     Object defaults(true, variation);
-    if (!dynamic_cast<BooleanParameter*>(defaults.findParameter(String("isNew"))))
+    // The object takes its part's values; the tool's own values come after.
+    if (!defaults.applyDefaultParameters(false, false, true, true))
+        return;
+    auto* isNew = dynamic_cast<BooleanParameter*>(defaults.findParameter(String("isNew")));
+    if (!isNew || isNew->getValue(0, 0))
         return;
     defaults.setValue(BooleanSetting(true), String("isNew"), 0, 0);
     defaults.storeAsDefault();
@@ -247,6 +266,11 @@ void markDefaultsNew(const ToolChangeEvent& event, std::int32_t variation) {
 
 bool PolyExtrusionToolSubscriber::handleToolEvent(ToolChangeEvent& event) {
     markDefaultsNew(event, kExtrusionVariation);
+    return false;
+}
+
+bool SlabEdgeToolSubscriber::handleToolEvent(ToolChangeEvent& event) {
+    markDefaultsNew(event, kSlabEdgeVariation);
     return false;
 }
 
@@ -361,6 +385,7 @@ bool SlabEdgeCreator::handleElementEvent(DatabaseEvent& event) {
             return false; // an end without a start
         std::unique_ptr<Lists> batch = std::move(lists);
         if (Drawing* drawing = Host::instance().getCurrentDrawing()) {
+            const GroupSuspension groups;
             {
                 EditManager editing(true, true);
                 for (auto& edge : batch->created)
@@ -413,6 +438,7 @@ bool SlabEdgeEditor::handleElementEvent(DatabaseEvent& event) {
     auto edge = elementAs<SlabEdge>(*drawing, event.getElement());
     if (!edge)
         return false;
+    const GroupSuspension groups;
     ElementLinkList related;
     if (edge->getRelatedElements(related) == 0 || related.empty())
         return false;
@@ -433,6 +459,9 @@ bool SlabEditor::handleElementEvent(DatabaseEvent& event) {
     Plan* plan = Host::instance().getPlan();
     if (!drawing || !plan)
         return false;
+    if (kind != kDeletedElement && kind != kCopiedElement && kind != kChangedElement && kind != kEditedElement)
+        return false;
+    const GroupSuspension groups;
     if (kind == kDeletedElement) {
         ElementLinkList related;
         // The event's own link: the deleted slab can no longer be looked up by its Guid.
@@ -441,8 +470,6 @@ bool SlabEditor::handleElementEvent(DatabaseEvent& event) {
             plan->deleteElements(related);
         return false;
     }
-    if (kind != kCopiedElement && kind != kChangedElement && kind != kEditedElement)
-        return false;
     auto slab = elementAs<Slab>(*drawing, event.getElement());
     const CadPolygon* polygon = slab ? slab->getPolygon() : nullptr;
     if (!polygon)

@@ -76,10 +76,11 @@ public:
     bool handleToolEvent(kestrova::ToolChangeEvent& event) override;
 };
 
-// Receives the add-on's tool events; the slab-edge tool's defaults are not marked new yet.
+// Keeps the slab-edge tool's defaults new, so that every placed slab edge is turned into real ones.
 class SlabEdgeToolSubscriber : public kestrova::ToolSubscriber {
 public:
     SlabEdgeToolSubscriber() : ToolSubscriber(kestrova::ElementLink()) {}
+    bool handleToolEvent(kestrova::ToolChangeEvent& event) override;
 };
 
 // The slab whose outline or a hole passes through the plan point; null, after telling the user, when
@@ -107,16 +108,17 @@ private:
     kestrova::StaticText* valueLabel = nullptr;
 };
 
-// A poly path whose nodes take the palette's value as their z.
+// A poly path whose nodes take the palette's value as their z, or without a palette the given z.
 class ExtrusionPath : public kestrova::UserPolyPath {
 public:
-    ExtrusionPath(kestrova::RubberBander* bander, CoordinatePalette* palette);
+    ExtrusionPath(kestrova::RubberBander* bander, CoordinatePalette* palette, double z = 0.0);
     ~ExtrusionPath() override = default;
 
     kestrova::UserPoint* makeNode(const kestrova::PolyPoint& point) override;
 
 private:
     CoordinatePalette* coordinatePalette = nullptr; // owned by the path's palette part
+    double fixedZ = 0.0;
 };
 
 // The path of an element: its polygon (at least two vertices), a line's two ends, a full circle as two

@@ -221,6 +221,8 @@ TEST_F(ToolSubscribers, EveryToolEventReachesEverySubscriberOnce) {
 
 // Defaults written inside their own change notification do not come back to the writer; another
 // add-on (the built Zadovirev, which listens to every kind) hears of them once, after the delivery.
+// Zadovirev marks the slab-edge defaults new once, so the writer hears of that write and writes once
+// more, and the exchange ends there.
 TEST_F(ToolSubscribers, DefaultsWrittenInsideTheirNotificationDoNotComeBack) {
     Recorder& writer = add(std::make_unique<Recorder>(ElementLink()));
     writer.writeOnDefaults = true;
@@ -234,10 +236,10 @@ TEST_F(ToolSubscribers, DefaultsWrittenInsideTheirNotificationDoNotComeBack) {
 
     const std::size_t before = host_->log().count("callback", "tool", "vazideviz");
     host_->toolDefaultsChanged(nullptr, 6, kSleg);
-    EXPECT_EQ(writer.seen, (std::vector<Seen>{{2, 6, kSleg}}));
-    EXPECT_EQ(writer.writes, std::vector<hostapi::Result>{0});
-    // Once for the change, once for the writer's write.
-    EXPECT_EQ(host_->log().count("callback", "tool", "vazideviz"), before + 2);
+    EXPECT_EQ(writer.seen, (std::vector<Seen>{{2, 6, kSleg}, {2, 6, kSleg}}));
+    EXPECT_EQ(writer.writes, (std::vector<hostapi::Result>{0, 0}));
+    // Once for the change, once for each of the writer's writes.
+    EXPECT_EQ(host_->log().count("callback", "tool", "vazideviz"), before + 3);
     EXPECT_FALSE(host_->toolDefaultsOverflowed());
 }
 

@@ -343,13 +343,24 @@ TEST(Scenario, BadActionsNameTheirPlace) {
         {R"({"actions":[{"drag":{"elements":[],"dx":1}}]})", "s.json: actions[0].drag.elements: names no element"},
         {R"({"actions":[{"drag":{"elements":["W",3]}}]})",
          "s.json: actions[0].drag.elements[1]: an element is named by its ID text"},
-        {R"({"actions":[{"drag":{"elements":["W"],"dz":1}}]})", "s.json: actions[0].drag.dz: unknown key"},
+        {R"({"actions":[{"drag":{"elements":["W"],"dz":1}}]})",
+         "s.json: actions[0].drag.dz: an elevation \"ELEV\" and only it gives \"dz\""},
+        {R"({"actions":[{"drag":{"elements":["W"],"kind":"MIRR","axis":[[1,1],[1,1]]}}]})",
+         "s.json: actions[0].drag.axis: the axis's two points are one"},
+        {R"({"actions":[{"drag":{"elements":["W"],"kind":"MIRR","axis":[[1,1]]}}]})",
+         "s.json: actions[0].drag.axis: the axis is two of its points"},
+        {R"({"actions":[{"place":{"tool":"POLE","at":[0,0],"keys":["shift"]}}]})",
+         "s.json: actions[0].place.keys[0]: a key is \"backspace\", \"space\" or \"alt\""},
+        {R"({"actions":[{"reshape":{"element":"S","polygon":[[0,0],[1,0]]}}]})",
+         "s.json: actions[0].reshape.polygon: an outline has at least three points"},
         {R"({"actions":[{"rotate":{"elements":["W"],"centre":[0],"angle":1}}]})",
          "s.json: actions[0].rotate.centre: the centre is [x, y]"},
         {R"({"actions":[{"rotate":{"elements":["W"],"centre":[0,0]}}]})", "s.json: actions[0].rotate.angle: missing"},
         {R"({"actions":[{"delete":{"elements":["W"],"dx":1}}]})", "s.json: actions[0].delete.dx: unknown key"},
         {R"({"actions":[{"drag":{"elements":["W"],"kind":"MIRR"}}]})",
-         "s.json: actions[0].drag.kind: a drag is \"DRAG\" or a stretch"},
+         "s.json: actions[0].drag.kind: a mirror \"MIRR\" and only it gives \"axis\""},
+        {R"({"actions":[{"drag":{"elements":["W"],"kind":"TURN"}}]})",
+         "s.json: actions[0].drag.kind: a drag is \"DRAG\", a stretch"},
         {R"({"actions":[{"drag":{"elements":["W"],"parameters":{"A":1}}}]})",
          "s.json: actions[0].drag.parameters: only a stretch gives parameter values"},
         {R"({"actions":[{"drag":{"elements":["W"],"kind":"STRE","parameters":{"A":"long"}}}]})",
@@ -815,6 +826,23 @@ TEST(Scenario, ElementActionsTakeTheirElementsAndGeometry) {
     EXPECT_EQ(s.actions[2].describe(), "delete \"W-1\"");
 }
 
+TEST(Scenario, ElevationsMirrorsReshapesAndHeldKeysTakeTheirValues) {
+    const auto s = runner::parseScenario(R"({"actions":[{"drag":{"elements":["S-1"],"kind":"ELEV","dz":1.5}},
+        {"drag":{"elements":["S-1"],"kind":"MIRR","axis":[[0,1],[2,1]],"keys":["alt"]}},
+        {"reshape":{"element":"S-1","polygon":[[0,0],[4,0],[0,4]]}},
+        {"place":{"tool":"POLE","at":[2,0],"keys":["space","backspace"]}}]})",
+                                         "s");
+    ASSERT_EQ(s.actions.size(), 4u);
+    EXPECT_EQ(s.actions[0].editKind, hostapi::fourCC("ELEV"));
+    EXPECT_EQ(s.actions[0].describe(), "elevate \"S-1\" by 1.5");
+    EXPECT_EQ(s.actions[1].describe(), "mirror \"S-1\" about (0, 1)-(2, 1)");
+    EXPECT_EQ(s.actions[1].keys, std::vector<int>{18});
+    EXPECT_EQ(s.actions[2].kind, runner::Action::Kind::Reshape);
+    EXPECT_EQ(s.actions[2].polygon.size(), 3u);
+    EXPECT_EQ(s.actions[2].describe(), "reshape \"S-1\" to 3 points");
+    EXPECT_EQ(s.actions[3].keys, (std::vector<int>{32, 8}));
+}
+
 TEST(Scenario, PlacingCopyingStretchingAndSettingParametersTakeTheirValues) {
     const auto s = runner::parseScenario(
         R"({"actions":[{"place":{"tool":"HlvK","at":[1,2],"parameters":{"profWide":0.5},"id":"M1"}},
@@ -1082,7 +1110,7 @@ TEST_F(RunnerRun, HelpExamplesAreValidActions) {
         EXPECT_NO_THROW(runner::parseScenario("{\"actions\":[" + action + "]}", "help")) << action;
         ++examples;
     }
-    EXPECT_EQ(examples, 25);
+    EXPECT_EQ(examples, 26);
     for (const char* code : {"  0  ", "  1  ", "  2  ", "  3  "})
         EXPECT_NE(r.out.find(code), std::string::npos) << code;
 }
