@@ -49,15 +49,8 @@ kestrova::ToolSubscriber* hostTool(std::int32_t variation, std::int16_t nameList
 void registerPresetTypes() {
     using kestrova::PresetDatabase;
     using kestrova::String;
+    kestrova::registerAttributePresetTypes();
     const kestrova::Host& host = kestrova::Host::instance();
-    const auto attributes = [&host](kestrova::PresetRecord* preset, int item, const char* legacy) {
-        PresetDatabase::registerType(preset, host.getResourceString(kestrova::presettext::kList, item), String(legacy),
-                                     2);
-    };
-    attributes(new kestrova::LineAttributesPreset, 6, "KT Attributes - Preset Linetype");
-    attributes(new kestrova::SectionAttributesPreset, 7, "KT Attributes - Preset Section");
-    attributes(new kestrova::TextStylePreset, 8, "KT Attributes - Preset Text Style");
-    attributes(new kestrova::ViewAttributesPreset, 9, "KT Attributes - Preset Projection");
     const auto covering = [&host](kestrova::PresetRecord* preset, int item, const char* legacy) {
         PresetDatabase::registerType(preset, host.getResourceString(kPresetTypeList, item), String(legacy), 2);
     };

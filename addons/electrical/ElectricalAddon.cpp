@@ -6,6 +6,7 @@
 #include "data/ElectricalObserver.h"
 #include "data/ElectricalPlate.h"
 #include "data/ElectricalPrefs.h"
+#include "data/ElectricalPresets.h"
 #include "data/SelectionSubscribers.h"
 
 #include "Src/Environment/Entry/ProductHooks.h"
@@ -16,6 +17,9 @@
 #include "elements/Element.h"
 #include "input/ToolSubscriber.h"
 #include "interface/Alert.h"
+#include "presets/AttributePresets.h"
+#include "presets/PresetDatabase.h"
+#include "presets/PresetSettingsPanel.h"
 #include "shipping/PackageSupport.h"
 
 namespace electrical {
@@ -23,6 +27,25 @@ namespace electrical {
 namespace {
 
 constexpr std::int16_t kIdentityList = 32527;
+constexpr std::int16_t kPresetTypeList = 32529;
+constexpr std::int16_t kStylesTitleList = 32528;
+
+// The four attribute presets (the framework's names), then the seven electrical presets.
+void registerPresetTypes() {
+    kestrova::registerAttributePresetTypes();
+    const kestrova::Host& host = kestrova::Host::instance();
+    const auto electrical = [&host](kestrova::PresetRecord* preset, int item, const char* legacy) {
+        kestrova::PresetDatabase::registerType(preset, host.getResourceString(kPresetTypeList, item),
+                                               kestrova::String(legacy), 2);
+    };
+    electrical(new kestrova::PlateSurfacesPreset, 1, "KT Attributes - Preset Riravozuzo Plate Materials");
+    electrical(new kestrova::PlacementHeightPreset, 2, "Kestrova Riravozuzo Placement Height");
+    electrical(new kestrova::SwitchSymbolPreset, 3, "Kestrova Switch Symbol Preset");
+    electrical(new kestrova::SocketSymbolPreset, 4, "Kestrova Socket Symbol Preset");
+    electrical(new kestrova::ExtrasSymbolPreset, 5, "Kestrova Extra Symbol Preset");
+    electrical(new kestrova::RemoteCircuitPreset, 6, "Kestrova Remote Circuit Preset");
+    electrical(new kestrova::CircuitWiringPreset, 7, "Kestrova Circuit Wiring Preset");
+}
 
 } // namespace
 
@@ -51,8 +74,7 @@ void ElectricalAddon::initialise() {
 
     registerElectricalCreators();
 
-    // The preset types of the product are registered here: the four attribute presets, then the seven
-    // electrical presets.
+    registerPresetTypes();
 
     tools.push_back(new ElectricalMenu);
     tools.push_back(new SelectionManager);
@@ -63,7 +85,9 @@ void ElectricalAddon::initialise() {
     const kestrova::ElementLink kind{kestrova::element_id(kestrova::Object::TypeCode), std::int32_t(kVariation)};
     tools.push_back(
         new kestrova::ToolSubscriber(kind, 32411, 32602, 32603, kTemplatePart, kTemplatePart, true, 0, 1919));
-    // The Styles page of the 'ELEC' tool's settings dialog (list 32528) follows here.
+    // The Styles page of the 'ELEC' tool's settings dialog.
+    tools.push_back(new kestrova::PresetSettingsPanel(
+        kStylesTitleList, kestrova::element_id(kestrova::Object::TypeCode), kVariation, true));
     for (kestrova::Subscriber* tool : tools)
         subscribe(tool);
 }

@@ -8,6 +8,7 @@
 #include "interface/DialogAreas.h"
 #include "interface/InterfacePanel.h"
 #include "interface/ItemReceiver.h"
+#include "interface/RowRange.h"
 #include "presets/settings/StringSetting.h"
 #include "shipping/TextStyle.h"
 
@@ -47,30 +48,6 @@ template <class T> T* recordAt(std::uint64_t value) {
 
 std::uint16_t hostRow(std::int16_t row) {
     return std::uint16_t(row + 1);
-}
-
-// Clamps a position and count the way every row and column operation does: past the end pads the
-// count up to it and starts at the end; a negative position shortens the count and starts at 0.
-void clampInsert(std::int32_t& position, std::int32_t& n, std::int32_t size) {
-    if (position > size) {
-        n += position - size;
-        position = size;
-    } else if (position < 0) {
-        n += position;
-        position = 0;
-    }
-}
-
-// For deletions: false when nothing is to be deleted.
-bool clampDelete(std::int32_t& position, std::int32_t& n, std::int32_t size) {
-    if (position >= size)
-        return false;
-    if (position < 0) {
-        n += position;
-        position = 0;
-    }
-    n = std::min(n, size - position);
-    return n > 0;
 }
 
 } // namespace

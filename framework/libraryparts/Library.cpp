@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "Src/Environment/FixedText.h"
@@ -252,6 +253,29 @@ std::int32_t Library::collectChildLinks(const ComponentLink& link, LinkVector& o
     while ((start = findByParentGuid(family, type, start)) != 0)
         out.push_back(new ComponentLink(start, 0, Host::instance().getLibrary()));
     return std::int32_t(out.size());
+}
+
+std::int32_t Library::collectSubtypes(const ComponentLink& link, LinkVector& out) {
+    std::unique_ptr<ComponentSource> source(getSource(link));
+    if (!source)
+        return 0;
+    // Family by family, breadth first: each part found is asked for its own children once.
+    std::set<std::int32_t> found;
+    std::vector<FamilyGuid> families{source->getFamilyGuid()};
+    std::set<String> seenFamilies{families.front()};
+    for (std::size_t next = 0; next < families.size(); ++next) {
+        std::int32_t start = 0, type = 0;
+        while ((start = findByParentGuid(families[next], type, start)) != 0) {
+            if (!found.insert(start).second)
+                continue;
+            const FamilyGuid own = getFamilyGuid(std::int16_t(start));
+            if (!own.isEmpty() && seenFamilies.insert(own).second)
+                families.push_back(own);
+        }
+    }
+    for (const std::int32_t index : found)
+        out.push_back(new ComponentLink(index, 0, this));
+    return std::int32_t(found.size());
 }
 
 bool Library::exists(const ComponentLink& link) {

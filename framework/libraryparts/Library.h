@@ -32,6 +32,22 @@ public:
     bool hasFolderInside(const File& file) const;
 };
 
+// An owning list of part links (each link deleted with the list); a copy or clone copies every link.
+class ComponentRefList : public Vector<ComponentLink> {
+public:
+    ComponentRefList() = default;
+    ComponentRefList(const ComponentRefList& other) : Vector<ComponentLink>() {
+        reserve(other.size());
+        for (const ComponentLink* link : other)
+            push_back(link ? new ComponentLink(*link) : nullptr);
+    }
+    ComponentRefList(ComponentRefList&&) noexcept = default;
+    ComponentRefList& operator=(const ComponentRefList&) = delete;
+    ComponentRefList& operator=(ComponentRefList&&) noexcept = default;
+    ~ComponentRefList() override = default;
+    virtual ComponentRefList* clone() const { return new ComponentRefList(*this); }
+};
+
 class Library : public Database {
 public:
     using Creator = ComponentSource* (*)(const hostapi::LibPart& record, const ComponentLink& link);
@@ -56,7 +72,7 @@ public:
         std::int32_t cachedCount = 0;
     };
 
-    using LinkVector = Vector<ComponentLink>;
+    using LinkVector = ComponentRefList;
     using iterator = kestrova::iterator<Library, ComponentSource, ComponentLink, Filter, LinkVector>;
     using reverse_iterator = kestrova::reverse_iterator<Library, ComponentSource, ComponentLink, Filter, LinkVector>;
 
@@ -96,6 +112,9 @@ public:
     std::int32_t findCurrentIndex(std::int16_t index);
     // Appends a link for every part whose parent family is the part's own; the links in the vector.
     std::int32_t collectChildLinks(const ComponentLink& link, LinkVector& out);
+    // Appends a link for every part descending from the part's own family (children, their children and
+    // so on), each part once, in library order; the number appended.
+    std::int32_t collectSubtypes(const ComponentLink& link, LinkVector& out);
     bool exists(const ComponentLink& link);
     // Registers the file as a library part of the type; a new source for it, or null.
     ComponentSource* makePartFromFile(std::int32_t type, const File& file, std::int32_t value);

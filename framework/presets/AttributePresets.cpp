@@ -1,5 +1,8 @@
 #include "presets/AttributePresets.h"
 
+#include "Src/Environment/Host.h"
+#include "presets/PresetDatabase.h"
+
 namespace kestrova {
 
 namespace {
@@ -53,5 +56,16 @@ TextStylePreset::TextStylePreset(const char* elementName) : AttributePreset("Tex
 
 ViewAttributesPreset::ViewAttributesPreset(const char* elementName)
     : AttributePreset("ViewAttributes", elementName, kViewRows) {}
+
+void registerAttributePresetTypes() {
+    const Host& host = Host::instance();
+    const auto add = [&host](PresetRecord* preset, int item, const char* legacy) {
+        PresetDatabase::registerType(preset, host.getResourceString(presettext::kList, item), String(legacy), 2);
+    };
+    add(new LineAttributesPreset, 6, "KT Attributes - Preset Linetype");
+    add(new SectionAttributesPreset, 7, "KT Attributes - Preset Section");
+    add(new TextStylePreset, 8, "KT Attributes - Preset Text Style");
+    add(new ViewAttributesPreset, 9, "KT Attributes - Preset Projection");
+}
 
 } // namespace kestrova

@@ -58,4 +58,9 @@ public:
     PresetRecord* clone() const override { return new ViewAttributesPreset(*this); }
 };
 
+// Registers the four attribute presets, in the order line, section, text style, view, with their display
+// names (STRS 32707 items 6 to 9) and the legacy names older preset files store them under. Every add-on
+// that offers presets registers these first.
+void registerAttributePresetTypes();
+
 } // namespace kestrova

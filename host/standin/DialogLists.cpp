@@ -55,7 +55,9 @@ DialogManager::ListBox* DialogManager::listBox(std::int16_t panelId, std::int16_
     const hostapi::DialogItem* item = findItem(panelId, itemId);
     if (!item || (item->kind != hostapi::dgitem::ListBox && item->kind != hostapi::dgitem::ListView))
         return nullptr;
-    return &lists_[{panelId, itemId}];
+    ListBox& l = lists_[{panelId, itemId}];
+    l.singleSelection = item->kind == hostapi::dgitem::ListView;
+    return &l;
 }
 
 DialogManager::PopUp* DialogManager::popUp(std::int16_t panelId, std::int16_t itemId) {
@@ -120,6 +122,9 @@ Result DialogManager::listSelect(std::int16_t panelId, std::int16_t itemId, std:
     ListRow* r = rowOf(l->rows, row);
     if (!r)
         return err::General;
+    if (on && l->singleSelection)
+        for (ListRow& other : l->rows)
+            other.selected = false;
     r->selected = on;
     return err::NoError;
 }
@@ -516,15 +521,28 @@ void DialogManager::selectRows(std::int16_t panelId, std::int16_t itemId, const 
     for (ListRow& r : l->rows)
         r.selected = false;
     for (std::int32_t row : rows)
-        if (ListRow* r = rowOf(l->rows, std::uint32_t(std::max(row, 0))))
+        if (ListRow* r = rowOf(l->rows, std::uint32_t(std::max(row, 0)))) {
             r->selected = true;
+            if (l->singleSelection)
+                break; // a list view takes the first of the rows
+        }
     deliver(panelId, hostapi::lbmsg::SelectionChange, itemId, 0);
 }
 
 void DialogManager::clickRow(std::int16_t panelId, std::int16_t itemId, std::int32_t code, std::int16_t row,
                              std::int16_t x, std::int16_t y, std::uint32_t modifiers) {
-    if (!listBox(panelId, itemId))
+    ListBox* l = listBox(panelId, itemId);
+    if (!l)
         return;
+    // A list view selects the row clicked first, so that the click's handler reads that row.
+    if (l->singleSelection)
+        if (ListRow* clicked = rowOf(l->rows, std::uint32_t(std::max<std::int16_t>(row, 0)));
+            clicked && !clicked->selected) {
+            for (ListRow& r : l->rows)
+                r.selected = false;
+            clicked->selected = true;
+            deliver(panelId, hostapi::lbmsg::SelectionChange, itemId, 0);
+        }
     hostapi::ListClickRecord record;
     record.listItem = row;
     record.mouseX = x;

@@ -318,6 +318,7 @@ public:
         std::vector<HeaderItem> header;
         bool drawing = true;
         std::int32_t rowRedraws = 0;
+        bool singleSelection = false; // a list view: at most one row selected
     };
     struct PopUpEntry {
         std::string text;

@@ -83,6 +83,7 @@ TEST_F(ElectricalAddonTest, StartsWithItsSubscribersAndToolInOrder) {
         {"PlaceCircuitTool", {{kCategory, kind::PlaceCircuit}}},
         {"UpdateCircuitTool", {{kCategory, kind::UpdateCircuit}}},
         {"ToolSubscriber", {tvne}},
+        {"PresetSettingsPanel", {}},
     };
     const auto& tools = electricalAddon()->getTools();
     ASSERT_EQ(tools.size(), std::size(rows));
@@ -108,6 +109,18 @@ TEST_F(ElectricalAddonTest, StartsWithItsSubscribersAndToolInOrder) {
     EXPECT_EQ(r.toolboxGroup, 0);
     EXPECT_EQ(r.toolFlags, 1919);
     EXPECT_EQ(addon_->resourceString(32411, 7), "Click to place Riravozuzo Component...");
+    // The Styles page of the 'ELEC' tool, with the add-on's own copy of the page icon.
+    ASSERT_EQ(host_->settingsPages().size(), 1u);
+    const hostapi::SettingsPanelRecord& page = host_->settingsPages()[0].record;
+    EXPECT_EQ(page.elementType, Object::TypeCode);
+    EXPECT_EQ(standin::fourCCText(page.variation), "ELEC");
+    EXPECT_EQ(page.pageResourceId, 32605);
+    EXPECT_EQ(page.iconId, 32391);
+    EXPECT_EQ(page.titleListId, 32528);
+    std::uint32_t iconSize = 0;
+    EXPECT_NE(addon_->findResource(hostapi::fourCC("GICN"), 32391, &iconSize), nullptr);
+    EXPECT_GT(iconSize, 0u);
+    EXPECT_EQ(addon_->resourceString(32528, 1), "Riravozuzo Styles");
     const standin::MenuRecord& m = addon_->menus().at(32500);
     EXPECT_EQ(m.promptResId, 32510);
 }
@@ -168,7 +181,8 @@ TEST_F(ElectricalAddonTest, TheMenuPublishesItsCommands) {
             ASSERT_EQ(probe_.events.size(), 1u);
             EXPECT_EQ(standin::fourCCText(probe_.events[0].category), events[item].first);
             EXPECT_EQ(standin::fourCCText(probe_.events[0].kind), events[item].second);
-            EXPECT_EQ(handled, answer);
+            // The framework's preset editor and updater answer the two Styles items too.
+            EXPECT_EQ(handled, answer || item == 5 || item == 6);
         }
     }
     ASSERT_FALSE(launches.empty());

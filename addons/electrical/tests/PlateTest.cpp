@@ -1,6 +1,7 @@
 // Wall plates through the stand-in host: a plate made from selected components, and the components a
 // new plate is given.
 #include "ElectricalFixture.h"
+#include "data/PlateMatching.h"
 
 #include "libraryparts/ComponentSource.h"
 #include "standin/CallLog.h"
@@ -124,6 +125,37 @@ TEST_F(PlateTest, ANewPlateGetsItsComponents) {
     ASSERT_EQ(one.size(), 1u);
     EXPECT_EQ(one[0]->getPartName(), "Socket");
     EXPECT_EQ(other->getRelationFlags(*one[0]), kPlateLinkFlag + 1);
+}
+
+// Signatures compare names without regard to case or order; a plate's comes from its slots. A component
+// shown on no plate view of its own is on a plate.
+TEST_F(PlateTest, SignaturesIgnoreCaseAndOrderAndPlatedComponentsAreFound) {
+    const struct {
+        std::vector<const char*> names;
+        const char* signature;
+    } cases[] = {
+        {{"Switch", "Socket", "socket"}, "socket|socket|switch|"},
+        {{}, ""},
+        {{"SOCKET", "switch"}, "socket|switch|"},
+    };
+    for (const auto& c : cases) {
+        std::vector<String> names;
+        for (const char* n : c.names)
+            names.emplace_back(n);
+        EXPECT_EQ(selectionSignature(names), String(c.signature)) << c.signature;
+    }
+    ElectricalComponent part(ComponentLink(String(kPlatePartName), 0, &library()));
+    auto* source = dynamic_cast<ObjectSource*>(part.getSource());
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(plateSignature(*source), String("socket|switch|"));
+
+    auto loose = place("Switch", 1, 0.1);
+    auto plated = place("Socket", 2, 0.1);
+    auto lamp = placeLamp(1, 1);
+    EXPECT_FALSE(hasPlatedComponent(plan(), linksOf({loose.get(), lamp.get()})));
+    putCell<BoolForm>(plated->getParameters(), "showInPlatesMVO", 0, false);
+    ASSERT_TRUE(plan().storeElement(*plated));
+    EXPECT_TRUE(hasPlatedComponent(plan(), linksOf({loose.get(), lamp.get(), plated.get()})));
 }
 
 } // namespace

@@ -68,6 +68,37 @@ TEST_F(Library_, ChildLinksNameEveryPartOfTheFamily) {
     EXPECT_EQ(library->collectChildLinks(ComponentLink(99, 4, library), links), 0);
 }
 
+// Children, grandchildren and so on, each once and in library order, whatever the order of the family
+// walk; a copy of the list holds links of its own.
+TEST_F(Library_, SubtypesNameEveryDescendantOnceInLibraryOrder) {
+    const std::string first = "{11111111-0000-0000-0000-000000000001}-{00000000-0000-0000-0000-000000000001}";
+    const std::string second = "{11111111-0000-0000-0000-000000000002}-{00000000-0000-0000-0000-000000000002}";
+    const auto add = [this](const char* name, const std::string& own, const std::string& parent) {
+        standin::StoredPart part;
+        part.documentName = name;
+        part.ownId = own;
+        part.parentId = parent;
+        host.library().addPart(part);
+    };
+    add("Grandchild of the first", "", first);   // 6: before its parent in the library
+    add("First", first, fixture::ChairFamily);   // 7
+    add("Second", second, fixture::ChairFamily); // 8
+    add("Grandchild of the second", "", second); // 9
+    add("Unrelated", "", fixture::DoorFamily);   // 10
+    Library::LinkVector links;
+    EXPECT_EQ(library->collectSubtypes(ComponentLink(1, 4, library), links), 4);
+    std::vector<std::int32_t> indices;
+    for (const ComponentLink* link : links)
+        indices.push_back(link->index);
+    EXPECT_EQ(indices, (std::vector<std::int32_t>{6, 7, 8, 9}));
+    EXPECT_EQ(library->collectSubtypes(ComponentLink(99, 4, library), links), 0);
+
+    const std::unique_ptr<ComponentRefList> copy(links.clone());
+    ASSERT_EQ(copy->size(), links.size());
+    EXPECT_NE((*copy)[0], links[0]);
+    EXPECT_EQ(*(*copy)[3], *links[3]);
+}
+
 TEST_F(Library_, FamilyComparisonAndDescent) {
     const FamilyGuid door(fixture::DoorFamily.c_str()), gate(fixture::GateFamily.c_str()),
         chair(fixture::ChairFamily.c_str());
