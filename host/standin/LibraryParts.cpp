@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <utility>
@@ -760,6 +761,19 @@ struct LibraryRequests {
     }
 };
 
+bool LibraryParts::isReadOnlyLocation(const std::string& location) const {
+    if (location.starts_with(kBuiltInFolder))
+        return true;
+    for (const LibraryFolder& folder : folders_) {
+        if (!folder.readOnly || folder.location.empty())
+            continue;
+        const std::string inside = folder.location.back() == '/' ? folder.location : folder.location + "/";
+        if (location.starts_with(inside))
+            return true;
+    }
+    return false;
+}
+
 void LibraryParts::install(Host& host) {
     LibraryRequests::install(*this, host);
 }
@@ -959,6 +973,15 @@ void LibraryRequests::install(LibraryParts& lib, Host& host) {
             return err::General;
         StoredPart part = std::move(*lib.creating_);
         lib.creating_.reset();
+        if (lib.isReadOnlyLocation(part.location))
+            return err::Refused;
+        if (!part.ownId.empty() && part.ownId.find_first_not_of("{}-0") == std::string::npos) {
+            char fresh[96];
+            ++lib.familiesMade_;
+            std::snprintf(fresh, sizeof fresh, "{5E7A0000-0000-4000-8000-%012X}-{5E7A0000-0000-4000-8000-%012X}",
+                          unsigned(lib.familiesMade_), unsigned(lib.count() + 1));
+            part.ownId = fresh;
+        }
         part.hostValue = std::int16_t(lib.count() + 1);
         const std::int32_t index = lib.addPart(std::move(part));
         r.args = "index " + std::to_string(index);
@@ -975,6 +998,8 @@ void LibraryRequests::install(LibraryParts& lib, Host& host) {
         StoredPart* p = nullptr;
         if (const Result answer = LibraryRequests::sectionPart(lib, r, q, p))
             return answer;
+        if (lib.isReadOnlyLocation(p->location))
+            return err::Refused;
         putSection(p->sections, q->header.sectType, requestBytes(memory, *q));
         return err::NoError;
     });
