@@ -8,6 +8,7 @@
 #include "libraryparts/ComponentSource.h"
 #include "libraryparts/Library.h"
 #include "libraryparts/TypedParameters.h"
+#include "timber/ProfileScript.h"
 #include "timber/TimberKinds.h"
 
 namespace halvenk {
@@ -186,9 +187,8 @@ ObjectSource* injectBlobScripts(std::unique_ptr<ComponentSource>& source, bool& 
     if (!blob || name.isEmpty())
         return nullptr;
 
-    // Every section first, and the parameters among them, so that the store writes them all.
+    // Every section first, so that the store writes the ones not touched here too.
     part->loadSections();
-    part->setSection(ComponentResourceMemo::ParameterCode, nullptr);
     addBlobParameters(*part);
     const bool blank3D = holdsOnlyBlanks(part->get3DScript());
     String master = part->getMasterScript();
@@ -226,7 +226,7 @@ ObjectSource* injectBlobScripts(std::unique_ptr<ComponentSource>& source, bool& 
     String comment = part->getComment();
     removeBlobBlock(comment);
 
-    if (library->storeSource(*part))
+    if (storeWholePart(*part))
         return part;
 
     createdCopy = true;
@@ -248,7 +248,7 @@ ObjectSource* injectBlobScripts(std::unique_ptr<ComponentSource>& source, bool& 
     part->setFamilyGuid(FamilyGuid(ZeroFamily));
     part->setRecordValue16(0);
     part->setFile(*file);
-    if (library->storeSource(*part))
+    if (storeWholePart(*part))
         return part;
     file->close();
     file->remove();

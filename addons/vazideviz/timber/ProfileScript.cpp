@@ -333,6 +333,15 @@ bool parseProfileStatusText(const String& source, CadPolygon& polygon) {
     return whole == fields.size() && polygon.isValid(false, 1e-5);
 }
 
+bool storeWholePart(ParametricSource& part) {
+    Library* library = Host::instance().getLibrary();
+    if (!library)
+        return false;
+    // Setting the parameter entry loads every section first when none is loaded yet.
+    part.setSection(ComponentResourceMemo::ParameterCode, nullptr);
+    return library->storeSource(part);
+}
+
 bool parseStoredProfile(int version, const String& text, CadPolygon& polygon) {
     return version == 2 ? parseProfileStatusText(text, polygon) : parseProfileText(text, polygon);
 }

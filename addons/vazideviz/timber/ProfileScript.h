@@ -56,6 +56,10 @@ bool parseProfileStatusText(const String& text, CadPolygon& polygon);
 // The reader the part's version chooses (B for version 2, else A).
 bool parseStoredProfile(int version, const String& text, CadPolygon& polygon);
 
+// Stores the part through the project's library with every section and its parameters; false when the
+// host refuses (for instance a part in a read-only folder).
+bool storeWholePart(ParametricSource& part);
+
 // The text between the first start and the first end marker of a text (both searched from its start);
 // false when either is missing or the end comes first.
 bool findMarkedRange(const String& text, const char* start, const char* end, int& from, int& to);
