@@ -6,14 +6,18 @@
 #include "timber/ProfilePlacement.h"
 #include "timber/ProfileScript.h"
 
+#include "Src/Environment/DataFile.h"
+#include "Src/Environment/Directory.h"
 #include "libraryparts/ComponentSource.h"
 #include "libraryparts/Library.h"
 #include "standin/InputArea.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <numbers>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace vazideviztest {
@@ -150,6 +154,43 @@ TEST_F(ProfilePlacement, ALatheKeepsTheClickedSideAndACancelledSideStoresNothing
     EXPECT_FALSE(placeProfile(*source, shape, LatheProfile, std::numbers::pi, point, angle));
     EXPECT_EQ(value(part, "profWide"), 1);
     EXPECT_EQ(master(part), before);
+}
+
+TEST_F(ProfilePlacement, ANewProfileSourceIsADetachedCopyOfItsKindsTemplate) {
+    const char* families[] = {"134134", "135135", "136136", "137137"};
+    const char* identifiers[] = {"CUST-001", "EXTR-001", "LATH-001", "EXTR-001"};
+    const std::string folder = "/tmp/kestrova-profile-source-" + std::to_string(::getpid());
+    std::filesystem::create_directories(folder);
+    for (int type = ElevationProfile; type <= PolyExtrusionProfile; ++type) {
+        std::unique_ptr<ObjectSource> source(makeProfileSource(type));
+        ASSERT_NE(source, nullptr) << type;
+        EXPECT_EQ(source->getIndex(), 0);
+        EXPECT_NE(std::string(source->getParentFamilyGuid().getText()).find(families[type]), std::string::npos);
+        EXPECT_EQ(std::string(source->getFamilyGuid().getText()), ZeroFamilyText);
+        EXPECT_FALSE(source->isPartFlagA());
+        EXPECT_TRUE(source->isPartFlagB());
+        EXPECT_EQ(source->getDetailsFlag(), 1);
+        EXPECT_NE(source->getMasterScript().find(ProfileStartMarker, 0), -1);
+
+        // Stored from a file of its own, it is a new part with a fresh family and the template's values.
+        Directory directory(String(folder.c_str()), false);
+        int error = 0;
+        std::unique_ptr<DataFile> file(
+            directory.createFile(String(("Profile" + std::to_string(type)).c_str()), 3, error, String("gsm")));
+        ASSERT_NE(file, nullptr);
+        source->setFile(*file);
+        const std::int32_t before = host_->library().count();
+        ASSERT_TRUE(storeWholePart(*source));
+        ASSERT_EQ(host_->library().count(), before + 1);
+        const standin::StoredPart& stored = *host_->library().part(before + 1);
+        EXPECT_EQ(stored.documentName, "Profile" + std::to_string(type) + ".gsm");
+        EXPECT_EQ(stored.location, folder + "/Profile" + std::to_string(type) + ".gsm");
+        EXPECT_NE(stored.ownId.find_first_not_of("{}-0"), std::string::npos);
+        ASSERT_FALSE(stored.parameters.empty());
+        EXPECT_EQ(stored.parameters[0].texts.at(0), identifiers[type]);
+    }
+    EXPECT_EQ(makeProfileSource(4), nullptr);
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

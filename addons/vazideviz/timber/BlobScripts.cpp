@@ -18,8 +18,6 @@ namespace {
 constexpr int UpgradeTemplateItem = 11;
 constexpr const char* TimberFolderName = "Morvia Library";
 constexpr const char* Cleanup = "goto \"morviaCleanup\"";
-constexpr const char* ZeroFamily = "{00000000-0000-0000-0000-000000000000}-{00000000-0000-0000-0000-000000000000}";
-
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
@@ -245,7 +243,7 @@ ObjectSource* injectBlobScripts(std::unique_ptr<ComponentSource>& source, bool& 
         return nullptr;
     file->close();
     part->detachLibrary();
-    part->setFamilyGuid(FamilyGuid(ZeroFamily));
+    part->setFamilyGuid(FamilyGuid(ZeroFamilyText));
     part->setRecordValue16(0);
     part->setFile(*file);
     if (storeWholePart(*part))

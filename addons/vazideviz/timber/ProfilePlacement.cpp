@@ -1,6 +1,8 @@
 #include "timber/ProfilePlacement.h"
 
+#include "timber/PolyExtrusion.h"
 #include "timber/ProfileScript.h"
+#include "timber/TimberKinds.h"
 
 #include "Src/Environment/Host.h"
 #include "geometry/Cube.h"
@@ -9,6 +11,7 @@
 #include "input/RubberLine.h"
 #include "input/UserPath.h"
 #include "libraryparts/ComponentSource.h"
+#include "libraryparts/Library.h"
 #include "libraryparts/TypedParameters.h"
 
 #include <cmath>
@@ -61,7 +64,50 @@ void setInteger(ObjectSource& part, const char* name, int value) {
         longForm->assignValue(value, 0, 0);
 }
 
+// The template part of each profile type, by its embedded resource number.
+constexpr std::int16_t TemplateFiles[] = {134, 135, 136, 137};
+
+template <class Kind> ObjectSource* templateSource() {
+    Kind element;
+    auto* source = dynamic_cast<ObjectSource*>(element.getSource());
+    return source ? static_cast<ObjectSource*>(source->clone()) : nullptr;
+}
+
 } // namespace
+
+ObjectSource* makeProfileSource(int type) {
+    std::unique_ptr<ObjectSource> source;
+    switch (type) {
+    case ElevationProfile:
+        source.reset(templateSource<Custom>());
+        break;
+    case SectionProfile:
+        source.reset(templateSource<Extrusion>());
+        break;
+    case LatheProfile:
+        source.reset(templateSource<Lathe>());
+        break;
+    case PolyExtrusionProfile:
+        source.reset(templateSource<PolyExtrusion>());
+        break;
+    default:
+        return nullptr;
+    }
+    Library* library = Host::instance().getLibrary();
+    if (!source || !library)
+        return nullptr;
+    source->setDetailsFlag(1);
+    if (!source->loadSections())
+        return nullptr;
+    // The parameters go with the sections, so that storing the copy writes them.
+    source->setSection(ComponentResourceMemo::ParameterCode, nullptr);
+    source->detachLibrary();
+    source->setParentFamilyGuid(library->getFamilyGuid(TemplateFiles[type]));
+    source->setFamilyGuid(FamilyGuid(ZeroFamilyText));
+    source->setPartFlagA(false);
+    source->setPartFlagB(true);
+    return source.release();
+}
 
 void RubberSide::draw(const CadPoint&, const PolyPoint&, bool, bool) {
     RubberLine(true, false).drawPolygon(held);

@@ -34,4 +34,9 @@ bool placeProfile(ObjectSource& part, CadPolygon& polygon, int type, double valu
 bool fitProfile(ObjectSource& part, CadPolygon& polygon, int type, double value, CadPoint& point, CadPoint anchor,
                 double angle);
 
+// A new part of the profile type's template, detached from it: all its sections read, the first details
+// byte set, the template's family as its parent and the all-zero own family, first part flag off and
+// second on. Owned by the caller; null for a type outside 0 to 3 or a template that is not loaded.
+ObjectSource* makeProfileSource(int type);
+
 } // namespace halvenk

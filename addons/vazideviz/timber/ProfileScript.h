@@ -25,6 +25,9 @@ enum ProfileType : int { ElevationProfile = 0, SectionProfile = 1, LatheProfile 
 
 inline constexpr const char* ProfileStartMarker = "!MORVIA_PROFILE_START";
 inline constexpr const char* ProfileEndMarker = "!MORVIA_PROFILE_END";
+// The family identifier of a part that is to get a fresh one when it is stored.
+inline constexpr const char* ZeroFamilyText =
+    "{00000000-0000-0000-0000-000000000000}-{00000000-0000-0000-0000-000000000000}";
 
 // The integer parameter "morvia_version", 3 when the list has none.
 int getProfileVersion(ParameterList& parameters);
