@@ -208,6 +208,7 @@ private:
     std::vector<std::string> changed_;
     // The part being created between 'LPCR' and 'LPSV'.
     std::optional<StoredPart> creating_;
+    bool creatingOverwrites_ = false; // the overwrite switch was on at 'LPCR'
 };
 
 } // namespace standin
