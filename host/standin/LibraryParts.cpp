@@ -928,7 +928,6 @@ void LibraryRequests::install(LibraryParts& lib, Host& host) {
         if (rec->typeID == 0 || (fieldText(rec->docuName).empty() && fieldText(rec->fileName).empty()))
             return err::General;
         lib.creating_ = partOf(memory, *rec);
-        lib.creatingOverwrites_ = lib.overwrite_ != 0;
         lib.creating_->missingDefinition = false; // the part being made has its definition
         return err::NoError;
     });
@@ -983,18 +982,8 @@ void LibraryRequests::install(LibraryParts& lib, Host& host) {
                           unsigned(lib.familiesMade_), unsigned(lib.count() + 1));
             part.ownId = fresh;
         }
-        // Created with the overwrite switch on, a part saved to the file of a stored part replaces it in place.
-        std::int32_t index = 0;
-        for (std::int32_t i = 1; i <= lib.count() && lib.creatingOverwrites_ && !part.location.empty(); ++i)
-            if (lib.part(i)->location == part.location)
-                index = i;
-        if (index != 0) {
-            part.hostValue = lib.part(index)->hostValue;
-            *lib.part(index) = std::move(part);
-        } else {
-            part.hostValue = std::int16_t(lib.count() + 1);
-            index = lib.addPart(std::move(part));
-        }
+        part.hostValue = std::int16_t(lib.count() + 1);
+        const std::int32_t index = lib.addPart(std::move(part));
         r.args = "index " + std::to_string(index);
         const StoredPart& saved = *lib.part(index);
         rec->index = index;

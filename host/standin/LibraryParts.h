@@ -208,7 +208,6 @@ private:
     std::vector<std::string> changed_;
     // The part being created between 'LPCR' and 'LPSV'.
     std::optional<StoredPart> creating_;
-    bool creatingOverwrites_ = false; // the overwrite switch was on at 'LPCR'
 };
 
 } // namespace standin

@@ -80,22 +80,24 @@ TEST_F(ProfileUpgrade, APartIsRebuiltInPlaceFromItsTemplateKeepingItsValuesAndPo
     const std::int32_t parts = host_->library().count();
     CadPoint offset;
     ASSERT_TRUE(rebuildProfilePart(source, String("Beam"), SectionProfile, 2, offset));
-    EXPECT_EQ(host_->library().count(), parts); // the part's own file, replaced
-    EXPECT_EQ(source->getIndex(), beam);
-    ASSERT_NE(parameter(beam, "ID"), nullptr);
-    EXPECT_EQ(parameter(beam, "ID")->texts.at(0), "EXTR-001");
-    EXPECT_EQ(parameter(beam, "length")->value(), 2.5);
-    EXPECT_EQ(parameter(beam, "morvia_version")->value(), 3);
-    EXPECT_EQ(parameter(beam, "timberName")->texts.at(0), "Beam");
+    // Stored from the part's own file (the stand-in keeps it as a new part beside the old one).
+    ASSERT_EQ(host_->library().count(), parts + 1);
+    const std::int32_t rebuilt = source->getIndex();
+    EXPECT_EQ(host_->library().part(rebuilt)->location, host_->library().part(beam)->location);
+    ASSERT_NE(parameter(rebuilt, "ID"), nullptr);
+    EXPECT_EQ(parameter(rebuilt, "ID")->texts.at(0), "EXTR-001");
+    EXPECT_EQ(parameter(rebuilt, "length")->value(), 2.5);
+    EXPECT_EQ(parameter(rebuilt, "morvia_version")->value(), 3);
+    EXPECT_EQ(parameter(rebuilt, "timberName")->texts.at(0), "Beam");
     // The two flags go through the part's parameter exchange after the store, for its placed timbers.
     std::vector<std::string> changed;
     for (const standin::ExchangeStep& step : host_->library().exchange())
         if (step.code == "CHGP")
             changed.push_back(step.name);
     EXPECT_EQ(changed, (std::vector<std::string>{"changeVersion", "runCalculations"}));
-    EXPECT_NE(master(beam).find("\t\tput 4\n\t\tput 0, 0, 0, 0,\n\t\t\t1, 0, 0, 0,\n"), std::string::npos)
-        << master(beam);
-    EXPECT_EQ(master(beam).find("x = 1"), std::string::npos);
+    EXPECT_NE(master(rebuilt).find("\t\tput 4\n\t\tput 0, 0, 0, 0,\n\t\t\t1, 0, 0, 0,\n"), std::string::npos)
+        << master(rebuilt);
+    EXPECT_EQ(master(rebuilt).find("x = 1"), std::string::npos);
     EXPECT_TRUE(host_->alerts().empty());
 }
 
@@ -106,7 +108,7 @@ TEST_F(ProfileUpgrade, AnOpenLatheOutlineEndingOnTheAxisComesBackClosed) {
     std::unique_ptr<ObjectSource> source = sourceOf(beam);
     CadPoint offset;
     ASSERT_TRUE(rebuildProfilePart(source, String("Beam"), LatheProfile, 1, offset));
-    EXPECT_NE(master(beam).find("nHoles = 0\n"), std::string::npos) << master(beam);
+    EXPECT_NE(master(source->getIndex()).find("nHoles = 0\n"), std::string::npos) << master(source->getIndex());
 }
 
 TEST_F(ProfileUpgrade, ARefusedStoreIsReportedAndTheCallerKeepsItsPart) {
