@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <utility>
@@ -975,13 +974,6 @@ void LibraryRequests::install(LibraryParts& lib, Host& host) {
         lib.creating_.reset();
         if (lib.isReadOnlyLocation(part.location))
             return err::Refused;
-        if (!part.ownId.empty() && part.ownId.find_first_not_of("{}-0") == std::string::npos) {
-            char fresh[96];
-            ++lib.familiesMade_;
-            std::snprintf(fresh, sizeof fresh, "{5E7A0000-0000-4000-8000-%012X}-{5E7A0000-0000-4000-8000-%012X}",
-                          unsigned(lib.familiesMade_), unsigned(lib.count() + 1));
-            part.ownId = fresh;
-        }
         part.hostValue = std::int16_t(lib.count() + 1);
         const std::int32_t index = lib.addPart(std::move(part));
         r.args = "index " + std::to_string(index);

@@ -198,7 +198,6 @@ private:
     std::int32_t overwrite_ = 0;
     std::vector<std::int32_t> overwriteHistory_;
     int foldersChanged_ = 0;
-    int familiesMade_ = 0; // own family identifiers given to parts stored with the all-zero one
     // The exchange open since 'OPAR'.
     bool exchangeOpen_ = false;
     std::int32_t exchangePart_ = 0;

@@ -219,7 +219,6 @@ TEST_F(BlobUpgrade, AReadOnlyPartBecomesAPlusCopyThatNamesIt) {
     ASSERT_NE(plus, 0);
     EXPECT_EQ(host_->library().part(plus)->location, root_ + "/timber/Post+.gsm");
     EXPECT_TRUE(std::filesystem::exists(root_ + "/timber/Post+.gsm"));
-    EXPECT_NE(host_->library().part(plus)->ownId.find_first_not_of("{}-0"), std::string::npos);
     EXPECT_EQ(script(plus, "CTXT"), "A post\n!MORVIA_BLOB_START\nPost\n!MORVIA_BLOB_END\n");
     EXPECT_EQ(countOf(script(plus, "3DSC"), "!MORVIA_BLOB_START"), 2u);
 

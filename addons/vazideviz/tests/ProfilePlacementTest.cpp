@@ -172,7 +172,7 @@ TEST_F(ProfilePlacement, ANewProfileSourceIsADetachedCopyOfItsKindsTemplate) {
         EXPECT_EQ(source->getDetailsFlag(), 1);
         EXPECT_NE(source->getMasterScript().find(ProfileStartMarker, 0), -1);
 
-        // Stored from a file of its own, it is a new part with a fresh family and the template's values.
+        // Stored from a file of its own, it is a new part with the template's values.
         Directory directory(String(folder.c_str()), false);
         int error = 0;
         std::unique_ptr<DataFile> file(
@@ -185,7 +185,6 @@ TEST_F(ProfilePlacement, ANewProfileSourceIsADetachedCopyOfItsKindsTemplate) {
         const standin::StoredPart& stored = *host_->library().part(before + 1);
         EXPECT_EQ(stored.documentName, "Profile" + std::to_string(type) + ".gsm");
         EXPECT_EQ(stored.location, folder + "/Profile" + std::to_string(type) + ".gsm");
-        EXPECT_NE(stored.ownId.find_first_not_of("{}-0"), std::string::npos);
         ASSERT_FALSE(stored.parameters.empty());
         EXPECT_EQ(stored.parameters[0].texts.at(0), identifiers[type]);
     }
