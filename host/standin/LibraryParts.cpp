@@ -760,6 +760,19 @@ struct LibraryRequests {
     }
 };
 
+bool LibraryParts::isReadOnlyLocation(const std::string& location) const {
+    if (location.starts_with(kBuiltInFolder))
+        return true;
+    for (const LibraryFolder& folder : folders_) {
+        if (!folder.readOnly || folder.location.empty())
+            continue;
+        const std::string inside = folder.location.back() == '/' ? folder.location : folder.location + "/";
+        if (location.starts_with(inside))
+            return true;
+    }
+    return false;
+}
+
 void LibraryParts::install(Host& host) {
     LibraryRequests::install(*this, host);
 }
@@ -959,6 +972,8 @@ void LibraryRequests::install(LibraryParts& lib, Host& host) {
             return err::General;
         StoredPart part = std::move(*lib.creating_);
         lib.creating_.reset();
+        if (lib.isReadOnlyLocation(part.location))
+            return err::Refused;
         part.hostValue = std::int16_t(lib.count() + 1);
         const std::int32_t index = lib.addPart(std::move(part));
         r.args = "index " + std::to_string(index);
@@ -975,6 +990,8 @@ void LibraryRequests::install(LibraryParts& lib, Host& host) {
         StoredPart* p = nullptr;
         if (const Result answer = LibraryRequests::sectionPart(lib, r, q, p))
             return answer;
+        if (lib.isReadOnlyLocation(p->location))
+            return err::Refused;
         putSection(p->sections, q->header.sectType, requestBytes(memory, *q));
         return err::NoError;
     });

@@ -113,6 +113,7 @@ struct NamedBehaviour {
 
 struct LibraryFolder {
     std::string location;
+    bool readOnly = false; // parts located in it can be neither stored nor changed
 };
 
 class LibraryParts {
@@ -147,6 +148,8 @@ public:
     static NamedBehaviour namedBehaviour(const std::string& name);
 
     std::vector<LibraryFolder>& folders() { return folders_; }
+    // A location inside a read-only library folder or among the add-ons' built-in parts.
+    bool isReadOnlyLocation(const std::string& location) const;
     std::int32_t& selectedFolder() { return selected_; }
     const std::vector<ExchangeStep>& exchange() const { return exchange_; }
     std::int32_t overwriteSwitch() const { return overwrite_; }

@@ -185,7 +185,7 @@ TEST_F(HalvenkAddonTest, TheBuiltInPartsJoinTheLibraryOnce) {
         const Part parts[] = {{"Framing.gsm", "Regular Profile", "RECT-001", "HlvK"},
                               {"Extruded Path.gsm", "Extruded Scotia", "EXTR-001", "POLE"},
                               {"Kestrova Slab Edge.gsm", "Kestrova Counter Edge", "EDGE-001", "SLEG"}};
-        ASSERT_EQ(host_->library().count(), 3);
+        ASSERT_EQ(host_->library().count(), 8);
         for (std::int32_t i = 1; i <= 3; ++i) {
             const standin::StoredPart& part = *host_->library().part(i);
             const Part& want = parts[i - 1];
@@ -205,6 +205,14 @@ TEST_F(HalvenkAddonTest, TheBuiltInPartsJoinTheLibraryOnce) {
             const standin::ToolDefault* d = host_->model().project.findToolDefault(6, r.subtype);
             ASSERT_NE(d, nullptr);
             EXPECT_EQ(d->record.object.libraryPartIndex, i);
+        }
+        // The upgrade and profile templates, of no tool, are named by their own name lines.
+        const char* templates[] = {"Upgrade Template", "Elevation Template", "Extrusion Template", "Lathe Template",
+                                   "Extruded Path Template"};
+        for (std::int32_t i = 4; i <= 8; ++i) {
+            EXPECT_EQ(host_->library().part(i)->documentName, templates[i - 4]);
+            EXPECT_EQ(host_->library().part(i)->location,
+                      std::string("/built-in/vazideviz/") + templates[i - 4] + ".gsm");
         }
         EXPECT_TRUE(host_->library().folders().empty()); // no dialog offers the add-on's folder
         halvenkAddon()->unsubscribe(&probe_);
