@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -23,7 +24,10 @@ namespace {
 struct Manager {
     schedulefuzz::Project project;
     kestrova::Guid keys[3];
-    std::string path = "/tmp/kestrova-schedule-import-fuzz-" + std::to_string(::getpid()) + ".tbschedule";
+    // In the run's own folder (scripts/fuzz sets TMPDIR), one file per process.
+    std::string path = (std::filesystem::temp_directory_path() /
+                        ("kestrova-schedule-file-fuzz-" + std::to_string(::getpid()) + ".tbschedule"))
+                           .string();
 
     Manager() {
         joinery::ScheduleDatabase& schedules = *joinery::findProjectSchedules();
