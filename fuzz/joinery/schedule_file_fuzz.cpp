@@ -4,6 +4,7 @@
 #include "ScheduleFuzz.h"
 
 #include "data/ScheduleDatabase.h"
+#include "presets/PresetDatabase.h"
 #include "tools/ScheduleDialog.h"
 
 #include "Src/Environment/DataFile.h"
@@ -35,6 +36,8 @@ struct Manager {
         for (int i = 0; i < 3; ++i)
             keys[i] = schedules.insertRecord(kestrova::Guid(), kestrova::String(names[i]), kestrova::Guid());
     }
+    // The preset registry's texts live in the host's memory: released while the project still runs.
+    ~Manager() { kestrova::PresetDatabase::releaseRegistry(); }
 };
 
 Manager& manager() {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -98,8 +99,10 @@ void roundTrip(const CadPolygon& read) {
     if (!halvenk::parseProfileText(block, again))
         __builtin_trap();
     String second;
-    if (!halvenk::makeProfileBlock(again, halvenk::SectionProfile, second, w, d) || second != block)
+    if (!halvenk::makeProfileBlock(again, halvenk::SectionProfile, second, w, d) || second != block) {
+        std::fprintf(stderr, "the block written again differs:\n%s\n----\n%s\n", block.getText(), second.getText());
         __builtin_trap();
+    }
 }
 
 } // namespace
