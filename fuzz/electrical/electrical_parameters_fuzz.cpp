@@ -3,6 +3,7 @@
 // layout with its components made in the host. Nothing but std::out_of_range (a cell outside a
 // parameter's rows or columns) may leave an operation; no crash, no hang.
 #include "FuzzInput.h"
+#include "PartParameterTable.h"
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -98,39 +99,10 @@ const char* const kNames[] = {"nComponents",
                               "lightDeleted",
                               "updateElectrical",
                               "elementGUID"};
-const std::int32_t kKinds[] = {hostapi::paramtypeid::Length,  hostapi::paramtypeid::Angle,
-                               hostapi::paramtypeid::Integer, hostapi::paramtypeid::Boolean,
-                               hostapi::paramtypeid::Text,    hostapi::paramtypeid::Real};
+const char* const kTexts[] = {"", "Switch", "Socket", "Single", "2-Way", "Intermediate", "switch", "x"};
 
 std::vector<standin::PartParameter> table(Input& in) {
-    std::vector<standin::PartParameter> out;
-    const int count = in.byte() % 24;
-    for (int i = 0; i < count && !in.done(); ++i) {
-        standin::PartParameter p;
-        p.name = kNames[in.byte() % (sizeof kNames / sizeof *kNames)];
-        p.typeID = kKinds[in.byte() % (sizeof kKinds / sizeof *kKinds)];
-        const int shape = in.byte();
-        p.array = shape % 5 != 0;
-        p.rows = p.array ? 1 + shape % 5 : 1;
-        p.columns = p.array ? 1 + (shape >> 3) % 3 : 1;
-        for (std::int32_t c = 0; c < p.rows * p.columns; ++c) {
-            if (p.typeID == hostapi::paramtypeid::Text) {
-                const char* texts[] = {"", "Switch", "Socket", "Single", "2-Way", "Intermediate", "switch", "x"};
-                p.texts.push_back(texts[in.byte() % 8]);
-            } else {
-                const double v = in.real();
-                // Counts stay small: an integer cell takes a whole number from -4 to 11.
-                const double whole = std::isfinite(v) ? std::clamp(v * 8, -4.0, 11.0) : 0.0;
-                p.values.push_back(p.typeID == hostapi::paramtypeid::Integer ? double(std::int16_t(whole)) : v);
-            }
-        }
-        bool again = false;
-        for (const standin::PartParameter& other : out)
-            again = again || other.name == p.name;
-        if (!again)
-            out.push_back(std::move(p));
-    }
-    return out;
+    return fuzzinput::parameterTable(in, {kNames, kTexts, 5, false, 3, -4.0, 11.0});
 }
 
 template <class F> void guarded(F&& f) {

@@ -4,6 +4,7 @@
 // a new timber. Nothing but std::out_of_range (a cell outside a parameter's columns) may leave an
 // operation; a block that names no kind makes no timber; no crash, no hang.
 #include "FuzzInput.h"
+#include "PartParameterTable.h"
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -121,39 +122,10 @@ const char* const kNames[] = {"length",
                               "morvia_swivel",
                               "morvia_incline",
                               "morvia_spotCount"};
-const std::int32_t kKinds[] = {hostapi::paramtypeid::Length,  hostapi::paramtypeid::Angle,
-                               hostapi::paramtypeid::Integer, hostapi::paramtypeid::Boolean,
-                               hostapi::paramtypeid::Text,    hostapi::paramtypeid::Real};
+const char* const kTexts[] = {"", "Top", "Left", "Centre", "Standard", "Custom", "Profile", "M", "BR", "xyz"};
 
 std::vector<standin::PartParameter> table(Input& in) {
-    std::vector<standin::PartParameter> out;
-    const int count = in.byte() % 24;
-    for (int i = 0; i < count && !in.done(); ++i) {
-        standin::PartParameter p;
-        p.name = kNames[in.byte() % (sizeof kNames / sizeof *kNames)];
-        p.typeID = kKinds[in.byte() % (sizeof kKinds / sizeof *kKinds)];
-        const int shape = in.byte();
-        p.array = shape % 7 != 0;
-        p.rows = p.array ? 1 + shape % 7 * (shape & 0x80 ? 16 : 1) : 1;
-        p.columns = p.array ? 1 + (shape >> 3) % 4 : 1;
-        for (std::int32_t c = 0; c < p.rows * p.columns; ++c) {
-            if (p.typeID == hostapi::paramtypeid::Text) {
-                const char* texts[] = {"", "Top", "Left", "Centre", "Standard", "Custom", "Profile", "M", "BR", "xyz"};
-                p.texts.push_back(texts[in.byte() % 10]);
-            } else {
-                const double v = in.real();
-                // An integer cell takes a whole number in range (a NaN or an overflow has no integer).
-                const double whole = std::isfinite(v) ? std::clamp(v * 8, -32768.0, 32767.0) : 0.0;
-                p.values.push_back(p.typeID == hostapi::paramtypeid::Integer ? double(std::int16_t(whole)) : v);
-            }
-        }
-        bool again = false;
-        for (const standin::PartParameter& other : out)
-            again = again || other.name == p.name;
-        if (!again)
-            out.push_back(std::move(p));
-    }
-    return out;
+    return fuzzinput::parameterTable(in, {kNames, kTexts, 7, true, 4, -32768.0, 32767.0});
 }
 
 // A data block: mostly a kind code (either order) with a tail, else any bytes; at most 8 bytes.

@@ -5,6 +5,7 @@
 // product's entry functions.
 #include "Src/Environment/Host.h"
 #include "Src/Environment/Publisher.h"
+#include "Src/Environment/Subscriber.h"
 #include "hostapi/Entry.h"
 #include "model/Project.h"
 #include "standin/EnvironmentAreas.h"
@@ -18,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include <unistd.h>
 
@@ -41,6 +43,24 @@ inline std::size_t registrationsOf(kestrova::Publisher& publisher, kestrova::Sub
         n += entry.second == subscriber;
     return n;
 }
+
+// Records the events of every item of a product's menu (Menu::eventOfItem below Menu::kHelpItem) before
+// the product's own subscribers see them, and answers as told.
+template <class Menu> class MenuProbe : public kestrova::Subscriber {
+public:
+    MenuProbe() { setPriority(1); }
+    void getEventTypes(kestrova::EventTypeList& types) override {
+        for (std::int32_t item = 1; item < Menu::kHelpItem; ++item)
+            if (const kestrova::EventType type = Menu::eventOfItem(item); type.category != 0)
+                types.push_back(type);
+    }
+    bool handleEvent(kestrova::Event& event) override {
+        events.push_back(event.type);
+        return answer;
+    }
+    std::vector<kestrova::EventType> events;
+    bool answer = false;
+};
 
 // Product is the add-on's class; folder names the test's temporary folder, library the loaded add-on.
 template <class Product> class ProductTest : public ::testing::Test {

@@ -25,22 +25,7 @@ namespace coveringstest {
 
 namespace {
 
-// Records the events of every menu item before the tools see them and answers as told.
-class Probe : public Subscriber {
-public:
-    Probe() { setPriority(1); }
-    void getEventTypes(EventTypeList& types) override {
-        for (std::int32_t item = 1; item < CoveringsMenu::kHelpItem; ++item)
-            if (const EventType type = CoveringsMenu::eventOfItem(item); type.category != 0)
-                types.push_back(type);
-    }
-    bool handleEvent(Event& event) override {
-        events.push_back(event.type);
-        return answer;
-    }
-    std::vector<EventType> events;
-    bool answer = false;
-};
+using Probe = standin::MenuProbe<CoveringsMenu>;
 
 class CoveringsAddonTest : public CoveringsTest {
 protected:

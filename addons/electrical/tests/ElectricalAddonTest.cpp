@@ -18,22 +18,7 @@
 namespace electricaltest {
 namespace {
 
-// Records the events of every menu item before the add-on's subscribers see them and answers as told.
-class Probe : public Subscriber {
-public:
-    Probe() { setPriority(1); }
-    void getEventTypes(EventTypeList& types) override {
-        for (std::int32_t item = 1; item < ElectricalMenu::kHelpItem; ++item)
-            if (const EventType type = ElectricalMenu::eventOfItem(item); type.category != 0)
-                types.push_back(type);
-    }
-    bool handleEvent(Event& event) override {
-        events.push_back(event.type);
-        return answer;
-    }
-    std::vector<EventType> events;
-    bool answer = false;
-};
+using Probe = standin::MenuProbe<ElectricalMenu>;
 
 class ElectricalAddonTest : public ElectricalTest {
 protected:
