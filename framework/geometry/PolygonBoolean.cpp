@@ -68,6 +68,23 @@ std::size_t stepBound(const CadPolygon& a, const CadPolygon* b, const List<Inter
     return 2 * n;
 }
 
+// The side of the line a contour lies on: that of its first vertex off the line or, where every
+// vertex lies on it (an arc over a chord along the line), that of the first edge whose middle is off
+// it; the fallback where nothing is off the line.
+int sideOfContour(const CadPolygon& contour, const LinearEquation& line, int fallback) {
+    for (const PolyPoint* v : contour) {
+        int c = line.classifyPoint(*v, kTolerance);
+        if (c == position::Outside || c == position::Inside)
+            return c;
+    }
+    for (int k = 0; k < contour.getVertexCount(); ++k) {
+        int c = line.classifyPoint(CadPolygon::pointBesideVertex(contour, k, +1), kTolerance);
+        if (c == position::Outside || c == position::Inside)
+            return c;
+    }
+    return fallback;
+}
+
 } // namespace
 
 // The crossing points by plan position: finds the first point in list order equal to a point in
@@ -220,21 +237,7 @@ bool CadPolygon::splitByLine(const LinearEquation& line, PolyList* rightParts, P
         }
 
         if (points.empty()) {
-            // The side of the first vertex off the line; where every vertex lies on it (an arc over a
-            // chord along the line), that of the first edge whose middle is off it.
-            int side = position::On;
-            for (const PolyPoint* v : *this) {
-                int c = line.classifyPoint(*v, kTolerance);
-                if (c == position::Outside || c == position::Inside) {
-                    side = c;
-                    break;
-                }
-            }
-            for (int k = 0; side == position::On && k < getVertexCount(); ++k) {
-                int c = line.classifyPoint(pointBesideVertex(*this, k, +1), kTolerance);
-                if (c == position::Outside || c == position::Inside)
-                    side = c;
-            }
+            int side = sideOfContour(*this, line, position::On);
             appendOrDelete(side == position::Outside ? leftParts : rightParts, clone());
             return true;
         }
@@ -329,7 +332,10 @@ bool CadPolygon::splitByLine(const LinearEquation& line, PolyList* rightParts, P
             }
             if (!piece->isValid(false, kTolerance))
                 continue;
-            PolyList* target = u == position::Outside ? leftParts : rightParts;
+            // The piece goes by where it lies: a contour that runs within the tolerance along the
+            // line (an arc tangent to it at a cut point) can leave a cut point on the side it did
+            // not take.
+            PolyList* target = sideOfContour(*piece, line, u) == position::Outside ? leftParts : rightParts;
             if (target) {
                 piece->adoptHoles(uncrossed, kTolerance);
                 target->append(piece.release());

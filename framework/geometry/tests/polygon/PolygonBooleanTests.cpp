@@ -170,6 +170,22 @@ TEST(PolygonBooleanTest, ALensOnTheLineGoesToTheSideItsArcBulgesTo) {
     }
 }
 
+TEST(PolygonBooleanTest, AnArcTangentToTheLineAtAVertexLeavesThePolygonOnItsSide) {
+    // The closing arc from (8, 0.5) meets the line y = 0 at (0, 0) along it: its last stretch lies
+    // within the tolerance of the line and gives cut points there, and the polygon above the line
+    // must still go whole to the left.
+    CadPolygon p(4, 0, true);
+    p.push_back(new PolyPoint(CadPoint(0, 0, 0), -0.125, 0));
+    p.push_back(new PolyPoint(CadPoint(0, 3, 0), 0.0, 0));
+    p.push_back(new PolyPoint(CadPoint(3, 0.5, 0), 0.0, 0));
+    p.push_back(new PolyPoint(CadPoint(8, 0.5, 0), 0.0, 0));
+    PolyList right, left;
+    ASSERT_TRUE(p.splitByLine(lineThrough(0, 0, 1, 0), &right, &left, kTolerance));
+    EXPECT_EQ(right.size(), 0u);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_NEAR(left.front()->getArea(false, false), p.getArea(false, false), 1e-6);
+}
+
 namespace {
 // Every piece lies on its side of the line within the tolerance, and the pieces' areas sum to the
 // source's.
