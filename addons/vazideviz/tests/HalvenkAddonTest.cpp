@@ -126,9 +126,11 @@ TEST_F(HalvenkAddonTest, StartsWithItsToolsInOrder) {
         tool->getEventTypes(pairs);
         EXPECT_EQ(pairs, EventTypeList{row.pair}) << row.name;
         EXPECT_EQ(registrationsOf(*halvenkAddon(), tool), 1u) << row.name;
-        // Nothing the add-on makes consumes a plain event of its pair yet.
+        // Only the built commands consume a plain event of their pair (without a drawing they change nothing).
+        const std::string name = row.name;
+        const bool built = name == "UpdateSpotsTool" || name == "SetDisplayOrder" || name == "SwapComponent";
         Event plain(row.pair);
-        EXPECT_FALSE(tool->handleEvent(plain)) << row.name;
+        EXPECT_EQ(tool->handleEvent(plain), built) << row.name;
     }
 
     // The three host tools with their nine values, the register flag negated.
@@ -228,6 +230,11 @@ TEST_F(HalvenkAddonTest, TheMenuPublishesOneCommandPerEntry) {
     const char* codes[] = {nullptr, "NEPF", "UPPF", "EXPF",  nullptr, "UDPF", "USTL",  "SWAP",  nullptr, "NEAS",
                            "UPAS",  "DEAS", "GPAS", "GMAS",  "SPAS",  "SMAS", nullptr, "ROTL",  "SPTL",  "BDPF",
                            "OETL",  "RCTL", "DOTL", nullptr, "ALGN",  "ALGN", nullptr, nullptr, nullptr};
+    // The built commands handle their events after the probe (without a drawing they change nothing).
+    const std::vector<std::string> built = {"USTL", "SWAP", "DOTL"};
+    auto isBuilt = [&](std::int32_t item) {
+        return codes[item] && std::find(built.begin(), built.end(), std::string(codes[item])) != built.end();
+    };
     const auto& launches = standin::environmentAreas().system.launches();
     for (const bool answer : {false, true}) {
         probe_.answer = answer;
@@ -248,7 +255,7 @@ TEST_F(HalvenkAddonTest, TheMenuPublishesOneCommandPerEntry) {
             EXPECT_EQ(standin::fourCCText(probe_.events[0].kind), codes[item]);
             EXPECT_EQ(probe_.events[0].category, kCategory);
             EXPECT_EQ(probe_.longValues[0], item == 25 ? 0 : -1);
-            EXPECT_EQ(handled, answer);
+            EXPECT_EQ(handled, answer || isBuilt(item));
         }
     }
     probe_.events.clear();
@@ -264,11 +271,11 @@ TEST_F(HalvenkAddonTest, TheMenuPublishesOneCommandPerEntry) {
     EXPECT_EQ(launches.back()[1], VazidevizMenu::kHelpAddress);
     EXPECT_TRUE(probe_.events.empty());
 
-    // Without the probe no command is carried out yet.
+    // Without the probe only the built commands are carried out.
     halvenkAddon()->unsubscribe(&probe_);
     for (std::int32_t item = 1; item <= 25; ++item) {
         MenuEvent event(32500, item);
-        EXPECT_FALSE(menu().handleEvent(event)) << item;
+        EXPECT_EQ(menu().handleEvent(event), isBuilt(item)) << item;
     }
 }
 

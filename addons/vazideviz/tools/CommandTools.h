@@ -1,6 +1,6 @@
 #pragma once
 // The command subscribers of the menu, one class per command, each listening to its one command event.
-// None acts yet: each consumes nothing, so its menu entry answers false until the command is built.
+// A command not built yet consumes nothing, so its menu entry answers false.
 #include "data/HalvenkEvents.h"
 
 #include "Src/Environment/CommandTool.h"
@@ -95,12 +95,16 @@ public:
 class UpdateSpotsTool : public kestrova::CommandTool {
 public:
     UpdateSpotsTool() : CommandTool(kCategory, {kind::UpdateSpots}) {}
+    // The menu command, or a published timber selection repaired at once (tools/RepairObject.cpp).
+    bool handleEvent(kestrova::Event& event) override;
 };
 
 // Set Display Order.
 class SetDisplayOrder : public kestrova::CommandTool {
 public:
     SetDisplayOrder() : CommandTool(kCategory, {kind::DisplayOrder}) {}
+    // Reorders every ordered element of the current drawing in one undo step (tools/DisplayOrder.cpp).
+    bool handleEvent(kestrova::Event& event) override;
 };
 
 // Upgrade Object.
@@ -113,6 +117,8 @@ public:
 class SwapComponent : public kestrova::CommandTool {
 public:
     SwapComponent() : CommandTool(kCategory, {kind::Swap}) {}
+    // Swaps the selected elements' parts in one undo step (tools/SwapComponent.cpp).
+    bool handleEvent(kestrova::Event& event) override;
 };
 
 // Bend.
