@@ -22,24 +22,37 @@ String text(std::int16_t list, std::int32_t item) {
     return Host::instance().getResourceString(list, item);
 }
 
+// Gives the element the part, its values kept under the names the part also has but for the sizes
+// "A", "B" and "ZZYZX", which take the part's own (the part's values carry them over too).
+void givePart(ComponentElem& element, ComponentElem& part) {
+    element.setComponent(part.getComponentLink(), false, true);
+    auto* source = dynamic_cast<ParametricSource*>(part.getSource());
+    if (!source)
+        return;
+    for (const char* name : {"A", "B", "ZZYZX"}) {
+        Parameter* own = element.findParameter(String(name));
+        const Parameter* fresh = source->findParameter(String(name));
+        if (own && fresh)
+            own->copyFrom(*fresh, true, true);
+    }
+}
+
 } // namespace
 
 template <class T> void swapParts(ElementSelection<T>& list, ComponentElem& part, Drawing& drawing) {
     if (list.empty() || !part.getSource())
         return;
-    const ComponentLink link = part.getComponentLink();
     for (std::size_t i = 0; i < list.size(); ++i)
-        list.at(i)->setComponent(link, false, true);
+        givePart(*list.at(i), part);
     list.storeAll(&drawing);
 }
 
 void swapTimbers(TimberSelection& timbers, FramingMember& part, Drawing& drawing) {
     if (timbers.empty() || !part.getSource())
         return;
-    const ComponentLink link = part.getComponentLink();
     for (std::size_t i = 0; i < timbers.size(); ++i) {
         Crafted& timber = *timbers.at(i);
-        timber.setComponent(link, false);
+        givePart(*timber.asObject(), part);
         timber.storeID();
         timber.setVariation(kTimberVariation);
     }
