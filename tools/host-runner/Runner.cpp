@@ -129,7 +129,8 @@ Actions:
   {"showElements": {"kind": "floorPlan", "parameters": ["noteKey"]}}
                                              print every element of that database: its type, its
                                              library part, the named parameters row by row, and its
-                                             data block when it is text beginning with "<"
+                                             data block when it is text beginning with "<";
+                                             "displayOrder": true adds each one's display order
   "save"                                     the user saves (needs --save)
   "quit"                                     the user quits the host (the last action)
   {"toolSettings": {"type": 5, "variation": 0}}

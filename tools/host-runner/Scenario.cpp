@@ -375,8 +375,9 @@ Action parseAction(const Json& item, const std::string& origin, const std::strin
     } else if (key == "showElements") {
         a.kind = Action::Kind::ShowElements;
         const Fields show(value, origin, at);
-        show.allow({"kind", "name", "parameters"});
+        show.allow({"kind", "name", "parameters", "displayOrder"});
         parseDatabase(show, a);
+        a.displayOrder = show.boolean("displayOrder", false);
         if (show.has("parameters")) {
             const Json& names = show.list("parameters");
             for (std::size_t i = 0; i < names.size(); ++i) {
@@ -1089,6 +1090,8 @@ void ScenarioPlayer::printElements(const Action& a) {
         if (const standin::StoredPart* part = host_.library().part(standin::libraryPartIndexOf(stored.record));
             part && standin::libraryPartIndexOf(stored.record) != 0)
             out_ << ", part " << quoted(part->documentName);
+        if (a.displayOrder)
+            out_ << ", display order " << int(h.drawIndex);
         out_ << "\n";
         if (h.typeID == hostapi::elemtype::Object || h.typeID == hostapi::elemtype::Lamp) {
             const auto& o = stored.record.object;

@@ -58,6 +58,7 @@ struct Action {
     std::string parameter, value;
     bool related = false;              // select: the elements the host relates to the element `text` names
     bool inDatabase = false;           // select: every element of the database databaseKind and `text` name
+    bool displayOrder = false;         // showElements: each element's display order too
     std::int32_t databaseKind = 0;     // current, showElements, select in: the database, its name in `text`
     std::vector<std::string> elements; // "drag", "rotate", "delete", "copy", "setParameters": the elements by ID
     double x = 0.0, y = 0.0;           // "drag", "copy": the displacement; "rotate": the centre; "place": the point
