@@ -11,7 +11,6 @@
 #include <cstring>
 #include <memory>
 #include <type_traits>
-#include <utility>
 #include <vector>
 
 namespace kestrova {
@@ -103,25 +102,6 @@ public:
             all = target && target->storeElement(element, false, true) && all;
         }
         return all;
-    }
-
-    // Takes every member out (the caller owns them); the selection ends empty.
-    std::vector<std::unique_ptr<T>> releaseAll() { return std::exchange(elements_, {}); }
-    // Appends a member whose kind the caller has checked.
-    void append(std::unique_ptr<T> member) { elements_.push_back(std::move(member)); }
-    // Deletes the members the predicate picks, asked of each member once and in order; the others keep
-    // their order. The number deleted.
-    template <class Pick> std::size_t removeIf(Pick pick) {
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < elements_.size(); ++i)
-            if (!pick(*elements_[i])) {
-                if (kept != i)
-                    elements_[kept] = std::move(elements_[i]);
-                ++kept;
-            }
-        const std::size_t removed = elements_.size() - kept;
-        elements_.resize(kept);
-        return removed;
     }
 
     int getCount() const override { return int(elements_.size()); }

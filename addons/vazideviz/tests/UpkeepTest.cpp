@@ -219,5 +219,132 @@ TEST_F(UpkeepTest, ASwapWithoutElementsOrCancelledChangesNothing) {
     EXPECT_EQ(partOf(timber), old);
 }
 
+// A member part of an older release: modelled as a box, anchored by the anchor texts, its hotspots
+// and calculation switch, and whatever else the test adds.
+std::string memberTable(const std::string& id, const std::string& more = {}) {
+    return "body: box\nparameter: ID text value \"" + id +
+           "\"\n"
+           "parameter: hAnchor text value \"Centre\"\nparameter: vAnchor text value \"Centre\"\n"
+           "parameter: length length value 2\nparameter: profWide length value 0.1\n"
+           "parameter: profDeep length value 0.2\nparameter: runCalculations boolean value 0\n"
+           "parameter: isSmooth boolean value 1\n"
+           "parameter: spotCount integer value 0\n"
+           "parameter: spots length rows [0, 0, 0] [0, 0, 0] [0, 0, 0] [0, 0, 0] [0, 0, 0] [0, 0, 0] [0, 0, 0] "
+           "[0, 0, 0] [0, 0, 0] [0, 0, 0] [0, 0, 0] [0, 0, 0]\n" +
+           more;
+}
+
+class RepairTest : public UpkeepTest {
+protected:
+    int repair() { return host_->chooseMenuItem("Repair Object"); }
+    static bool repaired(const hostapi::Guid& guid) { return stored(guid, "runCalculations").value() == 1.0; }
+    static std::uint32_t variationOf(const hostapi::Guid& guid) { return elements().stored(guid)->header.variationID; }
+};
+
+// A selected plain object whose "ID" the factory knows becomes a timber and is repaired: calculations
+// asked for, hotspots rebuilt, identifier stored, the framing tool's variation; one whose "ID" it does
+// not know is left alone. One undo step; the progress window counts one step per timber.
+TEST_F(RepairTest, ASelectedObjectWithAKnownIdentifierIsRepaired) {
+    const hostapi::Guid known = placeOn(addPartOf("object", "Old Member", memberTable("rect-7")));
+    const hostapi::Guid unknown = placeOn(addPartOf("object", "Other", memberTable("ZQXW-1")));
+    ASSERT_TRUE(elements().userSelects({known, unknown}));
+
+    EXPECT_EQ(repair(), 0);
+    EXPECT_TRUE(host_->alerts().empty());
+    EXPECT_EQ(undoNames(), std::vector<std::string>{"Repair/Update Object"});
+    EXPECT_TRUE(repaired(known));
+    EXPECT_GT(stored(known, "spotCount").value(), 0.0);
+    EXPECT_EQ(dataOf(known), "RECT-7");
+    EXPECT_EQ(variationOf(known), kTool);
+    EXPECT_FALSE(repaired(unknown));
+    EXPECT_EQ(stored(unknown, "spotCount").value(), 0.0);
+    EXPECT_EQ(variationOf(unknown), 0u);
+
+    const auto& progress = standin::elementAreas().dialogs.progress();
+    ASSERT_EQ(progress.size(), 1u);
+    EXPECT_EQ(progress[0].title, "Repair Progress");
+    using Phase = std::pair<std::string, std::int32_t>;
+    EXPECT_EQ(progress[0].phaseNames, (std::vector<Phase>{{"Repairing objects...", 1}}));
+    EXPECT_EQ(progress[0].values, (std::vector<std::pair<char, std::int32_t>>{{'I', 1}}));
+}
+
+// With nothing selected the question is asked: the second button changes nothing of the repair and
+// makes no step; the first repairs every timber of the drawing.
+TEST_F(RepairTest, WithNothingSelectedTheUserIsAskedFirst) {
+    const std::int32_t part = addPartOf("object", "Old Member", memberTable("RECT-1"));
+    const hostapi::Guid first = placeOn(part), second = placeOn(part, "RECT-2");
+
+    host_->queueAlertAnswer(2);
+    EXPECT_EQ(repair(), 0);
+    ASSERT_EQ(host_->alerts().size(), 1u);
+    EXPECT_EQ(host_->alerts()[0].answer, 2);
+    EXPECT_EQ(host_->alerts()[0].largeText, addon_->resourceString(32523, 11));
+    EXPECT_TRUE(undoNames().empty());
+    EXPECT_FALSE(repaired(first));
+    EXPECT_FALSE(repaired(second));
+
+    EXPECT_EQ(repair(), 0);
+    EXPECT_EQ(host_->alerts().size(), 2u);
+    EXPECT_EQ(undoNames(), std::vector<std::string>{"Repair/Update Object"});
+    EXPECT_TRUE(repaired(first));
+    EXPECT_TRUE(repaired(second));
+}
+
+// An older curved timber ("CURV", no anchor texts, a previous length) rises by its radius offset and
+// keeps it; one whose "ID" goes on after the code is not moved. A blob keeps its variation, a timber of
+// another variation is moved to the framing tool's.
+TEST_F(RepairTest, OldCurvesRiseAndBlobsKeepTheirVariation) {
+    // Its release's version names its anchor scheme, since its anchor texts are empty.
+    const std::string curve = "parameter: ID text value \"CURV\"\nparameter: morvia_version integer value 2\n"
+                              "parameter: vAnchor text value \"\"\n"
+                              "parameter: hAnchor text value \"\"\nparameter: prevLength length value 2\n"
+                              "parameter: zOffset length value 0.1\nparameter: incline angle value 0\n"
+                              "parameter: swivel angle value 0\nparameter: length length value 2\n"
+                              "parameter: runCalculations boolean value 0\n";
+    const hostapi::Guid old = placeOn(addPartOf("object", "Old Curve", curve), "CURV");
+    std::string numbered = curve;
+    numbered.replace(numbered.find("\"CURV\""), 6, "\"CURV-001\"");
+    const hostapi::Guid later = placeOn(addPartOf("object", "Numbered Curve", numbered), "CURV-001");
+    const hostapi::Guid blob = placeOn(addPartOf("object", "Blob",
+                                                 "parameter: morvia_ID text value \"BLOB\"\n"
+                                                 "parameter: morvia_version integer value 2\n"
+                                                 "parameter: runCalculations boolean value 0\n"),
+                                       "BLOB");
+    elements().stored(blob)->header.variationID = fourCC("OTHR");
+    const hostapi::Guid member = placeOn(addPartOf("object", "Member", memberTable("RECT-3")), "RECT-3");
+    elements().stored(member)->header.variationID = fourCC("OTHR");
+    ASSERT_TRUE(elements().userSelects({old, later, blob, member}));
+
+    EXPECT_EQ(repair(), 0);
+    EXPECT_NEAR(elements().stored(old)->object.level, 0.1, 1e-12);
+    EXPECT_EQ(stored(old, "zOffset").value(), 0.1);
+    EXPECT_TRUE(repaired(old));
+    EXPECT_EQ(elements().stored(later)->object.level, 0.0);
+    EXPECT_TRUE(repaired(later));
+    EXPECT_TRUE(repaired(blob));
+    EXPECT_EQ(variationOf(blob), fourCC("OTHR"));
+    EXPECT_EQ(variationOf(member), kTool);
+}
+
+// An extrusion takes its part's B and ZZYZX as its section; one whose part is missing keeps its link
+// (no link finds a part) and is repaired on.
+TEST_F(RepairTest, AnExtrusionTakesItsPartsSectionOrKeepsAMissingPart) {
+    const std::int32_t profile =
+        addPartOf("object", "Moulding",
+                  memberTable("EXTR-1", "parameter: A length value 2\nparameter: B length value 0.3\n"
+                                        "parameter: ZZYZX length value 0.4\n"));
+    const hostapi::Guid extrusion = placeOn(profile, "EXTR-1");
+    const hostapi::Guid lost = placeOn(profile, "EXTR-2");
+    elements().stored(lost)->object.libraryPartIndex = 999;
+    ASSERT_TRUE(elements().userSelects({extrusion, lost}));
+
+    EXPECT_EQ(repair(), 0);
+    EXPECT_EQ(stored(extrusion, "profWide").value(), 0.3);
+    EXPECT_EQ(stored(extrusion, "profDeep").value(), 0.4);
+    EXPECT_TRUE(repaired(extrusion));
+    EXPECT_EQ(partOf(lost), 999);
+    EXPECT_TRUE(repaired(lost));
+}
+
 } // namespace
 } // namespace vazideviztest

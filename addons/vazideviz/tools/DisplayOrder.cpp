@@ -11,6 +11,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace halvenk {
@@ -141,22 +142,22 @@ void ReorderElementTransaction::reorder(ProgressWindow* progress) {
     ElementSelection<Element> lower, raise;
     if (progress)
         progress->setPhase(text(kProgressTexts, 29), 2 * count);
-    std::vector<std::unique_ptr<Element>> members = elements.releaseAll();
+    std::vector<std::unique_ptr<Element>> members = std::exchange(elements.members(), {});
     std::size_t next = 0;
     for (; next < members.size() && !cancelled(progress); ++next) {
         std::unique_ptr<Element>& element = members[next];
         const auto found = targets.find(element->getLinkGuid());
         const int current = element->getDrawingOrder();
         if (found == targets.end() || current == found->second)
-            elements.append(std::move(element));
+            elements.members().push_back(std::move(element));
         else if (current < found->second)
-            raise.append(std::move(element));
+            raise.members().push_back(std::move(element));
         else
-            lower.append(std::move(element));
+            lower.members().push_back(std::move(element));
         step(progress);
     }
     for (; next < members.size(); ++next)
-        elements.append(std::move(members[next]));
+        elements.members().push_back(std::move(members[next]));
 
     if (!cancelled(progress) && stepDisplayOrder(drawing, lower, targets, progress, false))
         stepDisplayOrder(drawing, raise, targets, progress, true);
@@ -173,16 +174,21 @@ bool stepDisplayOrder(Drawing& drawing, ElementSelection<Element>& list, const D
             drawing.bringForward(list);
         else
             drawing.sendBackward(list);
+        // The elements at their targets leave the list (deleted); the others keep their order.
         bool moved = false;
-        std::size_t i = 0;
-        list.removeIf([&](const Element& element) {
-            const std::int32_t current = element.getDrawingOrder();
-            moved = moved || current != before[i++];
-            if (current == targetOf(targets, element))
-                return true;
+        std::vector<std::unique_ptr<Element>>& members = list.members();
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            const std::int32_t current = members[i]->getDrawingOrder();
+            moved = moved || current != before[i];
+            if (current == targetOf(targets, *members[i]))
+                continue;
             step(progress);
-            return false;
-        });
+            if (kept != i)
+                members[kept] = std::move(members[i]);
+            ++kept;
+        }
+        members.resize(kept);
         if (cancelled(progress))
             return false;
         if (!moved)

@@ -1,24 +1,29 @@
 #include "tools/RepairObject.h"
 
 #include "timber/ParameterAccess.h"
+#include "timber/TimberCollection.h"
 #include "timber/TimberKinds.h"
 #include "tools/CommandTools.h"
 
 #include "Src/Environment/GroupSuspension.h"
 #include "Src/Environment/Host.h"
 #include "elements/Object.h"
+#include "interface/Alert.h"
 #include "interface/ProgressWindow.h"
 #include "libraryparts/ComponentSource.h"
 #include "libraryparts/Library.h"
+#include "model/Project.h"
 #include "presets/settings/Setting.h"
 
 #include <cmath>
+#include <utility>
 
 namespace halvenk {
 
 namespace {
 
 constexpr std::int16_t kProgressTexts = 32522;
+constexpr std::int16_t kQuestions = 32523;
 constexpr std::int16_t kUndoNames = 32526;
 constexpr double kTiny = 0.00001;
 
@@ -135,7 +140,7 @@ std::int32_t UpdateSpotsTransaction::run() {
         if (progress && progress->ownsWindow())
             progress->setPhase(text(kProgressTexts, 39), int(timbers.size()));
         const Repairer repair(progress, drawing.getLibrary());
-        for (auto& timber : timbers.releaseAll())
+        for (auto& timber : std::exchange(timbers.members(), {}))
             repair(*timber);
     }
     Element::memoSuppressed = true;
@@ -153,6 +158,27 @@ bool UpdateSpotsTool::handleEvent(Event& event) {
         }
         return true;
     }
+    Drawing* drawing = host.getCurrentDrawing();
+    if (!drawing)
+        return true;
+    {
+        const GroupSuspension groups;
+        // The selected repairable objects, else every one of the drawing after the user agrees.
+        ElementSelection<Object> objects;
+        const bool allElements =
+            objects.offerAll(*drawing, IsRepairable(19, element_id(Object::TypeCode), true, false, false)) == 0;
+        if (allElements)
+            objects.offerAll(*drawing, IsRepairable(19, element_id(Object::TypeCode), false, false, false));
+        TimberSelection timbers;
+        collectTimbers(*drawing, objects.members(), timbers, false);
+        if (!timbers.empty() && (!allElements || ConfirmAlert().ask(text(kQuestions, 11)) == 1)) {
+            drawing->clearSelection();
+            UpdateSpotsTransaction transaction(timbers, *drawing);
+            host.runTransaction(transaction);
+        }
+    }
+    if (Project* project = drawing->getProject())
+        project->activateDatabase(drawing);
     return true;
 }
 
