@@ -3,6 +3,8 @@
 // swap's step, and the repair's question, progress and per-timber steps.
 #include "TimberFixture.h"
 
+#include "tools/RepairObject.h"
+
 #include "elements/Door.h"
 #include "standin/DatabaseRegistry.h"
 #include "standin/DialogManager.h"
@@ -344,6 +346,21 @@ TEST_F(RepairTest, AnExtrusionTakesItsPartsSectionOrKeepsAMissingPart) {
     EXPECT_TRUE(repaired(extrusion));
     EXPECT_EQ(partOf(lost), 999);
     EXPECT_TRUE(repaired(lost));
+}
+
+// A timber that belongs to no drawing (a new one) is repaired in memory and not written anywhere.
+TEST_F(RepairTest, ATimberWithoutADrawingIsRepairedInMemoryOnly) {
+    const std::int32_t part = addPartOf("object", "Old Member", memberTable("RECT-4"));
+    FramingMember member(ComponentLink(part, hostapi::libtype::Object, Host::instance().getLibrary()), 0);
+    ASSERT_EQ(member.getLink().getDrawing(), nullptr);
+    auto writes = [this] {
+        return host_->log().count("elements", "createElement") + host_->log().count("elements", "changeElement");
+    };
+    const std::size_t before = writes();
+    Repairer(nullptr, Host::instance().getLibrary()).repairTimber(member);
+    EXPECT_EQ(typed<BooleanParameter>(member, "runCalculations").getValue(0, 0), true);
+    EXPECT_EQ(member.getVariation(), 0);
+    EXPECT_EQ(writes(), before);
 }
 
 } // namespace
