@@ -60,6 +60,7 @@ public:
     const ZRotater& getRotation() const { return rotation_; }
     void setRotation(double angle) { rotation_.setAngle(angle, 1e-5); }
     const ScreenRect& getRect() const { return rect_; }
+    void setRect(const ScreenRect& rect) { rect_ = rect; }
     const ScreenPoint& getOrigin() const { return origin_; }
     void setOrigin(const ScreenPoint& origin) { origin_ = origin; }
     double getScale() const { return scale_; }
