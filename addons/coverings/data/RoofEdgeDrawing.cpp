@@ -44,10 +44,10 @@ void RenderedCovering::draw(RenderContext& context, double scale, const CadPoint
         if (!face)
             continue;
         context.setColour(kFaceColour, true);
-        context.drawPolygon(PrimitivePolygon(*face, 0, AttributeIndex(1), AttributeIndex(1)), offset);
+        context.fillPolygon(PrimitivePolygon(*face, 0, AttributeIndex(1), AttributeIndex(1)), offset);
         for (int h = 0; h < face->getHoleCount(); ++h) {
             context.setColour(kWhite, true);
-            context.drawPolygon(PrimitivePolygon(*face->getHole(h), 0, AttributeIndex(1), AttributeIndex(1)), offset);
+            context.fillPolygon(PrimitivePolygon(*face->getHole(h), 0, AttributeIndex(1), AttributeIndex(1)), offset);
         }
     }
     if (std::fabs(scale) <= kTolerance)

@@ -49,6 +49,27 @@ DialogAction keyF() {
     return numbered(Kind::HotKey, 0, 2);
 }
 
+// The lines of the drawing area's last paint drawn in red 2 wide (selected) and 3 wide (hovered).
+struct Overlays {
+    std::size_t selected = 0, hovered = 0;
+};
+Overlays overlaysOf(const standin::DrawRecord& record) {
+    Overlays o;
+    bool red = false;
+    double width = 0;
+    for (const standin::DrawCall& call : record.calls) {
+        if (call.name == "SetForeColor" && call.args.size() > 2)
+            red = call.args[0] == 255 && call.args[1] == 0 && call.args[2] == 0;
+        else if (call.name == "SetLineWidth" && !call.args.empty())
+            width = call.args[0];
+        else if (call.name == "MoveTo") {
+            o.selected += red && width == 2 ? 1 : 0;
+            o.hovered += !red && width == 3 ? 1 : 0;
+        }
+    }
+    return o;
+}
+
 class RoofEdgeEditingTest : public RoofEdgesTest {
 public:
     void SetUp() override {
@@ -122,9 +143,37 @@ public:
 // Picking sides by click, shift-click and the wand, and the detail chosen for the picked sides.
 TEST_F(RoofEdgeEditingTest, PickingSidesAndChoosingTheirDetail) {
     const ScreenPoint eaves = at(5, 0), ridge = at(5, 3), insideFace = at(5, 1.5), empty = at(11, 0.5);
-    run({userClick(eaves), checkpoint(1), numbered(Kind::PickPopUp, kDetailMenu, 3), checkpoint(2), userClick(eaves, 4),
-         checkpoint(3), keyW(), userClick(eaves), checkpoint(4), keyW(), userClick(insideFace), checkpoint(5),
-         userClick(ridge), userClick(eaves, 4), checkpoint(6), keyW(), userClick(empty), checkpoint(7),
+    DialogAction onEaves(Kind::UserMove, kArea), onRidge(Kind::UserMove, kArea);
+    onEaves.x = eaves.x;
+    onEaves.y = eaves.y;
+    onRidge.x = ridge.x;
+    onRidge.y = ridge.y;
+    auto lastPaint = [] {
+        const auto record = dialogs().userItemDrawing(dialogs().lastPanelOf(RoofEdgeEditingDialog::ResourceId), kArea);
+        return record ? overlaysOf(*record) : Overlays{99, 99};
+    };
+    run({userClick(eaves),
+         checkpoint(1),
+         onEaves,
+         checkpoint(11),
+         onRidge,
+         checkpoint(12),
+         numbered(Kind::PickPopUp, kDetailMenu, 3),
+         checkpoint(2),
+         userClick(eaves, 4),
+         checkpoint(3),
+         keyW(),
+         userClick(eaves),
+         checkpoint(4),
+         keyW(),
+         userClick(insideFace),
+         checkpoint(5),
+         userClick(ridge),
+         userClick(eaves, 4),
+         checkpoint(6),
+         keyW(),
+         userClick(empty),
+         checkpoint(7),
          DialogAction(Kind::Ok)},
         {{1,
           [](RoofEdgeEditingDialog& d) {
@@ -133,6 +182,19 @@ TEST_F(RoofEdgeEditingTest, PickingSidesAndChoosingTheirDetail) {
               EXPECT_EQ(d.getSelectedSides(), (std::vector<SideKey>{keyAt(d, 0, 5, 0)}));
               EXPECT_EQ(popUpTexts(kDetailMenu),
                         (std::vector<std::string>{"None", "Gutter", "Barge/Fascia", "Apron", "Junction"}));
+          }},
+         {11,
+          [&](RoofEdgeEditingDialog&) {
+              // The selected side under the mouse stays red.
+              const Overlays o = lastPaint();
+              EXPECT_EQ(o.selected, 1u);
+              EXPECT_EQ(o.hovered, 0u);
+          }},
+         {12,
+          [&](RoofEdgeEditingDialog&) {
+              const Overlays o = lastPaint();
+              EXPECT_EQ(o.selected, 1u);
+              EXPECT_EQ(o.hovered, 1u);
           }},
          {2,
           [](RoofEdgeEditingDialog& d) {

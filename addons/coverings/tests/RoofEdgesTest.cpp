@@ -11,12 +11,14 @@
 #include "geometry/Tolerance.h"
 #include "interface/PrimitiveSet.h"
 #include "libraryparts/PrimitiveArc.h"
+#include "libraryparts/RenderContext.h"
 #include "libraryparts/TypedParameters.h"
 #include "model/ElementLinkList.h"
 #include "model/Views.h"
 #include "presets/settings/StringSetting.h"
 #include "standin/ElementDatabaseAreas.h"
 #include "standin/Modeller.h"
+#include "standin/NativeContext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -234,6 +236,117 @@ TEST_F(RoofEdgesTest, DetailsAndConfigurationsAreWrittenToTheCovering) {
         EXPECT_EQ(set.getPrimitives()[s]->id, 3u);
         EXPECT_EQ(set.getPrimitives()[s]->subIndex, s);
         EXPECT_EQ(l.model->getSides()[s].key, (SideKey{3, std::int16_t(s)}));
+    }
+}
+
+// A covering drawn into a recording context at a scale (pixels per model unit), the side set's
+// centring offset given as the drawing offset, and its labels.
+struct Drawn {
+    std::shared_ptr<standin::DrawRecord> record = std::make_shared<standin::DrawRecord>();
+    // The calls after the last fore colour of the eaves arrows (none when it was not set).
+    std::size_t arrowLines() const {
+        std::size_t lines = 0;
+        bool arrows = false;
+        for (const standin::DrawCall& call : record->calls) {
+            if (call.name == "SetForeColor")
+                arrows = call.args.size() > 2 && call.args[0] == 1 && call.args[1] == 119;
+            else if (arrows && call.name == "MoveTo")
+                ++lines;
+        }
+        return lines;
+    }
+};
+
+Drawn drawAt(const RenderedCovering& model, double scale) {
+    Drawn d;
+    d.record->width = 400;
+    d.record->height = 300;
+    RenderContext context(std::make_shared<standin::RecordingContext>(d.record), ScreenRect(0, 0, 400, 300));
+    context.setScale(scale);
+    context.setOrigin(ScreenPoint(200, 150));
+    model.draw(context, scale, CadPoint(-5, -3, 0));
+    return d;
+}
+
+// Faces filled with their colour and holes in white, arrows at long eaves but not at holes' eaves;
+// labels by length against the box, one per midpoint, turned to read left to right and kept off the
+// face, with their texts.
+TEST_F(RoofEdgesTest, FacesArrowsAndLabels) {
+    const hostapi::Guid roof = addCoveredRoof({{0, 0}, {10, 0}, {10, 6}, {0, 6}}, true);
+    Rendered r = render(read(roof));
+    const RenderedCovering& model = *r.model;
+    ASSERT_EQ(model.getSides().size(), 8u);
+    std::multiset<EdgeType> types;
+    for (const CoveringSide& side : model.getSides())
+        types.insert(side.type);
+    EXPECT_EQ(types, (std::multiset<EdgeType>{Ridge, Gable, Gable, Eaves, HoleRidge, HoleGable, HoleGable, HoleEaves}));
+
+    // The eaves is 10 long: 50 pixels, no arrow; 61, an arrow. The hole's eaves is 1 long: none at 61
+    // pixels either.
+    EXPECT_EQ(drawAt(model, 5.0).arrowLines(), 0u);
+    EXPECT_EQ(drawAt(model, 6.1).arrowLines(), 3u);
+    EXPECT_EQ(drawAt(model, 61.0).arrowLines(), 3u);
+    const Drawn d = drawAt(model, 20.0);
+    EXPECT_EQ(d.arrowLines(), 3u);
+    const standin::Raster raster = standin::rasterise(*d.record);
+    // (1, 1) is inside the face, (4.5, 2.5) inside the hole: at (200 + (x - 5) * 20, 150 - (y - 3) * 20).
+    const std::uint32_t face = raster.at(120, 190), hole = raster.at(190, 160);
+    EXPECT_NEAR(double((face >> 16) & 0xFF), 44543 / 257.0, 1.0);
+    EXPECT_NEAR(double((face >> 8) & 0xFF), 56831 / 257.0, 1.0);
+    EXPECT_NEAR(double(face & 0xFF), 56575 / 257.0, 1.0);
+    EXPECT_EQ(hole & 0xFFFFFF, 0xFFFFFFu);
+
+    // Labels: against a 10 x 6 box the hole's 1-long sides are too short; a smaller box labels them.
+    std::vector<EdgeLabel> labels;
+    model.collectLabels(labels, Cube(0, 0, 0, 10, 6, 0), 20.0);
+    EXPECT_EQ(labels.size(), 4u);
+    labels.clear();
+    model.collectLabels(labels, Cube(0, 0, 0, 6, 4, 0), 20.0);
+    EXPECT_EQ(labels.size(), 8u);
+    // A second covering with sides at the same midpoints adds none.
+    Rendered again = render(read(roof));
+    again.model->collectLabels(labels, Cube(0, 0, 0, 6, 4, 0), 20.0);
+    EXPECT_EQ(labels.size(), 8u);
+    auto labelAt = [&](double x, double y) {
+        const auto found = std::find_if(labels.begin(), labels.end(), [&](const EdgeLabel& l) {
+            return l.position.isEqual2D(CadPoint(x, y, 0), 1e-6);
+        });
+        EXPECT_NE(found, labels.end()) << x << ", " << y;
+        return found == labels.end() ? EdgeLabel() : *found;
+    };
+    // Across the text: the eaves' and the right gable's labels would fall on the face and go 13 pixels
+    // to the other side; the left gable runs downwards and is turned to read upwards.
+    struct Case {
+        double x, y;
+        double angle;
+        double offsetPixels;
+    };
+    for (const Case& c : {Case{5, 0, 0, -13}, Case{10, 3, kHalfPi, -13}, Case{0, 3, kHalfPi, 5}, Case{5, 6, 0, 5}}) {
+        SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
+        const EdgeLabel label = labelAt(c.x, c.y);
+        EXPECT_NEAR(label.angle, c.angle, 1e-9);
+        EXPECT_NEAR(label.offset * 20.0, c.offsetPixels, 1e-9);
+    }
+
+    // A side running up and left (chord angle 3 pi / 4) is labelled turned by pi.
+    Rendered hipped = render(read(addCoveredRoof({{20, 0}, {30, 0}, {27, 3}, {23, 3}})));
+    labels.clear();
+    hipped.model->collectLabels(labels, Cube(20, 0, 0, 30, 3, 0), 20.0);
+    EXPECT_NEAR(labelAt(28.5, 1.5).angle, 7 * kPi / 4, 1e-9);
+    EXPECT_NEAR(labelAt(21.5, 1.5).angle, kPi / 4, 1e-9);
+
+    struct Text {
+        EdgeType type;
+        EdgeDetail detail;
+        const char* text;
+    };
+    for (const Text& t : {Text{Eaves, Gutter, "Eaves: Gutter"}, Text{Eaves, BargeFascia, "Eaves: Fascia"},
+                          Text{Gable, BargeFascia, "Gable: Barge"}, Text{HoleEaves, Gutter, "Gutter"},
+                          Text{HoleGable, BargeFascia, "Barge"}, Text{HoleRidge, BargeFascia, "Fascia"}}) {
+        EdgeLabel label;
+        label.type = t.type;
+        label.detail = t.detail;
+        EXPECT_EQ(std::string(edgeLabelText(label).getText()), t.text);
     }
 }
 
