@@ -9,6 +9,7 @@
 #include "presets/settings/StringSetting.h"
 #include "standin/DialogManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -75,11 +76,11 @@ public:
     void SetUp() override {
         RoofEdgesTest::SetUp();
         // A covering whose roof is not found (it has no related element), a hipped roof's covering and
-        // an L-shaped plane's covering to its right.
+        // an L-shaped plane's covering with a skylight's hole to its right.
         lost = coveringOf(addCoveredRoof({{-20, 0}, {-10, 0}, {-10, 6}, {-20, 6}}));
         db().relations().erase(lost);
         hipped = addCoveredRoof({{0, 0}, {10, 0}, {7, 3}, {3, 3}});
-        lShaped = addCoveredRoof({{12, 0}, {16, 0}, {18, 2}, {22, 2}, {22, 6}, {12, 6}});
+        lShaped = addCoveredRoof({{12, 0}, {16, 0}, {18, 2}, {22, 2}, {22, 6}, {12, 6}}, hostapi::Coord{14, 3});
         ASSERT_TRUE(db().userSelects({lost, coveringOf(hipped), coveringOf(lShaped)}));
         dialogs().hostStep = [this, previous = dialogs().hostStep](const DialogAction& action) {
             if (action.kind != Kind::RunTasks || action.number == 0)
@@ -143,6 +144,7 @@ public:
 // Picking sides by click, shift-click and the wand, and the detail chosen for the picked sides.
 TEST_F(RoofEdgeEditingTest, PickingSidesAndChoosingTheirDetail) {
     const ScreenPoint eaves = at(5, 0), ridge = at(5, 3), insideFace = at(5, 1.5), empty = at(11, 0.5);
+    const std::size_t steps = host_->undoSteps().size();
     DialogAction onEaves(Kind::UserMove, kArea), onRidge(Kind::UserMove, kArea);
     onEaves.x = eaves.x;
     onEaves.y = eaves.y;
@@ -174,6 +176,9 @@ TEST_F(RoofEdgeEditingTest, PickingSidesAndChoosingTheirDetail) {
          keyW(),
          userClick(empty),
          checkpoint(7),
+         keyW(),
+         userClick(at(14.5, 3.5)),
+         checkpoint(8),
          DialogAction(Kind::Ok)},
         {{1,
           [](RoofEdgeEditingDialog& d) {
@@ -235,14 +240,34 @@ TEST_F(RoofEdgeEditingTest, PickingSidesAndChoosingTheirDetail) {
               EXPECT_EQ(marked, (std::vector<bool>{true, false, true, false, false}));
               EXPECT_EQ(dialogs().popUpSelected(panel, kDetailMenu), 6);
           }},
-         {7, [](RoofEdgeEditingDialog& d) {
+         {7,
+          [](RoofEdgeEditingDialog& d) {
               EXPECT_TRUE(d.getSelectedSides().empty());
               EXPECT_FALSE(d.isWandMode());
+          }},
+         {8, [](RoofEdgeEditingDialog& d) {
+              // Inside the hole: the hole's sides alone.
+              ASSERT_EQ(d.getSelectedSides().size(), 4u);
+              for (const SideKey& key : d.getSelectedSides())
+                  EXPECT_GE(d.findSide(key)->type, HoleRidge);
           }}});
 
-    // One undo step writes every covering of the selection, the unshown one unchanged.
-    ASSERT_FALSE(host_->undoSteps().empty());
+    // One undo step writes every covering of the selection, the unshown one unchanged, each with its
+    // refresh request.
+    ASSERT_EQ(host_->undoSteps().size(), steps + 1);
     EXPECT_EQ(host_->undoSteps().back().name, "Repair Vozidoziz");
+    for (const hostapi::Guid& covering : {lost, coveringOf(hipped), coveringOf(lShaped)}) {
+        const std::vector<standin::LogEntry> refreshed = host_->log().find("request", "RPAS");
+        EXPECT_TRUE(std::any_of(refreshed.begin(), refreshed.end(), [&](const standin::LogEntry& e) {
+            return e.args.find(hostapi::guidToText(covering)) != std::string::npos && e.undoStep == "Repair Vozidoziz";
+        })) << hostapi::guidToText(covering);
+    }
+    const std::unique_ptr<Element> unshown(
+        Host::instance().getPlan()->getElement(ElementLink(Guid(lost), Host::instance().getPlan())));
+    auto* unshownCovering = dynamic_cast<RoofCovering*>(unshown.get());
+    ASSERT_NE(unshownCovering, nullptr);
+    EXPECT_EQ(edgeSet(*unshownCovering).getDim1(), 1u);
+    EXPECT_NEAR(edgeSet(*unshownCovering).getValue(0, 0), kPi, 1e-12);
     Rendered r = render(read(hipped));
     const CoveringSide* side = sideAt(*r.model, 5, 0);
     ASSERT_NE(side, nullptr);

@@ -15,6 +15,7 @@
 #include "standin/Modeller.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,8 +45,8 @@ public:
     static standin::ElementDatabase& db() { return standin::elementAreas().elements; }
 
     // A single-plane roof over the outline, pitched 30 degrees up from its pivot line (0, 0) to (10, 0)
-    // towards +y, covered by the roof tool; with a skylight, the roof has a 1 x 1 skylight at (4, 2).
-    hostapi::Guid addCoveredRoof(const Outline& outline, bool withSkylight = false) {
+    // towards +y, covered by the roof tool; with a skylight corner, a 1 x 1 skylight there.
+    hostapi::Guid addCoveredRoof(const Outline& outline, std::optional<hostapi::Coord> skylight = {}) {
         hostapi::ElementRecord r;
         r.header.typeID = hostapi::elemtype::Roof;
         r.header.homeDatabase = {hostapi::dbkind::FloorPlan, {}};
@@ -68,15 +69,15 @@ public:
         memo.set(&hostapi::ElementMemo::contourEnds, std::vector<std::int32_t>{0, std::int32_t(coords.size() - 1)});
         memo.set(&hostapi::ElementMemo::vertexIds, ids);
         const hostapi::Guid roof = db().addElement(r, memo);
-        if (withSkylight) {
+        if (skylight) {
             hostapi::ElementRecord k;
             k.header.typeID = hostapi::elemtype::Skylight;
             k.header.homeDatabase = {hostapi::dbkind::FloorPlan, {}};
             k.opening.owner = roof;
             k.opening.lengths[0] = 1;
             k.opening.lengths[1] = 1;
-            k.opening.anchor = {4, 2, 0};
-            db().setBox(db().addElement(k), {4, 2, 3, 5, 3, 4});
+            k.opening.anchor = {skylight->x, skylight->y, 0};
+            db().setBox(db().addElement(k), {skylight->x, skylight->y, 3, skylight->x + 1, skylight->y + 1, 4});
         }
         EXPECT_TRUE(db().userSelects({roof}));
         EXPECT_EQ(host_->chooseMenuItem("Roof Vozidoziz..."), 0);

@@ -272,7 +272,7 @@ Drawn drawAt(const RenderedCovering& model, double scale) {
 // labels by length against the box, one per midpoint, turned to read left to right and kept off the
 // face, with their texts.
 TEST_F(RoofEdgesTest, FacesArrowsAndLabels) {
-    const hostapi::Guid roof = addCoveredRoof({{0, 0}, {10, 0}, {10, 6}, {0, 6}}, true);
+    const hostapi::Guid roof = addCoveredRoof({{0, 0}, {10, 0}, {10, 6}, {0, 6}}, hostapi::Coord{4, 2});
     Rendered r = render(read(roof));
     const RenderedCovering& model = *r.model;
     ASSERT_EQ(model.getSides().size(), 8u);
