@@ -187,6 +187,13 @@ TEST_F(RoofEdgeEditingTest, PickingSidesAndChoosingTheirDetail) {
               EXPECT_EQ(d.getSelectedSides(), (std::vector<SideKey>{keyAt(d, 0, 5, 0)}));
               EXPECT_EQ(popUpTexts(kDetailMenu),
                         (std::vector<std::string>{"None", "Gutter", "Barge/Fascia", "Apron", "Junction"}));
+              // An eaves allows no junction; its current detail is None.
+              const std::int16_t panel = dialogs().lastPanelOf(RoofEdgeEditingDialog::ResourceId);
+              std::vector<std::int16_t> status;
+              for (const auto& entry : dialogs().popUp(panel, kDetailMenu)->entries)
+                  status.push_back(entry.status);
+              EXPECT_EQ(status, (std::vector<std::int16_t>{0, 0, 0, 0, 2}));
+              EXPECT_EQ(dialogs().popUpSelected(panel, kDetailMenu), 1);
           }},
          {11,
           [&](RoofEdgeEditingDialog&) {
