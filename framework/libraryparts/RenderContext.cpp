@@ -149,11 +149,19 @@ void RenderContext::drawText(const PrimitiveText& text, const CadPoint& offset) 
 }
 
 void RenderContext::drawPolygon(const PrimitivePolygon& polygon, const CadPoint& offset) {
+    tracePolygon(polygon, offset, false);
+}
+
+void RenderContext::fillPolygon(const PrimitivePolygon& polygon, const CadPoint& offset) {
+    tracePolygon(polygon, offset, true);
+}
+
+void RenderContext::tracePolygon(const PrimitivePolygon& polygon, const CadPoint& offset, bool fill) {
     if (!context_ || polygon.getVertexCount() == 0)
         return;
     setPen(polygon.getPen());
     setLineType(polygon.getLineType());
-    context_->BeginPolygon(false);
+    context_->BeginPolygon(fill);
     const int n = polygon.getVertexCount();
     for (int i = 0; i <= n; ++i) {
         const CadPoint p = toScreen(*polygon[std::size_t(i % n)] + offset);

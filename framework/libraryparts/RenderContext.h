@@ -56,10 +56,13 @@ public:
     void drawArc(const PrimitiveArc& arc, const CadPoint& offset);
     void drawText(const PrimitiveText& text, const CadPoint& offset);
     void drawPolygon(const PrimitivePolygon& polygon, const CadPoint& offset);
+    // The same path, filled with the fore colour as well.
+    void fillPolygon(const PrimitivePolygon& polygon, const CadPoint& offset);
 
     const ZRotater& getRotation() const { return rotation_; }
     void setRotation(double angle) { rotation_.setAngle(angle, 1e-5); }
     const ScreenRect& getRect() const { return rect_; }
+    void setRect(const ScreenRect& rect) { rect_ = rect; }
     const ScreenPoint& getOrigin() const { return origin_; }
     void setOrigin(const ScreenPoint& origin) { origin_ = origin; }
     double getScale() const { return scale_; }
@@ -70,6 +73,8 @@ public:
     double getRememberedLineWidth() const { return lineWidth_; }
 
 private:
+    void tracePolygon(const PrimitivePolygon& polygon, const CadPoint& offset, bool fill);
+
     std::shared_ptr<hostapi::NativeContext> context_;
     ZRotater rotation_;
     ScreenRect rect_;

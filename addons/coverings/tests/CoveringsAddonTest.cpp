@@ -215,8 +215,9 @@ TEST_F(CoveringsAddonTest, TheMenuPublishesOneEventPerItem) {
             ASSERT_EQ(probe_.events.size(), 1u);
             EXPECT_EQ(standin::fourCCText(probe_.events[0].category), events[item].first);
             EXPECT_EQ(standin::fourCCText(probe_.events[0].kind), events[item].second);
-            // The framework's preset commands answer the two Styles items too.
-            EXPECT_EQ(handled, answer || item == 10 || item == 11);
+            // The framework's preset commands answer the two Styles items too, and the edge editor
+            // its item (with nothing selected it opens nothing).
+            EXPECT_EQ(handled, answer || item == 6 || item == 10 || item == 11);
         }
     }
     ASSERT_FALSE(launches.empty());

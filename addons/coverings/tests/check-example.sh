@@ -2,11 +2,18 @@
 # Runs the bundled coverings example as scripts/run does and checks, in order, the lines it prints: the
 # add-on with its version, the three undo steps of the roof, slab and column tools, and the coverings'
 # parameters: the single-plane roof's thickness and pitch, the poly-roof's four planes and the slab's
-# and the column's coverings; then the wall tool's two side clicks and the three wall coverings.
+# and the column's coverings; then the wall tool's two side clicks and the three wall coverings; then
+# the roof edge editor's undo step, the detail it wrote into the poly-roof's first covering and its
+# dialog's two snapshots (written beside SAVED).
 # Usage: check-example.sh RUNNER ADDONS PROJECT SCENARIO SAVED
 set -u
 . "$(dirname "$0")/../../../tools/host-runner/tests/example-checks.sh"
-run_example "$@"
+snapshots="$5.snapshots"
+rm -rf "$snapshots" && mkdir -p "$snapshots" || { echo "cannot make $snapshots"; exit 1; }
+out=$("$1" --addons "$2" --project "$3" --scenario "$4" --save "$5" --snapshots "$snapshots") ||
+    { printf '%s\n' "$out"; echo "the runner failed"; exit 1; }
+printf '%s\n' "$out"
+last=0
 expect "  name: Kestrova Vozidoziz"
 expect "  Version 4.05 (build 55)"
 expect "  undo step [coverings] Roof Vozidoziz"
@@ -40,3 +47,10 @@ expect "    ac_angles[0]: 2.35619, 1.5708"
 expect '  element 454C454D-0000-0000-0000-000000000017: type 6, part "Kestrova Wall Covering"'
 expect "    ac_wall_length[0]: 2.9"
 expect "    ac_refside[0]: 0"
+# Edit Roof Edges: an eaves side of the poly-roof's first plane made Barge/Fascia, one undo step.
+expect '> menu item "Edit Roof Edges..."'
+expect "  undo step [coverings] Repair Vozidoziz"
+expect "    edge_set[0]: -1.5708"
+for phase in open close; do
+    ls "$snapshots/"*"-32511-$phase.png" >/dev/null 2>&1 || { echo "no $phase snapshot of the edge editor"; exit 1; }
+done

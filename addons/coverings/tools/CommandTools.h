@@ -45,10 +45,12 @@ public:
     CoveringsRepairTool() : CommandTool(kCategory, {kind::RepairCoverings}) {}
 };
 
-// Edit Roof Edges.
+// Edit Roof Edges: the edge editor over the selected roof coverings (tools/RoofEdgeEditing.h);
+// consumes its command.
 class RoofEdgeEditor : public kestrova::CommandTool {
 public:
     RoofEdgeEditor() : CommandTool(kCategory, {kind::EditRoofEdges}) {}
+    bool handleEvent(kestrova::Event& event) override;
 };
 
 // Update Vozidoziz: the menu command refreshes the coverings of the selection's hosts as one undo
