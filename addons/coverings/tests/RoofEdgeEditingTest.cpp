@@ -369,7 +369,7 @@ TEST_F(RoofEdgeEditingTest, ZoomPanAndConfigurations) {
 }
 
 // A resize moves the buttons and icons with both changes, grows the drawing area and moves the rest
-// down.
+// down; its end phase redraws the dialog.
 TEST_F(RoofEdgeEditingTest, ResizingMovesAndGrowsTheItems) {
     DialogAction resize(Kind::Resize);
     resize.x = 40;
@@ -380,8 +380,26 @@ TEST_F(RoofEdgeEditingTest, ResizingMovesAndGrowsTheItems) {
         for (std::int16_t i = 1; i <= 12; ++i)
             into[i] = dialogs().item(panel, i)->rect;
     };
+    auto dialogRedraws = [this] {
+        const std::string panel = std::to_string(dialogs().lastPanelOf(RoofEdgeEditingDialog::ResourceId));
+        std::size_t n = 0;
+        for (const auto& entry : host_->log().find("dialogs", "redraw"))
+            n += entry.args == panel;
+        return n;
+    };
+    std::size_t redrawsBefore = 0, redrawsAfter = 0;
     run({checkpoint(1), resize, checkpoint(2), DialogAction(Kind::Cancel)},
-        {{1, [&](RoofEdgeEditingDialog&) { rects(before); }}, {2, [&](RoofEdgeEditingDialog&) { rects(after); }}});
+        {{1,
+          [&](RoofEdgeEditingDialog&) {
+              rects(before);
+              redrawsBefore = dialogRedraws();
+          }},
+         {2,
+          [&](RoofEdgeEditingDialog&) {
+              rects(after);
+              redrawsAfter = dialogRedraws();
+          }}});
+    EXPECT_EQ(redrawsAfter, redrawsBefore + 1);
     for (std::int16_t i : {1, 2, 4, 6}) {
         EXPECT_EQ(after[i].left - before[i].left, 40) << i;
         EXPECT_EQ(after[i].top - before[i].top, 20) << i;
