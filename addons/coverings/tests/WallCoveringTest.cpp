@@ -435,4 +435,3 @@ TEST_F(WallCoveringTest, TheChainBanderKeepsTheLineWithinItsLimits) {
 
 } // namespace
 } // namespace coveringstest
-
