@@ -274,6 +274,19 @@ TEST_F(UpdateCoveringsTest, TheRepairRecreatesTheSelectedCovering) {
 // Nothing selected: the question is asked; the second button changes nothing and makes no undo step,
 // the first repairs every covering of the plan.
 TEST_F(UpdateCoveringsTest, TheRepairOfEveryCoveringAsksFirst) {
+    // An object of another family is not a covering: it is left alone.
+    standin::StoredPart part;
+    std::string error;
+    ASSERT_TRUE(
+        standin::LibraryParts::readPartText("name: Chair\ntype: object\nfamily: {11111111-2222-3333-4444-555555555555}-"
+                                            "{00000000-0000-0000-0000-000000000000}\nparameter: A length value 1\n",
+                                            part, error))
+        << error;
+    hostapi::ElementRecord chair;
+    chair.header.typeID = Object::TypeCode;
+    chair.header.homeDatabase = {hostapi::dbkind::FloorPlan, {}};
+    chair.object.libraryPartIndex = host_->library().addPart(part);
+    const hostapi::Guid other = db().addElement(chair);
     ASSERT_TRUE(db().userSelects({}));
     host_->queueAlertAnswer(2);
     host_->chooseMenuItem("Repair Vozidoziz...");
@@ -283,6 +296,7 @@ TEST_F(UpdateCoveringsTest, TheRepairOfEveryCoveringAsksFirst) {
     EXPECT_NE(theCovering(), nullptr);
 
     host_->queueAlertAnswer(1);
+    host_->log().clear();
     host_->chooseMenuItem("Repair Vozidoziz...");
     EXPECT_EQ(host_->alerts().size(), 2u);
     EXPECT_EQ(host_->undoSteps().size(), steps + 1);
@@ -293,6 +307,8 @@ TEST_F(UpdateCoveringsTest, TheRepairOfEveryCoveringAsksFirst) {
     now[0]->getRelatedElements(related);
     ASSERT_EQ(related.size(), 1u);
     EXPECT_EQ(related.front()->getGuid().getRecord(), wall);
+    EXPECT_NE(db().stored(other), nullptr);
+    EXPECT_EQ(host_->log().count("elements", "deleteElements"), 1u);
 }
 
 // When the host refuses to create the covering again, the old one stays, linked to its wall as before.
