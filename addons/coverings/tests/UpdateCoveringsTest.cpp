@@ -193,6 +193,43 @@ TEST_F(UpdateCoveringsTest, TheEditorFollowsMovedChangedAndDeletedHosts) {
     }
 }
 
+// What another add-on that observes elements hears: each series, as the Guids of its items.
+std::vector<std::vector<hostapi::Guid>> heard;
+hostapi::Result listener(const hostapi::ElementNotification& n) {
+    if (n.code == -1)
+        heard.emplace_back();
+    else if (n.code != -2 && !heard.empty())
+        heard.back().push_back(n.header.guid);
+    return 0;
+}
+
+// The covering moved inside the drag's notification: that write is made outside an undo step and reaches
+// another add-on afterwards as a series of its own, never the editor that made it.
+TEST_F(UpdateCoveringsTest, TheEditorsWritesFollowTheSeriesToOtherAddOnsOnly) {
+    static const int other = 0;
+    db().setCaller(&other);
+    ASSERT_EQ(db().installElementObserver(&listener), hostapi::err::NoError);
+    db().setCaller(nullptr);
+    heard.clear();
+    host_->log().clear();
+    db().dragElements({wall}, 1, 0);
+    ASSERT_NEAR(theCovering()->getPosition().x, 1.0, 1e-9);
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0], std::vector<hostapi::Guid>{wall});
+    EXPECT_EQ(heard[1], std::vector<hostapi::Guid>{covering});
+    std::size_t writes = 0, delivered = 0;
+    for (const auto& e : host_->log().entries()) {
+        if (e.area == "elements" && e.service == "editElements" && e.addon == "coverings") {
+            ++writes;
+            EXPECT_EQ(e.undoStep, "");
+        }
+        delivered += e.area == "callback" && e.service == "element" && e.addon == "coverings" ? 1 : 0;
+    }
+    EXPECT_EQ(writes, 1u);
+    EXPECT_EQ(delivered, 3u) << "the editor heard more than the drag's series (-1, the wall, -2)";
+    standin::forgetElementHandlers(&other);
+}
+
 // Deleting a covered wall deletes its coverings in one request, except one the user may not edit.
 TEST_F(UpdateCoveringsTest, ADeletedWallTakesItsCoveringsAlong) {
     host_->log().clear();
