@@ -169,6 +169,19 @@ bool onLeftOf(const PolyEdge& edge, const CadPoint& point) {
     return line.classifyPoint(point, kTol) == equationside::Left;
 }
 
+// Whether the face edge runs against the wall's direction. Its ends' distances from the wall's start
+// do not tell: a joint's trim can carry the face behind the start (two walls leaving one point in
+// nearly the same direction), and the edge's far end then lies nearer the start than its near end.
+bool runsAgainst(const PolyEdge& edge, const Wall& wall) {
+    const std::unique_ptr<PolyEdge> centre(wall.getCentreLine());
+    if (!centre || !(edge.getLength2D() > kTol))
+        return false;
+    const CadPoint middle = edge.getMidPoint();
+    const double along = edge.getTangentAngle(middle);
+    const double wallAlong = centre->getTangentAngle(centre->getClosestPoint2D(middle, kTol));
+    return std::cos(along - wallAlong) < 0.0;
+}
+
 // A side point on a straight wall's centre line (the chain tool's line at no offset) stands for the
 // wall's right side: it is moved there by the thickness, so that the face edge, ac_refside and the face
 // geometry all take the same side.
@@ -310,8 +323,7 @@ bool WallCovering::updateFromWall(const Element& element) {
     const CadPoint side = sideOffTheCentreLine(*temporary, displacement.out(sidePoint));
     PolyEdge edge;
     getSideEdge(*temporary, side, edge);
-    const CadPoint start = temporary->getPosition();
-    if (edge.getStart().distance2D(start) > edge.getEnd().distance2D(start) + kTol)
+    if (runsAgainst(edge, *temporary))
         edge.reverse();
     CadPoint position = displacement.back(edge.getStart());
     position.z = host->getElevation(false);

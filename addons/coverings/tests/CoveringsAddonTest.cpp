@@ -189,9 +189,10 @@ TEST_F(CoveringsAddonTest, TheTemplatesJoinTheLibrary) {
 // The menu, one table: the event each item publishes (none for 5, 9 and 12, the help item and items out
 // of range); the help item opens its page and answers false; another menu is not handled.
 TEST_F(CoveringsAddonTest, TheMenuPublishesOneEventPerItem) {
-    // Only the probe answers the items: the creation tools and the wall tool leave.
+    // Only the probe answers the items: the creation tools, the wall tool and the repair leave.
     for (Subscriber* tool : coveringsAddon()->getTools())
-        if (dynamic_cast<CreateCoveringTool*>(tool) || dynamic_cast<WallCoveringTool*>(tool))
+        if (dynamic_cast<CreateCoveringTool*>(tool) || dynamic_cast<WallCoveringTool*>(tool) ||
+            dynamic_cast<CoveringsRepairTool*>(tool))
             coveringsAddon()->unsubscribe(tool);
     const std::pair<const char*, const char*> events[] = {
         {nullptr, nullptr}, {"COVE", "PCCE"}, {"COVE", "PRCE"},   {"COVE", "PSCE"},   {"COVE", "PWCE"},

@@ -9,11 +9,13 @@
 
 #include "elements/ElementSelection.h"
 #include "elements/Roof.h"
+#include "geometry/PolyEdge.h"
 #include "geometry/Tolerance.h"
 #include "libraryparts/TypedParameters.h"
 #include "model/Views.h"
 #include "presets/settings/Setting.h"
 #include "standin/ElementDatabaseAreas.h"
+#include "standin/LibraryParts.h"
 #include "standin/Modeller.h"
 
 #include <cmath>
@@ -212,6 +214,32 @@ protected:
         return guid;
     }
 
+    // The five edge arrays of a roof covering with n edges, entry i of each telling edge i: edge_set
+    // 0.01 i, eave_widths 1 + i, soffit_widths 10 + i, Edge_Type_ "type i", eName (by column) "edge i".
+    void addEdgeArrays(const hostapi::Guid& covering, int n) {
+        std::vector<standin::PartParameter>& parameters = *db().parameters(covering);
+        std::vector<double> angles, eaves, soffits;
+        standin::PartParameter types, names;
+        types.name = "Edge_Type_";
+        names.name = "eName";
+        types.typeID = names.typeID = hostapi::paramtypeid::Text;
+        types.array = names.array = true;
+        types.rows = n;
+        names.columns = n;
+        for (int i = 0; i < n; ++i) {
+            angles.push_back(0.01 * i);
+            eaves.push_back(1 + i);
+            soffits.push_back(10 + i);
+            types.texts.push_back("type " + std::to_string(i));
+            names.texts.push_back("edge " + std::to_string(i));
+        }
+        using standin::PartParameter;
+        parameters.push_back(PartParameter::grid("edge_set", hostapi::paramtypeid::Angle, n, 1, angles));
+        parameters.push_back(PartParameter::grid("eave_widths", hostapi::paramtypeid::Length, n, 1, eaves));
+        parameters.push_back(PartParameter::grid("soffit_widths", hostapi::paramtypeid::Length, n, 1, soffits));
+        parameters.push_back(types);
+        parameters.push_back(names);
+    }
     // The coverings of a variation in the floor plan, read through the add-on's creators.
     template <class Kind> std::vector<std::unique_ptr<Kind>> coveringsOf() {
         Plan& plan = *Host::instance().getPlan();
@@ -600,6 +628,115 @@ TEST_F(CreateCoveringTest, TheUpdateFollowsTheRoofsPlanes) {
     db().removeDecompositionParts(roof);
     update({roof});
     EXPECT_EQ(byBlock(), after);
+}
+
+// "Repair Vozidoziz..." of a roof covering whose edges the re-derivation renumbers: each edge keeps its
+// entries of the five edge arrays under its new number. With another number of edges the covering keeps
+// its outline and its arrays.
+TEST_F(CreateCoveringTest, TheRepairCarriesEdgeDetailsToTheRenumberedEdges) {
+    standin::setModellerOn(*host_, true);
+    const hostapi::Guid roof = addRoof(true);
+    ASSERT_TRUE(db().userSelects({roof}));
+    ASSERT_EQ(host_->chooseMenuItem("Roof Vozidoziz..."), 0);
+    auto only = [this] {
+        auto found = coveringsOf<RoofCovering>();
+        EXPECT_EQ(found.size(), 1u);
+        return found.empty() ? nullptr : std::move(found.front());
+    };
+    std::vector<PolyEdge> edges;
+    only()->getEdges(edges, true);
+    const int n = int(edges.size());
+    ASSERT_GE(n, 4);
+    addEdgeArrays(only()->getLinkGuid().getRecord(), n);
+    // The roof's outline starts at another corner; the roof is not observed, so nothing follows it
+    // before the repair.
+    auto reshape = [&](std::vector<hostapi::Coord> corners) {
+        Plan& plan = *Host::instance().getPlan();
+        std::unique_ptr<Element> element(plan.getElement(ElementLink(Guid(roof), &plan)));
+        ASSERT_TRUE(element && element->setObserved(false));
+        standin::MemoParts memo;
+        setPolygon(memo, corners);
+        ASSERT_TRUE(db().reshapeElement(roof, memo));
+    };
+    auto repair = [&] {
+        ASSERT_TRUE(db().userSelects({only()->getLinkGuid().getRecord()}));
+        const std::size_t steps = host_->undoSteps().size();
+        host_->chooseMenuItem("Repair Vozidoziz...");
+        ASSERT_EQ(host_->undoSteps().size(), steps + 1);
+    };
+    reshape({{10, 6}, {0, 6}, {0, 0}, {10, 0}});
+    repair();
+    std::unique_ptr<RoofCovering> repaired = only();
+    ASSERT_TRUE(repaired);
+    std::vector<PolyEdge> now;
+    repaired->getEdges(now, true);
+    ASSERT_EQ(int(now.size()), n);
+    auto number = [](const PolyEdge& e, const std::vector<PolyEdge>& in) {
+        for (std::size_t j = 0; j < in.size(); ++j)
+            if ((e.getStart().isEqual2D(in[j].getStart(), 1e-3) && e.getEnd().isEqual2D(in[j].getEnd(), 1e-3)) ||
+                (e.getStart().isEqual2D(in[j].getEnd(), 1e-3) && e.getEnd().isEqual2D(in[j].getStart(), 1e-3)))
+                return int(j);
+        return -1;
+    };
+    auto real = [&](const char* name, int row) {
+        auto* p = dynamic_cast<RealParameter*>(repaired->findParameter(String(name)));
+        return p ? p->getValue(std::uint64_t(row), 0) : std::nan("");
+    };
+    auto textAt = [&](const char* name, int row, int column) {
+        auto* p = dynamic_cast<StringParameter*>(repaired->findParameter(String(name)));
+        return p ? p->getValue(std::uint64_t(row), std::uint64_t(column)).getText() : std::string();
+    };
+    int moved = 0;
+    for (int i = 0; i < n; ++i) {
+        const int was = number(now[std::size_t(i)], edges);
+        ASSERT_GE(was, 0) << i;
+        moved += was != i ? 1 : 0;
+        EXPECT_NEAR(real("edge_set", i), 0.01 * was, 1e-9) << i;
+        EXPECT_NEAR(real("eave_widths", i), 1 + was, 1e-9) << i;
+        EXPECT_NEAR(real("soffit_widths", i), 10 + was, 1e-9) << i;
+        EXPECT_EQ(textAt("Edge_Type_", i, 0), "type " + std::to_string(was)) << i;
+        EXPECT_EQ(textAt("eName", 0, i), "edge " + std::to_string(was)) << i;
+    }
+    EXPECT_GT(moved, 0) << "the edges were not renumbered";
+
+    // A corner cut off: one edge more, so the outline and the arrays stay.
+    const auto coords = coordsOf(*repaired);
+    reshape({{10, 6}, {0, 6}, {0, 0}, {9, 0}, {10, 1}});
+    repair();
+    repaired = only();
+    ASSERT_TRUE(repaired);
+    EXPECT_EQ(coordsOf(*repaired), coords);
+    std::vector<PolyEdge> kept;
+    repaired->getEdges(kept, true);
+    for (int i = 0; i < n; ++i)
+        EXPECT_NEAR(real("eave_widths", i), 1 + number(kept[std::size_t(i)], edges), 1e-9) << i;
+}
+
+// Two coverings of one poly-roof repaired together: the roof is re-derived once, each of its four
+// coverings written back once by the repair.
+TEST_F(CreateCoveringTest, TheRepairReDerivesARoofOnce) {
+    standin::setModellerOn(*host_, true);
+    const hostapi::Guid roof = addPolyRoof();
+    db().removeDecompositionParts(roof);
+    ASSERT_TRUE(db().userSelects({roof}));
+    ASSERT_EQ(host_->chooseMenuItem("Roof Vozidoziz..."), 0);
+    const auto made = coveringsOf<RoofCovering>();
+    ASSERT_EQ(made.size(), 4u);
+    for (const auto& k : made)
+        addEdgeArrays(k->getLinkGuid().getRecord(), 4);
+    ASSERT_TRUE(db().userSelects({made[0]->getLinkGuid().getRecord(), made[1]->getLinkGuid().getRecord()}));
+    host_->log().clear();
+    host_->chooseMenuItem("Repair Vozidoziz...");
+    // The repair's own writes (the covering editor's answers to them come inside their notifications).
+    std::size_t created = 0, changed = 0;
+    for (const auto& e : host_->log().entries())
+        if (e.area == "elements" && e.depth == 1) {
+            created += e.service == "createElement" ? 1 : 0;
+            changed += e.service == "changeElement" ? 1 : 0;
+        }
+    EXPECT_EQ(created, 2u);
+    EXPECT_EQ(changed, 4u);
+    EXPECT_EQ(coveringsOf<RoofCovering>().size(), 4u);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The update of coverings after their hosts changed, through the stand-in host with its modeller on:
-// "Update Vozidoziz..." over a table of selections, each one undo step.
+// "Update Vozidoziz..." over a table of selections, each one undo step; the editor's series; and "Repair
+// Vozidoziz..." of a wall covering.
 #include "tools/UpdateCoverings.h"
 #include "CoveringsFixture.h"
 #include "data/WallCovering.h"
@@ -8,8 +9,10 @@
 #include "libraryparts/TypedParameters.h"
 #include "model/ElementLinkList.h"
 #include "model/Views.h"
+#include "presets/settings/Setting.h"
 #include "standin/ElementDatabaseAreas.h"
 #include "standin/InputArea.h"
+#include "standin/LibraryParts.h"
 #include "standin/Modeller.h"
 
 #include <memory>
@@ -190,6 +193,43 @@ TEST_F(UpdateCoveringsTest, TheEditorFollowsMovedChangedAndDeletedHosts) {
     }
 }
 
+// What another add-on that observes elements hears: each series, as the Guids of its items.
+std::vector<std::vector<hostapi::Guid>> heard;
+hostapi::Result listener(const hostapi::ElementNotification& n) {
+    if (n.code == -1)
+        heard.emplace_back();
+    else if (n.code != -2 && !heard.empty())
+        heard.back().push_back(n.header.guid);
+    return 0;
+}
+
+// The covering moved inside the drag's notification: that write is made outside an undo step and reaches
+// another add-on afterwards as a series of its own, never the editor that made it.
+TEST_F(UpdateCoveringsTest, TheEditorsWritesFollowTheSeriesToOtherAddOnsOnly) {
+    static const int other = 0;
+    db().setCaller(&other);
+    ASSERT_EQ(db().installElementObserver(&listener), hostapi::err::NoError);
+    db().setCaller(nullptr);
+    heard.clear();
+    host_->log().clear();
+    db().dragElements({wall}, 1, 0);
+    ASSERT_NEAR(theCovering()->getPosition().x, 1.0, 1e-9);
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0], std::vector<hostapi::Guid>{wall});
+    EXPECT_EQ(heard[1], std::vector<hostapi::Guid>{covering});
+    std::size_t writes = 0, delivered = 0;
+    for (const auto& e : host_->log().entries()) {
+        if (e.area == "elements" && e.service == "editElements" && e.addon == "coverings") {
+            ++writes;
+            EXPECT_EQ(e.undoStep, "");
+        }
+        delivered += e.area == "callback" && e.service == "element" && e.addon == "coverings" ? 1 : 0;
+    }
+    EXPECT_EQ(writes, 1u);
+    EXPECT_EQ(delivered, 3u) << "the editor heard more than the drag's series (-1, the wall, -2)";
+    standin::forgetElementHandlers(&other);
+}
+
 // Deleting a covered wall deletes its coverings in one request, except one the user may not edit.
 TEST_F(UpdateCoveringsTest, ADeletedWallTakesItsCoveringsAlong) {
     host_->log().clear();
@@ -226,6 +266,105 @@ TEST_F(UpdateCoveringsTest, AReservedCoveringOfADeletedWallStays) {
     ASSERT_EQ(db().deleteElements({wall}), hostapi::err::NoError);
     EXPECT_NE(theCovering(), nullptr);
     EXPECT_EQ(host_->log().count("elements", "deleteElements"), 0u);
+}
+
+// "Repair Vozidoziz..." with the wall covering selected: a new element with the old parameters, the
+// wall's floor-plan display, the old link flags (the wall's link to it 0), observed and selected, in one
+// undo step "Update Styles".
+TEST_F(UpdateCoveringsTest, TheRepairRecreatesTheSelectedCovering) {
+    db().parameters(covering)->push_back(
+        standin::PartParameter::number("floorPlanDisplay", hostapi::paramtypeid::Integer, 0));
+    db().stored(wall)->wall.floorPlanDisplay = 3;
+    Plan& plan = *Host::instance().getPlan();
+    auto read = [&plan](const hostapi::Guid& guid) {
+        return std::unique_ptr<Element>(plan.getElement(ElementLink(Guid(guid), &plan)));
+    };
+    ASSERT_TRUE(read(covering)->relateTo(*read(wall), 6));
+    const std::unique_ptr<WallCovering> before = theCovering();
+    ASSERT_TRUE(db().userSelects({covering}));
+    host_->chooseMenuItem("Repair Vozidoziz...");
+    ASSERT_EQ(host_->undoSteps().size(), steps + 1);
+    EXPECT_EQ(host_->undoSteps().back().name, "Update Styles");
+    EXPECT_TRUE(host_->alerts().empty());
+    EXPECT_EQ(theCovering(), nullptr);
+    const std::vector<std::unique_ptr<WallCovering>> now = coverings();
+    ASSERT_EQ(now.size(), 1u);
+    WallCovering& repaired = *now[0];
+    const hostapi::Guid made = repaired.getLinkGuid().getRecord();
+    EXPECT_NE(made, covering);
+    for (const char* name : {"ac_wall_length", "ac_wall_poly", "ac_angles", "ac_refside"})
+        EXPECT_TRUE(repaired.findParameter(String(name))->isEqual(*before->findParameter(String(name)))) << name;
+    std::unique_ptr<Setting> display(repaired.findParameter(String("floorPlanDisplay"))->makeSetting(0, 0));
+    std::int32_t shown = 0;
+    ASSERT_TRUE(display);
+    display->getInt32(shown);
+    EXPECT_EQ(shown, 3);
+    EXPECT_EQ(read(made)->getRelationFlags(*read(wall)), 6u);
+    EXPECT_EQ(read(wall)->getRelationFlags(*read(made)), 0u);
+    EXPECT_TRUE(db().isObserved(made));
+    std::vector<hostapi::Neighbour> selection;
+    db().getSelection(selection);
+    ASSERT_EQ(selection.size(), 1u);
+    EXPECT_EQ(selection[0].guid, made);
+}
+
+// Nothing selected: the question is asked; the second button changes nothing and makes no undo step,
+// the first repairs every covering of the plan.
+TEST_F(UpdateCoveringsTest, TheRepairOfEveryCoveringAsksFirst) {
+    // An object of another family is not a covering: it is left alone.
+    standin::StoredPart part;
+    std::string error;
+    ASSERT_TRUE(
+        standin::LibraryParts::readPartText("name: Chair\ntype: object\nfamily: {11111111-2222-3333-4444-555555555555}-"
+                                            "{00000000-0000-0000-0000-000000000000}\nparameter: A length value 1\n",
+                                            part, error))
+        << error;
+    hostapi::ElementRecord chair;
+    chair.header.typeID = Object::TypeCode;
+    chair.header.homeDatabase = {hostapi::dbkind::FloorPlan, {}};
+    chair.object.libraryPartIndex = host_->library().addPart(part);
+    const hostapi::Guid other = db().addElement(chair);
+    ASSERT_TRUE(db().userSelects({}));
+    host_->queueAlertAnswer(2);
+    host_->chooseMenuItem("Repair Vozidoziz...");
+    ASSERT_EQ(host_->alerts().size(), 1u);
+    EXPECT_EQ(host_->alerts()[0].largeText, "Would you like to repair all the coverings in this project now?");
+    EXPECT_EQ(host_->undoSteps().size(), steps);
+    EXPECT_NE(theCovering(), nullptr);
+
+    host_->queueAlertAnswer(1);
+    host_->log().clear();
+    host_->chooseMenuItem("Repair Vozidoziz...");
+    EXPECT_EQ(host_->alerts().size(), 2u);
+    EXPECT_EQ(host_->undoSteps().size(), steps + 1);
+    EXPECT_EQ(theCovering(), nullptr);
+    const std::vector<std::unique_ptr<WallCovering>> now = coverings();
+    ASSERT_EQ(now.size(), 1u);
+    ElementLinkList related;
+    now[0]->getRelatedElements(related);
+    ASSERT_EQ(related.size(), 1u);
+    EXPECT_EQ(related.front()->getGuid().getRecord(), wall);
+    EXPECT_NE(db().stored(other), nullptr);
+    EXPECT_EQ(host_->log().count("elements", "deleteElements"), 1u);
+}
+
+// When the host refuses to create the covering again, the old one stays, linked to its wall as before.
+TEST_F(UpdateCoveringsTest, ARefusedRecreationKeepsTheOldCovering) {
+    ASSERT_TRUE(db().userSelects({covering}));
+    host_->injector().failOnce("elements", "createElement");
+    host_->chooseMenuItem("Repair Vozidoziz...");
+    const std::unique_ptr<WallCovering> kept = theCovering();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(coverings().size(), 1u);
+    ElementLinkList related;
+    kept->getRelatedElements(related);
+    ASSERT_EQ(related.size(), 1u);
+    EXPECT_EQ(related.front()->getGuid().getRecord(), wall);
+    Plan& plan = *Host::instance().getPlan();
+    std::unique_ptr<Element> host(plan.getElement(ElementLink(Guid(wall), &plan)));
+    ElementLinkList ofWall;
+    host->getRelatedElements(ofWall);
+    EXPECT_TRUE(ofWall.contains(kept->getLink()));
 }
 
 } // namespace

@@ -199,6 +199,37 @@ TEST_F(WallCoveringTest, ASidePointOnTheCentreLineCoversTheRightFace) {
     EXPECT_EQ(pointsOf(flat, 0), corners(0, 0, 4, 3));
 }
 
+// Two walls leaving one point in nearly the same direction: the joint's trim carries the short wall's
+// face behind its start, so its far end lies nearer the start. The face still runs in the wall's
+// direction: its outline lies on the face, and the right side is reported as the right side.
+TEST_F(WallCoveringTest, AFaceReachingBehindTheWallsStartRunsInItsDirection) {
+    auto add = [](hostapi::Coord end, double thickness) {
+        hostapi::ElementRecord r;
+        r.header.typeID = hostapi::elemtype::Wall;
+        r.header.homeDatabase = {hostapi::dbkind::FloorPlan, {}};
+        r.wall.end = end;
+        r.wall.thickness = thickness;
+        r.wall.referenceOffset = thickness / 2;
+        r.wall.height = 3;
+        r.wall.junctionPriority = 4300;
+        return db().addElement(r);
+    };
+    add({5, 0.5}, 0.15);
+    const hostapi::Guid wall = add({1, 0}, 0.05);
+    std::unique_ptr<WallCovering> c = cover(wall, CadPoint(0.5, -1, 0));
+    EXPECT_TRUE(flag(*c, "ac_refside"));
+    EXPECT_NEAR(c->getAngle(), 0.0, 1e-9);
+    const double length = single(*c, "ac_wall_length");
+    ASSERT_GT(length, 1.0);
+    EXPECT_LT(c->getPosition().x, 0.0);
+    EXPECT_NEAR(c->getPosition().x + length, 1.0, 0.05);
+    std::vector<double> flat;
+    for (const auto& row : rowsOf(*c, "ac_wall_poly"))
+        flat.insert(flat.end(), row.begin(), row.end());
+    const double rounded = std::round(length * 1e6) / 1e6;
+    EXPECT_EQ(pointsOf(flat, 0), corners(0, 0, rounded, 3));
+}
+
 TEST_F(WallCoveringTest, AWallJoinedToTheFace) {
     const hostapi::Guid wall = addWall({0, 0}, {5, 0});
     const hostapi::Guid joined = addWall({2.5, 0}, {2.5, -3}, 5, 0.0, kFlaggedLayer);

@@ -43,6 +43,8 @@ void propagateEdit(kestrova::Drawing& plan, const kestrova::ElementLinkList& cha
 class CoveringsRepairTool : public kestrova::CommandTool {
 public:
     CoveringsRepairTool() : CommandTool(kCategory, {kind::RepairCoverings}) {}
+    // Runs the repair transaction (tools/RepairCoverings.h); consumes the event.
+    bool handleEvent(kestrova::Event& event) override;
 };
 
 // Edit Roof Edges: the edge editor over the selected roof coverings (tools/RoofEdgeEditing.h);
