@@ -233,12 +233,17 @@ protected:
             types.texts.push_back("type " + std::to_string(i));
             names.texts.push_back("edge " + std::to_string(i));
         }
+        // Each array replaces one of its name the template declares.
+        auto put = [&parameters](standin::PartParameter parameter) {
+            std::erase_if(parameters, [&](const standin::PartParameter& p) { return p.name == parameter.name; });
+            parameters.push_back(std::move(parameter));
+        };
         using standin::PartParameter;
-        parameters.push_back(PartParameter::grid("edge_set", hostapi::paramtypeid::Angle, n, 1, angles));
-        parameters.push_back(PartParameter::grid("eave_widths", hostapi::paramtypeid::Length, n, 1, eaves));
-        parameters.push_back(PartParameter::grid("soffit_widths", hostapi::paramtypeid::Length, n, 1, soffits));
-        parameters.push_back(types);
-        parameters.push_back(names);
+        put(PartParameter::grid("edge_set", hostapi::paramtypeid::Angle, n, 1, angles));
+        put(PartParameter::grid("eave_widths", hostapi::paramtypeid::Length, n, 1, eaves));
+        put(PartParameter::grid("soffit_widths", hostapi::paramtypeid::Length, n, 1, soffits));
+        put(types);
+        put(names);
     }
     // The coverings of a variation in the floor plan, read through the add-on's creators.
     template <class Kind> std::vector<std::unique_ptr<Kind>> coveringsOf() {
