@@ -237,6 +237,17 @@ TEST_F(ProfileScript, ReaderBReadsStatusCodesAndArcs) {
     EXPECT_FALSE(parseProfileStatusText(String("0, 0, 1, 1, 0, 1, 1, 1, 1"), polygon));
 }
 
+TEST_F(ProfileScript, AnOutlineEnclosingNoAreaIsWrittenAgainTheSame) {
+    // Back and forth along one edge, then an arc of no radius: no area, so no direction to turn it to.
+    CadPolygon polygon;
+    ASSERT_TRUE(
+        parseProfileStatusText(String("put 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 900, 0, 90, 4000, 0, 0, -1"), polygon));
+    const std::string block = blockFor(polygon, SectionProfile);
+    CadPolygon back;
+    ASSERT_TRUE(parseProfileText(String(block.c_str()), back));
+    EXPECT_EQ(blockFor(back, SectionProfile), block);
+}
+
 TEST_F(ProfileScript, ARewriteMovesAnElevationToTheOriginAndASectionByTheOffset) {
     ObjectSource part;
     makePart(part);

@@ -20,6 +20,7 @@ namespace halvenk {
 namespace {
 
 constexpr double SmoothTolerance = 0.0017453292519943296; // 0.1 degree
+constexpr double AreaTolerance = 1e-10;                   // the square of the length tolerance
 constexpr std::uint32_t MasterScript = hostapi::fourCC("1DSC");
 constexpr std::uint32_t Script3D = hostapi::fourCC("3DSC");
 
@@ -59,6 +60,13 @@ void appendVertex(CadPolygon& contour, double x, double y, double sweep) {
     contour.push_back(new PolyPoint(CadPoint(x, y, 0.0), sweep, 0));
 }
 
+// Turns a contour to the direction (1 clockwise, 2 counter-clockwise). One that encloses no area has no
+// direction and keeps its order, so that its block read back and written again is the same text.
+void orientContour(CadPolygon& contour, int direction) {
+    if (std::fabs(contour.getArea(false, true)) > AreaTolerance)
+        contour.orient(direction, false, false);
+}
+
 } // namespace
 
 bool findMarkedRange(const String& text, const char* start, const char* end, int& from, int& to) {
@@ -86,9 +94,9 @@ bool makeProfileBlock(CadPolygon& polygon, int type, String& block, double& widt
         return false;
     box->normalise();
     if (polygon.isClosed()) {
-        polygon.orient(2, false, false);
+        orientContour(polygon, 2);
         for (int k = 0; k < polygon.getHoleCount(); ++k)
-            polygon.getHole(k)->orient(1, false, false);
+            orientContour(*polygon.getHole(k), 1);
     }
     width = box->max.y - box->min.y;
     if (type == LatheProfile)
