@@ -20,6 +20,12 @@ namespace vazideviztest {
 
 namespace {
 
+// The commands whose subscribers act: New, Change and Extract Profile and Upgrade Object.
+bool actsOn(std::uint32_t kind) {
+    return kind == kestrova::fourCC("NEPF") || kind == kestrova::fourCC("UPPF") || kind == kestrova::fourCC("EXPF") ||
+           kind == kestrova::fourCC("UDPF");
+}
+
 // Records the command events of every menu code before the tools see them; answers as told, or
 // throws on the code it is told to.
 class Probe : public Subscriber {
@@ -126,9 +132,9 @@ TEST_F(HalvenkAddonTest, StartsWithItsToolsInOrder) {
         tool->getEventTypes(pairs);
         EXPECT_EQ(pairs, EventTypeList{row.pair}) << row.name;
         EXPECT_EQ(registrationsOf(*halvenkAddon(), tool), 1u) << row.name;
-        // Nothing the add-on makes consumes a plain event of its pair yet.
+        // Only the profile commands and Upgrade Object act on a plain event of their pair yet.
         Event plain(row.pair);
-        EXPECT_FALSE(tool->handleEvent(plain)) << row.name;
+        EXPECT_EQ(tool->handleEvent(plain), actsOn(row.pair.kind)) << row.name;
     }
 
     // The three host tools with their nine values, the register flag negated.
@@ -248,7 +254,7 @@ TEST_F(HalvenkAddonTest, TheMenuPublishesOneCommandPerEntry) {
             EXPECT_EQ(standin::fourCCText(probe_.events[0].kind), codes[item]);
             EXPECT_EQ(probe_.events[0].category, kCategory);
             EXPECT_EQ(probe_.longValues[0], item == 25 ? 0 : -1);
-            EXPECT_EQ(handled, answer);
+            EXPECT_EQ(handled, answer || actsOn(probe_.events[0].kind));
         }
     }
     probe_.events.clear();
@@ -264,11 +270,11 @@ TEST_F(HalvenkAddonTest, TheMenuPublishesOneCommandPerEntry) {
     EXPECT_EQ(launches.back()[1], VazidevizMenu::kHelpAddress);
     EXPECT_TRUE(probe_.events.empty());
 
-    // Without the probe no command is carried out yet.
+    // Without the probe only the profile commands and Upgrade Object are carried out yet.
     halvenkAddon()->unsubscribe(&probe_);
     for (std::int32_t item = 1; item <= 25; ++item) {
         MenuEvent event(32500, item);
-        EXPECT_FALSE(menu().handleEvent(event)) << item;
+        EXPECT_EQ(menu().handleEvent(event), item == 1 || item == 2 || item == 3 || item == 5) << item;
     }
 }
 

@@ -1,0 +1,212 @@
+// The profile commands through the stand-in, as the user runs them: the selected shape and timber,
+// New Profile with its dialog and clicks scripted, Extract Profile placing the stored shape, and the
+// subscribers' undo steps.
+#include "TimberFixture.h"
+
+#include "timber/ProfileCommands.h"
+#include "timber/ProfileDialog.h"
+#include "timber/ProfileScript.h"
+
+#include "elements/DraftingLines.h"
+#include "elements/Hatch.h"
+#include "geometry/Cube.h"
+#include "standin/DialogManager.h"
+#include "standin/InputArea.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <numbers>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace vazideviztest {
+namespace {
+
+using Step = standin::InputStep;
+using Kind = standin::DialogAction::Kind;
+
+standin::DialogAction act(Kind kind, std::int16_t item = 0, std::int32_t number = 0, const std::string& text = {}) {
+    standin::DialogAction a{kind, item};
+    a.number = number;
+    a.text = text;
+    return a;
+}
+
+class ProfileCommands : public TimberTest {
+protected:
+    void SetUp() override {
+        TimberTest::SetUp();
+        root_ = "/tmp/kestrova-profile-commands-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                std::to_string(::getpid());
+        std::filesystem::remove_all(root_);
+        for (const char* folder : {"/parts", "/other", "/locked"})
+            std::filesystem::create_directories(root_ + folder);
+        host_->library().folders() = {{root_ + "/parts", false}, {root_ + "/other", false}};
+    }
+    void TearDown() override {
+        TimberTest::TearDown();
+        std::filesystem::remove_all(root_);
+    }
+    static standin::DialogManager& dialogs() { return standin::elementAreas().dialogs; }
+
+    // A closed fill of the corners on the plan, selected.
+    hostapi::Guid selectedFill(const std::vector<std::pair<double, double>>& corners) {
+        CadPolygon outline(4, 0, true);
+        for (auto [x, y] : corners)
+            outline.push_back(new PolyPoint(CadPoint(x, y, 0), 0.0, 0));
+        Hatch fill(new CadPolygon(outline));
+        EXPECT_TRUE(plan().storeElement(fill, true));
+        select({{hostapi::elemtype::Hatch, fill.getLinkGuid().getRecord()}});
+        return fill.getLinkGuid().getRecord();
+    }
+    void select(const std::vector<std::pair<std::int16_t, hostapi::Guid>>& picked) {
+        std::vector<hostapi::Neighbour> list;
+        for (auto [type, guid] : picked)
+            list.push_back(hostapi::Neighbour{ElementLink::typeSelectionCode(type), guid, 1, 0});
+        elements().selectElements({}, false);
+        elements().selectElements(list, true);
+    }
+    std::int32_t findPart(const std::string& name) {
+        for (std::int32_t i = 1; i <= host_->library().count(); ++i)
+            if (host_->library().part(i)->documentName == name)
+                return i;
+        return 0;
+    }
+    const standin::PartParameter* parameter(std::int32_t index, const std::string& name) {
+        for (const standin::PartParameter& p : host_->library().part(index)->parameters)
+            if (p.name == name)
+                return &p;
+        return nullptr;
+    }
+    std::vector<hostapi::Guid> placedOf(std::int32_t part) {
+        std::vector<hostapi::Guid> objects, out;
+        elements().listElements(Object::TypeCode, objects);
+        for (const hostapi::Guid& g : objects)
+            if (elements().stored(g)->object.libraryPartIndex == part)
+                out.push_back(g);
+        return out;
+    }
+    std::vector<std::string> alertTexts() const {
+        std::vector<std::string> texts;
+        for (const auto& alert : host_->alerts())
+            texts.push_back(alert.largeText);
+        return texts;
+    }
+    std::string message(int item) { return addon_->resourceString(32524, std::int16_t(item)); }
+
+    std::string root_;
+};
+
+TEST_F(ProfileCommands, TheShapeOfAnElementAndOfTheSelection) {
+    LineElement line;
+    line.setPosition(CadPoint(1, 2, 0));
+    line.setEndPoint(CadPoint(3, 4, 0));
+    std::unique_ptr<CadPolygon> path(getShapePolygon(line));
+    ASSERT_NE(path, nullptr);
+    EXPECT_FALSE(path->isClosed());
+    ASSERT_EQ(path->getVertexCount(), 2);
+    EXPECT_DOUBLE_EQ(path->vertexAt(1).x, 3);
+
+    // Nothing selected: the command's own message.
+    EXPECT_EQ(getSelectedShape(plan(), 5, nullptr), nullptr);
+    EXPECT_EQ(alertTexts(), std::vector<std::string>{message(5)});
+
+    // The first selected element with an outline gives it, and its link.
+    line.setLayerIndex(1);
+    ASSERT_TRUE(plan().storeElement(line, true));
+    const hostapi::Guid fill = selectedFill({{0, 0}, {2, 0}, {2, 1}});
+    select({{hostapi::elemtype::Hatch, fill}, {hostapi::elemtype::Line, line.getLinkGuid().getRecord()}});
+    ElementLink link;
+    std::unique_ptr<CadPolygon> shape(getSelectedShape(plan(), 5, &link));
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(shape->getVertexCount(), 3);
+    EXPECT_EQ(link.getGuid().getRecord(), fill);
+    EXPECT_EQ(host_->alerts().size(), 1u);
+    EXPECT_EQ(getSelectedProfileTimber(plan(), 8), nullptr);
+    EXPECT_EQ(alertTexts().back(), message(8));
+}
+
+TEST_F(ProfileCommands, NewProfileMakesASectionPartAndPlacesItsTimber) {
+    const hostapi::Guid fill = selectedFill({{0, 0}, {0.3, 0}, {0.3, 0.1}, {0, 0.1}});
+    dialogs().script(
+        {ProfileDialog::ResourceId,
+         {},
+         {act(Kind::PickPopUp, ProfileDialog::TypeMenu, 2), act(Kind::Type, ProfileDialog::NameField, 0, "  Beam  "),
+          act(Kind::Type, ProfileDialog::LengthField, 0, "2"), act(Kind::PickPopUp, ProfileDialog::FolderMenu, 1),
+          act(Kind::Ok)}});
+    host_->input().queue({Step::click(0, 0)});
+    CreateProfileTransaction command(&plan());
+    ASSERT_TRUE(Host::instance().runTransaction(command));
+    EXPECT_TRUE(dialogs().scriptFaults().empty());
+    // The tool's default layer is missing in this project: the question, answered OK.
+    EXPECT_EQ(alertTexts(), std::vector<std::string>{addon_->resourceString(32523, 8)});
+    ASSERT_EQ(host_->undoSteps().size(), 1u);
+    EXPECT_EQ(host_->undoSteps()[0].name, "New Profile");
+
+    const std::int32_t beam = findPart("Beam.gsm");
+    ASSERT_NE(beam, 0);
+    EXPECT_EQ(host_->library().part(beam)->location, root_ + "/parts/Beam.gsm");
+    EXPECT_NEAR(parameter(beam, "profWide")->value(), 0.3, 1e-9);
+    EXPECT_NEAR(parameter(beam, "profDeep")->value(), 0.1, 1e-9);
+    EXPECT_EQ(parameter(beam, "length")->value(), 2);
+    EXPECT_EQ(parameter(beam, "anchorControl")->value(), 0);
+    // The typed name, trimmed, is remembered; the fill is gone and a mirrored timber of the part placed.
+    EXPECT_FALSE(elements().contains(fill));
+    const std::vector<hostapi::Guid> placed = placedOf(beam);
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_EQ(elements().stored(placed[0])->object.flags[3], 1);
+    EXPECT_NEAR(stored(placed[0], "incline").value(), -std::numbers::pi / 2, 1e-9);
+}
+
+TEST_F(ProfileCommands, TheDialogRefusesBlankAndLoadedNamesAndACancelledSideLeavesNoFile) {
+    selectedFill({{0, 0}, {0.3, 0}, {0.3, 0.1}, {0, 0.1}});
+    addPart("Post", "parameter: A length value 1\n");
+    dialogs().script({ProfileDialog::ResourceId,
+                      {},
+                      {act(Kind::Type, ProfileDialog::NameField, 0, "   "), act(Kind::Ok),
+                       act(Kind::Type, ProfileDialog::NameField, 0, "Post"), act(Kind::Ok),
+                       act(Kind::PickPopUp, ProfileDialog::TypeMenu, 3),
+                       act(Kind::Type, ProfileDialog::NameField, 0, "Wheel"), act(Kind::Ok)}});
+    // The lathe's anchor and axis, then the side click cancelled.
+    host_->input().queue({Step::click(0, 0), Step::click(1, 0), Step::cancel()});
+    CreateProfileTransaction command(&plan());
+    Host::instance().runTransaction(command);
+    EXPECT_EQ(alertTexts(), (std::vector<std::string>{message(15), message(16)}));
+    EXPECT_EQ(findPart("Wheel.gsm"), 0);
+    EXPECT_FALSE(std::filesystem::exists(root_ + "/parts/Wheel.gsm"));
+}
+
+TEST_F(ProfileCommands, ExtractProfilePlacesTheStoredShapeTurnedAtTheClick) {
+    // A section timber whose block is a 0.2 by 0.1 rectangle.
+    const std::string block =
+        "\\n\\t\\tnHoles = 0\\n\\t\\tput 4\\n\\t\\tput 0, 0, 0, 0,\\n0.2, 0, 0, 0,\\n0.2, 0.1, 0, "
+        "0,\\n0, 0.1, 0, 0\\n";
+    const std::int32_t part =
+        addPart("Rail", "parameter: morvia_version integer value 3\nsection: 1DSC \"!MORVIA_PROFILE_START" + block +
+                            "!MORVIA_PROFILE_END\\n\"\n");
+    const hostapi::Guid rail = place(part);
+    setData(rail, "EXTR");
+    select({{Object::TypeCode, rail}});
+    host_->input().queue({Step::click(10, 0)});
+    ExtractProfileTransaction command(&plan());
+    ASSERT_TRUE(Host::instance().runTransaction(command));
+    ASSERT_EQ(host_->undoSteps().size(), 1u);
+    EXPECT_EQ(host_->undoSteps()[0].name, "Extract Profile");
+    std::vector<hostapi::Guid> fills;
+    elements().listElements(hostapi::elemtype::Hatch, fills);
+    ASSERT_EQ(fills.size(), 1u);
+    std::unique_ptr<Hatch> fill(read<Hatch>(fills[0]));
+    ASSERT_NE(fill, nullptr);
+    std::unique_ptr<Cube> box(fill->getPolygon()->getBounds());
+    box->normalise();
+    // Turned a quarter: 0.1 wide in x, 0.2 deep in y, its first vertex on the click.
+    EXPECT_NEAR(box->max.x - box->min.x, 0.1, 1e-9);
+    EXPECT_NEAR(box->max.y - box->min.y, 0.2, 1e-9);
+    EXPECT_NEAR(fill->getPolygon()->vertexAt(0).x, 10, 1e-9);
+}
+
+} // namespace
+} // namespace vazideviztest
