@@ -3,13 +3,16 @@
 // subscribers' undo steps.
 #include "TimberFixture.h"
 
+#include "data/ProfilePrefs.h"
 #include "timber/ProfileCommands.h"
 #include "timber/ProfileDialog.h"
 #include "timber/ProfileScript.h"
 
+#include "Src/Environment/Directory.h"
 #include "elements/DraftingLines.h"
 #include "elements/Hatch.h"
 #include "geometry/Cube.h"
+#include "model/Project.h"
 #include "standin/DialogManager.h"
 #include "standin/InputArea.h"
 
@@ -18,6 +21,7 @@
 #include <filesystem>
 #include <numbers>
 #include <string>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -127,6 +131,54 @@ TEST_F(ProfileCommands, TheShapeOfAnElementAndOfTheSelection) {
     EXPECT_EQ(host_->alerts().size(), 1u);
     EXPECT_EQ(getSelectedProfileTimber(plan(), 8), nullptr);
     EXPECT_EQ(alertTexts().back(), message(8));
+}
+
+TEST_F(ProfileCommands, TheDialogOpensOnTheRememberedChoicesAndListsEachFolderOnce) {
+    Directory parts(String((root_ + "/parts").c_str()), false), other(String((root_ + "/other").c_str()), false);
+    Directory embedded(String((root_ + "/locked").c_str()), false);
+    FileList folders;
+    for (const Directory* d : {&parts, &parts, &embedded, &other})
+        folders.push_back(d->clone());
+    auto* prefs = dynamic_cast<ProfilePrefs*>(Host::instance().getProject()->findPackage(ProfilePrefs::kCode));
+    ASSERT_NE(prefs, nullptr);
+
+    // Choosing the extrusion hides the three value fields and their labels; Cancel keeps the package.
+    dialogs().script(
+        {ProfileDialog::ResourceId, {}, {act(Kind::PickPopUp, ProfileDialog::TypeMenu, 4), act(Kind::Cancel)}});
+    {
+        ProfileDialog dialog(folders, &embedded);
+        EXPECT_EQ(dialog.open(), 2);
+    }
+    const standin::DialogRecord& closed = dialogs().records().back();
+    auto item = [&](std::int16_t id) {
+        for (const hostapi::DialogItem& i : closed.items)
+            if (i.id == id)
+                return i;
+        throw std::logic_error(std::to_string(id));
+    };
+    EXPECT_EQ(item(ProfileDialog::NameField).text, "Untitled");
+    EXPECT_NEAR(item(ProfileDialog::ThickField).value, 0.075, 1e-9);
+    EXPECT_NEAR(item(ProfileDialog::LengthField).value, 1.0, 1e-9);
+    EXPECT_NEAR(item(ProfileDialog::SweepField).value, 360, 1e-9); // shown in degrees
+    EXPECT_EQ(item(ProfileDialog::PlaceBox).value, 1);
+    EXPECT_EQ(item(ProfileDialog::DeleteBox).value, 1);
+    for (std::int16_t id = ProfileDialog::ThickLabel; id <= ProfileDialog::SweepField; ++id)
+        EXPECT_FALSE(item(id).visible) << id;
+    EXPECT_EQ(prefs->profileType, ProfilePrefs::Section);
+
+    // The repeated folder is listed once, so the third item is the last folder; the embedded one goes by
+    // its own title.
+    for (const auto& [position, name, path] : {std::tuple{3, std::string("other"), root_ + "/other/"},
+                                               std::tuple{2, std::string("Embedded Library"), root_ + "/locked/"}}) {
+        dialogs().script({ProfileDialog::ResourceId,
+                          {},
+                          {act(Kind::PickPopUp, ProfileDialog::FolderMenu, position), act(Kind::Ok)}});
+        ProfileDialog dialog(folders, &embedded);
+        EXPECT_EQ(dialog.open(), 1);
+        EXPECT_EQ(prefs->profileLibrary.getText(), name);
+        EXPECT_EQ(prefs->profilePath.getText(), path);
+    }
+    EXPECT_TRUE(dialogs().scriptFaults().empty());
 }
 
 TEST_F(ProfileCommands, NewProfileMakesASectionPartAndPlacesItsTimber) {
