@@ -246,6 +246,12 @@ TEST_F(ProfileScript, AnOutlineEnclosingNoAreaIsWrittenAgainTheSame) {
     CadPolygon back;
     ASSERT_TRUE(parseProfileText(String(block.c_str()), back));
     EXPECT_EQ(blockFor(back, SectionProfile), block);
+
+    // A hole without vertices (two closing codes in a row) is no contour and is not written.
+    CadPolygon square = polygonOf({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    const std::string alone = blockFor(square, SectionProfile);
+    square.addHole(nullptr);
+    EXPECT_EQ(blockFor(square, SectionProfile), alone);
 }
 
 TEST_F(ProfileScript, ARewriteMovesAnElevationToTheOriginAndASectionByTheOffset) {

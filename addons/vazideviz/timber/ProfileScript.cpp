@@ -14,6 +14,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <vector>
 
 namespace halvenk {
 
@@ -103,18 +104,23 @@ bool makeProfileBlock(CadPolygon& polygon, int type, String& block, double& widt
         width += box->min.y;
     depth = box->max.x - box->min.x;
 
+    // A hole without vertices is no contour: it is left out, so that the block reads back as written.
+    std::vector<const CadPolygon*> holes;
+    for (int k = 0; k < polygon.getHoleCount(); ++k)
+        if (polygon.getHole(k)->getVertexCount() > 0)
+            holes.push_back(polygon.getHole(k));
     block.clear();
     {
         DataBufferOut out(&block);
-        out << "\n\t\tnHoles = " << (polygon.isClosed() ? polygon.getHoleCount() : -1) << "\n\t\tprofWideOrig = ";
+        out << "\n\t\tnHoles = " << (polygon.isClosed() ? int(holes.size()) : -1) << "\n\t\tprofWideOrig = ";
         Primitive::writeNumber(out, width);
         out << "\n\t\tprofDeepOrig = ";
         Primitive::writeNumber(out, depth);
         out << "\n\t\t\t!Main polygon\n";
         writeContour(out, polygon);
-        for (int k = 0; k < polygon.getHoleCount(); ++k) {
-            out << "\t\t\t!Hole " << (k + 1) << "\n";
-            writeContour(out, *polygon.getHole(k));
+        for (std::size_t k = 0; k < holes.size(); ++k) {
+            out << "\t\t\t!Hole " << int(k + 1) << "\n";
+            writeContour(out, *holes[k]);
         }
         out << "\t\t\t!End of polygon\n";
     }
