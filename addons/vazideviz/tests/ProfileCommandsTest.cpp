@@ -231,6 +231,47 @@ TEST_F(ProfileCommands, TheDialogRefusesBlankAndLoadedNamesAndACancelledSideLeav
     EXPECT_FALSE(std::filesystem::exists(root_ + "/parts/Wheel.gsm"));
 }
 
+TEST_F(ProfileCommands, ChangeProfileGivesThePartTheNewShapeOnlyWhenAnsweredOk) {
+    const std::string block =
+        "\\n\\t\\tnHoles = 0\\n\\t\\tput 3\\n\\t\\tput 0, 0, 0, 0,\\n0.2, 0, 0, 0,\\n0, 0.1, 0, 0\\n";
+    const std::int32_t part = addPart("Rail", "parameter: morvia_version integer value 3\n"
+                                              "parameter: canResizeProfile boolean value 1\n"
+                                              "parameter: profWide length value 0.1\n"
+                                              "parameter: profDeep length value 0.2\n"
+                                              "parameter: length length value 3\n"
+                                              "parameter: runCalculations boolean value 0\n"
+                                              "section: 1DSC \"!MORVIA_PROFILE_START" +
+                                                  block + "!MORVIA_PROFILE_END\\n\"\n");
+    host_->library().part(part)->location = root_ + "/parts/Rail.gsm";
+    const hostapi::Guid rail = place(part);
+    setData(rail, "EXTR");
+    const hostapi::Guid fill = selectedFill({{0, 0}, {0.5, 0}, {0.5, 0.4}, {0, 0.4}});
+    select({{Object::TypeCode, rail}, {hostapi::elemtype::Hatch, fill}});
+    const std::int32_t parts = host_->library().count();
+
+    host_->queueAlertAnswer(2);
+    ChangeProfileTransaction cancelled(&plan());
+    Host::instance().runTransaction(cancelled);
+    EXPECT_EQ(alertTexts(), std::vector<std::string>{addon_->resourceString(32523, 1)});
+    EXPECT_EQ(host_->library().count(), parts);
+    EXPECT_TRUE(host_->input().inputRequests().empty());
+
+    host_->queueAlertAnswer(1);
+    host_->input().queue({Step::click(0, 0)});
+    ChangeProfileTransaction changed(&plan());
+    Host::instance().runTransaction(changed);
+    EXPECT_EQ(host_->alerts().size(), 2u);
+    // Version 3 is not rebuilt first: the part is stored once with the new shape, and its timber refitted.
+    ASSERT_EQ(host_->library().count(), parts + 1);
+    const standin::PartSection* master = host_->library().part(parts + 1)->section(hostapi::fourCC("1DSC"));
+    ASSERT_NE(master, nullptr);
+    const std::string text(master->bytes.begin(), master->bytes.end());
+    EXPECT_NE(text.find("profWideOrig = 0.5\n\t\tprofDeepOrig = 0.4\n"), std::string::npos) << text;
+    EXPECT_EQ(stored(rail, "runCalculations").value(), 1);
+    EXPECT_EQ(host_->undoSteps().size(), 2u);
+    EXPECT_EQ(host_->undoSteps().back().name, "Change Profile");
+}
+
 TEST_F(ProfileCommands, ExtractProfilePlacesTheStoredShapeTurnedAtTheClick) {
     // A section timber whose block is a 0.2 by 0.1 rectangle.
     const std::string block =
