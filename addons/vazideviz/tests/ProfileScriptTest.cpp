@@ -247,6 +247,12 @@ TEST_F(ProfileScript, AnOutlineEnclosingNoAreaIsWrittenAgainTheSame) {
     ASSERT_TRUE(parseProfileText(String(block.c_str()), back));
     EXPECT_EQ(blockFor(back, SectionProfile), block);
 
+    // A sweep the number form rounds (123456.789 degrees is written 123457): the sizes are the written arc's.
+    const CadPolygon arc = polygonOf({{0, 0}, {1, 0, 123456.789 * std::numbers::pi / 180}, {1, 1}, {0, 1}});
+    const std::string rounded = blockFor(arc, SectionProfile);
+    ASSERT_TRUE(parseProfileText(String(rounded.c_str()), back));
+    EXPECT_EQ(blockFor(back, SectionProfile), rounded);
+
     // A hole without vertices (two closing codes in a row) is no contour and is not written.
     CadPolygon square = polygonOf({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
     const std::string alone = blockFor(square, SectionProfile);

@@ -61,6 +61,33 @@ void appendVertex(CadPolygon& contour, double x, double y, double sweep) {
     contour.push_back(new PolyPoint(CadPoint(x, y, 0.0), sweep, 0));
 }
 
+// The value as the block gives it back: written in the script's number form and read again.
+double asWritten(double value, bool angle) {
+    String text;
+    {
+        DataBufferOut out(&text);
+        if (angle)
+            Primitive::writeAngle(out, value);
+        else
+            Primitive::writeNumber(out, value);
+    }
+    const double read = parseDouble(text).value;
+    return angle ? read * std::numbers::pi / 180.0 : read;
+}
+
+// Each vertex and sweep of the contour and its holes rounded as the block writes them, so that the
+// sizes, the direction and the smooth marks are those of the polygon the block holds.
+void roundAsWritten(CadPolygon& contour) {
+    for (int j = 0; j < contour.getVertexCount(); ++j) {
+        PolyPoint& vertex = contour.vertexAt(j);
+        vertex.x = asWritten(vertex.x, false);
+        vertex.y = asWritten(vertex.y, false);
+        vertex.sweep = asWritten(vertex.sweep, true);
+    }
+    for (int k = 0; k < contour.getHoleCount(); ++k)
+        roundAsWritten(*contour.getHole(k));
+}
+
 // Turns a contour to the direction (1 clockwise, 2 counter-clockwise). One that encloses no area has no
 // direction and keeps its order, so that its block read back and written again is the same text.
 void orientContour(CadPolygon& contour, int direction) {
@@ -90,6 +117,7 @@ int getProfileVersion(ParameterList& parameters) {
 }
 
 bool makeProfileBlock(CadPolygon& polygon, int type, String& block, double& width, double& depth) {
+    roundAsWritten(polygon);
     std::unique_ptr<Cube> box(polygon.getBounds());
     if (!box)
         return false;
