@@ -301,5 +301,42 @@ TEST_F(ProfileCommands, ExtractProfilePlacesTheStoredShapeTurnedAtTheClick) {
     EXPECT_NEAR(fill->getPolygon()->vertexAt(0).x, 10, 1e-9);
 }
 
+TEST_F(ProfileCommands, ALatheShapeComesBackMirroredWithItsAxisAndOffALockedLayer) {
+    standin::elementAreas().attributes.setLayer(1, "Timber", hostapi::layerflag::Locked);
+    // The outline of a lathe part: 0.4 long on the axis, 0.1 away from it.
+    const std::string block =
+        "\\n\\t\\tnHoles = 0\\n\\t\\tput 3\\n\\t\\tput 0, 0, 0, 0,\\n0.4, 0, 0, 0,\\n0, 0.1, 0, 0\\n";
+    const std::int32_t part =
+        addPart("Spindle", "parameter: morvia_version integer value 3\nsection: 1DSC \"!MORVIA_PROFILE_START" + block +
+                               "!MORVIA_PROFILE_END\\n\"\n");
+    const hostapi::Guid spindle = place(part);
+    setData(spindle, "LATH");
+    select({{Object::TypeCode, spindle}});
+    host_->input().queue({Step::click(5, 5)});
+    ExtractProfileTransaction command(&plan());
+    ASSERT_TRUE(Host::instance().runTransaction(command));
+
+    std::vector<hostapi::Guid> fills, lines;
+    elements().listElements(hostapi::elemtype::Hatch, fills);
+    elements().listElements(hostapi::elemtype::Line, lines);
+    ASSERT_EQ(fills.size(), 1u);
+    ASSERT_EQ(lines.size(), 1u);
+    std::unique_ptr<Hatch> fill(read<Hatch>(fills[0]));
+    ASSERT_NE(fill, nullptr);
+    std::unique_ptr<Cube> box(fill->getPolygon()->getBounds());
+    box->normalise();
+    // A quarter turn (onto -x), then mirrored in x: the shape lies on the +x side of the click, 0.4 deep.
+    EXPECT_NEAR(box->min.x, 5, 1e-9);
+    EXPECT_NEAR(box->max.x, 5.1, 1e-9);
+    EXPECT_NEAR(box->max.y - box->min.y, 0.4, 1e-9);
+    std::unique_ptr<LineElement> axis(read<LineElement>(lines[0]));
+    ASSERT_NE(axis, nullptr);
+    EXPECT_NEAR(axis->getPosition().y, 5, 1e-9);
+    EXPECT_NEAR(axis->getEndPoint().y - axis->getPosition().y, 0.4, 1e-9);
+    // Neither goes on the timber's locked layer.
+    EXPECT_NE(elements().stored(fills[0])->header.layer, 1);
+    EXPECT_NE(elements().stored(lines[0])->header.layer, 1);
+}
+
 } // namespace
 } // namespace vazideviztest
