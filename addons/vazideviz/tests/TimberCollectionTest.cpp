@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -41,6 +42,7 @@ protected:
     std::int32_t located(const std::string& name, const std::string& lines) {
         const std::int32_t index = addPart(name, lines);
         host_->library().part(index)->location = root_ + "/parts/" + name + ".gsm";
+        host_->library().part(index)->fileName = name + ".gsm";
         return index;
     }
     // The placed element read back as the drawing makes it.
@@ -142,6 +144,37 @@ TEST_F(TimberCollection, TheCommandAsksOnceForTheSelectedObjects) {
     for (const hostapi::Guid& g : chairs)
         EXPECT_EQ(dataOf(g), "BLOB");
     ASSERT_EQ(host_->undoSteps().size(), 1u);
+}
+
+TEST_F(TimberCollection, AProfilePartIsRebuiltOnceFromItsTemplateAndItsTimbersAsked) {
+    const std::string block =
+        "\\n\\t\\tnHoles = 0\\n\\t\\tput 3\\n\\t\\tput 0, 0, 0, 0,\\n0.2, 0, 0, 0,\\n0, 0.1, 0, 0\\n";
+    const std::int32_t beam = located("Beam", "parameter: morvia_version integer value 1\n"
+                                              "parameter: length length value 2.5\n"
+                                              "section: 1DSC \"!MORVIA_PROFILE_START" +
+                                                  block + "!MORVIA_PROFILE_END\\n\"\n");
+    std::ofstream(root_ + "/parts/Beam.gsm") << "part";
+    const std::vector<hostapi::Guid> beams = {place(beam), place(beam)};
+    for (const hostapi::Guid& g : beams)
+        setData(g, "EXTR");
+    std::vector<std::unique_ptr<Object>> list = objects(beams);
+    ASSERT_NE(dynamic_cast<Extrusion*>(list[0].get()), nullptr);
+    const std::int32_t parts = host_->library().count();
+    ObjectUpgradeTransaction upgrade(&plan(), &list);
+    ASSERT_TRUE(Host::instance().runTransaction(upgrade));
+    EXPECT_TRUE(host_->alerts().empty()) << host_->alerts().at(0).largeText;
+    // One rebuilt part of the template's version, whose two flags go through the parameter exchange.
+    ASSERT_EQ(host_->library().count(), parts + 1);
+    std::vector<std::string> changed;
+    for (const standin::ExchangeStep& step : host_->library().exchange())
+        if (step.code == "CHGP")
+            changed.push_back(step.name);
+    EXPECT_EQ(changed, (std::vector<std::string>{"changeVersion", "runCalculations"}));
+    for (const standin::PartParameter& p : host_->library().part(parts + 1)->parameters) {
+        if (p.name == "morvia_version") {
+            EXPECT_EQ(p.value(), 3);
+        }
+    }
 }
 
 } // namespace
