@@ -31,7 +31,8 @@ protected:
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_ + "/parts");
         std::filesystem::create_directories(root_ + "/timber");
-        host_->library().folders() = {{root_ + "/parts", false}, {root_ + "/timber", false}};
+        std::filesystem::create_directories(root_ + "/locked");
+        host_->library().folders() = {{root_ + "/parts", false}, {root_ + "/timber", false}, {root_ + "/locked", true}};
         host_->library().selectedFolder() = 1;
     }
     void TearDown() override {
@@ -175,6 +176,25 @@ TEST_F(TimberCollection, AProfilePartIsRebuiltOnceFromItsTemplateAndItsTimbersAs
             EXPECT_EQ(p.value(), 3);
         }
     }
+}
+
+TEST_F(TimberCollection, TheObjectsOfAReadOnlyPartMoveToItsCopy) {
+    const std::int32_t post = addPart("Post", "parameter: A length value 1\nsection: 3DSC \"block 1, 1, 1\\n\"\n");
+    host_->library().part(post)->location = root_ + "/locked/Post.gsm";
+    const std::vector<hostapi::Guid> posts = {place(post), place(post)};
+    std::vector<std::unique_ptr<Object>> list = objects({posts[0]});
+    ElementSelection<Crafted> timbers;
+    collectTimbers(plan(), list, timbers, true);
+    std::int32_t copy = 0;
+    for (std::int32_t i = 1; i <= host_->library().count(); ++i)
+        if (host_->library().part(i)->location == root_ + "/timber/Post+.gsm")
+            copy = i;
+    ASSERT_NE(copy, 0);
+    for (const hostapi::Guid& g : posts) {
+        EXPECT_EQ(elements().stored(g)->object.libraryPartIndex, copy);
+        EXPECT_EQ(dataOf(g), "BLOB");
+    }
+    EXPECT_EQ(timbers.size(), 1u);
 }
 
 } // namespace
