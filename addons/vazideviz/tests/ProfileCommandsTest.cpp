@@ -213,6 +213,23 @@ TEST_F(ProfileCommands, NewProfileMakesASectionPartAndPlacesItsTimber) {
     EXPECT_NEAR(stored(placed[0], "incline").value(), -std::numbers::pi / 2, 1e-9);
 }
 
+TEST_F(ProfileCommands, ANameEndingInDotsMakesItsFileWithoutThemAndPlacingOffPlacesNothing) {
+    const hostapi::Guid fill = selectedFill({{0, 0}, {0.3, 0}, {0.3, 0.1}, {0, 0.1}});
+    dialogs().script({ProfileDialog::ResourceId,
+                      {},
+                      {act(Kind::Type, ProfileDialog::NameField, 0, "Beam..."),
+                       act(Kind::Toggle, ProfileDialog::PlaceBox), act(Kind::Ok)}});
+    host_->input().queue({Step::click(0, 0)});
+    CreateProfileTransaction command(&plan());
+    ASSERT_TRUE(Host::instance().runTransaction(command));
+    EXPECT_TRUE(std::filesystem::exists(root_ + "/parts/Beam.gsm"));
+    const std::int32_t beam = findPart("Beam.gsm");
+    ASSERT_NE(beam, 0);
+    EXPECT_TRUE(placedOf(beam).empty());
+    EXPECT_FALSE(elements().contains(fill)); // deleted even though nothing is placed
+    EXPECT_TRUE(host_->alerts().empty());
+}
+
 TEST_F(ProfileCommands, TheDialogRefusesBlankAndLoadedNamesAndACancelledSideLeavesNoFile) {
     selectedFill({{0, 0}, {0.3, 0}, {0.3, 0.1}, {0, 0.1}});
     addPart("Post", "parameter: A length value 1\n");
