@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <numbers>
 #include <string>
 #include <tuple>
@@ -287,6 +288,38 @@ TEST_F(ProfileCommands, ChangeProfileGivesThePartTheNewShapeOnlyWhenAnsweredOk) 
     EXPECT_EQ(stored(rail, "runCalculations").value(), 1);
     EXPECT_EQ(host_->undoSteps().size(), 2u);
     EXPECT_EQ(host_->undoSteps().back().name, "Change Profile");
+}
+
+TEST_F(ProfileCommands, ChangeProfileOfAnOlderPartRebuildsItFromItsTemplateFirst) {
+    const std::string block =
+        "\\n\\t\\tnHoles = 0\\n\\t\\tput 3\\n\\t\\tput 0, 0, 0, 0,\\n0.2, 0, 0, 0,\\n0, 0.1, 0, 0\\n";
+    const std::int32_t part = addPart("Rail", "parameter: morvia_version integer value 1\n"
+                                              "parameter: length length value 3\n"
+                                              "section: 1DSC \"!MORVIA_PROFILE_START" +
+                                                  block + "!MORVIA_PROFILE_END\\n\"\n");
+    host_->library().part(part)->location = root_ + "/parts/Rail.gsm";
+    host_->library().part(part)->fileName = "Rail.gsm";
+    std::ofstream(root_ + "/parts/Rail.gsm") << "part";
+    const hostapi::Guid rail = place(part);
+    setData(rail, "EXTR");
+    const hostapi::Guid fill = selectedFill({{0, 0}, {0.5, 0}, {0.5, 0.4}, {0, 0.4}});
+    select({{Object::TypeCode, rail}, {hostapi::elemtype::Hatch, fill}});
+    const std::int32_t parts = host_->library().count();
+    const bool groups = Host::instance().areGroupsEnabled();
+
+    host_->queueAlertAnswer(1);
+    host_->input().queue({Step::click(0, 0)});
+    ChangeProfileTransaction changed(&plan());
+    Host::instance().runTransaction(changed);
+    EXPECT_EQ(host_->alerts().size(), 1u) << alertTexts().back();
+    // Rebuilt from the extrusion template (its ID and version, the old length kept), then the new shape stored.
+    ASSERT_EQ(host_->library().count(), parts + 2);
+    const std::int32_t last = parts + 2;
+    ASSERT_NE(parameter(last, "ID"), nullptr);
+    EXPECT_EQ(parameter(last, "ID")->texts.at(0), "EXTR-001");
+    EXPECT_EQ(parameter(last, "morvia_version")->value(), 3);
+    EXPECT_EQ(parameter(parts + 1, "length")->value(), 3); // the rebuild keeps the old values
+    EXPECT_EQ(Host::instance().areGroupsEnabled(), groups);
 }
 
 TEST_F(ProfileCommands, ExtractProfilePlacesTheStoredShapeTurnedAtTheClick) {
