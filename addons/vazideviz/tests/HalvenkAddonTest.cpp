@@ -20,6 +20,16 @@ namespace vazideviztest {
 
 namespace {
 
+// The commands whose subscribers act: New, Change and Extract Profile and Upgrade Object.
+// The commands built so far: they consume a plain event of their pair (without a drawing they change
+// nothing).
+bool actsOn(std::uint32_t kind) {
+    for (const char* code : {"NEPF", "UPPF", "EXPF", "UDPF", "USTL", "SWAP", "DOTL"})
+        if (kind == kestrova::fourCC(code))
+            return true;
+    return false;
+}
+
 // Records the command events of every menu code before the tools see them; answers as told, or
 // throws on the code it is told to.
 class Probe : public Subscriber {
@@ -126,11 +136,8 @@ TEST_F(HalvenkAddonTest, StartsWithItsToolsInOrder) {
         tool->getEventTypes(pairs);
         EXPECT_EQ(pairs, EventTypeList{row.pair}) << row.name;
         EXPECT_EQ(registrationsOf(*halvenkAddon(), tool), 1u) << row.name;
-        // Only the built commands consume a plain event of their pair (without a drawing they change nothing).
-        const std::string name = row.name;
-        const bool built = name == "UpdateSpotsTool" || name == "SetDisplayOrder" || name == "SwapComponent";
         Event plain(row.pair);
-        EXPECT_EQ(tool->handleEvent(plain), built) << row.name;
+        EXPECT_EQ(tool->handleEvent(plain), actsOn(row.pair.kind)) << row.name;
     }
 
     // The three host tools with their nine values, the register flag negated.
@@ -230,11 +237,7 @@ TEST_F(HalvenkAddonTest, TheMenuPublishesOneCommandPerEntry) {
     const char* codes[] = {nullptr, "NEPF", "UPPF", "EXPF",  nullptr, "UDPF", "USTL",  "SWAP",  nullptr, "NEAS",
                            "UPAS",  "DEAS", "GPAS", "GMAS",  "SPAS",  "SMAS", nullptr, "ROTL",  "SPTL",  "BDPF",
                            "OETL",  "RCTL", "DOTL", nullptr, "ALGN",  "ALGN", nullptr, nullptr, nullptr};
-    // The built commands handle their events after the probe (without a drawing they change nothing).
-    const std::vector<std::string> built = {"USTL", "SWAP", "DOTL"};
-    auto isBuilt = [&](std::int32_t item) {
-        return codes[item] && std::find(built.begin(), built.end(), std::string(codes[item])) != built.end();
-    };
+    auto isBuilt = [&](std::int32_t item) { return codes[item] && actsOn(kestrova::fourCC(codes[item])); };
     const auto& launches = standin::environmentAreas().system.launches();
     for (const bool answer : {false, true}) {
         probe_.answer = answer;

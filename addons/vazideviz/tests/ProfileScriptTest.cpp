@@ -237,6 +237,29 @@ TEST_F(ProfileScript, ReaderBReadsStatusCodesAndArcs) {
     EXPECT_FALSE(parseProfileStatusText(String("0, 0, 1, 1, 0, 1, 1, 1, 1"), polygon));
 }
 
+TEST_F(ProfileScript, AnOutlineEnclosingNoAreaIsWrittenAgainTheSame) {
+    // Back and forth along one edge, then an arc of no radius: no area, so no direction to turn it to.
+    CadPolygon polygon;
+    ASSERT_TRUE(
+        parseProfileStatusText(String("put 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 900, 0, 90, 4000, 0, 0, -1"), polygon));
+    const std::string block = blockFor(polygon, SectionProfile);
+    CadPolygon back;
+    ASSERT_TRUE(parseProfileText(String(block.c_str()), back));
+    EXPECT_EQ(blockFor(back, SectionProfile), block);
+
+    // A sweep the number form rounds (123456.789 degrees is written 123457): the sizes are the written arc's.
+    const CadPolygon arc = polygonOf({{0, 0}, {1, 0, 123456.789 * std::numbers::pi / 180}, {1, 1}, {0, 1}});
+    const std::string rounded = blockFor(arc, SectionProfile);
+    ASSERT_TRUE(parseProfileText(String(rounded.c_str()), back));
+    EXPECT_EQ(blockFor(back, SectionProfile), rounded);
+
+    // A hole without vertices (two closing codes in a row) is no contour and is not written.
+    CadPolygon square = polygonOf({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    const std::string alone = blockFor(square, SectionProfile);
+    square.addHole(nullptr);
+    EXPECT_EQ(blockFor(square, SectionProfile), alone);
+}
+
 TEST_F(ProfileScript, ARewriteMovesAnElevationToTheOriginAndASectionByTheOffset) {
     ObjectSource part;
     makePart(part);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -30,7 +31,8 @@ protected:
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_ + "/parts");
         std::filesystem::create_directories(root_ + "/timber");
-        host_->library().folders() = {{root_ + "/parts", false}, {root_ + "/timber", false}};
+        std::filesystem::create_directories(root_ + "/locked");
+        host_->library().folders() = {{root_ + "/parts", false}, {root_ + "/timber", false}, {root_ + "/locked", true}};
         host_->library().selectedFolder() = 1;
     }
     void TearDown() override {
@@ -41,6 +43,7 @@ protected:
     std::int32_t located(const std::string& name, const std::string& lines) {
         const std::int32_t index = addPart(name, lines);
         host_->library().part(index)->location = root_ + "/parts/" + name + ".gsm";
+        host_->library().part(index)->fileName = name + ".gsm";
         return index;
     }
     // The placed element read back as the drawing makes it.
@@ -142,6 +145,56 @@ TEST_F(TimberCollection, TheCommandAsksOnceForTheSelectedObjects) {
     for (const hostapi::Guid& g : chairs)
         EXPECT_EQ(dataOf(g), "BLOB");
     ASSERT_EQ(host_->undoSteps().size(), 1u);
+}
+
+TEST_F(TimberCollection, AProfilePartIsRebuiltOnceFromItsTemplateAndItsTimbersAsked) {
+    const std::string block =
+        "\\n\\t\\tnHoles = 0\\n\\t\\tput 3\\n\\t\\tput 0, 0, 0, 0,\\n0.2, 0, 0, 0,\\n0, 0.1, 0, 0\\n";
+    const std::int32_t beam = located("Beam", "parameter: morvia_version integer value 1\n"
+                                              "parameter: length length value 2.5\n"
+                                              "section: 1DSC \"!MORVIA_PROFILE_START" +
+                                                  block + "!MORVIA_PROFILE_END\\n\"\n");
+    std::ofstream(root_ + "/parts/Beam.gsm") << "part";
+    const std::vector<hostapi::Guid> beams = {place(beam), place(beam)};
+    for (const hostapi::Guid& g : beams)
+        setData(g, "EXTR");
+    std::vector<std::unique_ptr<Object>> list = objects(beams);
+    ASSERT_NE(dynamic_cast<Extrusion*>(list[0].get()), nullptr);
+    const std::int32_t parts = host_->library().count();
+    ObjectUpgradeTransaction upgrade(&plan(), &list);
+    ASSERT_TRUE(Host::instance().runTransaction(upgrade));
+    EXPECT_TRUE(host_->alerts().empty()) << host_->alerts().at(0).largeText;
+    // One rebuilt part of the template's version, whose two flags go through the parameter exchange.
+    ASSERT_EQ(host_->library().count(), parts + 1);
+    std::vector<std::string> changed;
+    for (const standin::ExchangeStep& step : host_->library().exchange())
+        if (step.code == "CHGP")
+            changed.push_back(step.name);
+    EXPECT_EQ(changed, (std::vector<std::string>{"changeVersion", "runCalculations"}));
+    for (const standin::PartParameter& p : host_->library().part(parts + 1)->parameters) {
+        if (p.name == "morvia_version") {
+            EXPECT_EQ(p.value(), 3);
+        }
+    }
+}
+
+TEST_F(TimberCollection, TheObjectsOfAReadOnlyPartMoveToItsCopy) {
+    const std::int32_t post = addPart("Post", "parameter: A length value 1\nsection: 3DSC \"block 1, 1, 1\\n\"\n");
+    host_->library().part(post)->location = root_ + "/locked/Post.gsm";
+    const std::vector<hostapi::Guid> posts = {place(post), place(post)};
+    std::vector<std::unique_ptr<Object>> list = objects({posts[0]});
+    ElementSelection<Crafted> timbers;
+    collectTimbers(plan(), list, timbers, true);
+    std::int32_t copy = 0;
+    for (std::int32_t i = 1; i <= host_->library().count(); ++i)
+        if (host_->library().part(i)->location == root_ + "/timber/Post+.gsm")
+            copy = i;
+    ASSERT_NE(copy, 0);
+    for (const hostapi::Guid& g : posts) {
+        EXPECT_EQ(elements().stored(g)->object.libraryPartIndex, copy);
+        EXPECT_EQ(dataOf(g), "BLOB");
+    }
+    EXPECT_EQ(timbers.size(), 1u);
 }
 
 } // namespace

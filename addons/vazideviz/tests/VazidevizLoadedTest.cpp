@@ -38,9 +38,11 @@ TEST(VazidevizAddon, LoadsAloneAndBesideTheKeynoteAddon) {
         EXPECT_EQ(z.resourceString(32528, 1), "Zadovirev");
         host.openProject("/tmp/zadovirev-loaded.pln");
         EXPECT_EQ(host.chooseMenuItem("Zadovirev Help"), 0);
+        // New Profile without a selected shape asks for one.
         EXPECT_EQ(host.chooseMenuItem(z, 32500, 1), 0);
         host.pickTool(6, 0x504F4C45); // 'POLE'
-        EXPECT_TRUE(host.alerts().empty());
+        ASSERT_EQ(host.alerts().size(), 1u);
+        EXPECT_EQ(host.alerts()[0].largeText, z.resourceString(32524, 5));
         host.saveProject();
 
         // A second life does it all again, once.

@@ -14,12 +14,14 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <vector>
 
 namespace halvenk {
 
 namespace {
 
 constexpr double SmoothTolerance = 0.0017453292519943296; // 0.1 degree
+constexpr double AreaTolerance = 1e-10;                   // the square of the length tolerance
 constexpr std::uint32_t MasterScript = hostapi::fourCC("1DSC");
 constexpr std::uint32_t Script3D = hostapi::fourCC("3DSC");
 
@@ -59,6 +61,40 @@ void appendVertex(CadPolygon& contour, double x, double y, double sweep) {
     contour.push_back(new PolyPoint(CadPoint(x, y, 0.0), sweep, 0));
 }
 
+// The value as the block gives it back: written in the script's number form and read again.
+double asWritten(double value, bool angle) {
+    String text;
+    {
+        DataBufferOut out(&text);
+        if (angle)
+            Primitive::writeAngle(out, value);
+        else
+            Primitive::writeNumber(out, value);
+    }
+    const double read = parseDouble(text).value;
+    return angle ? read * std::numbers::pi / 180.0 : read;
+}
+
+// Each vertex and sweep of the contour and its holes rounded as the block writes them, so that the
+// sizes, the direction and the smooth marks are those of the polygon the block holds.
+void roundAsWritten(CadPolygon& contour) {
+    for (int j = 0; j < contour.getVertexCount(); ++j) {
+        PolyPoint& vertex = contour.vertexAt(j);
+        vertex.x = asWritten(vertex.x, false);
+        vertex.y = asWritten(vertex.y, false);
+        vertex.sweep = asWritten(vertex.sweep, true);
+    }
+    for (int k = 0; k < contour.getHoleCount(); ++k)
+        roundAsWritten(*contour.getHole(k));
+}
+
+// Turns a contour to the direction (1 clockwise, 2 counter-clockwise). One that encloses no area has no
+// direction and keeps its order, so that its block read back and written again is the same text.
+void orientContour(CadPolygon& contour, int direction) {
+    if (std::fabs(contour.getArea(false, true)) > AreaTolerance)
+        contour.orient(direction, false, false);
+}
+
 } // namespace
 
 bool findMarkedRange(const String& text, const char* start, const char* end, int& from, int& to) {
@@ -81,32 +117,38 @@ int getProfileVersion(ParameterList& parameters) {
 }
 
 bool makeProfileBlock(CadPolygon& polygon, int type, String& block, double& width, double& depth) {
+    roundAsWritten(polygon);
     std::unique_ptr<Cube> box(polygon.getBounds());
     if (!box)
         return false;
     box->normalise();
     if (polygon.isClosed()) {
-        polygon.orient(2, false, false);
+        orientContour(polygon, 2);
         for (int k = 0; k < polygon.getHoleCount(); ++k)
-            polygon.getHole(k)->orient(1, false, false);
+            orientContour(*polygon.getHole(k), 1);
     }
     width = box->max.y - box->min.y;
     if (type == LatheProfile)
         width += box->min.y;
     depth = box->max.x - box->min.x;
 
+    // A hole without vertices is no contour: it is left out, so that the block reads back as written.
+    std::vector<const CadPolygon*> holes;
+    for (int k = 0; k < polygon.getHoleCount(); ++k)
+        if (polygon.getHole(k)->getVertexCount() > 0)
+            holes.push_back(polygon.getHole(k));
     block.clear();
     {
         DataBufferOut out(&block);
-        out << "\n\t\tnHoles = " << (polygon.isClosed() ? polygon.getHoleCount() : -1) << "\n\t\tprofWideOrig = ";
+        out << "\n\t\tnHoles = " << (polygon.isClosed() ? int(holes.size()) : -1) << "\n\t\tprofWideOrig = ";
         Primitive::writeNumber(out, width);
         out << "\n\t\tprofDeepOrig = ";
         Primitive::writeNumber(out, depth);
         out << "\n\t\t\t!Main polygon\n";
         writeContour(out, polygon);
-        for (int k = 0; k < polygon.getHoleCount(); ++k) {
-            out << "\t\t\t!Hole " << (k + 1) << "\n";
-            writeContour(out, *polygon.getHole(k));
+        for (std::size_t k = 0; k < holes.size(); ++k) {
+            out << "\t\t\t!Hole " << int(k + 1) << "\n";
+            writeContour(out, *holes[k]);
         }
         out << "\t\t\t!End of polygon\n";
     }

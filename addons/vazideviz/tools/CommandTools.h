@@ -35,6 +35,7 @@ public:
 class NewProfile : public kestrova::CommandTool {
 public:
     NewProfile() : CommandTool(kCategory, {kind::NewProfile}) {}
+    bool handleEvent(kestrova::Event& event) override; // ProfileTools.cpp
 };
 
 // Remove Cuts.
@@ -83,12 +84,14 @@ public:
 class ChangeProfile : public kestrova::CommandTool {
 public:
     ChangeProfile() : CommandTool(kCategory, {kind::ChangeProfile}) {}
+    bool handleEvent(kestrova::Event& event) override; // ProfileTools.cpp
 };
 
 // Extract Profile.
 class ExtractProfile : public kestrova::CommandTool {
 public:
     ExtractProfile() : CommandTool(kCategory, {kind::ExtractProfile}) {}
+    bool handleEvent(kestrova::Event& event) override; // ProfileTools.cpp
 };
 
 // Repair Object.
@@ -111,6 +114,7 @@ public:
 class UpgradeProfile : public kestrova::CommandTool {
 public:
     UpgradeProfile() : CommandTool(kCategory, {kind::UpgradeProfile}) {}
+    bool handleEvent(kestrova::Event& event) override; // ProfileTools.cpp
 };
 
 // Swap Object.
