@@ -23,11 +23,14 @@ namespace {
 // The commands whose subscribers act: New, Change and Extract Profile and Upgrade Object.
 // The commands built so far: they consume a plain event of their pair (without a drawing they change
 // nothing).
-bool actsOn(std::uint32_t kind) {
-    for (const char* code : {"NEPF", "UPPF", "EXPF", "UDPF", "USTL", "SWAP", "DOTL"})
-        if (kind == kestrova::fourCC(code))
+bool isBuiltCode(const std::string& code) {
+    for (const char* built : {"NEPF", "UPPF", "EXPF", "UDPF", "USTL", "SWAP", "DOTL"})
+        if (code == built)
             return true;
     return false;
+}
+bool actsOn(std::uint32_t kind) {
+    return isBuiltCode(standin::fourCCText(kind));
 }
 
 // Records the command events of every menu code before the tools see them; answers as told, or
@@ -237,7 +240,7 @@ TEST_F(HalvenkAddonTest, TheMenuPublishesOneCommandPerEntry) {
     const char* codes[] = {nullptr, "NEPF", "UPPF", "EXPF",  nullptr, "UDPF", "USTL",  "SWAP",  nullptr, "NEAS",
                            "UPAS",  "DEAS", "GPAS", "GMAS",  "SPAS",  "SMAS", nullptr, "ROTL",  "SPTL",  "BDPF",
                            "OETL",  "RCTL", "DOTL", nullptr, "ALGN",  "ALGN", nullptr, nullptr, nullptr};
-    auto isBuilt = [&](std::int32_t item) { return codes[item] && actsOn(kestrova::fourCC(codes[item])); };
+    auto isBuilt = [&](std::int32_t item) { return codes[item] && isBuiltCode(codes[item]); };
     const auto& launches = standin::environmentAreas().system.launches();
     for (const bool answer : {false, true}) {
         probe_.answer = answer;
