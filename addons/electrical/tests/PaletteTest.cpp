@@ -92,6 +92,32 @@ TEST_F(PaletteTest, ListsThePlatesThatSuitTheSelection) {
     }
 }
 
+// Only the named plate's family is offered, however long the library: a part whose index is also the
+// number of the add-on's built-in template part (132) is not taken for the template's family.
+TEST_F(PaletteTest, OnlyTheWallPlateFamilyIsOffered) {
+    std::int32_t type = 0;
+    const standin::StoredPart named = *host_->library().part(library().findByName(String(kPlatePartName), type));
+    while (host_->library().count() < 140) {
+        standin::StoredPart filler;
+        filler.documentName = "Filler " + std::to_string(host_->library().count());
+        filler.ownId = "{F0000000-0000-0000-0000-" + std::to_string(100000000000 + host_->library().count()) + "}-{F1}";
+        filler.parentId = named.parentId; // slotless members of the wall-plate family
+        host_->library().addPart(filler);
+    }
+    // A plate of the right slots and a preview, but of no wall-plate family.
+    standin::StoredPart stray = named;
+    stray.documentName = "Stray Plate";
+    stray.fileName = "Stray Plate.gsm";
+    stray.ownId = "{F0000000-0000-0000-0000-000000000999}-{F2}";
+    stray.parentId = standin::fixture::ElectricalFamily;
+    host_->library().addPart(stray);
+    auto sw = place("Switch", 1, 0.1);
+    auto socket = place("Socket", 2, 0.1);
+    openPalette();
+    select({sw.get(), socket.get()});
+    EXPECT_EQ(listed(), (std::vector<std::string>{kPlatePartName, "Wall Plate Duo", "Wall Plate Duo Steel"}));
+}
+
 // A hidden palette is not refreshed; the command shows it again with the list of the last refresh.
 TEST_F(PaletteTest, AHiddenPaletteKeepsItsList) {
     auto sw = place("Switch", 1, 0.1);
