@@ -1,6 +1,7 @@
 #pragma once
-// The add-on's two listeners to the host's selection: the selection manager, which selects what the
-// deletion follow-up gathered, and the plate selector, which opens the plate creator palette
+// The add-on's two listeners to the host's selection: the selection manager, which keeps components shown
+// as part of their plate out of the selection while plates are displayed and selects what the deletion
+// follow-up gathered, and the plate selector, which opens the plate creator palette
 // ('ATME', 'DLCE') and keeps it in step with the selection. Both consume nothing.
 #include "elements/SelectionSubscriber.h"
 
