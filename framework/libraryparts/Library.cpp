@@ -259,23 +259,35 @@ std::int32_t Library::collectSubtypes(const ComponentLink& link, LinkVector& out
     std::unique_ptr<ComponentSource> source(getSource(link));
     if (!source)
         return 0;
-    // Family by family, breadth first: each part found is asked for its own children once.
-    std::set<std::int32_t> found;
-    std::vector<FamilyGuid> families{source->getFamilyGuid()};
-    std::set<String> seenFamilies{families.front()};
-    for (std::size_t next = 0; next < families.size(); ++next) {
-        std::int32_t start = 0, type = 0;
-        while ((start = findByParentGuid(families[next], type, start)) != 0) {
-            if (!found.insert(start).second)
-                continue;
-            const FamilyGuid own = getFamilyGuid(std::int16_t(start));
-            if (!own.isEmpty() && seenFamilies.insert(own).second)
-                families.push_back(own);
-        }
+    // One pass over the parts' records for their own and parent families (a part's own record: the
+    // family lookup by index answers an add-on's built-in part of that number first), then the families
+    // that descend from the part's own, in memory.
+    const std::int32_t count = getCount();
+    std::vector<std::pair<String, String>> families(std::size_t(std::max(count, 0)) + 1);
+    for (std::int32_t i = 1; i <= count; ++i) {
+        Record r;
+        r.part.index = i;
+        if (host::libraryPart(code::GetLibPart, &r.part) == err::NoError)
+            families[std::size_t(i)] = {readFamily(r.part.ownUnID), readFamily(r.part.parentUnID)};
     }
-    for (const std::int32_t index : found)
-        out.push_back(new ComponentLink(index, 0, this));
-    return std::int32_t(found.size());
+    std::set<String> within{source->getFamilyGuid()};
+    std::vector<bool> found(families.size(), false);
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (std::size_t i = 1; i < families.size(); ++i)
+            if (!found[i] && !families[i].second.isEmpty() && within.count(families[i].second)) {
+                found[i] = true;
+                if (!families[i].first.isEmpty() && within.insert(families[i].first).second)
+                    grew = true;
+            }
+    }
+    std::int32_t appended = 0;
+    for (std::size_t i = 1; i < found.size(); ++i)
+        if (found[i]) {
+            out.push_back(new ComponentLink(std::int32_t(i), 0, this));
+            ++appended;
+        }
+    return appended;
 }
 
 bool Library::exists(const ComponentLink& link) {

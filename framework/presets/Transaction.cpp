@@ -1,5 +1,6 @@
 // Host::runTransaction, defined with Transaction (the Host is declared in the core).
 #include "presets/Transaction.h"
+#include "presets/TransactionInPlace.h"
 
 #include "Src/Environment/Addon.h"
 #include "Src/Environment/Host.h"
@@ -29,7 +30,33 @@ std::int32_t runAndRelock(Transaction& t) {
 hostapi::Result runInsideUndoStep(void* context) {
     return runAndRelock(*static_cast<UndoContext*>(context)->transaction);
 }
+
+// What every run ends with: the edit manager's layers and reservations put back, then the transaction's
+// own finish.
+bool endTransaction(Transaction& transaction, bool succeeded, bool threw) {
+    if (threw)
+        if (Addon* addon = Host::instance().addon)
+            addon->handleException();
+    transaction.getEditManager().restoreLayers();
+    transaction.getEditManager().releaseReservations();
+    const bool ok = succeeded && !threw;
+    transaction.finish(ok);
+    return ok;
+}
 } // namespace
+
+bool runTransactionInPlace(Transaction& transaction) {
+    if (!transaction.canRun())
+        return true;
+    bool succeeded = false;
+    bool threw = false;
+    try {
+        succeeded = runAndRelock(transaction) == 0;
+    } catch (...) {
+        threw = true;
+    }
+    return endTransaction(transaction, succeeded, threw);
+}
 
 bool Host::runTransaction(Transaction& transaction) {
     if (!canRunTransaction()) {
@@ -64,13 +91,7 @@ bool Host::runTransaction(Transaction& transaction) {
     }
     if (currentTransaction == transaction.getNumber())
         currentTransaction = 0;
-    if (threw && addon)
-        addon->handleException();
-    transaction.getEditManager().restoreLayers();
-    transaction.getEditManager().releaseReservations();
-    const bool ok = succeeded && !threw;
-    transaction.finish(ok);
-    return ok;
+    return endTransaction(transaction, succeeded, threw);
 }
 
 } // namespace kestrova

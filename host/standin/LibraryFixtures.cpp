@@ -1,5 +1,7 @@
 #include "standin/LibraryFixtures.h"
 
+#include "standin/ImageLibrary.h"
+
 #include <stdexcept>
 #include <filesystem>
 #include <fstream>
@@ -87,6 +89,8 @@ const char* const kPlacement = R"(parameter: alignToWall boolean value 1
 parameter: presetFile_ text rows ["file-a", "file-b"] ["file-c", "file-d"] ["file-e", "file-f"]
 parameter: presetGUID_ text rows ["guid-a", "guid-b"] ["guid-c", "guid-d"] ["guid-e", "guid-f"]
 parameter: placementHeightPreset text value ""
+parameter: placementHeightEcho text value ""
+parameter: placementHeightStatus length value 0
 parameter: placementHeightGUID text value ""
 parameter: placementHeightCode text value "1.2"
 parameter: placementHeight length value 1.2
@@ -165,7 +169,7 @@ parameter: nSwitches integer value 3
 const char* const kPlate = R"(name: Kestrova Riravozuzo Wall Plate
 type: object
 family: {A8BAD280-3046-48A7-863D-FD68AB25C37A}-{78451C7C-61B4-4371-9626-024FE40F4588}
-parent: {7E3A1C52-4B90-4D16-9A07-3C5E8F132132}-{2D6B9F14-8A23-4E51-B7C0-5F1A3E132132}
+parent: {A8BAD280-3046-48A7-863D-FD68AB250000}-{78451C7C-61B4-4371-9626-024FE4000000}
 parameter: nComponents integer value 2
 parameter: componentSpacing length value 0.08
 parameter: componentName text rows ["Switch"] ["Socket"]
@@ -184,6 +188,72 @@ family: {5B1E7C30-2F84-4A19-8C6D-9E0A7B000004}-{3C8F1A62-7D45-4B90-A1E3-6F2D8C00
 parameter: A length value 0.3
 parameter: B length value 0.3
 )";
+
+// The family of wall plates: its own part, which has no slots, and beside the named plate a sibling whose
+// slots differ in letter case and order, a descendant of the sibling, a plate without a preview and one
+// of three slots.
+const char* const kPlates = R"(name: Kestrova Wall Plates
+type: object
+family: {A8BAD280-3046-48A7-863D-FD68AB250000}-{78451C7C-61B4-4371-9626-024FE4000000}
+parent: {7E3A1C52-4B90-4D16-9A07-3C5E8F132132}-{2D6B9F14-8A23-4E51-B7C0-5F1A3E132132}
+parameter: componentSpacing length value 0.08
+)";
+
+struct PlateVariant {
+    const char* name;
+    const char* family;
+    const char* parent;
+    const char* slots;
+    bool preview;
+};
+const PlateVariant kPlateVariants[] = {
+    {"Wall Plate Duo", "{A8BAD280-3046-48A7-863D-FD68AB250001}-{78451C7C-61B4-4371-9626-024FE4000001}",
+     "{A8BAD280-3046-48A7-863D-FD68AB250000}-{78451C7C-61B4-4371-9626-024FE4000000}",
+     "parameter: nComponents integer value 2\nparameter: componentName text rows [\"SOCKET\"] [\"switch\"]\n", true},
+    {"Wall Plate Duo Steel", "{A8BAD280-3046-48A7-863D-FD68AB250002}-{78451C7C-61B4-4371-9626-024FE4000002}",
+     "{A8BAD280-3046-48A7-863D-FD68AB250001}-{78451C7C-61B4-4371-9626-024FE4000001}",
+     "parameter: nComponents integer value 2\nparameter: componentName text rows [\"Switch\"] [\"Socket\"]\n", true},
+    {"Wall Plate Plain", "{A8BAD280-3046-48A7-863D-FD68AB250003}-{78451C7C-61B4-4371-9626-024FE4000003}",
+     "{A8BAD280-3046-48A7-863D-FD68AB250000}-{78451C7C-61B4-4371-9626-024FE4000000}",
+     "parameter: nComponents integer value 2\nparameter: componentName text rows [\"Switch\"] [\"Socket\"]\n", false},
+    {"Wall Plate Triple", "{A8BAD280-3046-48A7-863D-FD68AB250004}-{78451C7C-61B4-4371-9626-024FE4000004}",
+     "{A8BAD280-3046-48A7-863D-FD68AB250000}-{78451C7C-61B4-4371-9626-024FE4000000}",
+     "parameter: nComponents integer value 3\nparameter: componentName text rows [\"Switch\"] [\"Socket\"] "
+     "[\"Socket\"]\n",
+     true},
+};
+
+// The model-view check part; its behaviour is the test's (LibraryParts::setBehaviour).
+const char* const kCheckModelView = R"(name: Kestrova Check Model View
+type: object
+family: {5B1E7C30-2F84-4A19-8C6D-9E0A7B000005}-{3C8F1A62-7D45-4B90-A1E3-6F2D8C000005}
+parameter: getPlateView boolean value 0
+parameter: plateView integer value 0
+)";
+
+// A preview section: the encoded PNG bytes of a small picture, 4 x 3 pixels of one colour. The image
+// library's log stays out of the fixture's making.
+PartSection previewSection(std::uint8_t shade) {
+    ImageLibrary& images = imageLibrary();
+    const auto logger = std::move(images.logger);
+    images.logger = nullptr;
+    hostapi::PixMap pixels;
+    pixels.width = 4;
+    pixels.height = 3;
+    pixels.pixels.assign(std::size_t(4 * 3 * 4), 255);
+    for (std::size_t i = 0; i < pixels.pixels.size(); i += 4)
+        pixels.pixels[i] = shade;
+    PartSection section;
+    section.code = hostapi::fourCC("GIFF");
+    if (hostapi::HostImage* image = images.createImageFromPixMap(pixels)) {
+        std::vector<unsigned char> bytes;
+        if (images.encode(*image, hostapi::imagetype::Png, 32, bytes) == hostapi::err::NoError)
+            section.bytes.assign(bytes.begin(), bytes.end());
+        images.deleteImage(image);
+    }
+    images.logger = logger;
+    return section;
+}
 
 StoredPart electricalPart(const std::string& text, const std::string& location) {
     StoredPart part;
@@ -204,8 +274,22 @@ std::int32_t addElectricalFixtures(LibraryParts& library, const std::string& loc
     library.addPart(electricalPart(kSwitch + components, location));
     library.addPart(electricalPart(kSocket + components, location));
     library.addPart(electricalPart(kRemote + components, location));
-    library.addPart(electricalPart(kPlate + std::string(kPlacement), location));
+    StoredPart named = electricalPart(kPlate + std::string(kPlacement), location);
+    named.sections.push_back(previewSection(40));
+    library.addPart(std::move(named));
     library.addPart(electricalPart(kLamp, location));
+    library.addPart(electricalPart(kPlates, location));
+    int shade = 40;
+    for (const PlateVariant& v : kPlateVariants) {
+        StoredPart plate = electricalPart(std::string("name: ") + v.name + "\ntype: object\nfamily: " + v.family +
+                                              "\nparent: " + v.parent + "\n" + v.slots +
+                                              "parameter: componentSpacing length value 0.08\n" + kPlacement,
+                                          location);
+        if (v.preview)
+            plate.sections.push_back(previewSection(std::uint8_t(shade += 40)));
+        library.addPart(std::move(plate));
+    }
+    library.addPart(electricalPart(kCheckModelView, location));
     return first;
 }
 

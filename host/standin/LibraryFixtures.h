@@ -28,9 +28,13 @@ void addFixtureLibrary(LibraryParts& library, const std::string& location = "/tm
 
 // The electrical parts, in this order: "Kestrova Circuit Wiring" (the circuit's arrays, counts and flags),
 // "Switch" (of the switch family), "Socket", "Kestrova Remote Circuit" ("nSwitches" 3), "Kestrova
-// Riravozuzo Wall Plate" (of the wall-plate family: slots "Switch" and "Socket" 0.08 apart) and the lamp
-// "Ceiling Lamp", of no electrical family. All but the lamp descend from the electrical template family.
-// The index of the first.
+// Riravozuzo Wall Plate" (of the wall-plate family: slots "Switch" and "Socket" 0.08 apart, a preview), the
+// lamp "Ceiling Lamp", of no electrical family, then the family of wall plates: its own part "Kestrova Wall
+// Plates" (no slots; the parent family of the named plate), "Wall Plate Duo" (slots "SOCKET", "switch"),
+// its descendant "Wall Plate Duo Steel", "Wall Plate Plain" (no preview) and "Wall Plate Triple" (three
+// slots), and last "Kestrova Check Model View" ("getPlateView", "plateView"; no behaviour of its own).
+// Previews are PNG bytes in the 'GIFF' section. All but the lamp and the check part descend from the
+// electrical template family. The index of the first.
 std::int32_t addElectricalFixtures(LibraryParts& library, const std::string& location = "/tmp/kestrova-library/");
 
 // The refresh macro that the Styles pages rewrite: "Preset_Refresh_0_nocache" (a macro, kind 10) over the

@@ -1488,6 +1488,8 @@ json libraryToJson(const std::vector<standin::StoredPart>& parts) {
             j["behaviour"] = part.behaviour;
         if (!part.body.empty())
             j["body"] = part.body;
+        if (const standin::PartSection* preview = part.section(hostapi::fourCC("GIFF")); preview && !preview->missing)
+            j["preview"] = toBase64(std::vector<unsigned char>(preview->bytes.begin(), preview->bytes.end()));
         json parameters = json::array();
         for (const auto& p : part.parameters)
             parameters.push_back(parameterToJson(p));
@@ -1504,7 +1506,7 @@ void libraryFromJson(const Fields& top, std::vector<standin::StoredPart>& out) {
     std::vector<standin::StoredPart> parts;
     for (std::size_t i = 0; i < list.size(); ++i) {
         const Fields f(list[i], top.origin(), indexPath("library", i));
-        f.allow({"name", "type", "family", "parent", "behaviour", "body", "parameters"});
+        f.allow({"name", "type", "family", "parent", "behaviour", "body", "preview", "parameters"});
         standin::StoredPart part;
         part.documentName = f.text("name");
         if (part.documentName.empty() || part.documentName.size() > 127)
@@ -1524,6 +1526,10 @@ void libraryFromJson(const Fields& top, std::vector<standin::StoredPart>& out) {
         if (!part.body.empty() && !standin::namedBodyRule(part.body))
             f.refuse("body", "the stand-in's body rules are \"box\"");
         part.parameters = parametersFromJson(f, "parameters");
+        if (f.has("preview")) {
+            const std::vector<unsigned char> bytes = fromBase64(f.text("preview"), f.path("preview"), f.origin());
+            part.sections.push_back(standin::PartSection{hostapi::fourCC("GIFF"), {bytes.begin(), bytes.end()}, false});
+        }
         parts.push_back(std::move(part));
     }
     out = std::move(parts);

@@ -1,5 +1,7 @@
 #include "data/CircuitTools.h"
 
+#include "presets/TransactionInPlace.h"
+
 #include "ElectricalEvents.h"
 #include "Src/Environment/GroupSuspension.h"
 #include "data/PartParameters.h"
@@ -218,7 +220,13 @@ std::int32_t CircuitInitialisationTransaction::run() {
 
 bool runCircuitInitialisation(const ElectricalCircuit& circuit, const ElementLinkList& selection, bool wiring) {
     CircuitInitialisationTransaction transaction(circuit, selection, wiring);
-    Host::instance().runTransaction(transaction);
+    // Inside a host notification (the follow-up of a moved or released component) the host refuses undoable
+    // commands: the circuit is rebuilt in place, within the user's own edit.
+    Host& host = Host::instance();
+    if (host.canRunTransaction())
+        host.runTransaction(transaction);
+    else
+        runTransactionInPlace(transaction);
     return transaction.getResult();
 }
 

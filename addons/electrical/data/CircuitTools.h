@@ -44,7 +44,8 @@ private:
 };
 
 // Builds a circuit from the template and the elements as one undo step ("Create Circuit"), or within the
-// transaction that runs; the result of the circuit's final write.
+// transaction that runs; inside a host notification, in place without an undo step of its own. The result
+// of the circuit's final write.
 bool runCircuitInitialisation(const ElectricalCircuit& circuit, const kestrova::ElementLinkList& selection,
                               bool wiring);
 

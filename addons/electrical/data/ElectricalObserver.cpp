@@ -3,6 +3,7 @@
 #include "data/ElectricalComponent.h"
 #include "data/ElectricalPlate.h"
 #include "data/PartParameters.h"
+#include "data/PlateFollowUp.h"
 
 #include "elements/DatabaseEvent.h"
 #include "model/Drawing.h"
@@ -33,10 +34,14 @@ bool ElectricalObserver::handleElementEvent(DatabaseEvent& event) {
         onNewElement(event);
         break;
     case notification::Copied:
+        elementCopied(event);
+        break;
     case notification::Changed:
     case notification::Edited:
+        elementChanged(event);
+        break;
     case notification::Deleted:
-        // The follow-up of copies, changes and deletions of components and plates comes here.
+        elementDeleted(event);
         break;
     default:
         break;

@@ -31,4 +31,7 @@ public:
     kestrova::ElementLinkList links{kestrova::ElementLinkList::DefaultCapacity};
 };
 
+// The open project's package; null without a project or the package.
+ElectricalPrefs* findElectricalPrefs();
+
 } // namespace electrical

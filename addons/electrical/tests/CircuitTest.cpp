@@ -50,14 +50,19 @@ protected:
         ASSERT_TRUE(plan().storeElement(component));
         relate(component, plate, kPlateLinkFlag + slot);
     }
-    // A plate without components: the ones the add-on gives a new plate are deleted.
+    // A plate without components: the ones the add-on gives a new plate are taken off it and deleted (a
+    // component deleted while on its plate would dissolve the plate).
     static std::unique_ptr<ElectricalComponent> placeBarePlate(double x, double y) {
         auto plate = place(kPlatePartName, x, y);
         ElementLinkList made;
         plate->getRelatedElements(made);
         EXPECT_EQ(made.size(), 2u);
-        for (const ElementLink* link : made)
+        for (const ElementLink* link : made) {
+            std::unique_ptr<Element> component(plan().getElement(*link));
+            EXPECT_TRUE(plate->unrelateFrom(*component));
+            EXPECT_TRUE(component->unrelateFrom(*plate));
             EXPECT_TRUE(plan().deleteElement(*link));
+        }
         return plate;
     }
     void placeCircuit() {
@@ -203,6 +208,8 @@ TEST_F(CircuitTest, ChecksTheSelection) {
         SCOPED_TRACE(c.name);
         for (auto& old : circuits())
             plan().deleteElement(old->getLink());
+        // A deleted circuit's components are selected at the next selection change: that one passes here.
+        select({});
         std::vector<std::unique_ptr<Element>> held;
         const auto chosen = c.setUp(held);
         select(chosen);

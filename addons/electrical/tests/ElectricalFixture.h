@@ -33,6 +33,10 @@ protected:
         ProductTest::SetUp();
         standin::addElectricalFixtures(host_->library());
         host_->openProject("/tmp/riravozuzo.pln");
+        standin::DatabaseRegistry& registry = standin::elementAreas().elements.registry();
+        registry.storeys = {{0, 1, 0.0, "Ground", 0}, {1, 2, 3.0, "First", 0}};
+        registry.topLevel = 6.0;
+        registry.currentStorey = 0;
     }
 
     static ElectricalAddon* electricalAddon() { return product(); }
@@ -40,13 +44,17 @@ protected:
     static standin::ElementDatabase& db() { return standin::elementAreas().elements; }
     static Library& library() { return *Host::instance().getLibrary(); }
 
-    // A new object of the named part stored in the plan at (x, y), turned by the angle.
+    // A new object of the named part stored in the plan at (x, y), turned by the angle; read back as the
+    // host holds it once the add-on has followed the new element up (aligned, raised, observed), so that a
+    // later store of it writes nothing stale.
     template <class T = ElectricalComponent>
     static std::unique_ptr<T> place(const char* part, double x, double y, double angle = 0.0) {
         auto element = std::make_unique<T>(ComponentLink(String(part), 0, &library()));
         element->setPosition(CadPoint(x, y, 0.0));
         element->setAngle(angle);
         EXPECT_TRUE(plan().storeElement(*element, true)) << part;
+        if (auto stored = reread<T>(*element))
+            return stored;
         return element;
     }
     // The lamp "Ceiling Lamp" at (x, y).

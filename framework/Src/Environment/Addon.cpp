@@ -198,8 +198,11 @@ void Addon::dispatchHostEvent(HostEvent& event, bool outermost) {
         nesting = outerNesting;
         return;
     }
-    if (event.type == EventType(hostevent::Category, hostevent::Database)) // an element notification
+    if (event.type == EventType(hostevent::Category, hostevent::Database)) { // an element notification
         inElementEvents = inElementEvents ? event.value != -2 : event.value == -1;
+        // The host takes no undoable command while it delivers one (Host::canRunTransaction).
+        inNotification = true;
+    }
     if (event.type == EventType(hostevent::Category, hostevent::Selection))
         inSelectionCallback = true;
     if (auto* project = dynamic_cast<ProjectEvent*>(&event)) {
