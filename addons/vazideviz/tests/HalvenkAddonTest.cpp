@@ -126,9 +126,12 @@ TEST_F(HalvenkAddonTest, StartsWithItsToolsInOrder) {
         tool->getEventTypes(pairs);
         EXPECT_EQ(pairs, EventTypeList{row.pair}) << row.name;
         EXPECT_EQ(registrationsOf(*halvenkAddon(), tool), 1u) << row.name;
-        // Nothing the add-on makes consumes a plain event of its pair yet.
+        // Only the commands built so far consume a plain event of their pair.
+        const std::string name = row.name;
+        const bool acts =
+            name == "RemoveCutsTool" || name == "RotateTool" || name == "BendProfile" || name == "OffsetEndTool";
         Event plain(row.pair);
-        EXPECT_FALSE(tool->handleEvent(plain)) << row.name;
+        EXPECT_EQ(tool->handleEvent(plain), acts) << row.name;
     }
 
     // The three host tools with their nine values, the register flag negated.
@@ -248,7 +251,8 @@ TEST_F(HalvenkAddonTest, TheMenuPublishesOneCommandPerEntry) {
             EXPECT_EQ(standin::fourCCText(probe_.events[0].kind), codes[item]);
             EXPECT_EQ(probe_.events[0].category, kCategory);
             EXPECT_EQ(probe_.longValues[0], item == 25 ? 0 : -1);
-            EXPECT_EQ(handled, answer);
+            // A command built so far consumes its event after a probe that does not.
+            EXPECT_EQ(handled, answer || item == 17 || (item >= 19 && item <= 21));
         }
     }
     probe_.events.clear();
@@ -264,11 +268,11 @@ TEST_F(HalvenkAddonTest, TheMenuPublishesOneCommandPerEntry) {
     EXPECT_EQ(launches.back()[1], VazidevizMenu::kHelpAddress);
     EXPECT_TRUE(probe_.events.empty());
 
-    // Without the probe no command is carried out yet.
+    // Without the probe only the commands built so far are carried out (Rotate, Bend, Offset, Remove Cuts).
     halvenkAddon()->unsubscribe(&probe_);
     for (std::int32_t item = 1; item <= 25; ++item) {
         MenuEvent event(32500, item);
-        EXPECT_FALSE(menu().handleEvent(event)) << item;
+        EXPECT_EQ(menu().handleEvent(event), item == 17 || (item >= 19 && item <= 21)) << item;
     }
 }
 

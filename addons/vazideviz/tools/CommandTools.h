@@ -37,22 +37,10 @@ public:
     NewProfile() : CommandTool(kCategory, {kind::NewProfile}) {}
 };
 
-// Remove Cuts.
-class RemoveCutsTool : public kestrova::CommandTool {
-public:
-    RemoveCutsTool() : CommandTool(kCategory, {kind::RemoveCuts}) {}
-};
-
 // Align Selection and Align Again.
 class Alignment : public kestrova::CommandTool {
 public:
     Alignment() : CommandTool(kCategory, {kind::Alignment}) {}
-};
-
-// Rotate.
-class RotateTool : public kestrova::CommandTool {
-public:
-    RotateTool() : CommandTool(kCategory, {kind::Rotate}) {}
 };
 
 // Set Assembly Model Home.
@@ -65,12 +53,6 @@ public:
 class SetPlanAssembly : public kestrova::CommandTool {
 public:
     SetPlanAssembly() : CommandTool(kCategory, {kind::SetPlanAssembly}) {}
-};
-
-// Split.
-class SplitTool : public kestrova::CommandTool {
-public:
-    SplitTool() : CommandTool(kCategory, {kind::Split}) {}
 };
 
 // Update Assembly.
@@ -113,18 +95,6 @@ public:
 class SwapComponent : public kestrova::CommandTool {
 public:
     SwapComponent() : CommandTool(kCategory, {kind::Swap}) {}
-};
-
-// Bend.
-class BendProfile : public kestrova::CommandTool {
-public:
-    BendProfile() : CommandTool(kCategory, {kind::BendProfile}) {}
-};
-
-// Offset.
-class OffsetEndTool : public kestrova::CommandTool {
-public:
-    OffsetEndTool() : CommandTool(kCategory, {kind::OffsetEnd}) {}
 };
 
 } // namespace halvenk
