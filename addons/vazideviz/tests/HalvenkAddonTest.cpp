@@ -128,8 +128,8 @@ TEST_F(HalvenkAddonTest, StartsWithItsToolsInOrder) {
         EXPECT_EQ(registrationsOf(*halvenkAddon(), tool), 1u) << row.name;
         // Only the commands built so far consume a plain event of their pair.
         const std::string name = row.name;
-        const bool acts =
-            name == "RemoveCutsTool" || name == "RotateTool" || name == "BendProfile" || name == "OffsetEndTool";
+        const bool acts = name == "RemoveCutsTool" || name == "RotateTool" || name == "SplitTool" ||
+                          name == "BendProfile" || name == "OffsetEndTool";
         Event plain(row.pair);
         EXPECT_EQ(tool->handleEvent(plain), acts) << row.name;
     }
@@ -252,7 +252,7 @@ TEST_F(HalvenkAddonTest, TheMenuPublishesOneCommandPerEntry) {
             EXPECT_EQ(probe_.events[0].category, kCategory);
             EXPECT_EQ(probe_.longValues[0], item == 25 ? 0 : -1);
             // A command built so far consumes its event after a probe that does not.
-            EXPECT_EQ(handled, answer || item == 17 || (item >= 19 && item <= 21));
+            EXPECT_EQ(handled, answer || (item >= 17 && item <= 21));
         }
     }
     probe_.events.clear();
@@ -268,11 +268,11 @@ TEST_F(HalvenkAddonTest, TheMenuPublishesOneCommandPerEntry) {
     EXPECT_EQ(launches.back()[1], VazidevizMenu::kHelpAddress);
     EXPECT_TRUE(probe_.events.empty());
 
-    // Without the probe only the commands built so far are carried out (Rotate, Bend, Offset, Remove Cuts).
+    // Without the probe only the commands built so far are carried out (the 3D edit tools, 17 to 21).
     halvenkAddon()->unsubscribe(&probe_);
     for (std::int32_t item = 1; item <= 25; ++item) {
         MenuEvent event(32500, item);
-        EXPECT_EQ(menu().handleEvent(event), item == 17 || (item >= 19 && item <= 21)) << item;
+        EXPECT_EQ(menu().handleEvent(event), item >= 17 && item <= 21) << item;
     }
 }
 
