@@ -105,6 +105,8 @@ public:
     }
 
     int getCount() const override { return int(elements_.size()); }
+    // The members themselves, for callers that move members out of the selection or reorder them.
+    std::vector<std::unique_ptr<T>>& members() { return elements_; }
     T* at(std::size_t index) const { return elements_.at(index).get(); }
     std::size_t size() const { return elements_.size(); }
     bool empty() const { return elements_.empty(); }

@@ -353,6 +353,11 @@ void Object::setRelatedLink(const ElementLink& related) {
     record.object.related = related.getGuid().getRecord();
 }
 
+void Object::clearRecordIds() {
+    record.object.related = hostapi::Guid();
+    record.object.extraFlags[0] = 0;
+}
+
 bool Object::isOnAllStoreys() const {
     const hostapi::StoreyVisibilityRecord& v = record.object.visibility;
     return v.showOnHome && v.showAllAbove && v.showAllBelow;

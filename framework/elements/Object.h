@@ -97,6 +97,9 @@ public:
     virtual bool isOnAllAbove() const { return record.object.visibility.showAllAbove; }
     virtual bool isOnAllBelow() const { return record.object.visibility.showAllBelow; }
     virtual void setRelatedLink(const ElementLink& related);
+    // Zeroes the record's related element and its first extra flag byte: a new element placed from
+    // a copy keeps no tie to the element it was copied from.
+    void clearRecordIds();
     virtual void hook1() {}
     virtual void hook2() {}
     virtual void setRecordFlag1(bool on) { record.object.flags[0] = on ? 1 : 0; }

@@ -557,6 +557,23 @@ template <class T> void put(std::vector<std::uint8_t>& out, const T& value) {
 
 constexpr std::uint32_t ParameterSectionMagic = hostapi::fourCC("KPAR");
 
+// A part that gains parameters hands them, with its values, to its placed objects that lack them, as
+// the host brings placed objects up to their part's parameter list.
+void addNewParametersToPlaced(std::int32_t index, const std::vector<PartParameter>& parameters) {
+    ElementDatabase& elements = elementAreas().elements;
+    std::vector<hostapi::Guid> guids;
+    elements.listElements(hostapi::elemtype::Object, guids);
+    for (const hostapi::Guid& guid : guids) {
+        const hostapi::ElementRecord* record = std::as_const(elements).stored(guid);
+        std::vector<PartParameter>* placed = record ? elements.parameters(guid) : nullptr;
+        if (!placed || record->object.libraryPartIndex != index)
+            continue;
+        for (const PartParameter& p : parameters)
+            if (std::none_of(placed->begin(), placed->end(), [&](const PartParameter& q) { return q.name == p.name; }))
+                placed->push_back(p);
+    }
+}
+
 } // namespace
 
 char** LibraryParts::makeParameterHandle(Memory& memory, const std::vector<PartParameter>& parameters) {
@@ -962,6 +979,8 @@ void LibraryRequests::install(LibraryParts& lib, Host& host) {
         target->b = b;
         if (details)
             target->details = *details;
+        if (!lib.creating_)
+            addNewParametersToPlaced(rec->index, target->parameters);
         return err::NoError;
     });
     d.add(LP, code::SaveLibPart, [&lib](Request& r) -> Result {

@@ -37,28 +37,6 @@ constexpr std::int32_t kToolCode = kTimberVariation;
 
 TimberDatabase* theDatabase = nullptr;
 
-// The identifier parameter of an object: "ID", else "morvia_ID"; null for anything else.
-StringParameter* identifierOf(Element& element) {
-    auto* object = dynamic_cast<Object*>(&element);
-    if (!object)
-        return nullptr;
-    static const ParameterName kID("ID"), kMorviaID("morvia_ID");
-    if (auto* id = dynamic_cast<StringParameter*>(object->findParameter(kID)))
-        return id;
-    return dynamic_cast<StringParameter*>(object->findParameter(kMorviaID));
-}
-
-// Stores the identifier's upper-case text as the element's data block; the text, or empty.
-bool storeIdentifier(Element& element, String& text) {
-    StringParameter* id = identifierOf(element);
-    if (!id)
-        return false;
-    text = id->getValue(0, 0).toUpper();
-    MemoryBlock block(text.getText(), text.getByteLength());
-    element.writeUserData(&block, true, 12);
-    return true;
-}
-
 // While it lives, element objects made from host elements load their memo data.
 class MemoNeeded {
 public:
@@ -81,6 +59,26 @@ bool within(double value) {
 }
 
 } // namespace
+
+StringParameter* identifierOf(Element& element) {
+    auto* object = dynamic_cast<Object*>(&element);
+    if (!object)
+        return nullptr;
+    static const ParameterName kID("ID"), kMorviaID("morvia_ID");
+    if (auto* id = dynamic_cast<StringParameter*>(object->findParameter(kID)))
+        return id;
+    return dynamic_cast<StringParameter*>(object->findParameter(kMorviaID));
+}
+
+bool storeIdentifier(Element& element, String& text) {
+    StringParameter* id = identifierOf(element);
+    if (!id)
+        return false;
+    text = id->getValue(0, 0).toUpper();
+    MemoryBlock block(text.getText(), text.getByteLength());
+    element.writeUserData(&block, true, 12);
+    return true;
+}
 
 // ---- The subscribers ----
 

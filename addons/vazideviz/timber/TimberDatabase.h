@@ -21,6 +21,8 @@ namespace kestrova {
 class Drawing;
 class Element;
 class Publisher;
+class StringParameter;
+class String;
 } // namespace kestrova
 
 namespace halvenk {
@@ -34,6 +36,12 @@ class Crafted;
 bool readKindCode(const ElementLink& link, std::uint32_t& code);
 // Whether the code is the four characters of the text, in either order ("TCER" is "RECT").
 bool isKind(std::uint32_t code, const char* text);
+
+// The framing identifier of an object: its string parameter "ID", else "morvia_ID"; null for anything else.
+StringParameter* identifierOf(Element& element);
+// Stores the identifier's upper-case text (given back in text) as the element's data block, by which
+// the factory knows its kind; false without an identifier.
+bool storeIdentifier(Element& element, String& text);
 
 class TimberDatabase {
 public:

@@ -214,6 +214,21 @@ TEST_F(Objects, EditsCarryOverOnlyWhatChanged) {
     EXPECT_FALSE(target->IFCMemo::isLoaded());
 }
 
+TEST_F(Objects, ClearingTheRecordIdsDropsTheRelatedElementAndTheFirstExtraFlag) {
+    std::unique_ptr<Object> o = read(placeChair(1));
+    hostapi::ObjectRecord& r = o->getWritableHostRecord().object;
+    r.related = {7, 9};
+    r.extraFlags[0] = 1;
+    r.extraFlags[1] = 1;
+    std::unique_ptr<Object> copy(o->clone());
+    copy->clearRecordIds();
+    hostapi::ObjectRecord expected = r;
+    expected.related = {};
+    expected.extraFlags[0] = 0;
+    EXPECT_EQ(copy->getHostRecord().object, expected); // nothing else changes
+    EXPECT_TRUE(copy->getRelatedLink().getGuid().isNull());
+}
+
 TEST_F(Objects, RefreshAndPartNameAskTheHost) {
     hostapi::Guid guid = placeChair(1);
     std::unique_ptr<Object> o = read(guid);
