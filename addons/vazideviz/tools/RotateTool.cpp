@@ -12,10 +12,10 @@
 #include "interface/ProgressWindow.h"
 #include "libraryparts/Element3D.h"
 #include "model/ElementLink.h"
-#include "model/ElementLinkList.h"
 #include "model/Storey.h"
 #include "model/Views.h"
 #include "timber/RotateMember.h"
+#include "timber/TimberCollection.h"
 
 using namespace kestrova;
 
@@ -54,11 +54,6 @@ void selectObjects(Drawing& drawing, ObjectSelection& selection, const Drawing::
         const std::unique_ptr<Drawing::Filter> fresh(filter.clone());
         addGroupedTimbers(drawing, selection, *fresh);
     }
-}
-
-void collectSelectedTimbers(Drawing&, ObjectSelection& objects, TimberSelection& timbers) {
-    if (const std::unique_ptr<ElementLinkList> links(objects.makeList()); links)
-        timbers.offerLinks(*links);
 }
 
 RubberRotater::RubberRotater(const Line& axis, double length)
@@ -142,7 +137,7 @@ std::int32_t RotateElementTransaction::run() {
         progress->setPhase(prompt(kProgressPhase), selection.getCount());
 
     TimberSelection timbers;
-    collectSelectedTimbers(drawing, selection, timbers);
+    collectTimbers(drawing, selection.members(), timbers, true);
     RotateMember rotate(axis, angle, progress);
     for (std::size_t i = 0; i < timbers.size(); ++i)
         if (rotate.apply(*timbers.at(i)))

@@ -34,9 +34,6 @@ public:
 // The selected objects the filter accepts, widened by their groups when groups are enabled.
 void selectObjects(kestrova::Drawing& drawing, ObjectSelection& selection, const kestrova::Drawing::Filter& filter);
 
-// The objects of the selection that are or become timbers move into timbers (foreign objects upgraded).
-void collectSelectedTimbers(kestrova::Drawing& drawing, ObjectSelection& objects, TimberSelection& timbers);
-
 // While the angle is picked: the plan view of the circle the axis's far point runs on about the axis,
 // turned by the angle, the line to its tip and two lines showing the side to which members tilt.
 class RubberRotater : public kestrova::RubberBander {

@@ -19,6 +19,7 @@
 #include "model/ElementLink.h"
 #include "model/ElementLinkList.h"
 #include "model/Views.h"
+#include "timber/TimberCollection.h"
 
 using namespace kestrova;
 
@@ -262,7 +263,7 @@ std::int32_t SplitElementTransaction::run() {
         GroupSuspension suspension;
         drawing.clearSelection();
         TimberSelection timbers;
-        collectSelectedTimbers(drawing, selection, timbers);
+        collectTimbers(drawing, selection.members(), timbers, true);
         MemberSplitter splitter(plane, pieces);
         for (std::size_t i = 0; i < timbers.size() && !(progress && progress->isCancelled()); ++i) {
             splitter.split(*timbers.at(i));
