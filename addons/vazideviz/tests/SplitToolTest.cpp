@@ -172,5 +172,55 @@ TEST_F(SplitToolTest, InASectionASlopingLineGivesAPlaneSquareToTheViewFacingTheS
     EXPECT_EQ(plane.classifyPoint(CadPoint(0, 2, 0), 1e-5), 16);
 }
 
+// The section element of the view that shows the parent (null when none).
+hostapi::Guid imageOf(const hostapi::Guid& parent) {
+    std::vector<hostapi::Guid> all;
+    standin::elementAreas().elements.listElements(hostapi::elemtype::SectionElem, all);
+    for (const hostapi::Guid& g : all)
+        if (standin::elementAreas().elements.stored(g)->sectionElem.parentGuid == parent)
+            return g;
+    return hostapi::Guid{};
+}
+
+TEST_F(SplitToolTest, InASectionTheNewPiecesAreSelectedThere) {
+    // A section along x from the project origin: its x is the plan's, its y the height.
+    standin::DatabaseRegistry& views = elements().registry();
+    hostapi::DatabaseInfo info;
+    info.kind = hostapi::dbkind::Section;
+    info.databaseGuid = kSection;
+    views.add(info);
+    Host::instance().resetCaches();
+    hostapi::ElementRecord marker;
+    marker.header.typeID = SectionReference::TypeCode;
+    marker.header.homeDatabase = {hostapi::dbkind::FloorPlan, {}};
+    marker.cutPlane.pointCount = 2;
+    marker.cutPlane.databaseGuid = kSection;
+    standin::MemoParts line;
+    line.set(&hostapi::ElementMemo::sectionSegments, std::vector<hostapi::Coord>{{0, 0}, {5, 0}});
+    elements().addElement(marker, std::move(line));
+    const hostapi::Guid m = bar();
+    Drawing* view = Host::instance().getProject()->getDrawing(DrawingLink(hostapi::dbkind::Section, Guid(kSection)));
+    ASSERT_TRUE(view && Host::instance().activateDrawing(view));
+    elements().showModelIn({hostapi::dbkind::Section, kSection});
+    const hostapi::Guid shown = imageOf(m);
+    ASSERT_FALSE(shown.isNull());
+    select({shown});
+
+    // A line rising at 45 degrees through the member's axis at x = 1, the side click to its right.
+    host_->input().queue({Step::click(0.9, -0.1), Step::click(1.1, 0.1), Step::click(1.5, 0)});
+    EXPECT_EQ(choose(kSplitItem), 0);
+    EXPECT_EQ(undoNames(), std::vector<std::string>{"Split"});
+    const std::vector<hostapi::Guid> now = selected();
+    ASSERT_EQ(now.size(), 1u);
+    const hostapi::Guid piece = elements().stored(now[0])->sectionElem.parentGuid;
+    EXPECT_NE(piece, m);
+    EXPECT_EQ(value(piece, "numCuts"), 1.0);
+    // The new cut leans: its normal has a vertical part.
+    const CutList cuts = cutsOf(piece);
+    ASSERT_EQ(cuts.size(), 1u);
+    EXPECT_NEAR(std::fabs(cuts[0].plane.getNormal().z), std::sqrt(0.5), 1e-9);
+    EXPECT_EQ(value(m, "numCuts"), 1.0);
+}
+
 } // namespace
 } // namespace vazideviztest
