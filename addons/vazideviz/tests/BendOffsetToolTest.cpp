@@ -5,37 +5,6 @@
 namespace vazideviztest {
 namespace {
 
-std::string sectionProfile() {
-    std::string spots = "parameter: spots length rows";
-    for (int i = 0; i < 16; ++i)
-        spots += " [0, 0, 0]";
-    return "body: box\n"
-           "parameter: ID text value \"SECT-001\"\n"
-           "parameter: morvia_version integer value 3\n"
-           "parameter: anchorType text value \"Standard\"\n"
-           "parameter: anchorPick text value \"MM\"\n"
-           "parameter: length length value 4\n"
-           "parameter: profWide length value 0.1\n"
-           "parameter: profDeep length value 0.2\n"
-           "parameter: xOffset length value 0\n"
-           "parameter: yOffset length value -0.05\n"
-           "parameter: zOffset length value -0.1\n"
-           "parameter: swivel angle value 0\n"
-           "parameter: incline angle value 0\n"
-           "parameter: isStretchy boolean value 0\n"
-           "parameter: numCuts integer value 0\n"
-           "parameter: cutAngle angle rows [0, 0] [0, 0]\n"
-           "parameter: cutOffset length rows [0] [0]\n" +
-           spots +
-           "\nparameter: spotCount integer value 0\n"
-           "parameter: isSmooth boolean value 1\n"
-           "parameter: runCalculations boolean value 0\n"
-           "parameter: hPath length value 0.5\n"
-           "parameter: vPath length value 0\n"
-           "parameter: hEnd length value 0\n"
-           "parameter: vEnd length value 0\n";
-}
-
 // The built-in extrusion along a path.
 constexpr std::int32_t kExtrusionPart = 2;
 
@@ -43,7 +12,7 @@ class BendOffsetTest : public EditToolTest {
 protected:
     void SetUp() override {
         EditToolTest::SetUp();
-        part_ = addPart("Section Profile", sectionProfile());
+        part_ = addPart("Section Profile", sectionProfilePart());
     }
     hostapi::Guid profile(CadPoint at = CadPoint(0, 0, 0), double angle = 0.0, double length = 4.0) {
         return member(at, angle, length, part_, "SECT-001");
@@ -147,6 +116,19 @@ TEST_F(BendOffsetTest, TheEndClickSetsTheSideOffsetAndKeepsTheVerticalOne) {
         EXPECT_EQ(host_->undoSteps().back().name, "Offset");
         EXPECT_EQ(selected(), std::vector<hostapi::Guid>{m});
     }
+}
+
+TEST_F(BendOffsetTest, InASectionTheClickSetsTheVerticalSagittaAndKeepsTheSideOne) {
+    const hostapi::Guid m = profile();
+    ASSERT_TRUE(section(0.0));
+    elements().showModelIn({hostapi::dbkind::Section, kSection});
+    select({imageOf(m)});
+    // The view's x runs along the member, its y is the height.
+    host_->input().queue(Step::click(2.0, 1.0));
+    EXPECT_EQ(choose(kBendItem), 0);
+    EXPECT_NEAR(value(m, "vPath"), 1.0, 1e-9);
+    EXPECT_NEAR(value(m, "hPath"), 0.5, 1e-9);
+    EXPECT_EQ(selected(), std::vector<hostapi::Guid>{imageOf(m)});
 }
 
 TEST_F(BendOffsetTest, ACancelledClickChangesNothing) {

@@ -5,6 +5,9 @@
 
 #include "timber/TimberKinds.h"
 
+#include "elements/CutPlaneReference.h"
+#include "model/Project.h"
+#include "standin/DatabaseRegistry.h"
 #include "standin/InputArea.h"
 
 #include <cmath>
@@ -26,6 +29,39 @@ constexpr std::int32_t kRemoveCutsItem = 21;
 
 // The built-in framing part, a timber member modelled by the box rule.
 constexpr std::int32_t kFramingPart = 1;
+constexpr hostapi::Guid kSection{0x5EC7, 1};
+
+// A section-profile member part ("SECT") of length 4 modelled by the box rule, bent by 0.5 sideways.
+inline std::string sectionProfilePart(bool withIncline = true) {
+    std::string spots = "parameter: spots length rows";
+    for (int i = 0; i < 16; ++i)
+        spots += " [0, 0, 0]";
+    return std::string("body: box\n"
+                       "parameter: ID text value \"SECT-001\"\n"
+                       "parameter: morvia_version integer value 3\n"
+                       "parameter: anchorType text value \"Standard\"\n"
+                       "parameter: anchorPick text value \"MM\"\n"
+                       "parameter: length length value 4\n"
+                       "parameter: profWide length value 0.1\n"
+                       "parameter: profDeep length value 0.2\n"
+                       "parameter: xOffset length value 0\n"
+                       "parameter: yOffset length value -0.05\n"
+                       "parameter: zOffset length value -0.1\n"
+                       "parameter: swivel angle value 0\n") +
+           (withIncline ? "parameter: incline angle value 0\n" : "") +
+           "parameter: isStretchy boolean value 0\n"
+           "parameter: numCuts integer value 0\n"
+           "parameter: cutAngle angle rows [0, 0] [0, 0]\n"
+           "parameter: cutOffset length rows [0] [0]\n" +
+           spots +
+           "\nparameter: spotCount integer value 0\n"
+           "parameter: isSmooth boolean value 1\n"
+           "parameter: runCalculations boolean value 0\n"
+           "parameter: hPath length value 0.5\n"
+           "parameter: vPath length value 0\n"
+           "parameter: hEnd length value 0\n"
+           "parameter: vEnd length value 0\n";
+}
 
 class EditToolTest : public TimberTest {
 protected:
@@ -69,6 +105,39 @@ protected:
         return out;
     }
     hostapi::Result choose(std::int32_t item) { return host_->chooseMenuItem(kMenu, item); }
+
+    // The section element that shows the parent (null when none).
+    static hostapi::Guid imageOf(const hostapi::Guid& parent) {
+        std::vector<hostapi::Guid> all;
+        elements().listElements(hostapi::elemtype::SectionElem, all);
+        for (const hostapi::Guid& g : all)
+            if (elements().stored(g)->sectionElem.parentGuid == parent)
+                return g;
+        return hostapi::Guid{};
+    }
+    // A section whose marker runs from the project origin along the plan angle d, made current.
+    static Drawing* section(double d) {
+        standin::DatabaseRegistry& views = elements().registry();
+        hostapi::DatabaseInfo info;
+        info.kind = hostapi::dbkind::Section;
+        info.databaseGuid = kSection;
+        views.add(info);
+        Host::instance().resetCaches();
+        hostapi::ElementRecord marker;
+        marker.header.typeID = SectionReference::TypeCode;
+        marker.header.homeDatabase = {hostapi::dbkind::FloorPlan, {}};
+        marker.cutPlane.pointCount = 2;
+        marker.cutPlane.databaseGuid = kSection;
+        standin::MemoParts line;
+        line.set(&hostapi::ElementMemo::sectionSegments,
+                 std::vector<hostapi::Coord>{{0, 0}, {5 * std::cos(d), 5 * std::sin(d)}});
+        elements().addElement(marker, std::move(line));
+        Drawing* view =
+            Host::instance().getProject()->getDrawing(DrawingLink(hostapi::dbkind::Section, Guid(kSection)));
+        if (view)
+            Host::instance().activateDrawing(view);
+        return view;
+    }
 };
 
 } // namespace vazideviztest

@@ -5,16 +5,12 @@
 #include "tools/RotateTool.h"
 
 #include "Src/Environment/Host.h"
-#include "elements/CutPlaneReference.h"
-#include "model/Project.h"
-#include "standin/DatabaseRegistry.h"
 #include "standin/DialogManager.h"
 
 namespace vazideviztest {
 namespace {
 
 constexpr double Pi = std::numbers::pi;
-constexpr hostapi::Guid kSection{0x5EC7, 1};
 
 double turn(double a) {
     a = std::fmod(a, 2.0 * Pi);
@@ -130,6 +126,18 @@ TEST_F(RotateToolTest, ACancelledProgressWindowLeavesTheRestAsItWasAndTheStepDon
     EXPECT_EQ(undoNames(), std::vector<std::string>{"Rotate"});
 }
 
+TEST_F(RotateToolTest, AMemberWithoutInclineIsWrittenBackUnturned) {
+    const hostapi::Guid m =
+        member(CadPoint(1, 0, 0), 0.0, 2.0, addPart("Level", sectionProfilePart(false)), "SECT-001");
+    select({m});
+    host_->input().queue(clicks(CadPoint(0, -1, 0), CadPoint(0, 5, 0), Pi));
+    const std::size_t before = writes();
+    EXPECT_EQ(choose(kRotateItem), 0);
+    EXPECT_EQ(writes() - before, 1u);
+    EXPECT_NEAR(pose(m).position.getX(), 1.0, 1e-12);
+    EXPECT_EQ(undoNames(), std::vector<std::string>{"Rotate"});
+}
+
 TEST_F(RotateToolTest, ACancelledInputRunsNoTransaction) {
     const hostapi::Guid a = member(CadPoint(1, 0, 0), 0.0, 2.0);
     select({a});
@@ -156,34 +164,10 @@ TEST_F(RotateToolTest, TheRubberRotaterDrawsTheEllipseTheTipAndTheTiltLines) {
     }
 }
 
-// A section whose marker runs from the project origin along the plan angle d.
-class RotateInSectionTest : public RotateToolTest {
-protected:
-    Drawing* section(double d) {
-        standin::DatabaseRegistry& views = elements().registry();
-        hostapi::DatabaseInfo info;
-        info.kind = hostapi::dbkind::Section;
-        info.databaseGuid = kSection;
-        views.add(info);
-        Host::instance().resetCaches();
-        hostapi::ElementRecord marker;
-        marker.header.typeID = SectionReference::TypeCode;
-        marker.header.homeDatabase = {hostapi::dbkind::FloorPlan, {}};
-        marker.cutPlane.pointCount = 2;
-        marker.cutPlane.databaseGuid = kSection;
-        standin::MemoParts line;
-        line.set(&hostapi::ElementMemo::sectionSegments,
-                 std::vector<hostapi::Coord>{{0, 0}, {5 * std::cos(d), 5 * std::sin(d)}});
-        elements().addElement(marker, std::move(line));
-        return Host::instance().getProject()->getDrawing(DrawingLink(hostapi::dbkind::Section, Guid(kSection)));
-    }
-};
-
-TEST_F(RotateInSectionTest, TheAxisRunsSquareToTheViewThroughTheFirstClick) {
+TEST_F(RotateToolTest, InASectionTheAxisRunsSquareToTheViewThroughTheFirstClick) {
     const double d = Pi / 6.0, x0 = 2.0, y0 = 1.5;
     Drawing* view = section(d);
     ASSERT_TRUE(view);
-    ASSERT_TRUE(Host::instance().activateDrawing(view));
     host_->input().queue({Step::click(x0, y0), Step::click(x0, y0 + 1.0), Step::click(x0 + 1.0, y0)});
     Line axis;
     double angle = 0.0;

@@ -5,11 +5,8 @@
 #include "tools/SplitTool.h"
 
 #include "Src/Environment/Host.h"
-#include "elements/CutPlaneReference.h"
 #include "geometry/Plane.h"
 #include "geometry/Vector3.h"
-#include "model/Project.h"
-#include "standin/DatabaseRegistry.h"
 
 #include <algorithm>
 
@@ -17,7 +14,6 @@ namespace vazideviztest {
 namespace {
 
 constexpr double Pi = std::numbers::pi;
-constexpr hostapi::Guid kSection{0x5EC7, 1};
 
 class SplitToolTest : public EditToolTest {
 protected:
@@ -142,22 +138,8 @@ TEST_F(SplitToolTest, ALineThatMissesEveryMemberChangesNothingAndSelectsNothing)
 
 TEST_F(SplitToolTest, InASectionASlopingLineGivesAPlaneSquareToTheViewFacingTheSideClick) {
     const double d = Pi / 2.0;
-    standin::DatabaseRegistry& views = elements().registry();
-    hostapi::DatabaseInfo info;
-    info.kind = hostapi::dbkind::Section;
-    info.databaseGuid = kSection;
-    views.add(info);
-    Host::instance().resetCaches();
-    hostapi::ElementRecord marker;
-    marker.header.typeID = SectionReference::TypeCode;
-    marker.header.homeDatabase = {hostapi::dbkind::FloorPlan, {}};
-    marker.cutPlane.pointCount = 2;
-    marker.cutPlane.databaseGuid = kSection;
-    standin::MemoParts line;
-    line.set(&hostapi::ElementMemo::sectionSegments, std::vector<hostapi::Coord>{{0, 0}, {0, 5}});
-    elements().addElement(marker, std::move(line));
-    Drawing* view = Host::instance().getProject()->getDrawing(DrawingLink(hostapi::dbkind::Section, Guid(kSection)));
-    ASSERT_TRUE(view && Host::instance().activateDrawing(view));
+    Drawing* view = section(d);
+    ASSERT_TRUE(view);
 
     // A line rising at 45 degrees through the view point (1, 0); the side click below it.
     host_->input().queue({Step::click(1, 0), Step::click(2, 1), Step::click(2, 0)});
@@ -172,35 +154,11 @@ TEST_F(SplitToolTest, InASectionASlopingLineGivesAPlaneSquareToTheViewFacingTheS
     EXPECT_EQ(plane.classifyPoint(CadPoint(0, 2, 0), 1e-5), 16);
 }
 
-// The section element of the view that shows the parent (null when none).
-hostapi::Guid imageOf(const hostapi::Guid& parent) {
-    std::vector<hostapi::Guid> all;
-    standin::elementAreas().elements.listElements(hostapi::elemtype::SectionElem, all);
-    for (const hostapi::Guid& g : all)
-        if (standin::elementAreas().elements.stored(g)->sectionElem.parentGuid == parent)
-            return g;
-    return hostapi::Guid{};
-}
-
 TEST_F(SplitToolTest, InASectionTheNewPiecesAreSelectedThere) {
     // A section along x from the project origin: its x is the plan's, its y the height.
-    standin::DatabaseRegistry& views = elements().registry();
-    hostapi::DatabaseInfo info;
-    info.kind = hostapi::dbkind::Section;
-    info.databaseGuid = kSection;
-    views.add(info);
-    Host::instance().resetCaches();
-    hostapi::ElementRecord marker;
-    marker.header.typeID = SectionReference::TypeCode;
-    marker.header.homeDatabase = {hostapi::dbkind::FloorPlan, {}};
-    marker.cutPlane.pointCount = 2;
-    marker.cutPlane.databaseGuid = kSection;
-    standin::MemoParts line;
-    line.set(&hostapi::ElementMemo::sectionSegments, std::vector<hostapi::Coord>{{0, 0}, {5, 0}});
-    elements().addElement(marker, std::move(line));
     const hostapi::Guid m = bar();
-    Drawing* view = Host::instance().getProject()->getDrawing(DrawingLink(hostapi::dbkind::Section, Guid(kSection)));
-    ASSERT_TRUE(view && Host::instance().activateDrawing(view));
+    Drawing* view = section(0.0);
+    ASSERT_TRUE(view);
     elements().showModelIn({hostapi::dbkind::Section, kSection});
     const hostapi::Guid shown = imageOf(m);
     ASSERT_FALSE(shown.isNull());
