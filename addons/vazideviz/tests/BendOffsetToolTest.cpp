@@ -131,6 +131,19 @@ TEST_F(BendOffsetTest, InASectionTheClickSetsTheVerticalSagittaAndKeepsTheSideOn
     EXPECT_EQ(selected(), std::vector<hostapi::Guid>{imageOf(m)});
 }
 
+TEST_F(BendOffsetTest, AnInclinedMembersEndMovesInThePlaneSquareToItsAxis) {
+    // Inclined by 30 degrees: the end lies at (4 cos 30, 0, -2); a click 0.1 past it in x and 0.5 aside
+    // lies in the plane through the end square to the axis, 0.1 / sin 30 above the axis.
+    const double incline = std::numbers::pi / 6.0;
+    const hostapi::Guid m = profile();
+    setParameters(m, {{"incline", incline}});
+    select({m});
+    host_->input().queue(Step::click(4.0 * std::cos(incline) + 0.1, 0.5));
+    EXPECT_EQ(choose(kOffsetItem), 0);
+    EXPECT_NEAR(value(m, "hEnd"), 0.5, 1e-9);
+    EXPECT_NEAR(value(m, "vEnd"), 0.2, 1e-9);
+}
+
 TEST_F(BendOffsetTest, ACancelledClickChangesNothing) {
     const hostapi::Guid m = profile();
     select({m});
