@@ -7,6 +7,7 @@
 #include "Src/Environment/Host.h"
 #include "geometry/Plane.h"
 #include "geometry/Vector3.h"
+#include "standin/DialogManager.h"
 
 #include <algorithm>
 
@@ -122,6 +123,19 @@ TEST_F(SplitToolTest, CutsThatStillTouchAPieceAreKeptBeforeTheNewOneUpToTheCapac
     ASSERT_EQ(cuts.size(), 2u);
     expectCut(cuts[0], -1.0, 0.2);
     expectCut(cuts[1], 1.0, 1.0);
+}
+
+TEST_F(SplitToolTest, ACancelledProgressWindowLeavesTheMembersSplitSoFar) {
+    const hostapi::Guid a = bar(), b = member(CadPoint(0, 2, 0), 0.0, 2.0);
+    select({a, b});
+    standin::elementAreas().dialogs.cancelProgressAfter(1);
+    host_->input().queue({Step::click(0.5, -1), Step::click(0.5, 3), Step::click(1.5, 0)});
+    EXPECT_EQ(choose(kSplitItem), 0);
+    EXPECT_NEAR(value(a, "length"), 0.5, 1e-9);
+    EXPECT_NEAR(value(b, "length"), 2.0, 1e-9);
+    EXPECT_EQ(value(b, "numCuts"), 0.0);
+    EXPECT_EQ(selected().size(), 1u);
+    EXPECT_EQ(undoNames(), std::vector<std::string>{"Split"});
 }
 
 TEST_F(SplitToolTest, ALineThatMissesEveryMemberChangesNothingAndSelectsNothing) {
