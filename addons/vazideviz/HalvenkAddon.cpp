@@ -6,8 +6,13 @@
 #include "timber/TimberDatabase.h"
 #include "timber/PolyExtrusion.h"
 #include "timber/SlabEdge.h"
+#include "tools/BendProfile.h"
 #include "tools/CommandTools.h"
 #include "tools/ExtrusionTools.h"
+#include "tools/OffsetEndTool.h"
+#include "tools/RemoveCutsTool.h"
+#include "tools/RotateTool.h"
+#include "tools/SplitTool.h"
 
 #include "Src/Environment/Entry/ProductHooks.h"
 #include "Src/Environment/Host.h"

@@ -104,6 +104,47 @@ hostapi::Guid ElementDatabase::addElement(hostapi::ElementRecord element, MemoPa
     return guid;
 }
 
+void ElementDatabase::showModelIn(const hostapi::DatabaseId& view) {
+    using namespace hostapi::elemtype;
+    if (view.kind != hostapi::dbkind::Section && view.kind != hostapi::dbkind::Elevation &&
+        view.kind != hostapi::dbkind::InteriorElevation)
+        return;
+    constexpr std::int16_t shown[] = {Wall, Column, Beam, Object, Lamp, Slab, Roof, Mesh};
+    std::set<hostapi::Guid> parents;
+    for (auto it = elements_.begin(); it != elements_.end();) {
+        const hostapi::ElementRecord& r = it->second.record;
+        if (r.header.typeID != SectionElem || !(r.header.homeDatabase == view)) {
+            ++it;
+            continue;
+        }
+        const hostapi::Guid parent = r.sectionElem.parentGuid;
+        if (elements_.count(parent)) {
+            parents.insert(parent);
+            ++it;
+            continue;
+        }
+        const hostapi::Guid gone = it->first;
+        it = elements_.erase(it);
+        stored(gone, nullptr);
+    }
+    std::vector<hostapi::ElementRecord> made;
+    for (const auto& [guid, e] : elements_) {
+        const hostapi::ElementHeader& h = e.record.header;
+        if (h.homeDatabase.kind == hostapi::dbkind::FloorPlan && !parents.count(guid) &&
+            std::find(std::begin(shown), std::end(shown), h.typeID) != std::end(shown)) {
+            hostapi::ElementRecord image;
+            image.header.typeID = SectionElem;
+            image.header.homeDatabase = view;
+            image.header.layer = h.layer;
+            image.sectionElem.parentGuid = guid;
+            image.sectionElem.parentType = h.typeID;
+            made.push_back(image);
+        }
+    }
+    for (hostapi::ElementRecord& image : made)
+        addElement(std::move(image));
+}
+
 const MemoParts* ElementDatabase::memoParts(const hostapi::Guid& guid) const {
     auto it = elements_.find(guid);
     return it == elements_.end() ? nullptr : &it->second.memo;

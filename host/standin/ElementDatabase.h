@@ -140,6 +140,10 @@ public:
     // Its library-part parameters, when it has any, are set through parameters() afterwards.
     hostapi::Guid addElement(hostapi::ElementRecord element, MemoParts memo = {},
                              std::optional<hostapi::UserData> userData = std::nullopt);
+    // A section, elevation or interior elevation shows the model: each wall, column, beam, object, lamp,
+    // slab, roof or mesh of the floor plan without a section element in the view gets one, and the view's
+    // section elements whose parent is gone are removed (no notifications). Nothing for other databases.
+    void showModelIn(const hostapi::DatabaseId& view);
     // An element's memo parts as stored (null for an unknown element).
     const MemoParts* memoParts(const hostapi::Guid& guid) const;
     bool contains(const hostapi::Guid& guid) const { return elements_.count(guid) != 0; }

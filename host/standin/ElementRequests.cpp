@@ -198,6 +198,11 @@ void installElementRequests(Host& host) {
         const auto c = entry.second;
         d.add(entry.first, c, [c](Request&) -> Result {
             ++database().viewRequests[c];
+            // Rebuilding a section or elevation makes it show the model as it is now.
+            if (c == code::RebuildDatabase || c == code::Rebuild) {
+                const DatabaseRef& current = database().registry().current;
+                database().showModelIn(hostapi::DatabaseId{current.kind, current.guid});
+            }
             return err::NoError;
         });
     }

@@ -24,7 +24,8 @@ namespace {
 // The commands built so far: they consume a plain event of their pair (without a drawing they change
 // nothing).
 bool isBuiltCode(const std::string& code) {
-    for (const char* built : {"NEPF", "UPPF", "EXPF", "UDPF", "USTL", "SWAP", "DOTL"})
+    for (const char* built :
+         {"NEPF", "UPPF", "EXPF", "UDPF", "USTL", "SWAP", "ROTL", "SPTL", "BDPF", "OETL", "RCTL", "DOTL"})
         if (code == built)
             return true;
     return false;

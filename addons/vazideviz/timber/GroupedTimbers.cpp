@@ -12,7 +12,10 @@
 
 namespace halvenk {
 
-void addGroupedTimbers(Drawing& drawing, TimberSelection& selection, const Drawing::Filter& filter) {
+namespace {
+
+template <class T> void addGrouped(Drawing& drawing, ElementSelection<T>& selection, const Drawing::Filter& filter) {
+    using Selection = ElementSelection<T>;
     Host& host = Host::instance();
     Plan* plan = host.getPlan();
     if (selection.empty() || !dynamic_cast<CutPlane*>(&drawing) || !plan)
@@ -22,14 +25,14 @@ void addGroupedTimbers(Drawing& drawing, TimberSelection& selection, const Drawi
         return;
     std::vector<Guid> members;
     for (std::size_t i = 0; i < selection.size(); ++i)
-        members.push_back(TimberSelection::elementOf(selection.at(i))->getLinkGuid());
+        members.push_back(Selection::elementOf(selection.at(i))->getLinkGuid());
 
     std::unique_ptr<ElementLinkList> previous;
     if (ElementLinkList* current = plan->getSelection())
         previous = std::make_unique<ElementLinkList>(*current);
     Storey* storey = plan->getCurrentStorey();
     const std::int16_t previousStorey = storey ? storey->getIndex().index : std::int16_t(0);
-    if (Storey* first = TimberSelection::elementOf(selection.at(0))->getStorey())
+    if (Storey* first = Selection::elementOf(selection.at(0))->getStorey())
         plan->setCurrentStorey(*first, false);
 
     // Selecting with groups active makes the host add the groups' other members.
@@ -57,6 +60,16 @@ void addGroupedTimbers(Drawing& drawing, TimberSelection& selection, const Drawi
     if (groupsWereEnabled)
         host.setGroupsEnabled(true);
     host.activateDrawing(&drawing);
+}
+
+} // namespace
+
+void addGroupedTimbers(Drawing& drawing, TimberSelection& selection, const Drawing::Filter& filter) {
+    addGrouped(drawing, selection, filter);
+}
+
+void addGroupedTimbers(Drawing& drawing, ElementSelection<Object>& selection, const Drawing::Filter& filter) {
+    addGrouped(drawing, selection, filter);
 }
 
 } // namespace halvenk

@@ -14,5 +14,8 @@ using TimberSelection = kestrova::ElementSelection<Crafted>;
 // selection. The plan's selection and storey, the group suspension and the current drawing are as
 // before afterwards. Nothing on other drawings or for an empty selection.
 void addGroupedTimbers(kestrova::Drawing& drawing, TimberSelection& selection, const kestrova::Drawing::Filter& filter);
+// The same for a selection of any objects (the 3D tools take objects that are not timbers yet).
+void addGroupedTimbers(kestrova::Drawing& drawing, kestrova::ElementSelection<kestrova::Object>& selection,
+                       const kestrova::Drawing::Filter& filter);
 
 } // namespace halvenk

@@ -38,22 +38,10 @@ public:
     bool handleEvent(kestrova::Event& event) override; // ProfileTools.cpp
 };
 
-// Remove Cuts.
-class RemoveCutsTool : public kestrova::CommandTool {
-public:
-    RemoveCutsTool() : CommandTool(kCategory, {kind::RemoveCuts}) {}
-};
-
 // Align Selection and Align Again.
 class Alignment : public kestrova::CommandTool {
 public:
     Alignment() : CommandTool(kCategory, {kind::Alignment}) {}
-};
-
-// Rotate.
-class RotateTool : public kestrova::CommandTool {
-public:
-    RotateTool() : CommandTool(kCategory, {kind::Rotate}) {}
 };
 
 // Set Assembly Model Home.
@@ -66,12 +54,6 @@ public:
 class SetPlanAssembly : public kestrova::CommandTool {
 public:
     SetPlanAssembly() : CommandTool(kCategory, {kind::SetPlanAssembly}) {}
-};
-
-// Split.
-class SplitTool : public kestrova::CommandTool {
-public:
-    SplitTool() : CommandTool(kCategory, {kind::Split}) {}
 };
 
 // Update Assembly.
@@ -123,18 +105,6 @@ public:
     SwapComponent() : CommandTool(kCategory, {kind::Swap}) {}
     // Swaps the selected elements' parts in one undo step (tools/SwapComponent.cpp).
     bool handleEvent(kestrova::Event& event) override;
-};
-
-// Bend.
-class BendProfile : public kestrova::CommandTool {
-public:
-    BendProfile() : CommandTool(kCategory, {kind::BendProfile}) {}
-};
-
-// Offset.
-class OffsetEndTool : public kestrova::CommandTool {
-public:
-    OffsetEndTool() : CommandTool(kCategory, {kind::OffsetEnd}) {}
 };
 
 } // namespace halvenk
