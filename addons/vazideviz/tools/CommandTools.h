@@ -11,6 +11,8 @@ namespace halvenk {
 class DetachAssembly : public kestrova::CommandTool {
 public:
     DetachAssembly() : CommandTool(kCategory, {kind::DetachAssembly}) {}
+    // Dissolves the selected assemblies' groups in one undo step (tools/Assemblies.cpp).
+    bool handleEvent(kestrova::Event& event) override;
 };
 
 // Assembly To Model.
@@ -29,6 +31,8 @@ public:
 class NewAssembly : public kestrova::CommandTool {
 public:
     NewAssembly() : CommandTool(kCategory, {kind::NewAssembly}) {}
+    // Groups the selected timbers with a new assembly object in one undo step (tools/Assemblies.cpp).
+    bool handleEvent(kestrova::Event& event) override;
 };
 
 // New Profile.
@@ -77,6 +81,8 @@ public:
 class UpdateAssembly : public kestrova::CommandTool {
 public:
     UpdateAssembly() : CommandTool(kCategory, {kind::UpdateAssembly}) {}
+    // Remakes the selected assembly's group from the selection in one undo step (tools/Assemblies.cpp).
+    bool handleEvent(kestrova::Event& event) override;
 };
 
 // Change Profile.
