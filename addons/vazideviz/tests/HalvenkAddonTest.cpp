@@ -129,7 +129,7 @@ TEST_F(HalvenkAddonTest, StartsWithItsToolsInOrder) {
         // Only the built commands consume a plain event of their pair (without a drawing they change nothing).
         const std::string name = row.name;
         const bool built = name == "UpdateSpotsTool" || name == "SetDisplayOrder" || name == "SwapComponent" ||
-                           name == "NewAssembly" || name == "UpdateAssembly" || name == "DetachAssembly";
+                           name.find("Assembly") != std::string::npos;
         Event plain(row.pair);
         EXPECT_EQ(tool->handleEvent(plain), built) << row.name;
     }
@@ -232,7 +232,8 @@ TEST_F(HalvenkAddonTest, TheMenuPublishesOneCommandPerEntry) {
                            "UPAS",  "DEAS", "GPAS", "GMAS",  "SPAS",  "SMAS", nullptr, "ROTL",  "SPTL",  "BDPF",
                            "OETL",  "RCTL", "DOTL", nullptr, "ALGN",  "ALGN", nullptr, nullptr, nullptr};
     // The built commands handle their events after the probe (without a drawing they change nothing).
-    const std::vector<std::string> built = {"USTL", "SWAP", "DOTL", "NEAS", "UPAS", "DEAS"};
+    const std::vector<std::string> built = {"USTL", "SWAP", "DOTL", "NEAS", "UPAS",
+                                            "DEAS", "GPAS", "GMAS", "SPAS", "SMAS"};
     auto isBuilt = [&](std::int32_t item) {
         return codes[item] && std::find(built.begin(), built.end(), std::string(codes[item])) != built.end();
     };

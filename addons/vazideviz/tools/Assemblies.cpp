@@ -3,13 +3,10 @@
 #include "timber/MemoNeeded.h"
 #include "tools/CommandTools.h"
 
-#include "Src/Environment/Host.h"
-#include "elements/Object.h"
 #include "input/UserPath.h"
 #include "interface/Alert.h"
 
 #include <memory>
-#include <optional>
 
 namespace halvenk {
 
@@ -19,50 +16,19 @@ constexpr std::int16_t kPrompts = 32522;
 constexpr std::int16_t kMessages = 32524;
 constexpr std::int16_t kUndoNames = 32526;
 constexpr std::int32_t kSelectTimbers = 12;
-constexpr std::int32_t kSelectAssembly = 9;
 
 String text(std::int16_t list, std::int32_t item) {
     return Host::instance().getResourceString(list, item);
-}
-
-// How a command treats the host's group setting around its transaction.
-enum class Groups {
-    Restore,      // enabled for the command, then put back as found
-    LeaveEnabled, // enabled, and left so
-};
-
-// The pattern the assembly commands share; make builds the transaction from the selection and the
-// drawing. The selection takes the selected library-part objects that are Ts and have a data block.
-template <class T, class Make> void runAssemblyCommand(Groups groups, bool needsMemo, std::int32_t alert, Make make) {
-    Drawing* drawing = Host::instance().getCurrentDrawing();
-    if (!drawing)
-        return;
-    Host& host = Host::instance();
-    const bool wereEnabled = groups == Groups::LeaveEnabled || host.areGroupsEnabled();
-    if (groups == Groups::LeaveEnabled || !wereEnabled)
-        host.setGroupsEnabled(true);
-    std::optional<MemoNeeded> memo;
-    if (needsMemo)
-        memo.emplace();
-    {
-        ElementSelection<T> selection;
-        selection.offerAll(*drawing, Drawing::Filter(19, element_id(Object::TypeCode), true, true, true));
-        if (selection.empty()) {
-            ErrorAlert().show(text(kMessages, alert));
-        } else {
-            auto transaction = make(selection, *drawing);
-            host.runTransaction(transaction);
-        }
-        if (!wereEnabled)
-            host.setGroupsEnabled(false);
-        host.activateDatabase(drawing);
-    }
 }
 
 } // namespace
 
 bool passesGroupCheck(const Element& element) {
     return element.getGroupGuid() == element.queryGroupGuid();
+}
+
+void showAssemblyAlert(std::int32_t item) {
+    ErrorAlert().show(text(kMessages, item));
 }
 
 bool NewAssembly::handleEvent(Event&) {
@@ -147,7 +113,7 @@ std::int32_t UpdateAssemblyTransaction::run() {
             continue;
         }
         if (!found.empty()) {
-            ErrorAlert().show(text(kMessages, 4));
+            showAssemblyAlert(4);
             return 0;
         }
         members[i].release();

@@ -19,12 +19,16 @@ public:
 class GotoModelAssembly : public kestrova::CommandTool {
 public:
     GotoModelAssembly() : CommandTool(kCategory, {kind::GotoModelAssembly}) {}
+    // Carries the selected assemblies to their model homes in one undo step (tools/AssemblyHomes.cpp).
+    bool handleEvent(kestrova::Event& event) override;
 };
 
 // Assembly To Plan.
 class GotoPlanAssembly : public kestrova::CommandTool {
 public:
     GotoPlanAssembly() : CommandTool(kCategory, {kind::GotoPlanAssembly}) {}
+    // Carries the selected assemblies to their plan homes in one undo step (tools/AssemblyHomes.cpp).
+    bool handleEvent(kestrova::Event& event) override;
 };
 
 // New Assembly.
@@ -63,12 +67,16 @@ public:
 class SetModelAssembly : public kestrova::CommandTool {
 public:
     SetModelAssembly() : CommandTool(kCategory, {kind::SetModelAssembly}) {}
+    // Stores the selected assemblies' placements as their model homes (tools/AssemblyHomes.cpp).
+    bool handleEvent(kestrova::Event& event) override;
 };
 
 // Set Assembly Plan Home.
 class SetPlanAssembly : public kestrova::CommandTool {
 public:
     SetPlanAssembly() : CommandTool(kCategory, {kind::SetPlanAssembly}) {}
+    // Stores the selected assemblies' placements as their plan homes (tools/AssemblyHomes.cpp).
+    bool handleEvent(kestrova::Event& event) override;
 };
 
 // Split.
