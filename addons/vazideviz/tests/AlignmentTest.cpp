@@ -103,6 +103,36 @@ TEST_F(AlignmentTest, EachRuleMovesTheBoxesAlongItsAxis) {
     EXPECT_EQ(prefs().getPreset(0).getOrigin(0), P::End);
 }
 
+// Two walls and a beam, Align Left: each wall's minimum x (its start less half its thickness) ends on
+// the beam's, the smallest of the three; no y changes.
+TEST_F(AlignmentTest, WallsAndABeamAlignOnTheSmallestMinimum) {
+    auto wall = [](double x, double y) {
+        hostapi::ElementRecord r;
+        r.header.typeID = hostapi::elemtype::Wall;
+        r.header.homeDatabase = {hostapi::dbkind::FloorPlan, {}};
+        r.header.layer = 1;
+        r.wall.begin = {x, y};
+        r.wall.end = {x + 2, y};
+        r.wall.thickness = 0.2;
+        r.wall.height = 3;
+        return elements().addElement(r);
+    };
+    const hostapi::Guid w1 = wall(2, 0), w2 = wall(3, 1);
+    hostapi::ElementRecord b;
+    b.header.typeID = hostapi::elemtype::Beam;
+    b.header.homeDatabase = {hostapi::dbkind::FloorPlan, {}};
+    b.header.layer = 1;
+    const hostapi::Guid beam = elements().addElement(b);
+    elements().setBox(beam, {1.0, 2.0, 0.0, 4.0, 2.3, 0.3});
+
+    align({w1, w2, beam}, P("", P::Align, P::Begin, P::Ignore, P::Begin, P::Ignore, P::Begin));
+    EXPECT_NEAR(elements().stored(w1)->wall.begin.x, 1.1, 1e-12);
+    EXPECT_NEAR(elements().stored(w2)->wall.begin.x, 1.1, 1e-12);
+    EXPECT_DOUBLE_EQ(elements().stored(w1)->wall.begin.y, 0.0);
+    EXPECT_DOUBLE_EQ(elements().stored(w2)->wall.begin.y, 1.0);
+    EXPECT_EQ(undoNames(), std::vector<std::string>{"Alignment"});
+}
+
 // Distributed y after x: boxes with equal x keys keep their selection order. Two boxes of one host
 // group move as one block while groups are active, and separately with suspension on.
 TEST_F(AlignmentTest, EqualKeysKeepTheirOrderAndGroupsMoveAsBlocks) {
