@@ -21,9 +21,9 @@
 #include "model/Transformation.h"
 #include "model/Views.h"
 #include "timber/CraftedObject.h"
+#include "timber/MemoNeeded.h"
 #include "timber/PolyExtrusion.h"
 #include "timber/RotateMember.h"
-#include "timber/MemoNeeded.h"
 #include "timber/TimberKinds.h"
 
 namespace halvenk {
@@ -37,7 +37,6 @@ constexpr std::int16_t kWarnings = 32523;
 constexpr std::int32_t kToolCode = kTimberVariation;
 
 TimberDatabase* theDatabase = nullptr;
-
 
 bool isTimberType(const ElementLink& link) {
     const std::uint8_t type = link.getTypeID().elementType;
