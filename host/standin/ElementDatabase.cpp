@@ -486,6 +486,13 @@ Result ElementDatabase::elementTool(std::vector<hostapi::ElementHeader>& headers
         if (!elements_.count(h.guid))
             return err::General;
     const hostapi::Guid group = command == tool::Group ? nextGuid() : hostapi::Guid{};
+    std::vector<hostapi::Guid> dissolved;
+    if (command == tool::Ungroup)
+        for (const hostapi::ElementHeader& h : headers) {
+            const hostapi::Guid& of = elements_[h.guid].record.header.groupGuid;
+            if (!of.isNull() && std::find(dissolved.begin(), dissolved.end(), of) == dissolved.end())
+                dissolved.push_back(of);
+        }
     std::vector<NotificationItem> items;
     for (hostapi::ElementHeader& h : headers) {
         Stored& stored = elements_[h.guid];
@@ -511,6 +518,22 @@ Result ElementDatabase::elementTool(std::vector<hostapi::ElementHeader>& headers
         item.header = own;
         items.push_back(std::move(item));
     }
+    // Ungrouping dissolves the listed elements' groups: their other members leave them too.
+    if (command == tool::Ungroup && !dissolved.empty())
+        for (auto& [guid, stored] : elements_) {
+            hostapi::ElementHeader& own = stored.record.header;
+            if (own.groupGuid.isNull() ||
+                std::find(dissolved.begin(), dissolved.end(), own.groupGuid) == dissolved.end())
+                continue;
+            NotificationItem item;
+            item.code = hostapi::elemnotify::Changed;
+            item.parent = stored.record;
+            elements_.changed(guid);
+            own.groupGuid = hostapi::Guid{};
+            ++own.modificationStamp;
+            item.header = own;
+            items.push_back(std::move(item));
+        }
     raiseSeries(items);
     return err::NoError;
 }

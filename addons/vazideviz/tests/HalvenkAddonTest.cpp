@@ -20,12 +20,11 @@ namespace vazideviztest {
 
 namespace {
 
-// The commands whose subscribers act: New, Change and Extract Profile and Upgrade Object.
 // The commands built so far: they consume a plain event of their pair (without a drawing they change
 // nothing).
 bool isBuiltCode(const std::string& code) {
-    for (const char* built :
-         {"NEPF", "UPPF", "EXPF", "UDPF", "USTL", "SWAP", "ROTL", "SPTL", "BDPF", "OETL", "RCTL", "DOTL"})
+    for (const char* built : {"NEPF", "UPPF", "EXPF", "UDPF", "USTL", "SWAP", "NEAS", "UPAS", "DEAS", "GPAS", "GMAS",
+                              "SPAS", "SMAS", "ROTL", "SPTL", "BDPF", "OETL", "RCTL", "DOTL"})
         if (code == built)
             return true;
     return false;

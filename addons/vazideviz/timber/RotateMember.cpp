@@ -21,6 +21,21 @@ double planAngle(const CadPoint& direction) {
 
 } // namespace
 
+void placeMember(Crafted& member, const CadPoint& position, const CadPoint& u, CadPoint v) {
+    const CadPoint zero(0.0, 0.0, 0.0);
+    const double angle = planAngle(u);
+    const double elevation = zero.elevationTo(u);
+    // Levelled along the new length, the -y direction against the level one gives the swivel.
+    const Leveller leveller(Vector3(u), 0.0, kTolerance);
+    CadPoint w(std::cos(angle - std::numbers::pi / 2.0), std::sin(angle - std::numbers::pi / 2.0), 0.0);
+    leveller.levelPoint(v);
+    leveller.levelPoint(w);
+    member.setPosition(position);
+    member.setAngle(angle);
+    member.setIncline(-elevation);
+    member.setSwivel(planAngle(v) - planAngle(w));
+}
+
 RotateMember::RotateMember(const Line& axis, double angle, std::shared_ptr<ProgressWindow> progress)
     : origin(axis.getStart()), toAxis(-axis.getAngle(), kTolerance), fromAxis(axis.getAngle(), kTolerance),
       turn(-angle, kTolerance), axisAngle(-axis.getAngle()), progress(std::move(progress)) {}
@@ -48,18 +63,7 @@ bool RotateMember::apply(Crafted& member) {
             turn.rotatePoint(*d);
             fromAxis.rotatePoint(*d);
         }
-        const CadPoint zero(0.0, 0.0, 0.0);
-        const double angle = planAngle(u);
-        const double elevation = zero.elevationTo(u);
-        // Levelled along the new length, the -y direction against the level one gives the swivel.
-        const Leveller leveller(Vector3(u), 0.0, kTolerance);
-        CadPoint w(std::cos(angle - std::numbers::pi / 2.0), std::sin(angle - std::numbers::pi / 2.0), 0.0);
-        leveller.levelPoint(v);
-        leveller.levelPoint(w);
-        member.setPosition(p + origin);
-        member.setAngle(angle);
-        member.setIncline(-elevation);
-        member.setSwivel(planAngle(v) - planAngle(w));
+        placeMember(member, p + origin, u, v);
     }
     if (!progress)
         return false;

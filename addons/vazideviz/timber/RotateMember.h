@@ -38,6 +38,10 @@ private:
     std::shared_ptr<ProgressWindow> progress;
 };
 
+// Places the member at the position with its length along u and its -y direction along v (model
+// directions): its plan angle, incline and swivel follow; in memory only.
+void placeMember(Crafted& member, const CadPoint& position, const CadPoint& u, CadPoint v);
+
 // Turns one member about the axis, without a progress window.
 void rotateMember(Crafted& member, const Line& axis, double angle);
 

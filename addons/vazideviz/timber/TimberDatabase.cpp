@@ -21,6 +21,7 @@
 #include "model/Transformation.h"
 #include "model/Views.h"
 #include "timber/CraftedObject.h"
+#include "timber/MemoNeeded.h"
 #include "timber/PolyExtrusion.h"
 #include "timber/RotateMember.h"
 #include "timber/TimberKinds.h"
@@ -36,18 +37,6 @@ constexpr std::int16_t kWarnings = 32523;
 constexpr std::int32_t kToolCode = kTimberVariation;
 
 TimberDatabase* theDatabase = nullptr;
-
-// While it lives, element objects made from host elements load their memo data.
-class MemoNeeded {
-public:
-    MemoNeeded() : previous(Element::memoSuppressed) { Element::memoSuppressed = false; }
-    ~MemoNeeded() { Element::memoSuppressed = previous; }
-    MemoNeeded(const MemoNeeded&) = delete;
-    MemoNeeded& operator=(const MemoNeeded&) = delete;
-
-private:
-    bool previous;
-};
 
 bool isTimberType(const ElementLink& link) {
     const std::uint8_t type = link.getTypeID().elementType;

@@ -11,24 +11,32 @@ namespace halvenk {
 class DetachAssembly : public kestrova::CommandTool {
 public:
     DetachAssembly() : CommandTool(kCategory, {kind::DetachAssembly}) {}
+    // Dissolves the selected assemblies' groups in one undo step (tools/Assemblies.cpp).
+    bool handleEvent(kestrova::Event& event) override;
 };
 
 // Assembly To Model.
 class GotoModelAssembly : public kestrova::CommandTool {
 public:
     GotoModelAssembly() : CommandTool(kCategory, {kind::GotoModelAssembly}) {}
+    // Carries the selected assemblies to their model homes in one undo step (tools/AssemblyHomes.cpp).
+    bool handleEvent(kestrova::Event& event) override;
 };
 
 // Assembly To Plan.
 class GotoPlanAssembly : public kestrova::CommandTool {
 public:
     GotoPlanAssembly() : CommandTool(kCategory, {kind::GotoPlanAssembly}) {}
+    // Carries the selected assemblies to their plan homes in one undo step (tools/AssemblyHomes.cpp).
+    bool handleEvent(kestrova::Event& event) override;
 };
 
 // New Assembly.
 class NewAssembly : public kestrova::CommandTool {
 public:
     NewAssembly() : CommandTool(kCategory, {kind::NewAssembly}) {}
+    // Groups the selected timbers with a new assembly object in one undo step (tools/Assemblies.cpp).
+    bool handleEvent(kestrova::Event& event) override;
 };
 
 // New Profile.
@@ -48,18 +56,24 @@ public:
 class SetModelAssembly : public kestrova::CommandTool {
 public:
     SetModelAssembly() : CommandTool(kCategory, {kind::SetModelAssembly}) {}
+    // Stores the selected assemblies' placements as their model homes (tools/AssemblyHomes.cpp).
+    bool handleEvent(kestrova::Event& event) override;
 };
 
 // Set Assembly Plan Home.
 class SetPlanAssembly : public kestrova::CommandTool {
 public:
     SetPlanAssembly() : CommandTool(kCategory, {kind::SetPlanAssembly}) {}
+    // Stores the selected assemblies' placements as their plan homes (tools/AssemblyHomes.cpp).
+    bool handleEvent(kestrova::Event& event) override;
 };
 
 // Update Assembly.
 class UpdateAssembly : public kestrova::CommandTool {
 public:
     UpdateAssembly() : CommandTool(kCategory, {kind::UpdateAssembly}) {}
+    // Remakes the selected assembly's group from the selection in one undo step (tools/Assemblies.cpp).
+    bool handleEvent(kestrova::Event& event) override;
 };
 
 // Change Profile.
