@@ -1,0 +1,184 @@
+// The schedule notes palette through the stand-in host, over the doors D01 {B1, A1}, D02 {A1, B1} and
+// D03 {N} and the window C01 without notes: one palette per add-on life, pick-up and inject over the
+// selection, the custom notes with their descriptions, Live Edit and the collapsed page.
+#include "UpdateScheduleFixture.h"
+
+#include "data/JoineryPrefs.h"
+#include "tools/ScheduleNotesPalette.h"
+
+#include "Src/Environment/MemoryBlock.h"
+#include "standin/DialogManager.h"
+
+namespace joinerytest {
+namespace {
+
+using Kind = standin::DialogAction::Kind;
+using P = ScheduleNotesPalette;
+
+class ScheduleNotesPaletteTest : public UpdateScheduleTest {
+protected:
+    static standin::DialogManager& dialogs() { return standin::elementAreas().dialogs; }
+    // Menu item 5, "Schedule Notes Palette...".
+    P& openPalette() {
+        host_->chooseMenuItem(32500, 5);
+        P* palette = P::existing();
+        EXPECT_NE(palette, nullptr);
+        return *palette;
+    }
+    void select(std::vector<std::string> ids) {
+        std::vector<hostapi::Guid> guids;
+        for (const std::string& id : ids)
+            guids.push_back(openings_.at(id));
+        ASSERT_TRUE(elements().userSelects(guids));
+    }
+    void play(const P& palette, standin::DialogAction action) { dialogs().play(palette.getPanelId(), action); }
+    const hostapi::DialogItem& item(const P& palette, std::int16_t id) {
+        return *dialogs().item(palette.getPanelId(), id);
+    }
+    // The notes in the element's data block.
+    JoineryNotes stored(const std::string& id) {
+        JoineryNotes notes(&database());
+        hostapi::UserData data;
+        if (elements().getUserData(openings_.at(id), data) == hostapi::err::NoError) {
+            MemoryBlock block(data.data.data(), int(data.data.size()));
+            EXPECT_TRUE(notes.readFromBlock(block)) << id;
+        }
+        return notes;
+    }
+    std::vector<std::string> undoNames(std::size_t from) const {
+        std::vector<std::string> names;
+        for (std::size_t i = from; i < host_->undoSteps().size(); ++i)
+            names.push_back(host_->undoSteps()[i].name);
+        return names;
+    }
+    static ScheduleNotesPalettePrefs& palettePrefs() {
+        return *dynamic_cast<ScheduleNotesPalettePrefs*>(
+            joineryAddon()->findPackageInContext(ScheduleNotesPalettePrefs::kCode, 1));
+    }
+    // Gives the elements the description, through the palette's custom-notes inject.
+    void describe(P& palette, std::vector<std::string> ids, const char* text) {
+        select(std::move(ids));
+        palette.getWorkingNotes().setDescription(String(text));
+        ASSERT_TRUE(
+            palette.applyNotesAction(palette.getWorkingNotes(), P::InjectCustomNote, nullptr, nullptr, nullptr));
+    }
+};
+
+TEST_F(ScheduleNotesPaletteTest, OnePaletteOfItsSizeUnderItsGuid) {
+    select({"D01", "D02"});
+    EXPECT_EQ(P::existing(), nullptr); // selecting makes no palette
+    P& palette = openPalette();
+    EXPECT_EQ(P::existing(), &palette);
+    EXPECT_EQ(P::instance(), &palette);
+    EXPECT_TRUE(palette.isVisible());
+    const standin::DialogRecord& opened = dialogs().records().back();
+    EXPECT_EQ(opened.resourceId, P::ResourceId);
+    EXPECT_EQ(opened.title, "Tamberlo Schedule Notes");
+    EXPECT_EQ(palette.getSize(0).x, 250);
+    EXPECT_EQ(palette.getSize(0).y, 570);
+    EXPECT_EQ(dialogs().helpText(palette.getPanelId(), P::LiveEditItem), "Check to directly edit the selected element");
+    const std::size_t records = dialogs().records().size();
+    host_->chooseMenuItem(32500, 5); // the same palette, shown again
+    EXPECT_EQ(P::existing(), &palette);
+    EXPECT_EQ(dialogs().records().size(), records);
+}
+
+// Pick-up collects the notes of the selection in order, with the ones only some elements have in the
+// mixed list, and stores nothing; inject writes them into the selected window as one undo step.
+TEST_F(ScheduleNotesPaletteTest, PickUpCollectsTheSelectionsNotesAndInjectStoresThem) {
+    P& palette = openPalette();
+    const Guid a1 = stored("D01").getNotes().back(), b1 = stored("D01").getNotes().front();
+    const Guid n = stored("D03").getNotes().front();
+    select({"D01", "D02", "D03"});
+    ScheduleNoteList mixed;
+    std::vector<String> descriptions;
+    const std::size_t steps = host_->undoSteps().size();
+    JoineryNotes& working = palette.getWorkingNotes();
+    ASSERT_TRUE(palette.applyNotesAction(working, P::PickUpNotes, nullptr, &mixed, &descriptions));
+    EXPECT_EQ(keys(working.getNoteList(false).get()), (std::vector<Guid>{b1, a1, n}));
+    EXPECT_EQ(keys(&mixed), (std::vector<Guid>{b1, a1, n}));
+    EXPECT_TRUE(undoNames(steps).empty());
+
+    select({"C01"});
+    ASSERT_TRUE(palette.applyNotesAction(working, P::InjectNotes, nullptr, nullptr, nullptr));
+    EXPECT_EQ(undoNames(steps), std::vector<std::string>{"Migrate Element Notes"});
+    EXPECT_EQ(keys(&stored("C01").getNotes()), (std::vector<Guid>{b1, a1, n}));
+
+    // Pick-up with nothing selected empties the working notes.
+    ASSERT_TRUE(elements().userSelects({}));
+    ASSERT_TRUE(palette.applyNotesAction(working, P::PickUpNotes, nullptr, &mixed, nullptr));
+    EXPECT_TRUE(keys(working.getNoteList(false).get()).empty());
+    EXPECT_TRUE(mixed.empty());
+}
+
+// The custom notes pick-up collects the distinct descriptions: two or more enable inject and mark the
+// edit with font code 32.
+TEST_F(ScheduleNotesPaletteTest, TheCustomNotesPickUpCollectsDistinctDescriptions) {
+    P& palette = openPalette();
+    describe(palette, {"D01", "D02"}, "x");
+    describe(palette, {"D03"}, "y");
+    select({"D01", "D02", "D03"});
+    play(palette, {Kind::ChooseRadio, P::PickUpItem});
+    EXPECT_EQ(palette.getDescriptions(), (std::vector<String>{String("x"), String("y")}));
+    EXPECT_EQ(item(palette, P::CustomNotesItem).text, "y"); // the last element's
+    EXPECT_TRUE(item(palette, P::InjectItem).enabled);
+    EXPECT_EQ(item(palette, P::CustomNotesItem).font, 32);
+    select({"D01", "D02"});
+    play(palette, {Kind::ChooseRadio, P::PickUpItem});
+    EXPECT_EQ(palette.getDescriptions(), std::vector<String>{String("x")});
+    EXPECT_FALSE(item(palette, P::InjectItem).enabled);
+    EXPECT_EQ(item(palette, P::CustomNotesItem).font, 0);
+    EXPECT_EQ(item(palette, P::ToolbarItem).value, 1); // the hidden member again
+}
+
+// Live Edit follows the selected element and writes each change of the custom notes to it at once.
+TEST_F(ScheduleNotesPaletteTest, LiveEditFollowsTheSelectedElement) {
+    P& palette = openPalette();
+    select({"D03"});
+    const std::int32_t width =
+        item(palette, P::CustomNotesItem).rect.right - item(palette, P::CustomNotesItem).rect.left;
+    play(palette, {Kind::Toggle, P::LiveEditItem});
+    EXPECT_TRUE(palettePrefs().liveEdit);
+    EXPECT_EQ(palette.getLiveElement().getGuid(), Guid(openings_.at("D03")));
+    EXPECT_FALSE(item(palette, P::PickUpItem).visible);
+    EXPECT_FALSE(item(palette, P::InjectItem).visible);
+    EXPECT_EQ(item(palette, P::CustomNotesItem).rect.right - item(palette, P::CustomNotesItem).rect.left, width + 29);
+    EXPECT_EQ(keys(palette.getWorkingNotes().getNoteList(false).get()), keys(&stored("D03").getNotes()));
+
+    const std::size_t steps = host_->undoSteps().size();
+    standin::DialogAction typed{Kind::Type, P::CustomNotesItem};
+    typed.text = "Hinged left";
+    play(palette, typed);
+    EXPECT_EQ(undoNames(steps), std::vector<std::string>{"Migrate Element Notes"});
+    EXPECT_EQ(stored("D03").getDescription(), String("Hinged left"));
+
+    select({"C01"});
+    palette.onSelectionChanged();
+    EXPECT_EQ(palette.getLiveElement().getGuid(), Guid(openings_.at("C01")));
+    play(palette, {Kind::Toggle, P::LiveEditItem});
+    EXPECT_FALSE(palettePrefs().liveEdit);
+    EXPECT_TRUE(keys(palette.getWorkingNotes().getNoteList(false).get()).empty());
+    EXPECT_TRUE(item(palette, P::PickUpItem).visible);
+}
+
+// Collapsing hides the page and keeps the palette's width; the next opening restores the state.
+TEST_F(ScheduleNotesPaletteTest, CollapsingHidesThePageAndIsRemembered) {
+    P& palette = openPalette();
+    play(palette, {Kind::Click, P::CollapseItem});
+    EXPECT_TRUE(palette.isCollapsed());
+    EXPECT_TRUE(palettePrefs().managedCollapsed);
+    EXPECT_EQ(item(palette, P::CollapseItem).image, P::CollapsedIcon);
+    EXPECT_EQ(palette.getSize(0).x, 250);
+    EXPECT_EQ(palette.getSize(0).y, 150);
+    EXPECT_EQ(palette.getMinSize(0).y, 150);
+    palette.close();
+    palette.open();
+    EXPECT_TRUE(palette.isCollapsed());
+    play(palette, {Kind::Click, P::CollapseItem});
+    EXPECT_FALSE(palette.isCollapsed());
+    EXPECT_EQ(palette.getSize(0).y, 570);
+    EXPECT_FALSE(palettePrefs().managedCollapsed);
+}
+
+} // namespace
+} // namespace joinerytest
