@@ -4,6 +4,7 @@
 #include "UpdateScheduleFixture.h"
 
 #include "data/JoineryPrefs.h"
+#include "tools/ScheduleEditor.h"
 #include "tools/ScheduleNotesPalette.h"
 
 #include "Src/Environment/MemoryBlock.h"
@@ -178,6 +179,91 @@ TEST_F(ScheduleNotesPaletteTest, CollapsingHidesThePageAndIsRemembered) {
     EXPECT_FALSE(palette.isCollapsed());
     EXPECT_EQ(palette.getSize(0).y, 570);
     EXPECT_FALSE(palettePrefs().managedCollapsed);
+}
+
+// Records the commands the toolbar publishes, consuming them.
+class ToolbarProbe : public Subscriber {
+public:
+    ToolbarProbe() { setPriority(1); }
+    void getEventTypes(EventTypeList& types) override {
+        for (const std::uint32_t command : {kind::EditSchedules, kind::UpdateSchedules, kind::NotesToModel})
+            types.emplace_back(kCategory, command);
+    }
+    bool handleEvent(Event& event) override {
+        kinds.push_back(event.type.kind);
+        if (auto* manage = dynamic_cast<EditScheduleEvent*>(&event))
+            managed.push_back(manage->getSchedule());
+        if (auto* rebuild = dynamic_cast<SchedulingEvent*>(&event))
+            for (const auto& [key, record] : *rebuild->getSchedules())
+                rebuilt.push_back(key);
+        return true;
+    }
+    std::vector<std::uint32_t> kinds;
+    std::vector<Guid> managed, rebuilt;
+};
+
+// Off a worksheet the toolbar only opens the Schedule Manager; with a schedule's worksheet in front it
+// opens the manager on that schedule, rebuilds it alone and sends the notes to the model. The resting
+// member is selected again after each.
+TEST_F(ScheduleNotesPaletteTest, TheToolbarWorksOnTheCurrentWorksheetsSchedule) {
+    host_->queueAlertAnswer(1);
+    update(); // makes the schedule's worksheet; the plan stays in front
+    P& palette = openPalette();
+    ToolbarProbe probe;
+    joineryAddon()->subscribe(&probe);
+    EXPECT_TRUE(item(palette, P::ManageItem).enabled);
+    EXPECT_FALSE(item(palette, P::UpdateItem).enabled);
+    EXPECT_FALSE(item(palette, P::SendItem).enabled);
+    play(palette, {Kind::ChooseRadio, P::ManageItem});
+    EXPECT_EQ(probe.managed, std::vector<Guid>{Guid()});
+    EXPECT_EQ(item(palette, P::ToolbarItem).value, 1);
+
+    Worksheet* sheet = worksheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(Host::instance().activateDatabase(sheet));
+    ASSERT_TRUE(Host::instance().activateDrawing(sheet));
+    palette.onWindowChanged();
+    EXPECT_TRUE(item(palette, P::UpdateItem).enabled);
+    EXPECT_TRUE(item(palette, P::SendItem).enabled);
+    for (const std::int16_t button : {P::ManageItem, P::UpdateItem, P::SendItem})
+        play(palette, {Kind::ChooseRadio, button});
+    EXPECT_EQ(probe.kinds, (std::vector<std::uint32_t>{kind::EditSchedules, kind::EditSchedules, kind::UpdateSchedules,
+                                                       kind::NotesToModel}));
+    EXPECT_EQ(probe.managed.back(), scheduleKey_);
+    EXPECT_EQ(probe.rebuilt, std::vector<Guid>{scheduleKey_});
+    EXPECT_EQ(item(palette, P::ToolbarItem).value, 1);
+    joineryAddon()->unsubscribe(&probe);
+}
+
+// A door the user places while Live Edit is off gets the working notes in its data block, written
+// inside the new-element notification.
+TEST_F(ScheduleNotesPaletteTest, ANewDoorGetsTheWorkingNotes) {
+    P& palette = openPalette();
+    select({"D01", "D02", "D03"});
+    ASSERT_TRUE(palette.applyNotesAction(palette.getWorkingNotes(), P::PickUpNotes, nullptr, nullptr, nullptr));
+    hostapi::ElementRecord r;
+    r.header.typeID = hostapi::elemtype::Door;
+    r.opening.libraryPartIndex = parts_.at("Panel Door");
+    r.opening.owner = addWall();
+    const hostapi::Guid placed = elements().userCreates(r, {}, {}, std::nullopt);
+    openings_["new"] = placed;
+    EXPECT_EQ(keys(&stored("new").getNotes()), keys(palette.getWorkingNotes().getNoteList(false).get()));
+    hostapi::UserData data;
+    ASSERT_EQ(elements().getUserData(placed, data), hostapi::err::NoError);
+    EXPECT_EQ(data.dataVersion, 1);
+    EXPECT_EQ(data.platformSign, 0);
+    EXPECT_EQ(data.flags, 12u);
+}
+
+// The palette goes with the add-on object: a second life starts without one.
+TEST_F(ScheduleNotesPaletteTest, ANewLifeOfTheAddonStartsWithoutAPalette) {
+    openPalette();
+    EXPECT_EQ(host_->freeData(*addon_), 0);
+    EXPECT_EQ(P::existing(), nullptr);
+    host_->startUp(*addon_);
+    EXPECT_EQ(P::existing(), nullptr);
+    P& again = openPalette();
+    EXPECT_TRUE(again.isVisible());
 }
 
 } // namespace
