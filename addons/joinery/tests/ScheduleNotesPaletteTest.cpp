@@ -4,11 +4,14 @@
 #include "UpdateScheduleFixture.h"
 
 #include "data/JoineryPrefs.h"
+#include "tools/ManagedNotesPanel.h"
 #include "tools/ScheduleEditor.h"
 #include "tools/ScheduleNotesPalette.h"
 
 #include "Src/Environment/MemoryBlock.h"
 #include "standin/DialogManager.h"
+
+#include <algorithm>
 
 namespace joinerytest {
 namespace {
@@ -264,6 +267,103 @@ TEST_F(ScheduleNotesPaletteTest, ANewLifeOfTheAddonStartsWithoutAPalette) {
     EXPECT_EQ(P::existing(), nullptr);
     P& again = openPalette();
     EXPECT_TRUE(again.isVisible());
+}
+
+// The managed notes page of the palette over the project's notes A1 (A), B1 (B), N (C) and the set
+// "Door notes" = [A1, N].
+class ManagedNotesPanelTest : public ScheduleNotesPaletteTest {
+protected:
+    using M = ManagedNotesPanel;
+    void SetUp() override {
+        ScheduleNotesPaletteTest::SetUp();
+        const ScheduleNoteList notes = stored("D01").getNotes(); // B1, A1
+        a1 = notes.back();
+        b1 = notes.front();
+        n = stored("D03").getNotes().front();
+        doorNotes = set("Door notes", {a1, n});
+    }
+    std::int16_t page(const P& palette) const { return palette.getPage()->getPanelId(); }
+    std::vector<std::string> rowsOf(const P& palette, std::int16_t list) const {
+        std::vector<std::string> out;
+        for (const auto& row : dialogs().listBox(page(palette), list)->rows)
+            out.push_back(row.texts.size() > 1 ? row.texts[1] : std::string());
+        return out;
+    }
+    void playOnPage(const P& palette, standin::DialogAction action) {
+        action.page = M::PageId;
+        play(palette, action);
+    }
+    void selectRows(const P& palette, std::int16_t list, std::vector<std::int32_t> rows) {
+        standin::DialogAction a{Kind::SelectRows, list};
+        a.rows = std::move(rows);
+        playOnPage(palette, a);
+    }
+    std::int16_t rowOf(const P& palette, std::int16_t list, const std::string& text) const {
+        const auto rows = rowsOf(palette, list);
+        return std::int16_t(std::find(rows.begin(), rows.end(), text) - rows.begin() + 1);
+    }
+    Guid a1, b1, n, doorNotes;
+};
+
+TEST_F(ManagedNotesPanelTest, SelectedSetsNarrowTheProjectListAndTheFilterTextLiftsIt) {
+    P& palette = openPalette();
+    using Rows = std::vector<std::string>;
+    const Rows all{"Door notes", "A", "A1", "B", "B1", "C", "N"};
+    EXPECT_EQ(rowsOf(palette, M::ProjectListItem), all);
+    EXPECT_EQ(dialogs().helpText(page(palette), M::AddItem), "Add the selected notes to the element notes");
+    selectRows(palette, M::ProjectListItem, {rowOf(palette, M::ProjectListItem, "Door notes")});
+    EXPECT_EQ(rowsOf(palette, M::ProjectListItem), (Rows{"Door notes", "A", "A1", "C", "N"}));
+    standin::DialogAction typed{Kind::Type, M::FilterItem};
+    typed.text = "";
+    playOnPage(palette, typed);
+    EXPECT_EQ(rowsOf(palette, M::ProjectListItem), all);
+}
+
+// Add and remove move notes into and out of the working notes; the element buttons pick up from and
+// inject into the selected elements.
+TEST_F(ManagedNotesPanelTest, TheButtonsMoveNotesAndApplyThemToTheSelection) {
+    P& palette = openPalette();
+    EXPECT_FALSE(dialogs().item(page(palette), M::AddItem)->enabled); // nothing selected
+    selectRows(palette, M::ProjectListItem, {rowOf(palette, M::ProjectListItem, "B1")});
+    EXPECT_TRUE(dialogs().item(page(palette), M::AddItem)->enabled);
+    playOnPage(palette, {Kind::ChooseRadio, M::AddItem});
+    EXPECT_EQ(keys(palette.getWorkingNotes().getNoteList(false).get()), std::vector<Guid>{b1});
+    EXPECT_NE(rowOf(palette, M::WorkingListItem, "B1"), std::int16_t(rowsOf(palette, M::WorkingListItem).size() + 1));
+    selectRows(palette, M::WorkingListItem, {rowOf(palette, M::WorkingListItem, "B1")});
+    playOnPage(palette, {Kind::ChooseRadio, M::RemoveItem});
+    EXPECT_TRUE(keys(palette.getWorkingNotes().getNoteList(false).get()).empty());
+
+    select({"D01", "D02", "D03"});
+    const std::size_t steps = host_->undoSteps().size();
+    playOnPage(palette, {Kind::ChooseRadio, M::PickUpItem});
+    EXPECT_EQ(keys(palette.getWorkingNotes().getNoteList(false).get()), (std::vector<Guid>{b1, a1, n}));
+    EXPECT_EQ(keys(&palette.getMixedNotes()), (std::vector<Guid>{b1, a1, n}));
+    EXPECT_TRUE(undoNames(steps).empty());
+    select({"C01"});
+    playOnPage(palette, {Kind::ChooseRadio, M::InjectItem});
+    EXPECT_EQ(undoNames(steps), std::vector<std::string>{"Migrate Element Notes"});
+    EXPECT_EQ(keys(&stored("C01").getNotes()), (std::vector<Guid>{b1, a1, n}));
+    EXPECT_TRUE(palette.getMixedNotes().empty());
+    EXPECT_EQ(dialogs().item(page(palette), M::ElementRestItem)->value, 1); // the resting member again
+}
+
+// In Live Edit the element buttons go and the working list takes their place.
+TEST_F(ManagedNotesPanelTest, LiveEditHidesTheElementButtons) {
+    P& palette = openPalette();
+    const auto height = [&] {
+        const auto& r = dialogs().item(page(palette), M::WorkingListItem)->rect;
+        return r.bottom - r.top;
+    };
+    const std::int32_t before = height();
+    play(palette, {Kind::Toggle, P::LiveEditItem});
+    EXPECT_EQ(height(), before + 35);
+    for (std::int16_t button = M::AppendItem; button <= M::InjectItem; ++button) {
+        EXPECT_FALSE(dialogs().item(page(palette), button)->visible) << button;
+        EXPECT_FALSE(dialogs().item(page(palette), button)->enabled) << button;
+    }
+    play(palette, {Kind::Toggle, P::LiveEditItem});
+    EXPECT_EQ(height(), before);
+    EXPECT_TRUE(dialogs().item(page(palette), M::PickUpItem)->visible);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "JoineryAddon.h"
 #include "data/JoineryPrefs.h"
 #include "data/ScheduleDatabase.h"
+#include "tools/ManagedNotesPanel.h"
 #include "tools/ScheduleEditor.h"
 #include "tools/SchedulingTool.h"
 
@@ -97,7 +98,7 @@ void ScheduleNotesPalette::onOpen() {
     collapseIcon_ = new Icon(ControlLink(CollapseItem, this));
     managedLabel_ = new StaticText(ControlLink(ManagedLabelItem, this));
     pageHolder_ = new TabControl(ControlLink(PageHolderItem, this), true, 1);
-    page_ = new TabPanel(PageId); // owned by the tab control, made again at each opening
+    page_ = new ManagedNotesPanel; // owned by the tab control, made again at each opening
     pageHolder_->setPage(page_, 0);
     collapseIcon_->subscribe(&collapse_);
     managedLabel_->subscribe(&collapse_);
@@ -172,6 +173,8 @@ void ScheduleNotesPalette::onElementChanged(Drawing&, const ElementLink& link) {
 }
 
 void ScheduleNotesPalette::reload() {
+    if (page_ && isOpen())
+        page_->reload();
     showCustomNotes();
     updateEnabling();
 }
@@ -188,6 +191,8 @@ void ScheduleNotesPalette::showCustomNotes() {
 void ScheduleNotesPalette::updateEnabling() {
     if (!toolbar_ || !isOpen())
         return;
+    if (page_)
+        page_->updateEnabling();
     const bool live = isLiveEdit();
     customButtons_->enable(!live, 1);
     if (live)
@@ -347,6 +352,8 @@ void ScheduleNotesPalette::applyLiveEditLayout(bool on) {
     customNotes_->grow(ScreenPoint(on ? LiveEditWiden : -LiveEditWiden, 0));
     customButtons_->show(!on, 1);
     customButtons_->show(!on, 2);
+    if (page_)
+        page_->layoutForLiveEdit(on);
 }
 
 void ScheduleNotesPalette::toggleCollapse() {

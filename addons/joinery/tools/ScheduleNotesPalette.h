@@ -28,6 +28,7 @@ class Separator;
 
 namespace joinery {
 
+class ManagedNotesPanel;
 class ScheduleNotesPalettePrefs;
 
 class ScheduleNotesPalette : public kestrova::Dialog {
@@ -87,7 +88,7 @@ public:
     const kestrova::ElementLink& getLiveElement() const { return liveElement_; }
     bool isLiveEdit() const;
     bool isCollapsed() const;
-    kestrova::TabPanel* getPage() const { return page_; }
+    ManagedNotesPanel* getPage() const { return page_; }
 
 private:
     // Stores the elements an action changed: list A written back whole, list B their data block and memo.
@@ -153,7 +154,7 @@ private:
     kestrova::Icon* collapseIcon_ = nullptr;
     kestrova::StaticText* managedLabel_ = nullptr;
     kestrova::TabControl* pageHolder_ = nullptr;
-    kestrova::TabPanel* page_ = nullptr;
+    ManagedNotesPanel* page_ = nullptr;
     bool liveLayout_ = false;
 
     kestrova::ElementLink liveElement_;
