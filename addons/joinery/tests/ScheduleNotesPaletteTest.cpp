@@ -347,6 +347,27 @@ TEST_F(ManagedNotesPanelTest, TheButtonsMoveNotesAndApplyThemToTheSelection) {
     EXPECT_EQ(dialogs().item(page(palette), M::ElementRestItem)->value, 1); // the resting member again
 }
 
+// Dragging working notes reorders them: before the row dropped on, or at the end past the last row.
+TEST_F(ManagedNotesPanelTest, DraggingWorkingNotesReordersThem) {
+    P& palette = openPalette();
+    select({"D01", "D02", "D03"});
+    playOnPage(palette, {Kind::ChooseRadio, M::PickUpItem}); // B1, A1, N
+    const auto drag = [&](const std::string& text, std::int32_t target) {
+        standin::DialogAction a{Kind::DragRows, M::WorkingListItem};
+        a.rows = {rowOf(palette, M::WorkingListItem, text)};
+        selectRows(palette, M::WorkingListItem, a.rows);
+        a.number = target;
+        playOnPage(palette, a);
+    };
+    const auto order = [&] { return keys(palette.getWorkingNotes().getNoteList(false).get()); };
+    drag("N", 1); // before the first row
+    EXPECT_EQ(order(), (std::vector<Guid>{n, b1, a1}));
+    drag("N", std::int32_t(rowsOf(palette, M::WorkingListItem).size()) + 1); // past the last row
+    EXPECT_EQ(order(), (std::vector<Guid>{b1, a1, n}));
+    drag("B1", 0xFFFF); // no drop
+    EXPECT_EQ(order(), (std::vector<Guid>{b1, a1, n}));
+}
+
 // In Live Edit the element buttons go and the working list takes their place.
 TEST_F(ManagedNotesPanelTest, LiveEditHidesTheElementButtons) {
     P& palette = openPalette();

@@ -204,14 +204,7 @@ void JoineryNotesPanel::drop(const ScheduleNoteList& dragged, std::int32_t row, 
         setsOnly = setsOnly && dynamic_cast<const ScheduleNoteSet*>(working_->findRecord(key, false).get());
     const std::optional<std::size_t> anchorRow = at->anchor(std::size_t(list_->getRowCount()));
     const Guid anchor = anchorRow ? list_->getRowKey(std::int16_t(*anchorRow)) : Guid();
-    ScheduleNoteList reordered(shown_);
-    for (const Guid& key : dragged)
-        if (auto found = std::find(reordered.begin(), reordered.end(), key); found != reordered.end())
-            reordered.erase(found);
-    auto place = std::find(reordered.begin(), reordered.end(), anchor);
-    if (anchor.isNull() || dragged.contains(anchor))
-        place = reordered.end();
-    reordered.insert(place, dragged.begin(), dragged.end());
+    const ScheduleNoteList reordered = reorderNotes(shown_, dragged, anchor);
     if (setsOnly) {
         notes_.clear();
         notes_.addNotes(reordered);

@@ -2,15 +2,20 @@
 
 #include "data/JoineryEvents.h"
 #include "data/ScheduleNotes.h"
+#include "tools/NoteDrops.h"
 #include "tools/ScheduleNotesPalette.h"
 
 #include "Src/Environment/Addon.h"
 #include "Src/Environment/Host.h"
 #include "interface/Image.h"
+#include "interface/InterfaceEvent.h"
+#include "interface/ItemReceiver.h"
 #include "presets/PresetDatabase.h"
 #include "presets/UserDataListView.h"
 
 #include <algorithm>
+
+#include <boost/make_shared.hpp>
 
 namespace joinery {
 
@@ -57,6 +62,7 @@ void ManagedNotesPanel::onOpen() {
     manageGroup_->subscribe(&manage_);
     noteGroup_->subscribe(&noteButtons_);
     elementGroup_->subscribe(&elementButtons_);
+    workingList_->subscribe(&sort_);
 }
 
 void ManagedNotesPanel::onOpened() {
@@ -71,6 +77,7 @@ void ManagedNotesPanel::onOpened() {
         group->check(true, 0);
     projectList_->fitColumns();
     workingList_->fitColumns();
+    enableDragAndDrop();
     reload();
 }
 
@@ -195,7 +202,57 @@ void ManagedNotesPanel::removeWorkingNotes(const ScheduleNoteList& list) {
     }
 }
 
+void ManagedNotesPanel::drop(const ScheduleNoteList& dragged, std::int32_t row, std::int16_t relation) {
+    ScheduleNotesPalette* owner = palette();
+    PresetDatabase* database = findPresetDatabase(nullptr);
+    const auto rows = std::size_t(workingList_->getRowCount());
+    const std::optional<NoteDrop> at = dropOnNotes(row, relation, rows);
+    if (!owner || !database || !at || dragged.empty())
+        return;
+    bool setsOnly = true;
+    for (const Guid& key : dragged)
+        setsOnly = setsOnly && dynamic_cast<const ScheduleNoteSet*>(database->findRecord(key, false).get());
+    const std::optional<std::size_t> anchorRow = at->anchor(rows);
+    const Guid anchor = anchorRow ? workingList_->getRowKey(std::int16_t(*anchorRow)) : Guid();
+    const ScheduleNoteList reordered = reorderNotes(workingGuids_, dragged, anchor);
+    JoineryNotes& working = owner->getWorkingNotes();
+    if (setsOnly) {
+        working.clear();
+        working.addNotes(reordered);
+    } else {
+        working.setOrderedNotes(reordered);
+    }
+    if (owner->isLiveEdit()) {
+        const ElementLink live = owner->getLiveElement();
+        owner->applyNotesAction(working, ScheduleNotesPalette::InjectNotes, &live, nullptr, nullptr);
+    }
+    copyWorkingNotes();
+    showWorkingNotes(dragged);
+}
+
 // ---- handlers
+
+bool ManagedNotesPanel::SortHandler::onDragStart(DropEvent& event) {
+    dragged_.clear();
+    if (ManagedNotesPanel* page = of(event.getPanel()))
+        page->selectedWorkingNotes(dragged_, true);
+    event.reply(boost::make_shared<ItemMessage>(std::int16_t(dragged_.empty() ? 0 : 1)));
+    return false;
+}
+
+bool ManagedNotesPanel::SortHandler::onDragOver(DropEvent& event) {
+    event.setDropEffect(2);
+    return false;
+}
+
+bool ManagedNotesPanel::SortHandler::onDrop(DropEvent& event) {
+    ManagedNotesPanel* page = of(event.getPanel());
+    const DropData* data = event.getDropData();
+    if (page && data)
+        page->drop(dragged_, data->insertPosition, data->relativePosition);
+    dragged_.clear();
+    return false;
+}
 
 bool ManagedNotesPanel::SearchHandler::handleItem(ItemEvent& event) {
     ManagedNotesPanel* page = of(event.getPanel());

@@ -11,6 +11,7 @@
 
 #include "interface/CheckboxControl.h"
 #include "interface/Controls.h"
+#include "interface/DropSubscriber.h"
 #include "interface/ItemSubscriber.h"
 #include "interface/RealText.h"
 #include "interface/TabControl.h"
@@ -78,7 +79,20 @@ private:
         bool handleItem(kestrova::ItemEvent& event) override;
     };
 
+    // Reorders the working notes by dragging their rows.
+    class SortHandler : public kestrova::DropSubscriber {
+    public:
+        bool onDragStart(kestrova::DropEvent& event) override;
+        bool onDragOver(kestrova::DropEvent& event) override;
+        bool onDrop(kestrova::DropEvent& event) override;
+
+    private:
+        ScheduleNoteList dragged_;
+    };
+
     static ManagedNotesPanel* of(kestrova::InterfacePanel* panel);
+    // The dragged working notes dropped by the host's row and relation (the rule of NoteDrops.h).
+    void drop(const ScheduleNoteList& dragged, std::int32_t row, std::int16_t relation);
     ScheduleNotesPalette* palette() const;
     static void selectedOf(const ScheduleNotesListView* list, ScheduleNoteList& out, bool withoutCategories);
     // Refills a list and selects the rows of the Guids.
@@ -92,6 +106,7 @@ private:
     ManageHandler manage_;
     NoteHandler noteButtons_;
     ElementAction elementButtons_;
+    SortHandler sort_;
     kestrova::EditText* filterText_ = nullptr;
     kestrova::Icon* searchIcon_ = nullptr;
     kestrova::RadioControl* manageGroup_ = nullptr;
