@@ -339,6 +339,9 @@ TEST_F(ManagedNotesPanelTest, TheButtonsMoveNotesAndApplyThemToTheSelection) {
     EXPECT_EQ(keys(palette.getWorkingNotes().getNoteList(false).get()), (std::vector<Guid>{b1, a1, n}));
     EXPECT_EQ(keys(&palette.getMixedNotes()), (std::vector<Guid>{b1, a1, n}));
     EXPECT_TRUE(undoNames(steps).empty());
+    const auto& rows = dialogs().listBox(page(palette), M::WorkingListItem)->rows;
+    const std::int16_t nRow = std::int16_t(rowOf(palette, M::WorkingListItem, "N") - 1);
+    EXPECT_EQ(rows.at(std::size_t(nRow)).style, 32); // italic: not every element had it
     select({"C01"});
     playOnPage(palette, {Kind::ChooseRadio, M::InjectItem});
     EXPECT_EQ(undoNames(steps), std::vector<std::string>{"Migrate Element Notes"});

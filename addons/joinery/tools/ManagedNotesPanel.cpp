@@ -12,6 +12,7 @@
 #include "interface/ItemReceiver.h"
 #include "presets/PresetDatabase.h"
 #include "presets/UserDataListView.h"
+#include "shipping/TextStyle.h"
 
 #include <algorithm>
 
@@ -148,9 +149,16 @@ void ManagedNotesPanel::showWorkingNotes(const ScheduleNoteList& selected) {
         return;
     workingList_->fill(workingGuids_, -1);
     workingList_->select(false, -1);
-    for (std::int16_t row = 0; row < workingList_->getRowCount(); ++row)
-        if (std::find(selected.begin(), selected.end(), workingList_->getRowKey(row)) != selected.end())
+    ScheduleNotesPalette* owner = palette();
+    // The notes only some of the picked-up elements carry are drawn in italics.
+    const ScheduleNoteList* mixed = owner && !owner->isLiveEdit() ? &owner->getMixedNotes() : nullptr;
+    for (std::int16_t row = 0; row < workingList_->getRowCount(); ++row) {
+        const Guid key = workingList_->getRowKey(row);
+        if (std::find(selected.begin(), selected.end(), key) != selected.end())
             workingList_->select(true, row);
+        if (mixed && std::find(mixed->begin(), mixed->end(), key) != mixed->end())
+            workingList_->setTextStyle(TextStyle(2, MixedTextSize), row, ScheduleNotesListView::TextColumn);
+    }
 }
 
 void ManagedNotesPanel::updateEnabling() {

@@ -32,6 +32,7 @@ public:
                                   AppendIcon = 32655, RemoveFromIcon = 32656, PickUpIcon = 32650, InjectIcon = 32651;
     // How much taller the working list is in Live Edit (the hidden element buttons' row).
     static constexpr std::int16_t LiveEditGrowth = 35;
+    static constexpr double MixedTextSize = 4.2333333333336;
 
     ManagedNotesPanel();
     ~ManagedNotesPanel() override;
