@@ -350,6 +350,29 @@ TEST_F(ManagedNotesPanelTest, TheButtonsMoveNotesAndApplyThemToTheSelection) {
     EXPECT_EQ(dialogs().item(page(palette), M::ElementRestItem)->value, 1); // the resting member again
 }
 
+// A click in the first column of a category row closes or opens it; a click elsewhere does nothing. A
+// double click on a note adds it to the working notes.
+TEST_F(ManagedNotesPanelTest, ClicksOnTheProjectList) {
+    P& palette = openPalette();
+    using Rows = std::vector<std::string>;
+    const Rows all{"Door notes", "A", "A1", "B", "B1", "C", "N"};
+    const auto click = [&](Kind kind, const std::string& text, std::int16_t x) {
+        standin::DialogAction a{kind, M::ProjectListItem};
+        a.number = rowOf(palette, M::ProjectListItem, text);
+        a.x = x;
+        a.y = 2;
+        playOnPage(palette, a);
+    };
+    click(Kind::ClickRow, "A", 100); // the text column
+    EXPECT_EQ(rowsOf(palette, M::ProjectListItem), all);
+    click(Kind::ClickRow, "A", 5);
+    EXPECT_EQ(rowsOf(palette, M::ProjectListItem), (Rows{"Door notes", "A", "B", "B1", "C", "N"}));
+    click(Kind::ClickRow, "A", 5);
+    EXPECT_EQ(rowsOf(palette, M::ProjectListItem), all);
+    click(Kind::DoubleClickRow, "B1", 100);
+    EXPECT_EQ(keys(palette.getWorkingNotes().getNoteList(false).get()), std::vector<Guid>{b1});
+}
+
 // Dragging working notes reorders them: before the row dropped on, or at the end past the last row.
 TEST_F(ManagedNotesPanelTest, DraggingWorkingNotesReordersThem) {
     P& palette = openPalette();

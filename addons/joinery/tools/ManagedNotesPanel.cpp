@@ -64,6 +64,8 @@ void ManagedNotesPanel::onOpen() {
     noteGroup_->subscribe(&noteButtons_);
     elementGroup_->subscribe(&elementButtons_);
     workingList_->subscribe(&sort_);
+    projectList_->subscribe(&databaseClick_);
+    workingList_->subscribe(&elementClick_);
 }
 
 void ManagedNotesPanel::onOpened() {
@@ -293,6 +295,72 @@ bool ManagedNotesPanel::ElementSelection::handleItem(ItemEvent& event) {
         return false;
     page->updateEnabling();
     return true;
+}
+
+std::int16_t ManagedNotesPanel::clickedRow(const ActionEvent& event, const ScheduleNotesListView& list) {
+    const auto* click = reinterpret_cast<const ListControl::ClickRecord*>(event.getValue());
+    const std::int16_t row = click ? std::int16_t(click->listItem - 1) : std::int16_t(-1); // host rows from 1
+    return row >= 0 && row < list.getRowCount() ? row : std::int16_t(-1);
+}
+
+Guid ManagedNotesPanel::clickedCategory(const ActionEvent& event, ScheduleNotesListView& list) {
+    PresetDatabase* database = findPresetDatabase(nullptr);
+    const std::int16_t row = clickedRow(event, list);
+    if (!database || row < 0 || list.columnAt(list.getClickPosition(), true) != 0)
+        return Guid();
+    const Guid key = list.getRowKey(row);
+    return dynamic_cast<const ScheduleNoteCategory*>(database->findRecord(key, false).get()) ? key : Guid();
+}
+
+namespace {
+
+ScheduleNoteList only(const Guid& key) {
+    ScheduleNoteList list;
+    list.push_back(key);
+    return list;
+}
+
+void flipCategory(const Guid& key) {
+    if (PresetDatabase* database = findPresetDatabase(nullptr))
+        if (const PresetDatabase::RecordPtr record = database->findRecord(key, false))
+            record->setMarked(!record->isMarked());
+}
+
+} // namespace
+
+bool ManagedNotesPanel::DatabaseNoteClick::handleAction(ActionEvent& event) {
+    ManagedNotesPanel* page = of(event.getPanel());
+    if (!page)
+        return false;
+    if (event.isDoubleClick()) {
+        const std::int16_t row = clickedRow(event, *page->projectList_);
+        PresetDatabase* database = findPresetDatabase(nullptr);
+        const Guid key = row >= 0 ? page->projectList_->getRowKey(row) : Guid();
+        if (database && !key.isNull() &&
+            !dynamic_cast<const ScheduleNoteCategory*>(database->findRecord(key, false).get()))
+            page->addWorkingNotes(only(key));
+        return false;
+    }
+    const Guid category = clickedCategory(event, *page->projectList_);
+    if (category.isNull())
+        return false;
+    flipCategory(category);
+    page->showProjectNotes(only(category));
+    page->updateEnabling();
+    return false;
+}
+
+bool ManagedNotesPanel::ElementNoteClick::handleAction(ActionEvent& event) {
+    ManagedNotesPanel* page = of(event.getPanel());
+    if (!page)
+        return false;
+    const Guid category = clickedCategory(event, *page->workingList_);
+    if (category.isNull())
+        return false;
+    flipCategory(category);
+    page->showWorkingNotes(only(category));
+    page->updateEnabling();
+    return false;
 }
 
 bool ManagedNotesPanel::ManageHandler::handleItem(ItemEvent& event) {

@@ -67,6 +67,16 @@ private:
     public:
         bool handleItem(kestrova::ItemEvent& event) override;
     };
+    // A click in the first column of a category row opens or closes it; a double click on a project
+    // row adds its record to the working notes.
+    class DatabaseNoteClick : public kestrova::ActionSubscriber {
+    public:
+        bool handleAction(kestrova::ActionEvent& event) override;
+    };
+    class ElementNoteClick : public kestrova::ActionSubscriber {
+    public:
+        bool handleAction(kestrova::ActionEvent& event) override;
+    };
     class ManageHandler : public kestrova::ItemSubscriber {
     public:
         bool handleItem(kestrova::ItemEvent& event) override;
@@ -100,6 +110,10 @@ private:
     void showProjectNotes(const ScheduleNoteList& selected);
     void showWorkingNotes(const ScheduleNoteList& selected);
     void copyWorkingNotes();
+    // The row of a click on the list (-1 outside the rows), and the category of a click in the first
+    // column of a category row (null otherwise).
+    static std::int16_t clickedRow(const kestrova::ActionEvent& event, const ScheduleNotesListView& list);
+    static Guid clickedCategory(const kestrova::ActionEvent& event, ScheduleNotesListView& list);
 
     SearchHandler search_;
     DatabaseSelection databaseSelection_;
@@ -108,6 +122,8 @@ private:
     NoteHandler noteButtons_;
     ElementAction elementButtons_;
     SortHandler sort_;
+    DatabaseNoteClick databaseClick_;
+    ElementNoteClick elementClick_;
     kestrova::EditText* filterText_ = nullptr;
     kestrova::Icon* searchIcon_ = nullptr;
     kestrova::RadioControl* manageGroup_ = nullptr;
