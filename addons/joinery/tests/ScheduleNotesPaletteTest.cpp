@@ -394,6 +394,26 @@ TEST_F(ManagedNotesPanelTest, DraggingWorkingNotesReordersThem) {
     EXPECT_EQ(order(), (std::vector<Guid>{b1, a1, n}));
 }
 
+// Selecting a set among the working notes puts its notes on the orange background.
+TEST_F(ManagedNotesPanelTest, TheSelectedSetsNotesAreMarked) {
+    P& palette = openPalette();
+    selectRows(palette, M::ProjectListItem, {rowOf(palette, M::ProjectListItem, "Door notes")});
+    playOnPage(palette, {Kind::ChooseRadio, M::AddItem});
+    const auto orange = [&](const std::string& text) {
+        const auto& row = dialogs()
+                              .listBox(page(palette), M::WorkingListItem)
+                              ->rows.at(std::size_t(rowOf(palette, M::WorkingListItem, text) - 1));
+        return row.backgroundColour[0] == 65535 && row.backgroundColour[1] == 42495 && row.backgroundColour[2] == 255;
+    };
+    EXPECT_EQ(rowsOf(palette, M::WorkingListItem), (std::vector<std::string>{"Door notes", "A", "A1", "C", "N"}));
+    selectRows(palette, M::WorkingListItem, {rowOf(palette, M::WorkingListItem, "Door notes")});
+    EXPECT_TRUE(orange("A1"));
+    EXPECT_TRUE(orange("N"));
+    selectRows(palette, M::WorkingListItem, {rowOf(palette, M::WorkingListItem, "A1")});
+    EXPECT_FALSE(orange("A1"));
+    EXPECT_FALSE(orange("N"));
+}
+
 // In Live Edit the element buttons go and the working list takes their place.
 TEST_F(ManagedNotesPanelTest, LiveEditHidesTheElementButtons) {
     P& palette = openPalette();

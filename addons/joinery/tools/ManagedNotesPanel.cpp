@@ -294,6 +294,9 @@ bool ManagedNotesPanel::ElementSelection::handleItem(ItemEvent& event) {
     if (!page)
         return false;
     page->updateEnabling();
+    ScheduleNoteList picked;
+    page->selectedWorkingNotes(picked, false);
+    page->workingList_->markSetNotes(picked, findPresetDatabase(nullptr));
     return true;
 }
 
