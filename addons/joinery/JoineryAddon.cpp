@@ -15,6 +15,7 @@
 #include "tools/ScheduleEditor.h"
 #include "tools/ScheduleMigrationHandler.h"
 #include "tools/ScheduleNotesEditor.h"
+#include "tools/ScheduleNotesPalette.h"
 #include "tools/ScheduleNotesSelector.h"
 #include "tools/SchedulingTool.h"
 #include "tools/WindowChangeMonitor.h"
@@ -54,7 +55,14 @@ JoineryAddon::JoineryAddon() {
 }
 
 JoineryAddon::~JoineryAddon() {
+    notesPalette.reset();
     kestrova::releaseSubscribers(*this, tools);
+}
+
+ScheduleNotesPalette* JoineryAddon::getNotesPalette(bool make) {
+    if (!notesPalette && make)
+        notesPalette = std::make_unique<ScheduleNotesPalette>();
+    return notesPalette.get();
 }
 
 void JoineryAddon::initialise() {

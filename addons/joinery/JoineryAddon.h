@@ -7,10 +7,12 @@
 #include "shipping/List.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace joinery {
 
 class ScheduleMigrationHandler;
+class ScheduleNotesPalette;
 
 class JoineryAddon : public kestrova::Addon {
 public:
@@ -18,7 +20,8 @@ public:
     using ToolList = kestrova::List<kestrova::Subscriber>;
 
     JoineryAddon();
-    // Unsubscribes and deletes every tool, first to last, before the add-on object goes.
+    // Deletes the notes palette, then unsubscribes and deletes every tool, first to last, before the
+    // add-on object goes.
     ~JoineryAddon() override;
 
     // Registers the element creators, the packages, the note types and the tools (the create function
@@ -52,6 +55,9 @@ public:
     // Migrates the older schedules as one undo step ("Migrate Schedules"), then empties the kept block.
     void migrateSchedules();
     ScheduleMigrationHandler* getMigrationHandler() const { return migration; }
+    // The schedule notes palette of this add-on life; made on the first call with make, else null
+    // until then.
+    ScheduleNotesPalette* getNotesPalette(bool make);
 
 private:
     void registerCreators();
@@ -68,6 +74,7 @@ private:
     std::int32_t legacyVersion = 0;
     std::int32_t legacyPlatform = 0;
     kestrova::MemoryBlock legacyBlock;
+    std::unique_ptr<ScheduleNotesPalette> notesPalette;
 };
 
 } // namespace joinery

@@ -1,6 +1,7 @@
 #include "standin/DialogManager.h"
 
 #include <algorithm>
+#include <cstring>
 #include <sstream>
 
 #include "hostapi/Guid.h"
@@ -131,6 +132,11 @@ bool DialogManager::loadTemplate(const hostapi::ResourceModule* module, std::int
         }
         if (!found)
             return false;
+        for (std::uint32_t i = 0; i < module->count; ++i) {
+            const hostapi::ResourceEntry& e = module->entries[i];
+            if (e.type == hostapi::fourCC("DLGH") && e.id == resourceId)
+                panel.helpTexts = decodeStringList(e.data, e.size);
+        }
     }
     if (found) {
         panel.title = found->title;
@@ -293,6 +299,7 @@ void DialogManager::record(const Panel& panel, bool atOpen) {
     r.atOpen = atOpen;
     r.title = panel.title;
     r.items = panel.items;
+    r.helpTexts = panel.helpTexts;
     std::ostringstream args;
     args << panel.id << " resource " << panel.resourceId << " " << quote(panel.title);
     for (const auto& i : panel.items)
@@ -317,6 +324,30 @@ std::int16_t DialogManager::lastPanelOf(std::int16_t resourceId) const {
 
 const hostapi::DialogItem* DialogManager::item(std::int16_t panelId, std::int16_t itemId) const {
     return const_cast<DialogManager*>(this)->findItem(panelId, itemId);
+}
+
+std::string DialogManager::helpText(std::int16_t panelId, std::int16_t itemId) const {
+    const Panel* p = find(panelId);
+    if (!p || itemId < 1 || std::size_t(itemId) > p->helpTexts.size())
+        return {};
+    return p->helpTexts[std::size_t(itemId) - 1];
+}
+
+std::vector<std::string> decodeStringList(const void* data, std::uint32_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    std::vector<std::string> items;
+    if (!bytes || size < 4)
+        return items;
+    std::uint32_t count = 0;
+    std::memcpy(&count, bytes, 4);
+    std::size_t at = 4;
+    for (std::uint32_t i = 0; i < count && at < size; ++i) {
+        const char* s = reinterpret_cast<const char*>(bytes + at);
+        const std::size_t n = strnlen(s, size - at);
+        items.emplace_back(s, n);
+        at += n + 1;
+    }
+    return items;
 }
 
 // ---- deliveries

@@ -122,7 +122,12 @@ struct DialogRecord {
     bool atOpen = true;
     std::string title;
     std::vector<hostapi::DialogItem> items;
+    // The items' help texts (the resource's DLGH list: text k is item k's); empty without one.
+    std::vector<std::string> helpTexts;
 };
+
+// A compiled string list (STRS, DLGH): a 32-bit item count, then the items NUL-terminated.
+std::vector<std::string> decodeStringList(const void* data, std::uint32_t size);
 
 // A scripted action the manager could not play as written (an item the dialog lacks, or one that cannot
 // take the action), or a dialog it aborted: one line naming the dialog, the action and the item.
@@ -430,6 +435,8 @@ public:
     // The last panel made from the resource id (0 none).
     std::int16_t lastPanelOf(std::int16_t resourceId) const;
     const hostapi::DialogItem* item(std::int16_t panelId, std::int16_t itemId) const;
+    // The item's help text from the panel's DLGH list; empty when it has none.
+    std::string helpText(std::int16_t panelId, std::int16_t itemId) const;
 
     // Progress window (the 'IPWD' family of requests; host/README.md).
     hostapi::Result progressRequest(std::uint32_t code, void* p1, void* p2);
@@ -547,6 +554,7 @@ private:
         hostapi::PanelObserver* observer = nullptr;
         std::string title;
         std::vector<hostapi::DialogItem> items;
+        std::vector<std::string> helpTexts; // DLGH, by item id from 1
         bool open = false;
         bool visible = false;
         std::int32_t x = 100, y = 100; // client position

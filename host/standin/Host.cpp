@@ -62,20 +62,8 @@ const void* LoadedAddon::findResource(std::uint32_t type, std::int32_t id, std::
 
 std::vector<std::string> LoadedAddon::stringList(std::int32_t listId) const {
     std::uint32_t size = 0;
-    const auto* data = static_cast<const unsigned char*>(findResource(hostapi::fourCC("STRS"), listId, &size));
-    std::vector<std::string> items;
-    if (!data || size < 4)
-        return items;
-    std::uint32_t count = 0;
-    std::memcpy(&count, data, 4);
-    std::size_t at = 4;
-    for (std::uint32_t i = 0; i < count && at < size; ++i) {
-        const char* s = reinterpret_cast<const char*>(data + at);
-        const std::size_t n = strnlen(s, size - at);
-        items.emplace_back(s, n);
-        at += n + 1;
-    }
-    return items;
+    const void* data = findResource(hostapi::fourCC("STRS"), listId, &size);
+    return decodeStringList(data, size);
 }
 
 std::string LoadedAddon::resourceString(std::int32_t listId, std::int32_t index) const {

@@ -345,10 +345,14 @@ void printDialogRecords(const standin::DialogManager& dialogs, std::size_t& show
         const standin::DialogRecord& r = records[shown];
         out << "  dialog " << r.panelId << (r.atOpen ? " opened" : " closed") << ": resource " << r.resourceId << " "
             << quoted(r.title) << "\n";
-        for (const auto& i : r.items)
+        for (const auto& i : r.items) {
             out << "    item " << i.id << " " << quoted(i.text) << (i.value != 0.0 ? " value " : "")
                 << (i.value != 0.0 ? std::to_string(static_cast<long long>(i.value)) : "")
-                << (i.enabled ? "" : " disabled") << (i.visible ? "" : " hidden") << "\n";
+                << (i.enabled ? "" : " disabled") << (i.visible ? "" : " hidden");
+            if (i.id >= 1 && std::size_t(i.id) <= r.helpTexts.size() && !r.helpTexts[std::size_t(i.id) - 1].empty())
+                out << " help " << quoted(r.helpTexts[std::size_t(i.id) - 1]);
+            out << "\n";
+        }
     }
 }
 

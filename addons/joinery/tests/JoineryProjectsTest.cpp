@@ -153,6 +153,17 @@ TEST_F(JoineryProjectsTest, TheNextProjectStartsWithoutThePreviousOnesData) {
     EXPECT_EQ(deletedCount(), 0u);
 }
 
+// A new project has no older notes to migrate; a saved project opened keeps its stored flag.
+TEST_F(JoineryProjectsTest, ANewProjectHasItsNotesMarkedMigrated) {
+    host_->newProject();
+    EXPECT_TRUE(notesPrefs().extracted);
+    setBlock(std::nullopt);
+    host_->openProject("/tmp/ruzevuv-saved.pln"); // saved without the flag
+    EXPECT_FALSE(notesPrefs().extracted);
+    host_->raiseProjectEvent(3);
+    EXPECT_FALSE(notesPrefs().extracted);
+}
+
 TEST_F(JoineryProjectsTest, TheProjectPreferencePackages) {
     // "extracted" is kept with the project.
     host_->openProject("/tmp/ruzevuv-prefs.pln");

@@ -122,6 +122,8 @@ TEST_F(RedimensionTest, TheSelectedObjectsGetNewDimensionsInOneStepAndTheOthersK
     ASSERT_TRUE(Host::instance().activateDatabase(sheet_));
     standin::ElementDatabase& db = standin::elementAreas().elements;
     ASSERT_TRUE(db.userSelects({objects_[0].getRecord(), objects_[2].getRecord()}));
+    // The selection's notification renewed the add-on's drawings.
+    sheet_ = schedule_["Door Schedule"]->getWorksheet();
     db.viewRequests.clear();
     const std::size_t steps = host_->undoSteps().size();
 

@@ -9,6 +9,7 @@
 #include "tools/CriteriaPanel.h"
 #include "tools/DimensionPanel.h"
 #include "tools/ElementIDFilterDialog.h"
+#include "tools/LabelPanel.h"
 #include "tools/LayoutPanel.h"
 #include "tools/ScheduleDialog.h"
 #include "tools/SchedulingTool.h"
@@ -17,6 +18,7 @@
 #include "standin/NavigatorTree.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 
 namespace joinerytest {
@@ -175,6 +177,14 @@ TEST_F(ScheduleManagerTest, OpensWithItsFirstSectionAndNothingSelected) {
         EXPECT_EQ(dialogs().item(dialog.getPanelId(), rolldown)->text, "Criteria");
         EXPECT_EQ(dialogs().item(dialog.getPanelId(), rolldown)->font, 16);
         EXPECT_EQ(dialogs().item(dialog.getPanelId(), rolldown)->rollDownStyle, 1);
+        // The items' help texts, in the host's item state and in the recorded one.
+        EXPECT_EQ(dialogs().helpText(dialog.getPanelId(), 4), "Click to insert a new schedule");
+        EXPECT_EQ(dialogs().helpText(dialog.getPanelId(), 3), "");
+        EXPECT_EQ(dialogs().helpText(dialog.getPage(2)->getPanelId(), DimensionPanel::SettingsItem),
+                  "Bring Up Dimensions Settings Dialog");
+        const standin::DialogRecord& opened = dialogs().records().back();
+        ASSERT_GE(opened.helpTexts.size(), 2u);
+        EXPECT_EQ(opened.helpTexts[1], "Click Cancel to discard changes to the Tamberlo schedule");
     }));
 }
 
@@ -569,6 +579,156 @@ TEST_F(ScheduleManagerTest, TheDimensionsPageEditsEverySelectedSchedule) {
         }
         play(act(Kind::Cancel));
     }));
+}
+
+// The Labels page: its fonts, the enable rules, a font over several schedules (touching only those
+// whose style changes), the pen number and pop-up following each other (pen 255 stays 255), and the
+// notes style going off with "Additional Notes".
+TEST_F(ScheduleManagerTest, TheLabelsPageEditsTheSwitchesAndBothTextStyles) {
+    using P = LabelPanel;
+    std::int16_t index = 1;
+    for (const char* font : {"Courier", "Arial"}) {
+        hostapi::AttributeRecord record;
+        record.header = {hostapi::attrtype::Font, index++, 0, font};
+        standin::elementAreas().attributes.setAttribute(record);
+    }
+    for (const char* name : {"A", "B", "C"})
+        addSchedule(name);
+    const auto onPage = [](standin::DialogAction action) {
+        action.page = P::ResourceId;
+        return action;
+    };
+    EXPECT_TRUE(openManager([&](D& dialog) {
+        const std::int16_t page = dialog.getPage(3)->getPanelId();
+        const auto enabled = [&](std::int16_t item) { return dialogs().item(page, item)->enabled; };
+        const auto* idFont = dialogs().popUp(page, P::IDStyleItems.font);
+        ASSERT_EQ(idFont->entries.size(), 2u);
+        EXPECT_EQ(idFont->entries[0].text, "Courier"); // the attribute set's order
+        EXPECT_EQ(idFont->entries[idFont->selected - 1].text, "Arial");
+        EXPECT_EQ(dialogs().item(page, P::NoteStyleItems.size)->value, working("A").noteStyle.size); // shown
+        EXPECT_EQ(dialogs().item(page, P::NoteStyleItems.penMenu)->attributeList, 1);                // the pen list
+        EXPECT_EQ(dialogs().helpText(page, P::PhaseItem), "Show renovation status in the schedule object");
+
+        play(selectRows({}));
+        for (std::int16_t item : {P::ShadedItem, P::MasterIDItem, P::IDStyleItems.font, P::NoteStyleItems.penMenu})
+            EXPECT_FALSE(enabled(item)) << item;
+
+        working("B").isListingID = false;
+        working("B").isTypeCode = true;
+        play(selectRows({2}));
+        EXPECT_FALSE(enabled(P::MasterIDItem));
+        EXPECT_TRUE(enabled(P::IDStyleItems.bold)); // the type code is printed in that style too
+
+        working("B").idStyle.setFont(Font(String("Courier")));
+        play(selectRows({1, 2, 3}));
+        play(act(Kind::Wait, 0, 1));
+        std::vector<DateTime> before;
+        for (const char* name : {"A", "B", "C"})
+            before.push_back(working(name).getEditTime());
+        play(onPage(act(Kind::PickPopUp, P::IDStyleItems.font, 1))); // "Courier"
+        for (const char* name : {"A", "B", "C"})
+            EXPECT_EQ(working(name).idStyle.font.getName(), String("Courier")) << name;
+        EXPECT_FALSE(working("A").getEditTime() == before[0]);
+        EXPECT_TRUE(working("B").getEditTime() == before[1]); // had that font already
+        EXPECT_FALSE(working("C").getEditTime() == before[2]);
+
+        play(onPage(typed(P::IDStyleItems.penNumber, "255")));
+        EXPECT_EQ(working("A").idStyle.pen.getIndex().index, 255);
+        EXPECT_EQ(dialogs().item(page, P::IDStyleItems.penMenu)->value, 255); // not 0
+        play(onPage(act(Kind::PickAttribute, P::NoteStyleItems.penMenu, 6)));
+        EXPECT_EQ(dialogs().item(page, P::NoteStyleItems.penNumber)->value, 6);
+        EXPECT_EQ(working("C").noteStyle.pen.getIndex().index, 6);
+        play(onPage(act(Kind::Toggle, P::NoteStyleItems.italic)));
+        EXPECT_EQ(working("C").noteStyle.face & 0x2, 2);
+        EXPECT_EQ(working("C").idStyle.face & 0x2, 0);
+
+        play(onPage(act(Kind::Toggle, P::ShadedItem)));
+        EXPECT_TRUE(working("A").isShadedElevations);
+        play(onPage(act(Kind::Toggle, P::NotesItem)));
+        for (const char* name : {"A", "B", "C"})
+            EXPECT_FALSE(working(name).isAdditionalNotes) << name;
+        for (std::int16_t item :
+             {P::NoteStyleItems.font, P::NoteStyleItems.size, P::NoteStyleItems.penNumber, P::NoteStyleItems.penMenu,
+              P::NoteStyleItems.bold, P::NoteStyleItems.italic, P::NoteStyleItems.underline, P::CategoriesItem})
+            EXPECT_FALSE(enabled(item)) << item;
+        EXPECT_TRUE(enabled(P::IDStyleItems.font));
+        play(act(Kind::Cancel));
+    }));
+}
+
+// "Dimension Settings..." hands the first selected schedule's style to the host's settings dialog; after
+// OK each selected schedule whose style differs from the new default takes it, and only those are touched.
+TEST_F(ScheduleManagerTest, DimensionSettingsGiveTheNewDefaultToTheSchedulesThatDiffer) {
+    using P = DimensionPanel;
+    for (const char* name : {"A", "B", "C"})
+        addSchedule(name);
+    std::vector<hostapi::LinearDimensionRecord> preloaded;
+    bool accept = true;
+    host_->model().toolSettingsScript = [&](const hostapi::ToolBoxItem& item) {
+        EXPECT_EQ(item.typeId, hostapi::elemtype::Dimension);
+        hostapi::ElementRecord& defaults = host_->model().project.toolDefault(item.typeId, item.variation).record;
+        preloaded.push_back(defaults.dimension.linear);
+        defaults.dimension.linear.text.penIndex = 3;
+        return accept;
+    };
+    standin::DialogAction settings = act(Kind::Click, P::SettingsItem);
+    settings.page = P::ResourceId;
+    EXPECT_TRUE(openManager([&](D&) {
+        working("A").dimension.setMarkerSize(5.0);
+        LinearDimension same = working("A").dimension;
+        same.setTextPen(Pen(AttributeLink(3, Pen::TypeCode)));
+        working("C").dimension = same;
+        play(selectRows({1, 2, 3}));
+        play(act(Kind::Wait, 0, 1));
+        std::vector<DateTime> before;
+        for (const char* name : {"A", "B", "C"})
+            before.push_back(working(name).getEditTime());
+
+        accept = false; // cancelled: nothing changes
+        play(settings);
+        ASSERT_EQ(preloaded.size(), 1u);
+        EXPECT_EQ(preloaded[0].marker.arrowSize, 5.0); // the first schedule's style
+        EXPECT_EQ(working("B").dimension.getTextPen().getIndex().index, 1);
+        EXPECT_TRUE(working("B").getEditTime() == before[1]);
+
+        accept = true;
+        play(settings);
+        ASSERT_EQ(preloaded.size(), 2u);
+        for (const char* name : {"A", "B", "C"}) {
+            EXPECT_EQ(working(name).dimension.getTextPen().getIndex().index, 3) << name;
+            EXPECT_EQ(working(name).dimension.getMarkerSize(), 5.0) << name;
+        }
+        EXPECT_FALSE(working("A").getEditTime() == before[0]); // pen 1 before
+        EXPECT_FALSE(working("B").getEditTime() == before[1]); // the host's style before
+        EXPECT_TRUE(working("C").getEditTime() == before[2]);  // had that style already
+        play(act(Kind::Cancel));
+    }));
+}
+
+// The comparison looks at each property of the style on its own.
+TEST_F(ScheduleManagerTest, DimensionStylesDifferInEachProperty) {
+    const LinearDimension base;
+    EXPECT_FALSE(DimensionPanel::dimensionsDiffer(base, base));
+    const std::vector<std::function<void(LinearDimension&)>> changes = {
+        [](LinearDimension& d) { d.setFont(Font(AttributeLink(2, Font::TypeCode))); },
+        [](LinearDimension& d) { d.setTextPen(Pen(AttributeLink(7, Pen::TypeCode))); },
+        [](LinearDimension& d) { d.setTextAlignment(Dimension::vertical); },
+        [](LinearDimension& d) { d.setTextPosition(Dimension::below); },
+        [](LinearDimension& d) { d.setTextAppearance(LinearDimension::baseline); },
+        [](LinearDimension& d) { d.setOption2(!d.isOption2()); },
+        [](LinearDimension& d) { d.setFramed(!d.isFramed()); },
+        [](LinearDimension& d) { d.setWitnessSize(d.getWitnessSize() + 0.5); },
+        [](LinearDimension& d) { d.setPen(Pen(AttributeLink(9, Pen::TypeCode)), 1); },
+        [](LinearDimension& d) { d.setMarkerPen(Pen(AttributeLink(9, Pen::TypeCode))); },
+        [](LinearDimension& d) { d.setMarkerSize(std::nan("")); }, // not comparable: differs
+        [](LinearDimension& d) { d.setLayerIndex(4); },
+    };
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        LinearDimension changed = base;
+        changes[i](changed);
+        EXPECT_TRUE(DimensionPanel::dimensionsDiffer(base, changed)) << i;
+        EXPECT_TRUE(DimensionPanel::dimensionsDiffer(changed, base)) << i;
+    }
 }
 
 } // namespace

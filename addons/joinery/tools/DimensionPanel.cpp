@@ -2,7 +2,11 @@
 
 #include "tools/ScheduleDialog.h"
 
+#include "Src/Environment/Host.h"
+#include "shipping/TextStyle.h"
+
 #include <cmath>
+#include <memory>
 
 namespace joinery {
 
@@ -38,6 +42,7 @@ void DimensionPanel::onOpen() {
         boxes_[i]->subscribe(switches_[i].get());
     for (std::size_t i = 0; i < distances_.size(); ++i)
         fields_[i]->subscribe(distances_[i].get());
+    settingsButton_->subscribe(&settings_);
     attachObservers();
     showSchedule(Entry());
 }
@@ -87,6 +92,52 @@ bool DimensionPanel::EditDistance::apply(ScheduleDialog& dialog, const Entry& en
             }
         }
     return true;
+}
+
+bool DimensionPanel::DimensionSettingButton::handleAction(ActionEvent& event) {
+    InterfacePanel* panel = event.getPanel();
+    auto* dialog = panel ? dynamic_cast<ScheduleDialog*>(panel->getParent()) : nullptr;
+    if (!dialog || !of(*dialog))
+        return false;
+    ScheduleDatabase::PairList selected;
+    if (!dialog->getSelectedRecords(selected) || !selected.front().second)
+        return true;
+    selected.front().second->dimension.storeAsDefault();
+    // A dialog that does not open counts as a cancel.
+    if (!Host::instance().openToolSettings(hostapi::elemtype::Dimension, 0))
+        return true;
+    for (const Entry& each : selected) {
+        if (!each.second)
+            continue;
+        const LinearDimension defaults;
+        if (dimensionsDiffer(defaults, each.second->dimension)) {
+            each.second->touch();
+            each.second->dimension = defaults;
+        }
+    }
+    return true;
+}
+
+bool DimensionPanel::dimensionsDiffer(const LinearDimension& a, const LinearDimension& b) {
+    const auto penOf = [](const LinearDimension& d, int part) {
+        const std::unique_ptr<Pen> pen(d.getPen(part));
+        return pen ? pen->getIndex().index : -1;
+    };
+    const auto faceOf = [](const LinearDimension& d) {
+        const std::unique_ptr<TextStyle> style(d.getTextStyle(0));
+        return style ? int(style->face) : -1;
+    };
+    // A fixed order; the first difference answers.
+    return a.getFont().getIndex().index != b.getFont().getIndex().index ||
+           a.getTextPen().getIndex().index != b.getTextPen().getIndex().index ||
+           a.getTextAlignment() != b.getTextAlignment() || a.getTextPosition() != b.getTextPosition() ||
+           a.getTextAppearance() != b.getTextAppearance() || a.isOption1() != b.isOption1() ||
+           a.isOption2() != b.isOption2() || a.isOption3() != b.isOption3() || a.isOpaque() != b.isOpaque() ||
+           a.isFramed() != b.isFramed() || a.isHorizontalText() != b.isHorizontalText() ||
+           a.getWitnessType() != b.getWitnessType() || !(a.getWitnessSize() == b.getWitnessSize()) ||
+           penOf(a, 1) != penOf(b, 1) || a.getMarkerType() != b.getMarkerType() || penOf(a, 17) != penOf(b, 17) ||
+           !(a.getMarkerSize() == b.getMarkerSize()) || a.getLayerIndex() != b.getLayerIndex() ||
+           faceOf(a) != faceOf(b);
 }
 
 } // namespace joinery

@@ -2,13 +2,14 @@
 // The Schedule Manager's Dimensions page: which dimensions the schedule objects get (rough opening,
 // overall, shape, sash, sill height) and the spacing and offset of the dimension lines. Every control
 // writes one member of the selected schedules, storing a value only when it differs (and touching the
-// schedule then).
+// schedule then). The settings button edits the dimension style in the host's own settings dialog.
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "data/ScheduleDatabase.h"
 
+#include "elements/Dimension.h"
 #include "interface/CheckboxControl.h"
 #include "interface/Controls.h"
 #include "interface/EditAttribute.h"
@@ -32,6 +33,12 @@ public:
     void onOpen() override;
     void showSchedule(const ScheduleDatabase::Pair& current);
 
+    // Whether two dimension styles differ in anything a schedule's dimensions show: the text font, pen,
+    // alignment, position and appearance, the option flags, opaque, framed, horizontal text, the witness
+    // type and size, the line pen, the marker's type, pen and size, the layer and the text face. Doubles
+    // are equal only when they compare equal.
+    static bool dimensionsDiffer(const kestrova::LinearDimension& a, const kestrova::LinearDimension& b);
+
 private:
     using View = kestrova::UserDataListView<ScheduleDatabase>;
     using Entry = ScheduleDatabase::Pair;
@@ -52,10 +59,18 @@ private:
         double Schedule::*member;
     };
 
+    // Makes the first selected schedule's style the host's default, opens the host's settings of
+    // dimensions and, after OK, gives every selected schedule whose style differs the new default.
+    class DimensionSettingButton : public kestrova::ActionSubscriber {
+    public:
+        bool handleAction(kestrova::ActionEvent& event) override;
+    };
+
     static DimensionPanel* of(ScheduleDialog& dialog);
 
     std::vector<std::unique_ptr<EditSwitch>> switches_;
     std::vector<std::unique_ptr<EditDistance>> distances_;
+    DimensionSettingButton settings_;
     std::vector<kestrova::CheckboxControl*> boxes_;
     std::vector<kestrova::RealText*> fields_;
     kestrova::Button* settingsButton_ = nullptr;

@@ -30,9 +30,6 @@ JoineryNotesPanel* panelOf(InterfaceEvent& event) {
     return dynamic_cast<JoineryNotesPanel*>(event.getPanel());
 }
 
-const Colour kPlainBackground(1.0, 1.0, 1.0, 1.0);
-const Colour kSetNoteBackground(std::uint16_t(65535), std::uint16_t(42495), std::uint16_t(255), std::uint16_t(65535));
-
 } // namespace
 
 JoineryNotesPanel::JoineryNotesPanel(std::int16_t elementType, std::int16_t iconId, std::uint32_t variation,
@@ -178,21 +175,9 @@ void JoineryNotesPanel::getSelection(ScheduleNoteList& out, bool withoutCategori
 
 // The notes of the selected sets on the orange background, every other note row white.
 void JoineryNotesPanel::showSetNotes() {
-    ScheduleNoteList picked(working_.get()), sets(working_.get()), loose(working_.get());
+    ScheduleNoteList picked(working_.get());
     getSelection(picked, true);
-    picked.splitSets(sets, loose);
-    ScheduleNoteList setNotes;
-    for (const Guid& key : sets)
-        if (const auto* set = dynamic_cast<const ScheduleNoteSet*>(working_->findRecord(key, false).get()))
-            if (const auto notes = set->getNotes(working_.get()))
-                for (const Guid& note : *notes)
-                    if (!setNotes.contains(note))
-                        setNotes.push_back(note);
-    for (std::int16_t row = 0; row < list_->getRowCount(); ++row) {
-        const Guid key = list_->getRowKey(row);
-        if (dynamic_cast<const ScheduleNote*>(working_->findRecord(key, false).get()))
-            list_->setBackgroundColour(setNotes.contains(key) ? kSetNoteBackground : kPlainBackground, row);
-    }
+    list_->markSetNotes(picked, working_.get());
 }
 
 void JoineryNotesPanel::drop(const ScheduleNoteList& dragged, std::int32_t row, std::int16_t relation) {
@@ -204,14 +189,7 @@ void JoineryNotesPanel::drop(const ScheduleNoteList& dragged, std::int32_t row, 
         setsOnly = setsOnly && dynamic_cast<const ScheduleNoteSet*>(working_->findRecord(key, false).get());
     const std::optional<std::size_t> anchorRow = at->anchor(std::size_t(list_->getRowCount()));
     const Guid anchor = anchorRow ? list_->getRowKey(std::int16_t(*anchorRow)) : Guid();
-    ScheduleNoteList reordered(shown_);
-    for (const Guid& key : dragged)
-        if (auto found = std::find(reordered.begin(), reordered.end(), key); found != reordered.end())
-            reordered.erase(found);
-    auto place = std::find(reordered.begin(), reordered.end(), anchor);
-    if (anchor.isNull() || dragged.contains(anchor))
-        place = reordered.end();
-    reordered.insert(place, dragged.begin(), dragged.end());
+    const ScheduleNoteList reordered = reorderNotes(shown_, dragged, anchor);
     if (setsOnly) {
         notes_.clear();
         notes_.addNotes(reordered);

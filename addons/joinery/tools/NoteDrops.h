@@ -4,6 +4,7 @@
 // the gap before the first row; a gap at or past the last row appends. Gaps count from 0 (before the
 // first row) to the row count (after the last); the anchor of a reorder is the row just after the gap,
 // the target of a move into a category the row just before it.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -30,6 +31,19 @@ inline std::optional<NoteDrop> dropOnNotes(std::int32_t row, std::int16_t relati
     if (gap > rowCount)
         gap = rowCount;
     return NoteDrop{gap};
+}
+
+// The list with the dragged keys moved before the anchor, in their dragged order; at the end for a null
+// anchor or one that was dragged itself.
+template <class List, class Key> List reorderNotes(List list, const List& dragged, const Key& anchor) {
+    for (const Key& key : dragged)
+        if (auto found = std::find(list.begin(), list.end(), key); found != list.end())
+            list.erase(found);
+    auto place = std::find(list.begin(), list.end(), anchor);
+    if (anchor.isNull() || std::find(dragged.begin(), dragged.end(), anchor) != dragged.end())
+        place = list.end();
+    list.insert(place, dragged.begin(), dragged.end());
+    return list;
 }
 
 } // namespace joinery

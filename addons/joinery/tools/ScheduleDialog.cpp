@@ -3,6 +3,7 @@
 #include "data/JoineryPrefs.h"
 #include "tools/CriteriaPanel.h"
 #include "tools/DimensionPanel.h"
+#include "tools/LabelPanel.h"
 #include "tools/LayoutPanel.h"
 #include "tools/SchedulingTool.h"
 
@@ -101,7 +102,7 @@ void ScheduleDialog::initialise() {
         pages_[std::size_t(s)] = s == 0   ? new CriteriaPanel
                                  : s == 1 ? new LayoutPanel
                                  : s == 2 ? static_cast<TabPanel*>(new DimensionPanel)
-                                          : new TabPanel(std::int16_t(FirstPageId + s));
+                                          : new LabelPanel;
         tabs_[std::size_t(s)]->setPage(pages_[std::size_t(s)], 0);
     }
     attachObservers(); // the roll-downs' and tab controls' host items
@@ -187,6 +188,8 @@ void ScheduleDialog::updateButtons() {
             layout->showSchedule(current);
         if (auto* dimensions = dynamic_cast<DimensionPanel*>(pages_[2]); dimensions && dimensions->isOpen())
             dimensions->showSchedule(current);
+        if (auto* labels = dynamic_cast<LabelPanel*>(pages_[3]); labels && labels->isOpen())
+            labels->showSchedule(current);
     }
     ListBase::updateButtons();
 }

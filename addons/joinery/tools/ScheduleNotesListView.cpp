@@ -16,6 +16,8 @@ namespace {
 
 // The grey of a category row (57599 on the host's 16-bit channels).
 const Colour kHeaderBackground(std::uint16_t(57599), std::uint16_t(57599), std::uint16_t(57599), std::uint16_t(65535));
+const Colour kPlainBackground(1.0, 1.0, 1.0, 1.0);
+const Colour kSetNoteBackground(std::uint16_t(65535), std::uint16_t(42495), std::uint16_t(255), std::uint16_t(65535));
 
 using Pair = PresetDatabase::Pair;
 
@@ -60,6 +62,24 @@ std::int16_t ScheduleNotesListView::fill(ScheduleNoteList& list, long selected) 
     clearRowMap();
     enableDraw(true);
     return -1;
+}
+
+void ScheduleNotesListView::markSetNotes(const ScheduleNoteList& picked, PresetDatabase* database) {
+    if (!database)
+        return;
+    ScheduleNoteList sets(database), loose(database), setNotes;
+    picked.splitSets(sets, loose);
+    for (const Guid& key : sets)
+        if (const auto* set = dynamic_cast<const ScheduleNoteSet*>(database->findRecord(key, false).get()))
+            if (const auto notes = set->getNotes(database))
+                for (const Guid& note : *notes)
+                    if (!setNotes.contains(note))
+                        setNotes.push_back(note);
+    for (std::int16_t row = 0; row < getRowCount(); ++row) {
+        const Guid key = getRowKey(row);
+        if (dynamic_cast<const ScheduleNote*>(database->findRecord(key, false).get()))
+            setBackgroundColour(setNotes.contains(key) ? kSetNoteBackground : kPlainBackground, row);
+    }
 }
 
 std::int16_t ScheduleNotesListView::selectRecord(ScheduleNoteList& list, const Guid& key) {

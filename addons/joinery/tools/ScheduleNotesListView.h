@@ -62,6 +62,9 @@ public:
     virtual std::int16_t fill(ScheduleNoteList& list, long selected);
     // Fills without a selection, then selects the row of the first entry equal to the key.
     virtual std::int16_t selectRecord(ScheduleNoteList& list, const Guid& key);
+    // The note rows of the picked sets' notes on the orange background, every other note row white;
+    // the records are the database's.
+    void markSetNotes(const ScheduleNoteList& picked, PresetDatabase* database);
     // Whether the sets, the categories and each group's notes are sorted by name; the element and set
     // lists keep their own order within each group.
     virtual bool isSortedByName() const { return true; }
