@@ -16,9 +16,18 @@ namespace {
 using kestrova::ListViewControl;
 
 // Rows stay below a few thousand, and the rows one input inserts in all are bounded, so that one input
-// stays fast.
+// stays fast. The host inserts and erases one row at a time and moves every row after it, so the rows
+// moved are bounded too: an edit that would move more is left out; a list of thousands is still filled
+// at its end, and edited at its front a few dozen rows at a time (unbounded, an input took tens of
+// milliseconds).
 constexpr std::int32_t MaxRows = 3000;
 constexpr std::int32_t MaxWork = 3000;
+constexpr std::int64_t MaxMoves = 100000;
+
+// The rows after the place where n rows go in or come out, moved once for each of them.
+std::int64_t movesAt(std::int32_t at, std::int32_t n, std::int32_t count) {
+    return std::int64_t(std::max(n, 0)) * std::max(count - std::clamp(at, 0, count), 0);
+}
 
 void check(bool ok) {
     if (!ok)
@@ -60,18 +69,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     view->createItem(panel); // as the panel's opening does for the controls it makes
     const std::int16_t id = panel.getPanelId();
     std::int32_t work = 0;
+    std::int64_t moves = 0;
     for (std::size_t i = 0; i + 5 <= size && work <= MaxWork; i += 5) {
         const std::int32_t a = numberOf(data + i + 1), b = numberOf(data + i + 3);
         const std::int32_t c = view->getCount();
         switch (data[i] % 5) {
         case 0:
-            if (std::max(a, c) + b <= MaxRows) {
+            if (std::max(a, c) + b <= MaxRows && moves + movesAt(a == -1 ? c : a, b, c) <= MaxMoves) {
                 work += std::max(a - c, 0) + std::max(b, 0);
+                moves += movesAt(a == -1 ? c : a, b, c);
                 view->insertRows(a, b);
             }
             break;
         case 1:
-            view->deleteRows(a, b);
+            if (moves + movesAt(a, std::min(b, c), c) <= MaxMoves) {
+                moves += movesAt(a, std::min(b, c), c);
+                view->deleteRows(a, b);
+            }
             break;
         case 2:
             if (a >= 0 && a <= MaxRows) {

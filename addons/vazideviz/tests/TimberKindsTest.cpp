@@ -275,6 +275,22 @@ TEST_F(TimberKinds, ACurvedTimberRisesInItsElevationAndNeedsItsTimberWidth) {
     EXPECT_NEAR(top, 0.5, 0.002);
 }
 
+TEST_F(TimberKinds, ACurvedPathStaysWithinItsSegmentsAtAnyTolerance) {
+    // From one just too fine for the bound to one so small that the chord angle bottoms out at the
+    // stepper's finest step, where a tolerance scaled from the first try changes nothing.
+    for (const char* tolerance : {"0.0000001", "1e-12", "1e-300", "5e-324"}) {
+        SCOPED_TRACE(tolerance);
+        auto curved = kind<Curved>(
+            bent("parameter: vPath length value 0.5\nparameter: profWide length value 0.2\n", tolerance), "CURV");
+        ASSERT_TRUE(curved);
+        const Path path = pathOf(*curved);
+        ASSERT_GE(path.size(), 3u);
+        EXPECT_LE(path.size(), 4097u);
+        expectPoint(path.front(), 0, 0, 0);
+        expectPoint(path.back(), 4, 0, 0);
+    }
+}
+
 // ---- The kinds' own operations ----
 
 TEST_F(TimberKinds, ACustomMemberAnchorsAlongItsLengthAndChord) {

@@ -177,10 +177,12 @@ bool Curved::getPath(std::vector<CadPoint>& points) {
     const PolyPoint end(CadPoint(length + outwards * std::sin(turn / 2.0), outwards * std::cos(turn / 2.0), 0.0), -turn,
                         0);
     EdgeStepper stepper(start, end, true, true, tolerance);
-    // Too fine a tolerance for the arc's size: the chords' sagitta grows with the square of their angle.
+    // Too fine a tolerance for the arc's size: step by the tolerance whose chord angle spans the arc in
+    // the most segments (a chord of angle a on radius r lies within r / cos(a / 2) - r of it). Scaling
+    // the tolerance from the steps it gave fails where the stepper's finest step bounded them.
     if (const int steps = std::abs(stepper.getLast() - stepper.getFirst()); steps > kMostSegments) {
-        const double coarser = double(steps) / kMostSegments;
-        stepper = EdgeStepper(start, end, true, true, tolerance * coarser * coarser * 1.01);
+        const double r = stepper.getArc().radius, angle = std::fabs(turn) / (kMostSegments - 2);
+        stepper = EdgeStepper(start, end, true, true, 1.01 * (r / std::cos(angle / 2.0) - r));
     }
     for (;;) {
         const CadPoint p = stepper.getPoint();
