@@ -13,6 +13,8 @@
 #include "standin/EnvironmentAreas.h"
 #include "standin/Host.h"
 
+#include "CoveringsFuzzHost.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -24,24 +26,10 @@
 
 #include <unistd.h>
 
-extern "C" hostapi::Result GetExportedFuncAddrs(hostapi::EntryRecord* record);
-extern "C" hostapi::Result SetImportedFuncAddrs(hostapi::ServiceTable* table);
-
 namespace {
 
 using namespace kestrova;
-
-class Bytes {
-public:
-    Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    int next() { return at_ < size_ ? data_[at_++] : 0; }
-    bool empty() const { return at_ >= size_; }
-
-private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-    std::size_t at_ = 0;
-};
+using coveringsfuzz::Bytes;
 
 // A contour of up to 12 vertices on a grid of quarter units, one edge in eight an arc.
 CadPolygon* contour(Bytes& in, int& id) {
@@ -67,16 +55,7 @@ CadPolygon* polygon(Bytes& in) {
 
 // The add-on started once, in a folder of the run's own.
 standin::Host& startedHost() {
-    static standin::Host* host = [] {
-        standin::environmentAreas().system.setFolderRoot(
-            (std::filesystem::temp_directory_path() / ("kestrova-covering-edges-fuzz-" + std::to_string(::getpid())))
-                .string());
-        auto* h = new standin::Host();
-        h->log().setEnabled(false);
-        h->startUp(h->loadInProcess(&GetExportedFuncAddrs, &SetImportedFuncAddrs, "coverings"));
-        return h;
-    }();
-    return *host;
+    return coveringsfuzz::startedHost("covering-edges-fuzz", false);
 }
 
 bool near(const CadPoint& p, double x, double y) {

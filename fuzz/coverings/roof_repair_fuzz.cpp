@@ -19,6 +19,8 @@
 #include "standin/ElementDatabaseAreas.h"
 #include "standin/EnvironmentAreas.h"
 #include "standin/Host.h"
+
+#include "CoveringsFuzzHost.h"
 #include "standin/Modeller.h"
 
 #include <cstdint>
@@ -32,38 +34,15 @@
 
 #include <unistd.h>
 
-extern "C" hostapi::Result GetExportedFuncAddrs(hostapi::EntryRecord* record);
-extern "C" hostapi::Result SetImportedFuncAddrs(hostapi::ServiceTable* table);
-
 namespace {
 
 using namespace kestrova;
 using coverings::Covering;
 using coverings::RoofCovering;
-
-class Bytes {
-public:
-    Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    int next() { return at_ < size_ ? data_[at_++] : 0; }
-
-private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-    std::size_t at_ = 0;
-};
+using coveringsfuzz::Bytes;
 
 standin::Host& startedHost() {
-    static standin::Host* host = [] {
-        standin::environmentAreas().system.setFolderRoot(
-            (std::filesystem::temp_directory_path() / ("kestrova-roof-edges-fuzz-" + std::to_string(::getpid())))
-                .string());
-        auto* h = new standin::Host();
-        h->log().setEnabled(false);
-        h->startUp(h->loadInProcess(&GetExportedFuncAddrs, &SetImportedFuncAddrs, "coverings"));
-        standin::setModellerOn(*h, true);
-        return h;
-    }();
-    return *host;
+    return coveringsfuzz::startedHost("roof-repair-fuzz", true);
 }
 
 const char* const kArrays[] = {"edge_set", "eave_widths", "soffit_widths", "Edge_Type_", "eName"};
