@@ -129,8 +129,26 @@ std::int32_t Library::refineType(const String& ownFamily, std::int32_t type) {
     return type;
 }
 
+ComponentSource* Library::getStoredSource(const ComponentLink& given) {
+    if (given.index <= 0)
+        return nullptr;
+    Record r;
+    r.part.index = given.index;
+    r.part.typeID = given.type;
+    if (host::libraryPart(code::GetLibPart, &r.part) != err::NoError)
+        return nullptr;
+    if (r.part.typeID == 0)
+        r.part.typeID = given.type;
+    ComponentLink link(given.index, r.part.typeID, this);
+    return createStoredSource(r.part, link);
+}
+
 ComponentSource* Library::createSource(hostapi::LibPart& record, ComponentLink& link) {
     record.typeID = refineType(readFamily(record.ownUnID), record.typeID);
+    return createStoredSource(record, link);
+}
+
+ComponentSource* Library::createStoredSource(hostapi::LibPart& record, ComponentLink& link) {
     link.type = record.typeID;
     ComponentSource* source = nullptr;
     for (CreatorList* list : {productCreators, frameworkCreators}) {

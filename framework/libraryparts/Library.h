@@ -87,6 +87,10 @@ public:
     virtual String getName() const { return "Library"; }
     // A new source for the link (the caller owns it), or null.
     virtual ComponentSource* getSource(const ComponentLink& link);
+    // A new source of the class of the part's stored type (the caller owns it), or null. Unlike getSource
+    // it does not ask the host which built-in families the part descends from (one question per family,
+    // each a walk of the part's ancestors): for a part whose family is known not to descend from them.
+    ComponentSource* getStoredSource(const ComponentLink& link);
     // The part's index, 0 when not found; type is set to the found part's refined type.
     virtual std::int32_t findByName(const String& name, std::int32_t& type);
     virtual std::int32_t findByGuid(const String& family, std::int32_t& type);
@@ -140,6 +144,8 @@ public:
     // Lets every Project make, reset and delete its library.
     static void installProjectHooks();
     static ComponentSource* createSource(hostapi::LibPart& record, ComponentLink& link);
+    // As createSource, of the record's type as it is.
+    static ComponentSource* createStoredSource(hostapi::LibPart& record, ComponentLink& link);
     static std::int32_t refineType(const String& ownFamily, std::int32_t type);
 
     // The part's default parameters: a parameter handle the caller frees (freeParameterHandle), or null

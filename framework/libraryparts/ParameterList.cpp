@@ -281,7 +281,28 @@ Parameter* ParameterList::findParameter(const ParameterLink& link) {
     return link.index != 0 ? getParameter(std::uint64_t(std::uint16_t(link.index))) : nullptr;
 }
 
+// An ASCII record name is compared folded; any other is kept, for the list's own lookup to decide.
+bool ParameterList::mayBeFoundAs(const char (&field)[hostapi::ParameterNameBytes],
+                                 const std::vector<const ParameterName*>& only) {
+    char folded[hostapi::ParameterNameBytes];
+    std::size_t n = 0;
+    for (; n < sizeof field && field[n]; ++n) {
+        const char c = field[n];
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return true;
+        folded[n] = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+    }
+    for (const ParameterName* name : only)
+        if (!name->ascii_ || (name->folded_.size() == n && std::memcmp(name->folded_.data(), folded, n) == 0))
+            return true;
+    return false;
+}
+
 bool ParameterList::readFromHandle(char** handle) {
+    return readFromHandle(handle, {});
+}
+
+bool ParameterList::readFromHandle(char** handle, const std::vector<const ParameterName*>& only) {
     clear();
     if (!handle)
         return true;
@@ -291,6 +312,8 @@ bool ParameterList::readFromHandle(char** handle) {
             // Copied out: the handle's bytes need not be aligned for the record.
             hostapi::ParameterRecord record;
             std::memcpy(&record, *handle + i * sizeof record, sizeof record);
+            if (!only.empty() && !mayBeFoundAs(record.name, only))
+                continue;
             Parameter* p = Parameter::fromHostRecord(record);
             if (!p) {
                 clear();

@@ -94,6 +94,10 @@ public:
     // Replaces the list with the records of a parameter handle; false (and an empty list) when a record
     // has a type code the list cannot hold.
     bool readFromHandle(char** handle);
+    // As readFromHandle, keeping only the records found under those names (letter case folded; no names:
+    // every record), for a reader that asks a few parameters of many parts. Found by name, they are the
+    // parameters the whole list would give.
+    bool readFromHandle(char** handle, const std::vector<const ParameterName*>& only);
     // A new parameter handle holding every parameter's record; false (and a null handle) when one cannot
     // write its record. Free it with freeParameterHandle.
     bool writeToHandle(char*** handle) const;
@@ -119,6 +123,9 @@ private:
         bool wellFormed = false;
     };
     static NameKey keyOf(const Parameter& parameter);
+    // Whether a record of that name can be found under one of the names.
+    static bool mayBeFoundAs(const char (&field)[hostapi::ParameterNameBytes],
+                             const std::vector<const ParameterName*>& only);
     // The position of the first parameter whose folded name is these bytes (wellFormed: as foldName
     // tells of them; wanted: the same bytes as a String, made when a name must be compared as one).
     std::uint64_t findFolded(const char* bytes, std::uint32_t count, std::uint64_t hash, bool wellFormed,

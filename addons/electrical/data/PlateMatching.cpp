@@ -26,8 +26,7 @@ String selectionSignature(const std::vector<String>& names) {
     return signature;
 }
 
-String plateSignature(kestrova::ObjectSource& plate) {
-    kestrova::ParameterList& parameters = plate.getParameters();
+String plateSignature(kestrova::ParameterList& parameters) {
     const int n = std::max(0, int(integerValue(parameters, "nComponents").value_or(0)));
     std::vector<String> names;
     for (int i = 0; i < n; ++i) {

@@ -9,16 +9,16 @@
 
 namespace kestrova {
 class Drawing;
-class ObjectSource;
+class ParameterList;
 } // namespace kestrova
 
 namespace electrical {
 
 // The signature of part names; "" for none.
 kestrova::String selectionSignature(const std::vector<kestrova::String>& names);
-// The signature of a wall-plate part: the names of its componentName slots 0 to nComponents - 1 (a
-// part without nComponents has none).
-kestrova::String plateSignature(kestrova::ObjectSource& plate);
+// The signature of a wall-plate part's parameters: the names of its componentName slots 0 to
+// nComponents - 1 (a part without nComponents has none).
+kestrova::String plateSignature(kestrova::ParameterList& parameters);
 // True when any of the elements is a component that is already on a plate.
 bool hasPlatedComponent(kestrova::Drawing& drawing, const kestrova::ElementLinkList& elements);
 

@@ -6,6 +6,7 @@
 
 #include "Src/Environment/GroupSuspension.h"
 #include "Src/Environment/Host.h"
+#include "elements/ParameterHandle.h"
 #include "interface/Image.h"
 #include "interface/InterfaceEvent.h"
 #include "libraryparts/ComponentSource.h"
@@ -165,13 +166,29 @@ int refreshPlateList(LinkComponentPalette& palette) {
         return 0;
     Library::LinkVector candidates;
     library->collectSubtypes(ComponentLink(family, type, library), candidates);
+    // A candidate is tested on its parameters alone; only a match is read as a source, of its stored
+    // type: the plates' family is an object family of the add-on's, outside the host's built-in ones.
+    static const ParameterName slotCount("nComponents"), slotNames("componentName");
+    const std::vector<const ParameterName*> tested{&slotCount, &slotNames};
+    ParameterList parameters;
     for (const ComponentLink* link : candidates) {
-        std::unique_ptr<ComponentSource> source(link ? library->getSource(*link) : nullptr);
+        if (!link)
+            continue;
+        std::int32_t count = 0;
+        double a = 0, b = 0;
+        char** handle = Library::getParameters(library, *link, count, a, b);
+        if (!handle)
+            continue;
+        const bool read = parameters.readFromHandle(handle, tested);
+        freeParameterHandle(&handle);
+        if (!read)
+            continue;
+        const auto slots = integerValue(parameters, "nComponents");
+        if (!slots || *slots != c || plateSignature(parameters) != signature)
+            continue;
+        std::unique_ptr<ComponentSource> source(library->getStoredSource(*link));
         auto* object = dynamic_cast<ObjectSource*>(source.get());
         if (!object)
-            continue;
-        const auto slots = integerValue(object->getParameters(), "nComponents");
-        if (!slots || *slots != c || plateSignature(*object) != signature)
             continue;
         const std::unique_ptr<Image> preview(object->getPreviewImage());
         if (!preview)

@@ -147,7 +147,7 @@ TEST_F(PlateTest, SignaturesIgnoreCaseAndOrderAndPlatedComponentsAreFound) {
     ElectricalComponent part(ComponentLink(String(kPlatePartName), 0, &library()));
     auto* source = dynamic_cast<ObjectSource*>(part.getSource());
     ASSERT_NE(source, nullptr);
-    EXPECT_EQ(plateSignature(*source), String("socket|switch|"));
+    EXPECT_EQ(plateSignature(source->getParameters()), String("socket|switch|"));
 
     auto loose = place("Switch", 1, 0.1);
     auto plated = place("Socket", 2, 0.1);

@@ -241,6 +241,47 @@ TEST_F(List, AHandleReadsBackEqualParameterByParameter) {
     EXPECT_EQ(back.getCount(), 0u);
 }
 
+TEST_F(List, AHandleReadForSomeNamesFindsWhatTheWholeReadFinds) {
+    ParameterList list;
+    double v = 1.0;
+    for (const char* n : {"A", "Width", "WIDTH", "Größe", "height", "widths"})
+        list.addParameter(new RealParameter(String(n), v++));
+    char** handle = nullptr;
+    ASSERT_TRUE(list.writeToHandle(&handle));
+    ParameterList whole;
+    ASSERT_TRUE(whole.readFromHandle(handle));
+    const struct {
+        std::vector<const char*> wanted;
+        std::vector<std::string> kept; // records kept, in handle order
+    } cases[] = {
+        // Case folded, the first of two, a longer name left out; a non-ASCII record is left to the lookup.
+        {{"wIDTH"}, {"Width", "WIDTH", "Größe"}},
+        {{"a", "HEIGHT"}, {"A", "Größe", "height"}},
+        {{"missing"}, {"Größe"}},
+        // A non-ASCII name keeps every record.
+        {{"GRÖSSE"}, {"A", "Width", "WIDTH", "Größe", "height", "widths"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<ParameterName> prepared(c.wanted.begin(), c.wanted.end());
+        std::vector<const ParameterName*> only;
+        for (const ParameterName& name : prepared)
+            only.push_back(&name);
+        ParameterList some;
+        ASSERT_TRUE(some.readFromHandle(handle, only));
+        EXPECT_EQ(names(some), c.kept);
+        for (const char* wanted : c.wanted) {
+            SCOPED_TRACE(wanted);
+            const Parameter* found = some.findParameter(String(wanted));
+            const Parameter* expected = whole.findParameter(String(wanted));
+            ASSERT_EQ(found == nullptr, expected == nullptr);
+            if (found) {
+                EXPECT_TRUE(found->isEqual(*expected));
+            }
+        }
+    }
+    freeParameterHandle(&handle);
+}
+
 TEST_F(List, AFailedAllocationWhileWritingAHandleLeavesNothingBehind) {
     ParameterList list;
     list.addParameter(new RealParameter(String("a"), String(), 1.0, 0, 2, 2, true));
