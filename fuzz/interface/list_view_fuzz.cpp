@@ -5,10 +5,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "FuzzHost.h"
+#include "FuzzDialogs.h"
 #include "interface/InterfacePanel.h"
 #include "interface/ListViewControl.h"
-#include "standin/DialogItemArea.h"
 #include "standin/DialogManager.h"
 
 namespace {
@@ -35,15 +34,7 @@ void check(bool ok) {
 }
 
 standin::DialogManager& manager() {
-    static standin::DialogManager* dialogs = [] {
-        fuzzhost::install();
-        auto* d = new standin::DialogManager();
-        kestrova::hostServices()->dialogs = d;
-        kestrova::hostServices()->dialogItems = new standin::DialogItemArea(*d);
-        kestrova::InterfacePanel::createRegistries();
-        return d;
-    }();
-    return *dialogs;
+    return fuzzhost::dialogManager();
 }
 
 // A signed 16-bit number from two bytes, spread over a little past the rows either side.

@@ -10,10 +10,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "FuzzHost.h"
+#include "FuzzDialogs.h"
 #include "interface/InterfacePanel.h"
 #include "interface/TreeViewControl.h"
-#include "standin/DialogItemArea.h"
 #include "standin/DialogManager.h"
 
 namespace {
@@ -34,15 +33,7 @@ void check(bool ok) {
 }
 
 standin::DialogManager& manager() {
-    static standin::DialogManager* dialogs = [] {
-        fuzzhost::install();
-        auto* d = new standin::DialogManager();
-        kestrova::hostServices()->dialogs = d;
-        kestrova::hostServices()->dialogItems = new standin::DialogItemArea(*d);
-        kestrova::InterfacePanel::createRegistries();
-        return d;
-    }();
-    return *dialogs;
+    return fuzzhost::dialogManager();
 }
 
 std::vector<std::int32_t> hostOrder(standin::DialogManager& d, std::int16_t panel) {

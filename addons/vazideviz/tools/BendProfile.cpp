@@ -63,6 +63,12 @@ bool selectSectionProfiles(Drawing& drawing, ProfiledSelection& selection) {
     return false;
 }
 
+void storeWithSpots(Drawing& drawing, Profiled& member) {
+    drawing.storeElement(member, false, true);
+    member.updateSpots(true);
+    drawing.storeElement(member, false, true);
+}
+
 DrawingFrame::DrawingFrame(Drawing& drawing) {
     auto* view = dynamic_cast<CutPlane*>(&drawing);
     if (!view)
@@ -121,9 +127,7 @@ std::int32_t BendElementsTransaction::run() {
         Profiled& member = *selection.at(i);
         member.setPathOffsets(h, v);
         member.setStretchy(straight);
-        drawing.storeElement(member, false, true);
-        member.updateSpots(true);
-        drawing.storeElement(member, false, true);
+        storeWithSpots(drawing, member);
     }
     return 0;
 }

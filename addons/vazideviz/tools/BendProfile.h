@@ -28,6 +28,9 @@ public:
 // The selected section-profile members of the drawing; false, after the error alert, when there is none.
 bool selectSectionProfiles(kestrova::Drawing& drawing, ProfiledSelection& selection);
 
+// A changed member written back, its hotspots rebuilt from the stored member and written again.
+void storeWithSpots(kestrova::Drawing& drawing, Profiled& member);
+
 // A drawing's own coordinates: a section or elevation shows x along its marker's direction and the
 // height as y; the plan and other drawings show the model as it is.
 class DrawingFrame {

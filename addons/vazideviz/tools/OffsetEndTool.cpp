@@ -48,9 +48,7 @@ std::int32_t OffsetElementsTransaction::run() {
     for (std::size_t i = 0; i < selection.size(); ++i) {
         Profiled& member = *selection.at(i);
         member.setEnds(offsets.getY(), offsets.getZ());
-        drawing.storeElement(member, false, true);
-        member.updateSpots(true);
-        drawing.storeElement(member, false, true);
+        storeWithSpots(drawing, member);
     }
     return 0;
 }
