@@ -4,8 +4,6 @@
 #include "data/WallLineIndex.h"
 
 #include "Src/Environment/Host.h"
-#include "elements/DrawingIterator.h"
-#include "elements/Wall.h"
 #include "geometry/CadArc.h"
 #include "geometry/LinearEquation.h"
 #include "geometry/PolyEdge.h"
