@@ -6,7 +6,9 @@
 // evaluates every wall that can come within the walk's tolerance of the nearest one and applies the
 // walk's rule to them in the walk's order.
 //
-// The index lives for one series (the observer opens and closes it) and is dropped when a wall changes.
+// The index lives for one series (the observer opens and closes it) and is dropped when a wall is reported
+// in it. It holds the walls the walk lists when it is read (those of the current storey): the host changes
+// neither them nor the storey while it delivers a series but as it reports them.
 #include "geometry/CadPoint.h"
 #include "geometry/PolyEdge.h"
 
