@@ -177,6 +177,14 @@ TEST_F(AlignmentDialogTest, StoreWritesTheChoicesUnderTheChosenSlotAndName) {
     EXPECT_EQ(proposed.menus.at(StorePresetDialog::SlotMenu).selected, 1);
     EXPECT_EQ(std::string(prefs().getPreset(1).name.getText()), "Align Left");
     EXPECT_EQ(lastMenu(D::PresetMenu).texts[0], "Select Preset");
+
+    // With the placeholder chosen, and so gone, nothing is chosen: slot 0 is proposed.
+    const std::size_t opened = closed_.at(StorePresetDialog::ResourceId).size();
+    EXPECT_EQ(run({act(Kind::PickPopUp, D::PresetMenu, 1), act(Kind::Click, D::StoreButton), act(Kind::Cancel)},
+                  {{act(Kind::Cancel)}}),
+              2);
+    ASSERT_EQ(closed_.at(StorePresetDialog::ResourceId).size(), opened + 1);
+    EXPECT_EQ(closed_.at(StorePresetDialog::ResourceId).back().texts.at(StorePresetDialog::NameField), "Align Left");
 }
 
 } // namespace
