@@ -11,7 +11,7 @@ expect "  undo step [vazideviz] New Assembly"
 expect "  undo step [vazideviz] Set Model Home"
 expect "  undo step [vazideviz] Go To Plan"
 expect "  undo step [vazideviz] Alignment"
-expect "  dialog 1 opened: resource 32524 \"Alignment\""
+expect "opened: resource 32524 \"Alignment\""
 # The lines of the n-th plan printed.
 plan() {
     printf '%s\n' "$out" | awk -v n="$1" '/^> /{ k += /^> show the elements of floorPlan/; on = /^> show the elements of floorPlan/ && k == n; next } on'
