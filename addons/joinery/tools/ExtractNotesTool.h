@@ -29,10 +29,10 @@ public:
     bool handleEvent(kestrova::Event& event) override;
 };
 
-// Before a command moves notes about: when the project's notes are not marked migrated, asks whether to migrate
-// them first ("Migrate Schedule Notes", the question of string list 32522 item question, the buttons "Migrate"
-// and "Cancel") and on "Migrate" runs the migration ('EXNE', handled before this returns). False when the user
-// declines: the command stops.
+// Before a command moves notes about: while the project's notes are not marked migrated, asks whether to
+// migrate them first ("Migrate Schedule Notes": item question of string list 32522, the buttons "Migrate"
+// and "Cancel") and on "Migrate" runs the migration ('EXNE', handled before this returns). False when the
+// user declines, and the command stops.
 bool migrateNotesFirst(const ScheduleNotesPrefs& prefs, std::int16_t question);
 
 } // namespace joinery
