@@ -1250,7 +1250,8 @@ bool DialogManager::pageShown(std::int16_t panelId) {
         return p != nullptr;
     // A tab control shows its first page until another is selected.
     const hostapi::DialogItem* tab = findItem(p->parent, p->tabItem);
-    return tab && tab->visible && std::max<std::int16_t>(tab->selectedPage, 1) == p->pageNumber && pageShown(p->parent);
+    return tab && tab->visible && std::max<std::int16_t>(tab->selectedPage, 1) == p->pageNumber &&
+           pageShown(p->parent);
 }
 
 DialogManager::Panel* DialogManager::panelOfItem(std::int16_t dialogId, std::int16_t itemId, DialogAction::Kind kind) {

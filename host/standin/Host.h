@@ -196,12 +196,12 @@ public:
     // Delivers a project notification to every add-on whose mask holds the code, in load order
     // (nested when another callback runs). Gives the number of deliveries.
     int raiseProjectEvent(std::int32_t code, std::int32_t param = 0);
-    void newProject(); // 32 when a project is open, then 1
+    void newProject();                         // 32 when a project is open, then 1
     // 32 when a project is open, then 4. The host recomputes the elements' polygon counts from their
     // memos first (they are its own values) and gives the elements whose given counts it replaced.
     std::vector<hostapi::Guid> openProject(const std::string& path);
-    void saveProject();  // 8, then 16
-    void closeProject(); // 32
+    void saveProject();                        // 8, then 16
+    void closeProject();                       // 32
     // The user brings a database's window to the front (kind and Guid as the registry finds them): it
     // becomes current as well, then every add-on asking for it gets project notification 0x80000. An
     // add-on's own 'CHWD' raises none. False, with nothing changed or raised, for a database the project
@@ -334,7 +334,7 @@ private:
     // library once, in a folder of the add-on's own, and each registered tool's defaults take its
     // template part (BuiltInParts.cpp).
     void addBuiltInParts(LoadedAddon& addon);
-    void installDialogHooks();   // DialogHooks.cpp
+    void installDialogHooks(); // DialogHooks.cpp
     void installInputRequests(); // InputArea.cpp
 
     Options options_;
