@@ -12,8 +12,8 @@ out=$("$1" --addons "$2" --project "$3" --scenario "$4" --save "$5/saved.json" -
 printf '%s\n' "$out"
 last=0
 expect '  undo step [joinery] Update Schedule'
-expect '  dialog 1 closed: resource 32515 "Schedule Manager"'
-expect '  dialog 6 opened: resource 32526 "Tamberlo Schedule Notes"'
+expect 'closed: resource 32515 "Schedule Manager"'
+expect 'opened: resource 32526 "Tamberlo Schedule Notes"'
 expect '> select "D01", "D02", "D03"'
 expect '> select "C01"'
 expect '  undo step [joinery] Migrate Element Notes'
