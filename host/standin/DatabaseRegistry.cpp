@@ -46,6 +46,15 @@ const DatabaseEntry* DatabaseRegistry::find(std::int32_t kind, const hostapi::Gu
     return const_cast<DatabaseRegistry*>(this)->find(kind, guid);
 }
 
+const DatabaseEntry* DatabaseRegistry::bringToFront(std::int32_t kind, const hostapi::Guid& guid) {
+    const DatabaseEntry* entry = find(kind, guid);
+    if (!entry)
+        return nullptr;
+    window = current = DatabaseRef{entry->info.kind, entry->info.databaseGuid};
+    ++currentChanges;
+    return entry;
+}
+
 DatabaseEntry& DatabaseRegistry::add(const hostapi::DatabaseInfo& info) {
     if (DatabaseEntry* existing = find(info.kind, info.databaseGuid)) {
         existing->info = info;

@@ -54,6 +54,9 @@ public:
     std::vector<hostapi::Guid> guidsOf(std::int32_t kind) const;
     // Whether a layout or worksheet uses the master layout.
     bool isMasterInUse(const hostapi::Guid& master) const;
+    // Brings the database's window to the front, which makes it current as well (a switch); null when
+    // the project has no such database (nothing changes).
+    const DatabaseEntry* bringToFront(std::int32_t kind, const hostapi::Guid& guid);
 
     static bool isPlanKind(std::int32_t kind) {
         return kind == hostapi::dbkind::FloorPlan || kind == hostapi::dbkind::Model3D;

@@ -84,12 +84,10 @@ void installDatabaseRequests(Host& host) {
     });
     // The window switch brings the database's window to the front, which makes it current too.
     d.add(Family::Automation, code::ChangeWindow, [](Request& r) -> Result {
-        DatabaseEntry* entry = named(r);
+        const DatabaseEntry* entry = named(r);
         if (!entry)
             return r.p1 ? err::General : err::BadParameter;
-        views().window = DatabaseRef{entry->info.kind, entry->info.databaseGuid};
-        views().current = views().window;
-        ++views().currentChanges;
+        views().bringToFront(entry->info.kind, entry->info.databaseGuid);
         return err::NoError;
     });
 

@@ -892,11 +892,21 @@ Result DialogManager::moveGrowItem(std::int16_t panelId, std::int16_t itemId, st
         p->pendingMoves.push_back({itemId, dx, dy, dWidth, dHeight});
         return err::NoError;
     }
-    found->rect.left += dx;
-    found->rect.right += dx + dWidth;
-    found->rect.top += dy;
-    found->rect.bottom += dy + dHeight;
+    moveGrow(*found, dx, dy, dWidth, dHeight);
     return err::NoError;
+}
+
+void DialogManager::moveGrow(hostapi::DialogItem& item, std::int32_t dx, std::int32_t dy, std::int32_t dWidth,
+                             std::int32_t dHeight) {
+    item.rect.left += dx;
+    item.rect.right += dx + dWidth;
+    item.rect.top += dy;
+    item.rect.bottom += dy + dHeight;
+    for (const hostapi::DialogItem::Page& page : item.pages)
+        if (Panel* p = page.panelId ? find(page.panelId) : nullptr) {
+            p->width += dWidth;
+            p->height += dHeight;
+        }
 }
 
 Result DialogManager::beginMoveGrowItems(std::int16_t panelId) {
@@ -917,12 +927,8 @@ Result DialogManager::endMoveGrowItems(std::int16_t panelId) {
     for (const auto& [itemId, dx, dy, dWidth, dHeight] : p->pendingMoves) {
         args += " item " + std::to_string(itemId) + " (" + std::to_string(dx) + ", " + std::to_string(dy) + ", " +
                 std::to_string(dWidth) + ", " + std::to_string(dHeight) + ")";
-        if (hostapi::DialogItem* found = findItem(panelId, std::int16_t(itemId))) {
-            found->rect.left += dx;
-            found->rect.right += dx + dWidth;
-            found->rect.top += dy;
-            found->rect.bottom += dy + dHeight;
-        }
+        if (hostapi::DialogItem* found = findItem(panelId, std::int16_t(itemId)))
+            moveGrow(*found, dx, dy, dWidth, dHeight);
     }
     p->pendingMoves.clear();
     log(p->owner, "moveGrowItems", args, 0);

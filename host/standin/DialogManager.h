@@ -584,6 +584,9 @@ private:
 
     Panel* find(std::int16_t panelId);
     const Panel* find(std::int16_t panelId) const;
+    // Moves and grows an item; a tab control's pages grow with it, as they fill its page area.
+    void moveGrow(hostapi::DialogItem& item, std::int32_t dx, std::int32_t dy, std::int32_t dWidth,
+                  std::int32_t dHeight);
     hostapi::DialogItem* findItem(std::int16_t panelId, std::int16_t itemId);
     // The panel holding an item of a dialog: the dialog itself, else its tab pages in page order.
     Panel* panelOfItem(std::int16_t dialogId, std::int16_t itemId);

@@ -607,6 +607,24 @@ int Host::raiseProjectEvent(std::int32_t code, std::int32_t param) {
     return n;
 }
 
+bool Host::bringToFront(std::int32_t kind, const hostapi::Guid& guid) {
+    std::string args = "kind " + std::to_string(kind);
+    if (!guid.isNull())
+        args += " " + hostapi::guidToText(guid);
+    Call call(*this, nullptr, "user", "bringToFront", args);
+    if (call.failed()) {
+        call.done(call.injected());
+        return false;
+    }
+    if (!model_.project.views.bringToFront(kind, guid)) {
+        call.done(err::General);
+        return false;
+    }
+    call.done(err::NoError);
+    raiseProjectEvent(hostapi::projectevent::ChangeWindow);
+    return true;
+}
+
 void Host::pickTool(std::int16_t type, std::uint32_t subtype) {
     model_.activeTool.typeId = type;
     model_.activeTool.variation = subtype;

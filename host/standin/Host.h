@@ -202,6 +202,11 @@ public:
     std::vector<hostapi::Guid> openProject(const std::string& path);
     void saveProject();                        // 8, then 16
     void closeProject();                       // 32
+    // The user brings a database's window to the front (kind and Guid as the registry finds them): it
+    // becomes current as well, then every add-on asking for it gets project notification 0x80000. An
+    // add-on's own 'CHWD' raises none. False, with nothing changed or raised, for a database the project
+    // lacks (or when the injector fails "user" "bringToFront").
+    bool bringToFront(std::int32_t kind, const hostapi::Guid& guid = {});
     // The user picks a tool: the tool-change notification to every add-on that installed it.
     void pickTool(std::int16_t type, std::uint32_t subtype);
     // The user places an element with the tool (type, variation) at a point of the current database: the

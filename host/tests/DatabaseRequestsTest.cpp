@@ -114,6 +114,39 @@ TEST_F(DatabaseRequests, CurrentDatabaseAndFrontWindowAreSeparate) {
     EXPECT_EQ(views().current.kind, 4);
 }
 
+std::vector<std::int32_t> gNotifiedWindows; // the front window's kind at each 0x80000
+
+Result noteWindow(std::int32_t code, std::int32_t) {
+    hostapi::DatabaseInfo info;
+    if (code == hostapi::projectevent::ChangeWindow && database(code::WindowDatabase, &info) == 0)
+        gNotifiedWindows.push_back(info.kind);
+    return 0;
+}
+
+// The user's window switch raises the window change once the new window is in front; an add-on's own
+// 'CHWD' raises none, and a switch to no database changes and raises nothing.
+TEST_F(DatabaseRequests, TheUsersWindowSwitchRaisesTheWindowChange) {
+    gNotifiedWindows.clear();
+    ASSERT_EQ(table->notifications->installProjectNotification(hostapi::projectevent::ChangeWindow, &noteWindow), 0);
+    EXPECT_TRUE(host.bringToFront(hostapi::dbkind::Section, {5, 1}));
+    EXPECT_EQ(gNotifiedWindows, std::vector<std::int32_t>{hostapi::dbkind::Section});
+    EXPECT_EQ(views().current, views().window);
+    EXPECT_EQ(views().currentChanges, 1);
+    EXPECT_EQ(host.log().count("user", "bringToFront"), 1u);
+
+    hostapi::DatabaseInfo model = ref(hostapi::dbkind::Model3D);
+    ASSERT_EQ(table->requests->request(Family::Automation, code::ChangeWindow, &model), 0);
+    EXPECT_TRUE(host.bringToFront(hostapi::dbkind::FloorPlan));
+    EXPECT_EQ(gNotifiedWindows, (std::vector<std::int32_t>{hostapi::dbkind::Section, hostapi::dbkind::FloorPlan}));
+
+    EXPECT_FALSE(host.bringToFront(hostapi::dbkind::Section, {5, 9}));
+    host.injector().failOnce("user", "bringToFront");
+    EXPECT_FALSE(host.bringToFront(hostapi::dbkind::Section, {5, 1}));
+    EXPECT_EQ(views().window.kind, hostapi::dbkind::FloorPlan);
+    EXPECT_EQ(gNotifiedWindows.size(), 2u);
+    EXPECT_EQ(host.log().count("notify", "project"), 2u);
+}
+
 TEST_F(DatabaseRequests, GuidListsInAscendingOrder) {
     EXPECT_EQ(list(code::SectionList), (std::vector<Guid>{{5, 1}, {5, 2}, {5, 3}}));
     EXPECT_EQ(list(code::MasterLayoutList), (std::vector<Guid>{master}));

@@ -1246,11 +1246,9 @@ bool ScenarioPlayer::play(const Scenario& scenario, SaveFunction save, void* con
             failure = select(a);
             break;
         case Action::Kind::Current:
-            if (const standin::DatabaseEntry* entry = findDatabase(host_.model().project.views, a)) {
-                standin::DatabaseRegistry& views = host_.model().project.views;
-                views.window = views.current = standin::DatabaseRef{entry->info.kind, entry->info.databaseGuid};
-                ++views.currentChanges;
-            }
+            // As the user switches windows: the add-ons hear of the front window's change.
+            if (const standin::DatabaseEntry* entry = findDatabase(host_.model().project.views, a))
+                host_.bringToFront(entry->info.kind, entry->info.databaseGuid);
             break;
         case Action::Kind::ShowElements:
             printElements(a);

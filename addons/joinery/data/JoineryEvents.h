@@ -23,6 +23,8 @@ constexpr std::uint32_t ExtractNotes = kestrova::fourCC("EXNE");
 constexpr std::uint32_t SelectNotes = kestrova::fourCC("SBTE");
 // The migration command of the add-on itself (a host command code, no event).
 constexpr std::uint32_t Migrate = kestrova::fourCC("MJSE");
+// The automatic rebuild of a schedule whose worksheet came to the front (a host command code, no event).
+constexpr std::uint32_t AutoRebuild = kestrova::fourCC("ARBE");
 } // namespace kind
 
 } // namespace joinery

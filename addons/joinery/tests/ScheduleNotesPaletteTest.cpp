@@ -438,5 +438,31 @@ TEST_F(ManagedNotesPanelTest, LiveEditHidesTheElementButtons) {
     EXPECT_TRUE(dialogs().item(page(palette), M::PickUpItem)->visible);
 }
 
+// Resizing the palette lays the page out once for its new size (290 x 520): the lists share 420 pixels
+// (222 and 198), the top row and the note buttons follow the width, and the element buttons stay
+// centred under the working list, also when Live Edit is turned off after the resize.
+TEST_F(ManagedNotesPanelTest, ResizingThePaletteLaysThePageOut) {
+    P& palette = openPalette();
+    standin::DialogAction resize{Kind::Resize, 0};
+    resize.x = 40;
+    resize.y = 100;
+    play(palette, {Kind::Toggle, P::LiveEditItem});
+    play(palette, resize);
+    play(palette, {Kind::Toggle, P::LiveEditItem});
+    const auto rect = [&](std::int16_t item) {
+        const hostapi::PanelRect& r = dialogs().item(page(palette), item)->rect;
+        return std::vector<std::int32_t>{r.left, r.top, r.right - r.left, r.bottom - r.top};
+    };
+    using R = std::vector<std::int32_t>;
+    EXPECT_EQ(rect(M::FilterItem), (R{4, 4, 238, 18}));
+    EXPECT_EQ(rect(M::ManageItem), (R{264, 4, 18, 18}));
+    EXPECT_EQ(rect(M::ProjectListItem), (R{4, 26, 282, 222}));
+    EXPECT_EQ(rect(M::LabelItem), (R{4, 258, 200, 17}));
+    EXPECT_EQ(rect(M::AddItem), (R{262, 280, 24, 24}));
+    EXPECT_EQ(rect(M::WorkingListItem), (R{4, 280, 213, 198}));
+    EXPECT_EQ(rect(M::AppendItem), (R{91, 488, 24, 24}));
+    EXPECT_EQ(rect(M::InjectItem), (R{175, 488, 24, 24}));
+}
+
 } // namespace
 } // namespace joinerytest

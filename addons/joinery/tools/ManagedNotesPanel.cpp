@@ -69,6 +69,7 @@ void ManagedNotesPanel::onOpen() {
 }
 
 void ManagedNotesPanel::onOpened() {
+    size_ = getSize(0);
     searchIcon_->setImage(Image(SearchIcon));
     manageGroup_->setImage(Image(ManageIcon), 1);
     noteGroup_->setImage(Image(AddIcon), 1);
@@ -184,6 +185,35 @@ void ManagedNotesPanel::layoutForLiveEdit(bool on) {
     workingList_->grow(ScreenPoint(0, on ? LiveEditGrowth : -LiveEditGrowth));
     for (std::int16_t member = 1; member <= 4; ++member)
         elementGroup_->show(!on, member);
+}
+
+void ManagedNotesPanel::resizeControls(const ScreenPoint& change) {
+    if (!workingList_)
+        return;
+    // The page fills the palette's tab control, which grows by the change; the host may apply that
+    // growth only after the palette's resize step, so the page keeps its size itself.
+    size_ += change;
+    const ScreenPoint size = size_;
+    const int lists = size.y - FixedRowsHeight;
+    const auto projectHeight = std::int16_t(lists * ProjectListShare); // towards zero
+    const auto workingHeight = std::int16_t(lists - projectHeight + (liveLayout_ ? LiveEditGrowth : 0));
+    const ScreenPoint across(change.x, 0);
+    searchIcon_->moveBy(across);
+    manageGroup_->moveBy(across, 1);
+    filterText_->grow(across);
+    const auto down = std::int16_t(projectHeight - projectList_->getHeight());
+    projectList_->grow(ScreenPoint(change.x, down));
+    label_->moveBy(ScreenPoint(0, down));
+    for (std::int16_t member = 1; member <= 2; ++member)
+        noteGroup_->moveBy(ScreenPoint(change.x, down), member);
+    const std::int16_t bottom = workingList_->getRect().bottomRight.y;
+    workingList_->moveAndGrow(ScreenPoint(0, std::int16_t(workingHeight - workingList_->getHeight())),
+                              ScreenPoint(0, down));
+    const auto lower = std::int16_t(workingList_->getRect().bottomRight.y - bottom);
+    const auto left = std::int16_t((size.x - ElementRowWidth) / 2);
+    const auto right = std::int16_t(left - elementGroup_->getPosition(1).x);
+    for (std::int16_t member = 1; member <= 4; ++member)
+        elementGroup_->moveBy(ScreenPoint(right, lower), member);
 }
 
 void ManagedNotesPanel::addWorkingNotes(const ScheduleNoteList& list) {

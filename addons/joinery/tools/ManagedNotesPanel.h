@@ -33,6 +33,10 @@ public:
     // How much taller the working list is in Live Edit (the hidden element buttons' row).
     static constexpr std::int16_t LiveEditGrowth = 35;
     static constexpr double MixedTextSize = 4.2333333333336;
+    // The page's height that is not the two lists', the project list's share of the rest, and the width
+    // of the element buttons' row.
+    static constexpr std::int16_t FixedRowsHeight = 100, ElementRowWidth = 108;
+    static constexpr double ProjectListShare = 0.53;
 
     ManagedNotesPanel();
     ~ManagedNotesPanel() override;
@@ -45,6 +49,10 @@ public:
     void updateEnabling();
     // The working list taller and the element buttons hidden while Live Edit is on.
     void layoutForLiveEdit(bool on);
+    // Lays the controls out for the page's new size after its size changed by change: the two lists
+    // share the height less the fixed rows (the project list 0.53 of it), the top row and the note
+    // buttons follow the width, the element buttons stay centred under the working list.
+    void resizeControls(const kestrova::ScreenPoint& change);
     // The selected rows' Guids in row order, categories left out when asked.
     void selectedProjectNotes(ScheduleNoteList& out, bool withoutCategories) const;
     void selectedWorkingNotes(ScheduleNoteList& out, bool withoutCategories) const;
@@ -136,6 +144,7 @@ private:
     std::shared_ptr<SetNotesFilter> setFilter_;
     ScheduleNoteList projectGuids_, workingGuids_;
     bool liveLayout_ = false;
+    kestrova::ScreenPoint size_; // the page's size, from its opening on
 };
 
 } // namespace joinery

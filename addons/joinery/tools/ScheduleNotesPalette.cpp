@@ -374,8 +374,10 @@ void ScheduleNotesPalette::toggleCollapse() {
 // ---- handlers
 
 bool ScheduleNotesPalette::ResizeDialog::handleResize(ResizeEvent& event) {
+    // The host sends each resize in three steps with the same change; it is applied once, at the
+    // resize step itself (code 1).
     ScheduleNotesPalette* palette = of(event.getPanel());
-    if (!palette || (event.horizontalChange == 0 && event.verticalChange == 0))
+    if (!palette || event.code != 1 || (event.horizontalChange == 0 && event.verticalChange == 0))
         return false;
     const ScreenPoint across(event.horizontalChange, 0);
     palette->separator_->grow(across);
@@ -383,7 +385,10 @@ bool ScheduleNotesPalette::ResizeDialog::handleResize(ResizeEvent& event) {
     palette->liveEditBox_->moveBy(across);
     palette->customButtons_->moveBy(across, 1);
     palette->customButtons_->moveBy(across, 2);
-    palette->pageHolder_->grow(ScreenPoint(event.horizontalChange, event.verticalChange));
+    const ScreenPoint change(event.horizontalChange, event.verticalChange);
+    palette->pageHolder_->grow(change);
+    if (palette->page_)
+        palette->page_->resizeControls(change);
     return true;
 }
 
