@@ -160,6 +160,9 @@ public:
     // Also the text frame pen (part 2) and the text background pen (part 8).
     Pen* getPen(int part) const override;
     void setPen(const Attribute& pen, int part) override;
+    // The dimension line's line type (parts 0 and 1; line type 0 for the other parts).
+    LineStyle* getLineStyle(int part) const override { return lineStyleOf(dim().lineType, part); }
+    void setLineStyle(const Attribute& style, int part) override { setLineStyleOf(dim().lineType, style, part); }
     // The marker with its three option bytes: the first as it is, the other two as flags.
     ArrowStyle* getArrowStyle(int part) const override;
     void setArrowStyle(const ArrowStyle& arrow, int part) override;
@@ -173,6 +176,8 @@ public:
     hostapi::ElementMemo* makeMemoRecord(std::uint64_t& mask) const override;
 
     virtual TextAppearance getTextAppearance() const { return TextAppearance(dim().textAppearance); }
+    // A real value of the record passed through as it is.
+    virtual double getRealOption() const { return dim().realOption; }
     virtual bool isOption1() const { return dim().option1; }
     virtual bool isOption2() const { return dim().option2; }
     virtual bool isLinear() const { return true; }
@@ -189,6 +194,7 @@ public:
     virtual Pen getMarkerPen() const { return Pen(AttributeLink(dim().marker.arrowPen, Pen::TypeCode)); }
     virtual double getMarkerSize() const { return dim().marker.arrowSize; }
     virtual void setTextAppearance(TextAppearance value) { dim().textAppearance = value; }
+    virtual void setRealOption(double value) { dim().realOption = value; }
     virtual void setOption1(bool on) { dim().option1 = on; }
     virtual void setOption2(bool on) { dim().option2 = on; }
     // Sets or clears bit 1 (value 2) of the option byte; the byte as it was.

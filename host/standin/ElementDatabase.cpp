@@ -1030,7 +1030,8 @@ std::function<hostapi::Coord(hostapi::Coord)> turnAbout(hostapi::Coord centre, d
 } // namespace
 
 void ElementDatabase::editSeries(const std::vector<hostapi::Guid>& guids, const hostapi::EditRecord& edit,
-                                 const std::function<hostapi::Coord(hostapi::Coord)>& map, double turn) {
+                                 const std::function<hostapi::Coord(hostapi::Coord)>& map, double turn,
+                                 const std::function<void(hostapi::ElementRecord&)>& change) {
     std::vector<NotificationItem> items;
     for (const hostapi::Guid& guid : guids) {
         auto it = elements_.find(guid);
@@ -1044,6 +1045,8 @@ void ElementDatabase::editSeries(const std::vector<hostapi::Guid>& guids, const 
         item.parentUserData = it->second.userData;
         elements_.changed(guid);
         hostapi::ElementRecord& r = it->second.record;
+        if (change)
+            change(r);
         transformRecord(r, map, turn);
         ++r.header.modificationStamp;
         item.header = r.header;
@@ -1269,13 +1272,12 @@ void ElementDatabase::elevateElements(const std::vector<hostapi::Guid>& guids, d
     edit.typeID = hostapi::fourCC("ELEV");
     edit.displacementZ = dz;
     edit.elevation = dz;
-    for (const hostapi::Guid& guid : guids)
-        if (auto it = elements_.find(guid); it != elements_.end()) {
-            it->second.record.object.level += dz;
-            it->second.record.slab.level += dz;
-        }
     editSeries(
-        guids, edit, [](hostapi::Coord c) { return c; }, 0.0);
+        guids, edit, [](hostapi::Coord c) { return c; }, 0.0,
+        [dz](hostapi::ElementRecord& r) {
+            r.object.level += dz;
+            r.slab.level += dz;
+        });
 }
 
 void ElementDatabase::mirrorElements(const std::vector<hostapi::Guid>& guids, hostapi::Coord base,
@@ -1295,15 +1297,12 @@ void ElementDatabase::mirrorElements(const std::vector<hostapi::Guid>& guids, ho
     };
     // An angle a becomes 2t - a about an axis of angle t: the edit series adds the turn 2t - 2a.
     const double axisAngle = std::atan2(uy, ux);
-    for (const hostapi::Guid& guid : guids)
-        if (auto it = elements_.find(guid); it != elements_.end()) {
-            hostapi::ElementRecord& r = it->second.record;
-            r.object.flags[3] = r.object.flags[3] ? 0 : 1;
-            r.object.angle = 2.0 * axisAngle - r.object.angle;
-            r.label.angle = 2.0 * axisAngle - r.label.angle;
-            r.label.textAngle = 2.0 * axisAngle - r.label.textAngle;
-        }
-    editSeries(guids, edit, mirror, 0.0);
+    editSeries(guids, edit, mirror, 0.0, [axisAngle](hostapi::ElementRecord& r) {
+        r.object.flags[3] = r.object.flags[3] ? 0 : 1;
+        r.object.angle = 2.0 * axisAngle - r.object.angle;
+        r.label.angle = 2.0 * axisAngle - r.label.angle;
+        r.label.textAngle = 2.0 * axisAngle - r.label.textAngle;
+    });
 }
 
 bool ElementDatabase::reshapeElement(const hostapi::Guid& guid, const MemoParts& polygon) {

@@ -323,9 +323,11 @@ private:
                 const hostapi::Guid& renovationFilter) const;
     void deliver(const NotificationItem& item);
     void deliverSeries(const std::vector<NotificationItem>& items, const void* skip);
-    // One user edit: each listed element's points mapped and angles turned, reported as code 4 items.
+    // One user edit: each listed element's record changed by change (when given), its points mapped and
+    // angles turned, reported as code 4 items whose parent is the element as it was before all of it.
     void editSeries(const std::vector<hostapi::Guid>& guids, const hostapi::EditRecord& edit,
-                    const std::function<hostapi::Coord(hostapi::Coord)>& map, double turn);
+                    const std::function<hostapi::Coord(hostapi::Coord)>& map, double turn,
+                    const std::function<void(hostapi::ElementRecord&)>& change = {});
     // The dimension points tied to the edited elements follow them, as associative dimensions do.
     void followEdited(const std::vector<hostapi::Guid>& guids, const std::function<hostapi::Coord(hostapi::Coord)>& map,
                       double turn);

@@ -410,8 +410,10 @@ template <class F, class... R>
 requires RecordsOf<hostapi::LinearDimensionRecord, R...>
 void members(F&& f, R&... r) {
     f("linePen", r.linePen...);
+    f("lineType", r.lineType...);
     f("textPosition", r.textPosition...);
     f("textAlignment", r.textAlignment...);
+    f("realOption", r.realOption...);
     f("textAppearance", r.textAppearance...);
     f("option1", r.option1...);
     f("option2", r.option2...);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "standin/ElementDatabase.h"
@@ -652,4 +653,64 @@ TEST_F(ElementDatabaseTest, ALabelsReadGivesItsOwnPartAndLeavesTheOthers) {
     EXPECT_EQ(read.wall.height, 3);
     EXPECT_EQ(read.label.libraryPartIndex, 5);
     EXPECT_EQ(read.slab.thickness, hostapi::ElementRecord().slab.thickness);
+}
+
+namespace {
+
+std::vector<hostapi::ElementRecord> gParents;
+
+hostapi::Result parentObserver(const hostapi::ElementNotification& n) {
+    hostapi::ElementRecord parent;
+    hostapi::UserData data;
+    if (n.code != hostapi::elemnotify::Edited)
+        return 0;
+    // The element has no data block: the answer says so, the record is given all the same.
+    const hostapi::Result answer = gDatabase->getParentElement(parent, nullptr, hostapi::memomask::All, data);
+    if (answer == 0 || answer == hostapi::err::NoUserDataOnNotify)
+        gParents.push_back(parent);
+    return 0;
+}
+
+} // namespace
+
+// An elevation and a mirror report the element as it was before the edit, so that a subscriber comparing
+// the two sees the change.
+TEST_F(ElementDatabaseTest, AnElevationAndAMirrorReportTheFormerStateAsParent) {
+    hostapi::ElementRecord object;
+    object.header.typeID = hostapi::elemtype::Object;
+    object.object.level = 0.5;
+    object.object.angle = 0.25;
+    object.object.position = {1, 0};
+    const Guid g = db.addElement(object, {});
+    ASSERT_EQ(db.installElementObserver(&parentObserver), 0);
+    db.attachObserver(g);
+    const struct {
+        const char* name;
+        std::function<void()> edit;
+    } cases[] = {
+        {"elevate", [&] { db.elevateElements({g}, 1.5); }},
+        {"mirror",
+         [&] {
+             db.mirrorElements({g}, {0, 0}, {0, 1});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const hostapi::ElementRecord before = *db.stored(g);
+        gParents.clear();
+        c.edit();
+        ASSERT_EQ(gParents.size(), 1u);
+        const hostapi::ElementRecord& parent = gParents[0];
+        const hostapi::ElementRecord& after = *db.stored(g);
+        EXPECT_EQ(parent.object.level, before.object.level);
+        EXPECT_EQ(parent.object.angle, before.object.angle);
+        EXPECT_EQ(parent.object.flags[3], before.object.flags[3]);
+        EXPECT_EQ(parent.object.position, before.object.position);
+        EXPECT_EQ(parent.header.modificationStamp + 1, after.header.modificationStamp);
+    }
+    const hostapi::ElementRecord& now = *db.stored(g);
+    EXPECT_EQ(now.object.level, 2.0);
+    EXPECT_EQ(now.object.flags[3], 1);
+    EXPECT_NEAR(now.object.angle, 3.141592653589793 - 0.25, 1e-12);
+    EXPECT_NEAR(now.object.position.x, -1, 1e-12);
 }

@@ -60,22 +60,6 @@ protected:
         const auto guids = selected();
         return std::find(guids.begin(), guids.end(), guidOf(e)) != guids.end();
     }
-    // The user's vertical drag by dz: the element's state before it is the notification's parent.
-    static void raise(const Element& e, double dz) {
-        hostapi::ElementRecord* r = db().stored(guidOf(e));
-        ASSERT_NE(r, nullptr);
-        standin::NotificationItem item;
-        item.code = hostapi::elemnotify::Edited;
-        item.parent = *r;
-        hostapi::EditRecord edit;
-        edit.typeID = hostapi::fourCC("ELEV");
-        edit.displacementZ = dz;
-        item.edit = edit;
-        r->object.level += dz;
-        ++r->header.modificationStamp;
-        item.header = r->header;
-        db().raiseSeries({item});
-    }
     static void expectAt(const Element& e, double x, double y) {
         auto read = reread<Object>(e);
         ASSERT_NE(read, nullptr);
@@ -160,7 +144,7 @@ TEST_F(FollowUpTest, ChangesFollowTheComponentsAndTheirHeights) {
         }
         ASSERT_NEAR(reread<Object>(*socket)->getElevation(false), 1.2, 1e-9);
         if (c.byHand)
-            raise(*socket, 0.3);
+            db().elevateElements({guidOf(*socket)}, 0.3);
         else
             ASSERT_TRUE(db().setParameters(guidOf(*socket), {{"placementHeight", 1.6}}));
         auto read = reread<Object>(*socket);

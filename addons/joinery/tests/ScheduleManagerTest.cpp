@@ -14,6 +14,7 @@
 #include "tools/ScheduleDialog.h"
 #include "tools/SchedulingTool.h"
 
+#include "model/LineStyle.h"
 #include "standin/EnvironmentAreas.h"
 #include "standin/NavigatorTree.h"
 
@@ -714,6 +715,8 @@ TEST_F(ScheduleManagerTest, DimensionStylesDifferInEachProperty) {
         [](LinearDimension& d) { d.setTextPen(Pen(AttributeLink(7, Pen::TypeCode))); },
         [](LinearDimension& d) { d.setTextAlignment(Dimension::vertical); },
         [](LinearDimension& d) { d.setTextPosition(Dimension::below); },
+        [](LinearDimension& d) { d.setRealOption(d.getRealOption() + 0.25); },
+        [](LinearDimension& d) { d.setRealOption(std::nan("")); },
         [](LinearDimension& d) { d.setTextAppearance(LinearDimension::baseline); },
         [](LinearDimension& d) { d.setOption2(!d.isOption2()); },
         [](LinearDimension& d) { d.setFramed(!d.isFramed()); },
@@ -722,6 +725,7 @@ TEST_F(ScheduleManagerTest, DimensionStylesDifferInEachProperty) {
         [](LinearDimension& d) { d.setMarkerPen(Pen(AttributeLink(9, Pen::TypeCode))); },
         [](LinearDimension& d) { d.setMarkerSize(std::nan("")); }, // not comparable: differs
         [](LinearDimension& d) { d.setLayerIndex(4); },
+        [](LinearDimension& d) { d.setLineStyle(LineStyle(5), 1); },
     };
     for (std::size_t i = 0; i < changes.size(); ++i) {
         LinearDimension changed = base;

@@ -3,6 +3,7 @@
 #include "tools/ScheduleDialog.h"
 
 #include "Src/Environment/Host.h"
+#include "model/LineStyle.h"
 #include "shipping/TextStyle.h"
 
 #include <cmath>
@@ -123,6 +124,10 @@ bool DimensionPanel::dimensionsDiffer(const LinearDimension& a, const LinearDime
         const std::unique_ptr<Pen> pen(d.getPen(part));
         return pen ? pen->getIndex().index : -1;
     };
+    const auto lineTypeOf = [](const LinearDimension& d) {
+        const std::unique_ptr<LineStyle> style(d.getLineStyle(1));
+        return style ? style->getIndex().index : -1;
+    };
     const auto faceOf = [](const LinearDimension& d) {
         const std::unique_ptr<TextStyle> style(d.getTextStyle(0));
         return style ? int(style->face) : -1;
@@ -131,13 +136,14 @@ bool DimensionPanel::dimensionsDiffer(const LinearDimension& a, const LinearDime
     return a.getFont().getIndex().index != b.getFont().getIndex().index ||
            a.getTextPen().getIndex().index != b.getTextPen().getIndex().index ||
            a.getTextAlignment() != b.getTextAlignment() || a.getTextPosition() != b.getTextPosition() ||
-           a.getTextAppearance() != b.getTextAppearance() || a.isOption1() != b.isOption1() ||
-           a.isOption2() != b.isOption2() || a.isOption3() != b.isOption3() || a.isOpaque() != b.isOpaque() ||
-           a.isFramed() != b.isFramed() || a.isHorizontalText() != b.isHorizontalText() ||
-           a.getWitnessType() != b.getWitnessType() || !(a.getWitnessSize() == b.getWitnessSize()) ||
-           penOf(a, 1) != penOf(b, 1) || a.getMarkerType() != b.getMarkerType() || penOf(a, 17) != penOf(b, 17) ||
+           !(a.getRealOption() == b.getRealOption()) || a.getTextAppearance() != b.getTextAppearance() ||
+           a.isOption1() != b.isOption1() || a.isOption2() != b.isOption2() || a.isOption3() != b.isOption3() ||
+           a.isOpaque() != b.isOpaque() || a.isFramed() != b.isFramed() ||
+           a.isHorizontalText() != b.isHorizontalText() || a.getWitnessType() != b.getWitnessType() ||
+           !(a.getWitnessSize() == b.getWitnessSize()) || penOf(a, 1) != penOf(b, 1) ||
+           a.getMarkerType() != b.getMarkerType() || penOf(a, 17) != penOf(b, 17) ||
            !(a.getMarkerSize() == b.getMarkerSize()) || a.getLayerIndex() != b.getLayerIndex() ||
-           faceOf(a) != faceOf(b);
+           lineTypeOf(a) != lineTypeOf(b) || faceOf(a) != faceOf(b);
 }
 
 } // namespace joinery

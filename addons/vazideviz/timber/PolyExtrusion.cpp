@@ -43,14 +43,7 @@ PolyExtrusion::PolyExtrusion(const ComponentLink& part) : Profiled(part, kExtrus
 PolyExtrusion::PolyExtrusion(const hostapi::ElementRecord& record, const ElementLink& link) : Profiled(record, link) {}
 
 Element* PolyExtrusion::create(const hostapi::ElementRecord& record, const ElementLink& link) {
-    Library* library = Host::instance().getLibrary();
-    if (!library)
-        return nullptr;
-    auto extrusion = std::make_unique<PolyExtrusion>(record, link);
-    const FamilyGuid family = extrusion->getFamilyGuid();
-    if (family.isEmpty() || !family.isSubtypeOf(library->getFamilyGuid(kTemplateResource)))
-        return nullptr;
-    return extrusion.release();
+    return descendsFromTemplate(record, kTemplateResource) ? new PolyExtrusion(record, link) : nullptr;
 }
 
 bool PolyExtrusion::writePath(PolyExtrusion& extrusion, const CadPolygon& path) {

@@ -39,14 +39,7 @@ std::int32_t indexOf(const Attribute* attribute) {
 SlabEdge::SlabEdge(const hostapi::ElementRecord& record, const ElementLink& link) : Profiled(record, link) {}
 
 Element* SlabEdge::create(const hostapi::ElementRecord& record, const ElementLink& link) {
-    Library* library = Host::instance().getLibrary();
-    if (!library)
-        return nullptr;
-    auto edge = std::make_unique<SlabEdge>(record, link);
-    const FamilyGuid family = edge->getFamilyGuid();
-    if (family.isEmpty() || !family.isSubtypeOf(library->getFamilyGuid(kTemplateResource)))
-        return nullptr;
-    return edge.release();
+    return descendsFromTemplate(record, kTemplateResource) ? new SlabEdge(record, link) : nullptr;
 }
 
 void SlabEdge::writeInteger(const char* name, std::int32_t value) {

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <new>
 #include <numbers>
 #include <utility>
 
 #include "Src/Environment/Host.h"
 #include "geometry/EdgeStepper.h"
+#include "libraryparts/ComponentSource.h"
+#include "libraryparts/Library.h"
 #include "timber/ParameterAccess.h"
 
 namespace halvenk {
@@ -37,6 +40,16 @@ double lengthOr(Crafted& timber, const char* name, double fallback) {
 }
 
 } // namespace
+
+bool descendsFromTemplate(const hostapi::ElementRecord& record, std::int16_t templateResource) {
+    Library* library = Host::instance().getLibrary();
+    if (!library)
+        return false;
+    const std::unique_ptr<ComponentSource> source(
+        library->getStoredSource(ComponentLink(record.object.libraryPartIndex, hostapi::libtype::Object, library)));
+    const FamilyGuid family = source ? source->getFamilyGuid() : FamilyGuid();
+    return !family.isEmpty() && family.isSubtypeOf(library->getFamilyGuid(templateResource));
+}
 
 ComponentLink namedPart(int item) {
     Host& host = Host::instance();

@@ -13,6 +13,12 @@ constexpr std::int16_t kPartNames = 32521;
 // The library part of that item of the names list, by name, of the object kind 4.
 ComponentLink namedPart(int item);
 
+// True when the library part of the object record descends from the family of the add-on's built-in
+// part of that FILE resource (a template). The factories ask it of every object they are offered, so
+// the part's family is read from its stored source, without making an element or asking which of the
+// host's built-in families the part descends from.
+bool descendsFromTemplate(const hostapi::ElementRecord& record, std::int16_t templateResource);
+
 // A framing kind: its host element constructor, copies, and its standard part (item 0: none).
 template <class Base, int StandardItem> class FramingKind : public Base {
 public:

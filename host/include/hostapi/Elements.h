@@ -565,14 +565,17 @@ struct DimensionPoint {
     bool operator==(const DimensionPoint&) const = default;
 };
 
-// A linear dimension (type 11): the dimension line's pen, text placement and appearance, three option
-// flags and an option byte the framework passes through (of the byte only bit 1 is ever changed), what
-// new points inherit, the text settings and their frame, the reference point on the dimension line and
-// its direction, and the number of points (the points themselves are in the memo's dimension handle).
+// A linear dimension (type 11): the dimension line's pen and line type, text placement and appearance,
+// a real option and three option flags with an option byte the framework passes through (of the byte
+// only bit 1 is ever changed), what new points inherit, the text settings and their frame, the reference
+// point on the dimension line and its direction, and the number of points (the points themselves are in
+// the memo's dimension handle).
 struct LinearDimensionRecord {
     std::int32_t linePen = 1;
-    std::int32_t textPosition = 0;   // 0 above, 1 within, 2 below
-    std::int32_t textAlignment = 0;  // 0 parallel, 1 horizontal, 2 vertical, 3 general, 4 radial, 5 arc
+    std::int16_t lineType = 1;      // of the dimension line (parts 0 and 1)
+    std::int32_t textPosition = 0;  // 0 above, 1 within, 2 below
+    std::int32_t textAlignment = 0; // 0 parallel, 1 horizontal, 2 vertical, 3 general, 4 radial, 5 arc
+    double realOption = 0.0;
     std::int32_t textAppearance = 0; // 0 normal, 1 cumulative, 2 baseline, 3 elevation
     bool option1 = false;
     bool option2 = false;
