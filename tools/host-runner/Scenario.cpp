@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -450,16 +451,24 @@ Action parseAction(const Json& item, const std::string& origin, const std::strin
     } else if (key == "place") {
         a.kind = Action::Kind::Place;
         const Fields place(value, origin, at);
-        place.allow({"tool", "type", "at", "parameters", "id", "keys"});
+        place.allow({"tool", "type", "at", "parameters", "id", "keys", "part", "wall"});
         a.keys = heldKeys(place);
         a.toolType = place.number<std::int16_t>("type", 6);
-        const Json& tool = place.required("tool");
-        if (tool.is_string() && tool.get_ref<const std::string&>().size() == 4)
-            a.toolVariation = fourCharacters(tool.get<std::string>());
-        else if (tool.is_number_integer())
-            a.toolVariation = place.number<std::uint32_t>("tool");
-        else
-            place.refuse("tool", "a tool is its four characters or its number, not " + shortText(tool));
+        a.part = place.text("part", "");
+        a.wall = place.text("wall", "");
+        if (!a.wall.empty() && a.toolType != hostapi::elemtype::Door && a.toolType != hostapi::elemtype::Window)
+            place.refuse("wall", "only a door or a window is placed in a wall");
+        if (!a.part.empty() && place.has("tool"))
+            place.refuse("tool", "an element is placed with a tool or from a part, not both");
+        if (a.part.empty()) {
+            const Json& tool = place.required("tool");
+            if (tool.is_string() && tool.get_ref<const std::string&>().size() == 4)
+                a.toolVariation = fourCharacters(tool.get<std::string>());
+            else if (tool.is_number_integer())
+                a.toolVariation = place.number<std::uint32_t>("tool");
+            else
+                place.refuse("tool", "a tool is its four characters or its number, not " + shortText(tool));
+        }
         const Json& point = place.list("at");
         if (point.size() != 2)
             place.refuse("at", "the point is [x, y], not " + shortText(point));
@@ -1455,7 +1464,56 @@ std::string ScenarioPlayer::editElements(const Action& a) {
     return {};
 }
 
+std::string ScenarioPlayer::placePart(const Action& a) {
+    std::int32_t partIndex = 0;
+    for (std::int32_t i = 1; i <= host_.library().count() && partIndex == 0; ++i)
+        if (host_.library().part(i)->documentName == a.part)
+            partIndex = i;
+    if (partIndex == 0)
+        return "no library part is named \"" + a.part + "\"";
+    const standin::StoredPart& part = *host_.library().part(partIndex);
+    standin::ElementDatabase& elements = standin::elementAreas().elements;
+    hostapi::ElementRecord record;
+    record.header.typeID = a.toolType;
+    record.header.floorIndex = elements.registry().currentStorey;
+    record.idText = a.text;
+    std::vector<standin::PartParameter> parameters = part.parameters;
+    standin::assignParameterValues(parameters, a.values);
+    // A and B as the part's parameters give them, else the part's own sizes.
+    const auto size = [&parameters](const char* name, double otherwise) {
+        for (const standin::PartParameter& p : parameters)
+            if (p.name == name && !p.values.empty())
+                return p.value();
+        return otherwise;
+    };
+    if (a.toolType == hostapi::elemtype::Door || a.toolType == hostapi::elemtype::Window) {
+        record.opening.libraryPartIndex = partIndex;
+        record.opening.width = size("A", part.a);
+        record.opening.height = size("B", part.b);
+        if (!a.wall.empty()) {
+            const hostapi::Guid* wall = findElement(host_.model().project.elements, a.wall);
+            if (!wall ||
+                host_.model().project.elements.elements.at(*wall).record.header.typeID != hostapi::elemtype::Wall)
+                return "no wall has the ID \"" + a.wall + "\"";
+            // The opening's centre lies where the click falls on the wall's reference line.
+            const hostapi::WallRecord& w = host_.model().project.elements.elements.at(*wall).record.wall;
+            const double dx = w.end.x - w.begin.x, dy = w.end.y - w.begin.y;
+            const double length = std::hypot(dx, dy);
+            const double along = length > 0.0 ? ((a.x - w.begin.x) * dx + (a.y - w.begin.y) * dy) / length : 0.0;
+            record.opening.owner = *wall;
+            record.opening.objLoc = std::clamp(along, 0.0, length);
+        }
+    } else {
+        record.object.libraryPartIndex = partIndex;
+        record.object.position = hostapi::Coord{a.x, a.y};
+    }
+    elements.userCreates(record, {}, std::move(parameters), std::nullopt);
+    return {};
+}
+
 std::string ScenarioPlayer::place(const Action& a) {
+    if (!a.part.empty())
+        return placePart(a);
     standin::ToolDefault* tool = host_.model().project.findToolDefault(a.toolType, a.toolVariation);
     if (!tool)
         return "the tool " + std::to_string(a.toolType) + "/'" + standin::fourCCText(a.toolVariation) +

@@ -81,6 +81,9 @@ struct Action {
     // "toolSettings", "place": the tool's element type and variation ("place": the new element's ID in `text`).
     std::int16_t toolType = 0;
     std::uint32_t toolVariation = 0;
+    // "place" by part: the library part placed (its document name) and, for a door or window, the ID of
+    // the wall it is placed in.
+    std::string part, wall;
     // "gdl": the extension named in `text`, OPEN with `gdlOpen` on the file `file`, the OUTPUT commands, CLOSE.
     struct GdlOutput {
         std::string record, field;
@@ -162,6 +165,8 @@ private:
     std::string editElements(const Action& a);
     // Places an element with the action's tool, as the user clicks with it.
     std::string place(const Action& a);
+    // Places a door, window or object of the named library part, a door or window in the named wall.
+    std::string placePart(const Action& a);
     // The file dialogs opened since the last call and before the first upTo of the run, each with the
     // queued answer it took.
     void printFileDialogs(std::size_t upTo = std::size_t(-1));

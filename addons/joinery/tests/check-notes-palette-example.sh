@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs the notes palette example with snapshots and checks, in order, the lines it prints: the schedule
 # built and set to rebuild itself, the palette opened, the pick-up storing nothing and the inject one
-# undo step, the window's rows written, the rebuild run from the event loop after the worksheet came to
+# undo step, the placed door's rows written, the rebuild run from the event loop after the worksheet came to
 # the front, and the saved schedule asking for it; then that the palette's PNG files were written.
 # Usage: check-notes-palette-example.sh RUNNER ADDONS PROJECT SCENARIO WORK
 set -u
@@ -15,15 +15,15 @@ expect '  undo step [joinery] Update Schedule'
 expect 'closed: resource 32515 "Schedule Manager"'
 expect 'opened: resource 32526 "Tamberlo Schedule Notes"'
 expect '> select "D01", "D02", "D03"'
-expect '> select "C01"'
+expect '> select "D04"'
 expect '  undo step [joinery] Migrate Element Notes'
 expect '> make worksheet "Door Schedule" current'
-expect '  element "C01": type 4, part "Casement"'
+expect '  element "D04": type 5, part "Panel Door"'
 expect '    kestNotes[2]: "C", "N"'
 expect '<isAutoRebuild>1</isAutoRebuild>'
 # steps FROM TO: the undo steps printed between the two lines.
 steps() { printf '%s\n' "$out" | sed -n "/$1/,/$2/p" | grep 'undo step'; }
-[ -z "$(steps '> select "D01"' '> select "C01"')" ] || { echo "the pick-up made an undo step"; exit 1; }
+[ -z "$(steps '> select "D01"' '> place')" ] || { echo "the pick-up made an undo step"; exit 1; }
 [ "$(steps '> make worksheet' '> show the elements')" = '  undo step [joinery] Update Schedule' ] ||
     { echo "the worksheet in front was not rebuilt once"; exit 1; }
 for moment in open close; do

@@ -371,6 +371,10 @@ TEST(Scenario, BadActionsNameTheirPlace) {
         {R"({"actions":[{"place":{"tool":"HlvK","at":[0]}}]})", "s.json: actions[0].place.at: the point is [x, y]"},
         {R"({"actions":[{"place":{"tool":"HlvK","at":[0,0],"angle":1}}]})",
          "s.json: actions[0].place.angle: unknown key"},
+        {R"({"actions":[{"place":{"tool":"HlvK","part":"P","at":[0,0]}}]})",
+         "s.json: actions[0].place.tool: an element is placed with a tool or from a part, not both"},
+        {R"({"actions":[{"place":{"part":"P","at":[0,0],"wall":"W"}}]})",
+         "s.json: actions[0].place.wall: only a door or a window is placed in a wall"},
         {R"({"actions":[{"copy":{"elements":[]}}]})", "s.json: actions[0].copy.elements: names no element"},
         {R"({"actions":[{"setParameters":{"parameters":{}}}]})", "s.json: actions[0].setParameters.element: missing"},
         {R"({"actions":[{"setParameters":{"element":"M","parameters":[1]}}]})",
@@ -906,6 +910,52 @@ TEST_F(RunnerRun, TheUserDragsRotatesAndDeletesElementsByTheirIds) {
     const RunResult u = runHost(with({"--scenario", unknown, "--project", p}));
     EXPECT_EQ(u.code, 1);
     EXPECT_NE(u.out.find("  failed: no element has the ID \"W-9\"\n"), std::string::npos) << u.out;
+}
+
+// A door placed from its part in a wall: owned by the wall, centred where the click falls on its
+// reference line, with the part's sizes and parameters; an unknown part or wall fails the action.
+TEST_F(RunnerRun, ADoorIsPlacedFromItsPartInTheNamedWall) {
+    const std::string rest = R"(,"elements":[
+        {"guid":"454C454D-0000-0000-0000-000000000001","type":1,"id":"W-1","wall":{"begin":[1,1],"end":[1,5]}},
+        {"guid":"454C454D-0000-0000-0000-000000000002","type":6,"id":"O-1","object":{"position":[0,0]}}],
+        "library":[{"name":"Panel Door","parameters":[{"name":"A","type":"length","value":0.9},
+        {"name":"B","type":"length","value":2.1},{"name":"sill","type":"length","value":0}]}])";
+    const std::string p = dir.write("door.json", projectText("", rest));
+    const std::string s = dir.write("place.json", R"({"actions":[
+        {"place":{"type":5,"part":"Panel Door","at":[1.2,3.5],"wall":"W-1","id":"D-1","parameters":{"sill":0.1}}},
+        "save","quit"]})");
+    const RunResult r = runHost(with({"--scenario", s, "--project", p, "--save", saved}));
+    ASSERT_EQ(r.code, 0) << r.out << r.err;
+    standin::Model back;
+    runner::readProjectFile(saved, back);
+    const standin::StoredElement* door = nullptr;
+    for (const auto& [guid, stored] : back.project.elements.elements)
+        if (stored.record.idText == "D-1")
+            door = &stored;
+    ASSERT_NE(door, nullptr) << r.out;
+    EXPECT_EQ(door->record.header.typeID, hostapi::elemtype::Door);
+    EXPECT_EQ(door->record.opening.owner, hostapi::guidFromText("454C454D-0000-0000-0000-000000000001"));
+    EXPECT_NEAR(door->record.opening.objLoc, 2.5, 1e-9);
+    EXPECT_EQ(door->record.opening.width, 0.9);
+    EXPECT_EQ(door->record.opening.height, 2.1);
+    const auto sill = std::find_if(door->parameters.begin(), door->parameters.end(),
+                                   [](const standin::PartParameter& q) { return q.name == "sill"; });
+    ASSERT_NE(sill, door->parameters.end());
+    EXPECT_EQ(sill->value(), 0.1);
+
+    const struct {
+        const char* place;
+        const char* failure;
+    } refused[] = {{R"({"type":5,"part":"Oak Door","at":[1,2],"wall":"W-1"})", "no library part is named \"Oak Door\""},
+                   {R"({"type":5,"part":"Panel Door","at":[1,2],"wall":"O-1"})", "no wall has the ID \"O-1\""},
+                   {R"({"type":5,"part":"Panel Door","at":[1,2],"wall":"W-9"})", "no wall has the ID \"W-9\""}};
+    for (const auto& c : refused) {
+        const std::string bad =
+            dir.write("bad.json", std::string(R"({"actions":[{"place":)") + c.place + "},\"quit\"]}");
+        const RunResult u = runHost(with({"--scenario", bad, "--project", p}));
+        EXPECT_EQ(u.code, 1) << c.place;
+        EXPECT_NE(u.out.find(std::string("  failed: ") + c.failure + "\n"), std::string::npos) << u.out;
+    }
 }
 
 // While groups are active the user who drags or turns one element of a group moves the whole group, and
