@@ -242,6 +242,12 @@ String& XMLWriter::scratch(std::vector<std::unique_ptr<String>>& pool, int level
 
 const XMLWriter::Casts& XMLWriter::castsOf(Shipping* member) {
     const std::type_info& type = typeid(*member);
+    // The same type mostly has the same type_info object: the entries are compared by address first,
+    // then by name (a name comparison is a string comparison for every entry of another type).
+    for (std::size_t i = 0; i < castCount_; ++i) {
+        if (casts_[i].type == &type)
+            return casts_[i];
+    }
     for (std::size_t i = 0; i < castCount_; ++i) {
         if (*casts_[i].type == type)
             return casts_[i];

@@ -15,15 +15,14 @@ namespace {
 using kestrova::ListViewControl;
 
 // Rows stay below a few thousand, and the rows one input inserts in all are bounded, so that one input
-// stays fast. The host inserts and erases one row at a time and moves every row after it, so the rows
-// moved are bounded too: an edit that would move more is left out; a list of thousands is still filled
-// at its end, and edited at its front a few dozen rows at a time (unbounded, an input took tens of
-// milliseconds).
+// stays fast; so are edits of many rows before many others (the rows edited times the rows after them):
+// an edit past that bound is left out, so that a list of thousands is still filled at its end, and
+// edited at its front a few dozen rows at a time.
 constexpr std::int32_t MaxRows = 3000;
 constexpr std::int32_t MaxWork = 3000;
 constexpr std::int64_t MaxMoves = 100000;
 
-// The rows after the place where n rows go in or come out, moved once for each of them.
+// The rows edited at a place times the rows after it.
 std::int64_t movesAt(std::int32_t at, std::int32_t n, std::int32_t count) {
     return std::int64_t(std::max(n, 0)) * std::max(count - std::clamp(at, 0, count), 0);
 }

@@ -179,15 +179,23 @@ std::vector<CadPoint> pointsNear(Bytes& in, const CadPolygon& p) {
     return points;
 }
 
+// A polygon of fewer vertices than this is never indexed: each of its classifications is a plain one.
+constexpr int IndexedFrom = 64;
+
 void checkClassifications(Bytes& in, const CadPolygon& polygon, double tolerance) {
     std::vector<CadPoint> points = pointsNear(in, polygon);
     std::unique_ptr<CadPolygon> indexed(polygon.clone());
     for (const CadPoint& p : points)
         indexed->classifyPoint(p, tolerance); // from the second call on, through the index
+    // The plain answers, each from a fresh copy, only where the index answers: for a small polygon the
+    // copies (most of a small input's time) would compare the plain path with itself.
+    const bool compare = polygon.countVertices(false) >= IndexedFrom;
     for (const CadPoint& p : points) {
-        std::unique_ptr<CadPolygon> fresh(polygon.clone());
-        if (fresh->classifyPoint(p, tolerance) != indexed->classifyPoint(p, tolerance))
-            std::abort();
+        if (compare) {
+            std::unique_ptr<CadPolygon> fresh(polygon.clone());
+            if (fresh->classifyPoint(p, tolerance) != indexed->classifyPoint(p, tolerance))
+                std::abort();
+        }
         indexed->closestBoundaryPoint2D(p, true, tolerance);
     }
 }

@@ -1,6 +1,8 @@
 // The runner's readers on arbitrary bytes: each input is read as a project file and as a scenario file.
 // Either reader takes it or refuses it with one line naming the file, and a refused project changes
-// nothing; a project it takes writes a text that reads back to the same project, written alike.
+// nothing; a project it takes writes a text that reads back to the same project, written alike. The
+// text is parsed once for both readers (they share the parser, and the parse was most of an input's
+// time); a text the parser refuses is refused by both alike.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -22,13 +24,13 @@ void checkRefusal(const runner::InputError& e, const char* origin) {
         fail("a refusal that is not one line naming the file", m);
 }
 
-void checkProject(const std::string& text) {
+void checkProject(const runner::Json& doc) {
     standin::Model model;
     model.language = "untouched";
     model.project.userId = 77;
     model.project.views.currentStorey = 9;
     try {
-        runner::projectFromJson(text, "p.json", model);
+        runner::projectFromDocument(doc, "p.json", model);
     } catch (const runner::InputError& e) {
         checkRefusal(e, "p.json");
         if (model.language != "untouched" || model.project.userId != 77 || model.project.views.currentStorey != 9)
@@ -48,9 +50,9 @@ void checkProject(const std::string& text) {
         fail("the written project reads back differently");
 }
 
-void checkScenario(const std::string& text) {
+void checkScenario(const runner::Json& doc) {
     try {
-        const runner::Scenario scenario = runner::parseScenario(text, "s.json");
+        const runner::Scenario scenario = runner::scenarioFromDocument(doc, "s.json");
         for (const runner::Action& a : scenario.actions)
             if (a.describe().empty())
                 fail("an action without a description");
@@ -63,7 +65,14 @@ void checkScenario(const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    checkProject(text);
-    checkScenario(text);
+    runner::Json doc;
+    try {
+        doc = runner::parseDocument(text, "input.json", "project or scenario file");
+    } catch (const runner::InputError& e) {
+        checkRefusal(e, "input.json");
+        return 0;
+    }
+    checkProject(doc);
+    checkScenario(doc);
     return 0;
 }

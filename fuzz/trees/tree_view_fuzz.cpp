@@ -62,7 +62,7 @@ std::size_t checkWalks(TreeViewControl& tree, standin::DialogManager& d, std::in
     TreeViewControl::iterator it = tree.begin(0); // makes the root when there is none
     for (; !it.atEnd(); ++it)
         walked.push_back(it->getTreeItem());
-    after = hostOrder(d, panel);
+    after = order.empty() ? hostOrder(d, panel) : order; // only a walk of an empty tree adds (the root)
     check(walked == after);
     if (walked.empty())
         return order.size();

@@ -117,11 +117,18 @@ const std::set<std::size_t>& DialogManager::selectedPlaces(const TreeView& t) {
 std::int32_t DialogManager::insertTreeItem(std::int16_t panelId, std::int16_t itemId, std::int32_t parent,
                                            std::int32_t position) {
     TreeView* t = tree(panelId, itemId);
-    const Panel* p = find(panelId);
-    const std::string args = std::to_string(panelId) + " item " + std::to_string(itemId) + " parent " +
-                             std::to_string(parent) + " position " + std::to_string(position);
+    // The log line, made only for a logger: a control fills a tree one item at a time.
+    const auto logInsert = [&](const std::string& outcome, Result answer) {
+        if (!logger)
+            return;
+        const Panel* p = find(panelId);
+        log(p ? p->owner : nullptr, "treeViewInsert",
+            std::to_string(panelId) + " item " + std::to_string(itemId) + " parent " + std::to_string(parent) +
+                " position " + std::to_string(position) + outcome,
+            answer);
+    };
     const auto refuse = [&] {
-        log(p ? p->owner : nullptr, "treeViewInsert", args + " [refused]", err::General);
+        logInsert(" [refused]", err::General);
         return -1;
     };
     if (!t || (parent != 0 && !t->items.count(parent)) ||
@@ -144,7 +151,7 @@ std::int32_t DialogManager::insertTreeItem(std::int16_t panelId, std::int16_t it
     level.insert(level.begin() + std::ptrdiff_t(at), item.id);
     t->items[item.id] = item;
     forgetOrder(*t);
-    log(p ? p->owner : nullptr, "treeViewInsert", args + " -> " + std::to_string(item.id), 0);
+    logInsert(" -> " + std::to_string(item.id), 0);
     return item.id;
 }
 
@@ -159,8 +166,10 @@ Result DialogManager::deleteTreeItem(std::int16_t panelId, std::int16_t itemId, 
     for (std::int32_t id : gone)
         t->items.erase(id);
     forgetOrder(*t);
-    const Panel* p = find(panelId);
-    log(p ? p->owner : nullptr, "treeViewDelete", std::to_string(panelId) + " item " + std::to_string(treeItem), 0);
+    if (logger) {
+        const Panel* p = find(panelId);
+        log(p ? p->owner : nullptr, "treeViewDelete", std::to_string(panelId) + " item " + std::to_string(treeItem), 0);
+    }
     return err::NoError;
 }
 
@@ -241,13 +250,17 @@ Result DialogManager::selectTreeItem(std::int16_t panelId, std::int16_t itemId, 
     TreeView* t = tree(panelId, itemId);
     if (!t || (treeItem != 0 && !t->items.count(treeItem)))
         return err::General;
-    for (auto& [id, item] : t->items)
-        if (treeItem == 0 || id == treeItem)
+    if (treeItem != 0)
+        t->items.at(treeItem).selected = select;
+    else
+        for (auto& [id, item] : t->items)
             item.selected = select;
     t->selectionKnown = false;
-    const Panel* p = find(panelId);
-    log(p ? p->owner : nullptr, select ? "treeViewSelect" : "treeViewDeselect",
-        std::to_string(panelId) + " item " + std::to_string(treeItem), 0);
+    if (logger) {
+        const Panel* p = find(panelId);
+        log(p ? p->owner : nullptr, select ? "treeViewSelect" : "treeViewDeselect",
+            std::to_string(panelId) + " item " + std::to_string(treeItem), 0);
+    }
     return err::NoError;
 }
 
@@ -340,9 +353,11 @@ Result DialogManager::expandTreeItem(std::int16_t panelId, std::int16_t itemId, 
     if (!item)
         return err::General;
     item->expanded = expand;
-    const Panel* p = find(panelId);
-    log(p ? p->owner : nullptr, expand ? "treeViewExpand" : "treeViewCollapse",
-        std::to_string(panelId) + " item " + std::to_string(treeItem), 0);
+    if (logger) {
+        const Panel* p = find(panelId);
+        log(p ? p->owner : nullptr, expand ? "treeViewExpand" : "treeViewCollapse",
+            std::to_string(panelId) + " item " + std::to_string(treeItem), 0);
+    }
     return err::NoError;
 }
 

@@ -49,15 +49,37 @@ DialogManager::PopUpEntry* popUpEntry(DialogManager& m, std::int16_t panelId, st
     return p ? rowOf(p->entries, position) : nullptr;
 }
 
+// The rows the list has, counting a run of edits not yet applied.
+std::size_t rowCount(const DialogManager::ListBox& l) {
+    return l.rows.size() + l.runInserted - l.runDeleted;
+}
+
+// Applies the list's run of row insertions or deletions to its rows, with one move of the rows after it.
+void applyRun(DialogManager::ListBox& l) {
+    const auto at = l.rows.begin() + std::ptrdiff_t(l.runAt);
+    if (l.runInserted > 0)
+        l.rows.insert(at, l.runInserted, DialogManager::ListRow());
+    else if (l.runDeleted > 0)
+        l.rows.erase(at, at + std::ptrdiff_t(l.runDeleted));
+    l.runInserted = l.runDeleted = 0;
+}
+
 } // namespace
 
-DialogManager::ListBox* DialogManager::listBox(std::int16_t panelId, std::int16_t itemId) {
+DialogManager::ListBox* DialogManager::listState(std::int16_t panelId, std::int16_t itemId) {
     const hostapi::DialogItem* item = findItem(panelId, itemId);
     if (!item || (item->kind != hostapi::dgitem::ListBox && item->kind != hostapi::dgitem::ListView))
         return nullptr;
     ListBox& l = lists_[{panelId, itemId}];
     l.singleSelection = item->kind == hostapi::dgitem::ListView;
     return &l;
+}
+
+DialogManager::ListBox* DialogManager::listBox(std::int16_t panelId, std::int16_t itemId) {
+    ListBox* l = listState(panelId, itemId);
+    if (l)
+        applyRun(*l);
+    return l;
 }
 
 DialogManager::PopUp* DialogManager::popUp(std::int16_t panelId, std::int16_t itemId) {
@@ -83,30 +105,48 @@ std::int32_t DialogManager::listItemCount(std::int16_t panelId, std::int16_t ite
 }
 
 Result DialogManager::listInsert(std::int16_t panelId, std::int16_t itemId, std::uint16_t position) {
-    ListBox* l = listBox(panelId, itemId);
-    if (!l || l->rows.size() >= 32767)
+    ListBox* l = listState(panelId, itemId);
+    if (!l || rowCount(*l) >= 32767)
         return err::General;
-    const std::size_t at = position == hostapi::ListEnd || position < 1
-                               ? l->rows.size()
-                               : std::min<std::size_t>(position - 1u, l->rows.size());
-    l->rows.insert(l->rows.begin() + std::ptrdiff_t(at), ListRow());
+    const std::size_t count = rowCount(*l);
+    const std::size_t at =
+        position == hostapi::ListEnd || position < 1 ? count : std::min<std::size_t>(position - 1u, count);
+    // An empty row anywhere in a run of empty rows, or at either end of it, makes the same list as one
+    // more row in the run.
+    if (l->runInserted > 0 && at >= l->runAt && at <= l->runAt + l->runInserted) {
+        ++l->runInserted;
+        return err::NoError;
+    }
+    applyRun(*l);
+    l->runAt = at;
+    l->runInserted = 1;
     return err::NoError;
 }
 
 Result DialogManager::listDelete(std::int16_t panelId, std::int16_t itemId, std::uint16_t row) {
-    ListBox* l = listBox(panelId, itemId);
+    ListBox* l = listState(panelId, itemId);
     if (!l)
         return err::General;
-    const Panel* p = find(panelId);
-    log(p ? p->owner : nullptr, "listDelete",
-        std::to_string(panelId) + " item " + std::to_string(itemId) + " row " + std::to_string(row), 0);
+    if (logger) {
+        const Panel* p = find(panelId);
+        log(p ? p->owner : nullptr, "listDelete",
+            std::to_string(panelId) + " item " + std::to_string(itemId) + " row " + std::to_string(row), 0);
+    }
     if (row == 0) {
         l->rows.clear();
+        l->runInserted = l->runDeleted = 0;
         return err::NoError;
     }
-    if (!rowOf(l->rows, row))
+    if (row > rowCount(*l))
         return err::General;
-    l->rows.erase(l->rows.begin() + (row - 1));
+    // The row after a run of deleted rows, asked for at the run's place, joins the run.
+    if (l->runDeleted > 0 && row - 1u == l->runAt) {
+        ++l->runDeleted;
+        return err::NoError;
+    }
+    applyRun(*l);
+    l->runAt = row - 1u;
+    l->runDeleted = 1;
     return err::NoError;
 }
 

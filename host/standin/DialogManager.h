@@ -324,6 +324,11 @@ public:
         bool drawing = true;
         std::int32_t rowRedraws = 0;
         bool singleSelection = false; // a list view: at most one row selected
+        // Insertions or deletions of single rows at one place, one after another (how a control adds or
+        // removes many rows), gathered and applied to rows at once before anything else looks at the
+        // list: each one alone moved every row after it. runInserted empty rows go in at row index
+        // runAt, or runDeleted rows from runAt come out; never both.
+        std::size_t runAt = 0, runInserted = 0, runDeleted = 0;
     };
     struct PopUpEntry {
         std::string text;
@@ -545,6 +550,8 @@ public:
     static constexpr int NotificationLimit = 10000;
 
 private:
+    // The list box as listBox finds it, with a run of row edits perhaps not yet applied.
+    ListBox* listState(std::int16_t panelId, std::int16_t itemId);
     struct Panel {
         std::int16_t id = 0;
         std::int32_t kind = hostapi::dgpanel::Modeless;

@@ -3,7 +3,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "hostapi/DialogResource.h"
 #include "standin/DialogManager.h"
@@ -329,4 +332,81 @@ TEST(DialogManager, AnItemOfAPageThatIsNotSelectedIsNotShown) {
     EXPECT_EQ(reached({Kind::Click, 5}), first) << "the tab control hidden";
     for (const auto& f : dialogs.scriptFaults())
         ADD_FAILURE() << f.text;
+}
+
+// Single-row insertions and deletions, in runs at one place and elsewhere, between cell edits and
+// queries: the rows, their texts and the refusals are those of a plain list edited one row at a time.
+TEST(DialogManager, ListRowEditsInRunsKeepEveryRowInPlace) {
+    standin::DialogManager dialogs;
+    hostapi::DialogItem list;
+    list.id = 4;
+    list.kind = hostapi::dgitem::ListBox;
+    dialogs.defineDialog(100, {list});
+    std::int16_t id = 0;
+    ASSERT_EQ(dialogs.openPanel(100, nullptr, id), 0);
+
+    std::vector<std::string> model;
+    std::uint32_t state = 12345;
+    const auto random = [&state](std::uint32_t n) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % n;
+    };
+    int named = 0;
+    for (int round = 0; round < 400; ++round) {
+        // A run of edits at one place, or edits here and there, before anything looks at the rows.
+        const bool run = random(2) == 0;
+        const std::uint32_t place = random(std::uint32_t(model.size()) + 3);
+        for (std::uint32_t k = random(12); k > 0; --k) {
+            const std::uint32_t at = run ? place : random(std::uint32_t(model.size()) + 3);
+            if (random(3) == 0 || (run && round % 2 == 0)) {
+                const std::uint16_t position = at == 0 ? hostapi::ListEnd : std::uint16_t(at);
+                const std::size_t to =
+                    position == hostapi::ListEnd ? model.size() : std::min<std::size_t>(at - 1, model.size());
+                ASSERT_EQ(dialogs.listInsert(id, 4, position), 0);
+                model.insert(model.begin() + std::ptrdiff_t(to), "");
+            } else {
+                const std::uint16_t row = std::uint16_t(at + 1);
+                const bool there = row <= model.size();
+                EXPECT_EQ(dialogs.listDelete(id, 4, row) == 0, there) << "round " << round << " row " << row;
+                if (there)
+                    model.erase(model.begin() + (row - 1));
+            }
+        }
+        if (!model.empty() && random(2) == 0) {
+            const std::uint32_t row = random(std::uint32_t(model.size()));
+            model[row] = "n" + std::to_string(++named);
+            ASSERT_EQ(dialogs.setListCellText(id, 4, std::uint16_t(row + 1), 1, model[row]), 0);
+        }
+        if (round % 50 == 49) {
+            ASSERT_EQ(dialogs.listDelete(id, 4, 0), 0);
+            model.clear();
+        }
+        ASSERT_EQ(dialogs.listItemCount(id, 4), std::int32_t(model.size())) << "round " << round;
+        for (std::size_t r = 0; r < model.size(); ++r)
+            ASSERT_EQ(dialogs.listCellText(id, 4, std::uint16_t(r + 1), 1), model[r]) << "round " << round;
+    }
+
+    // An insertion just past a run of new rows goes after the row that follows the run.
+    ASSERT_EQ(dialogs.listDelete(id, 4, 0), 0);
+    for (const char* text : {"a", "b"}) {
+        ASSERT_EQ(dialogs.listInsert(id, 4, hostapi::ListEnd), 0);
+        ASSERT_EQ(dialogs.setListCellText(id, 4, std::uint16_t(dialogs.listItemCount(id, 4)), 1, text), 0);
+    }
+    for (std::uint16_t position : {1, 1, 4})
+        ASSERT_EQ(dialogs.listInsert(id, 4, position), 0);
+    std::vector<std::string> rows;
+    for (std::uint16_t r = 1; r <= dialogs.listItemCount(id, 4); ++r)
+        rows.push_back(dialogs.listCellText(id, 4, r, 1));
+    EXPECT_EQ(rows, (std::vector<std::string>{"", "", "a", "", "b"}));
+    ASSERT_EQ(dialogs.listDelete(id, 4, 0), 0);
+
+    // The row limit counts the rows of a run not yet placed.
+    for (int r = 0; r < 32767; ++r)
+        ASSERT_EQ(dialogs.listInsert(id, 4, 1), 0);
+    EXPECT_NE(dialogs.listInsert(id, 4, hostapi::ListEnd), 0);
+    EXPECT_EQ(dialogs.listItemCount(id, 4), 32767);
+    for (int r = 0; r < 32767; ++r)
+        ASSERT_EQ(dialogs.listDelete(id, 4, 1), 0);
+    EXPECT_NE(dialogs.listDelete(id, 4, 1), 0);
+    EXPECT_EQ(dialogs.listItemCount(id, 4), 0);
 }

@@ -2125,7 +2125,10 @@ std::string projectToJson(const standin::Model& model) {
 }
 
 void projectFromJson(const std::string& text, const std::string& origin, standin::Model& model) {
-    const Json doc = parseDocument(text, origin, "project file");
+    projectFromDocument(parseDocument(text, origin, "project file"), origin, model);
+}
+
+void projectFromDocument(const Json& doc, const std::string& origin, standin::Model& model) {
     const auto format = doc.is_object() ? doc.find("format") : doc.end();
     if (!doc.is_object() || format == doc.end() || *format != Format)
         throw InputError(origin + ": not a project file (\"format\" must be \"" + std::string(Format) + "\")");

@@ -31,5 +31,7 @@ const char* databaseKindName(std::int32_t kind);
 
 std::string projectToJson(const standin::Model& model);
 void projectFromJson(const std::string& text, const std::string& origin, standin::Model& model);
+// The same from a document already parsed (parseDocument), for a caller that reads one text several ways.
+void projectFromDocument(const Json& doc, const std::string& origin, standin::Model& model);
 
 } // namespace runner

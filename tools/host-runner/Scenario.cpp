@@ -778,7 +778,10 @@ bool Scenario::saves() const {
 }
 
 Scenario parseScenario(const std::string& text, const std::string& origin) {
-    const Json doc = parseDocument(text, origin, "scenario file");
+    return scenarioFromDocument(parseDocument(text, origin, "scenario file"), origin);
+}
+
+Scenario scenarioFromDocument(const Json& doc, const std::string& origin) {
     if (!doc.is_object() || !doc.contains("actions"))
         throw InputError(origin + ": not a scenario file (it needs a list \"actions\")");
     const Fields top(doc, origin, "");

@@ -108,6 +108,8 @@ struct Scenario {
 // Parses and checks the whole scenario before anything runs; throws InputError naming the bad key.
 Scenario readScenarioFile(const std::string& path);
 Scenario parseScenario(const std::string& text, const std::string& origin);
+// The same from a document already parsed (parseDocument), for a caller that reads one text several ways.
+Scenario scenarioFromDocument(const Json& doc, const std::string& origin);
 // Checks, before anything runs, that the elements and databases the actions name are the project's
 // (elements by their id, databases by kind and name); throws InputError naming the action.
 void checkScenarioNames(const Scenario& scenario, const standin::ProjectModel& project);
