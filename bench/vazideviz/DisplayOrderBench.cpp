@@ -31,6 +31,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -250,13 +251,17 @@ void BM_DisplayOrderOurs(benchmark::State& state) {
     if (!checked(state))
         return;
     Session::Frame& f = session().frame(int(state.range(0)));
+    // Each round's input is made and let go with the timer paused: what the command leaves in the
+    // selection is the caller's.
+    std::unique_ptr<ElementSelection<Element>> selection;
     for (auto _ : state) {
         state.PauseTiming();
+        selection.reset();
         Session::reset(f);
-        ElementSelection<Element> selection;
-        gather(f, selection);
+        selection = std::make_unique<ElementSelection<Element>>();
+        gather(f, *selection);
         state.ResumeTiming();
-        ours(selection);
+        ours(*selection);
     }
 }
 
@@ -264,10 +269,12 @@ void BM_DisplayOrderPeer(benchmark::State& state) {
     if (!checked(state))
         return;
     Session::Frame& f = session().frame(int(state.range(0)));
+    std::vector<hostapi::ElementRecord> records;
     for (auto _ : state) {
         state.PauseTiming();
+        records.clear();
         Session::reset(f);
-        const std::vector<hostapi::ElementRecord> records = recordsOf(f);
+        records = recordsOf(f);
         state.ResumeTiming();
         peer(records);
     }

@@ -10,11 +10,25 @@ void reloadElement(Element& element) {
     Drawing* drawing = element.getDrawing();
     if (!drawing)
         return;
-    hostapi::ElementRecord fresh;
-    if (element.loadHostElement(fresh, nullptr))
-        element.getWritableHostRecord() = fresh;
+    if (hostapi::ElementServices* services = host::elements(); services && !element.getLink().getGuid().isNull()) {
+        // The host writes the record straight into the element's own, its header made as for a fresh
+        // read: one record copy per member, where a read into a new record and its copy made three
+        // (a refresh after each step over a large list). On a host error the element keeps its record.
+        hostapi::ElementRecord& own = element.getWritableHostRecord();
+        const hostapi::ElementHeader kept = own.header;
+        own.header = hostapi::ElementHeader{};
+        element.getLink().writeHostHeader(own.header, true);
+        if (services->getElement(own) != hostapi::err::NoError)
+            own.header = kept;
+    } else {
+        hostapi::ElementRecord fresh;
+        if (element.loadHostElement(fresh, nullptr))
+            element.getWritableHostRecord() = fresh;
+    }
+    // The parts the element holds, from a memo record made only for its mask; one that holds no
+    // block has nothing for the host to dispose of.
     std::uint64_t mask = 0;
-    if (std::unique_ptr<hostapi::ElementMemo> held{element.makeMemoRecord(mask)})
+    if (std::unique_ptr<hostapi::ElementMemo> held{element.makeMemoRecord(mask)}; held && !held->isEmpty())
         if (hostapi::ElementServices* services = host::elements())
             services->disposeMemo(*held);
     if (mask == 0)

@@ -519,6 +519,17 @@ Result ElementDatabase::idText(const hostapi::Guid& guid, bool compound, std::st
     return err::NoError;
 }
 
+// The element tool changes headers alone, so an element's state before it is its stored record with
+// the header it had. An element that is heard of now keeps a whole copy, as its record may change
+// again before its notification reaches the observers; the others keep their header (a series over a
+// large plan copies no records).
+void ElementDatabase::keepToolParent(const Stored& stored, NotificationItem& item) const {
+    if (observeAll_ || stored.observed)
+        item.parent = stored.record;
+    else
+        item.parent.headerOnly = stored.record.header;
+}
+
 Result ElementDatabase::elementTool(std::vector<hostapi::ElementHeader>& headers, std::uint32_t command) {
     namespace tool = hostapi::code;
     if (command != tool::Group && command != tool::Ungroup && command != tool::BringForward &&
@@ -539,12 +550,13 @@ Result ElementDatabase::elementTool(std::vector<hostapi::ElementHeader>& headers
                 dissolved.push_back(of);
         }
     std::vector<NotificationItem> items;
+    items.reserve(headers.size());
     for (hostapi::ElementHeader& h : headers) {
         Stored& stored = elements_[h.guid];
         elements_.changed(h.guid);
         NotificationItem item;
         item.code = hostapi::elemnotify::Changed;
-        item.parent = stored.record;
+        keepToolParent(stored, item);
         hostapi::ElementHeader& own = stored.record.header;
         if (command == tool::Group || command == tool::Ungroup)
             own.groupGuid = group;
@@ -572,7 +584,7 @@ Result ElementDatabase::elementTool(std::vector<hostapi::ElementHeader>& headers
                 continue;
             NotificationItem item;
             item.code = hostapi::elemnotify::Changed;
-            item.parent = stored.record;
+            keepToolParent(stored, item);
             elements_.changed(guid);
             own.groupGuid = hostapi::Guid{};
             ++own.modificationStamp;
@@ -871,6 +883,8 @@ Result ElementDatabase::getParentElement(hostapi::ElementRecord& element, hostap
         data = &stored->second.userData;
     }
     element = *record;
+    if (!item.parent && item.parent.headerOnly)
+        element.header = *item.parent.headerOnly;
     if (memo && parentMemo)
         handOutMemo(*parentMemo, item.parentMemo ? nullptr : &stored->second.parameters, mask, *memo);
     if (!data->has_value()) {

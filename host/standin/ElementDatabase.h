@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -28,13 +29,43 @@ namespace standin {
 void assignParameterValues(std::vector<PartParameter>& parameters,
                            const std::vector<std::pair<std::string, double>>& values);
 
+// A value kept on the heap and shared by the copies of what holds it, set like an optional: a series
+// item stays small, so that a series of tens of thousands of items neither moves nor touches kilobytes
+// of record per item, and a series copied for a later delivery shares them.
+template <class T> class SharedCopy {
+public:
+    SharedCopy() = default;
+    SharedCopy(std::nullopt_t) {}
+    SharedCopy(const T& value) : held_(std::make_shared<const T>(value)) {}
+    SharedCopy(T&& value) : held_(std::make_shared<const T>(std::move(value))) {}
+    SharedCopy& operator=(std::nullopt_t) {
+        held_.reset();
+        return *this;
+    }
+    bool has_value() const { return held_ != nullptr; }
+    explicit operator bool() const { return has_value(); }
+    const T& operator*() const { return *held_; }
+    const T* operator->() const { return held_.get(); }
+
+private:
+    std::shared_ptr<const T> held_;
+};
+
+// An element's state before a notification: a whole record, or for a change of the header alone
+// only the header it had (the rest is the stored element).
+struct ParentRecord : SharedCopy<hostapi::ElementRecord> {
+    using SharedCopy::SharedCopy;
+    std::optional<hostapi::ElementHeader> headerOnly;
+};
+
 struct NotificationItem {
     std::int32_t code = 0;
     hostapi::ElementHeader header;
     std::optional<hostapi::EditRecord> edit; // the edit record of code 4
-    // The element's state before the notification; when unset, the stored element is its parent.
-    std::optional<hostapi::ElementRecord> parent;
-    std::optional<MemoParts> parentMemo;
+    // The element's state before the notification; when unset, the stored element is its parent
+    // (with parent.headerOnly for its header when that is set).
+    ParentRecord parent;
+    SharedCopy<MemoParts> parentMemo;
     std::optional<hostapi::UserData> parentUserData;
 };
 
@@ -300,6 +331,8 @@ public:
 private:
     hostapi::Result sectionElementBox(const hostapi::ElementRecord& record, hostapi::Box3D& box) const;
     using Stored = StoredElement;
+    // What an element tool notification keeps of the element's state before the tool.
+    void keepToolParent(const Stored& stored, NotificationItem& item) const;
     Memory ownMemory_;
     Memory* memory_ = &ownMemory_;
     struct NewWatch {

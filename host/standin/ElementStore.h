@@ -231,6 +231,9 @@ public:
     Map::const_iterator end() const { return store_->elements.end(); }
     std::size_t count(const hostapi::Guid& g) const { return find(g) != end() ? 1 : 0; }
     StoredElement& operator[](const hostapi::Guid& g) {
+        // A stored element is found through the hash table, not by a walk down the map.
+        if (const auto found = find(g); found != end())
+            return found->second;
         auto [it, added] = store_->elements.try_emplace(g);
         if (added) {
             store_->lookup.added(it);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "standin/ElementDatabase.h"
@@ -89,6 +90,44 @@ TEST_F(ElementDatabaseTest, ASeriesCarriesTheParentStateAndTheEditRecord) {
     ASSERT_EQ(db.getElement(moved), 0);
     EXPECT_EQ(moved.wall.begin.x, 2);
     EXPECT_EQ(moved.header.modificationStamp, 1u);
+}
+
+// An element tool's notifications: the parent is the element before the step, for an element observed
+// when the tool ran and for one its observer starts to observe during the series.
+std::vector<std::pair<int, int>> gOrders; // per delivered change: the parent's display order, the header's
+Guid gLate;
+
+hostapi::Result orderObserver(const hostapi::ElementNotification& n) {
+    if (n.code != hostapi::elemnotify::Changed)
+        return 0;
+    hostapi::ElementRecord parent;
+    hostapi::UserData data;
+    gDatabase->getParentElement(parent, nullptr, 0, data);
+    gOrders.push_back({parent.header.drawIndex, n.header.drawIndex});
+    gDatabase->attachObserver(gLate);
+    return 0;
+}
+
+TEST_F(ElementDatabaseTest, AnElementToolsParentIsTheElementBeforeTheStep) {
+    hostapi::ElementRecord r = wall();
+    r.header.drawIndex = 5;
+    r.wall.height = 2.5;
+    const Guid first = db.addElement(r);
+    gLate = db.addElement(r);
+    db.installElementObserver(&orderObserver);
+    db.attachObserver(first);
+    gOrders.clear();
+
+    std::vector<hostapi::ElementHeader> headers(2);
+    headers[0].guid = first;
+    headers[1].guid = gLate;
+    ASSERT_EQ(db.elementTool(headers, hostapi::code::BringForward), 0);
+    EXPECT_EQ(gOrders, (std::vector<std::pair<int, int>>{{5, 6}, {5, 6}}));
+    EXPECT_EQ(headers[1].drawIndex, 6);
+
+    hostapi::ElementRecord parent;
+    hostapi::UserData data;
+    EXPECT_EQ(db.getParentElement(parent, nullptr, 0, data), hostapi::err::General); // outside a delivery
 }
 
 // The bytes of a handle the database handed out.

@@ -19,6 +19,7 @@
 #include "elements/Element.h"
 #include "elements/ElementMemoStore.h"
 #include "elements/ElementQuantities.h"
+#include "elements/ElementSelection.h"
 #include "elements/ProxyElem.h"
 #include "geometry/CadPoint.h"
 #include "geometry/Cube.h"
@@ -561,6 +562,27 @@ TEST_F(DrawingElements, SelectionAndToolCommands) {
     ASSERT_TRUE(plan().bringToFront(three));
     EXPECT_EQ(three.refreshed[0].drawIndex, 14);
     EXPECT_TRUE(plan().lockElements(ElementLinkList())); // nothing to send
+}
+
+// A tool command's refresh reads each member's record again, not only the header the host hands back,
+// and gives back the memo record a member made for its mask.
+TEST_F(DrawingElements, AnElementSelectionReadsItsMembersAgainAfterAToolCommand) {
+    ElementSelection<Element> walls;
+    ElementLinkList links;
+    for (int i : {3, 4})
+        links.push_back(linkOf(i).clone());
+    ASSERT_EQ(walls.offerLinks(links), 2);
+    static_cast<TestElem*>(walls.at(1))->memoText_ = "note";
+    db().stored(guids[3])->idText = "changed by other hands";
+    const int blocks = host.memory().liveBlocks();
+
+    ASSERT_TRUE(plan().bringForward(walls));
+    EXPECT_EQ(walls.at(0)->getDrawingOrder(), 1);
+    EXPECT_EQ(walls.at(1)->getDrawingOrder(), 1);
+    EXPECT_EQ(walls.at(0)->getHostRecord().idText, "changed by other hands");
+    EXPECT_EQ(walls.at(0)->getLinkGuid(), Guid(guids[3]));
+    EXPECT_EQ(walls.at(1)->getHostRecord().idText, "E-4");
+    EXPECT_EQ(host.memory().liveBlocks(), blocks);
 }
 
 TEST_F(DrawingElements, IdTextsAndHeaders) {
