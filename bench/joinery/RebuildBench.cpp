@@ -19,6 +19,7 @@
 #include "data/ScheduleObject.h"
 #include "data/ScheduleRebuild.h"
 
+#include "Src/Environment/Addon.h"
 #include "Src/Environment/Host.h"
 #include "Src/Environment/HostServices.h"
 #include "Src/Environment/Memory.h"
@@ -153,8 +154,7 @@ struct Session {
         schedules = std::make_shared<ScheduleList>();
         schedules->emplace_back(key, schedule);
         syncScheduleWorksheets(*schedules, &db);
-        worksheet = schedule->getWorksheet();
-        if (!worksheet)
+        if (!currentWorksheet())
             throw std::logic_error("the schedule has no worksheet");
     }
 
@@ -239,9 +239,11 @@ struct Session {
         taken.clear();
     }
 
+    // The schedule's worksheet, looked up afresh: a callback's start drops the project's drawings.
+    Worksheet* currentWorksheet() const { return schedules->front().second->getWorksheet(); }
     // The worksheet's elements: objects first (the page layout among them), then the rest.
     std::vector<hostapi::Guid> worksheetElements() const {
-        Host::instance().activateDrawing(worksheet);
+        Host::instance().activateDrawing(currentWorksheet());
         std::vector<hostapi::Guid> guids;
         hostServices()->elements->listFiltered(0, 0, 0, hostapi::Guid{}, guids);
         std::stable_partition(guids.begin(), guids.end(), [](const hostapi::Guid& g) {
@@ -294,7 +296,6 @@ struct Session {
     std::vector<hostapi::Guid> doors;
     std::size_t used = 0;
     SharedScheduleList schedules;
-    Worksheet* worksheet = nullptr;
     std::vector<Taken> taken;
     std::vector<std::vector<std::size_t>> dimensionsOf; // by the object's place in taken
     std::vector<std::size_t> looseDimensions;
@@ -307,9 +308,15 @@ Session& session() {
 
 void ours(std::size_t count) {
     Session& s = session();
-    Host::instance().activateDrawing(s.worksheet);
+    // Inside a host callback, as the menu command runs it: the notifications of its own writes are
+    // nested and leave the project's drawings (the worksheet it writes to) alone.
+    Addon& addon = *Host::instance().addon;
+    if (!addon.enterHostCallback(true))
+        throw std::runtime_error("the callback could not be entered");
+    Host::instance().activateDrawing(s.currentWorksheet());
     RebuildScheduleTransaction rebuild(s.schedules);
     Host::instance().runTransaction(rebuild);
+    addon.leaveHostCallback();
 }
 
 // The stand-in's answer to one request; the peer stops at the first refusal, which the check reports.
@@ -357,7 +364,7 @@ void peer(std::size_t count) {
     }
     // The worksheet emptied, then every element written again: each object created beside its place
     // and moved onto it, the dimensions tied to the new objects.
-    Host::instance().activateDrawing(s.worksheet);
+    Host::instance().activateDrawing(s.currentWorksheet());
     std::vector<hostapi::Guid> old;
     expect(e.listFiltered(0, 0, 0, hostapi::Guid{}, old), "listing");
     expect(e.deleteElements(old), "delete");

@@ -105,6 +105,7 @@ Element& Element::operator=(const Element& other) {
         link = other.link;
         transforms = other.transforms ? std::make_unique<TransformList>(*other.transforms) : nullptr;
         userData = other.userData ? std::make_unique<MemoryBlock>(*other.userData) : nullptr;
+        dropUserDataValue();
         userDataFlags = other.userDataFlags;
         userDataVersion = other.userDataVersion;
         userDataPlatform = other.userDataPlatform;
@@ -203,6 +204,7 @@ void Element::loadUserData(bool force) {
     std::int32_t flags = 0, version = 0, platform = 0;
     if (MemoryBlock* block = drawing->getElementData(link, &flags, &version, &platform)) {
         userData.reset(block);
+        dropUserDataValue();
         userDataFlags = flags;
         userDataVersion = version;
         userDataPlatform = platform;
@@ -213,6 +215,7 @@ void Element::loadUserData(bool force) {
 bool Element::writeUserData(MemoryBlock* block, bool observe, std::int32_t flags) {
     if (block != userData.get())
         userData.reset();
+    dropUserDataValue();
     if (!block || block->isEmpty())
         return false;
     hostapi::ElementServices* services = host::elements();
@@ -640,6 +643,7 @@ void Element::applyChanges(const Element& edited, const Element& previous) {
 
 void Element::setUserData(MemoryBlock* block) {
     userData.reset(block);
+    dropUserDataValue();
     userDataLoaded = true;
     userDataChanged = true;
 }

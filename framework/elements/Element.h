@@ -238,6 +238,16 @@ public:
 
     // The block without loading it (null when none is held).
     const MemoryBlock* heldUserData() const { return userData.get(); }
+    // A value a reader made from the held block, kept with this object until the block is loaded,
+    // set, written or dropped, so that a block read often is decoded once. One value is kept; kind
+    // (the address of the reader's own tag) tells whose it is. Null when none of that kind is kept.
+    std::shared_ptr<const void> findUserDataValue(const void* kind) const {
+        return userDataValueKind == kind ? userDataValue : nullptr;
+    }
+    void keepUserDataValue(const void* kind, std::shared_ptr<const void> value) const {
+        userDataValueKind = kind;
+        userDataValue = std::move(value);
+    }
     const Transformation* getTransformation(int index) const;
     // Makes the record and memo the default of the element's type and variation; a loaded data
     // block becomes the default's data block too.
@@ -332,6 +342,13 @@ protected:
     bool userDataLoaded = false;
     bool userDataChanged = false;
     bool memoChanged = false;
+    // What keepUserDataValue holds; dropped whenever the block changes.
+    mutable std::shared_ptr<const void> userDataValue;
+    mutable const void* userDataValueKind = nullptr;
+    void dropUserDataValue() {
+        userDataValue.reset();
+        userDataValueKind = nullptr;
+    }
     String infoString;
     String infoPrefix;
     mutable std::shared_ptr<Element3D> element3D;

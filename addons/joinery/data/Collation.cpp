@@ -59,15 +59,33 @@ template <class T> bool compareAs(const Parameter& a, const Parameter& b, int& r
 }
 
 // The thickness of the opening's wall, from the wall's record alone (its memo is not needed for
-// it); 0 without a wall.
-double hostWallThickness(const Ruzevuv& element) {
+// it), asked once per wall of a pass when there is a memo; 0 without a wall.
+double hostWallThickness(const Ruzevuv& element, CollationMemo* memo) {
     const ElementLink owner = element.getHostWallLink();
     Drawing* drawing = owner.getDrawing();
     if (!drawing || owner.getGuid().isNull())
         return 0.0;
+    if (memo)
+        if (const auto known = memo->wallThickness.find(owner.getGuid()); known != memo->wallThickness.end())
+            return known->second;
     const std::unique_ptr<Element> made(drawing->getElementRecord(owner));
     const auto* wall = dynamic_cast<const Wall*>(made.get());
-    return wall ? wall->getThickness() : 0.0;
+    const double thickness = wall ? wall->getThickness() : 0.0;
+    if (memo)
+        memo->wallThickness.emplace(owner.getGuid(), thickness);
+    return thickness;
+}
+
+// compareParameterValues of two parameters known to be of one value form (either may be null),
+// without finding the form again.
+template <class T> int compareForms(const ParameterForm<T>* a, const ParameterForm<T>* b) {
+    if (!a || !b)
+        return a == b ? 0 : (a ? 1 : -1);
+    if (a->getDim1() != b->getDim1())
+        return a->getDim1() < b->getDim1() ? -1 : 1;
+    if (a->getDim2() != b->getDim2())
+        return a->getDim2() < b->getDim2() ? -1 : 1;
+    return compareValues(*a, *b);
 }
 
 int sign(int value) {
@@ -120,7 +138,7 @@ int compareParameterByName(const Parameter& p, Ruzevuv& b, const Schedule& sched
     return compareParameterValues(&p, other);
 }
 
-JoineryCollateKey::JoineryCollateKey(Ruzevuv& element, const Schedule& schedule)
+JoineryCollateKey::JoineryCollateKey(Ruzevuv& element, const Schedule& schedule, CollationMemo* memo)
     : schedule_(&schedule), element_(&element), typeCode_(joinery::getTypeCode(element)) {
     structureTexts_ = typed<StringParameter>(element, kStructureTexts);
     if (structureTexts_) {
@@ -136,8 +154,9 @@ JoineryCollateKey::JoineryCollateKey(Ruzevuv& element, const Schedule& schedule)
             symmetric_ = symmetric->getDim1() > 0 && symmetric->getValue(0, 0);
     }
     notes_.readFromElement(element);
-    notesOrder_ = notes_.getCollationValue();
-    wallThickness_ = hostWallThickness(element);
+    notesOrder_ = memo ? notes_.getCollationValue(memo->notes)
+                       : std::make_shared<const JoineryNotes::CollationValue>(notes_.getCollationValue());
+    wallThickness_ = hostWallThickness(element, memo);
     partName_ = element.getPartName();
     guid_ = element.getLinkGuid();
     width_ = element.getWidth();
@@ -179,7 +198,7 @@ bool JoineryCollateKey::operator<(const JoineryCollateKey& b) const {
         return wallThickness_ < b.wallThickness_;
     if (s.isSillDimension) {
         if (sillHeight_) {
-            if (const int c = compareParameterValues(sillHeight_, b.sillHeight_))
+            if (const int c = compareForms<double>(sillHeight_, b.sillHeight_))
                 return c < 0;
         } else if (differ(sill_, b.sill_)) {
             return sill_ < b.sill_;
@@ -188,8 +207,8 @@ bool JoineryCollateKey::operator<(const JoineryCollateKey& b) const {
     if (hasStructure() != b.hasStructure())
         return !hasStructure();
     if (hasStructure()) {
-        const auto decide = [](const Parameter* x, const Parameter* y, int& c) {
-            c = compareParameterValues(x, y);
+        const auto decide = [](const auto* x, const auto* y, int& c) {
+            c = compareForms(x, y);
             return c != 0;
         };
         int c = 0;
@@ -211,7 +230,7 @@ bool JoineryCollateKey::operator<(const JoineryCollateKey& b) const {
     }
     // The notes' collation order alone: equivalent notes leave the keys equivalent.
     if (s.isAdditionalNotes)
-        return notesOrder_ < b.notesOrder_;
+        return *notesOrder_ < *b.notesOrder_;
     return false;
 }
 
@@ -235,7 +254,7 @@ void JoineryIdentifierList::sortByListingText() {
 }
 
 void addToGroups(JoineryGroups& groups, Ruzevuv& element, const Schedule& schedule) {
-    JoineryCollateKey key(element, schedule);
+    JoineryCollateKey key(element, schedule, &groups.memo);
     auto at = groups.lower_bound(key);
     if (at == groups.end() || key < at->first)
         at = groups.emplace_hint(at, std::move(key), new JoineryIdentifierList);

@@ -14,6 +14,7 @@
 #include "shipping/Package.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 
 namespace kestrova {
@@ -42,10 +43,19 @@ int compareParameterValues(const kestrova::Parameter* a, const kestrova::Paramet
 // (pen) parameter unless the schedule isolates materials (pens).
 int compareParameterByName(const kestrova::Parameter& p, kestrova::Ruzevuv& b, const Schedule& schedule);
 
+// What the keys of one pass over a schedule's elements ask many times, asked once: each host wall's
+// thickness and the collation value of each note list. Valid while the walls and the notes database
+// stay as they were.
+struct CollationMemo {
+    std::map<kestrova::Guid, double> wallThickness;
+    JoineryNotes::CollationMemo notes;
+};
+
 class JoineryCollateKey {
 public:
-    // Neither the element nor the schedule is owned; both outlive the key.
-    JoineryCollateKey(kestrova::Ruzevuv& element, const Schedule& schedule);
+    // Neither the element nor the schedule is owned; both outlive the key. With a memo, what another
+    // key of the pass already asked is taken from it.
+    JoineryCollateKey(kestrova::Ruzevuv& element, const Schedule& schedule, CollationMemo* memo = nullptr);
     JoineryCollateKey(const JoineryCollateKey& other) = default;
     JoineryCollateKey& operator=(const JoineryCollateKey& other) = default;
 
@@ -82,7 +92,7 @@ private:
     kestrova::RealParameter* hardwarePens_ = nullptr;
     bool symmetric_ = false;
     JoineryNotes notes_;
-    JoineryNotes::CollationValue notesOrder_;
+    std::shared_ptr<const JoineryNotes::CollationValue> notesOrder_;
     double wallThickness_ = 0.0;
     // What the order reads of the element, taken once so that comparing asks the host nothing.
     String partName_;
@@ -122,8 +132,11 @@ public:
     void sortByListingText();
 };
 
-// The groups of one schedule, ordered by the key.
-using JoineryGroups = kestrova::Map<JoineryCollateKey, JoineryIdentifierList>;
+// The groups of one schedule, ordered by the key, filled in one pass (see CollationMemo).
+class JoineryGroups : public kestrova::Map<JoineryCollateKey, JoineryIdentifierList> {
+public:
+    CollationMemo memo;
+};
 
 // Adds the element to its group: a new group when no key is equivalent to its own.
 void addToGroups(JoineryGroups& groups, kestrova::Ruzevuv& element, const Schedule& schedule);

@@ -147,12 +147,33 @@ void JoineryNotes::dropCache() {
 
 // ---- the element and its block
 
+namespace {
+
+// A data block as read, kept with its element so that each element's block is parsed once.
+struct ReadBlock {
+    JoineryNotes notes;
+    bool read = false;
+};
+const char kReadBlockKind = 0;
+
+} // namespace
+
 bool JoineryNotes::readFromElement(Element& element) {
     if (!resolveDatabase())
         return false;
     dropCache();
-    if (const std::unique_ptr<MemoryBlock> block(element.getUserData()); block && block->getSize() > kSmallestBlock)
-        return readFromBlock(*block);
+    element.loadUserData(false);
+    if (const MemoryBlock* block = element.heldUserData(); block && block->getSize() > kSmallestBlock) {
+        // What is read depends on the block and on the database the lists name.
+        const auto kept = std::static_pointer_cast<const ReadBlock>(element.findUserDataValue(&kReadBlockKind));
+        if (kept && kept->notes.database_ == database_) {
+            *this = kept->notes;
+            return kept->read;
+        }
+        const bool read = readFromBytes(block->getData(), block->getSize());
+        element.keepUserDataValue(&kReadBlockKind, std::make_shared<const ReadBlock>(ReadBlock{*this, read}));
+        return read;
+    }
     auto* parameters = dynamic_cast<ParameterMemo*>(&element);
     if (!parameters)
         return false;
@@ -161,11 +182,15 @@ bool JoineryNotes::readFromElement(Element& element) {
 }
 
 bool JoineryNotes::readFromBlock(MemoryBlock& block) {
-    // The value becomes what the block holds.
+    return readFromBytes(block.getData(), block.getSize());
+}
+
+bool JoineryNotes::readFromBytes(const char* bytes, int size) {
+    // The value becomes what the bytes hold.
     clear();
-    if (block.isEmpty())
+    if (!bytes || size <= 0)
         return false;
-    DataBufferIn in(block, 99);
+    DataBufferIn in(bytes, size, 99);
     XMLReader reader(&in);
     return reader.read(this);
 }
@@ -519,6 +544,17 @@ JoineryNotes::CollationValue JoineryNotes::getCollationValue() const {
     CollationValue value;
     value.resolved = canonicalPairs(value.pairs);
     return value;
+}
+
+std::shared_ptr<const JoineryNotes::CollationValue> JoineryNotes::getCollationValue(CollationMemo& memo) const {
+    const bool ordered = sorted_ != nullptr;
+    auto lookup =
+        std::make_tuple(static_cast<const PresetDatabase*>(database_), std::vector<Guid>(notes_.begin(), notes_.end()),
+                        ordered, ordered ? std::vector<Guid>(sorted_->begin(), sorted_->end()) : std::vector<Guid>());
+    auto at = memo.lower_bound(lookup);
+    if (at == memo.end() || memo.key_comp()(lookup, at->first))
+        at = memo.emplace_hint(at, std::move(lookup), std::make_shared<const CollationValue>(getCollationValue()));
+    return at->second;
 }
 
 bool JoineryNotes::CollationValue::operator<(const CollationValue& other) const {

@@ -10,7 +10,10 @@
 #include "presets/PresetDatabase.h"
 #include "presets/UserIndexList.h"
 
+#include <map>
 #include <memory>
+#include <tuple>
+#include <vector>
 
 namespace kestrova {
 class Element;
@@ -57,7 +60,8 @@ public:
     void clear() override;
 
     // From the element's data block when it holds more than 4 bytes, else from its "kestNotes" rows
-    // (creating the notes they name). True when notes were read.
+    // (creating the notes they name). True when notes were read. A block is parsed once per element
+    // object: what it gave is kept with the element until its block changes.
     bool readFromElement(kestrova::Element& element);
     // The block's "joineryNotes" XML; false for an empty block or text that does not parse (what was read
     // before the failure stays).
@@ -112,6 +116,11 @@ public:
         bool operator<(const CollationValue& other) const;
     };
     CollationValue getCollationValue() const;
+    // Collation values by what decides them (the database asked for, the list, the own order), for a
+    // pass over many values during which the notes database does not change.
+    using CollationMemo = std::map<std::tuple<const PresetDatabase*, std::vector<Guid>, bool, std::vector<Guid>>,
+                                   std::shared_ptr<const CollationValue>>;
+    std::shared_ptr<const CollationValue> getCollationValue(CollationMemo& memo) const;
 
     const ScheduleNoteList& getNotes() const { return notes_; }
     const String& getDescription() const { return description_; }
@@ -126,6 +135,7 @@ public:
 private:
     PresetDatabase* resolveDatabase() const { return findPresetDatabase(database_); }
     void dropCache();
+    bool readFromBytes(const char* bytes, int size);
     // The resolved notes as sorted (category name, note text) pairs; false without a database.
     bool canonicalPairs(Pairs& out) const;
 

@@ -260,6 +260,48 @@ TEST_F(DoorNotesTest, DoorsOfOlderVersionsAreReadFromTheirRows) {
     EXPECT_EQ(kestNotes->getDim2(), 1u);
 }
 
+TEST_F(DoorNotesTest, ReadingADoorAgainGivesWhatItsBlockHoldsNow) {
+    const auto blockOf = [&](std::initializer_list<Guid> keys) {
+        std::string xml = "<joineryNotes><scheduleNoteList>";
+        for (const Guid& key : keys)
+            xml += indexOf(key);
+        return xml + "</scheduleNoteList></joineryNotes>";
+    };
+    const hostapi::Guid guid = addDoor(doorParameters(), blockOf({b1, a1}));
+    auto door = read(guid);
+    JoineryNotes first;
+    ASSERT_TRUE(first.readFromElement(*door));
+    first.addNotes(list({n}));
+    JoineryNotes second;
+    ASSERT_TRUE(second.readFromElement(*door));
+    EXPECT_EQ(keys(&second.getNotes()), (std::vector<Guid>{b1, a1})) << "a reader's change reached the next reader";
+
+    // A block set on the object, then one the host holds, read again with force.
+    JoineryNotes changed;
+    changed.setNoteList(list({b2}));
+    ASSERT_TRUE(changed.writeToElement(*door));
+    ASSERT_TRUE(second.readFromElement(*door));
+    EXPECT_EQ(keys(&second.getNotes()), (std::vector<Guid>{b2}));
+    hostapi::UserData data;
+    data.dataVersion = 1;
+    const std::string stored = blockOf({n, a1});
+    data.data.assign(stored.begin(), stored.end());
+    ASSERT_EQ(elements().setUserData(guid, data), hostapi::err::NoError);
+    ASSERT_TRUE(second.readFromElement(*door));
+    EXPECT_EQ(keys(&second.getNotes()), (std::vector<Guid>{b2})) << "the object's block is what it loaded";
+    door->loadUserData(true);
+    ASSERT_TRUE(second.readFromElement(*door));
+    EXPECT_EQ(keys(&second.getNotes()), (std::vector<Guid>{n, a1}));
+
+    // A block that does not parse fails on every read.
+    const std::string broken = blockOf({b1}).substr(0, 40);
+    data.data.assign(broken.begin(), broken.end());
+    ASSERT_EQ(elements().setUserData(guid, data), hostapi::err::NoError);
+    door->loadUserData(true);
+    EXPECT_FALSE(second.readFromElement(*door));
+    EXPECT_FALSE(second.readFromElement(*door));
+}
+
 TEST_F(DoorNotesTest, ABlockThatDoesNotParseKeepsWhatWasRead) {
     const std::string good = "<joineryNotes><scheduleNoteList>" + indexOf(b1) + indexOf(a1) +
                              "</scheduleNoteList><description>D</description></joineryNotes>";
