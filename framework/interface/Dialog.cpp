@@ -9,28 +9,6 @@
 
 namespace kestrova {
 
-namespace {
-
-// A palette's notifications arrive outside any command: they run as host callbacks of the add-on.
-class PaletteCallback {
-public:
-    explicit PaletteCallback(bool palette) : addon(palette ? Host::instance().addon : nullptr) {
-        if (addon)
-            addon->enterHostCallback(false);
-    }
-    ~PaletteCallback() {
-        if (addon)
-            addon->leaveHostCallback();
-    }
-    PaletteCallback(const PaletteCallback&) = delete;
-    PaletteCallback& operator=(const PaletteCallback&) = delete;
-
-private:
-    Addon* addon;
-};
-
-} // namespace
-
 Dialog::Dialog(std::int16_t resource, bool isModal, bool apply, bool restore)
     : InterfacePanel(resource, apply), modal(isModal), restorePosition(restore) {}
 
@@ -145,7 +123,8 @@ bool Dialog::attachObservers() {
 
 bool Dialog::handleEvent(Event& event) {
     auto* action = dynamic_cast<ActionEvent*>(&event);
-    PaletteCallback callback(!modal && action);
+    // A palette's notifications arrive outside any command: they run as host callbacks of the add-on.
+    HostCallbackScope callback(!modal && action ? Host::instance().addon : nullptr);
     const bool consumed = InterfacePanel::handleEvent(event);
     if (modal && action && dynamic_cast<Button*>(findControl(std::int16_t(action->getItemId())))) {
         if (action->getItemId() == 1)
@@ -284,7 +263,7 @@ std::int32_t DialogObserver::panelCloseRequested(InterfacePanel& panel, const ho
     auto* dialog = dynamic_cast<Dialog*>(&panel);
     if (!dialog)
         return 0;
-    PaletteCallback callback(!dialog->isModal());
+    HostCallbackScope callback(dialog->isModal() ? nullptr : Host::instance().addon);
     const std::vector<std::int32_t> children = childrenOf(*dialog);
     ItemReceiver receiver(1);
     const bool accept = message.value != 0;

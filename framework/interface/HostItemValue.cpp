@@ -1,5 +1,8 @@
 #include "interface/HostItemValue.h"
 
+#include "Src/Environment/Addon.h"
+#include "Src/Environment/Host.h"
+
 #include "interface/DialogAreas.h"
 #include "interface/InterfacePanel.h"
 
@@ -17,6 +20,9 @@ void setHostItemValue(std::int16_t panelId, std::int16_t itemId, double value) {
 }
 
 std::int32_t publishItemNotification(InterfacePanel& panel, const hostapi::DialogMessage& message, bool clicks) {
+    // A palette's page hears its items outside any command (a modal dialog's run inside the command
+    // that opened it, where this only counts one level more).
+    HostCallbackScope callback(Host::instance().addon);
     const ControlLink link(message.itemId, &panel);
     if (message.code == hostapi::dgmsg::Change) {
         ItemEvent event(6, link, 0);

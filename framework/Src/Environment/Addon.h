@@ -173,4 +173,25 @@ private:
     KestrovaLibrary* library = nullptr; // owned, made on first use
 };
 
+// A host callback entered outside the framework's own entries (a palette's item notifications, which
+// arrive outside any command): counted while it runs, so that notifications its writes raise find it
+// running and keep the drawings it holds; the first one entered drops the host caches as every
+// outermost callback does.
+class HostCallbackScope {
+public:
+    explicit HostCallbackScope(Addon* entered) : addon(entered) {
+        if (addon)
+            addon->enterHostCallback(false);
+    }
+    ~HostCallbackScope() {
+        if (addon)
+            addon->leaveHostCallback();
+    }
+    HostCallbackScope(const HostCallbackScope&) = delete;
+    HostCallbackScope& operator=(const HostCallbackScope&) = delete;
+
+private:
+    Addon* addon;
+};
+
 } // namespace kestrova

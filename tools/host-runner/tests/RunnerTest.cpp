@@ -918,7 +918,7 @@ TEST_F(RunnerRun, ADoorIsPlacedFromItsPartInTheNamedWall) {
     const std::string rest = R"(,"elements":[
         {"guid":"454C454D-0000-0000-0000-000000000001","type":1,"id":"W-1","wall":{"begin":[1,1],"end":[1,5]}},
         {"guid":"454C454D-0000-0000-0000-000000000002","type":6,"id":"O-1","object":{"position":[0,0]}}],
-        "library":[{"name":"Panel Door","parameters":[{"name":"A","type":"length","value":0.9},
+        "library":[{"name":"Panel Door","family":"{5A000000-0000-4000-8000-4A4F494E0001}-{5A000000-0000-4000-8000-000000000001}","parameters":[{"name":"A","type":"length","value":0.9},
         {"name":"B","type":"length","value":2.1},{"name":"sill","type":"length","value":0}]}])";
     const std::string p = dir.write("door.json", projectText("", rest));
     const std::string s = dir.write("place.json", R"({"actions":[
