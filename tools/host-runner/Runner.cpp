@@ -132,6 +132,10 @@ Actions:
                                              library part, the named parameters row by row, and its
                                              data block when it is text beginning with "<";
                                              "displayOrder": true adds each one's display order
+  {"showPart": {"name": "Beam", "parameters": ["length"]}}
+                                             print the library part of that name: its folder, family
+                                             and parent, the named parameters and each text section's
+                                             blocks between "!NAME_START" and "!NAME_END" lines
   "save"                                     the user saves (needs --save)
   "quit"                                     the user quits the host (the last action)
   {"toolSettings": {"type": 5, "variation": 0}}
@@ -183,7 +187,11 @@ project file: {"format": "kestrova-project", "version": 1, ...} with the keys
            what the stand-in runs for the part's placed elements in place of its script
            ("keynoteSchedule": the keynote schedule's box; "scheduleObject": a door or window
            schedule object's hotspots and dimension lines; "pageLayout": a schedule page's box;
-           a part without one takes its nearest ancestor family's; host/README.md)
+           a part without one takes its nearest ancestor family's; host/README.md); "location":
+           "Office Library/Post.gsm" puts its file in a library folder (or "Embedded Library")
+  "libraryFolders": [{"name": "Office Library", "readOnly": true}, ...]: the project's library
+                    folders, made for the run in a temporary folder; a read-only one takes no parts
+  "selectedLibraryFolder": "..."  the selected folder (default: the project's embedded library)
     PARAMETER: {"name": "A", "type": "length", "value": 1.0} or, an array,
                {"name": "noteKey", "type": "text", "rows": [["1.1"], ["1.2"]]}; an element's
                "parameters" are the values of its placed library part
