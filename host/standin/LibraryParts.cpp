@@ -1021,7 +1021,7 @@ void LibraryRequests::install(LibraryParts& lib, Host& host) {
         if (!rec)
             return err::BadParameter;
         r.args = "type " + std::to_string(rec->typeID) + " \"" + fieldText(rec->docuName) + "\" overwrite " +
-                 std::to_string(lib.overwrite_);
+                 std::to_string(lib.overwrite_) + " family " + familyField(rec->ownUnID);
         if (lib.creating_)
             return err::Refused;
         if (rec->typeID == 0 || (fieldText(rec->docuName).empty() && fieldText(rec->fileName).empty()))

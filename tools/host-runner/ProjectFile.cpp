@@ -1555,10 +1555,11 @@ void libraryFromJson(const Fields& top, const standin::ProjectModel& project, st
         if (part.documentName.empty() || part.documentName.size() > 127)
             f.refuse("name", "a part's name has 1 to 127 bytes");
         part.type = f.has("type") ? namedCode(f, "type", PartTypeNames) : hostapi::libtype::Object;
-        part.ownId = f.text("family");
+        // A part registered from a file has no family of its own.
+        part.ownId = f.text("family", "");
         part.parentId = f.text("parent", "");
-        if (part.ownId.empty() || part.ownId.size() >= std::size_t(hostapi::FamilyIdBytes))
-            f.refuse("family", "a family identifier has 1 to 127 bytes");
+        if (part.ownId.size() >= std::size_t(hostapi::FamilyIdBytes))
+            f.refuse("family", "a family identifier has at most 127 bytes");
         if (part.parentId.size() >= std::size_t(hostapi::FamilyIdBytes))
             f.refuse("parent", "a family identifier has at most 127 bytes");
         part.behaviour = f.text("behaviour", "");
@@ -1573,9 +1574,18 @@ void libraryFromJson(const Fields& top, const standin::ProjectModel& project, st
             part.location = f.text("location");
             const auto slash = part.location.find('/');
             const std::string folder = part.location.substr(0, slash);
-            const std::string file = slash == std::string::npos ? std::string() : part.location.substr(slash + 1);
-            if (slash == std::string::npos || !isPlainName(file) || file.size() > 255)
-                f.refuse("location", "a location is a library folder's name, \"/\" and a file name");
+            std::vector<std::string> steps;
+            for (std::size_t at = slash; at != std::string::npos;) {
+                const std::size_t next = part.location.find('/', at + 1);
+                steps.push_back(part.location.substr(at + 1, next == std::string::npos ? next : next - at - 1));
+                at = next;
+            }
+            if (steps.empty() || std::any_of(steps.begin(), steps.end(), [](const std::string& step) {
+                    return !isPlainName(step) || step.size() > 255;
+                }))
+                f.refuse("location", "a location is a library folder's name, \"/\" and a file name (in folders of "
+                                     "it, each followed by \"/\")");
+            const std::string file = steps.back();
             if (folder != standin::kEmbeddedLibraryName &&
                 std::none_of(project.libraryFolders.begin(), project.libraryFolders.end(),
                              [&](const auto& entry) { return entry.name == folder; }))

@@ -396,7 +396,9 @@ TEST_F(Source, ASectionLoadFailingMidwayLeavesNoSectionsAndIsTriedAgain) {
     std::unique_ptr<ParametricSource> whole(dynamic_cast<ParametricSource*>(c->clone()));
     whole->detachLibrary();
     EXPECT_TRUE(library->storeSource(*whole));
-    EXPECT_EQ(host.library().part(6)->sections.size(), 3u);
+    // Saved into the chair's own file, it takes the chair's place, with all its sections.
+    ASSERT_EQ(whole->getIndex(), 1);
+    EXPECT_EQ(host.library().part(1)->sections.size(), 3u);
 }
 
 } // namespace
