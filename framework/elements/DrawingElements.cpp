@@ -361,6 +361,17 @@ bool Drawing::storeElementData(Element& element) {
     return true;
 }
 
+bool Drawing::storeElementMemo(Element& element) {
+    if (!storeElementData(element))
+        return false;
+    if (!element.isMemoChanged())
+        return true;
+    if (!changeElementParameters(element))
+        return false;
+    element.setMemoChanged(false);
+    return true;
+}
+
 int Drawing::addRelatedElements(const ElementLink& link, ElementLinkList& list) {
     hostapi::Guid element = link.getGuid().getRecord();
     std::vector<hostapi::Guid> related;
@@ -727,6 +738,8 @@ bool Drawing::storeElement(Element& element, bool forceCreate, bool withMemo) {
     ElementLink link = element.getLink();
     link.setGuid(Guid(record->header.guid), this);
     element.setLink(link);
+    if (withMemo)
+        element.setMemoChanged(false);
     return storeElementData(element);
 }
 

@@ -97,7 +97,8 @@ Element::Element(const Element& other)
       userData(other.userData ? std::make_unique<MemoryBlock>(*other.userData) : nullptr),
       userDataFlags(other.userDataFlags), userDataVersion(other.userDataVersion),
       userDataPlatform(other.userDataPlatform), userDataLoaded(other.userDataLoaded),
-      userDataChanged(other.userDataChanged), element3D(other.element3D), element3DMade(other.element3DMade) {}
+      userDataChanged(other.userDataChanged), memoChanged(other.memoChanged), element3D(other.element3D),
+      element3DMade(other.element3DMade) {}
 
 Element& Element::operator=(const Element& other) {
     if (this != &other) {
@@ -109,6 +110,7 @@ Element& Element::operator=(const Element& other) {
         userDataPlatform = other.userDataPlatform;
         userDataLoaded = other.userDataLoaded;
         userDataChanged = other.userDataChanged;
+        memoChanged = other.memoChanged;
         element3D = other.element3D;
         element3DMade = other.element3DMade;
     }

@@ -126,6 +126,10 @@ public:
     virtual void setUserDataVersion(std::int32_t value) { userDataVersion = value; }
     virtual void setUserDataPlatform(std::int32_t value) { userDataPlatform = value; }
     virtual void setUserDataChanged(bool changed) { userDataChanged = changed; }
+    // Whoever changes the element's memo parts (its parameters among them) marks them changed, so that
+    // Drawing::storeElementMemo writes them; storing the element clears the mark.
+    bool isMemoChanged() const { return memoChanged; }
+    void setMemoChanged(bool changed) { memoChanged = changed; }
     // Writes the block (version 1, sign "WW", the flags) for the element; a different held block is
     // dropped first. A block without data is refused.
     virtual bool writeUserData(MemoryBlock* block, bool observe, std::int32_t flags);
@@ -327,6 +331,7 @@ protected:
     std::int32_t userDataPlatform = 0x5757; // "WW"
     bool userDataLoaded = false;
     bool userDataChanged = false;
+    bool memoChanged = false;
     String infoString;
     String infoPrefix;
     mutable std::shared_ptr<Element3D> element3D;

@@ -137,6 +137,10 @@ public:
                         std::int32_t version, std::int32_t platform);
     // Writes the element's data block when it is marked changed.
     bool storeElementData(Element& element);
+    // Writes what of the element is marked changed: the data block, then the memo (through
+    // changeElementParameters). The element's record is written with the memo, as the host's change
+    // takes both.
+    bool storeElementMemo(Element& element);
     // Appends a link per element the host relates to the link's element; the number appended.
     int addRelatedElements(const ElementLink& link, ElementLinkList& list);
     // Relates first to second (flags 0); to each listed element in order (false when any fails).

@@ -316,6 +316,8 @@ Result ElementDatabase::elementBox(const hostapi::Guid& guid, hostapi::Box3D& bo
     }
     const hostapi::ElementRecord& r = it->second.record;
     box = hostapi::Box3D{};
+    if (r.header.typeID == hostapi::elemtype::SectionElem)
+        return sectionElementBox(r, box);
     if (r.header.typeID == hostapi::elemtype::Wall) {
         const double half = r.wall.thickness / 2;
         box = {std::min(r.wall.begin.x, r.wall.end.x) - half,
@@ -382,6 +384,49 @@ Result ElementDatabase::elementBox(const hostapi::Guid& guid, hostapi::Box3D& bo
                at.y + double(lines) * r.text.size * perMillimetre,
                0.0};
     }
+    return err::NoError;
+}
+
+Result ElementDatabase::sectionElementBox(const hostapi::ElementRecord& r, hostapi::Box3D& box) const {
+    // The parent's box seen in the view: x along the marker's direction from the project origin, y the
+    // height, z across the line (to its left). A view without a marker looks along x.
+    const auto parent = elements_.find(r.sectionElem.parentGuid);
+    hostapi::Box3D model;
+    if (parent == elements_.end() || parent->second.record.header.typeID == hostapi::elemtype::SectionElem ||
+        elementBox(r.sectionElem.parentGuid, model) != err::NoError)
+        return err::General;
+    double dx = 1.0, dy = 0.0;
+    for (const auto& [guid, stored] : elements_) {
+        const hostapi::ElementRecord& marker = stored.record;
+        const std::int16_t type = marker.header.typeID;
+        if ((type != hostapi::elemtype::CutPlane && type != hostapi::elemtype::Elevation &&
+             type != hostapi::elemtype::InteriorElevation) ||
+            marker.cutPlane.databaseGuid != r.header.homeDatabase.databaseGuid)
+            continue;
+        const std::vector<hostapi::Coord> line =
+            stored.memo.get<hostapi::Coord>(&hostapi::ElementMemo::sectionSegments);
+        if (line.size() >= 2) {
+            const double length = std::hypot(line[1].x - line[0].x, line[1].y - line[0].y);
+            if (length > 1e-9) {
+                dx = (line[1].x - line[0].x) / length;
+                dy = (line[1].y - line[0].y) / length;
+            }
+        }
+        break;
+    }
+    bool first = true;
+    for (const double x : {model.xMin, model.xMax})
+        for (const double y : {model.yMin, model.yMax}) {
+            const double along = x * dx + y * dy, across = y * dx - x * dy;
+            if (first) {
+                box = {along, model.zMin, across, along, model.zMax, across};
+                first = false;
+            }
+            box.xMin = std::min(box.xMin, along);
+            box.xMax = std::max(box.xMax, along);
+            box.zMin = std::min(box.zMin, across);
+            box.zMax = std::max(box.zMax, across);
+        }
     return err::NoError;
 }
 

@@ -77,7 +77,8 @@ public:
     // The minimum opening size of the last quantities request.
     double lastMinOpeningSize() const { return lastMinOpeningSize_; }
     // The element's box for 'CABO' (set by a test; otherwise a wall's from its ends, thickness and height,
-    // an object's from its position and size, and an empty box at the origin for the rest).
+    // an object's from its position and size, a section element's its parent's in the view's coordinates,
+    // and an empty box at the origin for the rest).
     void setBox(const hostapi::Guid& guid, const hostapi::Box3D& box) { boxes_[guid] = box; }
     hostapi::Result elementBox(const hostapi::Guid& guid, hostapi::Box3D& box) const;
     // The special points (nodes) of an element for 'NTOC', from a fixture: node k (from 1) is entry k - 1;
@@ -297,6 +298,7 @@ public:
     std::vector<PartParameter>* parameters(const hostapi::Guid& guid);
 
 private:
+    hostapi::Result sectionElementBox(const hostapi::ElementRecord& record, hostapi::Box3D& box) const;
     using Stored = StoredElement;
     Memory ownMemory_;
     Memory* memory_ = &ownMemory_;

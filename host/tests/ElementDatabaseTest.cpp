@@ -540,6 +540,49 @@ TEST_F(ElementDatabaseTest, ATextsBoxComesFromItsWidestLineAtTheDrawingScale) {
     EXPECT_NEAR(box.yMax, 2 + 2 * 2.5 / 10, 1e-12);
 }
 
+// A section element's box is its parent's in the view: x along the marker from the project origin, y
+// the height, z across the line to its left; a view without a marker looks along x, and a section
+// element whose parent is gone has none.
+TEST_F(ElementDatabaseTest, ASectionElementsBoxIsItsParentsInTheViewsCoordinates) {
+    const Guid north{0x5EC7, 1}, plain{0x5EC7, 2};
+    hostapi::ElementRecord w = wall();
+    w.wall.begin = {1, 0};
+    w.wall.end = {1, 4};
+    w.wall.thickness = 0.2;
+    w.wall.height = 3;
+    const Guid parent = db.addElement(w, {});
+    hostapi::ElementRecord marker;
+    marker.header.typeID = hostapi::elemtype::CutPlane;
+    marker.cutPlane.databaseGuid = north;
+    standin::MemoParts line;
+    line.set(&hostapi::ElementMemo::sectionSegments, std::vector<hostapi::Coord>{{0, 0}, {0, 2}});
+    db.addElement(marker, line);
+    auto shown = [&](const Guid& view, const Guid& of) {
+        hostapi::ElementRecord r;
+        r.header.typeID = hostapi::elemtype::SectionElem;
+        r.header.homeDatabase = {hostapi::dbkind::Section, view};
+        r.sectionElem.parentGuid = of;
+        r.sectionElem.parentType = hostapi::elemtype::Wall;
+        return db.addElement(r, {});
+    };
+    const struct {
+        Guid view;
+        hostapi::Box3D box;
+    } cases[] = {{north, {-0.1, 0, -1.1, 4.1, 3, -0.9}}, {plain, {0.9, 0, -0.1, 1.1, 3, 4.1}}};
+    for (const auto& c : cases) {
+        hostapi::Box3D box;
+        ASSERT_EQ(db.elementBox(shown(c.view, parent), box), 0);
+        EXPECT_NEAR(box.xMin, c.box.xMin, 1e-12);
+        EXPECT_NEAR(box.yMin, c.box.yMin, 1e-12);
+        EXPECT_NEAR(box.zMin, c.box.zMin, 1e-12);
+        EXPECT_NEAR(box.xMax, c.box.xMax, 1e-12);
+        EXPECT_NEAR(box.yMax, c.box.yMax, 1e-12);
+        EXPECT_NEAR(box.zMax, c.box.zMax, 1e-12);
+    }
+    hostapi::Box3D box;
+    EXPECT_NE(db.elementBox(shown(north, Guid{0xDEAD, 1}), box), 0);
+}
+
 // A dimension point tied to a dragged element moves with it and its foot follows onto the line; the line
 // itself moves only when every point is tied to what moved.
 TEST_F(ElementDatabaseTest, DimensionPointsFollowTheElementsTheyAreTiedTo) {

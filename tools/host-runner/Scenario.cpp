@@ -10,6 +10,7 @@
 #include <locale>
 #include <numbers>
 #include <ostream>
+#include <set>
 #include <sstream>
 
 #include "hostapi/Codes.h"
@@ -730,8 +731,15 @@ std::string Action::describe() const {
 }
 
 void checkScenarioNames(const Scenario& scenario, const standin::ProjectModel& project) {
+    // Elements the run places under an id may be named after their placing.
+    std::set<std::string> placed;
+    auto known = [&](const std::string& id) { return placed.count(id) != 0 || findElement(project.elements, id); };
     for (const Action& a : scenario.actions) {
         switch (a.kind) {
+        case Action::Kind::Place:
+            if (!a.text.empty())
+                placed.insert(a.text);
+            break;
         case Action::Kind::Select:
             if (a.inDatabase) {
                 if (!findDatabase(project.views, a))
@@ -743,13 +751,13 @@ void checkScenarioNames(const Scenario& scenario, const standin::ProjectModel& p
             if (!a.parameter.empty())
                 break; // the view may be made by the run itself
             for (const std::string& id : a.related ? std::vector<std::string>{a.text} : a.names)
-                if (!findElement(project.elements, id))
+                if (!known(id))
                     refuse(scenario.origin, childPath(a.path, "select"),
                            "no element of the project has the id " + quoted(id));
             break;
         case Action::Kind::Input:
             for (std::size_t i = 0; i < a.inputOn.size(); ++i)
-                if (!a.inputOn[i].empty() && !findElement(project.elements, a.inputOn[i]))
+                if (!a.inputOn[i].empty() && !known(a.inputOn[i]))
                     refuse(scenario.origin, childPath(indexPath(childPath(a.path, "input"), i), "click"),
                            "no element of the project has the id " + quoted(a.inputOn[i]));
             break;
@@ -1525,6 +1533,21 @@ std::string ScenarioPlayer::editElements(const Action& a) {
         if (it == stored.end())
             return "no element has the ID \"" + id + "\"";
         guids.push_back(it->first);
+    }
+    // While groups are active, the user who moves or turns a grouped element moves or turns its group.
+    const bool moves =
+        a.kind == Action::Kind::Rotate || (a.kind == Action::Kind::Drag && a.editKind == fourCharacters("DRAG"));
+    if (moves && !host_.model().groupsSuspended) {
+        const auto& stored = host_.model().project.elements.elements;
+        for (std::size_t i = 0, named = guids.size(); i < named; ++i) {
+            const hostapi::Guid group = stored.at(guids[i]).record.header.groupGuid;
+            if (group.isNull())
+                continue;
+            for (const auto& [guid, element] : stored)
+                if (element.record.header.groupGuid == group &&
+                    std::find(guids.begin(), guids.end(), guid) == guids.end())
+                    guids.push_back(guid);
+        }
     }
     standin::ElementDatabase& elements = standin::elementAreas().elements;
     const HeldKeys held(a.keys);

@@ -1,10 +1,9 @@
 #include "data/ElectricalComponent.h"
 
 #include "data/PartParameters.h"
+#include "data/WallLineIndex.h"
 
 #include "Src/Environment/Host.h"
-#include "elements/DrawingIterator.h"
-#include "elements/Wall.h"
 #include "geometry/CadArc.h"
 #include "geometry/LinearEquation.h"
 #include "geometry/PolyEdge.h"
@@ -25,7 +24,6 @@ namespace electrical {
 namespace {
 
 constexpr double kTol = 1e-5;
-constexpr std::uint32_t kWallFilterBits = 0x10000406;
 // The sides of a line as its classification gives them.
 constexpr int kLeft = 1, kRight = 16, kInsideCircle = 16;
 
@@ -281,28 +279,9 @@ void setSwitchWiring(const ElementLinkList& links, int n) {
 
 bool findNearestWallEdge(Drawing& drawing, const CadPoint& point, CadPoint& nearest, PolyEdge& edge,
                          double& thickness) {
-    const Drawing::Filter walls(kWallFilterBits, element_id(Wall::TypeCode), false, false, false);
-    bool found = false;
-    double best = 0.0;
-    for (auto it = drawing.makeIterator(walls, false); Element* element = it.get(); it.advance(true)) {
-        const auto* wall = dynamic_cast<const Wall*>(element);
-        if (!wall)
-            continue;
-        const std::unique_ptr<PolyEdge> line(wall->getCentreLine());
-        const CadPoint q = line->getClosestPointOnEdge2D(point, kTol);
-        if (!line->isArc() && (q.isEqual2D(line->getStart(), kTol) || q.isEqual2D(line->getEnd(), kTol)))
-            continue;
-        const double d = point.distance2D(q);
-        if (found && d > best + kTol)
-            continue;
-        if (!found || d < best)
-            best = d;
-        found = true;
-        nearest = q;
-        edge = *line;
-        thickness = wall->getThickness();
-    }
-    return found;
+    if (const WallLineIndex* index = seriesWallIndex(drawing))
+        return index->findNearest(point, nearest, edge, thickness);
+    return walkNearestWall(drawing, point, nearest, edge, thickness);
 }
 
 int edgeSide(const CadPoint& point, const PolyEdge& edge) {

@@ -97,7 +97,7 @@ const char* wiringText(int n);
 
 // The wall centre line nearest to the point, its nearest point and the wall's thickness; false (the
 // outputs untouched) when no wall qualifies. A nearest point at a straight line's end does not count;
-// of equal distances the last wins.
+// of equal distances the last wins. Inside a notification series the series' wall index answers.
 bool findNearestWallEdge(kestrova::Drawing& drawing, const kestrova::CadPoint& point, kestrova::CadPoint& nearest,
                          kestrova::PolyEdge& edge, double& thickness);
 // The side of the edge's line the point lies on: 1 or 16 (for an arc, 16 is the side away from its

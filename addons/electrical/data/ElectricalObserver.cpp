@@ -4,8 +4,10 @@
 #include "data/ElectricalPlate.h"
 #include "data/PartParameters.h"
 #include "data/PlateFollowUp.h"
+#include "data/WallLineIndex.h"
 
 #include "elements/DatabaseEvent.h"
+#include "elements/Wall.h"
 #include "model/Drawing.h"
 
 #include <memory>
@@ -17,6 +19,8 @@ namespace electrical {
 namespace {
 
 namespace notification {
+constexpr std::int32_t BeginSeries = -1;
+constexpr std::int32_t EndSeries = -2;
 constexpr std::int32_t New = 1;
 constexpr std::int32_t Copied = 2;
 constexpr std::int32_t Changed = 3;
@@ -29,7 +33,16 @@ constexpr std::int32_t Deleted = 5;
 ElectricalObserver::ElectricalObserver() : DatabaseSubscriber(ElementLink(), true) {}
 
 bool ElectricalObserver::handleElementEvent(DatabaseEvent& event) {
+    // The walls are indexed for one series at most, and read again once one of them is reported.
+    if (event.getElement().getTypeID().toCode() == Wall::TypeCode)
+        dropWallIndex();
     switch (event.getCode()) {
+    case notification::BeginSeries:
+        openWallSeries();
+        break;
+    case notification::EndSeries:
+        closeWallSeries();
+        break;
     case notification::New:
         onNewElement(event);
         break;

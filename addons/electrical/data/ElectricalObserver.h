@@ -2,7 +2,8 @@
 // ElectricalObserver: the host's notifications of new elements of every type and of the elements the
 // add-on observes. A new 'ELEC' component is aligned to its wall, observed, raised to its placement
 // height and, for a plate, given its components. Copies, changes, edits and deletions go to the
-// follow-up handlers.
+// follow-up handlers. Within one notification series the components' wall alignment reads the walls
+// once (WallLineIndex); a wall reported in the series has them read again.
 #include "elements/DatabaseSubscriber.h"
 
 namespace electrical {

@@ -198,7 +198,8 @@ bool JoineryNotes::writeToElement(Element& element) {
     auto* part = dynamic_cast<ComponentElem*>(&element);
     if (!part)
         return written;
-    if (auto* rows = dynamic_cast<StringParameter*>(part->findParameter(String("kestNotes")))) {
+    auto* rows = dynamic_cast<StringParameter*>(part->findParameter(String("kestNotes")));
+    if (rows) {
         rows->setDim1(1);
         rows->setValue(StringSetting(String()), 0, 0);
         rows->setValue(StringSetting(String()), 0, 1);
@@ -216,8 +217,11 @@ bool JoineryNotes::writeToElement(Element& element) {
             }
         }
     }
-    if (auto* description = dynamic_cast<StringParameter*>(part->findParameter(String("kestDescription"))))
+    auto* description = dynamic_cast<StringParameter*>(part->findParameter(String("kestDescription")));
+    if (description)
         description->setValue(StringSetting(description_), 0, 0);
+    if (rows || description)
+        element.setMemoChanged(true);
     return written;
 }
 

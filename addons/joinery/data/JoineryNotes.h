@@ -66,7 +66,7 @@ public:
     // Cells are read within the parameter's rows and columns only: the parameters never change.
     void importLegacyParameters(kestrova::ParameterList& parameters, bool create);
     // The data block, and on a library-part element the "kestNotes" rows of the notes by category and
-    // "kestDescription". True when the block was written.
+    // "kestDescription" (the element's memo is then marked changed). True when the block was written.
     bool writeToElement(kestrova::Element& element);
     bool writeToBlock(kestrova::MemoryBlock& block);
 

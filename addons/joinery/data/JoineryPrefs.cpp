@@ -1,5 +1,7 @@
 #include "data/JoineryPrefs.h"
 
+#include "Src/Environment/String.h"
+#include "shipping/PackageSupport.h"
 #include "shipping/XMLProxies.h"
 
 #include <algorithm>
@@ -53,6 +55,10 @@ void DisplayPrefs::clear() {
 }
 
 // ScheduleNotesPrefs
+
+ScheduleNotesPrefs* findProjectNotesPrefs() {
+    return dynamic_cast<ScheduleNotesPrefs*>(kestrova::findProjectPackage(ScheduleNotesPrefs::kCode));
+}
 
 ScheduleNotesPrefs::ScheduleNotesPrefs(const ScheduleNotesPrefs& other)
     : Shipping(other), XMLShipping(other), Package(other), extracted(other.extracted) {}

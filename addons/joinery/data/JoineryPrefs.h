@@ -55,6 +55,9 @@ public:
     bool extracted = false;
 };
 
+// The project's 'SNTP'; null without a project or package.
+ScheduleNotesPrefs* findProjectNotesPrefs();
+
 // 'SNPP' (user file): the palette's managed-notes area is collapsed; the palette edits the selected
 // element directly.
 class ScheduleNotesPalettePrefs : public kestrova::Package {

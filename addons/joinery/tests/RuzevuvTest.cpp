@@ -6,6 +6,7 @@
 #include "data/JoineryPrefs.h"
 #include "data/ScheduleNotes.h"
 #include "tools/JoineryNotesPanel.h"
+#include "tools/NotesToModelTool.h"
 #include "tools/ScheduleEditor.h"
 #include "tools/ScheduleNotesEditor.h"
 #include "tools/SchedulingTool.h"
@@ -223,10 +224,11 @@ TEST_F(RuzevuvTest, RecordsOfItsFourTypesAreMadeOneCreatorEach) {
 // menu publish nothing.
 TEST_F(RuzevuvTest, TheMenuPublishesOneCommandPerItem) {
     // The scheduling tool's own answers to its two commands are UpdateScheduleTest's, the notes
-    // manager's ScheduleNotesManagerTest's, the Schedule Manager's ScheduleManagerTest's.
+    // manager's ScheduleNotesManagerTest's, the Schedule Manager's ScheduleManagerTest's, Save Notes to
+    // Model's NotesToModelTest's.
     for (Subscriber* tool : joineryAddon()->getTools())
         if (dynamic_cast<SchedulingTool*>(tool) || dynamic_cast<ScheduleNotesEditor*>(tool) ||
-            dynamic_cast<ScheduleEditor*>(tool))
+            dynamic_cast<ScheduleEditor*>(tool) || dynamic_cast<NotesToModelTool*>(tool))
             joineryAddon()->unsubscribe(tool);
     const std::uint32_t kinds[] = {0,
                                    kind::EditSchedules,

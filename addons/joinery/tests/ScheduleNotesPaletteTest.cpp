@@ -107,6 +107,11 @@ TEST_F(ScheduleNotesPaletteTest, PickUpCollectsTheSelectionsNotesAndInjectStores
     ASSERT_TRUE(palette.applyNotesAction(working, P::InjectNotes, nullptr, nullptr, nullptr));
     EXPECT_EQ(undoNames(steps), std::vector<std::string>{"Migrate Element Notes"});
     EXPECT_EQ(keys(&stored("C01").getNotes()), (std::vector<Guid>{b1, a1, n}));
+    std::vector<std::string> rows; // the notes' parameter, written with the block
+    for (const PartParameter& p : *elements().parameters(openings_.at("C01")))
+        if (p.name == "kestNotes")
+            rows = p.texts;
+    EXPECT_EQ(rows, (std::vector<std::string>{"B", "B1", "A", "A1", "C", "N"}));
 
     // Pick-up with nothing selected empties the working notes.
     ASSERT_TRUE(elements().userSelects({}));

@@ -22,7 +22,7 @@ bool PreferencesManager::handleProjectEvent(ProjectEvent& event) {
         return false;
     const std::unique_ptr<DataFile> file(project->getProjectFile());
     if (!file)
-        if (auto* prefs = dynamic_cast<ScheduleNotesPrefs*>(project->findPackage(ScheduleNotesPrefs::kCode)))
+        if (ScheduleNotesPrefs* prefs = findProjectNotesPrefs())
             prefs->extracted = true;
     return false;
 }

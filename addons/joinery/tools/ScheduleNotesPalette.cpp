@@ -217,12 +217,9 @@ std::int32_t ScheduleNotesPalette::ApplyActionTransaction::run() {
     for (const auto& element : rewrite)
         if (getEditManager().makeEditable(*element, true, true, false))
             drawing_.storeElement(*element, false, true);
-    // The data block, and the parameters the notes were written to.
     for (const auto& element : storeData)
-        if (getEditManager().makeEditable(*element, true, true, false)) {
-            drawing_.storeElementData(*element);
-            drawing_.changeElementParameters(*element);
-        }
+        if (getEditManager().makeEditable(*element, true, true, false))
+            drawing_.storeElementMemo(*element);
     return 0;
 }
 

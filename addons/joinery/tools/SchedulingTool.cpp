@@ -2,6 +2,7 @@
 
 #include "data/JoineryPrefs.h"
 #include "data/ScheduleDimensions.h"
+#include "tools/ExtractNotesTool.h"
 
 #include "Src/Environment/Addon.h"
 #include "Src/Environment/Host.h"
@@ -31,16 +32,11 @@ void publishCommand(std::uint32_t commandKind) {
 } // namespace
 
 bool SchedulingTool::handleEvent(Event& event) {
-    Project* project = Host::instance().getProject();
-    auto* prefs =
-        project ? dynamic_cast<ScheduleNotesPrefs*>(project->findPackage(ScheduleNotesPrefs::kCode)) : nullptr;
+    const ScheduleNotesPrefs* prefs = findProjectNotesPrefs();
     if (!prefs)
         return false;
-    if (!prefs->extracted) {
-        if (ConfirmAlert(text(32520, 7)).ask(text(32522, 8), text(32521, 26)) != 1)
-            return true;
-        publishCommand(kind::ExtractNotes);
-    }
+    if (!migrateNotesFirst(*prefs, 8))
+        return true;
     if (event.getType().kind == kind::UpdateSchedules) {
         updateSchedules(event);
     } else if (event.getType().kind == kind::Redimension) {

@@ -1,10 +1,12 @@
 // Alignment through the stand-in: plain objects whose boxes are their sizes from their positions, the
 // user's confirmation of the settings given by the test.
-#include "TimberFixture.h"
+#include "EditToolFixture.h"
 
 #include "tools/Alignment.h"
+#include "tools/AlignmentDialog.h"
 
 #include "model/Project.h"
+#include "standin/DialogManager.h"
 
 namespace vazideviztest {
 namespace {
@@ -27,6 +29,17 @@ public:
 };
 
 using P = AlignPreset;
+using Kind = standin::DialogAction::Kind;
+
+standin::DialogAction pick(std::int16_t item, std::int32_t entry) {
+    standin::DialogAction a{Kind::PickPopUp, item};
+    a.number = entry;
+    return a;
+}
+
+standin::DialogManager& dialogs() {
+    return standin::elementAreas().dialogs;
+}
 
 class AlignmentTest : public TimberTest {
 protected:
@@ -179,6 +192,64 @@ TEST_F(AlignmentTest, OneClusterMovesNothingAndIgnoreStillMovesByZero) {
 
     elements().selectElements({}, false);
     EXPECT_EQ(align({}, P()), 0); // nothing selected: not asked
+}
+
+// Align Selection... and Align Again take one road through the dialog: "Tabulate" with OK puts every
+// minimum x on 0 and spreads y with equal gaps; a cancelled dialog moves nothing and records no step;
+// one block: OK keeps the settings as preset 0, nothing moves, no step.
+TEST_F(AlignmentTest, BothMenuCommandsAskInTheDialog) {
+    const hostapi::Guid a = block(0, 1, 0), b = block(0.5, 1.5, 1), c = block(1, 2, 3);
+    ASSERT_TRUE(elements().userSelects({a, b, c}));
+    dialogs().script({AlignmentDialog::ResourceId, {}, {pick(AlignmentDialog::PresetMenu, 11), {Kind::Ok}}});
+    EXPECT_EQ(host_->chooseMenuItem("Align Selection..."), 0);
+    for (const hostapi::Guid& g : {a, b, c})
+        EXPECT_NEAR(x(g), 0.0, 1e-12);
+    EXPECT_NEAR(y(a), 0.0, 1e-12);
+    EXPECT_NEAR(y(b), 1.5, 1e-12); // gaps of 0.5 over [0, 4]
+    EXPECT_NEAR(y(c), 3.0, 1e-12);
+    EXPECT_EQ(undoNames(), std::vector<std::string>{"Alignment"});
+
+    ASSERT_TRUE(elements().userSelects({a, b, c}));
+    const std::size_t cancelled = dialogs().script({AlignmentDialog::ResourceId, {}, {{Kind::Cancel}}});
+    EXPECT_EQ(host_->chooseMenuItem("Align Again"), 0);
+    EXPECT_TRUE(dialogs().scriptTaken(cancelled));
+    EXPECT_NEAR(y(b), 1.5, 1e-12);
+    EXPECT_EQ(undoNames().size(), 1u);
+
+    ASSERT_TRUE(elements().userSelects({b}));
+    const int single =
+        dialogs().script({AlignmentDialog::ResourceId,
+                          {},
+                          {pick(AlignmentDialog::YMode, 2), pick(AlignmentDialog::YOrigin, 3), {Kind::Ok}}});
+    EXPECT_EQ(host_->chooseMenuItem("Align Again"), 0);
+    EXPECT_TRUE(dialogs().scriptTaken(single));
+    EXPECT_EQ(prefs().getPreset(0).getType(1), P::Align);
+    EXPECT_EQ(prefs().getPreset(0).getOrigin(1), P::End);
+    EXPECT_NEAR(y(b), 1.5, 1e-12);
+    EXPECT_EQ(undoNames().size(), 1u);
+    EXPECT_TRUE(dialogs().scriptFaults().empty());
+}
+
+// In a section whose marker runs along the plan's y (angle pi/2), the view's x is the plan's y: the
+// member aligned right by +1 along the view's x moves its floor-plan element by (0, 1).
+class AlignmentInViewTest : public EditToolTest {};
+
+TEST_F(AlignmentInViewTest, AProxyMovesItsPlanElementByTheOffsetTurnedThroughTheMarker) {
+    const hostapi::Guid low = member({0, 0, 0}, 0, 1), high = member({5, 1, 0}, 0, 1);
+    elements().setBox(low, {0, 0, 0, 1, 1, 1});
+    elements().setBox(high, {5, 1, 0, 6, 2, 1});
+    ASSERT_TRUE(section(std::numbers::pi / 2));
+    elements().showModelIn({hostapi::dbkind::Section, kSection});
+    select({imageOf(low), imageOf(high)});
+    dialogs().script({AlignmentDialog::ResourceId,
+                      {},
+                      {pick(AlignmentDialog::XMode, 2), pick(AlignmentDialog::XOrigin, 3), {Kind::Ok}}});
+    EXPECT_EQ(host_->chooseMenuItem("Align Selection..."), 0);
+    EXPECT_EQ(undoNames(), std::vector<std::string>{"Alignment"});
+    EXPECT_NEAR(elements().stored(low)->object.position.x, 0.0, 1e-9);
+    EXPECT_NEAR(elements().stored(low)->object.position.y, 1.0, 1e-9);
+    EXPECT_NEAR(elements().stored(high)->object.position.x, 5.0, 1e-9);
+    EXPECT_NEAR(elements().stored(high)->object.position.y, 1.0, 1e-9);
 }
 
 } // namespace

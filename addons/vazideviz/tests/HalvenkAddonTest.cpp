@@ -23,8 +23,8 @@ namespace {
 // The commands built so far: they consume a plain event of their pair (without a drawing they change
 // nothing).
 bool isBuiltCode(const std::string& code) {
-    for (const char* built : {"NEPF", "UPPF", "EXPF", "UDPF", "USTL", "SWAP", "NEAS", "UPAS", "DEAS", "GPAS", "GMAS",
-                              "SPAS", "SMAS", "ROTL", "SPTL", "BDPF", "OETL", "RCTL", "DOTL"})
+    for (const char* built : {"NEPF", "UPPF", "EXPF", "UDPF", "USTL", "SWAP", "NEAS", "UPAS", "DEAS", "GPAS",
+                              "GMAS", "SPAS", "SMAS", "ROTL", "SPTL", "BDPF", "OETL", "RCTL", "DOTL", "ALGN"})
         if (code == built)
             return true;
     return false;

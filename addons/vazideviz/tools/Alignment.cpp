@@ -1,5 +1,8 @@
 #include "tools/Alignment.h"
 
+#include "tools/AlignmentDialog.h"
+#include "tools/CommandTools.h"
+
 #include "Src/Environment/Addon.h"
 #include "Src/Environment/Host.h"
 #include "elements/CutPlaneReference.h"
@@ -63,6 +66,13 @@ void Cluster::apply(const ZRotater& turn, Drawing& on) {
     move = CadPoint(0.0, 0.0, 0.0);
 }
 
+// Align Selection and Align Again both open the dialog on the last confirmed settings.
+bool Alignment::handleEvent(Event&) {
+    AlignElementsTransaction transaction;
+    Host::instance().runTransaction(transaction);
+    return true;
+}
+
 AlignElementsTransaction::AlignElementsTransaction()
     : Transaction(Host::instance().getResourceString(kUndoNames, 42)) {}
 
@@ -87,6 +97,11 @@ bool AlignElementsTransaction::canRun() {
         return false;
     savePreferences();
     return formClusters();
+}
+
+bool AlignElementsTransaction::confirmSettings(AlignPrefs&) {
+    AlignmentDialog dialog;
+    return dialog.open() == 1;
 }
 
 bool AlignElementsTransaction::formClusters() {

@@ -44,8 +44,8 @@ public:
     void finish(bool success) override;
 
 protected:
-    // The user confirms the settings into preset 0; false when cancelled.
-    virtual bool confirmSettings(AlignPrefs& prefs) = 0;
+    // The user confirms the settings into preset 0 in the Alignment dialog; false when cancelled.
+    virtual bool confirmSettings(AlignPrefs& prefs);
 
 private:
     bool formClusters();

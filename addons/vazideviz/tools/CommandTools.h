@@ -50,6 +50,8 @@ public:
 class Alignment : public kestrova::CommandTool {
 public:
     Alignment() : CommandTool(kCategory, {kind::Alignment}) {}
+    // Lines up or spreads the selection with the settings the user confirms (tools/Alignment.cpp).
+    bool handleEvent(kestrova::Event& event) override;
 };
 
 // Set Assembly Model Home.

@@ -24,8 +24,8 @@
 #include "geometry/Cube.h"
 #include "hostapi/ElementRoles.h"
 #include "model/BaseElemSelection.h"
-#include "model/HostProject.h"
 #include "model/Composite.h"
+#include "model/HostProject.h"
 #include "model/Layer.h"
 #include "model/Material.h"
 #include "model/Views.h"
@@ -441,6 +441,46 @@ TEST_F(DrawingElements, DataBlocks) {
     EXPECT_EQ(db().getUserData(guids[4], data), err::NoError);
     EXPECT_EQ(data.dataVersion, 1);
     EXPECT_EQ(data.platformSign, 0x5757);
+}
+
+// The data block and the memo go to the host each only when marked changed; a stored part loses its
+// mark, and a refused memo keeps it.
+TEST_F(DrawingElements, StoringTheMarkedDataBlockAndMemo) {
+    std::unique_ptr<Element> wall(plan().getElement(linkOf(4)));
+    auto& own = static_cast<TestElem&>(*wall);
+    own.memoText_ = "kept";
+    const auto storedMemo = [&] {
+        hostapi::ElementMemo memo;
+        db().getMemo(guids[4], memo, 0);
+        std::string text = memo.textContent
+                               ? std::string(*memo.textContent, std::size_t(getHandleSize(memo.textContent)))
+                               : std::string();
+        db().disposeMemo(memo);
+        return text;
+    };
+    const std::size_t changes = calls("ECHP");
+
+    wall->setUserData(new MemoryBlock("ab", 2));
+    ASSERT_TRUE(plan().storeElementMemo(*wall));
+    EXPECT_EQ(calls("ECHP"), changes);
+    EXPECT_EQ(storedMemo(), "");
+    hostapi::UserData data;
+    ASSERT_EQ(db().getUserData(guids[4], data), err::NoError);
+    EXPECT_EQ(std::string(data.data.begin(), data.data.end()), "ab");
+    EXPECT_FALSE(wall->isUserDataChanged());
+
+    wall->setMemoChanged(true);
+    ASSERT_TRUE(plan().storeElementMemo(*wall));
+    EXPECT_EQ(calls("ECHP"), changes + 1);
+    EXPECT_EQ(storedMemo(), "kept");
+    EXPECT_FALSE(wall->isMemoChanged());
+
+    own.memoText_ = "refused";
+    wall->setMemoChanged(true);
+    host.injector().failOnce("request", "ECHP", err::BadParameter);
+    EXPECT_FALSE(plan().storeElementMemo(*wall));
+    EXPECT_TRUE(wall->isMemoChanged());
+    EXPECT_EQ(storedMemo(), "kept");
 }
 
 // A link that carries the section element showing its plan element addresses the section element only

@@ -521,7 +521,9 @@ TEST(ScenarioPlay, SelectSwitchAndShowElementsByName) {
              {R"({"actions":[{"current":{"kind":"layout","name":"L2"}}]})",
               "s.json: actions[0].current: the project has no layout \"L2\""},
              {R"({"actions":[{"showElements":{"kind":"section","name":"L1"}}]})",
-              "s.json: actions[0].showElements: the project has no section \"L1\""}}) {
+              "s.json: actions[0].showElements: the project has no section \"L1\""},
+             {R"({"actions":[{"select":["N1"]},{"place":{"tool":"HlvK","at":[0,0],"id":"N1"}}]})",
+              "s.json: actions[0].select: no element of the project has the id \"N1\""}}) {
         try {
             runner::checkScenarioNames(runner::parseScenario(text, "s.json"), host.model().project);
             ADD_FAILURE() << text;
@@ -529,6 +531,11 @@ TEST(ScenarioPlay, SelectSwitchAndShowElementsByName) {
             EXPECT_EQ(std::string(e.what()), expected);
         }
     }
+    // An element the run places under an id may be named once placed.
+    EXPECT_NO_THROW(runner::checkScenarioNames(
+        runner::parseScenario(R"({"actions":[{"place":{"tool":"HlvK","at":[0,0],"id":"N1"}},{"select":["N1"]}]})",
+                              "s.json"),
+        host.model().project));
 }
 
 // "select" with "in" takes every element of the database, the ones placed during the run included.
@@ -920,6 +927,34 @@ TEST_F(RunnerRun, TheUserDragsRotatesAndDeletesElementsByTheirIds) {
     const RunResult u = runHost(with({"--scenario", unknown, "--project", p}));
     EXPECT_EQ(u.code, 1);
     EXPECT_NE(u.out.find("  failed: no element has the ID \"W-9\"\n"), std::string::npos) << u.out;
+}
+
+// While groups are active the user who drags or turns one element of a group moves the whole group, and
+// no element outside it.
+TEST_F(RunnerRun, ADraggedOrTurnedElementTakesItsGroupAlong) {
+    const std::string elements = R"(,"elements":[
+        {"guid":"454C454D-0000-0000-0000-000000000001","type":6,"id":"O-1","object":{"position":[1,0]},
+         "group":"6A000000-0000-0000-0000-000000000001"},
+        {"guid":"454C454D-0000-0000-0000-000000000002","type":6,"id":"O-2","object":{"position":[2,0]},
+         "group":"6A000000-0000-0000-0000-000000000001"},
+        {"guid":"454C454D-0000-0000-0000-000000000003","type":6,"id":"O-3","object":{"position":[3,0]}}])";
+    const std::string p = dir.write("grouped.json", projectText("", elements));
+    const std::string s = dir.write("turn.json", R"({"actions":[
+        {"rotate":{"elements":["O-1"],"centre":[0,0],"angle":1.5707963267948966}},
+        {"drag":{"elements":["O-2"],"dx":1,"dy":0}},"save","quit"]})");
+    const RunResult r = runHost(with({"--scenario", s, "--project", p, "--save", saved}));
+    ASSERT_EQ(r.code, 0) << r.out << r.err;
+    standin::Model back;
+    runner::readProjectFile(saved, back);
+    const auto at = [&](const char* guid) {
+        return back.project.elements.elements.at(hostapi::guidFromText(guid)).record.object.position;
+    };
+    EXPECT_NEAR(at("454C454D-0000-0000-0000-000000000001").x, 1, 1e-9);
+    EXPECT_NEAR(at("454C454D-0000-0000-0000-000000000001").y, 1, 1e-9);
+    EXPECT_NEAR(at("454C454D-0000-0000-0000-000000000002").x, 1, 1e-9);
+    EXPECT_NEAR(at("454C454D-0000-0000-0000-000000000002").y, 2, 1e-9);
+    EXPECT_NEAR(at("454C454D-0000-0000-0000-000000000003").x, 3, 1e-9);
+    EXPECT_NEAR(at("454C454D-0000-0000-0000-000000000003").y, 0, 1e-9);
 }
 
 // The relations the add-ons make are the project's: a keynote label placed in one run follows its wall
