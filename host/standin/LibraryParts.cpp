@@ -4,10 +4,14 @@
 #include "standin/LibraryParts.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <utility>
+
+#include <unistd.h>
 
 #include "hostapi/Notifications.h"
 #include "hostapi/Unicode.h"
@@ -76,6 +80,14 @@ bool isTextCode(std::uint32_t c) {
             return true;
     return false;
 }
+
+} // namespace
+
+bool isTextSectionCode(std::uint32_t code) {
+    return isTextCode(code);
+}
+
+namespace {
 
 std::string codeText(std::uint32_t c) {
     std::string s(4, ' ');
@@ -764,6 +776,77 @@ void LibraryParts::reset() {
     *this = LibraryParts{};
 }
 
+// ---- the embedded library ----
+
+EmbeddedLibrary::EmbeddedLibrary(EmbeddedLibrary&& other) noexcept
+    : location_(std::move(other.location_)), owned_(std::move(other.owned_)) {
+    other.location_.clear();
+    other.owned_.clear();
+}
+
+EmbeddedLibrary& EmbeddedLibrary::operator=(EmbeddedLibrary&& other) noexcept {
+    if (this != &other) {
+        remove();
+        location_ = std::move(other.location_);
+        owned_ = std::move(other.owned_);
+        other.location_.clear();
+        other.owned_.clear();
+    }
+    return *this;
+}
+
+EmbeddedLibrary::~EmbeddedLibrary() {
+    remove();
+}
+
+const std::string& EmbeddedLibrary::location() {
+    if (location_.empty()) {
+        // One folder per host and process, so that hosts running side by side never share one.
+        static std::atomic<int> made{0};
+        const std::filesystem::path owned = std::filesystem::temp_directory_path() / "kestrova-standin" / "projects" /
+                                            (std::to_string(::getpid()) + "-" + std::to_string(++made));
+        const std::filesystem::path folder = owned / kEmbeddedLibraryName;
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        owned_ = owned.string();
+        location_ = folder.string() + "/";
+    }
+    return location_;
+}
+
+void EmbeddedLibrary::remove() {
+    if (owned_.empty())
+        return;
+    std::error_code ec;
+    std::filesystem::remove_all(owned_, ec);
+    owned_.clear();
+    location_.clear();
+}
+
+namespace {
+
+bool sameFolder(const std::string& a, const std::string& b) {
+    const auto trimmed = [](const std::string& s) { return s.ends_with('/') ? s.substr(0, s.size() - 1) : s; };
+    return trimmed(a) == trimmed(b);
+}
+
+// The all-zero family text an add-on gives a new part whose family the host is to choose.
+bool isZeroFamily(const std::string& family) {
+    return !family.empty() && family.find_first_not_of("{}-0") == std::string::npos;
+}
+
+} // namespace
+
+void LibraryParts::takeFolders(std::vector<LibraryFolder> given) {
+    const std::string embedded = embedded_.madeLocation();
+    std::erase_if(given, [&](const LibraryFolder& f) { return !embedded.empty() && sameFolder(f.location, embedded); });
+    for (LibraryFolder& folder : given)
+        for (const LibraryFolder& known : folders_)
+            if (sameFolder(known.location, folder.location))
+                folder.readOnly = known.readOnly;
+    folders_ = std::move(given);
+}
+
 struct LibraryRequests {
     static void install(LibraryParts& lib, Host& host);
     // The request record and the part of a section request to an existing part.
@@ -938,13 +1021,14 @@ void LibraryRequests::install(LibraryParts& lib, Host& host) {
         if (!rec)
             return err::BadParameter;
         r.args = "type " + std::to_string(rec->typeID) + " \"" + fieldText(rec->docuName) + "\" overwrite " +
-                 std::to_string(lib.overwrite_);
+                 std::to_string(lib.overwrite_) + " family " + familyField(rec->ownUnID);
         if (lib.creating_)
             return err::Refused;
         if (rec->typeID == 0 || (fieldText(rec->docuName).empty() && fieldText(rec->fileName).empty()))
             return err::General;
         lib.creating_ = partOf(memory, *rec);
         lib.creating_->missingDefinition = false; // the part being made has its definition
+        lib.creatingOverwrites_ = lib.overwrite_ != 0;
         return err::NoError;
     });
     d.add(LP, code::AddSection, [&lib, &memory](Request& r) -> Result {
@@ -993,8 +1077,35 @@ void LibraryRequests::install(LibraryParts& lib, Host& host) {
         lib.creating_.reset();
         if (lib.isReadOnlyLocation(part.location))
             return err::Refused;
-        part.hostValue = std::int16_t(lib.count() + 1);
-        const std::int32_t index = lib.addPart(std::move(part));
+        // A file holds one part: saved over the file of a stored part (with the overwrite switch on when
+        // it was created), the new part takes that part's place and index.
+        std::int32_t index = 0;
+        if (!part.location.empty())
+            for (std::int32_t i = 1; i <= lib.count() && !index; ++i)
+                if (std::filesystem::path(lib.part(i)->location).lexically_normal() ==
+                    std::filesystem::path(part.location).lexically_normal())
+                    index = i;
+        if (index) {
+            if (!lib.creatingOverwrites_)
+                return err::Refused;
+            StoredPart& replaced = *lib.part(index);
+            // The file's part keeps its identity unless the new one names another.
+            if (isZeroFamily(part.ownId))
+                part.ownId = replaced.ownId;
+            part.hostValue = replaced.hostValue;
+            replaced = std::move(part);
+            addNewParametersToPlaced(index, replaced.parameters);
+        } else {
+            if (isZeroFamily(part.ownId)) {
+                char fresh[96];
+                ++lib.familiesMade_;
+                std::snprintf(fresh, sizeof fresh, "{5E7A0000-0000-4000-8000-%012X}-{5E7A0000-0000-4000-8000-%012X}",
+                              unsigned(lib.familiesMade_), unsigned(lib.count() + 1));
+                part.ownId = fresh;
+            }
+            part.hostValue = std::int16_t(lib.count() + 1);
+            index = lib.addPart(std::move(part));
+        }
         r.args = "index " + std::to_string(index);
         const StoredPart& saved = *lib.part(index);
         rec->index = index;
@@ -1197,31 +1308,37 @@ void LibraryRequests::install(LibraryParts& lib, Host& host) {
         auto* selected = static_cast<std::int32_t*>(r.p2);
         if (!out)
             return err::BadParameter;
-        *out = memory.allocateHandle(std::int64_t(lib.folders_.size() * sizeof(hostapi::LibraryInfo)));
-        for (std::size_t i = 0; i < lib.folders_.size(); ++i) {
+        // The user's folders, then the project's embedded library, which is selected unless one is.
+        std::vector<std::string> locations;
+        for (const LibraryFolder& folder : lib.folders_)
+            locations.push_back(folder.location);
+        locations.push_back(lib.embeddedFolder());
+        *out = memory.allocateHandle(std::int64_t(locations.size() * sizeof(hostapi::LibraryInfo)));
+        for (std::size_t i = 0; i < locations.size(); ++i) {
             hostapi::LibraryInfo info;
-            std::memcpy(info.location, lib.folders_[i].location.data(),
-                        std::min<std::size_t>(lib.folders_[i].location.size(), hostapi::LibraryPathBytes - 1));
+            std::memcpy(info.location, locations[i].data(),
+                        std::min<std::size_t>(locations[i].size(), hostapi::LibraryPathBytes - 1));
             std::memcpy(**out + i * sizeof info, &info, sizeof info);
         }
         if (selected)
-            *selected = lib.selected_;
+            *selected = lib.selected_ >= 0 ? lib.selected_ : std::int32_t(lib.folders_.size());
         return err::NoError;
     });
-    auto foldersOf = [&memory](char** handle, std::vector<LibraryFolder>& out) {
-        out.clear();
+    auto foldersOf = [&memory, &lib](char** handle) {
+        std::vector<LibraryFolder> given;
         const std::size_t n = std::size_t(memory.getHandleSize(handle)) / sizeof(hostapi::LibraryInfo);
         for (std::size_t i = 0; i < n; ++i) {
             hostapi::LibraryInfo info;
             std::memcpy(&info, *handle + i * sizeof info, sizeof info);
-            out.push_back(LibraryFolder{std::string(info.location, strnlen(info.location, sizeof info.location))});
+            given.push_back(LibraryFolder{std::string(info.location, strnlen(info.location, sizeof info.location))});
         }
+        lib.takeFolders(std::move(given));
     };
     d.add(Family::Environment, code::SetLibraries, [&lib, &host, foldersOf](Request& r) -> Result {
         auto* handle = static_cast<char**>(r.p1);
         if (!handle)
             return err::BadParameter;
-        foldersOf(handle, lib.folders_);
+        foldersOf(handle);
         lib.selected_ = -1;
         ++lib.foldersChanged_;
         host.raiseProjectEvent(hostapi::projectevent::LibraryChanged);
@@ -1242,7 +1359,7 @@ void LibraryRequests::install(LibraryParts& lib, Host& host) {
         auto* handle = static_cast<char**>(r.p1);
         if (!handle)
             return err::BadParameter;
-        foldersOf(handle, lib.folders_);
+        foldersOf(handle);
         ++lib.foldersChanged_;
         host.raiseProjectEvent(hostapi::projectevent::LibraryChanged);
         return err::NoError;

@@ -40,6 +40,9 @@ struct PartParameter {
     double value(std::int32_t row = 0, std::int32_t column = 0) const;
 };
 
+// True for the codes of the sections that hold text (the scripts, the comment, the copyright).
+bool isTextSectionCode(std::uint32_t code);
+
 struct PartSection {
     std::uint32_t code = 0;
     std::vector<std::uint8_t> bytes; // text codes: the UTF-8 text and its 0 byte
@@ -116,6 +119,30 @@ struct LibraryFolder {
     bool readOnly = false; // parts located in it can be neither stored nor changed
 };
 
+// The name of the project's embedded library folder, which project files use for it.
+inline constexpr const char* kEmbeddedLibraryName = "Embedded Library";
+
+// The project's embedded library: a writable folder of the project's own, made on first use in a
+// folder of this host under the stand-in's temporary root and removed with it.
+class EmbeddedLibrary {
+public:
+    EmbeddedLibrary() = default;
+    EmbeddedLibrary(const EmbeddedLibrary&) = delete;
+    EmbeddedLibrary& operator=(const EmbeddedLibrary&) = delete;
+    EmbeddedLibrary(EmbeddedLibrary&& other) noexcept;
+    EmbeddedLibrary& operator=(EmbeddedLibrary&& other) noexcept;
+    ~EmbeddedLibrary();
+    // Its location, ending with "/"; the folder is made when first asked for.
+    const std::string& location();
+    // Its location once made; empty before.
+    const std::string& madeLocation() const { return location_; }
+
+private:
+    void remove();
+    std::string location_;
+    std::string owned_; // the host's folder holding it, removed with it
+};
+
 class LibraryParts {
 public:
     // The part's index (from 1).
@@ -147,10 +174,14 @@ public:
     // name.
     static NamedBehaviour namedBehaviour(const std::string& name);
 
+    // The project's library folders as the user set them; 'GLIB' lists them and then the embedded library.
     std::vector<LibraryFolder>& folders() { return folders_; }
     // A location inside a read-only library folder or among the add-ons' built-in parts.
     bool isReadOnlyLocation(const std::string& location) const;
+    // The selected position among folders(); -1 selects the embedded library.
     std::int32_t& selectedFolder() { return selected_; }
+    // The location of the project's embedded library (made on first use), ending with "/".
+    const std::string& embeddedFolder() { return embedded_.location(); }
     const std::vector<ExchangeStep>& exchange() const { return exchange_; }
     std::int32_t overwriteSwitch() const { return overwrite_; }
     // 'OWLP' values in the order they were set.
@@ -192,8 +223,14 @@ private:
     std::map<std::string, std::string> families_;
     std::map<std::string, ParameterBehaviour> behaviours_;
     std::map<std::string, PlacedBehaviour> placedBehaviours_;
+    // The folders 'SLIB' and 'LLIB' give, without the embedded library; a location listed before keeps its
+    // read-only flag.
+    void takeFolders(std::vector<LibraryFolder> given);
     std::vector<LibraryFolder> folders_;
     std::int32_t selected_ = -1;
+    EmbeddedLibrary embedded_;
+    int familiesMade_ = 0;
+    bool creatingOverwrites_ = false; // the overwrite switch when the part being created began
     std::vector<ExchangeStep> exchange_;
     std::int32_t overwrite_ = 0;
     std::vector<std::int32_t> overwriteHistory_;

@@ -81,8 +81,17 @@ struct ProjectModel {
     // The project's elements (served by the element database).
     ElementStore elements;
     // The library parts a project file brings (the runner loads them into the host's library at its
-    // opening, in order: the first is part 1).
+    // opening, in order: the first is part 1). A part's location is "folder/file" in one of the
+    // project's library folders below, or in "Embedded Library", the project's embedded library.
     std::vector<StoredPart> library;
+    // The project's library folders by name, which the runner makes for the run, and the selected one
+    // (empty: the embedded library).
+    struct LibraryFolder {
+        std::string name;
+        bool readOnly = false;
+    };
+    std::vector<LibraryFolder> libraryFolders;
+    std::string selectedLibraryFolder;
 };
 
 struct UndoStep {

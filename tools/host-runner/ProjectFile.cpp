@@ -1488,6 +1488,8 @@ json libraryToJson(const std::vector<standin::StoredPart>& parts) {
             j["behaviour"] = part.behaviour;
         if (!part.body.empty())
             j["body"] = part.body;
+        if (!part.location.empty() && part.location.front() != '/')
+            j["location"] = part.location;
         if (const standin::PartSection* preview = part.section(hostapi::fourCC("GIFF")); preview && !preview->missing)
             j["preview"] = toBase64(std::vector<unsigned char>(preview->bytes.begin(), preview->bytes.end()));
         json parameters = json::array();
@@ -1499,23 +1501,65 @@ json libraryToJson(const std::vector<standin::StoredPart>& parts) {
     return list;
 }
 
-void libraryFromJson(const Fields& top, std::vector<standin::StoredPart>& out) {
+// A name of one path step: no folder separator, not "." or "..".
+bool isPlainName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+json libraryFoldersToJson(const standin::ProjectModel& p) {
+    json list = json::array();
+    for (const auto& folder : p.libraryFolders) {
+        json j = {{"name", folder.name}};
+        if (folder.readOnly)
+            j["readOnly"] = true;
+        list.push_back(std::move(j));
+    }
+    return list;
+}
+
+void libraryFoldersFromJson(const Fields& top, standin::ProjectModel& project) {
+    if (top.has("libraryFolders")) {
+        const Json& list = top.list("libraryFolders");
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const Fields f(list[i], top.origin(), indexPath("libraryFolders", i));
+            f.allow({"name", "readOnly"});
+            standin::ProjectModel::LibraryFolder folder{f.text("name"), f.boolean("readOnly", false)};
+            if (!isPlainName(folder.name) || folder.name.size() > 255)
+                f.refuse("name", "a folder's name is 1 to 255 bytes without \"/\" or \"\\\", and not \".\" or \"..\"");
+            if (folder.name == standin::kEmbeddedLibraryName)
+                f.refuse("name", "\"" + std::string(standin::kEmbeddedLibraryName) + "\" is the project's own library");
+            for (const auto& other : project.libraryFolders)
+                if (other.name == folder.name)
+                    f.refuse("name", "a second folder of the name \"" + folder.name + "\"");
+            project.libraryFolders.push_back(std::move(folder));
+        }
+    }
+    project.selectedLibraryFolder = top.text("selectedLibraryFolder", "");
+    if (!project.selectedLibraryFolder.empty() &&
+        std::none_of(project.libraryFolders.begin(), project.libraryFolders.end(),
+                     [&](const auto& f) { return f.name == project.selectedLibraryFolder; }))
+        top.refuse("selectedLibraryFolder", "no library folder of the name \"" + project.selectedLibraryFolder + "\"");
+}
+
+void libraryFromJson(const Fields& top, const standin::ProjectModel& project, std::vector<standin::StoredPart>& out) {
     if (!top.has("library"))
         return;
     const Json& list = top.list("library");
     std::vector<standin::StoredPart> parts;
     for (std::size_t i = 0; i < list.size(); ++i) {
         const Fields f(list[i], top.origin(), indexPath("library", i));
-        f.allow({"name", "type", "family", "parent", "behaviour", "body", "preview", "parameters"});
+        f.allow({"name", "type", "family", "parent", "behaviour", "body", "preview", "parameters", "location"});
         standin::StoredPart part;
         part.documentName = f.text("name");
         if (part.documentName.empty() || part.documentName.size() > 127)
             f.refuse("name", "a part's name has 1 to 127 bytes");
         part.type = f.has("type") ? namedCode(f, "type", PartTypeNames) : hostapi::libtype::Object;
-        part.ownId = f.text("family");
+        // A part registered from a file has no family of its own.
+        part.ownId = f.text("family", "");
         part.parentId = f.text("parent", "");
-        if (part.ownId.empty() || part.ownId.size() >= std::size_t(hostapi::FamilyIdBytes))
-            f.refuse("family", "a family identifier has 1 to 127 bytes");
+        if (part.ownId.size() >= std::size_t(hostapi::FamilyIdBytes))
+            f.refuse("family", "a family identifier has at most 127 bytes");
         if (part.parentId.size() >= std::size_t(hostapi::FamilyIdBytes))
             f.refuse("parent", "a family identifier has at most 127 bytes");
         part.behaviour = f.text("behaviour", "");
@@ -1526,6 +1570,28 @@ void libraryFromJson(const Fields& top, std::vector<standin::StoredPart>& out) {
         if (!part.body.empty() && !standin::namedBodyRule(part.body))
             f.refuse("body", "the stand-in's body rules are \"box\"");
         part.parameters = parametersFromJson(f, "parameters");
+        if (f.has("location")) {
+            part.location = f.text("location");
+            const auto slash = part.location.find('/');
+            const std::string folder = part.location.substr(0, slash);
+            std::vector<std::string> steps;
+            for (std::size_t at = slash; at != std::string::npos;) {
+                const std::size_t next = part.location.find('/', at + 1);
+                steps.push_back(part.location.substr(at + 1, next == std::string::npos ? next : next - at - 1));
+                at = next;
+            }
+            if (steps.empty() || std::any_of(steps.begin(), steps.end(), [](const std::string& step) {
+                    return !isPlainName(step) || step.size() > 255;
+                }))
+                f.refuse("location", "a location is a library folder's name, \"/\" and a file name (in folders of "
+                                     "it, each followed by \"/\")");
+            const std::string file = steps.back();
+            if (folder != standin::kEmbeddedLibraryName &&
+                std::none_of(project.libraryFolders.begin(), project.libraryFolders.end(),
+                             [&](const auto& entry) { return entry.name == folder; }))
+                f.refuse("location", "no library folder of the name \"" + folder + "\"");
+            part.fileName = file;
+        }
         if (f.has("preview")) {
             const std::vector<unsigned char> bytes = fromBase64(f.text("preview"), f.path("preview"), f.origin());
             part.sections.push_back(standin::PartSection{hostapi::fourCC("GIFF"), {bytes.begin(), bytes.end()}, false});
@@ -2112,6 +2178,10 @@ std::string projectToJson(const standin::Model& model) {
     doc["moduleData"] = std::move(blocks);
     doc["views"] = viewsToJson(p.views);
     doc["attributes"] = attributesToJson(p.attributes);
+    if (!p.libraryFolders.empty())
+        doc["libraryFolders"] = libraryFoldersToJson(p);
+    if (!p.selectedLibraryFolder.empty())
+        doc["selectedLibraryFolder"] = p.selectedLibraryFolder;
     doc["library"] = libraryToJson(p.library);
     doc["elements"] = elementsToJson(p.elements);
     if (json relations = relationsToJson(p.elements); !relations.empty())
@@ -2138,7 +2208,8 @@ void projectFromDocument(const Json& doc, const std::string& origin, standin::Mo
         top.refuse("version", "project file version " + std::to_string(version) + " is not supported (1 to " +
                                   std::to_string(FormatVersion) + ")");
     top.allow({"format", "version", "project", "language", "moduleData", "views", "attributes", "library", "elements",
-               "relations", "items", "toolDefaults", "navigator", "modeller"});
+               "libraryFolders", "selectedLibraryFolder", "relations", "items", "toolDefaults", "navigator",
+               "modeller"});
 
     // Read everything into a copy first: the model changes only when the whole file is good.
     standin::ProjectModel project;
@@ -2180,7 +2251,8 @@ void projectFromDocument(const Json& doc, const std::string& origin, standin::Mo
     }
     viewsFromJson(top, project.views);
     attributesFromJson(top, project.attributes);
-    libraryFromJson(top, project.library);
+    libraryFoldersFromJson(top, project);
+    libraryFromJson(top, project, project.library);
     elementsFromJson(top, project.views, project.elements);
     relationsFromJson(top, project.elements);
     itemsFromJson(top, project.elements);

@@ -1,6 +1,7 @@
 #include "Runner.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -131,6 +132,10 @@ Actions:
                                              library part, the named parameters row by row, and its
                                              data block when it is text beginning with "<";
                                              "displayOrder": true adds each one's display order
+  {"showPart": {"name": "Beam", "parameters": ["length"]}}
+                                             print the library part of that name: its folder, family
+                                             and parent, the named parameters and each text section's
+                                             blocks between "!NAME_START" and "!NAME_END" lines
   "save"                                     the user saves (needs --save)
   "quit"                                     the user quits the host (the last action)
   {"toolSettings": {"type": 5, "variation": 0}}
@@ -182,7 +187,11 @@ project file: {"format": "kestrova-project", "version": 1, ...} with the keys
            what the stand-in runs for the part's placed elements in place of its script
            ("keynoteSchedule": the keynote schedule's box; "scheduleObject": a door or window
            schedule object's hotspots and dimension lines; "pageLayout": a schedule page's box;
-           a part without one takes its nearest ancestor family's; host/README.md)
+           a part without one takes its nearest ancestor family's; host/README.md); "location":
+           "Office Library/Post.gsm" puts its file in a library folder (or "Embedded Library")
+  "libraryFolders": [{"name": "Office Library", "readOnly": true}, ...]: the project's library
+                    folders, made for the run in a temporary folder; a read-only one takes no parts
+  "selectedLibraryFolder": "..."  the selected folder (default: the project's embedded library)
     PARAMETER: {"name": "A", "type": "length", "value": 1.0} or, an array,
                {"name": "noteKey", "type": "text", "rows": [["1.1"], ["1.2"]]}; an element's
                "parameters" are the values of its placed library part
@@ -284,36 +293,103 @@ void printAddon(std::ostream& out, standin::LoadedAddon& addon) {
             << "\n";
 }
 
+// The project's library folders, made for the run in a folder of its own under the system's temporary
+// folder, so that a run writes nothing beside its files; removed when the run ends. A part's location in
+// the project file is "folder/file"; in the host it is a path in the folder made for it.
+class RunLibraryFolders {
+public:
+    RunLibraryFolders() = default;
+    RunLibraryFolders(const RunLibraryFolders&) = delete;
+    RunLibraryFolders& operator=(const RunLibraryFolders&) = delete;
+    ~RunLibraryFolders() {
+        std::error_code ec;
+        if (!root_.empty())
+            std::filesystem::remove_all(root_, ec);
+    }
+    void make(const standin::ProjectModel& project) {
+        if (project.libraryFolders.empty())
+            return;
+        std::string pattern = (std::filesystem::temp_directory_path() / "kestrova-host-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            throw InputError(pattern + ": cannot make the project's library folders: " + std::strerror(errno));
+        root_ = pattern;
+        for (const auto& folder : project.libraryFolders) {
+            const std::string path = root_ + "/" + folder.name;
+            if (::mkdir(path.c_str(), 0700) != 0)
+                throw InputError(path + ": cannot make the project's library folder: " + std::strerror(errno));
+            folders_.push_back(standin::LibraryFolder{path + "/", folder.readOnly});
+            if (folder.name == project.selectedLibraryFolder)
+                selected_ = std::int32_t(folders_.size()) - 1;
+        }
+    }
+    void install(standin::LibraryParts& library) const {
+        library.folders() = folders_;
+        library.selectedFolder() = selected_;
+    }
+    // The host's location of a part the project file places at "folder/file".
+    std::string hostLocation(const std::string& located, standin::LibraryParts& library) const {
+        const auto slash = located.find('/');
+        if (located.empty() || located.front() == '/' || slash == std::string::npos)
+            return located;
+        if (located.substr(0, slash) == standin::kEmbeddedLibraryName)
+            return library.embeddedFolder() + located.substr(slash + 1);
+        return root_ + "/" + located;
+    }
+    // The project file's "folder/file" of a location in one of the run's folders; other locations as
+    // they are.
+    std::string fileLocation(const std::string& location, standin::LibraryParts& library) const {
+        const std::string embedded = library.embeddedFolder();
+        if (location.starts_with(embedded))
+            return std::string(standin::kEmbeddedLibraryName) + "/" + location.substr(embedded.size());
+        if (!root_.empty() && location.starts_with(root_ + "/"))
+            return location.substr(root_.size() + 1);
+        return location;
+    }
+
+private:
+    std::string root_;
+    std::vector<standin::LibraryFolder> folders_;
+    std::int32_t selected_ = -1;
+};
+
 // The project as the last "save" left it; written to the --save file only when the run ends well.
 struct PendingSave {
     std::ostream* out = nullptr;
+    const RunLibraryFolders* folders = nullptr;
     std::string text;
     bool saved = false;
 };
+
+// The project file's text of the project as the host has it now: its library (the add-ons may have
+// stored parts) without the add-ons' built-in parts, and the tool defaults without those on them, since
+// they come with the add-ons, not with the project.
+std::string projectText(standin::Host& host, const RunLibraryFolders* folders) {
+    auto& library = host.model().project.library;
+    library.clear();
+    auto builtIn = [&](std::int32_t i) {
+        return i >= 1 && i <= host.library().count() &&
+               host.library().part(i)->location.rfind(standin::kBuiltInFolder, 0) == 0;
+    };
+    for (std::int32_t i = 1; i <= host.library().count(); ++i)
+        if (!builtIn(i)) {
+            library.push_back(*host.library().part(i));
+            if (folders)
+                library.back().location = folders->fileLocation(library.back().location, host.library());
+        }
+    auto& defaults = host.model().project.toolDefaults;
+    const auto kept = defaults;
+    std::erase_if(defaults, [&](const auto& entry) { return builtIn(entry.second.record.object.libraryPartIndex); });
+    std::string text = projectToJson(host.model());
+    defaults = kept;
+    return text;
+}
 
 std::string saveProject(standin::Host& host, void* context) {
     auto* pending = static_cast<PendingSave*>(context);
     std::string failure;
     host.projectWriter = [&](const std::string&) {
         try {
-            // The library as the host has it now (the add-ons may have stored parts).
-            auto& library = host.model().project.library;
-            library.clear();
-            // The add-ons' built-in parts come with the add-ons, not with the project.
-            auto builtIn = [&](std::int32_t i) {
-                return i >= 1 && i <= host.library().count() &&
-                       host.library().part(i)->location.rfind(standin::kBuiltInFolder, 0) == 0;
-            };
-            for (std::int32_t i = 1; i <= host.library().count(); ++i)
-                if (!builtIn(i))
-                    library.push_back(*host.library().part(i));
-            // So do the tool defaults on their parts.
-            auto& defaults = host.model().project.toolDefaults;
-            const auto kept = defaults;
-            std::erase_if(defaults,
-                          [&](const auto& entry) { return builtIn(entry.second.record.object.libraryPartIndex); });
-            pending->text = projectToJson(host.model());
-            defaults = kept;
+            pending->text = projectText(host, pending->folders);
             pending->saved = true;
         } catch (const std::exception& e) {
             failure = std::string("cannot save the project: ") + e.what();
@@ -427,11 +503,17 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
             throw InputError(e.what());
         }
     }
-    // The project's library parts are the host's before the add-ons start, so they keep their indexes
-    // ahead of the parts the add-ons bring.
-    if (!options.project.empty())
-        for (const standin::StoredPart& part : staged.project.library)
-            host.library().addPart(part);
+    // The project's library folders and parts are the host's before the add-ons start, so that the parts
+    // keep their indexes ahead of the parts the add-ons bring.
+    RunLibraryFolders libraryFolders;
+    if (!options.project.empty()) {
+        libraryFolders.make(staged.project);
+        libraryFolders.install(host.library());
+        for (standin::StoredPart part : staged.project.library) {
+            part.location = libraryFolders.hostLocation(part.location, host.library());
+            host.library().addPart(std::move(part));
+        }
+    }
     ScenarioPlayer player(host, out);
     player.setVerbose(options.verbose);
     player.setSnapshotFolder(options.snapshots);
@@ -480,6 +562,7 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
 
     PendingSave pending;
     pending.out = &out;
+    pending.folders = &libraryFolders;
     const bool ok = player.play(scenario, &saveProject, &pending);
     if (!ok && !scenario.continueOnError) {
         if (!player.quitted()) {
@@ -504,7 +587,7 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
         host.quit();
         player.printNews();
     } else if (saveAtEnd) {
-        pending.text = projectToJson(host.model()); // the add-ons are gone: the project as they left it
+        pending.text = projectText(host, &libraryFolders); // the add-ons are gone: the project as they left it
         out << "  saved\n";
     }
     if (!options.save.empty()) {

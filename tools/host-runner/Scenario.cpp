@@ -18,6 +18,7 @@
 
 #include "DialogScripts.h"
 #include "ProjectFile.h"
+#include "standin/CallLog.h"
 #include "standin/ElementDatabaseAreas.h"
 #include "standin/ElementRoles.h"
 #include "standin/EnvironmentAreas.h"
@@ -388,6 +389,21 @@ Action parseAction(const Json& item, const std::string& origin, const std::strin
                 a.names.push_back(names[i].get<std::string>());
             }
         }
+    } else if (key == "showPart") {
+        a.kind = Action::Kind::ShowPart;
+        const Fields show(value, origin, at);
+        show.allow({"name", "parameters"});
+        a.text = show.text("name");
+        if (a.text.empty())
+            show.refuse("name", "a part's name is a text");
+        if (show.has("parameters")) {
+            const Json& names = show.list("parameters");
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                if (!names[i].is_string() || names[i].get_ref<const std::string&>().empty())
+                    refuse(origin, indexPath(show.path("parameters"), i), "a parameter's name is a text");
+                a.names.push_back(names[i].get<std::string>());
+            }
+        }
     } else if (key == "drag" || key == "rotate" || key == "delete") {
         const Fields edit(value, origin, at);
         const Json& list = edit.list("elements");
@@ -647,6 +663,8 @@ std::string Action::describe() const {
     case Kind::ShowElements:
         return std::string("show the elements of ") + databaseKindName(databaseKind) +
                (text.empty() ? "" : " " + quoted(text));
+    case Kind::ShowPart:
+        return "show the part " + quoted(text);
     case Kind::Drag:
         if (editKind == fourCharacters("ELEV"))
             return "elevate " + joinIds(elements) + " by " + numberText(z);
@@ -1095,6 +1113,117 @@ std::string ScenarioPlayer::snapshotView(const Action& a) {
     return "";
 }
 
+namespace {
+
+// The named parameters that the list has, row by row: "    name[row]: value, value".
+void printParameterRows(std::ostream& out, const std::vector<standin::PartParameter>& parameters,
+                        const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        const auto p = std::find_if(parameters.begin(), parameters.end(),
+                                    [&](const standin::PartParameter& q) { return q.name == name; });
+        if (p == parameters.end())
+            continue;
+        const std::size_t rows = std::size_t(std::max(p->rows, 1)), columns = std::size_t(std::max(p->columns, 1));
+        for (std::size_t r = 0; r < rows; ++r) {
+            out << "    " << name << "[" << r << "]:";
+            for (std::size_t c = 0; c < columns; ++c) {
+                const std::size_t at = r * columns + c;
+                out << (c ? ", " : " ");
+                if (p->typeID == hostapi::paramtypeid::Text)
+                    out << quoted(at < p->texts.size() ? p->texts[at] : "");
+                else
+                    out << (at < p->values.size() ? p->values[at] : 0.0);
+            }
+            out << "\n";
+        }
+    }
+}
+
+// A fill's outline: the points of its first contour up to the one that closes it.
+void printOutline(std::ostream& out, const standin::MemoParts& memo) {
+    const standin::Bytes* coords = memo.part(&hostapi::ElementMemo::coords);
+    const standin::Bytes* ends = memo.part(&hostapi::ElementMemo::contourEnds);
+    if (!coords || !ends || ends->size() < 2 * sizeof(std::int32_t))
+        return;
+    std::int32_t end = 0;
+    std::memcpy(&end, ends->data() + sizeof end, sizeof end);
+    const std::size_t count = coords->size() / sizeof(hostapi::Coord);
+    out << "    outline:";
+    for (std::size_t i = 1; i < std::size_t(std::max(end, 0)) && i < count; ++i) {
+        hostapi::Coord c;
+        std::memcpy(&c, coords->data() + i * sizeof c, sizeof c);
+        // Turned shapes carry rounding noise near zero.
+        const auto shown = [](double v) { return std::fabs(v) < 1e-9 ? 0.0 : v; };
+        out << " (" << shown(c.x) << ", " << shown(c.y) << ")";
+    }
+    out << "\n";
+}
+
+// The lines of a text, whatever its line ends (LF, CR LF or CR).
+std::vector<std::string> textLines(const std::string& text) {
+    std::vector<std::string> lines(1);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            lines.emplace_back();
+        } else {
+            lines.back() += text[i];
+        }
+    }
+    return lines;
+}
+
+std::string withoutBlanks(const std::string& line) {
+    const auto first = line.find_first_not_of(" \t");
+    const auto last = line.find_last_not_of(" \t");
+    return first == std::string::npos ? std::string() : line.substr(first, last - first + 1);
+}
+
+} // namespace
+
+std::string ScenarioPlayer::printPart(const Action& a) {
+    standin::LibraryParts& library = host_.library();
+    const standin::StoredPart* part = nullptr;
+    for (std::int32_t i = 1; i <= library.count() && !part; ++i)
+        if (library.part(i)->documentName == a.text)
+            part = library.part(i);
+    for (std::int32_t i = 1; i <= library.count() && !part; ++i)
+        if (library.part(i)->fileName == a.text || library.part(i)->fileName == a.text + ".gsm")
+            part = library.part(i);
+    if (!part)
+        return "the library has no part named " + quoted(a.text);
+    out_ << "  part " << quoted(part->documentName);
+    if (!part->location.empty())
+        out_ << " in " << quoted(std::filesystem::path(part->location).parent_path().filename().string());
+    out_ << "\n    family: " << part->ownId << "\n";
+    if (!part->parentId.empty())
+        out_ << "    parent: " << part->parentId << "\n";
+    printParameterRows(out_, part->parameters, a.names);
+    // The blocks of each text section between a comment line "!NAME_START" and the next "!NAME_END".
+    for (const standin::PartSection& section : part->sections) {
+        if (section.missing || !standin::isTextSectionCode(section.code))
+            continue;
+        const std::string text(section.bytes.begin(),
+                               std::find(section.bytes.begin(), section.bytes.end(), std::uint8_t(0)));
+        std::string open;
+        for (const std::string& raw : textLines(text)) {
+            const std::string line = withoutBlanks(raw);
+            if (open.empty()) {
+                if (line.size() > 7 && line.front() == '!' && line.ends_with("_START")) {
+                    open = line.substr(1, line.size() - 7);
+                    out_ << "    " << standin::fourCCText(section.code) << " " << open << ":\n";
+                }
+            } else if (line == "!" + open + "_END") {
+                open.clear();
+            } else {
+                out_ << "      " << line << "\n";
+            }
+        }
+    }
+    return "";
+}
+
 void ScenarioPlayer::printElements(const Action& a) {
     const standin::DatabaseEntry* entry = findDatabase(host_.model().project.views, a);
     if (!entry)
@@ -1118,30 +1247,14 @@ void ScenarioPlayer::printElements(const Action& a) {
             out_ << "    position: (" << o.position.x << ", " << o.position.y << "), elevation " << o.level
                  << ", angle " << o.angle * 180.0 / std::numbers::pi << (o.flags[3] ? ", mirrored" : "") << "\n";
         }
+        if (h.typeID == hostapi::elemtype::Hatch)
+            printOutline(out_, stored.memo);
         if (h.typeID == hostapi::elemtype::Label) {
             const auto& l = stored.record.label;
             out_ << "    leader: (" << l.begin.x << ", " << l.begin.y << ") (" << l.middle.x << ", " << l.middle.y
                  << ") (" << l.end.x << ", " << l.end.y << ")\n";
         }
-        for (const std::string& name : a.names) {
-            const auto p = std::find_if(stored.parameters.begin(), stored.parameters.end(),
-                                        [&](const standin::PartParameter& q) { return q.name == name; });
-            if (p == stored.parameters.end())
-                continue;
-            const std::size_t rows = std::size_t(std::max(p->rows, 1)), columns = std::size_t(std::max(p->columns, 1));
-            for (std::size_t r = 0; r < rows; ++r) {
-                out_ << "    " << name << "[" << r << "]:";
-                for (std::size_t c = 0; c < columns; ++c) {
-                    const std::size_t at = r * columns + c;
-                    out_ << (c ? ", " : " ");
-                    if (p->typeID == hostapi::paramtypeid::Text)
-                        out_ << quoted(at < p->texts.size() ? p->texts[at] : "");
-                    else
-                        out_ << (at < p->values.size() ? p->values[at] : 0.0);
-                }
-                out_ << "\n";
-            }
-        }
+        printParameterRows(out_, stored.parameters, a.names);
         if (stored.userData && !stored.userData->data.empty()) {
             const std::string block(stored.userData->data.begin(), stored.userData->data.end());
             if (isPrintableText(block))
@@ -1264,6 +1377,9 @@ bool ScenarioPlayer::play(const Scenario& scenario, SaveFunction save, void* con
             break;
         case Action::Kind::ShowElements:
             printElements(a);
+            break;
+        case Action::Kind::ShowPart:
+            failure = printPart(a);
             break;
         case Action::Kind::SnapshotView:
             failure = snapshotView(a);

@@ -43,7 +43,8 @@ struct Action {
         SnapshotView,
         ToolSettings,
         Gdl,
-        Reshape
+        Reshape,
+        ShowPart
     } kind;
     std::string path; // its place in the file: "actions[2]"
     std::int16_t menuId = 0;
@@ -52,7 +53,8 @@ struct Action {
     std::int32_t code = 0;
     std::int32_t param = 0;
     standin::DialogScript dialog;
-    std::vector<std::string> names;    // select: the elements' ids; showElements: the parameters shown
+    // select: the elements' ids; showElements, showPart: the parameters shown (showPart: the part's name in `text`)
+    std::vector<std::string> names;
     // select by parameter: the view named `text` and the parameter whose first value is `value`;
     // snapshotView: the view named `text` drawn into `file` of the snapshot folder, `code` pixels wide
     std::string parameter, value;
@@ -66,9 +68,9 @@ struct Action {
     // stretch: the parameter values by name
     std::uint32_t editKind = 0;
     std::vector<std::pair<std::string, double>> values;
-    double angle = 0.0;                // "rotate": radians, counter-clockwise
-    double z = 0.0;                    // "drag" of kind 'ELEV': the height
-    hostapi::Coord axisFrom, axisTo;   // "drag" of kind 'MIRR': two points of the mirror axis
+    double angle = 0.0;                  // "rotate": radians, counter-clockwise
+    double z = 0.0;                      // "drag" of kind 'ELEV': the height
+    hostapi::Coord axisFrom, axisTo;     // "drag" of kind 'MIRR': two points of the mirror axis
     std::vector<hostapi::Coord> polygon; // "reshape": the element's new outline
     std::vector<int> keys;               // "place" and the edits: the keys held down while it plays
     // "fileDialog": the chosen file as written in `text` and resolved against the scenario's folder, and
@@ -97,9 +99,9 @@ struct Action {
 struct Scenario {
     std::string origin; // the file it came from
     std::vector<Action> actions;
-    bool continueOnError = false;      // play on after a failed action (for scenarios that test failures)
-    bool holdTasks = false;            // pending host tasks run only on "runTasks", not after each action
-    std::optional<std::int64_t> clock; // the host's clock pinned there (microseconds since 1970 UTC)
+    bool continueOnError = false;          // play on after a failed action (for scenarios that test failures)
+    bool holdTasks = false;                // pending host tasks run only on "runTasks", not after each action
+    std::optional<std::int64_t> clock;     // the host's clock pinned there (microseconds since 1970 UTC)
     std::optional<std::uint64_t> guidSeed; // the seed of the host's Guids, pinned; else one from the system
     bool saves() const;
     bool snapshotsViews() const;
@@ -157,6 +159,7 @@ private:
     void printModuleData();
     // The layout book in order: each layout's name and its master layout's.
     void printLayouts();
+    std::string printPart(const Action& a);
     // The selection becomes the elements the action names; "" or why it could not.
     std::string select(const Action& a);
     // Every element of the action's database: type, part, the named parameters, user data in text.

@@ -105,7 +105,15 @@ TEST_F(ScheduleObjectTest, AMissingPartIsGeneratedFromTheDoorsPartOverTheSchedul
     ASSERT_GT(index, 0);
     const standin::StoredPart& part = *host_->library().part(index);
     EXPECT_EQ(part.parentId, kScheduleFamily);
-    EXPECT_EQ(part.ownId, "{00000000-0000-0000-0000-000000000000}-{00000000-0000-0000-0000-000000000000}");
+    // The add-on asks for a new family with the all-zero one, and the host gives the part its own.
+    const std::string zero = "{00000000-0000-0000-0000-000000000000}-{00000000-0000-0000-0000-000000000000}";
+    std::string created;
+    for (const standin::LogEntry& e : host_->log().entries())
+        if (e.area == "request" && e.service == "LPCR")
+            created = e.args;
+    EXPECT_NE(created.find("\"Panel Door_Schedule\" overwrite 1 family " + zero), std::string::npos) << created;
+    EXPECT_NE(part.ownId, zero);
+    EXPECT_NE(part.ownId.find_first_not_of("{}-0"), std::string::npos);
     EXPECT_EQ(part.flagB, 1);
     EXPECT_EQ(part.flagA, 0);
     ASSERT_FALSE(part.parameters.empty());

@@ -246,5 +246,24 @@ TEST_F(BlobUpgrade, TheTimberFolderIsTheEmbeddedOneBeforeAnyNamedOne) {
     EXPECT_EQ(str(folder->getName()), "timber");
 }
 
+TEST_F(BlobUpgrade, TheTimberFolderIsTheProjectsEmbeddedLibraryWhenNoOtherIsSelected) {
+    host_->library().selectedFolder() = -1;
+    std::unique_ptr<Directory> folder(findTimberLibraryFolder());
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(str(folder->getLocation()), host_->library().embeddedFolder());
+}
+
+TEST_F(BlobUpgrade, WithoutLibraryFoldersTheTimberFolderIsMadeInTheApplicationFolderAndAdded) {
+    host_->model().specialFolders[8] = root_ + "/application/";
+    std::filesystem::create_directories(root_ + "/application");
+    host_->injector().failOnce("request", "GLIB", hostapi::err::General);
+    std::unique_ptr<Directory> folder(findTimberLibraryFolder());
+    ASSERT_NE(folder, nullptr);
+    EXPECT_TRUE(std::filesystem::is_directory(root_ + "/application/Morvia Library"));
+    ASSERT_FALSE(host_->library().folders().empty());
+    EXPECT_NE(host_->library().folders().back().location.find(root_ + "/application/Morvia Library"),
+              std::string::npos);
+}
+
 } // namespace
 } // namespace vazideviztest

@@ -279,9 +279,10 @@ TEST_F(ProfileCommands, ChangeProfileGivesThePartTheNewShapeOnlyWhenAnsweredOk) 
     ChangeProfileTransaction changed(&plan());
     Host::instance().runTransaction(changed);
     EXPECT_EQ(host_->alerts().size(), 2u);
-    // Version 3 is not rebuilt first: the part is stored once with the new shape, and its timber refitted.
-    ASSERT_EQ(host_->library().count(), parts + 1);
-    const standin::PartSection* master = host_->library().part(parts + 1)->section(hostapi::fourCC("1DSC"));
+    // Version 3 is not rebuilt first: the part is stored once with the new shape into its own file, in its
+    // own place, and its timber refitted.
+    ASSERT_EQ(host_->library().count(), parts);
+    const standin::PartSection* master = host_->library().part(part)->section(hostapi::fourCC("1DSC"));
     ASSERT_NE(master, nullptr);
     const std::string text(master->bytes.begin(), master->bytes.end());
     EXPECT_NE(text.find("profWideOrig = 0.5\n\t\tprofDeepOrig = 0.4\n"), std::string::npos) << text;
@@ -312,13 +313,18 @@ TEST_F(ProfileCommands, ChangeProfileOfAnOlderPartRebuildsItFromItsTemplateFirst
     ChangeProfileTransaction changed(&plan());
     Host::instance().runTransaction(changed);
     EXPECT_EQ(host_->alerts().size(), 1u) << alertTexts().back();
-    // Rebuilt from the extrusion template (its ID and version, the old length kept), then the new shape stored.
-    ASSERT_EQ(host_->library().count(), parts + 2);
-    const std::int32_t last = parts + 2;
-    ASSERT_NE(parameter(last, "ID"), nullptr);
-    EXPECT_EQ(parameter(last, "ID")->texts.at(0), "EXTR-001");
-    EXPECT_EQ(parameter(last, "morvia_version")->value(), 3);
-    EXPECT_EQ(parameter(parts + 1, "length")->value(), 3); // the rebuild keeps the old values
+    // Rebuilt from the extrusion template (its ID and version), then the new shape stored, each time into
+    // the part's own file, so in its place; its timber is refitted to it. (The second store writes "length"
+    // from the part's A, so the rebuild's copy of the old length is not seen here.)
+    ASSERT_EQ(host_->library().count(), parts);
+    ASSERT_NE(parameter(part, "ID"), nullptr);
+    EXPECT_EQ(parameter(part, "ID")->texts.at(0), "EXTR-001");
+    EXPECT_EQ(parameter(part, "morvia_version")->value(), 3);
+    EXPECT_NE(std::string(host_->library().part(part)->section(hostapi::fourCC("1DSC"))->bytes.begin(),
+                          host_->library().part(part)->section(hostapi::fourCC("1DSC"))->bytes.end())
+                  .find("profWideOrig = 0.5\n\t\tprofDeepOrig = 0.4\n"),
+              std::string::npos);
+    EXPECT_EQ(elements().stored(rail)->object.libraryPartIndex, part);
     EXPECT_EQ(Host::instance().areGroupsEnabled(), groups);
 }
 

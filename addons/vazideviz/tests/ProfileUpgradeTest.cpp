@@ -80,10 +80,11 @@ TEST_F(ProfileUpgrade, APartIsRebuiltInPlaceFromItsTemplateKeepingItsValuesAndPo
     const std::int32_t parts = host_->library().count();
     CadPoint offset;
     ASSERT_TRUE(rebuildProfilePart(source, String("Beam"), SectionProfile, 2, offset));
-    // Stored from the part's own file (the stand-in keeps it as a new part beside the old one).
-    ASSERT_EQ(host_->library().count(), parts + 1);
+    // Stored into the part's own file, it takes the old part's place.
+    ASSERT_EQ(host_->library().count(), parts);
     const std::int32_t rebuilt = source->getIndex();
-    EXPECT_EQ(host_->library().part(rebuilt)->location, host_->library().part(beam)->location);
+    EXPECT_EQ(rebuilt, beam);
+    EXPECT_EQ(host_->library().part(rebuilt)->location, root_ + "/parts/Beam.gsm");
     ASSERT_NE(parameter(rebuilt, "ID"), nullptr);
     EXPECT_EQ(parameter(rebuilt, "ID")->texts.at(0), "EXTR-001");
     EXPECT_EQ(parameter(rebuilt, "length")->value(), 2.5);

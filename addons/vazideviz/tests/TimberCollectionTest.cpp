@@ -164,17 +164,22 @@ TEST_F(TimberCollection, AProfilePartIsRebuiltOnceFromItsTemplateAndItsTimbersAs
     ObjectUpgradeTransaction upgrade(&plan(), &list);
     ASSERT_TRUE(Host::instance().runTransaction(upgrade));
     EXPECT_TRUE(host_->alerts().empty()) << host_->alerts().at(0).largeText;
-    // One rebuilt part of the template's version, whose two flags go through the parameter exchange.
-    ASSERT_EQ(host_->library().count(), parts + 1);
+    // One part rebuilt of the template's version in the old part's place, whose two flags go through the
+    // parameter exchange; its placed timbers are its own and gain the template's parameters.
+    ASSERT_EQ(host_->library().count(), parts);
     std::vector<std::string> changed;
     for (const standin::ExchangeStep& step : host_->library().exchange())
         if (step.code == "CHGP")
             changed.push_back(step.name);
     EXPECT_EQ(changed, (std::vector<std::string>{"changeVersion", "runCalculations"}));
-    for (const standin::PartParameter& p : host_->library().part(parts + 1)->parameters) {
+    for (const standin::PartParameter& p : host_->library().part(beam)->parameters) {
         if (p.name == "morvia_version") {
             EXPECT_EQ(p.value(), 3);
         }
+    }
+    for (const hostapi::Guid& g : beams) {
+        EXPECT_EQ(elements().stored(g)->object.libraryPartIndex, beam);
+        EXPECT_EQ(stored(g, "ID").texts.at(0), "EXTR-001");
     }
 }
 

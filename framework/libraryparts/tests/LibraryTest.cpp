@@ -223,21 +223,28 @@ TEST_F(Library_, FoldersLeaveOutEntriesThatAreNoFolderOnDisk) {
     std::filesystem::create_directories(root / "one");
     std::filesystem::create_directories(root / "two");
     host.library().folders() = {
-        {(root / "one").string() + "/"}, {(root / "gone").string() + "/"}, {(root / "two").string() + "/"}};
+        {(root / "one").string() + "/", true}, {(root / "gone").string() + "/"}, {(root / "two").string() + "/"}};
     host.library().selectedFolder() = 2;
+    // The project's embedded library comes after the user's folders.
     FileList& folders = library->getFolders();
-    ASSERT_EQ(folders.size(), 2u);
+    ASSERT_EQ(folders.size(), 3u);
+    EXPECT_EQ(str(folders[2]->getLocation()), host.library().embeddedFolder());
     EXPECT_EQ(library->getSelectedPosition(), 1);
     ASSERT_NE(library->getSelectedDirectory(), nullptr);
     EXPECT_EQ(str(library->getSelectedDirectory()->getLocation()), (root / "two").string() + "/");
     EXPECT_TRUE(library->containsFolder(Directory(String((root / "one").string().c_str()), false)));
 
-    // Setting and adding change the host's folders, which raises its library notification.
+    // Setting and adding change the host's folders, which raises its library notification. The list
+    // set back keeps the embedded library out of the user's folders and a folder's read-only flag; with
+    // no folder selected any more, the embedded library is.
     const Directory one(String((root / "one").string().c_str()), false);
-    EXPECT_TRUE(library->setFolders({&one}));
-    EXPECT_EQ(host.library().folders().size(), 1u);
-    EXPECT_EQ(library->getFolders().size(), 1u);
-    EXPECT_EQ(library->getSelectedDirectory(), nullptr);
+    const Directory embedded(String(host.library().embeddedFolder().c_str()), false);
+    EXPECT_TRUE(library->setFolders({&one, &embedded}));
+    ASSERT_EQ(host.library().folders().size(), 1u);
+    EXPECT_TRUE(host.library().folders()[0].readOnly);
+    EXPECT_EQ(library->getFolders().size(), 2u);
+    ASSERT_NE(library->getSelectedDirectory(), nullptr);
+    EXPECT_EQ(str(library->getSelectedDirectory()->getLocation()), host.library().embeddedFolder());
     EXPECT_FALSE(library->addFolder(Directory(String((root / "gone").string().c_str()), false)));
     EXPECT_TRUE(library->addFolder(Directory(String((root / "two").string().c_str()), false)));
     EXPECT_EQ(host.library().folders().size(), 2u);

@@ -1,7 +1,11 @@
 // Library-part sources through the stand-in: scripts and value lists, sections, storing new and
 // existing parts, and the section loads that fail midway.
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 
+#include "Src/Environment/DataFile.h"
 #include "Src/Environment/Memory.h"
 #include "interface/DialogAreas.h"
 #include "interface/Image.h"
@@ -289,6 +293,9 @@ TEST_F(Source, OnlyParametricSourcesAreStored) {
 }
 
 TEST_F(Source, ADetachedSourceBecomesANewPartAndTheOldOneStays) {
+    // Without a file of its own (a file holds one part: saved into its part's file, a copy would take the
+    // part's place).
+    host.library().part(1)->location.clear();
     auto c = chair();
     c->getSectionCount();
     c->detachLibrary();
@@ -305,6 +312,44 @@ TEST_F(Source, ADetachedSourceBecomesANewPartAndTheOldOneStays) {
     fresh->setDocumentName("Chair Bare");
     ASSERT_TRUE(library->storeSource(*fresh));
     EXPECT_TRUE(host.library().part(7)->sections.empty());
+}
+
+TEST_F(Source, ASourceSavedOverAStoredPartsFileTakesItsPlaceAndANewOneGetsAFamily) {
+    const std::string zero = "{00000000-0000-0000-0000-000000000000}-{00000000-0000-0000-0000-000000000000}";
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "kestrova-source-replaced";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "Chair.gsm") << "part";
+    host.library().part(1)->location = (folder / "Chair.gsm").string();
+    const std::int32_t parts = host.library().count();
+
+    // A file holds one part: the rebuilt chair replaces the stored one, keeping its index and family.
+    auto c = chair();
+    c->getSectionCount();
+    std::unique_ptr<DataFile> file(c->getFile());
+    ASSERT_NE(file, nullptr);
+    file->close();
+    c->detachLibrary();
+    c->setFile(*file);
+    c->setFamilyGuid(FamilyGuid(String(zero.c_str())));
+    c->set3DScript("BLOCK 9, 9, 9");
+    ASSERT_TRUE(library->storeSource(*c));
+    EXPECT_EQ(host.library().count(), parts);
+    EXPECT_EQ(c->getIndex(), 1);
+    EXPECT_EQ(host.library().part(1)->ownId, standin::fixture::ChairFamily);
+    EXPECT_NE(str(chair()->get3DScript()).find("BLOCK 9, 9, 9"), std::string::npos);
+
+    // New parts stored with the all-zero family get a family each.
+    std::vector<std::string> families;
+    for (const char* name : {"New One", "New Two"}) {
+        ObjectSource s;
+        s.setDocumentName(name);
+        s.setFamilyGuid(FamilyGuid(String(zero.c_str())));
+        ASSERT_TRUE(library->storeSource(s));
+        families.push_back(host.library().part(s.getIndex())->ownId);
+        EXPECT_NE(families.back().find_first_not_of("{}-0"), std::string::npos) << families.back();
+    }
+    EXPECT_NE(families[0], families[1]);
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(Source, AFailedSectionStillSavesButKeepsTheOldLink) {
@@ -351,7 +396,9 @@ TEST_F(Source, ASectionLoadFailingMidwayLeavesNoSectionsAndIsTriedAgain) {
     std::unique_ptr<ParametricSource> whole(dynamic_cast<ParametricSource*>(c->clone()));
     whole->detachLibrary();
     EXPECT_TRUE(library->storeSource(*whole));
-    EXPECT_EQ(host.library().part(6)->sections.size(), 3u);
+    // Saved into the chair's own file, it takes the chair's place, with all its sections.
+    ASSERT_EQ(whole->getIndex(), 1);
+    EXPECT_EQ(host.library().part(1)->sections.size(), 3u);
 }
 
 } // namespace

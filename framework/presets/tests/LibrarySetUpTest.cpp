@@ -204,17 +204,19 @@ TEST_F(ProjectLibrary, LibraryChangeReadsTheConfigurationPartOncePerFile) {
 }
 
 TEST_F(ProjectLibrary, InterfaceImagesAreMadeAndRegisteredOnlyWhenMissing) {
-    // A new project makes and registers all four, since the add-on uses presets and zoom images.
+    // A new project makes and registers all four in the selected folder, since the add-on uses presets and
+    // zoom images (those made in the embedded library while the fixture started stay as they are).
+    const std::int32_t before = host_->library().count();
     host_->newProject();
     const char* const all[] = {"Zoom_Window_0_nocache.bmp", "Zoom_Window_1_nocache.bmp", "Preset_Refresh_0_nocache.gdl",
                                "Preset_Refresh_1_nocache.gdl"};
     for (const char* name : all)
         EXPECT_TRUE(exists(name)) << name;
     const std::int32_t parts = host_->library().count();
-    EXPECT_EQ(parts, 4);
-    EXPECT_EQ(host_->library().part(1)->type, hostapi::libtype::Picture);
-    EXPECT_EQ(host_->library().part(3)->type, hostapi::libtype::Macro);
-    EXPECT_EQ(host_->library().part(3)->callerValue, std::int32_t(hostapi::fourCC("GSAC")));
+    EXPECT_EQ(parts - before, 4);
+    EXPECT_EQ(host_->library().part(before + 1)->type, hostapi::libtype::Picture);
+    EXPECT_EQ(host_->library().part(before + 3)->type, hostapi::libtype::Macro);
+    EXPECT_EQ(host_->library().part(before + 3)->callerValue, std::int32_t(hostapi::fourCC("GSAC")));
     host_->newProject();
     EXPECT_EQ(host_->library().count(), parts);
 

@@ -322,6 +322,9 @@ TEST(Scenario, BadActionsNameTheirPlace) {
          "s.json: actions[0].current.name: the floorPlan has no name to give"},
         {R"({"actions":[{"showElements":{"kind":"floorPlan","parameters":[1]}}]})",
          "s.json: actions[0].showElements.parameters[0]: a parameter's name is a text"},
+        {R"({"actions":[{"showPart":{"name":""}}]})", "s.json: actions[0].showPart.name: a part's name is a text"},
+        {R"({"actions":[{"showPart":{"name":"A","parameters":[""]}}]})",
+         "s.json: actions[0].showPart.parameters[0]: a parameter's name is a text"},
         {R"({"actions":[{"showModuleData":1}]})", "s.json: actions[0].showModuleData: takes no value"},
         {R"({"actions":[{"dialog":{"resource":1,"actions":["ok",{"type":{"item":4,"txt":"a"}}]}}]})",
          "s.json: actions[0].dialog.actions[1].type.txt: unknown key"},
@@ -796,6 +799,24 @@ TEST_F(RunnerRun, ShowsTheModuleDataAndWhatTheAddonsDid) {
         << r.out;
 }
 
+TEST_F(RunnerRun, ShowPartPrintsAPartsParametersAndMarkedBlocks) {
+    const std::string s = dir.write("part.json", R"({"actions":[
+        {"showPart": {"name": "Extrusion Template", "parameters": ["ID", "profWide"]}},
+        {"showPart": {"name": "No Such Part"}}, "quit"]})");
+    const RunResult r = runHost(with({"--scenario", s}));
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.out.find("> show the part \"Extrusion Template\"\n  part \"Extrusion Template\" in \"vazideviz\"\n"
+                         "    family: {6A1E3C50-2D4B-4F18-9E07-5B3C1D135135}-{2F8D6E41-7C0A-4B92-8D15-3E6A4F135135}\n"
+                         "    ID[0]: \"EXTR-001\"\n    profWide[0]: 0.1\n    1DSC MORVIA_PROFILE:\n"
+                         "      nHoles = 0\n      profWideOrig = 0.1\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("      !End of polygon\n> show the part \"No Such Part\"\n"
+                         "  failed: the library has no part named \"No Such Part\"\n"),
+              std::string::npos)
+        << r.out;
+}
+
 TEST_F(RunnerRun, AnUnreadableSettingsFileIsShownWithTheAddonThatKeptIt) {
     // The run's per-user and common folders lie in the test's folder.
     struct Variable {
@@ -1195,7 +1216,7 @@ TEST_F(RunnerRun, HelpExamplesAreValidActions) {
         EXPECT_NO_THROW(runner::parseScenario("{\"actions\":[" + action + "]}", "help")) << action;
         ++examples;
     }
-    EXPECT_EQ(examples, 26);
+    EXPECT_EQ(examples, 27);
     for (const char* code : {"  0  ", "  1  ", "  2  ", "  3  "})
         EXPECT_NE(r.out.find(code), std::string::npos) << code;
 }
@@ -1336,6 +1357,55 @@ TEST(ProjectFile, ALibraryPartNamesItsBehaviourAndBodyRule) {
                       0u)
                 << e.what();
         }
+    }
+}
+
+TEST(ProjectFile, LibraryFoldersKeepTheirFlagsAndPartsTheirPlace) {
+    const std::string folders = R"(,"libraryFolders":[{"name":"Parts"},{"name":"Office","readOnly":true}],)"
+                                R"("selectedLibraryFolder":"Parts",)";
+    const std::string part = R"("library":[{"name":"Post","family":"{F}-{1}","location":)";
+    standin::Model model;
+    model.language = "INT";
+    runner::projectFromJson(projectText("", folders + part + R"("Office/Post.gsm"}])"), "f.json", model);
+    ASSERT_EQ(model.project.libraryFolders.size(), 2u);
+    EXPECT_TRUE(model.project.libraryFolders[1].readOnly);
+    EXPECT_EQ(model.project.selectedLibraryFolder, "Parts");
+    EXPECT_EQ(model.project.library.at(0).location, "Office/Post.gsm");
+    EXPECT_EQ(model.project.library.at(0).fileName, "Post.gsm");
+    standin::Model again;
+    runner::projectFromJson(runner::projectToJson(model), "g.json", again);
+    EXPECT_EQ(again.project.libraryFolders[1].name, "Office");
+    EXPECT_TRUE(again.project.libraryFolders[1].readOnly);
+    EXPECT_EQ(again.project.selectedLibraryFolder, "Parts");
+    EXPECT_EQ(again.project.library.at(0).location, "Office/Post.gsm");
+
+    const struct {
+        std::string rest;
+        std::string message;
+    } bad[] = {
+        {R"(,"libraryFolders":[{"name":"../up"}])", "f.json: libraryFolders[0].name: a folder's name is"},
+        {R"(,"libraryFolders":[{"name":"."}])", "f.json: libraryFolders[0].name: a folder's name is"},
+        {R"(,"libraryFolders":[{"name":"Embedded Library"}])",
+         "f.json: libraryFolders[0].name: \"Embedded Library\" is the project's own library"},
+        {R"(,"libraryFolders":[{"name":"A"},{"name":"A"}])", "f.json: libraryFolders[1].name: a second folder"},
+        {R"(,"libraryFolders":[{"name":"A"}],"selectedLibraryFolder":"B")",
+         "f.json: selectedLibraryFolder: no library folder of the name \"B\""},
+        {R"(,"libraryFolders":[{"name":"A"}],)" + part + R"("B/Post.gsm"}])",
+         "f.json: library[0].location: no library folder of the name \"B\""},
+        {R"(,"libraryFolders":[{"name":"A"}],)" + part + R"("A/../x.gsm"}])",
+         "f.json: library[0].location: a location is a library folder's name"},
+        {R"(,"libraryFolders":[{"name":"A"}],)" + part + R"("Post.gsm"}])",
+         "f.json: library[0].location: a location is a library folder's name"},
+    };
+    for (const auto& c : bad) {
+        standin::Model other;
+        try {
+            runner::projectFromJson(projectText("", c.rest), "f.json", other);
+            ADD_FAILURE() << c.rest;
+        } catch (const runner::InputError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+        }
+        EXPECT_TRUE(other.project.libraryFolders.empty());
     }
 }
 
