@@ -94,19 +94,11 @@ Directory* getScheduleFolder() {
     return folder->isValid() ? folder.release() : nullptr;
 }
 
-std::shared_ptr<Object> makeScheduleObject(const JoineryCollateKey& key, const JoineryIdentifierList& ids,
-                                           Object* templateObject) {
-    Ruzevuv& element = key.getElement();
-    const String name = key.getPartName() + String("_Schedule");
-    Library* library = Host::instance().getLibrary();
-    std::int32_t type = 0;
-    if (!library || library->findByName(name, type) == 0) {
-        if (key.hasStructure() || !generatePart(element, name))
-            return nullptr;
-    }
-    auto object = std::make_shared<Object>(name, library);
-    if (!object->getComponent().isValid() || !object->getSource())
-        return nullptr;
+namespace {
+
+// The group's values on a new object of its part.
+std::shared_ptr<Object> finishScheduleObject(std::shared_ptr<Object> object, const JoineryCollateKey& key,
+                                             const JoineryIdentifierList& ids, Object* templateObject) {
     if (templateObject)
         object->assignValues(templateObject, false, true, true);
     object->setMirrored(false);
@@ -115,6 +107,43 @@ std::shared_ptr<Object> makeScheduleObject(const JoineryCollateKey& key, const J
     key.writeParameters(*object);
     ids.writeIdentifiers(*object);
     return object;
+}
+
+} // namespace
+
+const Object* SchedulePartObjects::find(const String& name) const {
+    for (const auto& [part, object] : objects_)
+        if (part == name)
+            return object.get();
+    return nullptr;
+}
+
+const Object& SchedulePartObjects::keep(const String& name, std::unique_ptr<Object> object) {
+    objects_.emplace_back(name, std::move(object));
+    return *objects_.back().second;
+}
+
+std::shared_ptr<Object> makeScheduleObject(const JoineryCollateKey& key, const JoineryIdentifierList& ids,
+                                           Object* templateObject, SchedulePartObjects* parts) {
+    Ruzevuv& element = key.getElement();
+    const String name = key.getPartName() + String("_Schedule");
+    Library* library = Host::instance().getLibrary();
+    const Object* made = parts ? parts->find(name) : nullptr;
+    if (!made) {
+        std::int32_t type = 0;
+        if (!library || library->findByName(name, type) == 0) {
+            if (key.hasStructure() || !generatePart(element, name))
+                return nullptr;
+        }
+        auto fresh = std::make_unique<Object>(name, library);
+        if (!fresh->getComponent().isValid() || !fresh->getSource())
+            return nullptr;
+        if (!parts)
+            return finishScheduleObject(std::shared_ptr<Object>(std::move(fresh)), key, ids, templateObject);
+        made = &parts->keep(name, std::move(fresh));
+    }
+    // The kept object is never changed or stored, so its copy is what a new object of the part would be.
+    return finishScheduleObject(std::make_shared<Object>(*made), key, ids, templateObject);
 }
 
 bool JoineryCollateKey::writeParameters(Object& object) const {

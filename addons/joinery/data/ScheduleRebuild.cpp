@@ -89,8 +89,12 @@ void auditJoinery(JoinerySelection& joinery, ProgressWindow* progress) {
 
 bool clearScheduleWorksheet(Drawing& worksheet, EditManager& edits, Object& pageLayout,
                             std::shared_ptr<Object>& templateObject) {
+    // Made from their records alone: deleting needs only the links, and the two objects whose
+    // values are read below load their memos first.
+    Drawing::Filter everything(false, false);
+    everything.recordOnly = true;
     ElementSelection<Element> all;
-    all.offerAll(worksheet, Drawing::Filter(false, false));
+    all.offerAll(worksheet, everything);
     for (std::size_t i = 0; i < all.size(); ++i)
         if (!edits.makeEditable(*all.at(i), true, true, true))
             return false;
@@ -196,11 +200,12 @@ void Schedule::buildSchedule(JoinerySelection& joinery, Drawing& worksheet, Obje
     }
 
     ScheduleItemList items;
+    SchedulePartObjects parts;
     for (const auto& [key, ids] : groups) {
         if (cancelled(progress))
             return;
         ids->sortByListingText();
-        if (const std::shared_ptr<Object> object = makeScheduleObject(key, *ids, templateObject)) {
+        if (const std::shared_ptr<Object> object = makeScheduleObject(key, *ids, templateObject, &parts)) {
             key.writeNotesData(*object);
             if (worksheet.storeElement(*object, false, true)) {
                 if (const std::unique_ptr<Cube> box(object->getBounds(false)); box) {
