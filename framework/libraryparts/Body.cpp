@@ -477,13 +477,25 @@ bool Builder::addPolygon(std::int32_t p) {
     if (first < 1)
         return false;
     const std::int64_t normalIndex = magnitude(polygon.normalIndex);
-    if (normalIndex > INT_MAX ||
-        readComponent(record, hostapi::component3d::Vector, std::int32_t(normalIndex)) != hostapi::err::NoError)
+    if (normalIndex > INT_MAX)
         return false;
-    Vector3 normal(record.vector.x, record.vector.y, record.vector.z);
+    const std::size_t n = std::size_t(normalIndex);
+    if (n >= normalRead.size() || !normalRead[n]) {
+        if (readComponent(record, hostapi::component3d::Vector, std::int32_t(normalIndex)) != hostapi::err::NoError)
+            return false;
+        if (normalRead.size() <= n) {
+            normalRead.resize(n + 1, false);
+            normals.resize(n + 1);
+        }
+        normals[n] = Vector3(record.vector.x, record.vector.y, record.vector.z);
+        normalRead[n] = true;
+    }
+    Vector3 normal = normals[n];
     if (polygon.normalIndex < 0)
         normal = normal * -1.0;
-    auto face = std::make_shared<Face::Data>();
+    const std::int64_t facesLeft = std::int64_t(body.polygonCount) - std::int64_t(target.faces->size());
+    std::shared_ptr<Face::Data> face =
+        faceBlocks.take(Face::Data(entryBlocks.take(Face::Data::EdgeList(), facesLeft)), facesLeft);
     face->normal = normal;
     face->hostPolygon = p;
     face->status = polygon.status;
