@@ -465,7 +465,7 @@ bool Builder::build() {
 }
 
 bool Builder::addPolygon(std::int32_t p) {
-    hostapi::Component3D record;
+    hostapi::Component3D& record = scratch;
     if (readComponent(record, hostapi::component3d::Polygon, p) != hostapi::err::NoError)
         return false;
     const hostapi::PolygonComponent polygon = record.polygon;
@@ -526,7 +526,7 @@ std::int32_t Builder::addEdge(std::int32_t e) {
     const std::int32_t m = std::int32_t(magnitudeOfE);
     if (std::size_t(m) < edgeLinks.size() && edgeLinks[std::size_t(m)] != 0)
         return withSign(edgeLinks[std::size_t(m)], e);
-    hostapi::Component3D record;
+    hostapi::Component3D& record = scratch;
     if (readComponent(record, hostapi::component3d::Edge, m) != hostapi::err::NoError)
         return INT_MAX;
     const hostapi::EdgeComponent edge = record.edge;
@@ -553,7 +553,7 @@ std::int32_t Builder::addVertex(std::int32_t v) {
         return INT_MAX;
     if (std::size_t(v) < vertexLinks.size() && vertexLinks[std::size_t(v)] != 0)
         return vertexLinks[std::size_t(v)] - 1;
-    hostapi::Component3D record;
+    hostapi::Component3D& record = scratch;
     if (readComponent(record, hostapi::component3d::Vertex, v) != hostapi::err::NoError)
         return INT_MAX;
     const std::int32_t index = std::int32_t(target.vertices->size());

@@ -282,6 +282,9 @@ private:
     // way share one), grown like the links.
     std::vector<Vector3> normals;
     std::vector<bool> normalRead;
+    // The one record every read fills (readComponent zero-fills it first); each step copies what it
+    // needs out of it before the next read.
+    hostapi::Component3D scratch;
     Matrix4x4 transform;
     bool identity = false;
 };
