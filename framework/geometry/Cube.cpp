@@ -137,13 +137,16 @@ void Cube::includeBox(const Cube& other) {
 
 void Cube::includePoint(const CadPoint& point) {
     normalise();
-    for (int axis = 0; axis < 3; ++axis) {
-        double p = point.at(axis);
-        if (p < min.at(axis))
-            min[axis] = p;
-        else if (p > max.at(axis))
-            max[axis] = p;
-    }
+    // Axis by axis on the fields: this runs once per vertex of large models.
+    const auto include = [](double p, double& low, double& high) {
+        if (p < low)
+            low = p;
+        else if (p > high)
+            high = p;
+    };
+    include(point.x, min.x, max.x);
+    include(point.y, min.y, max.y);
+    include(point.z, min.z, max.z);
 }
 
 void Cube::normalise() {

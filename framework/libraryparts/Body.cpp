@@ -465,7 +465,7 @@ bool Builder::build() {
 }
 
 bool Builder::addPolygon(std::int32_t p) {
-    hostapi::Component3D record;
+    hostapi::Component3D& record = scratch;
     if (readComponent(record, hostapi::component3d::Polygon, p) != hostapi::err::NoError)
         return false;
     const hostapi::PolygonComponent polygon = record.polygon;
@@ -477,13 +477,25 @@ bool Builder::addPolygon(std::int32_t p) {
     if (first < 1)
         return false;
     const std::int64_t normalIndex = magnitude(polygon.normalIndex);
-    if (normalIndex > INT_MAX ||
-        readComponent(record, hostapi::component3d::Vector, std::int32_t(normalIndex)) != hostapi::err::NoError)
+    if (normalIndex > INT_MAX)
         return false;
-    Vector3 normal(record.vector.x, record.vector.y, record.vector.z);
+    const std::size_t n = std::size_t(normalIndex);
+    if (n >= normalRead.size() || !normalRead[n]) {
+        if (readComponent(record, hostapi::component3d::Vector, std::int32_t(normalIndex)) != hostapi::err::NoError)
+            return false;
+        if (normalRead.size() <= n) {
+            normalRead.resize(n + 1, false);
+            normals.resize(n + 1);
+        }
+        normals[n] = Vector3(record.vector.x, record.vector.y, record.vector.z);
+        normalRead[n] = true;
+    }
+    Vector3 normal = normals[n];
     if (polygon.normalIndex < 0)
         normal = normal * -1.0;
-    auto face = std::make_shared<Face::Data>();
+    const std::int64_t facesLeft = std::int64_t(body.polygonCount) - std::int64_t(target.faces->size());
+    std::shared_ptr<Face::Data> face =
+        faceBlocks.take(Face::Data(entryBlocks.take(Face::Data::EdgeList(), facesLeft)), facesLeft);
     face->normal = normal;
     face->hostPolygon = p;
     face->status = polygon.status;
@@ -514,7 +526,7 @@ std::int32_t Builder::addEdge(std::int32_t e) {
     const std::int32_t m = std::int32_t(magnitudeOfE);
     if (std::size_t(m) < edgeLinks.size() && edgeLinks[std::size_t(m)] != 0)
         return withSign(edgeLinks[std::size_t(m)], e);
-    hostapi::Component3D record;
+    hostapi::Component3D& record = scratch;
     if (readComponent(record, hostapi::component3d::Edge, m) != hostapi::err::NoError)
         return INT_MAX;
     const hostapi::EdgeComponent edge = record.edge;
@@ -541,7 +553,7 @@ std::int32_t Builder::addVertex(std::int32_t v) {
         return INT_MAX;
     if (std::size_t(v) < vertexLinks.size() && vertexLinks[std::size_t(v)] != 0)
         return vertexLinks[std::size_t(v)] - 1;
-    hostapi::Component3D record;
+    hostapi::Component3D& record = scratch;
     if (readComponent(record, hostapi::component3d::Vertex, v) != hostapi::err::NoError)
         return INT_MAX;
     const std::int32_t index = std::int32_t(target.vertices->size());

@@ -103,6 +103,7 @@ public:
         };
 
         Data() : edges(std::make_shared<EdgeList>()) {}
+        explicit Data(std::shared_ptr<EdgeList> edges) : edges(std::move(edges)) {}
         void addEdgeIndex(std::int32_t entry) { edges->push_back(entry); }
         void reverseEdges();
         // The facet list is made on first use.
@@ -245,14 +246,15 @@ public:
 
 private:
     // Hands out elements of shared blocks (each element's pointer shares its block), so that a body of
-    // many vertices and edges costs a few allocations rather than one per element. A block holds at
-    // most the elements still expected, so a small body keeps a small block.
+    // many faces, vertices and edges costs a few allocations rather than one per element. A block
+    // holds at most the elements still expected, so a small body keeps a small block; its slots start
+    // as copies of the first value taken.
     template <class T> class Blocks {
     public:
         std::shared_ptr<T> take(const T& value, std::int64_t expected) {
             if (used == size) {
                 size = std::size_t(std::clamp<std::int64_t>(expected, 1, 4096));
-                block = std::make_shared<T[]>(size);
+                block = std::make_shared<T[]>(size, value);
                 used = 0;
             }
             T& slot = block[used++];
@@ -270,10 +272,19 @@ private:
     Body::Data& target;
     Blocks<CadPoint> vertexBlocks;
     Blocks<Edge::Data> edgeBlocks;
+    Blocks<Face::Data> faceBlocks;
+    Blocks<Face::Data::EdgeList> entryBlocks;
     // Host index -> index in the target (signed edge number for edges), 0 where not yet added. Grown
     // only to indices the host has answered, so a count the host cannot back allocates nothing.
     std::vector<std::int32_t> edgeLinks;
     std::vector<std::int32_t> vertexLinks;
+    // The normal vectors read so far by unsigned host index (polygons facing the same or the opposite
+    // way share one), grown like the links.
+    std::vector<Vector3> normals;
+    std::vector<bool> normalRead;
+    // The one record every read fills (readComponent zero-fills it first); each step copies what it
+    // needs out of it before the next read.
+    hostapi::Component3D scratch;
     Matrix4x4 transform;
     bool identity = false;
 };
