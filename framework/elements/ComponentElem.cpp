@@ -2,6 +2,7 @@
 
 #include "Src/Environment/HostRequests.h"
 #include "elements/ElementMemoStore.h"
+#include "elements/HeldRecordParts.h"
 #include "hostapi/ProjectServices.h"
 #include "libraryparts/ComponentSource.h"
 #include "libraryparts/Library.h"
@@ -54,8 +55,7 @@ void ComponentElem::loadMemo(std::uint64_t mask, ElementMemoStore*& store) {
     if (!store) {
         Drawing* drawing = getDrawing();
         if (drawing && !getLinkGuid().isNull())
-            if (hostapi::ElementMemo* memo = drawing->loadElement(link, mask))
-                store = new ElementMemoStore(memo);
+            store = heldrecord::readMemoStore(link, mask);
     }
     if (!store) {
         if (mask & ParameterMemo::Mask) {
@@ -141,6 +141,7 @@ String ComponentElem::getPartName() {
 bool ComponentElem::refresh() {
     hostapi::ElementHeader header;
     link.writeHostHeader(header, true);
+    heldrecord::forgetHeldMemos(); // the host may rebuild the element's parameters
     return host::database(hostapi::code::Refresh, &header) == hostapi::err::NoError;
 }
 

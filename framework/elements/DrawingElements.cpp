@@ -14,6 +14,7 @@
 #include "elements/DrawingIterator.h"
 #include "elements/Element.h"
 #include "elements/ElementMemoStore.h"
+#include "elements/HeldRecordParts.h"
 #include "elements/Object.h"
 #include "elements/ProxyElem.h"
 #include "hostapi/ElementRoles.h"
@@ -210,6 +211,7 @@ Element* Drawing::readElement(const ElementLink& link, bool memo) {
                 if (selected.getGuid() == Guid(record.header.guid))
                     made.copyPickData(selected);
             }
+            const heldrecord::MemoReadScope scope(memo ? record : hostapi::ElementRecord());
             if (Element* element = made.createElement(record, nullptr))
                 return memo ? withMemo(element) : element;
         }
@@ -265,6 +267,7 @@ Element* Drawing::makeElement(const ElementLink& link, const Filter* filter) {
         if (selected.getGuid() == Guid(record.header.guid))
             copy.copyPickData(selected);
     }
+    const heldrecord::MemoReadScope scope(recordOnly ? hostapi::ElementRecord() : record);
     Element* element = copy.createElement(record, nullptr);
     if (!element)
         return nullptr;
@@ -730,6 +733,7 @@ bool Drawing::storeElement(Element& element, bool forceCreate, bool withMemo) {
         else if (record->header.hasMemo)
             return false;
     }
+    heldrecord::forgetHeldMemos();
     lastError = create ? services->createElement(*record, memo.get())
                        : services->changeElement(*record, memo.get(), memo ? memoMask : 0);
     if (lastError != err::NoError)
@@ -749,6 +753,7 @@ namespace {
 hostapi::Result changeParameters(hostapi::ElementHeader& header, const hostapi::ElementRecord& record,
                                  const hostapi::ElementMemo* memo, std::uint64_t memoMask,
                                  const hostapi::ElementMask& mask) {
+    heldrecord::forgetHeldMemos();
     hostapi::ElementParameterChange change{&header, &record, memo, memoMask, &mask};
     return host::elementService(hostapi::code::ChangeParameters, &change);
 }
@@ -865,6 +870,7 @@ bool Drawing::deleteElement(const ElementLink& link) {
     hostapi::ElementServices* services = host::elements();
     if (!services || !activate())
         return false;
+    heldrecord::forgetHeldMemos();
     lastError = services->deleteElements({link.getGuid().getRecord()});
     return lastError == err::NoError;
 }
@@ -879,6 +885,7 @@ bool Drawing::deleteElements(const ElementLinkList& links) {
             guids.push_back(link->getGuid().getRecord());
     if (guids.empty())
         return true;
+    heldrecord::forgetHeldMemos();
     lastError = services->deleteElements(guids);
     return lastError == err::NoError;
 }

@@ -7,6 +7,8 @@
 #include "elements/ElementMemoStore.h"
 #include "elements/ElementQuantities.h"
 #include "elements/GableMemo.h"
+#include "elements/Lamp.h"
+#include "elements/Object.h"
 #include "elements/PolygonMemo.h"
 #include "model/Drawing.h"
 #include "model/ElementAreas.h"
@@ -41,6 +43,61 @@ ElementMemoStore* memoStoreOf(const ElementLink& link, std::uint64_t mask) {
     Drawing* drawing = link.getDrawing();
     hostapi::ElementMemo* memo = drawing ? drawing->loadElement(link, mask) : nullptr;
     return memo ? new ElementMemoStore(memo) : nullptr;
+}
+
+namespace {
+
+MemoReadScope* innermost = nullptr;
+
+// A store reading a held record: its own record stays empty unless a part writes to it, and an empty
+// one is freed without asking the host to dispose of nothing.
+class HeldMemoView : public ElementMemoStore {
+public:
+    explicit HeldMemoView(const hostapi::ElementMemo& held) : ElementMemoStore(nullptr, &held) {}
+    ~HeldMemoView() override {
+        if (getTarget().isEmpty())
+            delete release();
+    }
+};
+
+} // namespace
+
+MemoReadScope::MemoReadScope(const hostapi::ElementRecord& record) {
+    const std::int16_t type = record.header.typeID;
+    if ((type != Object::TypeCode && type != Lamp::TypeCode) || record.header.guid == hostapi::Guid())
+        return;
+    guid = record.header.guid;
+    outer = innermost;
+    innermost = this;
+    active = true;
+}
+
+MemoReadScope::~MemoReadScope() {
+    if (!active)
+        return;
+    delete held;
+    innermost = outer;
+}
+
+ElementMemoStore* readMemoStore(const ElementLink& link, std::uint64_t mask) {
+    const hostapi::Guid guid = link.getGuid().getRecord();
+    if (!innermost || !(innermost->guid == guid))
+        return memoStoreOf(link, mask);
+    if (!innermost->held) {
+        Drawing* drawing = link.getDrawing();
+        hostapi::ElementMemo* memo = drawing ? drawing->loadElement(link, hostapi::memomask::All) : nullptr;
+        if (!memo)
+            return nullptr;
+        innermost->held = new ElementMemoStore(memo);
+    }
+    return new HeldMemoView(innermost->held->getSource());
+}
+
+void forgetHeldMemos() {
+    for (MemoReadScope* scope = innermost; scope; scope = scope->outer) {
+        delete scope->held;
+        scope->held = nullptr;
+    }
 }
 
 void quantityInto(const ElementLink& link, std::size_t offset, void* out, std::size_t size) {

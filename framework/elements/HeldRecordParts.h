@@ -33,6 +33,31 @@ hostapi::ElementRecord reloadRecord(Element& element);
 // A store over the memo record the link's drawing reads for the mask (the store owns it); null without
 // a drawing or when the host refuses.
 ElementMemoStore* memoStoreOf(const ElementLink& link, std::uint64_t mask);
+// While getElement reads an object or lamp, its memo record is fetched from the host once, with every
+// part, and shared by the factories' parameter reads and the memo load after them: a scope per read
+// (scopes nest, as a factory may read another element). Any store, change, refresh or deletion drops
+// every held record, so a read after a write goes to the host again.
+class MemoReadScope {
+public:
+    // Holds nothing for a record of another type (or without a Guid).
+    explicit MemoReadScope(const hostapi::ElementRecord& record);
+    MemoReadScope(const MemoReadScope&) = delete;
+    MemoReadScope& operator=(const MemoReadScope&) = delete;
+    ~MemoReadScope();
+
+private:
+    hostapi::Guid guid;
+    ElementMemoStore* held = nullptr;
+    MemoReadScope* outer = nullptr;
+    bool active = false;
+    friend ElementMemoStore* readMemoStore(const ElementLink&, std::uint64_t);
+    friend void forgetHeldMemos();
+};
+// A store over the element's memo parts of the mask (the caller deletes it); null without a drawing or
+// when the host refuses. Within a read scope of the element, reads come from the held record.
+ElementMemoStore* readMemoStore(const ElementLink& link, std::uint64_t mask);
+// Drops the records held by the read scopes in progress (before anything writes to an element).
+void forgetHeldMemos();
 // One quantity of the element: the value of size bytes at the byte offset of the host's quantity
 // record, asked alone (0 on a host error).
 void quantityInto(const ElementLink& link, std::size_t offset, void* out, std::size_t size);

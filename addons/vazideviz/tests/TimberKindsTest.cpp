@@ -143,9 +143,15 @@ TEST_F(TimberKinds, APartAskingForItsIdentityIsStoredByTheFactory) {
     const hostapi::Guid guid = timber(std::string(kAnchored) + "parameter: editFraming integer value 2\n"
                                                                "parameter: elementGUID text value \"\"\n",
                                       "RECT");
-    ASSERT_TRUE(dynamic_cast<Rectilinear*>(element(guid).get()));
+    std::unique_ptr<Element> read = element(guid);
+    auto* made = dynamic_cast<Rectilinear*>(read.get());
+    ASSERT_TRUE(made);
+    const std::string own = Guid(guid).toString().getText();
     EXPECT_EQ(stored(guid, "editFraming").value(), 1.0);
-    EXPECT_EQ(stored(guid, "elementGUID").texts.at(0), std::string(Guid(guid).toString().getText()));
+    EXPECT_EQ(stored(guid, "elementGUID").texts.at(0), own);
+    // The element read after the factory's store holds the stored values, not those read before it.
+    EXPECT_EQ(double(typed<IntegerParameter>(*made, "editFraming").getValue(0, 0)), 1.0);
+    EXPECT_EQ(text(*made, "elementGUID"), own);
 }
 
 // ---- Paths ----
