@@ -101,6 +101,18 @@ std::vector<std::pair<std::string, double>> parameterValues(const Fields& f, con
     return out;
 }
 
+// The names of the parameters to show: ["profWide", "length"].
+std::vector<std::string> parameterNames(const Fields& f) {
+    const Json& names = f.list("parameters");
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (!names[i].is_string() || names[i].get_ref<const std::string&>().empty())
+            refuse(f.origin(), indexPath(f.path("parameters"), i), "a parameter's name is a text");
+        out.push_back(names[i].get<std::string>());
+    }
+    return out;
+}
+
 // A point [x, y] or [x, y, z].
 hostapi::Coord3D inputPoint(const Json& value, const std::string& origin, const std::string& path) {
     if (!value.is_array() || value.size() < 2 || value.size() > 3)
@@ -381,14 +393,8 @@ Action parseAction(const Json& item, const std::string& origin, const std::strin
         show.allow({"kind", "name", "parameters", "displayOrder"});
         parseDatabase(show, a);
         a.displayOrder = show.boolean("displayOrder", false);
-        if (show.has("parameters")) {
-            const Json& names = show.list("parameters");
-            for (std::size_t i = 0; i < names.size(); ++i) {
-                if (!names[i].is_string() || names[i].get_ref<const std::string&>().empty())
-                    refuse(origin, indexPath(show.path("parameters"), i), "a parameter's name is a text");
-                a.names.push_back(names[i].get<std::string>());
-            }
-        }
+        if (show.has("parameters"))
+            a.names = parameterNames(show);
     } else if (key == "showPart") {
         a.kind = Action::Kind::ShowPart;
         const Fields show(value, origin, at);
@@ -396,14 +402,8 @@ Action parseAction(const Json& item, const std::string& origin, const std::strin
         a.text = show.text("name");
         if (a.text.empty())
             show.refuse("name", "a part's name is a text");
-        if (show.has("parameters")) {
-            const Json& names = show.list("parameters");
-            for (std::size_t i = 0; i < names.size(); ++i) {
-                if (!names[i].is_string() || names[i].get_ref<const std::string&>().empty())
-                    refuse(origin, indexPath(show.path("parameters"), i), "a parameter's name is a text");
-                a.names.push_back(names[i].get<std::string>());
-            }
-        }
+        if (show.has("parameters"))
+            a.names = parameterNames(show);
     } else if (key == "drag" || key == "rotate" || key == "delete") {
         const Fields edit(value, origin, at);
         const Json& list = edit.list("elements");

@@ -7,6 +7,7 @@
 #include "model/Drawing.h"
 
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace joinery {
@@ -76,15 +77,23 @@ double hostWallThickness(const Ruzevuv& element, CollationMemo* memo) {
     return thickness;
 }
 
-// compareParameterValues of two parameters known to be of one value form (either may be null),
-// without finding the form again.
-template <class T> int compareForms(const ParameterForm<T>* a, const ParameterForm<T>* b) {
+// The order of two parameters by presence, then by their dimensions; nothing while both are there with
+// the same dimensions, and their values decide.
+std::optional<int> compareShapes(const Parameter* a, const Parameter* b) {
     if (!a || !b)
         return a == b ? 0 : (a ? 1 : -1);
     if (a->getDim1() != b->getDim1())
         return a->getDim1() < b->getDim1() ? -1 : 1;
     if (a->getDim2() != b->getDim2())
         return a->getDim2() < b->getDim2() ? -1 : 1;
+    return std::nullopt;
+}
+
+// compareParameterValues of two parameters known to be of one value form (either may be null),
+// without finding the form again.
+template <class T> int compareForms(const ParameterForm<T>* a, const ParameterForm<T>* b) {
+    if (const std::optional<int> decided = compareShapes(a, b))
+        return *decided;
     return compareValues(*a, *b);
 }
 
@@ -107,12 +116,8 @@ bool isFlipped(const Ruzevuv& element) {
 }
 
 int compareParameterValues(const Parameter* a, const Parameter* b) {
-    if (!a || !b)
-        return a == b ? 0 : (a ? 1 : -1);
-    if (a->getDim1() != b->getDim1())
-        return a->getDim1() < b->getDim1() ? -1 : 1;
-    if (a->getDim2() != b->getDim2())
-        return a->getDim2() < b->getDim2() ? -1 : 1;
+    if (const std::optional<int> decided = compareShapes(a, b))
+        return *decided;
     int result = 0;
     if (compareAs<String>(*a, *b, result) || compareAs<double>(*a, *b, result) ||
         compareAs<short int>(*a, *b, result) || compareAs<int>(*a, *b, result) || compareAs<bool>(*a, *b, result))
