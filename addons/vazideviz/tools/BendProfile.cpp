@@ -98,6 +98,23 @@ void toChordAxes(const Matrix3x3& inverse, double planAngle, double elevation, C
     YRotater(elevation, 1e-5).rotatePoint(point);
 }
 
+CadPoint offsetAcrossChord(const Matrix3x3& inverse, const CadPoint& start, CadPoint reference, CadPoint point) {
+    CadPoint own = start, ownReference = reference;
+    own.transform(inverse);
+    ownReference.transform(inverse);
+    const double planAngle = own.angleTo(ownReference), elevation = own.elevationTo(ownReference);
+    toChordAxes(inverse, planAngle, elevation, point);
+    toChordAxes(inverse, planAngle, elevation, reference);
+    return CadPoint(0.0, point.getY() - reference.getY(), point.getZ() - reference.getZ());
+}
+
+void reselectInView(Drawing& drawing, bool cutPlane, ProfiledSelection& selection) {
+    if (cutPlane)
+        drawing.rebuild(false);
+    drawing.selectFrom(selection);
+    Host::instance().activateDatabase(&drawing);
+}
+
 CadPoint snapBendPoint(const CadPoint& start, const CadPoint& end, const CadPoint& point) {
     const bool atStart = point.isEqual2D(start, kSnapDistance);
     if (!atStart && !point.isEqual2D(end, kSnapDistance))
@@ -173,24 +190,13 @@ bool BendProfile::handleEvent(Event&) {
     top.zRef() = v + middle.getZ();
     for (CadPoint* p : {&start, &end, &top, &middle})
         frame.toModel(*p);
-    const Matrix3x3 inverse = rotation.getInverse();
-    CadPoint own = start;
-    own.transform(inverse);
-    CadPoint ownMiddle = middle;
-    ownMiddle.transform(inverse);
-    const double planAngle = own.angleTo(ownMiddle), elevation = own.elevationTo(ownMiddle);
-    toChordAxes(inverse, planAngle, elevation, top);
-    toChordAxes(inverse, planAngle, elevation, middle);
-    const CadPoint sagittas(0.0, top.getY() - middle.getY(), top.getZ() - middle.getZ());
+    const CadPoint sagittas = offsetAcrossChord(rotation.getInverse(), start, middle, top);
 
     if (Drawing* home = first.getLink().getDrawing()) {
         BendElementsTransaction transaction(host.getResourceString(kUndoNames, kBendName), selection, sagittas, *home);
         host.runTransaction(transaction);
     }
-    if (frame.isCutPlane())
-        drawing->rebuild(false);
-    drawing->selectFrom(selection);
-    host.activateDatabase(drawing);
+    reselectInView(*drawing, frame.isCutPlane(), selection);
     return true;
 }
 

@@ -50,6 +50,15 @@ private:
 // direction from start to end runs along x.
 void toChordAxes(const kestrova::Matrix3x3& inverse, double planAngle, double elevation, kestrova::CadPoint& point);
 
+// How far the point lies from the reference point across the chord from start through the reference,
+// in the member's own axes turned so that the chord runs along x (model coordinates in; x of the answer 0).
+kestrova::CadPoint offsetAcrossChord(const kestrova::Matrix3x3& inverse, const kestrova::CadPoint& start,
+                                     kestrova::CadPoint reference, kestrova::CadPoint point);
+
+// After a bend or offset in the drawing: a section is made again, the members selected there and the
+// drawing made current again.
+void reselectInView(kestrova::Drawing& drawing, bool cutPlane, ProfiledSelection& selection);
+
 // A click on the start (within 0.001) becomes the top of the half circle to the left of the chord, one on
 // the end the top of the half circle to the right; other points stay.
 kestrova::CadPoint snapBendPoint(const kestrova::CadPoint& start, const kestrova::CadPoint& end,

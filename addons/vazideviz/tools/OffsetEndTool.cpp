@@ -98,23 +98,13 @@ bool OffsetEndTool::handleEvent(Event&) {
     }
     for (CadPoint* p : {&start, &end, &click})
         frame.toModel(*p);
-    const Matrix3x3 inverse = rotation.getInverse();
-    CadPoint own = start, ownEnd = end;
-    own.transform(inverse);
-    ownEnd.transform(inverse);
-    const double planAngle = own.angleTo(ownEnd), elevation = own.elevationTo(ownEnd);
-    toChordAxes(inverse, planAngle, elevation, click);
-    toChordAxes(inverse, planAngle, elevation, end);
-    const CadPoint ends(0.0, click.getY() - end.getY(), click.getZ() - end.getZ());
+    const CadPoint ends = offsetAcrossChord(rotation.getInverse(), start, end, click);
 
     if (Drawing* home = first.getLink().getDrawing()) {
         OffsetElementsTransaction transaction(host.getResourceString(kUndoNames, kOffsetName), selection, ends, *home);
         host.runTransaction(transaction);
     }
-    if (frame.isCutPlane())
-        drawing->rebuild(false);
-    drawing->selectFrom(selection);
-    host.activateDatabase(drawing);
+    reselectInView(*drawing, frame.isCutPlane(), selection);
     return true;
 }
 
