@@ -121,24 +121,27 @@ bool makeProfileBlock(CadPolygon& polygon, int type, String& block, double& widt
     std::unique_ptr<Cube> box(polygon.getBounds());
     if (!box)
         return false;
-    box->normalise();
     if (polygon.isClosed()) {
         orientContour(polygon, 2);
         for (int k = 0; k < polygon.getHoleCount(); ++k)
             orientContour(*polygon.getHole(k), 1);
     }
-    width = box->max.y - box->min.y;
-    if (type == LatheProfile)
-        width += box->min.y;
-    depth = box->max.x - box->min.x;
+    const auto sizesOf = [type, &width, &depth](Cube& bounds) {
+        bounds.normalise();
+        width = bounds.max.y - bounds.min.y;
+        if (type == LatheProfile)
+            width += bounds.min.y;
+        depth = bounds.max.x - bounds.min.x;
+    };
+    sizesOf(*box);
 
     // A hole without vertices is no contour: it is left out, so that the block reads back as written.
     std::vector<const CadPolygon*> holes;
     for (int k = 0; k < polygon.getHoleCount(); ++k)
         if (polygon.getHole(k)->getVertexCount() > 0)
             holes.push_back(polygon.getHole(k));
-    block.clear();
-    {
+    const auto write = [&] {
+        block.clear();
         DataBufferOut out(&block);
         out << "\n\t\tnHoles = " << (polygon.isClosed() ? int(holes.size()) : -1) << "\n\t\tprofWideOrig = ";
         Primitive::writeNumber(out, width);
@@ -151,7 +154,19 @@ bool makeProfileBlock(CadPolygon& polygon, int type, String& block, double& widt
             writeContour(out, *holes[k]);
         }
         out << "\t\t\t!End of polygon\n";
-    }
+    };
+    write();
+    // The sizes are those of the polygon the block gives back: an arc's end is read again from its centre
+    // and angle, a last bit off the rounded one, which can tip a size's last written digit; so a block read
+    // and written again keeps its sizes.
+    CadPolygon back;
+    if (parseProfileText(block, back))
+        if (std::unique_ptr<Cube> backBox(back.getBounds()); backBox) {
+            const double wide = width, deep = depth;
+            sizesOf(*backBox);
+            if (width != wide || depth != deep)
+                write();
+        }
     return true;
 }
 
