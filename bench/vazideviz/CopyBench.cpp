@@ -200,12 +200,16 @@ bool checked(benchmark::State& state) {
     });
 }
 
+[[gnu::noinline]] void oursTimed(Session::Frame& f) {
+    ours(f);
+}
+
 void BM_CopySeriesOurs(benchmark::State& state) {
     if (!checked(state))
         return;
     Session::Frame& f = session().frame(int(state.range(0)));
     for (auto _ : state)
-        ours(f);
+        oursTimed(f);
 }
 
 void BM_CopySeriesPeer(benchmark::State& state) {

@@ -44,6 +44,12 @@ void ComponentElem::fetch(std::uint64_t mask, MemoStore*& store) {
     store = own;
 }
 
+bool ComponentElem::parametersAsHeld() const {
+    const HeldParameters& h = heldParameters;
+    return h.token != 0 && ParameterMemo::isLoaded() && h.token == heldrecord::heldRecordToken(link) &&
+           h.epoch == Parameter::changeEpoch() && h.count == ParameterList::getCount();
+}
+
 void ComponentElem::loadMemo(std::uint64_t mask, ElementMemoStore*& store) {
     Element::loadMemo(mask, store);
     if (!memoSuppressed) {
@@ -52,10 +58,16 @@ void ComponentElem::loadMemo(std::uint64_t mask, ElementMemoStore*& store) {
         if (!ParameterMemo::isLoaded() || !ParameterMemo::isValid())
             mask |= ParameterMemo::Mask;
     }
+    bool fromHeld = false;
     if (!store) {
+        // Read again from the same held record, unchanged parameters would come back as they are.
+        if ((mask & ParameterMemo::Mask) && parametersAsHeld())
+            mask &= ~ParameterMemo::Mask;
         Drawing* drawing = getDrawing();
-        if (drawing && !getLinkGuid().isNull())
+        if (drawing && !getLinkGuid().isNull()) {
             store = heldrecord::readMemoStore(link, mask);
+            fromHeld = store && heldrecord::heldRecordToken(link) != 0;
+        }
     }
     if (!store) {
         if (mask & ParameterMemo::Mask) {
@@ -69,8 +81,12 @@ void ComponentElem::loadMemo(std::uint64_t mask, ElementMemoStore*& store) {
     }
     if (mask & GableMemo::Mask)
         GableMemo::readFrom(*store);
-    if (mask & ParameterMemo::Mask)
-        ParameterMemo::readFrom(*store);
+    if (mask & ParameterMemo::Mask) {
+        heldParameters = HeldParameters{};
+        if (ParameterMemo::readFrom(*store) && fromHeld)
+            heldParameters =
+                HeldParameters{heldrecord::heldRecordToken(link), Parameter::changeEpoch(), ParameterList::getCount()};
+    }
 }
 
 hostapi::ElementMemo* ComponentElem::makeMemoRecord(std::uint64_t& mask) const {

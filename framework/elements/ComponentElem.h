@@ -70,6 +70,18 @@ public:
 protected:
     ComponentLink component;
     std::unique_ptr<ComponentSource> source;
+
+private:
+    // The parameters as last read from a held memo record (HeldRecordParts): which record, and the
+    // parameter change epoch and count right after the read. A load within the same read finds them
+    // as reading again would give them while the record is still held and no parameter has changed.
+    struct HeldParameters {
+        std::uint64_t token = 0;
+        std::uint64_t epoch = 0;
+        std::uint64_t count = 0;
+    };
+    bool parametersAsHeld() const;
+    HeldParameters heldParameters; // not copied: a copy reads its own
 };
 
 // ParameterListPopulator: a parameter memo made only to read a list out of a given store and hand

@@ -30,7 +30,7 @@ void DatabaseSubscriber::getEventTypes(EventTypeList& types) {
 
 bool DatabaseSubscriber::handleEvent(Event& event) {
     auto* database = dynamic_cast<DatabaseEvent*>(&event);
-    if (!database)
+    if (!database || !hearsCode(database->getCode()))
         return false;
     try {
         DrawingGuard guard;

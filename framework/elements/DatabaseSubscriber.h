@@ -26,6 +26,13 @@ public:
     bool isAnyType() const { return anyType; }
 
 protected:
+    // Whether the handler may answer a notification of that code: a kind that answers a single code
+    // says so, and every other notification is answered false before anything else is done for it.
+    virtual bool hearsCode(std::int32_t code) const {
+        (void)code;
+        return true;
+    }
+
     ElementLink filter;
     bool anyType;
     bool watchNew;

@@ -48,6 +48,8 @@ ElementMemoStore* memoStoreOf(const ElementLink& link, std::uint64_t mask) {
 namespace {
 
 MemoReadScope* innermost = nullptr;
+std::uint64_t lastToken = 0;
+std::uint64_t lastSerial = 0;
 
 // A store reading a held record: its own record stays empty unless a part writes to it, and an empty
 // one is freed without asking the host to dispose of nothing.
@@ -67,6 +69,7 @@ MemoReadScope::MemoReadScope(const hostapi::ElementRecord& record) {
     if ((type != Object::TypeCode && type != Lamp::TypeCode) || record.header.guid == hostapi::Guid())
         return;
     guid = record.header.guid;
+    serial = ++lastSerial;
     outer = innermost;
     innermost = this;
     active = true;
@@ -89,6 +92,7 @@ ElementMemoStore* readMemoStore(const ElementLink& link, std::uint64_t mask) {
         if (!memo)
             return nullptr;
         innermost->held = new ElementMemoStore(memo);
+        innermost->token = ++lastToken;
     }
     return new HeldMemoView(innermost->held->getSource());
 }
@@ -97,7 +101,18 @@ void forgetHeldMemos() {
     for (MemoReadScope* scope = innermost; scope; scope = scope->outer) {
         delete scope->held;
         scope->held = nullptr;
+        scope->token = 0;
     }
+}
+
+std::uint64_t readSerial(const hostapi::Guid& guid) {
+    return innermost && innermost->guid == guid ? innermost->serial : 0;
+}
+
+std::uint64_t heldRecordToken(const ElementLink& link) {
+    if (!innermost || !innermost->held || !(innermost->guid == link.getGuid().getRecord()))
+        return 0;
+    return innermost->token;
 }
 
 void quantityInto(const ElementLink& link, std::size_t offset, void* out, std::size_t size) {

@@ -13,6 +13,9 @@ public:
 
     virtual bool onDataBegin(DatabaseEvent& event) = 0;
     bool handleElementEvent(DatabaseEvent& event) final;
+
+protected:
+    bool hearsCode(std::int32_t code) const final { return code == hostapi::elemnotify::BeginSeries; }
 };
 
 class DataEndSubscriber : public DatabaseSubscriber {
@@ -22,6 +25,9 @@ public:
 
     virtual bool onDataEnd(DatabaseEvent& event) = 0;
     bool handleElementEvent(DatabaseEvent& event) final;
+
+protected:
+    bool hearsCode(std::int32_t code) const final { return code == hostapi::elemnotify::EndSeries; }
 };
 
 class CopyElementSubscriber : public DatabaseSubscriber {
@@ -31,6 +37,9 @@ public:
 
     virtual bool onElementCopy(DatabaseEvent& event) = 0;
     bool handleElementEvent(DatabaseEvent& event) final;
+
+protected:
+    bool hearsCode(std::int32_t code) const final { return code == hostapi::elemnotify::Copied; }
 };
 
 } // namespace kestrova

@@ -51,6 +51,7 @@ Parameter& Parameter::operator=(const Parameter& other) {
         index = other.index;
         folded = false;
         ++nameEpoch_;
+        noteChange();
     }
     return *this;
 }
@@ -59,6 +60,7 @@ void Parameter::setName(const String& text) {
     name = text;
     folded = false;
     ++nameEpoch_;
+    noteChange();
 }
 
 void Parameter::foldName() const {
@@ -81,6 +83,7 @@ std::uint64_t Parameter::getDim2() const {
 
 bool Parameter::setDim2(std::uint64_t columns) {
     arrayColumns = columns;
+    noteChange();
     return true;
 }
 

@@ -29,7 +29,10 @@ public:
     Parameter(std::uint64_t columns, bool isArray);
     Parameter(const Parameter& other) = default;
     Parameter& operator=(const Parameter& other);
-    virtual ~Parameter() { ++nameEpoch_; }
+    virtual ~Parameter() {
+        ++nameEpoch_;
+        noteChange();
+    }
 
     virtual Parameter* clone() const = 0;
     // The text of the value at (row, column); reading past the last row of an array grows it.
@@ -64,7 +67,10 @@ public:
     virtual bool readCommandValue(const hostapi::CommandParam& record) = 0;
     virtual bool readHostValues(const hostapi::ParameterRecord& record) = 0;
     virtual bool addRows(std::uint64_t count) = 0;
-    virtual void setArrayColumns(std::uint64_t value) { arrayColumns = value; }
+    virtual void setArrayColumns(std::uint64_t value) {
+        arrayColumns = value;
+        noteChange();
+    }
 
     // A new parameter of the class of the record's type code (1 to 15); null for any other code and for an
     // array whose value handle holds too few values for its dimensions to be padded (see readHostValues).
@@ -98,15 +104,29 @@ public:
         return foldedWellFormed;
     }
     const String& getDescription() const { return description; }
-    void setDescription(const String& text) { description = text; }
+    void setDescription(const String& text) {
+        description = text;
+        noteChange();
+    }
     std::int16_t getFlags() const { return flags; }
-    void setFlags(std::int16_t value) { flags = value; }
+    void setFlags(std::int16_t value) {
+        flags = value;
+        noteChange();
+    }
     std::int16_t getIndex() const { return index; }
-    void setIndex(std::int16_t value) { index = value; }
+    void setIndex(std::int16_t value) {
+        index = value;
+        noteChange();
+    }
     std::uint64_t getArrayColumns() const { return arrayColumns; }
     // Moves on whenever a parameter anywhere is renamed, assigned or destroyed, so that what a list keeps
     // of its parameters' names knows when to look again.
     static std::uint64_t nameEpoch() { return nameEpoch_; }
+    // Moves on whenever anything of a parameter anywhere changes (name, fields, values, dimensions),
+    // one is destroyed or a list gains, loses or replaces one: a list whose count is as it was and the
+    // epoch with it holds what it held.
+    static std::uint64_t changeEpoch() { return changeEpoch_; }
+    static void noteChange() { ++changeEpoch_; }
     bool isArray() const { return arrayColumns != 0; }
 
 protected:
@@ -120,6 +140,7 @@ private:
     void foldName() const;
 
     static inline std::uint64_t nameEpoch_ = 0;
+    static inline std::uint64_t changeEpoch_ = 0;
     mutable String foldedName;
     mutable std::uint64_t foldedHash = 0;
     mutable bool folded = false;

@@ -104,6 +104,7 @@ template <class T> bool ParameterForm<T>::addRows(std::uint64_t count) {
     if (count > MaxCells)
         throwVectorTooLong();
     values.resize(std::size_t(checkedCellCount(getDim1() + count, getDim2())), T());
+    noteChange();
     return true;
 }
 
@@ -118,6 +119,7 @@ template <class T> bool ParameterForm<T>::setDim1(std::uint64_t rows) {
     if (!isArray())
         return false;
     values.resize(std::size_t(rows * getDim2()));
+    noteChange();
     return true;
 }
 
@@ -130,6 +132,7 @@ template <class T> void ParameterForm<T>::relayout(std::uint64_t columns) {
             laid[std::size_t(r * columns + c)] = values[std::size_t(r * old + c)];
     values.swap(laid);
     arrayColumns = columns;
+    noteChange();
 }
 
 template <class T> bool ParameterForm<T>::addColumns(std::uint64_t count) {
@@ -155,6 +158,7 @@ template <class T> void ParameterForm<T>::assignValue(const T& value, std::uint6
     const std::uint64_t at = positionOf(row, column);
     if (ValueRules<T>::accepts(value))
         values[std::size_t(at)] = value;
+    noteChange();
 }
 
 template <class T> void ParameterForm<T>::setValue(const Setting& value, std::uint64_t row, std::uint64_t column) {
@@ -175,6 +179,7 @@ bool ParameterForm<T>::copyFrom(const Parameter& other, bool allowRowChange, boo
     setDim2(other.getDim2());
     setDim1(other.getDim1());
     values = form->values;
+    noteChange();
     // A single-valued parameter that takes an array's values becomes that array.
     if (!isArray() && other.isArray())
         arrayColumns = other.getArrayColumns();
@@ -183,6 +188,7 @@ bool ParameterForm<T>::copyFrom(const Parameter& other, bool allowRowChange, boo
 
 template <class T> void ParameterForm<T>::resetValues() {
     values.assign(std::size_t(getDim1() * getDim2()), T());
+    noteChange();
 }
 
 template <class T> void ParameterForm<T>::mergeChanges(const Parameter& editedIn, const Parameter& uneditedIn) {
@@ -253,6 +259,7 @@ template <class T> bool ParameterForm<T>::writeCommandValue(hostapi::CommandPara
 }
 
 template <class T> bool ParameterForm<T>::readCommandValue(const hostapi::CommandParam& record) {
+    noteChange();
     if (record.type < hostapi::paramtype::Text || record.type > hostapi::paramtype::Real)
         return false;
     if constexpr (std::is_same_v<T, String>) {
@@ -325,6 +332,7 @@ template <class T> bool ParameterForm<T>::writeHostValues(hostapi::ParameterReco
 }
 
 template <class T> bool ParameterForm<T>::readHostValues(const hostapi::ParameterRecord& record) {
+    noteChange();
     values.clear();
     if (record.kind == hostapi::paramkind::Single) {
         if constexpr (std::is_same_v<T, String>)

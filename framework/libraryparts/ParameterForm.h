@@ -41,6 +41,7 @@ public:
     // Stores the value without any check of it.
     virtual void putValue(T value, std::uint64_t row, std::uint64_t column) {
         values[std::size_t(positionOf(row, column))] = value;
+        noteChange();
     }
     // Stores the value; the real form keeps the cell for NaN and the infinities.
     virtual void assignValue(const T& value, std::uint64_t row, std::uint64_t column);

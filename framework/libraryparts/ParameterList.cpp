@@ -56,8 +56,10 @@ ParameterList::NameKey ParameterList::keyOf(const Parameter& parameter) {
 }
 
 ParameterList& ParameterList::operator=(const ParameterList& other) {
-    if (this != &other)
+    if (this != &other) {
         parameters = other.parameters;
+        Parameter::noteChange();
+    }
     return *this;
 }
 
@@ -134,10 +136,12 @@ Setting* ParameterList::makeSetting(const String& name, std::uint64_t row, std::
 void ParameterList::removeParameter(std::uint64_t position) {
     if (position < parameters.size())
         delete parameters.takeAt(std::size_t(position));
+    Parameter::noteChange();
 }
 
 void ParameterList::clear() {
     parameters.deleteAll();
+    Parameter::noteChange();
 }
 
 void ParameterList::setParameter(Parameter* parameter, std::uint64_t position) {
@@ -146,6 +150,7 @@ void ParameterList::setParameter(Parameter* parameter, std::uint64_t position) {
     if (position < parameters.size()) {
         delete parameters[std::size_t(position)];
         parameters[std::size_t(position)] = parameter;
+        Parameter::noteChange();
     } else {
         addParameter(parameter);
     }
@@ -157,6 +162,7 @@ void ParameterList::insertParameter(Parameter* parameter, std::uint64_t position
     if (position < parameters.size()) {
         try {
             parameters.insert(parameters.begin() + std::ptrdiff_t(position), parameter);
+            Parameter::noteChange();
         } catch (...) {
             delete parameter;
             throw;
@@ -171,6 +177,7 @@ void ParameterList::addParameter(Parameter* parameter) {
         return;
     try {
         parameters.push_back(parameter);
+        Parameter::noteChange();
     } catch (...) {
         delete parameter;
         throw;

@@ -154,6 +154,31 @@ TEST_F(TimberKinds, APartAskingForItsIdentityIsStoredByTheFactory) {
     EXPECT_EQ(text(*made, "elementGUID"), own);
 }
 
+TEST_F(TimberKinds, ThePendingShiftsTheFactoryAppliesWithoutStoringGiveWayToTheStoredValues) {
+    const hostapi::Guid guid = timber("parameter: morvia_version integer value 3\n"
+                                      "parameter: length length value 2\n"
+                                      "parameter: xOffset length value 0.3\n"
+                                      "parameter: yOffset length value 0.4\n"
+                                      "parameter: zOffset length value 0.5\n"
+                                      "parameter: editFraming integer value 0\n"
+                                      "parameter: elementGUID text value \"\"\n"
+                                      "parameter: shiftAnchorUVW length rows [0.1] [0] [0.2]\n"
+                                      "parameter: shiftAnchorXYZ length rows [1] [0] [0]\n",
+                                      "RECT");
+    // Its own identity already: the factory applies the shifts and stores nothing.
+    for (standin::PartParameter& p : *elements().parameters(guid))
+        if (p.name == "elementGUID")
+            p.texts = {Guid(guid).toString().getText()};
+    std::unique_ptr<Element> read = element(guid);
+    auto* made = dynamic_cast<Rectilinear*>(read.get());
+    ASSERT_TRUE(made);
+    EXPECT_EQ(stored(guid, "xOffset").value(), 0.3);
+    EXPECT_NEAR(length(*made, "xOffset"), 0.3, 1e-12);
+    EXPECT_NEAR(length(*made, "zOffset"), 0.5, 1e-12);
+    EXPECT_EQ(typed<LengthParameter>(*made, "shiftAnchorUVW").getValues(), (std::vector<double>{0.1, 0, 0.2}));
+    EXPECT_EQ(typed<LengthParameter>(*made, "shiftAnchorXYZ").getValues(), (std::vector<double>{1, 0, 0}));
+}
+
 // ---- Paths ----
 
 using Path = std::vector<CadPoint>;

@@ -5,9 +5,11 @@
 #include <memory>
 #include <new>
 #include <numbers>
+#include <string>
 #include <utility>
 
 #include "Src/Environment/Host.h"
+#include "elements/HeldRecordParts.h"
 #include "geometry/EdgeStepper.h"
 #include "libraryparts/ComponentSource.h"
 #include "libraryparts/Library.h"
@@ -45,10 +47,27 @@ bool descendsFromTemplate(const hostapi::ElementRecord& record, std::int16_t tem
     Library* library = Host::instance().getLibrary();
     if (!library)
         return false;
-    const std::unique_ptr<ComponentSource> source(
-        library->getStoredSource(ComponentLink(record.object.libraryPartIndex, hostapi::libtype::Object, library)));
-    const FamilyGuid family = source ? source->getFamilyGuid() : FamilyGuid();
-    return !family.isEmpty() && family.isSubtypeOf(library->getFamilyGuid(templateResource));
+    // The factories asked in turn for one element read each ask for its part's family: the part record
+    // is fetched once per read. The family's bytes are kept in memory of their own (the static may
+    // outlive the host).
+    struct PartFamily {
+        std::uint64_t read = 0;
+        std::int32_t part = 0;
+        std::string family;
+    };
+    static PartFamily last;
+    const std::uint64_t read = heldrecord::readSerial(record.header.guid);
+    const std::int32_t part = record.object.libraryPartIndex;
+    if (read == 0 || last.read != read || last.part != part) {
+        const std::unique_ptr<ComponentSource> source(
+            library->getStoredSource(ComponentLink(part, hostapi::libtype::Object, library)));
+        const FamilyGuid own = source ? source->getFamilyGuid() : FamilyGuid();
+        last = PartFamily{read, part, std::string(own.getText(), std::size_t(own.getByteLength()))};
+    }
+    if (last.family.empty())
+        return false;
+    const FamilyGuid family(String(last.family.data(), int(last.family.size())));
+    return family.isSubtypeOf(library->getFamilyGuid(templateResource));
 }
 
 ComponentLink namedPart(int item) {

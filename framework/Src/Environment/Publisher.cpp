@@ -68,7 +68,10 @@ bool Publisher::publish(Event& event) {
     boost::container::small_vector<std::pair<std::uint16_t, Subscriber*>, 16> list;
     for (auto it = range.first; it != range.second; ++it)
         list.emplace_back(it->second->getPriority(), it->second);
-    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    const auto higher = [](const auto& a, const auto& b) { return a.first > b.first; };
+    // Most lists are in order already (equal priorities): the sort would leave them as they are.
+    if (!std::is_sorted(list.begin(), list.end(), higher))
+        std::stable_sort(list.begin(), list.end(), higher);
     for (const auto& entry : list)
         if (entry.second->handleEvent(event))
             return true;
