@@ -211,7 +211,7 @@ Element* Drawing::readElement(const ElementLink& link, bool memo) {
                 if (selected.getGuid() == Guid(record.header.guid))
                     made.copyPickData(selected);
             }
-            const heldrecord::MemoReadScope scope(memo ? record : hostapi::ElementRecord());
+            const heldrecord::MemoReadScope scope(record, memo);
             if (Element* element = made.createElement(record, nullptr))
                 return memo ? withMemo(element) : element;
         }
@@ -267,7 +267,7 @@ Element* Drawing::makeElement(const ElementLink& link, const Filter* filter) {
         if (selected.getGuid() == Guid(record.header.guid))
             copy.copyPickData(selected);
     }
-    const heldrecord::MemoReadScope scope(recordOnly ? hostapi::ElementRecord() : record);
+    const heldrecord::MemoReadScope scope(record, !recordOnly);
     Element* element = copy.createElement(record, nullptr);
     if (!element)
         return nullptr;

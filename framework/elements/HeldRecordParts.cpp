@@ -64,9 +64,9 @@ public:
 
 } // namespace
 
-MemoReadScope::MemoReadScope(const hostapi::ElementRecord& record) {
+MemoReadScope::MemoReadScope(const hostapi::ElementRecord& record, bool withMemo) {
     const std::int16_t type = record.header.typeID;
-    if ((type != Object::TypeCode && type != Lamp::TypeCode) || record.header.guid == hostapi::Guid())
+    if (!withMemo || (type != Object::TypeCode && type != Lamp::TypeCode) || record.header.guid == hostapi::Guid())
         return;
     guid = record.header.guid;
     serial = ++lastSerial;

@@ -39,8 +39,8 @@ ElementMemoStore* memoStoreOf(const ElementLink& link, std::uint64_t mask);
 // every held record, so a read after a write goes to the host again.
 class MemoReadScope {
 public:
-    // Holds nothing for a record of another type (or without a Guid).
-    explicit MemoReadScope(const hostapi::ElementRecord& record);
+    // Holds nothing for a record of another type (or without a Guid), nor when the read takes no memo.
+    explicit MemoReadScope(const hostapi::ElementRecord& record, bool withMemo = true);
     MemoReadScope(const MemoReadScope&) = delete;
     MemoReadScope& operator=(const MemoReadScope&) = delete;
     ~MemoReadScope();

@@ -15,13 +15,14 @@ namespace halvenk {
 
 namespace {
 
-using Make = Element* (*)(const hostapi::ElementRecord&, const ElementLink&);
+// Each kind is made as the timber it is (no cast needed to reach its timber side).
+using Make = Crafted* (*)(const hostapi::ElementRecord&, const ElementLink&);
 
-template <class Kind> Element* make(const hostapi::ElementRecord& record, const ElementLink& link) {
+template <class Kind> Crafted* make(const hostapi::ElementRecord& record, const ElementLink& link) {
     return new (std::nothrow) Kind(record, link);
 }
 
-Element* makeBlob(const hostapi::ElementRecord& record, const ElementLink& link) {
+Crafted* makeBlob(const hostapi::ElementRecord& record, const ElementLink& link) {
     if (link.getTypeID().elementType == Object::TypeCode)
         return new (std::nothrow) BlobObject(record, link);
     return new (std::nothrow) BlobLamp(record, link);
@@ -77,10 +78,12 @@ Element* TimberDatabase::create(const hostapi::ElementRecord& record, const Elem
             kind = &k;
     if (!kind)
         return nullptr;
-    Element* element = kind->make(record, link);
-    auto* timber = dynamic_cast<Crafted*>(element);
+    Crafted* timber = kind->make(record, link);
+    if (!timber)
+        return nullptr;
+    Element* element = timber->asElement();
     int scheme = 1;
-    if (!timber || !timber->getAnchorScheme(scheme)) {
+    if (!timber->getAnchorScheme(scheme)) {
         delete element;
         return nullptr;
     }
