@@ -200,6 +200,7 @@ bool checked(benchmark::State& state) {
     });
 }
 
+// The timed series as a function of its own, which a profiler can collect apart from the check's.
 [[gnu::noinline]] void oursTimed(Session::Frame& f) {
     ours(f);
 }
