@@ -55,9 +55,32 @@ std::int64_t magnitude(std::int32_t value) {
 } // namespace
 
 hostapi::Result readComponent(hostapi::Component3D& component, std::int32_t type, std::int32_t index) {
-    component = hostapi::Component3D{};
+    // Only the record of the type asked for is answered, so only it is cleared: the others are
+    // large (a body record holds its matrix) and a read is made per polygon, edge and vertex.
     component.type = type;
     component.index = index;
+    switch (type) {
+    case hostapi::component3d::Body:
+        component.body = {};
+        break;
+    case hostapi::component3d::Polygon:
+        component.polygon = {};
+        break;
+    case hostapi::component3d::PolygonEdge:
+        component.polygonEdge = {};
+        break;
+    case hostapi::component3d::Edge:
+        component.edge = {};
+        break;
+    case hostapi::component3d::Vertex:
+        component.vertex = {};
+        break;
+    case hostapi::component3d::Vector:
+        component.vector = {};
+        break;
+    default:
+        break;
+    }
     return host::request(hostapi::Family::Model3D, hostapi::code::Component3D, &component);
 }
 
@@ -494,8 +517,7 @@ bool Builder::addPolygon(std::int32_t p) {
     if (polygon.normalIndex < 0)
         normal = normal * -1.0;
     const std::int64_t facesLeft = std::int64_t(body.polygonCount) - std::int64_t(target.faces->size());
-    std::shared_ptr<Face::Data> face =
-        faceBlocks.take(Face::Data(entryBlocks.take(Face::Data::EdgeList(), facesLeft)), facesLeft);
+    std::shared_ptr<Face::Data> face = faceBlocks.make(facesLeft, entryBlocks.make(facesLeft));
     face->normal = normal;
     face->hostPolygon = p;
     face->status = polygon.status;
@@ -517,15 +539,7 @@ bool Builder::addPolygon(std::int32_t p) {
     return true;
 }
 
-std::int32_t Builder::addEdge(std::int32_t e) {
-    // Edge numbers lie within the body's edge count (which also refuses the magnitude of the least
-    // 32-bit value).
-    const std::int64_t magnitudeOfE = magnitude(e);
-    if (magnitudeOfE > body.edgeCount)
-        return INT_MAX;
-    const std::int32_t m = std::int32_t(magnitudeOfE);
-    if (std::size_t(m) < edgeLinks.size() && edgeLinks[std::size_t(m)] != 0)
-        return withSign(edgeLinks[std::size_t(m)], e);
+std::int32_t Builder::readEdge(std::int32_t m, std::int32_t e) {
     hostapi::Component3D& record = scratch;
     if (readComponent(record, hostapi::component3d::Edge, m) != hostapi::err::NoError)
         return INT_MAX;
@@ -544,15 +558,11 @@ std::int32_t Builder::addEdge(std::int32_t e) {
     data.pen = AttributeIndex(edge.pen);
     data.vertex1 = a;
     data.vertex2 = b;
-    target.edges->push_back(edgeBlocks.take(data, std::int64_t(body.edgeCount) - std::int64_t(target.edges->size())));
+    target.edges->push_back(edgeBlocks.make(std::int64_t(body.edgeCount) - std::int64_t(target.edges->size()), data));
     return result;
 }
 
-std::int32_t Builder::addVertex(std::int32_t v) {
-    if (v < 1 || v > body.vertexCount)
-        return INT_MAX;
-    if (std::size_t(v) < vertexLinks.size() && vertexLinks[std::size_t(v)] != 0)
-        return vertexLinks[std::size_t(v)] - 1;
+std::int32_t Builder::readVertex(std::int32_t v) {
     hostapi::Component3D& record = scratch;
     if (readComponent(record, hostapi::component3d::Vertex, v) != hostapi::err::NoError)
         return INT_MAX;
@@ -564,7 +574,7 @@ std::int32_t Builder::addVertex(std::int32_t v) {
     if (!identity)
         point.transform4(transform);
     target.vertices->push_back(
-        vertexBlocks.take(point, std::int64_t(body.vertexCount) - std::int64_t(target.vertices->size())));
+        vertexBlocks.make(std::int64_t(body.vertexCount) - std::int64_t(target.vertices->size()), point));
     return index;
 }
 

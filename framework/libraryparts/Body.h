@@ -238,34 +238,49 @@ public:
     bool build();
     bool addPolygon(std::int32_t polygon);
     // The target's signed edge number of the host's signed edge; INT_MAX on a host error or an edge
-    // outside the body's edge count.
-    std::int32_t addEdge(std::int32_t edge);
+    // outside the body's edge count. Every polygon edge asks, and most edges were added before.
+    std::int32_t addEdge(std::int32_t edge) {
+        // Edge numbers lie within the body's edge count (which also refuses the magnitude of the least
+        // 32-bit value).
+        const std::int64_t m = edge < 0 ? -std::int64_t(edge) : std::int64_t(edge);
+        if (m > body.edgeCount)
+            return INT_MAX;
+        if (std::size_t(m) < edgeLinks.size() && edgeLinks[std::size_t(m)] != 0)
+            return edge < 0 ? -edgeLinks[std::size_t(m)] : edgeLinks[std::size_t(m)];
+        return readEdge(std::int32_t(m), edge);
+    }
     // The target's 0-based vertex of the host's vertex; INT_MAX on a host error or a vertex outside
     // the body's vertex count.
-    std::int32_t addVertex(std::int32_t vertex);
+    std::int32_t addVertex(std::int32_t vertex) {
+        if (vertex < 1 || vertex > body.vertexCount)
+            return INT_MAX;
+        if (std::size_t(vertex) < vertexLinks.size() && vertexLinks[std::size_t(vertex)] != 0)
+            return vertexLinks[std::size_t(vertex)] - 1;
+        return readVertex(vertex);
+    }
 
 private:
-    // Hands out elements of shared blocks (each element's pointer shares its block), so that a body of
+    // The edge (of the magnitude m of the signed edge) and the vertex read from the host and added.
+    std::int32_t readEdge(std::int32_t m, std::int32_t edge);
+    std::int32_t readVertex(std::int32_t vertex);
+
+    // Makes elements in shared blocks (each element's pointer shares its block), so that a body of
     // many faces, vertices and edges costs a few allocations rather than one per element. A block
-    // holds at most the elements still expected, so a small body keeps a small block; its slots start
-    // as copies of the first value taken.
+    // holds at most the elements still expected, so a small body keeps a small block.
     template <class T> class Blocks {
     public:
-        std::shared_ptr<T> take(const T& value, std::int64_t expected) {
-            if (used == size) {
-                size = std::size_t(std::clamp<std::int64_t>(expected, 1, 4096));
-                block = std::make_shared<T[]>(size, value);
-                used = 0;
+        template <class... Args> std::shared_ptr<T> make(std::int64_t expected, Args&&... args) {
+            if (!block || block->size() == block->capacity()) {
+                block = std::make_shared<std::vector<T>>();
+                block->reserve(std::size_t(std::clamp<std::int64_t>(expected, 1, 4096)));
             }
-            T& slot = block[used++];
-            slot = value;
-            return std::shared_ptr<T>(block, &slot);
+            // Within the capacity reserved: no element moves.
+            block->emplace_back(std::forward<Args>(args)...);
+            return std::shared_ptr<T>(block, &block->back());
         }
 
     private:
-        std::shared_ptr<T[]> block;
-        std::size_t used = 0;
-        std::size_t size = 0;
+        std::shared_ptr<std::vector<T>> block;
     };
 
     const hostapi::BodyComponent& body;
@@ -282,14 +297,15 @@ private:
     // way share one), grown like the links.
     std::vector<Vector3> normals;
     std::vector<bool> normalRead;
-    // The one record every read fills (readComponent zero-fills it first); each step copies what it
-    // needs out of it before the next read.
+    // The one record every read fills (readComponent clears the part it reads first); each step
+    // copies what it needs out of it before the next read.
     hostapi::Component3D scratch;
     Matrix4x4 transform;
     bool identity = false;
 };
 
-// Reads one host 3D component (type, 1-based index) into a zero-filled record.
+// Reads one host 3D component (type, 1-based index) into the record's part of that type, cleared
+// first; its other parts are left as they were.
 hostapi::Result readComponent(hostapi::Component3D& component, std::int32_t type, std::int32_t index);
 
 } // namespace kestrova

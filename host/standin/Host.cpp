@@ -817,21 +817,8 @@ void Host::freeParamList(hostapi::ParamList* list) {
         delete list;
 }
 
-Result Host::request(LoadedAddon* caller, hostapi::Family family, std::uint32_t code, void* p1, void* p2, void* p3) {
-    ++requestCount_;
-    // With the log off and no failure to inject there is no entry to put together: the request goes
-    // straight to its handler.
-    if (!log_.isEnabled() && injector_.empty()) {
-        Request r;
-        r.family = family;
-        r.code = code;
-        r.p1 = p1;
-        r.p2 = p2;
-        r.p3 = p3;
-        r.caller = caller;
-        r.logged = false;
-        return dispatcher_.dispatch(r);
-    }
+Result Host::loggedRequest(LoadedAddon* caller, hostapi::Family family, std::uint32_t code, void* p1, void* p2,
+                           void* p3) {
     Call c(*this, caller, "request", fourCCText(code), familyName(family));
     if (c.failed())
         return c.done(c.empty() ? err::NoError : c.injected());

@@ -196,12 +196,12 @@ public:
     // Delivers a project notification to every add-on whose mask holds the code, in load order
     // (nested when another callback runs). Gives the number of deliveries.
     int raiseProjectEvent(std::int32_t code, std::int32_t param = 0);
-    void newProject();                         // 32 when a project is open, then 1
+    void newProject(); // 32 when a project is open, then 1
     // 32 when a project is open, then 4. The host recomputes the elements' polygon counts from their
     // memos first (they are its own values) and gives the elements whose given counts it replaced.
     std::vector<hostapi::Guid> openProject(const std::string& path);
-    void saveProject();                        // 8, then 16
-    void closeProject();                       // 32
+    void saveProject();  // 8, then 16
+    void closeProject(); // 32
     // The user brings a database's window to the front (kind and Guid as the registry finds them): it
     // becomes current as well, then every add-on asking for it gets project notification 0x80000. An
     // add-on's own 'CHWD' raises none. False, with nothing changed or raised, for a database the project
@@ -309,8 +309,23 @@ public:
 
     // Services the per-add-on ports call (through the log and the injector).
     struct Call;
+    // With the log off and no failure to inject there is no entry to put together: the request goes
+    // straight to its handler.
     hostapi::Result request(LoadedAddon* caller, hostapi::Family family, std::uint32_t code, void* p1, void* p2,
-                            void* p3);
+                            void* p3) {
+        ++requestCount_;
+        if (log_.isEnabled() || !injector_.empty())
+            return loggedRequest(caller, family, code, p1, p2, p3);
+        Request r;
+        r.family = family;
+        r.code = code;
+        r.p1 = p1;
+        r.p2 = p2;
+        r.p3 = p3;
+        r.caller = caller;
+        r.logged = false;
+        return dispatcher_.dispatch(r);
+    }
     hostapi::Result runUndoable(LoadedAddon& caller, const char* name, hostapi::UndoableProc proc, void* context);
     std::int16_t showAlert(LoadedAddon* caller, const AlertRecord& alert);
     void post(PendingTask task) { tasks_.push_back(std::move(task)); }
@@ -321,6 +336,9 @@ public:
 
 private:
     friend class AddonPort;
+    // A request with its log entry and the failure injector's say.
+    hostapi::Result loggedRequest(LoadedAddon* caller, hostapi::Family family, std::uint32_t code, void* p1, void* p2,
+                                  void* p3);
     LoadedAddon& attach(std::unique_ptr<LoadedAddon> addon, hostapi::GetExportedFuncAddrsProc getExported,
                         hostapi::SetImportedFuncAddrsProc setImported);
     void cancelTasksOf(LoadedAddon& addon);
@@ -334,7 +352,7 @@ private:
     // library once, in a folder of the add-on's own, and each registered tool's defaults take its
     // template part (BuiltInParts.cpp).
     void addBuiltInParts(LoadedAddon& addon);
-    void installDialogHooks(); // DialogHooks.cpp
+    void installDialogHooks();   // DialogHooks.cpp
     void installInputRequests(); // InputArea.cpp
 
     Options options_;

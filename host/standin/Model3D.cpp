@@ -231,25 +231,22 @@ BodyRecords3D Model3D::records(const Body3D& b) {
     return records;
 }
 
-Result Model3D::readComponent(hostapi::Component3D& c) {
-    if (c.type == component3d::Body) {
-        if (c.index < 1 || std::size_t(c.index) > bodies_.size())
-            return err::BadParameter;
-        if (c.index != currentBody_ || !currentKept_) {
-            const auto given = records_.find(c.index);
-            current_ = given != records_.end() ? given->second : records(bodies_[std::size_t(c.index - 1)]);
-            currentBody_ = c.index;
-            currentKept_ = true;
-        }
-        c.body = current_.body;
-        return err::NoError;
-    }
-    if (currentBody_ == 0)
+Result Model3D::readBody(hostapi::Component3D& c) {
+    if (c.index < 1 || std::size_t(c.index) > bodies_.size())
         return err::BadParameter;
-    return readRecord(current_, c);
+    if (c.index != currentBody_ || !currentKept_) {
+        const auto given = records_.find(c.index);
+        current_ = given != records_.end() ? given->second : records(bodies_[std::size_t(c.index - 1)]);
+        currentBody_ = c.index;
+        currentKept_ = true;
+    }
+    c.body = current_.body;
+    return err::NoError;
 }
 
-Result Model3D::readRecord(const BodyRecords3D& records, hostapi::Component3D& c) const {
+// A model is read one component at a time, so the reads of a body's parts are kept small enough to
+// be inlined into the request's handler.
+inline Result Model3D::readRecord(const BodyRecords3D& records, hostapi::Component3D& c) const {
     // The record of the 1-based index from the list, or BadParameter past it.
     const auto take = [&c](const auto& list, auto& record) {
         if (c.index < 1 || std::size_t(c.index) > list.size())
@@ -271,6 +268,14 @@ Result Model3D::readRecord(const BodyRecords3D& records, hostapi::Component3D& c
     default:
         return err::BadParameter;
     }
+}
+
+Result Model3D::readComponent(hostapi::Component3D& c) {
+    if (c.type == component3d::Body)
+        return readBody(c);
+    if (currentBody_ == 0)
+        return err::BadParameter;
+    return readRecord(current_, c);
 }
 
 void Model3D::exportElement(const ElementBodies& e, const std::vector<Body3D>& bodies, ModelerAPI::Model& model) {
@@ -418,6 +423,15 @@ const Model3D::ElementBodies* Model3D::makeBodies(const hostapi::Guid& element) 
     return &modelledElements_.back();
 }
 
+namespace {
+
+// Out of the handler's way: a model is read one component per request, and the log is mostly off.
+[[gnu::noinline]] void noteComponent(Request& r, const hostapi::Component3D& component) {
+    r.args = std::to_string(component.type) + " " + std::to_string(component.index);
+}
+
+} // namespace
+
 void Model3D::install(Host& host) {
     Dispatcher& d = host.dispatcher();
     d.add(hostapi::Family::Model3D, hostapi::code::Element3DInfo, [this](Request& r) -> Result {
@@ -433,7 +447,7 @@ void Model3D::install(Host& host) {
         if (!component)
             return err::BadParameter;
         if (r.logged)
-            r.args = std::to_string(component->type) + " " + std::to_string(component->index);
+            noteComponent(r, *component);
         return readComponent(*component);
     });
     d.add(hostapi::Family::Model3D, hostapi::code::ExportModel, [this](Request& r) -> Result {

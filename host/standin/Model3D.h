@@ -101,8 +101,7 @@ public:
     // Makes the element's bodies afresh by its part's rule, the earlier ones dropped; true when the
     // part has a rule (the element database calls it whenever it stores an object or lamp).
     bool applyBodyRule(const hostapi::Guid& element, const hostapi::ElementRecord& record,
-                       const std::vector<PartParameter>& parameters, const LibraryParts& library,
-                       double storeyLevel);
+                       const std::vector<PartParameter>& parameters, const LibraryParts& library, double storeyLevel);
     // The element has no bodies any more (deleted).
     void dropElement(const hostapi::Guid& element);
 
@@ -140,6 +139,7 @@ private:
         hostapi::Guid guid;
         std::int32_t first = 0, last = 0;
     };
+    hostapi::Result readBody(hostapi::Component3D& component);
     hostapi::Result readRecord(const BodyRecords3D& records, hostapi::Component3D& component) const;
     bool hasFixtureBodies(const hostapi::Guid& element) const;
     // The modeller's bodies of the element put into the component list; its entry, or null without bodies.

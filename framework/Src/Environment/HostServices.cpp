@@ -1,15 +1,13 @@
 #include "Src/Environment/HostServices.h"
 
 namespace kestrova {
-namespace {
-hostapi::ServiceTable* gServices = nullptr;
+
+namespace detail {
+hostapi::ServiceTable* hostServiceTable = nullptr;
 }
 
-hostapi::ServiceTable* hostServices() {
-    return gServices;
-}
 void setHostServices(hostapi::ServiceTable* table) {
-    gServices = table;
+    detail::hostServiceTable = table;
 }
 
 } // namespace kestrova

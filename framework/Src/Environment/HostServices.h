@@ -5,7 +5,13 @@
 
 namespace kestrova {
 
-hostapi::ServiceTable* hostServices();
+namespace detail {
+extern hostapi::ServiceTable* hostServiceTable; // every request reads it: inline, not a call
+}
+
+inline hostapi::ServiceTable* hostServices() {
+    return detail::hostServiceTable;
+}
 void setHostServices(hostapi::ServiceTable* table);
 
 } // namespace kestrova

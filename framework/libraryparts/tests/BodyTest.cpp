@@ -118,6 +118,34 @@ TEST_F(Bodies, TheExportedModelGivesTheSameCube) {
     }
 }
 
+TEST_F(Bodies, ABodyLargerThanOneBlockReadsAsTheExportedModel) {
+    // About 4,900 faces and vertices and 9,800 edges: the held lists span several shared blocks.
+    element(1, {standin::Model3D::sphere(1.0, 70, 70)});
+    ModelerAPI::Model model;
+    ASSERT_TRUE(readHostModel(model));
+    const Element3D exported(Element3DLink(0, nullptr), model);
+    const Element3D read(element(2, {standin::Model3D::sphere(1.0, 70, 70)}), nullptr);
+    const Body a = exported.getBody(0), b = read.getBody(0);
+    ASSERT_GT(b.getFaceCount(), 4096);
+    ASSERT_EQ(b.getFaceCount(), a.getFaceCount());
+    ASSERT_EQ(b.getEdgeCount(INT_MAX), a.getEdgeCount(INT_MAX));
+    ASSERT_EQ(b.getVertexCount(INT_MAX), a.getVertexCount(INT_MAX));
+    for (int f = 0; f < b.getFaceCount(); ++f) {
+        ASSERT_EQ(entries(b.getFace(f)), entries(a.getFace(f))) << f;
+        ASSERT_NEAR(b.getFace(f).getNormal().dot(a.getFace(f).getNormal()), 1.0, 1e-9) << f;
+    }
+    // Vertices are numbered in the order the edges first use them, so they are compared by place.
+    for (int e = 0; e < b.getEdgeCount(INT_MAX); ++e) {
+        const Edge x = b.getEdge(e), y = a.getEdge(e);
+        ASSERT_TRUE(b.getVertex(x.getVertexIndex1()).isEqual(a.getVertex(y.getVertexIndex1()), 1e-12)) << e;
+        ASSERT_TRUE(b.getVertex(x.getVertexIndex2()).isEqual(a.getVertex(y.getVertexIndex2()), 1e-12)) << e;
+        // The two faces of an edge, in either order (the held model links them from the last face).
+        ASSERT_EQ(std::minmax(x.getPolygonIndex1(), x.getPolygonIndex2()),
+                  std::minmax(y.getPolygonIndex1(), y.getPolygonIndex2()))
+            << e;
+    }
+}
+
 TEST_F(Bodies, AFaceWithAHoleHasASeparatorAndAHolePolygon) {
     Element3D box(element(1, {standin::Model3D::boxWithPocket()}), nullptr);
     const Body body = box.getBody(0);

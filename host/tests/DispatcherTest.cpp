@@ -1,0 +1,53 @@
+// The request table: every registered (family, code) reaches its own handler however many share it,
+// a code registered again answers through its new handler, and an unregistered one answers
+// NoTableEntry.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "hostapi/Codes.h"
+#include "standin/Dispatcher.h"
+
+namespace {
+
+using hostapi::Family;
+
+hostapi::Result ask(const standin::Dispatcher& d, Family family, std::uint32_t code) {
+    standin::Request r;
+    r.family = family;
+    r.code = code;
+    return d.dispatch(r);
+}
+
+TEST(Dispatcher, EachCodeReachesItsOwnHandlerAsTheTableGrows) {
+    standin::Dispatcher d;
+    EXPECT_FALSE(d.has(Family::Database, 0)) << "an empty table";
+    EXPECT_EQ(ask(d, Family::Database, 0), hostapi::err::NoTableEntry);
+    // Codes of every family, close together and far apart, code 0 among them: several times the
+    // table's first size, so it grows and probes past taken slots.
+    std::vector<std::pair<Family, std::uint32_t>> keys;
+    for (int f = 1; f <= 10; ++f)
+        for (std::uint32_t c : {0u, 1u, 2u, hostapi::fourCC("PROJ"), hostapi::fourCC("PROK"), 0xFFFFFFFFu})
+            keys.emplace_back(Family(f), c);
+    for (std::uint32_t c = 1; c <= 200; ++c)
+        keys.emplace_back(Family::Goodies, c * 64);
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        d.add(keys[i].first, keys[i].second, [i](standin::Request&) { return hostapi::Result(1000 + i); });
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        EXPECT_TRUE(d.has(keys[i].first, keys[i].second)) << i;
+        EXPECT_EQ(ask(d, keys[i].first, keys[i].second), hostapi::Result(1000 + i)) << i;
+    }
+    // The same code in a family that did not register it, and codes next to registered ones.
+    for (const auto& [family, code] : {std::pair{Family::Goodies, 65u}, std::pair{Family::Goodies, 201u * 64},
+                                       std::pair{Family::Database, 3u}, std::pair{Family(11), 0u}}) {
+        EXPECT_FALSE(d.has(family, code)) << code;
+        EXPECT_EQ(ask(d, family, code), hostapi::err::NoTableEntry) << code;
+    }
+    // Registered again: the new handler answers, the others keep theirs.
+    d.add(Family::Model3D, hostapi::fourCC("PROJ"), [](standin::Request&) { return hostapi::Result(7); });
+    EXPECT_EQ(ask(d, Family::Model3D, hostapi::fourCC("PROJ")), 7);
+    EXPECT_EQ(ask(d, Family::Environment, hostapi::fourCC("PROJ")), hostapi::Result(1000 + 3));
+}
+
+} // namespace
