@@ -63,6 +63,10 @@ public:
     // (creating the notes they name). True when notes were read. A block is parsed once per element
     // object: what it gave is kept with the element until its block changes.
     bool readFromElement(kestrova::Element& element);
+    // What readFromElement gives a value of no database of its own, shared with the element while its
+    // block stays (a reader of many elements copies nothing); hasDatabase: whether the project has a
+    // notes database, which the caller has found.
+    static std::shared_ptr<const JoineryNotes> readShared(kestrova::Element& element, bool hasDatabase);
     // The block's "joineryNotes" XML; false for an empty block or text that does not parse (what was read
     // before the failure stays).
     bool readFromBlock(kestrova::MemoryBlock& block);
@@ -136,6 +140,10 @@ private:
     PresetDatabase* resolveDatabase() const { return findPresetDatabase(database_); }
     void dropCache();
     bool readFromBytes(const char* bytes, int size);
+    // The notes of the element's data block read with this value's database: parsed into this value
+    // once per block and kept with the element, read telling whether they parsed; null without a block
+    // of notes.
+    std::shared_ptr<const JoineryNotes> keptBlockNotes(kestrova::Element& element, bool& read);
     // The resolved notes as sorted (category name, note text) pairs; false without a database.
     bool canonicalPairs(Pairs& out) const;
 
