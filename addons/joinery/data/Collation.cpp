@@ -144,11 +144,34 @@ std::optional<int> compareShapes(const Parameter* a, const Parameter* b) {
     return std::nullopt;
 }
 
-// compareParameterValues of two parameters known to be of one value form (either may be null),
-// without finding the form again.
-template <class T> int compareForms(const ParameterForm<T>* a, const ParameterForm<T>* b) {
-    if (const std::optional<int> decided = compareShapes(a, b))
-        return *decided;
+// The key's structure and hardware parameters (and the sill height), in the order of their shapes.
+enum Slot {
+    StructureTextsSlot,
+    StructureNumbersSlot,
+    SillHeightSlot,
+    StructureMaterialsSlot,
+    StructurePensSlot,
+    HardwareTextsSlot,
+    HardwareNumbersSlot,
+    HardwareMaterialsSlot,
+    HardwarePensSlot
+};
+
+ParameterShape shapeOf(const Parameter* p) {
+    return p ? ParameterShape{p->getDim1(), p->getDim2()} : ParameterShape{};
+}
+
+// compareParameterValues of two parameters known to be of one value form (either may be null), by
+// their shapes taken when their keys were made, without finding the form again.
+template <class T>
+int compareForms(const ParameterForm<T>* a, const ParameterShape& as, const ParameterForm<T>* b,
+                 const ParameterShape& bs) {
+    if (!a || !b)
+        return a == b ? 0 : (a ? 1 : -1);
+    if (as.rows != bs.rows)
+        return as.rows < bs.rows ? -1 : 1;
+    if (as.columns != bs.columns)
+        return as.columns < bs.columns ? -1 : 1;
     return compareValues(*a, *b);
 }
 
@@ -233,6 +256,11 @@ JoineryCollateKey::JoineryCollateKey(Ruzevuv& element, const Schedule& schedule,
         hardwarePens_ = as<RealParameter>(found[HardwarePens]);
         if (auto* symmetric = as<BooleanParameter>(found[Symmetric]))
             symmetric_ = symmetric->getDim1() > 0 && symmetric->getValue(0, 0);
+        const Parameter* slots[] = {structureTexts_,     structureNumbers_,  sillHeight_,
+                                    structureMaterials_, structurePens_,     hardwareTexts_,
+                                    hardwareNumbers_,    hardwareMaterials_, hardwarePens_};
+        for (std::size_t i = 0; i < std::size(slots); ++i)
+            shapes_[i] = shapeOf(slots[i]);
     }
     notes_ = JoineryNotes::readShared(element, notesDatabaseOf(memo) != nullptr);
     notesOrder_ = memo ? notes_->getCollationValue(memo->notes)
@@ -285,7 +313,8 @@ bool JoineryCollateKey::operator<(const JoineryCollateKey& b) const {
         return wallThickness_ < b.wallThickness_;
     if (s.isSillDimension) {
         if (sillHeight_) {
-            if (const int c = compareForms<double>(sillHeight_, b.sillHeight_))
+            if (const int c = compareForms<double>(sillHeight_, shapes_[SillHeightSlot], b.sillHeight_,
+                                                   b.shapes_[SillHeightSlot]))
                 return c < 0;
         } else if (differ(sill_, b.sill_)) {
             return sill_ < b.sill_;
@@ -294,18 +323,20 @@ bool JoineryCollateKey::operator<(const JoineryCollateKey& b) const {
     if (hasStructure() != b.hasStructure())
         return !hasStructure();
     if (hasStructure()) {
-        const auto decide = [](const auto* x, const auto* y, int& c) {
-            c = compareForms(x, y);
+        const auto decide = [&](Slot k, const auto* x, const auto* y, int& c) {
+            c = compareForms(x, shapes_[k], y, b.shapes_[k]);
             return c != 0;
         };
         int c = 0;
-        if (decide(structureTexts_, b.structureTexts_, c) || decide(structureNumbers_, b.structureNumbers_, c) ||
-            (s.isMaterialIsolated && decide(structureMaterials_, b.structureMaterials_, c)) ||
-            (s.isPenFillIsolated && decide(structurePens_, b.structurePens_, c)) ||
+        if (decide(StructureTextsSlot, structureTexts_, b.structureTexts_, c) ||
+            decide(StructureNumbersSlot, structureNumbers_, b.structureNumbers_, c) ||
+            (s.isMaterialIsolated && decide(StructureMaterialsSlot, structureMaterials_, b.structureMaterials_, c)) ||
+            (s.isPenFillIsolated && decide(StructurePensSlot, structurePens_, b.structurePens_, c)) ||
             (s.isHardwareIsolated &&
-             (decide(hardwareTexts_, b.hardwareTexts_, c) || decide(hardwareNumbers_, b.hardwareNumbers_, c) ||
-              (s.isMaterialIsolated && decide(hardwareMaterials_, b.hardwareMaterials_, c)) ||
-              (s.isPenFillIsolated && decide(hardwarePens_, b.hardwarePens_, c)))))
+             (decide(HardwareTextsSlot, hardwareTexts_, b.hardwareTexts_, c) ||
+              decide(HardwareNumbersSlot, hardwareNumbers_, b.hardwareNumbers_, c) ||
+              (s.isMaterialIsolated && decide(HardwareMaterialsSlot, hardwareMaterials_, b.hardwareMaterials_, c)) ||
+              (s.isPenFillIsolated && decide(HardwarePensSlot, hardwarePens_, b.hardwarePens_, c)))))
             return c < 0;
     } else {
         if (parameterCount_ != b.parameterCount_)

@@ -68,6 +68,12 @@ struct CollationMemo {
     std::unordered_set<std::string, TextHash, std::equal_to<>> texts;
 };
 
+// A parameter's rows and columns, taken once.
+struct ParameterShape {
+    std::uint64_t rows = 0;
+    std::uint64_t columns = 0;
+};
+
 class JoineryCollateKey {
 public:
     // Neither the element nor the schedule is owned; both outlive the key. With a memo, what another
@@ -109,6 +115,8 @@ private:
     kestrova::RealParameter* hardwareNumbers_ = nullptr;
     kestrova::IntegerParameter* hardwareMaterials_ = nullptr;
     kestrova::RealParameter* hardwarePens_ = nullptr;
+    // The shapes of the nine parameters above, in their order.
+    ParameterShape shapes_[9];
     bool symmetric_ = false;
     std::shared_ptr<const JoineryNotes> notes_; // never null
     std::shared_ptr<const JoineryNotes::CollationValue> notesOrder_;
