@@ -575,13 +575,14 @@ JoineryNotes::CollationValue JoineryNotes::getCollationValue() const {
 }
 
 std::shared_ptr<const JoineryNotes::CollationValue> JoineryNotes::getCollationValue(CollationMemo& memo) const {
+    static const std::vector<Guid> none;
     const bool ordered = sorted_ != nullptr;
-    auto lookup =
-        std::make_tuple(static_cast<const PresetDatabase*>(database_), std::vector<Guid>(notes_.begin(), notes_.end()),
-                        ordered, ordered ? std::vector<Guid>(sorted_->begin(), sorted_->end()) : std::vector<Guid>());
+    const std::vector<Guid>& order = ordered ? *sorted_ : none;
+    const CollationKeyView lookup(database_, notes_, ordered, order);
     auto at = memo.lower_bound(lookup);
     if (at == memo.end() || memo.key_comp()(lookup, at->first))
-        at = memo.emplace_hint(at, std::move(lookup), std::make_shared<const CollationValue>(getCollationValue()));
+        at = memo.emplace_hint(at, CollationKey(database_, notes_, ordered, order),
+                               std::make_shared<const CollationValue>(getCollationValue()));
     return at->second;
 }
 

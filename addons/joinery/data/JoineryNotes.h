@@ -122,8 +122,15 @@ public:
     CollationValue getCollationValue() const;
     // Collation values by what decides them (the database asked for, the list, the own order), for a
     // pass over many values during which the notes database does not change.
-    using CollationMemo = std::map<std::tuple<const PresetDatabase*, std::vector<Guid>, bool, std::vector<Guid>>,
-                                   std::shared_ptr<const CollationValue>>;
+    using CollationKey = std::tuple<const PresetDatabase*, std::vector<Guid>, bool, std::vector<Guid>>;
+    // A lookup's key: the same values, the lists not copied.
+    using CollationKeyView =
+        std::tuple<const PresetDatabase*, const std::vector<Guid>&, bool, const std::vector<Guid>&>;
+    struct CollationKeyLess {
+        using is_transparent = void;
+        template <class A, class B> bool operator()(const A& a, const B& b) const { return a < b; }
+    };
+    using CollationMemo = std::map<CollationKey, std::shared_ptr<const CollationValue>, CollationKeyLess>;
     std::shared_ptr<const CollationValue> getCollationValue(CollationMemo& memo) const;
 
     const ScheduleNoteList& getNotes() const { return notes_; }
