@@ -338,7 +338,7 @@ void Element::setPhase(const Phase& phase) {
 }
 
 String Element::getInfoPrefix() {
-    getInfoString(true);
+    getInfoString(false); // reads both texts when they are not read yet
     return infoPrefix;
 }
 

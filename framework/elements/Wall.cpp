@@ -59,6 +59,16 @@ Element* Wall::create(const hostapi::ElementRecord& record, const ElementLink& l
     return record.header.typeID == TypeCode ? new Wall(record, link) : nullptr;
 }
 
+bool Wall::readThickness(const Guid& guid, double& thickness) {
+    hostapi::ElementRecord record;
+    record.header.guid = guid.getRecord();
+    if (host::database(hostapi::code::ElementByGuid, &record) != hostapi::err::NoError ||
+        record.header.typeID != TypeCode)
+        return false;
+    thickness = record.wall.thickness;
+    return true;
+}
+
 Wall* Wall::fromElement(const Element& element) {
     Plan* plan = Host::instance().getPlan();
     if (!plan)

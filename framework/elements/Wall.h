@@ -49,6 +49,9 @@ public:
     static Element* create(const hostapi::ElementRecord& record, const ElementLink& link);
     // The floor plan's element of the element's link when it is a wall (the caller owns it), else null.
     static Wall* fromElement(const Element& element);
+    // The thickness in the host's record of the wall of that Guid, read by Guid without making an element
+    // (for a reader of many openings' walls); false when the host has no wall of that Guid.
+    static bool readThickness(const Guid& guid, double& thickness);
 
     // ---- Element ----
     Wall* clone() const override { return new Wall(*this); }

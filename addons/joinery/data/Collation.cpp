@@ -3,11 +3,15 @@
 #include "elements/Object.h"
 #include "elements/Ruzevuv.h"
 #include "elements/Wall.h"
+#include "libraryparts/ParameterPositions.h"
 #include "libraryparts/TypedParameters.h"
 #include "model/Drawing.h"
+#include "model/Project.h"
 
 #include <cmath>
+#include <cstring>
 #include <optional>
+#include <typeinfo>
 #include <utility>
 
 namespace joinery {
@@ -22,20 +26,70 @@ bool differ(double a, double b) {
     return std::fabs(a - b) > kTolerance;
 }
 
-// The parameter of that name when it is of class T; null otherwise.
-template <class T> T* typed(Ruzevuv& element, const ParameterName& name) {
-    return dynamic_cast<T*>(element.findParameter(name));
-}
-
-// The names every key asks for, folded once.
+// The names every key asks for, folded once, in the order of kKeyNames.
 const ParameterName kTypeID("widoTypeID"), kStructureTexts("sch_StructureStr"), kStructureNumbers("sch_StructureNum"),
     kSillHeight("sillHeight"), kStructureMaterials("sch_StructureMat"), kStructurePens("sch_StructurePen"),
     kHardwareTexts("sch_HardwareStr"), kHardwareNumbers("sch_HardwareNum"), kHardwareMaterials("sch_HardwareMat"),
     kHardwarePens("sch_HardwarePen"), kSymmetric("symmetric");
 
+enum KeyName {
+    TypeID,
+    StructureTexts,
+    StructureNumbers,
+    SillHeight,
+    StructureMaterials,
+    StructurePens,
+    HardwareTexts,
+    HardwareNumbers,
+    HardwareMaterials,
+    HardwarePens,
+    Symmetric,
+    KeyNames
+};
+const ParameterName* const kKeyNames[KeyNames] = {
+    &kTypeID,        &kStructureTexts,  &kStructureNumbers,  &kSillHeight,   &kStructureMaterials, &kStructurePens,
+    &kHardwareTexts, &kHardwareNumbers, &kHardwareMaterials, &kHardwarePens, &kSymmetric};
+
+// The parameter as a T, or null: a parameter of class T itself is told by one type comparison, any
+// other by dynamic_cast.
+template <class T> T* as(Parameter* p) {
+    if (p && typeid(*p) == typeid(T))
+        return static_cast<T*>(p);
+    return dynamic_cast<T*>(p);
+}
+
+// The element's parameters of the key's names (null for a missing one), by the pass's positions when
+// there is a memo.
+void findKeyParameters(Ruzevuv& element, CollationMemo* memo, Parameter* (&found)[KeyNames]) {
+    if (!memo) {
+        for (int i = 0; i < KeyNames; ++i)
+            found[i] = element.findParameter(*kKeyNames[i]);
+        return;
+    }
+    if (!memo->parameters) {
+        std::vector<std::string_view> names;
+        for (const ParameterName* name : kKeyNames)
+            names.push_back(name->getName());
+        memo->parameters = std::make_shared<ParameterPositions>(names);
+    }
+    const std::vector<std::uint64_t>& at = memo->parameters->find(element);
+    // find loaded the element's parameters: they are read as they are.
+    for (int i = 0; i < KeyNames; ++i)
+        found[i] = element.ParameterList::getParameter(at[std::size_t(i)]);
+}
+
 // The ID as the host gives it, without the master prefix.
 String plainID(Ruzevuv& element) {
     return element.getInfoString(false);
+}
+
+// The type code, given the element's "widoTypeID" parameter of any class (or null).
+String typeCodeOf(Ruzevuv& element, Parameter* code) {
+    if (auto* text = as<StringParameter>(code))
+        return textAt(*text, 0, 0);
+    const String id = plainID(element);
+    const int colon = id.findChar(':');
+    return colon >= 0 ? id.getSubstring(0, unsigned(colon)) : String();
 }
 
 template <class T> int compareValues(const ParameterForm<T>& a, const ParameterForm<T>& b) {
@@ -59,21 +113,22 @@ template <class T> bool compareAs(const Parameter& a, const Parameter& b, int& r
     return true;
 }
 
-// The thickness of the opening's wall, from the wall's record alone (its memo is not needed for
-// it), asked once per wall of a pass when there is a memo; 0 without a wall.
+// The thickness of the opening's wall, from the wall's record alone, read in the opening's drawing
+// and asked once per wall of a pass when there is a memo; 0 without a wall there.
 double hostWallThickness(const Ruzevuv& element, CollationMemo* memo) {
-    const ElementLink owner = element.getHostWallLink();
-    Drawing* drawing = owner.getDrawing();
-    if (!drawing || owner.getGuid().isNull())
+    const Guid wall(element.getOpeningPart().owner);
+    Drawing* drawing = element.getDrawing();
+    if (!drawing || wall.isNull())
         return 0.0;
     if (memo)
-        if (const auto known = memo->wallThickness.find(owner.getGuid()); known != memo->wallThickness.end())
+        if (const auto known = memo->wallThickness.find(wall); known != memo->wallThickness.end())
             return known->second;
-    const std::unique_ptr<Element> made(drawing->getElementRecord(owner));
-    const auto* wall = dynamic_cast<const Wall*>(made.get());
-    const double thickness = wall ? wall->getThickness() : 0.0;
+    double thickness = 0.0;
+    Project* project = drawing->getProject();
+    if (!project || !project->activateDrawing(drawing) || !Wall::readThickness(wall, thickness))
+        thickness = 0.0;
     if (memo)
-        memo->wallThickness.emplace(owner.getGuid(), thickness);
+        memo->wallThickness.emplace(wall, thickness);
     return thickness;
 }
 
@@ -89,12 +144,49 @@ std::optional<int> compareShapes(const Parameter* a, const Parameter* b) {
     return std::nullopt;
 }
 
-// compareParameterValues of two parameters known to be of one value form (either may be null),
-// without finding the form again.
-template <class T> int compareForms(const ParameterForm<T>* a, const ParameterForm<T>* b) {
-    if (const std::optional<int> decided = compareShapes(a, b))
-        return *decided;
+// The key's structure and hardware parameters (and the sill height), in the order of their shapes.
+enum Slot {
+    StructureTextsSlot,
+    StructureNumbersSlot,
+    SillHeightSlot,
+    StructureMaterialsSlot,
+    StructurePensSlot,
+    HardwareTextsSlot,
+    HardwareNumbersSlot,
+    HardwareMaterialsSlot,
+    HardwarePensSlot
+};
+
+ParameterShape shapeOf(const Parameter* p) {
+    return p ? ParameterShape{p->getDim1(), p->getDim2()} : ParameterShape{};
+}
+
+// compareParameterValues of two parameters known to be of one value form (either may be null), by
+// their shapes taken when their keys were made, without finding the form again.
+template <class T>
+int compareForms(const ParameterForm<T>* a, const ParameterShape& as, const ParameterForm<T>* b,
+                 const ParameterShape& bs) {
+    if (!a || !b)
+        return a == b ? 0 : (a ? 1 : -1);
+    if (as.rows != bs.rows)
+        return as.rows < bs.rows ? -1 : 1;
+    if (as.columns != bs.columns)
+        return as.columns < bs.columns ? -1 : 1;
     return compareValues(*a, *b);
+}
+
+// The project's notes database, found once per pass when there is a memo.
+PresetDatabase* notesDatabaseOf(CollationMemo* memo) {
+    if (!memo)
+        return findPresetDatabase(nullptr);
+    if (!memo->notesDatabase)
+        memo->notesDatabase = findPresetDatabase(nullptr);
+    return *memo->notesDatabase;
+}
+
+// Whether two keys' texts are the same held copy (and so equal).
+bool sameHeld(const std::string* a, const std::string* b) {
+    return a && a == b;
 }
 
 int sign(int value) {
@@ -104,11 +196,7 @@ int sign(int value) {
 } // namespace
 
 String getTypeCode(Ruzevuv& element) {
-    if (auto* code = typed<StringParameter>(element, kTypeID))
-        return textAt(*code, 0, 0);
-    const String id = plainID(element);
-    const int colon = id.findChar(':');
-    return colon >= 0 ? id.getSubstring(0, unsigned(colon)) : String();
+    return typeCodeOf(element, element.findParameter(kTypeID));
 }
 
 bool isFlipped(const Ruzevuv& element) {
@@ -143,26 +231,46 @@ int compareParameterByName(const Parameter& p, Ruzevuv& b, const Schedule& sched
     return compareParameterValues(&p, other);
 }
 
+const std::string* CollationMemo::hold(const String& text) {
+    const std::string_view bytes(text.getText(), std::size_t(text.getByteLength()));
+    auto at = texts.find(bytes);
+    if (at == texts.end())
+        at = texts.emplace(bytes).first;
+    return &*at;
+}
+
 JoineryCollateKey::JoineryCollateKey(Ruzevuv& element, const Schedule& schedule, CollationMemo* memo)
-    : schedule_(&schedule), element_(&element), typeCode_(joinery::getTypeCode(element)) {
-    structureTexts_ = typed<StringParameter>(element, kStructureTexts);
+    : schedule_(&schedule), element_(&element) {
+    Parameter* found[KeyNames];
+    findKeyParameters(element, memo, found);
+    typeCode_ = typeCodeOf(element, found[TypeID]);
+    structureTexts_ = as<StringParameter>(found[StructureTexts]);
     if (structureTexts_) {
-        structureNumbers_ = typed<RealParameter>(element, kStructureNumbers);
-        sillHeight_ = typed<LengthParameter>(element, kSillHeight);
-        structureMaterials_ = typed<IntegerParameter>(element, kStructureMaterials);
-        structurePens_ = typed<RealParameter>(element, kStructurePens);
-        hardwareTexts_ = typed<StringParameter>(element, kHardwareTexts);
-        hardwareNumbers_ = typed<RealParameter>(element, kHardwareNumbers);
-        hardwareMaterials_ = typed<IntegerParameter>(element, kHardwareMaterials);
-        hardwarePens_ = typed<RealParameter>(element, kHardwarePens);
-        if (auto* symmetric = typed<BooleanParameter>(element, kSymmetric))
+        structureNumbers_ = as<RealParameter>(found[StructureNumbers]);
+        sillHeight_ = as<LengthParameter>(found[SillHeight]);
+        structureMaterials_ = as<IntegerParameter>(found[StructureMaterials]);
+        structurePens_ = as<RealParameter>(found[StructurePens]);
+        hardwareTexts_ = as<StringParameter>(found[HardwareTexts]);
+        hardwareNumbers_ = as<RealParameter>(found[HardwareNumbers]);
+        hardwareMaterials_ = as<IntegerParameter>(found[HardwareMaterials]);
+        hardwarePens_ = as<RealParameter>(found[HardwarePens]);
+        if (auto* symmetric = as<BooleanParameter>(found[Symmetric]))
             symmetric_ = symmetric->getDim1() > 0 && symmetric->getValue(0, 0);
+        const Parameter* slots[] = {structureTexts_,     structureNumbers_,  sillHeight_,
+                                    structureMaterials_, structurePens_,     hardwareTexts_,
+                                    hardwareNumbers_,    hardwareMaterials_, hardwarePens_};
+        for (std::size_t i = 0; i < std::size(slots); ++i)
+            shapes_[i] = shapeOf(slots[i]);
     }
-    notes_.readFromElement(element);
-    notesOrder_ = memo ? notes_.getCollationValue(memo->notes)
-                       : std::make_shared<const JoineryNotes::CollationValue>(notes_.getCollationValue());
+    notes_ = JoineryNotes::readShared(element, notesDatabaseOf(memo) != nullptr);
+    notesOrder_ = memo ? notes_->getCollationValue(memo->notes)
+                       : std::make_shared<const JoineryNotes::CollationValue>(notes_->getCollationValue());
     wallThickness_ = hostWallThickness(element, memo);
     partName_ = element.getPartName();
+    if (memo) {
+        heldPartName_ = memo->hold(partName_);
+        heldTypeCode_ = memo->hold(typeCode_);
+    }
     guid_ = element.getLinkGuid();
     width_ = element.getWidth();
     height_ = element.getOpeningHeight();
@@ -179,10 +287,12 @@ bool JoineryCollateKey::operator<(const JoineryCollateKey& b) const {
     const Schedule& s = *schedule_;
     if (!s.isCollated)
         return guid_ < b.guid_;
-    if (const int c = partName_.compare(b.partName_))
-        return c < 0;
-    if (const int c = typeCode_.compare(b.typeCode_))
-        return c < 0;
+    if (!sameHeld(heldPartName_, b.heldPartName_))
+        if (const int c = partName_.compare(b.partName_))
+            return c < 0;
+    if (!sameHeld(heldTypeCode_, b.heldTypeCode_))
+        if (const int c = typeCode_.compare(b.typeCode_))
+            return c < 0;
     if (differ(width_, b.width_))
         return width_ < b.width_;
     if (differ(height_, b.height_))
@@ -203,7 +313,8 @@ bool JoineryCollateKey::operator<(const JoineryCollateKey& b) const {
         return wallThickness_ < b.wallThickness_;
     if (s.isSillDimension) {
         if (sillHeight_) {
-            if (const int c = compareForms<double>(sillHeight_, b.sillHeight_))
+            if (const int c = compareForms<double>(sillHeight_, shapes_[SillHeightSlot], b.sillHeight_,
+                                                   b.shapes_[SillHeightSlot]))
                 return c < 0;
         } else if (differ(sill_, b.sill_)) {
             return sill_ < b.sill_;
@@ -212,18 +323,20 @@ bool JoineryCollateKey::operator<(const JoineryCollateKey& b) const {
     if (hasStructure() != b.hasStructure())
         return !hasStructure();
     if (hasStructure()) {
-        const auto decide = [](const auto* x, const auto* y, int& c) {
-            c = compareForms(x, y);
+        const auto decide = [&](Slot k, const auto* x, const auto* y, int& c) {
+            c = compareForms(x, shapes_[k], y, b.shapes_[k]);
             return c != 0;
         };
         int c = 0;
-        if (decide(structureTexts_, b.structureTexts_, c) || decide(structureNumbers_, b.structureNumbers_, c) ||
-            (s.isMaterialIsolated && decide(structureMaterials_, b.structureMaterials_, c)) ||
-            (s.isPenFillIsolated && decide(structurePens_, b.structurePens_, c)) ||
+        if (decide(StructureTextsSlot, structureTexts_, b.structureTexts_, c) ||
+            decide(StructureNumbersSlot, structureNumbers_, b.structureNumbers_, c) ||
+            (s.isMaterialIsolated && decide(StructureMaterialsSlot, structureMaterials_, b.structureMaterials_, c)) ||
+            (s.isPenFillIsolated && decide(StructurePensSlot, structurePens_, b.structurePens_, c)) ||
             (s.isHardwareIsolated &&
-             (decide(hardwareTexts_, b.hardwareTexts_, c) || decide(hardwareNumbers_, b.hardwareNumbers_, c) ||
-              (s.isMaterialIsolated && decide(hardwareMaterials_, b.hardwareMaterials_, c)) ||
-              (s.isPenFillIsolated && decide(hardwarePens_, b.hardwarePens_, c)))))
+             (decide(HardwareTextsSlot, hardwareTexts_, b.hardwareTexts_, c) ||
+              decide(HardwareNumbersSlot, hardwareNumbers_, b.hardwareNumbers_, c) ||
+              (s.isMaterialIsolated && decide(HardwareMaterialsSlot, hardwareMaterials_, b.hardwareMaterials_, c)) ||
+              (s.isPenFillIsolated && decide(HardwarePensSlot, hardwarePens_, b.hardwarePens_, c)))))
             return c < 0;
     } else {
         if (parameterCount_ != b.parameterCount_)
@@ -240,17 +353,31 @@ bool JoineryCollateKey::operator<(const JoineryCollateKey& b) const {
 }
 
 JoineryIdentifier::JoineryIdentifier(Ruzevuv& element, const Schedule& schedule)
-    : elementID(element.getInfoString(schedule.isMasterID)), guid(element.getLinkGuid()), mirrored(element.isFlagA()) {
+    : JoineryIdentifier(element, schedule, nullptr) {}
+
+JoineryIdentifier::JoineryIdentifier(const JoineryCollateKey& key)
+    : JoineryIdentifier(key.getElement(), key.getSchedule(), &key.getTypeCode()) {}
+
+JoineryIdentifier::JoineryIdentifier(Ruzevuv& element, const Schedule& schedule, const String* typeCode)
+    : guid(element.getLinkGuid()), mirrored(element.isFlagA()) {
+    const String id = plainID(element);
+    const String prefix = schedule.isMasterID ? element.getInfoPrefix() : String();
+    elementID = prefix;
+    elementID += id;
     if (schedule.isTypeCode)
-        listingText = getTypeCode(element);
+        listingText = typeCode ? *typeCode : getTypeCode(element);
     if (schedule.isListingID) {
         if (!listingText.isEmpty())
-            listingText += String(":");
-        if (schedule.isMasterID)
-            listingText += element.getInfoPrefix();
-        const String id = plainID(element);
-        const int colon = id.findChar(':');
-        listingText += colon >= 0 ? id.getSubstring(unsigned(colon + 1), unsigned(id.getLength() - colon - 1)) : id;
+            listingText += ':';
+        listingText += prefix;
+        // The bytes after the first ":" (a byte that only ever stands for that character).
+        const char* bytes = id.getText();
+        const int count = id.getByteLength();
+        const auto* colon = static_cast<const char*>(std::memchr(bytes, ':', std::size_t(count)));
+        if (colon)
+            listingText.append(colon + 1, int(bytes + count - colon - 1));
+        else
+            listingText += id;
     }
 }
 
@@ -260,10 +387,11 @@ void JoineryIdentifierList::sortByListingText() {
 
 void addToGroups(JoineryGroups& groups, Ruzevuv& element, const Schedule& schedule) {
     JoineryCollateKey key(element, schedule, &groups.memo);
+    std::unique_ptr<JoineryIdentifier> identifier(new JoineryIdentifier(key));
     auto at = groups.lower_bound(key);
     if (at == groups.end() || key < at->first)
         at = groups.emplace_hint(at, std::move(key), new JoineryIdentifierList);
-    at->second->push_back(new JoineryIdentifier(element, schedule));
+    at->second->push_back(identifier.release());
 }
 
 ScheduleItem::ScheduleItem(std::shared_ptr<Object> object, const Cube& bounds, const String& text)

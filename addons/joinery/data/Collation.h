@@ -14,11 +14,17 @@
 #include "shipping/Package.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
 
 namespace kestrova {
 class IntegerParameter;
+class ParameterPositions;
 class LengthParameter;
 class Object;
 class Parameter;
@@ -44,11 +50,28 @@ int compareParameterValues(const kestrova::Parameter* a, const kestrova::Paramet
 int compareParameterByName(const kestrova::Parameter& p, kestrova::Ruzevuv& b, const Schedule& schedule);
 
 // What the keys of one pass over a schedule's elements ask many times, asked once: each host wall's
-// thickness and the collation value of each note list. Valid while the walls and the notes database
-// stay as they were.
+// thickness, the notes database and the collation value of each note list, valid while the walls, the
+// project's packages and the notes database stay as they were; where the key's parameters stand in the
+// lists of the parts met, and each part name and type code met, held once (valid for any element).
 struct CollationMemo {
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
+    // The held copy of the text: keys of the same memo with the same one have equal texts.
+    const std::string* hold(const String& text);
+
     std::map<kestrova::Guid, double> wallThickness;
+    std::optional<kestrova::PresetDatabase*> notesDatabase;
     JoineryNotes::CollationMemo notes;
+    std::shared_ptr<kestrova::ParameterPositions> parameters;
+    std::unordered_set<std::string, TextHash, std::equal_to<>> texts;
+};
+
+// A parameter's rows and columns, taken once.
+struct ParameterShape {
+    std::uint64_t rows = 0;
+    std::uint64_t columns = 0;
 };
 
 class JoineryCollateKey {
@@ -57,7 +80,9 @@ public:
     // key of the pass already asked is taken from it.
     JoineryCollateKey(kestrova::Ruzevuv& element, const Schedule& schedule, CollationMemo* memo = nullptr);
     JoineryCollateKey(const JoineryCollateKey& other) = default;
+    JoineryCollateKey(JoineryCollateKey&& other) = default;
     JoineryCollateKey& operator=(const JoineryCollateKey& other) = default;
+    JoineryCollateKey& operator=(JoineryCollateKey&& other) = default;
 
     bool operator<(const JoineryCollateKey& other) const;
 
@@ -75,7 +100,7 @@ public:
     bool hasStructure() const { return structureTexts_ != nullptr; }
     bool isSymmetric() const { return symmetric_; }
     double getWallThickness() const { return wallThickness_; }
-    const JoineryNotes& getNotes() const { return notes_; }
+    const JoineryNotes& getNotes() const { return *notes_; }
 
 private:
     const Schedule* schedule_;
@@ -90,12 +115,17 @@ private:
     kestrova::RealParameter* hardwareNumbers_ = nullptr;
     kestrova::IntegerParameter* hardwareMaterials_ = nullptr;
     kestrova::RealParameter* hardwarePens_ = nullptr;
+    // The shapes of the nine parameters above, in their order.
+    ParameterShape shapes_[9];
     bool symmetric_ = false;
-    JoineryNotes notes_;
+    std::shared_ptr<const JoineryNotes> notes_; // never null
     std::shared_ptr<const JoineryNotes::CollationValue> notesOrder_;
     double wallThickness_ = 0.0;
-    // What the order reads of the element, taken once so that comparing asks the host nothing.
+    // What the order reads of the element, taken once so that comparing asks the host nothing. The part
+    // name and type code are also held by the memo when there is one: the same held text is the same text.
     String partName_;
+    const std::string* heldPartName_ = nullptr;
+    const std::string* heldTypeCode_ = nullptr;
     kestrova::Guid guid_;
     double width_ = 0.0;
     double height_ = 0.0;
@@ -111,6 +141,8 @@ private:
 class JoineryIdentifier {
 public:
     JoineryIdentifier(kestrova::Ruzevuv& element, const Schedule& schedule);
+    // The same from the element's key, whose type code it takes.
+    explicit JoineryIdentifier(const JoineryCollateKey& key);
     JoineryIdentifier* clone() const { return new JoineryIdentifier(*this); }
 
     // The text identifiers and items are ordered and shown by; empty unless "isListingID" or
@@ -120,6 +152,9 @@ public:
     String elementID;
     kestrova::Guid guid;
     bool mirrored = false;
+
+private:
+    JoineryIdentifier(kestrova::Ruzevuv& element, const Schedule& schedule, const String* typeCode);
 };
 
 // The identifiers of one group, in insertion order until sorted.

@@ -156,22 +156,50 @@ struct ReadBlock {
 };
 const char kReadBlockKind = 0;
 
+// The element's kept read of its data block with that database; null when there is none, or no block
+// of notes.
+std::shared_ptr<const ReadBlock> findKept(Element& element, const PresetDatabase* database) {
+    element.loadUserData(false);
+    const MemoryBlock* block = element.heldUserData();
+    if (!block || block->getSize() <= kSmallestBlock)
+        return nullptr;
+    auto kept = std::static_pointer_cast<const ReadBlock>(element.findUserDataValue(&kReadBlockKind));
+    return kept && kept->notes.getDatabase() == database ? kept : nullptr;
+}
+
 } // namespace
+
+std::shared_ptr<const JoineryNotes> JoineryNotes::keptBlockNotes(Element& element, bool& read) {
+    // What is read depends on the block and on the database the lists name.
+    std::shared_ptr<const ReadBlock> kept = findKept(element, database_);
+    if (!kept) {
+        const MemoryBlock* block = element.heldUserData();
+        if (!block || block->getSize() <= kSmallestBlock)
+            return nullptr;
+        const bool parsed = readFromBytes(block->getData(), block->getSize());
+        kept = std::make_shared<const ReadBlock>(ReadBlock{*this, parsed});
+        element.keepUserDataValue(&kReadBlockKind, kept);
+    }
+    read = kept->read;
+    return std::shared_ptr<const JoineryNotes>(kept, &kept->notes);
+}
+
+std::shared_ptr<const JoineryNotes> JoineryNotes::readShared(Element& element, bool hasDatabase) {
+    if (hasDatabase)
+        if (const auto kept = findKept(element, nullptr))
+            return std::shared_ptr<const JoineryNotes>(kept, &kept->notes);
+    auto made = std::make_shared<JoineryNotes>();
+    made->readFromElement(element);
+    return made;
+}
 
 bool JoineryNotes::readFromElement(Element& element) {
     if (!resolveDatabase())
         return false;
     dropCache();
-    element.loadUserData(false);
-    if (const MemoryBlock* block = element.heldUserData(); block && block->getSize() > kSmallestBlock) {
-        // What is read depends on the block and on the database the lists name.
-        const auto kept = std::static_pointer_cast<const ReadBlock>(element.findUserDataValue(&kReadBlockKind));
-        if (kept && kept->notes.database_ == database_) {
-            *this = kept->notes;
-            return kept->read;
-        }
-        const bool read = readFromBytes(block->getData(), block->getSize());
-        element.keepUserDataValue(&kReadBlockKind, std::make_shared<const ReadBlock>(ReadBlock{*this, read}));
+    bool read = false;
+    if (const auto kept = keptBlockNotes(element, read)) {
+        *this = *kept;
         return read;
     }
     auto* parameters = dynamic_cast<ParameterMemo*>(&element);
@@ -547,13 +575,14 @@ JoineryNotes::CollationValue JoineryNotes::getCollationValue() const {
 }
 
 std::shared_ptr<const JoineryNotes::CollationValue> JoineryNotes::getCollationValue(CollationMemo& memo) const {
+    static const std::vector<Guid> none;
     const bool ordered = sorted_ != nullptr;
-    auto lookup =
-        std::make_tuple(static_cast<const PresetDatabase*>(database_), std::vector<Guid>(notes_.begin(), notes_.end()),
-                        ordered, ordered ? std::vector<Guid>(sorted_->begin(), sorted_->end()) : std::vector<Guid>());
+    const std::vector<Guid>& order = ordered ? *sorted_ : none;
+    const CollationKeyView lookup(database_, notes_, ordered, order);
     auto at = memo.lower_bound(lookup);
     if (at == memo.end() || memo.key_comp()(lookup, at->first))
-        at = memo.emplace_hint(at, std::move(lookup), std::make_shared<const CollationValue>(getCollationValue()));
+        at = memo.emplace_hint(at, CollationKey(database_, notes_, ordered, order),
+                               std::make_shared<const CollationValue>(getCollationValue()));
     return at->second;
 }
 

@@ -63,6 +63,10 @@ public:
     // (creating the notes they name). True when notes were read. A block is parsed once per element
     // object: what it gave is kept with the element until its block changes.
     bool readFromElement(kestrova::Element& element);
+    // What readFromElement gives a value of no database of its own, shared with the element while its
+    // block stays (a reader of many elements copies nothing); hasDatabase: whether the project has a
+    // notes database, which the caller has found.
+    static std::shared_ptr<const JoineryNotes> readShared(kestrova::Element& element, bool hasDatabase);
     // The block's "joineryNotes" XML; false for an empty block or text that does not parse (what was read
     // before the failure stays).
     bool readFromBlock(kestrova::MemoryBlock& block);
@@ -118,8 +122,15 @@ public:
     CollationValue getCollationValue() const;
     // Collation values by what decides them (the database asked for, the list, the own order), for a
     // pass over many values during which the notes database does not change.
-    using CollationMemo = std::map<std::tuple<const PresetDatabase*, std::vector<Guid>, bool, std::vector<Guid>>,
-                                   std::shared_ptr<const CollationValue>>;
+    using CollationKey = std::tuple<const PresetDatabase*, std::vector<Guid>, bool, std::vector<Guid>>;
+    // A lookup's key: the same values, the lists not copied.
+    using CollationKeyView =
+        std::tuple<const PresetDatabase*, const std::vector<Guid>&, bool, const std::vector<Guid>&>;
+    struct CollationKeyLess {
+        using is_transparent = void;
+        template <class A, class B> bool operator()(const A& a, const B& b) const { return a < b; }
+    };
+    using CollationMemo = std::map<CollationKey, std::shared_ptr<const CollationValue>, CollationKeyLess>;
     std::shared_ptr<const CollationValue> getCollationValue(CollationMemo& memo) const;
 
     const ScheduleNoteList& getNotes() const { return notes_; }
@@ -136,6 +147,10 @@ private:
     PresetDatabase* resolveDatabase() const { return findPresetDatabase(database_); }
     void dropCache();
     bool readFromBytes(const char* bytes, int size);
+    // The notes of the element's data block read with this value's database: parsed into this value
+    // once per block and kept with the element, read telling whether they parsed; null without a block
+    // of notes.
+    std::shared_ptr<const JoineryNotes> keptBlockNotes(kestrova::Element& element, bool& read);
     // The resolved notes as sorted (category name, note text) pairs; false without a database.
     bool canonicalPairs(Pairs& out) const;
 

@@ -181,17 +181,17 @@ bool JoineryCollateKey::writeParameters(Object& object) const {
     put(object, "kestNotesTextPen", Int32Setting(s.noteStyle.pen.getIndex().index));
     put(object, "updateAll", Int32Setting(1));
     object.setLayer(s.getObjectLayer());
-    JoineryNotes notes(notes_.getDatabase());
+    JoineryNotes notes(notes_->getDatabase());
     if (s.isAdditionalNotes)
-        notes.assignNotes(notes_);
+        notes.assignNotes(*notes_);
     notes.writeToElement(object);
     return true;
 }
 
 void JoineryCollateKey::writeNotesData(Object& object) const {
-    JoineryNotes notes(notes_.getDatabase());
+    JoineryNotes notes(notes_->getDatabase());
     if (schedule_->isAdditionalNotes)
-        notes.assignNotes(notes_);
+        notes.assignNotes(*notes_);
     auto block = std::make_unique<MemoryBlock>();
     if (notes.writeToBlock(*block))
         object.setUserData(block.release());

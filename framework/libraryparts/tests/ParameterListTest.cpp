@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "Src/Environment/Memory.h"
+#include "libraryparts/ParameterPositions.h"
 #include "libraryparts/tests/ParameterFixture.h"
 #include "model/AttributeDatabase.h"
 #include "presets/settings/Settings.h"
@@ -107,6 +108,38 @@ TEST_F(List, APreparedNameFindsWhatItsTextFinds) {
     EXPECT_EQ(list.findIndex(depth), 2u);
     list.setParameter(new RealParameter(String("DEPTH"), 0.0), 0);
     EXPECT_EQ(list.findIndex(depth), 0u);
+}
+
+TEST_F(List, FixedNamesArePlacedInEveryListAsTheirLookupsPlaceThem) {
+    const std::vector<std::string_view> wanted = {"a", "Width", "größe", "height"};
+    ParameterPositions positions(wanted);
+    const auto check = [&](const ParameterList& list) {
+        const std::vector<std::uint64_t> at = positions.find(list);
+        ASSERT_EQ(at.size(), wanted.size());
+        for (std::size_t i = 0; i < wanted.size(); ++i)
+            EXPECT_EQ(at[i], list.findIndex(String(wanted[i].data(), int(wanted[i].size())))) << wanted[i];
+    };
+    // Lists of a few layouts met again and again (a duplicate in case, a missing name, an empty list), and
+    // lists of other parameters under the names of a layout already met.
+    ParameterList first = named({"A", "Width", "Depth"});
+    ParameterList second = named({"Depth", "GRÖSSE", "width", "WIDTH", "a"});
+    ParameterList third = named({"x", "Height"});
+    ParameterList empty;
+    ParameterList likeFirst = named({"a", "WIDTH", "depth"}, 2.0);
+    for (int round = 0; round < 2; ++round)
+        for (const ParameterList* list : {&first, &second, &third, &empty, &likeFirst, &first}) {
+            SCOPED_TRACE(round);
+            check(*list);
+        }
+
+    // A renamed, replaced or removed parameter in a list of a layout met before.
+    first.getParameter(2)->setName(String("Height"));
+    check(first);
+    first.setParameter(new RealParameter(String("GRÖSSE"), 0.0), 0);
+    check(first);
+    likeFirst.removeParameter(0);
+    check(likeFirst);
+    check(third);
 }
 
 TEST_F(List, LinksAreEqualByNameOrByANonZeroIndex) {
