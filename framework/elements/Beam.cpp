@@ -76,6 +76,13 @@ hostapi::ElementRecord* Beam::makeHostRecord() const {
     return made;
 }
 
+bool Beam::rereadHostRecord(hostapi::ElementServices& services, hostapi::ElementRecord& spare) {
+    if (!readHostRecordInto(services, spare))
+        return false;
+    takeRecordPart(spare, &hostapi::ElementRecord::beam);
+    return true;
+}
+
 // ---- Placement ----
 
 CadPoint Beam::getPosition() const {

@@ -68,6 +68,13 @@ hostapi::ElementRecord* Column::makeHostRecord() const {
     return made;
 }
 
+bool Column::rereadHostRecord(hostapi::ElementServices& services, hostapi::ElementRecord& spare) {
+    if (!readHostRecordInto(services, spare))
+        return false;
+    takeRecordPart(spare, &hostapi::ElementRecord::column);
+    return true;
+}
+
 // ---- Storeys and placement ----
 
 bool Column::isOnStorey(const Storey& storey, double tolerance) const {

@@ -77,6 +77,8 @@ public:
     hostapi::ElementMemo* makeMemoRecord(std::uint64_t& mask) const override;
     const hostapi::ElementRecord& getHostRecord() const override { return record; }
     hostapi::ElementRecord& getWritableHostRecord() override { return record; }
+    // Takes the header, the ID text and its own part.
+    bool rereadHostRecord(hostapi::ElementServices& services, hostapi::ElementRecord& spare) override;
 
     // ---- own ----
     virtual bool getColumnFlag() const { return record.column.columnFlag != 0; }

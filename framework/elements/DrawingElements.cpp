@@ -57,6 +57,15 @@ struct HandleHolder {
     }
 };
 
+// An element tool command over a handle of count headers; the selection, when given, takes the
+// host's answer.
+hostapi::Result runToolOn(std::uint32_t command, char** headers, std::int32_t count, BaseElemSelection* from) {
+    const hostapi::Result result = host::elementTool(command, headers, &count);
+    if (result == err::NoError && from)
+        from->refreshLinks(headers, count);
+    return result;
+}
+
 // Disposes a memo copy's handles on every path.
 struct MemoDisposal {
     hostapi::ElementServices* services;
@@ -909,17 +918,23 @@ bool Drawing::runTool(std::uint32_t command, const ElementLinkList& links, BaseE
     HandleHolder headers{links.makeHeaderHandle(false)};
     if (!headers.handle)
         throwMemoryError();
-    lastError = host::elementTool(command, headers.handle, &count);
-    if (lastError != err::NoError)
-        return false;
-    if (from)
-        from->refreshLinks(headers.handle, count);
-    return true;
+    lastError = runToolOn(command, headers.handle, count, from);
+    return lastError == err::NoError;
 }
 
 bool Drawing::runTool(std::uint32_t command, BaseElemSelection& from) {
-    std::unique_ptr<ElementLinkList> list(from.makeList());
-    return !list || runTool(command, *list, &from);
+    std::int32_t count = 0;
+    HandleHolder headers{from.makeHeaderHandle(count)};
+    if (!headers.handle && count == 0)
+        return true;
+    if (!activate())
+        return false;
+    if (count == 0)
+        return true;
+    if (!headers.handle)
+        throwMemoryError();
+    lastError = runToolOn(command, headers.handle, count, &from);
+    return lastError == err::NoError;
 }
 
 bool Drawing::group(const ElementLinkList& links) {

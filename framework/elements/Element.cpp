@@ -468,6 +468,24 @@ bool Element::loadHostElement(hostapi::ElementRecord& record, hostapi::ElementMe
     return services->getMemo(record.header.guid, *memo, hostapi::memomask::All) == hostapi::err::NoError;
 }
 
+bool Element::rereadHostRecord(hostapi::ElementServices& services, hostapi::ElementRecord&) {
+    // The host writes straight into the element's own record: one record copy per element.
+    hostapi::ElementRecord& own = getWritableHostRecord();
+    const hostapi::ElementHeader kept = own.header;
+    own.header = hostapi::ElementHeader{};
+    link.writeHostHeader(own.header, true);
+    if (services.getElement(own) == hostapi::err::NoError)
+        return true;
+    own.header = kept;
+    return false;
+}
+
+bool Element::readHostRecordInto(hostapi::ElementServices& services, hostapi::ElementRecord& spare) const {
+    spare.header = hostapi::ElementHeader{};
+    link.writeHostHeader(spare.header, true);
+    return services.getElement(spare) == hostapi::err::NoError;
+}
+
 bool Element::storeAsDefault() {
     std::unique_ptr<hostapi::ElementRecord> record(makeHostRecord());
     if (!record)

@@ -219,6 +219,12 @@ public:
     // The link's element from the host (with every memo part into memo when given); a link without a
     // Guid gives the current defaults of its type and variation. False on a host error.
     virtual bool loadHostElement(hostapi::ElementRecord& record, hostapi::ElementMemo* memo);
+    // Reads the element's record from the host again (a refresh), its header made as for a fresh read;
+    // false on a host error, the element's record as it was. The whole record is read straight into
+    // the element's own; a class whose record is its header and one part of its own reads into the
+    // caller's spare record and takes only those and the ID text (takeRecordPart), so that refreshing
+    // a long list writes a few lines of each element, not its whole record.
+    virtual bool rereadHostRecord(hostapi::ElementServices& services, hostapi::ElementRecord& spare);
 
     // ---- Non-virtual operations ----
     // loadMemo of every part with the suppression flag cleared for the call.
@@ -333,6 +339,16 @@ public:
     static bool memoSuppressed;
 
 protected:
+    // rereadHostRecord's read into the spare record, the header made as for a fresh read.
+    bool readHostRecordInto(hostapi::ElementServices& services, hostapi::ElementRecord& spare) const;
+    // Takes the header, the ID text and the given part of a record read from the host.
+    template <class Part> void takeRecordPart(const hostapi::ElementRecord& fresh, Part hostapi::ElementRecord::*part) {
+        hostapi::ElementRecord& own = getWritableHostRecord();
+        own.header = fresh.header;
+        own.idText = fresh.idText;
+        own.*part = fresh.*part;
+    }
+
     ElementLink link;
     std::unique_ptr<TransformList> transforms;
     std::unique_ptr<MemoryBlock> userData;

@@ -6,20 +6,12 @@
 
 namespace kestrova {
 
-void reloadElement(Element& element) {
+void reloadElement(Element& element, hostapi::ElementRecord& spare) {
     Drawing* drawing = element.getDrawing();
     if (!drawing)
         return;
     if (hostapi::ElementServices* services = host::elements(); services && !element.getLink().getGuid().isNull()) {
-        // The host writes the record straight into the element's own, its header made as for a fresh
-        // read: one record copy per member, where a read into a new record and its copy made three
-        // (a refresh after each step over a large list). On a host error the element keeps its record.
-        hostapi::ElementRecord& own = element.getWritableHostRecord();
-        const hostapi::ElementHeader kept = own.header;
-        own.header = hostapi::ElementHeader{};
-        element.getLink().writeHostHeader(own.header, true);
-        if (services->getElement(own) != hostapi::err::NoError)
-            own.header = kept;
+        element.rereadHostRecord(*services, spare);
     } else {
         hostapi::ElementRecord fresh;
         if (element.loadHostElement(fresh, nullptr))

@@ -4,6 +4,7 @@
 // what it holds (Drawing::deleteElementsFrom, selectFrom, the element tool commands) and takes their
 // answers back. Access (for T an interface beside the element class) goes through elementOf, which
 // gives the Element of a member: the member itself, or what its asElement answers.
+#include "Src/Environment/Memory.h"
 #include "elements/DrawingIterator.h"
 #include "elements/Element.h"
 #include "model/BaseElemSelection.h"
@@ -16,8 +17,9 @@
 namespace kestrova {
 
 // Reads the element's host record and the memo parts it holds again from its drawing (the drawing's
-// loadElement with the element's memo mask); nothing for an element without a drawing.
-void reloadElement(Element& element);
+// loadElement with the element's memo mask); nothing for an element without a drawing. The spare
+// record is what an element holding one part of the record reads into (Element::rereadHostRecord).
+void reloadElement(Element& element, hostapi::ElementRecord& spare);
 
 template <class T> class ElementSelection : public BaseElemSelection {
 public:
@@ -43,6 +45,21 @@ public:
             list->push_back(new ElementLink(elementOf(member.get())->getLink()));
         return list;
     }
+    // The members' headers, as makeList's links give them, with no list made (a tool command's
+    // request over a long selection).
+    char** makeHeaderHandle(std::int32_t& count) override {
+        count = std::int32_t(elements_.size());
+        if (elements_.empty())
+            return nullptr;
+        char** handle = allocateHandle(int(elements_.size() * sizeof(hostapi::ElementHeader)));
+        if (!handle)
+            return nullptr;
+        for (std::size_t i = 0; i < elements_.size(); ++i) {
+            const hostapi::ElementHeader header = elementOf(elements_[i].get())->getLink().makeHostHeader(false);
+            std::memcpy(*handle + i * sizeof header, &header, sizeof header);
+        }
+        return handle;
+    }
     // Takes the element when it is a T (true); otherwise it stays the caller's.
     virtual bool offer(Element* element) {
         T* kept = dynamic_cast<T*>(element);
@@ -63,8 +80,9 @@ public:
                 element.setLink(ElementLink(records[i], element.getLink().getDrawing()));
             }
         }
+        hostapi::ElementRecord spare;
         for (const auto& member : elements_)
-            reloadElement(*elementOf(member.get()));
+            reloadElement(*elementOf(member.get()), spare);
     }
     // Fetches each link's element from its own drawing and offers it; a refused element is deleted.
     // The number taken.

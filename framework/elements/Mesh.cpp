@@ -436,6 +436,13 @@ hostapi::ElementRecord* Mesh::makeHostRecord() const {
     return out;
 }
 
+bool Mesh::rereadHostRecord(hostapi::ElementServices& services, hostapi::ElementRecord& spare) {
+    if (!readHostRecordInto(services, spare))
+        return false;
+    takeRecordPart(spare, &hostapi::ElementRecord::mesh);
+    return true;
+}
+
 hostapi::ElementMemo* Mesh::makeMemoRecord(std::uint64_t& mask) const {
     mask = 0;
     auto* self = const_cast<Mesh*>(this);

@@ -96,6 +96,8 @@ public:
 
     const hostapi::ElementRecord& getHostRecord() const override { return record; }
     hostapi::ElementRecord& getWritableHostRecord() override { return record; }
+    // Takes the header, the ID text and its own part.
+    bool rereadHostRecord(hostapi::ElementServices& services, hostapi::ElementRecord& spare) override;
     // The header from the link, the mesh part, the outline's counts recomputed.
     hostapi::ElementRecord* makeHostRecord() const override;
     // Outline, heights and levels; the mask names the parts written (1, 16, 32). Null when one fails.

@@ -322,6 +322,13 @@ hostapi::ElementRecord* Object::makeHostRecord() const {
     return made;
 }
 
+bool Object::rereadHostRecord(hostapi::ElementServices& services, hostapi::ElementRecord& spare) {
+    if (!readHostRecordInto(services, spare))
+        return false;
+    takeRecordPart(spare, &hostapi::ElementRecord::object);
+    return true;
+}
+
 // ---- own ----
 
 void Object::setComponent(const ComponentLink& part, bool resetSizes, bool keepValues) {

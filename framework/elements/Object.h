@@ -80,6 +80,8 @@ public:
     hostapi::ElementRecord* makeHostRecord() const override;
     const hostapi::ElementRecord& getHostRecord() const override { return record; }
     hostapi::ElementRecord& getWritableHostRecord() override { return record; }
+    // Takes the header, the ID text and its own part.
+    bool rereadHostRecord(hostapi::ElementServices& services, hostapi::ElementRecord& spare) override;
 
     // ---- own ----
     bool getPartFlag() const override { return record.object.flags[2] != 0; }

@@ -294,6 +294,13 @@ hostapi::ElementRecord* Shelter::makeRecordCopy() const {
     return out;
 }
 
+bool Shelter::rereadHostRecord(hostapi::ElementServices& services, hostapi::ElementRecord& spare) {
+    if (!readHostRecordInto(services, spare))
+        return false;
+    takeRecordPart(spare, &hostapi::ElementRecord::roof);
+    return true;
+}
+
 void Shelter::reloadRecord() {
     record = roofPart(loadOwnRecord(*this));
 }

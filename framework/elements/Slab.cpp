@@ -340,6 +340,13 @@ hostapi::ElementRecord* Slab::makeHostRecord() const {
     return out;
 }
 
+bool Slab::rereadHostRecord(hostapi::ElementServices& services, hostapi::ElementRecord& spare) {
+    if (!readHostRecordInto(services, spare))
+        return false;
+    takeRecordPart(spare, &hostapi::ElementRecord::slab);
+    return true;
+}
+
 void Slab::loadMemo(std::uint64_t mask, ElementMemoStore*& store) {
     Element::loadMemo(mask, store);
     BorderedPolygonMemo& outline = *this;

@@ -221,6 +221,13 @@ hostapi::ElementRecord* Wall::makeHostRecord() const {
     return made;
 }
 
+bool Wall::rereadHostRecord(hostapi::ElementServices& services, hostapi::ElementRecord& spare) {
+    if (!readHostRecordInto(services, spare))
+        return false;
+    takeRecordPart(spare, &hostapi::ElementRecord::wall);
+    return true;
+}
+
 // ---- Attributes ----
 
 Pen* Wall::getPen(int part) const {

@@ -2,10 +2,14 @@
 // their 3D model and steps their display orders there, one host request per pass.
 #include "TimberFixture.h"
 
+#include "tools/DisplayOrder.h"
+
+#include "elements/ElementSelection.h"
 #include "standin/DatabaseRegistry.h"
 #include "standin/DialogManager.h"
 #include "standin/Model3D.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -129,6 +133,29 @@ TEST_F(DisplayOrderTest, RefusedStepsAndElementsWithoutABoxEndTheCommand) {
     EXPECT_EQ(order(high), 14);
     EXPECT_EQ(order(wall), 4);
     EXPECT_EQ(undoNames(), std::vector<std::string>{"Set Display Order"});
+}
+
+// The transaction hands back to the selection it was given every element it no longer steps: the one
+// already at its target and those that reached theirs.
+TEST_F(DisplayOrderTest, TheTransactionHandsItsElementsBackToItsSelection) {
+    const std::set<hostapi::Guid> made{block(0.0, 9), block(1.0, 7), block(2.0, 5)};
+    Drawing& plan = *Host::instance().getPlan();
+    ElementLinkList links;
+    for (const hostapi::Guid& guid : made)
+        links.push_back(new ElementLink(Guid(guid), &plan));
+    ElementSelection<Element> selection;
+    ASSERT_EQ(selection.offerLinks(links), 3);
+
+    ReorderElementTransaction transaction(selection, plan);
+    EXPECT_TRUE(Host::instance().runTransaction(transaction));
+    std::set<hostapi::Guid> back;
+    for (std::size_t i = 0; i < selection.size(); ++i)
+        back.insert(selection.at(i)->getLinkGuid().getRecord());
+    EXPECT_EQ(back, made);
+    std::multiset<int> orders;
+    for (const hostapi::Guid& guid : made)
+        orders.insert(order(guid));
+    EXPECT_EQ(orders, (std::multiset<int>{1, 7, 14}));
 }
 
 } // namespace

@@ -159,12 +159,12 @@ void ReorderElementTransaction::reorder(ProgressWindow* progress) {
     for (; next < members.size(); ++next)
         elements.members().push_back(std::move(members[next]));
 
-    if (!cancelled(progress) && stepDisplayOrder(drawing, lower, targets, progress, false))
-        stepDisplayOrder(drawing, raise, targets, progress, true);
+    if (!cancelled(progress) && stepDisplayOrder(drawing, lower, targets, progress, false, &elements))
+        stepDisplayOrder(drawing, raise, targets, progress, true, &elements);
 }
 
 bool stepDisplayOrder(Drawing& drawing, ElementSelection<Element>& list, const DisplayTargets& targets,
-                      ProgressWindow* progress, bool raise) {
+                      ProgressWindow* progress, bool raise, ElementSelection<Element>* done) {
     std::vector<std::int32_t> before;
     while (!list.empty()) {
         before.clear();
@@ -174,15 +174,19 @@ bool stepDisplayOrder(Drawing& drawing, ElementSelection<Element>& list, const D
             drawing.bringForward(list);
         else
             drawing.sendBackward(list);
-        // The elements at their targets leave the list (deleted); the others keep their order.
+        // The elements at their targets leave the list (to done, else deleted); the others keep their
+        // order.
         bool moved = false;
         std::vector<std::unique_ptr<Element>>& members = list.members();
         std::size_t kept = 0;
         for (std::size_t i = 0; i < members.size(); ++i) {
             const std::int32_t current = members[i]->getDrawingOrder();
             moved = moved || current != before[i];
-            if (current == targetOf(targets, *members[i]))
+            if (current == targetOf(targets, *members[i])) {
+                if (done)
+                    done->members().push_back(std::move(members[i]));
                 continue;
+            }
             step(progress);
             if (kept != i)
                 members[kept] = std::move(members[i]);

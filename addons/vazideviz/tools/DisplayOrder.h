@@ -38,7 +38,8 @@ using DisplayTargets = std::unordered_map<Guid, std::int8_t, GuidHash>;
 
 class ReorderElementTransaction : public Transaction {
 public:
-    // Both are borrowed; the transaction takes the elements out of the selection as it sorts them.
+    // Both are borrowed. The transaction takes the elements out of the selection as it sorts them and
+    // hands back those it leaves alone and those that reached their targets.
     ReorderElementTransaction(ElementSelection<Element>& elements, Drawing& drawing);
     std::int32_t run() override;
 
@@ -50,10 +51,11 @@ private:
 };
 
 // Moves the listed elements one step at a time (raise: forward, else backward); an element that reaches
-// its target leaves the list (deleted). A pass after which no element's index changed ends the walk,
-// so a refused request or an element that cannot move does not hold it for ever. False when the user
-// cancelled the progress window.
+// its target leaves the list, into done when given (the transaction hands it back to the selection it
+// was given, whose owner lets it go), else deleted. A pass after which no element's index changed ends
+// the walk, so a refused request or an element that cannot move does not hold it for ever. False when
+// the user cancelled the progress window.
 bool stepDisplayOrder(Drawing& drawing, ElementSelection<Element>& list, const DisplayTargets& targets,
-                      ProgressWindow* progress, bool raise);
+                      ProgressWindow* progress, bool raise, ElementSelection<Element>* done = nullptr);
 
 } // namespace halvenk

@@ -1,13 +1,16 @@
 // Objects placed from library parts through the stand-in host: angle and mirroring, sizes as ratios
 // of the part's defaults, pens by part, memo loading without a host record, gables, the footprint,
-// part changes, the object settings dialog, and carrying edits over.
+// part changes, the object settings dialog, carrying edits over, and what the refresh after a tool
+// command takes of each member's record.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <numbers>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "elements/ElementSelection.h"
 #include "elements/Object.h"
 #include "elements/ifc/IFCData.h"
 #include "elements/ifc/tests/IfcFixture.h"
@@ -341,6 +344,55 @@ TEST_F(Objects, IfcDataIsReadOnceKeptByCopiesAndStoredInTheHost) {
         EXPECT_EQ(reads(), before + 2);
     }
     IFCData::releaseTables();
+}
+
+// The refresh after a one-step command takes each member's header, ID text and own part as the host
+// has them now (changed by other hands here), for each class whose record is one part of the host's.
+TEST_F(Objects, MembersReadAgainAfterAToolCommandTakeTheirHeaderIDTextAndPart) {
+    using Record = hostapi::ElementRecord;
+    struct Case {
+        std::int16_t type;
+        std::int16_t& (*pen)(Record&);
+    } cases[] = {
+        {Object::TypeCode, [](Record& r) -> std::int16_t& { return r.object.pen; }},
+        {hostapi::elemtype::Wall, [](Record& r) -> std::int16_t& { return r.wall.pen; }},
+        {hostapi::elemtype::Column, [](Record& r) -> std::int16_t& { return r.column.pen; }},
+        {hostapi::elemtype::Beam, [](Record& r) -> std::int16_t& { return r.beam.pen; }},
+        {hostapi::elemtype::Slab, [](Record& r) -> std::int16_t& { return r.slab.pen; }},
+        {hostapi::elemtype::Roof, [](Record& r) -> std::int16_t& { return r.roof.pen; }},
+        {hostapi::elemtype::Mesh, [](Record& r) -> std::int16_t& { return r.mesh.pen; }},
+    };
+    Element::registerConstructionCreators();
+    Drawing& plan = *project().getPlan();
+    ElementLinkList links;
+    std::vector<hostapi::Guid> guids;
+    for (const Case& c : cases) {
+        Record r;
+        r.header.typeID = c.type;
+        r.header.homeDatabase = {hostapi::dbkind::FloorPlan, {}};
+        r.header.floorIndex = 1;
+        r.header.layer = 1;
+        r.header.drawIndex = 5;
+        r.object.libraryPartIndex = c.type == Object::TypeCode ? Chair : 0;
+        guids.push_back(db().addElement(r));
+        links.push_back(new ElementLink(Guid(guids.back()), &plan));
+    }
+    ElementSelection<Element> members;
+    ASSERT_EQ(members.offerLinks(links), int(std::size(cases)));
+    for (std::size_t i = 0; i < guids.size(); ++i) {
+        Record& stored = *db().stored(guids[i]);
+        stored.idText = "by other hands";
+        cases[i].pen(stored) = 7;
+    }
+
+    ASSERT_TRUE(plan.bringForward(members));
+    for (std::size_t i = 0; i < guids.size(); ++i) {
+        Record own = members.at(i)->getHostRecord();
+        EXPECT_EQ(own.header.drawIndex, 6) << cases[i].type;
+        EXPECT_EQ(own.header.guid, guids[i]) << cases[i].type;
+        EXPECT_EQ(own.idText, "by other hands") << cases[i].type;
+        EXPECT_EQ(cases[i].pen(own), 7) << cases[i].type;
+    }
 }
 
 } // namespace
