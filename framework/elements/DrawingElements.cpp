@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -267,7 +268,10 @@ Element* Drawing::makeElement(const ElementLink& link, const Filter* filter) {
         if (selected.getGuid() == Guid(record.header.guid))
             copy.copyPickData(selected);
     }
-    const heldrecord::MemoReadScope scope(recordOnly ? hostapi::ElementRecord() : record);
+    // A record-only walk holds no memo: no scope, and no empty record made for one.
+    std::optional<heldrecord::MemoReadScope> scope;
+    if (!recordOnly)
+        scope.emplace(record);
     Element* element = copy.createElement(record, nullptr);
     if (!element)
         return nullptr;
