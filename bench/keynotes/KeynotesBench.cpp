@@ -226,12 +226,13 @@ void peerBuild(const KeynoteDatabase& database, PeerGraph& graph) {
     using Vertex = boost::graph_traits<PeerGraph>::vertex_descriptor;
     using Properties = UserTreeProperties<Keynote, TaggedIndex>;
     graph.m_vertices.reserve(database.size() + 1);
-    const Vertex root = boost::add_vertex(Properties(TaggedIndex(Guid::generate()), {KeynotePtr(), false}), graph);
+    const Vertex root =
+        boost::add_vertex(Properties(KeynotePair(TaggedIndex(Guid::generate()), KeynotePtr()), false), graph);
     std::unordered_map<Guid, Vertex, GuidHash> vertices;
     vertices.reserve(database.size());
     for (const auto& entry : database.getRecords())
         vertices.emplace(entry.first.getGuid(),
-                         boost::add_vertex(Properties(entry.first, {entry.second, false}), graph));
+                         boost::add_vertex(Properties(KeynotePair(entry.first, entry.second), false), graph));
     for (const auto& entry : database.getRecords()) {
         auto parent = vertices.find(entry.second->getParent().getGuid());
         boost::add_edge(parent == vertices.end() ? root : parent->second, vertices.at(entry.first.getGuid()), graph);
@@ -257,8 +258,8 @@ void checkBuild(std::size_t n) {
         if (first == last)
             fail("a peer vertex without parent");
         const std::size_t parent = boost::source(*first, peer);
-        theirs[boost::get(vertex_uniqueID_t(), peer, v).getGuid()] =
-            parent == 0 ? Guid() : boost::get(vertex_uniqueID_t(), peer, parent).getGuid();
+        theirs[boost::get(vertex_entry_t(), peer, v).first.getGuid()] =
+            parent == 0 ? Guid() : boost::get(vertex_entry_t(), peer, parent).first.getGuid();
     }
     if (mine != theirs)
         fail("a keynote hangs under another parent");

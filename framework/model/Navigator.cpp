@@ -1,5 +1,7 @@
 #include "model/Navigator.h"
 
+#include <algorithm>
+
 #include <stdexcept>
 
 #include "Src/Environment/Host.h"
@@ -109,6 +111,19 @@ Navigator::NodeListPtr Navigator::Node::siblings() const {
         return NodeListPtr();
     NodeListPtr list(new NodeList);
     for (const hostapi::NavigatorItem& record : childRecords(up.data())) {
+        Node node = nav->makeNode(record, data_->getMapType());
+        if (node.isValid())
+            list->push_back(node);
+    }
+    return list;
+}
+
+Navigator::NodeListPtr Navigator::Node::children() const {
+    Navigator* nav = navigator();
+    if (!isValid() || !nav)
+        return NodeListPtr();
+    NodeListPtr list(new NodeList);
+    for (const hostapi::NavigatorItem& record : childRecords(*data_)) {
         Node node = nav->makeNode(record, data_->getMapType());
         if (node.isValid())
             list->push_back(node);
@@ -519,23 +534,41 @@ Navigator::iterator Navigator::findLayoutItem(const DrawingLink& link) {
 }
 
 bool Navigator::collectUnder(const Node& first, bool recursive, NodeList& out) {
-    // Pre-order with a stack of the next sibling to visit on each level, so that a deep tree needs no
-    // deep call stack; a tree deeper than MaxDepth means the host's children loop.
-    std::vector<Node> levels{first};
+    // Pre-order with a stack of the sibling lists still to visit, one per level, so that a deep tree
+    // needs no deep call stack; a tree deeper than MaxDepth means the host's children loop. Each level's
+    // list is asked of the host once (a step by sibling asks for the whole list again).
+    struct Level {
+        NodeListPtr list;
+        NodeList::const_iterator next;
+    };
+    if (!first.isValid())
+        return true;
+    std::vector<Level> levels;
+    // The first level: first and the siblings after it, or first alone when its list lacks it.
+    NodeListPtr top = first.siblings();
+    auto at = top ? std::find(top->cbegin(), top->cend(), first) : NodeList::const_iterator();
+    if (!top || at == top->cend()) {
+        top.reset(new NodeList{first});
+        at = top->cbegin();
+    }
+    levels.push_back(Level{top, at});
     while (!levels.empty()) {
-        Node& n = levels.back();
-        if (!n.isValid()) {
+        Level& level = levels.back();
+        if (level.next == level.list->cend()) {
             levels.pop_back();
             continue;
         }
+        const Node& n = *level.next++;
         out.push_back(n.clone());
-        Node child = recursive ? n.firstChild() : Node();
-        n = n.sibling(true);
-        if (child.isValid()) {
-            if (levels.size() == std::size_t(MaxDepth))
-                return false;
-            levels.push_back(std::move(child));
-        }
+        if (!recursive)
+            continue;
+        NodeListPtr children = n.children();
+        if (!children || children->empty())
+            continue;
+        if (levels.size() == std::size_t(MaxDepth))
+            return false;
+        const auto begin = children->cbegin();
+        levels.push_back(Level{std::move(children), begin});
     }
     return true;
 }

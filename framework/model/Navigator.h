@@ -45,6 +45,8 @@ public:
         Node parent() const;
         Node sibling(bool forward) const;
         NodeListPtr siblings() const;
+        // The children in order, from one host request; null for an invalid node.
+        NodeListPtr children() const;
         bool advance(int mode);
         bool retreat(int mode);
         iterator beginChildren() const;

@@ -610,11 +610,11 @@ private:
 
 // The tree flavour: a tree view showing a tree of records. Tree names the key, entry (Pair) and filter
 // types a database names, and gives the walks of its vertices: getRoot, getChildren (hasChildren and
-// anyChild), getEntry, getVertexCount, the visibility mark (setVisible, isVisible), walkFinished (each vertex after
-// all its descendants) and prefetchAhead (a hint that the records after a vertex are read next). Every registered item
-// carries its own item id as user data, so the row map is keyed by item id. The fill deletes and remakes every item; a
-// vertex is shown when the filters accept it or, for a vertex with children, when a child is shown (or, keeping
-// matching categories, when it is accepted itself).
+// anyChild), entryAt (a vertex's entry in place), getVertexCount, the visibility mark (setVisible, isVisible),
+// walkFinished (each vertex after all its descendants) and prefetchAhead (a hint that the records after a vertex are
+// read next). Every registered item carries its own item id as user data, so the row map is keyed by item id. The fill
+// deletes and remakes every item; a vertex is shown when the filters accept it or, for a vertex with children, when a
+// child is shown (or, keeping matching categories, when it is accepted itself).
 template <class Tree>
 class UserDataTreeView : public UserDataControl<Tree, TreeViewControl::iterator>, public TreeViewControl {
 public:
@@ -796,7 +796,7 @@ protected:
             childRanges[std::size_t(v)] = {first, end};
             const bool hasChildren = end != first;
             if (!visible) {
-                const Pair entry = tree.getEntry(v);
+                const Pair& entry = tree.entryAt(v);
                 if (!hasChildren)
                     visible = !Traits::isNull(entry.first) && entry.second && this->accept(entry);
                 else if (keepMatchingCategories)
@@ -840,7 +840,7 @@ protected:
                 continue;
             }
             const long child = childList[top.next++];
-            const Pair entry = tree.getEntry(child);
+            const Pair& entry = tree.entryAt(child);
             fillingVertex = child;
             iterator item = insertItem(top.item, entry, true, nullptr);
             if (item.atEnd())

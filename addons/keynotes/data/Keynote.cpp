@@ -62,9 +62,10 @@ void Keynote::touch() {
 Keynote::Keynote() = default;
 
 Keynote::Keynote(const Keynote& other)
-    : Shipping(other), XMLShipping(other), UserDataRecord(other), source_(other.source_), parent_(other.parent_),
-      specificationId_(other.specificationId_), replacementId_(other.replacementId_), title_(other.title_),
-      description_(other.description_), reference_(other.reference_), isMasterspecCustom_(other.isMasterspecCustom_) {}
+    : Shipping(other), XMLShipping(other), UserDataRecord(other), source_(other.source_),
+      isMasterspecCustom_(other.isMasterspecCustom_), title_(other.title_), description_(other.description_),
+      parent_(other.parent_), specificationId_(other.specificationId_), replacementId_(other.replacementId_),
+      reference_(other.reference_) {}
 
 String Keynote::getFullName() const {
     const String title = getCasedTitle();

@@ -89,14 +89,16 @@ public:
     void clear() override;
 
 private:
+    // What a search and a tree item read of every keynote (the record base's name and cut mark, then
+    // these four) comes first, so that a refill over many keynotes reads few cache lines of each.
     DatabaseSource source_ = DatabaseSource::defaultSource;
+    bool isMasterspecCustom_ = false;
+    String title_;
+    String description_;
     TaggedIndex parent_;
     TaggedIndex specificationId_;
     TaggedIndex replacementId_;
-    String title_;
-    String description_;
     String reference_;
-    bool isMasterspecCustom_ = false;
 };
 
 } // namespace keynotes

@@ -141,7 +141,7 @@ template <class Pairs> void KeynoteTree::buildFrom(const Pairs& pairs, const Fla
     // Placeholders whose keynote never came go, from the highest index down.
     bool removed = false;
     for (long v = getVertexCount() - 1; v > root; --v) {
-        if (!boost::get(vertex_record_t(), *this, static_cast<Vertex>(v))) {
+        if (!entryAt(v).second) {
             removeVertex(v);
             removed = true;
         }
@@ -154,7 +154,7 @@ template <class Pairs> void KeynoteTree::buildFrom(const Pairs& pairs, const Fla
         if (v == root || boost::in_degree(static_cast<Vertex>(v), *this) != 0)
             continue;
         boost::add_edge(static_cast<Vertex>(root), static_cast<Vertex>(v), *this);
-        if (const KeynotePtr& keynote = boost::get(vertex_record_t(), *this, static_cast<Vertex>(v)); keynote)
+        if (const KeynotePtr& keynote = entryAt(v).second; keynote)
             keynote->setParent(TaggedIndex());
     }
 }
@@ -279,14 +279,14 @@ void KeynoteTree::cutBelowCutKeynotes() {
     for (long start = 0; start < n; ++start) {
         // Every keynote is asked for its mark: the ones a few vertices on are fetched early.
         if (start + 8 < n) {
-            if (const KeynotePtr& ahead = boost::get(vertex_record_t(), *this, static_cast<Vertex>(start + 8)))
+            if (const KeynotePtr& ahead = entryAt(start + 8).second)
                 __builtin_prefetch(ahead.get());
         }
-        const KeynotePtr& keynote = boost::get(vertex_record_t(), *this, static_cast<Vertex>(start));
+        const KeynotePtr& keynote = entryAt(start).second;
         if (!keynote || !keynote->isCut())
             continue;
         walkDown(start, entered, [&](long v) {
-            if (const KeynotePtr& below = boost::get(vertex_record_t(), *this, static_cast<Vertex>(v)))
+            if (const KeynotePtr& below = entryAt(v).second)
                 below->setCut(true);
             return true;
         });

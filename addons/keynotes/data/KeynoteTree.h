@@ -105,9 +105,7 @@ public:
     }
 
 private:
-    const Keynote* recordAt(long index) const {
-        return boost::get(vertex_record_t(), *this, static_cast<Vertex>(index)).get();
-    }
+    const Keynote* recordAt(long index) const { return entryAt(index).second.get(); }
     // The build over (key, keynote) pairs in order; present tells a key that holds a keynote.
     template <class Pairs> void buildFrom(const Pairs& pairs, const FlatIndex<Guid, bool, GuidHash>& present);
     template <class Visit> void walkDown(long index, std::vector<char>& entered, Visit visit) const;

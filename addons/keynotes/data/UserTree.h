@@ -2,8 +2,8 @@
 // UserTree: a hierarchy of the records of a user database, on a Boost adjacency list (vertices in a
 // vector, edges in lists, in- and out-edges known). An edge runs from a parent to a child; the out-edges
 // of a vertex keep the order they were added in, which is the order of the children. Each vertex
-// carries the key it was first added under, the record (none for the root and for placeholders) and a
-// visibility flag for the tree views. Vertex 0 is the root.
+// carries its entry, the key it was first added under with the record (none for the root and for
+// placeholders), and a visibility flag for the tree views. Vertex 0 is the root.
 #include <boost/graph/adjacency_list.hpp>
 
 #include <cstddef>
@@ -15,10 +15,8 @@
 
 namespace keynotes {
 
-struct vertex_uniqueID_t {
-    using kind = boost::vertex_property_tag;
-};
-struct vertex_record_t {
+// The entry (key and record) of a vertex, kept as one pair so that the views read it in place.
+struct vertex_entry_t {
     using kind = boost::vertex_property_tag;
 };
 struct vertex_visibility_t {
@@ -111,9 +109,8 @@ private:
 };
 
 template <class Record, class Key>
-using UserTreeProperties = boost::property<
-    vertex_uniqueID_t, Key,
-    boost::property<vertex_record_t, std::shared_ptr<Record>, boost::property<vertex_visibility_t, bool>>>;
+using UserTreeProperties = boost::property<vertex_entry_t, std::pair<Key, std::shared_ptr<Record>>,
+                                           boost::property<vertex_visibility_t, bool>>;
 
 template <class Record, class Key>
 using UserTreeGraph =
@@ -171,10 +168,9 @@ public:
     virtual iterator end() { return iterator(); }
     virtual const_iterator end() const { return iterator(); }
     // The key and the record of a vertex.
-    virtual Entry getEntry(long index) const {
-        const auto v = static_cast<Vertex>(index);
-        return Entry(boost::get(vertex_uniqueID_t(), *this, v), boost::get(vertex_record_t(), *this, v));
-    }
+    virtual Entry getEntry(long index) const { return entryAt(index); }
+    // The same, in place: valid until a vertex is added or removed.
+    const Entry& entryAt(long index) const { return boost::get(vertex_entry_t(), *this, static_cast<Vertex>(index)); }
 
     // The first vertex whose key has the Guid of key; -1 when there is none.
     long findVertex(const Key& key) const {
@@ -183,22 +179,22 @@ public:
     }
     // A new vertex with the key and the record, not visible; with a parent index, under that vertex.
     long addVertex(long parent, const Key& key, const RecordPtr& record) {
-        const Vertex v = boost::add_vertex(UserTreeProperties<Record, Key>(key, {record, false}), *this);
+        const Vertex v = boost::add_vertex(UserTreeProperties<Record, Key>(Entry(key, record), false), *this);
         firstOf_.emplace(key.getGuid(), v);
         if (parent != -1)
             boost::add_edge(static_cast<Vertex>(parent), v, *this);
         return static_cast<long>(v);
     }
     void setRecord(long index, const RecordPtr& record) {
-        boost::put(vertex_record_t(), *this, static_cast<Vertex>(index), record);
+        boost::get(vertex_entry_t(), *this, static_cast<Vertex>(index)).second = record;
     }
     // Moves a vertex under another: its in-edges go, an edge from parent comes.
     void moveVertex(long index, long parent) {
         boost::clear_in_edges(static_cast<Vertex>(index), *this);
         boost::add_edge(static_cast<Vertex>(parent), static_cast<Vertex>(index), *this);
     }
-    const Key& getKey(long index) const { return boost::get(vertex_uniqueID_t(), *this, static_cast<Vertex>(index)); }
-    RecordPtr getRecord(long index) const { return boost::get(vertex_record_t(), *this, static_cast<Vertex>(index)); }
+    const Key& getKey(long index) const { return entryAt(index).first; }
+    RecordPtr getRecord(long index) const { return entryAt(index).second; }
     bool isVisible(long index) const { return boost::get(vertex_visibility_t(), *this, static_cast<Vertex>(index)); }
     void setVisible(long index, bool flag) {
         boost::put(vertex_visibility_t(), *this, static_cast<Vertex>(index), flag);

@@ -137,17 +137,30 @@ void KeynoteCollector::collectProject(bool fromViews, const std::shared_ptr<kest
         return;
     const CurrentDrawingKeeper keeper(p);
     setPhase(progress, 31, 100);
-    for (auto it = navigator->beginView(kProjectMap, kWithinMap); !it.atEnd(); ++it) {
+    // Each map's items in pre-order, the map's own node first: the walk within the map, with each
+    // level's items asked of the host once.
+    const auto walk = [&](std::int32_t map, const auto& visit) {
+        const auto start = navigator->beginView(map, kWithinMap);
+        if (start.atEnd())
+            return;
         step(progress);
-        if (const auto* target = dynamic_cast<const kestrova::ProjectTarget*>(&(*it).data()))
+        const kestrova::Navigator::NodeListPtr items = navigator->collect(start, true);
+        if (!items)
+            return;
+        for (const kestrova::Navigator::Node& item : *items) {
+            step(progress);
+            visit(item.data());
+        }
+    };
+    walk(kProjectMap, [&](const kestrova::NavigationData& data) {
+        if (const auto* target = dynamic_cast<const kestrova::ProjectTarget*>(&data))
             collectView(target->getLink(), nullptr, nullptr, Guid());
-    }
-    for (auto it = navigator->beginView(kLayoutBook, kWithinMap); !it.atEnd(); ++it) {
-        step(progress);
-        const auto* target = dynamic_cast<const kestrova::LayoutTarget*>(&(*it).data());
+    });
+    walk(kLayoutBook, [&](const kestrova::NavigationData& data) {
+        const auto* target = dynamic_cast<const kestrova::LayoutTarget*>(&data);
         if (target && dynamic_cast<kestrova::Layout*>(p->getDrawing(target->getLink())))
             collectView(target->getLink(), nullptr, nullptr, Guid());
-    }
+    });
 }
 
 void KeynoteCollector::collectLayouts(const std::shared_ptr<kestrova::ProgressWindow>& progress) {

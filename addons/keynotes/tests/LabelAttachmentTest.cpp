@@ -6,6 +6,7 @@
 
 #include "Src/Environment/MemoryBlock.h"
 #include "elements/Element.h"
+#include "hostapi/Guid.h"
 #include "libraryparts/ParameterMemo.h"
 #include "model/Project.h"
 #include "model/Views.h"
@@ -126,6 +127,26 @@ TEST_F(LabelAttachmentTest, EveryFormOfTheBlockReadsTheSameKeys) {
     const std::string cut = text.substr(0, text.size() - 1);
     MemoryBlock truncated(cut.data(), int(cut.size()));
     EXPECT_FALSE(read.readBlock(truncated));
+}
+
+// Each Guid text of a block in the writer's form reads as the host reads that text: every hex digit in
+// its place (either case, braces or not), and the null key for a text of Guid characters that is none.
+TEST_F(LabelAttachmentTest, EachGuidTextOfTheWrittenFormReadsAsTheHostReadsIt) {
+    const std::string digits = "01234567-89AB-CDEF-fedc-ba9876543210";
+    std::string dashMoved = digits;
+    std::swap(dashMoved[8], dashMoved[9]);
+    std::string braceInside = digits;
+    braceInside[20] = '}';
+    for (const std::string& text : {digits, "{" + digits + "}", keyText(1), dashMoved, braceInside,
+                                    digits.substr(0, 35), "{" + digits, std::string("-")}) {
+        const std::string form = "<labelAttachment><keynoteList><index><uniqueID>" + text +
+                                 "</uniqueID></index></keynoteList></labelAttachment>";
+        MemoryBlock block(form.data(), int(form.size()));
+        LabelAttachment read;
+        ASSERT_TRUE(read.readBlock(block)) << text;
+        ASSERT_EQ(read.getKeys().size(), 1u) << text;
+        EXPECT_EQ(read.getKeys()[0].getGuid(), Guid(hostapi::guidFromText(text))) << text;
+    }
 }
 
 TEST_F(LabelAttachmentTest, ALabelWithoutItsBlockIsReadFromItsRows) {

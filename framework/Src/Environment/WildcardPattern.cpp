@@ -72,6 +72,30 @@ std::string_view bytesOf(const String& text) {
     return {text.getText(), std::size_t(text.getByteLength())};
 }
 
+// Whether mid occurs in text, each byte of text lowered as lowerAscii lowers it. The bytes that may
+// start it are found by one test each: a lower-case letter is met in either case (the byte with bit
+// 0x20 set), any other byte as itself, and an upper-case letter never, as no lowered byte is one.
+bool containsLowered(std::string_view text, std::string_view mid) {
+    if (mid.empty())
+        return true;
+    if (mid.size() > text.size())
+        return false;
+    const auto first = static_cast<unsigned char>(mid.front());
+    if (first >= 'A' && first <= 'Z')
+        return false;
+    const unsigned char fold = first >= 'a' && first <= 'z' ? 0x20 : 0;
+    const std::string_view rest = mid.substr(1);
+    const std::size_t last = text.size() - mid.size();
+    for (std::size_t at = 0; at <= last; ++at) {
+        if ((static_cast<unsigned char>(text[at]) | fold) != first)
+            continue;
+        if (std::equal(rest.begin(), rest.end(), text.begin() + std::ptrdiff_t(at + 1),
+                       [](char p, char n) { return lowerAscii(n) == p; }))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool WildcardPattern::matches(const String& name) const {
@@ -88,8 +112,11 @@ bool WildcardPattern::matchesLowered(const String& name) const {
     // Equality with a pattern of other bytes may be the host's to decide: exact patterns take the copy.
     if (exact_ || !name.isAscii())
         return matches(name.toLower());
-    return matchesParts(bytesOf(name), bytesOf(leading_), bytesOf(middle_), bytesOf(trailing_),
-                        [](char n, char p) { return lowerAscii(n) == p; });
+    // The ends by matchesParts, the middle by the search of its first byte.
+    const std::string_view text = bytesOf(name), lead = bytesOf(leading_), trail = bytesOf(trailing_);
+    if (!matchesParts(text, lead, {}, trail, [](char n, char p) { return lowerAscii(n) == p; }))
+        return false;
+    return containsLowered(text.substr(lead.size(), text.size() - lead.size() - trail.size()), bytesOf(middle_));
 }
 
 String WildcardPattern::toString() const {

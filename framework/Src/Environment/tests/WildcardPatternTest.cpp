@@ -46,9 +46,9 @@ TEST_F(WildcardPatternTest, Matches) {
 }
 
 TEST_F(WildcardPatternTest, MatchingLoweredGivesTheAnswerOfTheLowerCasedCopy) {
-    const char* const patterns[] = {"*",     "door", "door*", "*door",     "*door*",
-                                    "d*r",   "*o*",  "ab*ba", "\xC3\xA9*", "*\xC3\xA9t\xC3\xA9*",
-                                    "*1.2*", "x*y*z"};
+    const char* const patterns[] = {"*",     "door",  "door*",  "*door",     "*door*",
+                                    "d*r",   "*o*",   "ab*ba",  "\xC3\xA9*", "*\xC3\xA9t\xC3\xA9*",
+                                    "*1.2*", "x*y*z", "*Door*", "*`*",       "*[o*"};
     const char* const names[] = {"",
                                  "door",
                                  "DOOR",
@@ -61,7 +61,8 @@ TEST_F(WildcardPatternTest, MatchingLoweredGivesTheAnswerOfTheLowerCasedCopy) {
                                  "\xC3\xA9T\xC3\x89",
                                  "Keynote 1.2 DOOR",
                                  "X Y Z",
-                                 "xYz"};
+                                 "xYz",
+                                 "@ {o Door"};
     for (const char* p : patterns)
         for (const char* n : names) {
             const WildcardPattern pattern(String(p), String("*"));
