@@ -172,7 +172,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         joinery::JoineryGroups groups;
         for (const auto& door : elements)
             joinery::addToGroups(groups, *door, schedule);
-        const auto below = [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; };
+        // Each pair compared once: the checks over the triples read the table.
+        std::vector<std::vector<bool>> lower(keys.size(), std::vector<bool>(keys.size()));
+        for (std::size_t a = 0; a < keys.size(); ++a)
+            for (std::size_t b = 0; b < keys.size(); ++b)
+                lower[a][b] = keys[a] < keys[b];
+        const auto below = [&](std::size_t a, std::size_t b) { return lower[a][b]; };
         const auto same = [&](std::size_t a, std::size_t b) { return !below(a, b) && !below(b, a); };
         for (std::size_t a = 0; a < keys.size(); ++a) {
             if (below(a, a)) {

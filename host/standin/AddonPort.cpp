@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "hostapi/InputOutput.h"
+#include "standin/DialogManager.h"
 #include "standin/Host.h"
 #include "standin/Memory.h"
 #include "standin/ParamLists.h"
@@ -108,10 +109,13 @@ Result AddonPort::getIndString(std::int32_t listId, std::int32_t index, char* bu
         return c.done(c.empty() ? err::NoError : c.injected());
     if (!buffer || bufferSize <= 0)
         return c.done(err::BadParameter);
-    const auto items = addon_.stringList(listId);
-    if (index < 1 || std::size_t(index) > items.size())
+    std::uint32_t size = 0;
+    const void* list = addon_.findResource(hostapi::fourCC("STRS"), listId, &size);
+    const std::optional<std::string> found =
+        index < 1 ? std::nullopt : decodeStringAt(list, size, std::size_t(index) - 1);
+    if (!found)
         return c.done(err::NoData);
-    const std::string& s = items[std::size_t(index) - 1];
+    const std::string& s = *found;
     std::size_t n = 0;
     while (n < s.size()) {
         const int k = hostapi::utf8::charBytes(s.c_str() + n);

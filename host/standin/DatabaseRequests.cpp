@@ -35,7 +35,8 @@ DatabaseEntry* named(Request& r) {
     auto* info = static_cast<hostapi::DatabaseInfo*>(r.p1);
     if (!info)
         return nullptr;
-    r.args = refText(info->kind, info->databaseGuid);
+    if (r.logged)
+        r.args = refText(info->kind, info->databaseGuid);
     if (info->kind == 0 && info->databaseGuid.isNull())
         return nullptr;
     return views().find(info->kind, info->databaseGuid);
@@ -49,7 +50,8 @@ Result answerRef(Request& r, const DatabaseRef& ref) {
     if (!entry)
         return err::General;
     *info = entry->info;
-    r.args = refText(info->kind, info->databaseGuid);
+    if (r.logged) // asked at every step that needs the current database
+        r.args = refText(info->kind, info->databaseGuid);
     return err::NoError;
 }
 

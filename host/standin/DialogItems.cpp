@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
+#include <string>
 
 #include "hostapi/Attributes.h"
 #include "standin/DialogItemArea.h"
@@ -73,30 +75,93 @@ std::uint8_t attributeTypeOfList(std::int32_t list) {
     }
 }
 
-std::int32_t neighbour(const std::vector<std::int32_t>& list, std::int32_t id, int step) {
-    auto it = std::find(list.begin(), list.end(), id);
-    if (it == list.end())
+// The item's sibling a step away; its place among the siblings is looked for only when the hint the
+// item keeps is stale, so that a walk along the siblings takes one step each.
+std::int32_t neighbour(const std::vector<std::int32_t>& list, const DialogManager::TreeItem& item, int step) {
+    std::size_t place = item.siblingPlace;
+    if (place >= list.size() || list[place] != item.id) {
+        auto it = std::find(list.begin(), list.end(), item.id);
+        if (it == list.end())
+            return -1;
+        place = item.siblingPlace = std::size_t(it - list.begin());
+    }
+    const std::ptrdiff_t at = std::ptrdiff_t(place) + step;
+    if (at < 0 || at >= std::ptrdiff_t(list.size()))
         return -1;
-    const std::ptrdiff_t at = (it - list.begin()) + step;
-    return at < 0 || at >= std::ptrdiff_t(list.size()) ? -1 : list[std::size_t(at)];
+    return list[std::size_t(at)];
 }
 
 } // namespace
+
+DialogManager::TreeItem& DialogManager::TreeItems::at(std::int32_t id) {
+    TreeItem* found = find(id);
+    if (!found)
+        throw std::out_of_range("no tree item " + std::to_string(id));
+    return *found;
+}
+
+DialogManager::TreeItem& DialogManager::TreeItems::add(TreeItem item) {
+    if (items_.empty()) {
+        places_.clear();
+        base_ = item.id;
+    }
+    const std::size_t slot = std::size_t(item.id - base_);
+    if (slot >= places_.size())
+        places_.resize(slot + 1, -1);
+    places_[slot] = std::int32_t(items_.size());
+    items_.push_back(std::move(item));
+    ++live_;
+    return items_.back();
+}
+
+void DialogManager::TreeItems::erase(std::int32_t id) {
+    const std::size_t at = placeOf(id);
+    if (at == npos)
+        return;
+    items_[at] = TreeItem{}; // id 0: erased
+    places_[std::size_t(id - base_)] = -1;
+    if (--live_ == 0) {
+        clear();
+        return;
+    }
+    // Once most slots are erased ones, the items move together (in id order) and the table drops the
+    // ids below the first item left, so that a tree filled and emptied again and again stays small.
+    if (items_.size() < 16 || items_.size() - live_ <= live_)
+        return;
+    items_.erase(std::remove_if(items_.begin(), items_.end(), [](const TreeItem& i) { return i.id == 0; }),
+                 items_.end());
+    const std::int32_t first = items_.front().id;
+    places_.erase(places_.begin(), places_.begin() + (first - base_));
+    base_ = first;
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        places_[std::size_t(items_[i].id - base_)] = std::int32_t(i);
+}
+
+void DialogManager::TreeItems::clear() {
+    items_.clear();
+    places_.clear();
+    base_ = 0;
+    live_ = 0;
+}
 
 DialogManager::TreeView* DialogManager::tree(std::int16_t panelId, std::int16_t itemId) {
     const hostapi::DialogItem* found = findItem(panelId, itemId);
     if (!found || found->kind != hostapi::dgitem::TreeView)
         return nullptr;
-    return &trees_[{panelId, itemId}];
+    const std::pair<std::int16_t, std::int16_t> key{panelId, itemId};
+    if (!lastTree_ || lastTreeKey_ != key) {
+        lastTree_ = &trees_[key];
+        lastTreeKey_ = key;
+    }
+    return lastTree_;
 }
 
 const std::vector<std::int32_t>& DialogManager::treeOrder(const TreeView& t) {
     if (!t.orderKnown) {
         t.order.clear();
         collectOrder(t, t.top, t.order);
-        t.places.clear();
         for (std::size_t i = 0; i < t.order.size(); ++i)
-            t.places[t.order[i]] = i;
+            t.items.at(t.order[i]).place = i;
         t.orderKnown = true;
     }
     return t.order;
@@ -148,11 +213,12 @@ std::int32_t DialogManager::insertTreeItem(std::int16_t panelId, std::int16_t it
     TreeItem item;
     item.id = t->nextId++;
     item.parent = parent;
-    level.insert(level.begin() + std::ptrdiff_t(at), item.id);
-    t->items[item.id] = item;
+    const std::int32_t made = item.id;
+    level.insert(level.begin() + std::ptrdiff_t(at), made);
+    t->items.add(std::move(item)); // after the last use of level: the add may move the items
     forgetOrder(*t);
-    logInsert(" -> " + std::to_string(item.id), 0);
-    return item.id;
+    logInsert(" -> " + std::to_string(made), 0);
+    return made;
 }
 
 Result DialogManager::deleteTreeItem(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem) {
@@ -182,15 +248,15 @@ std::int32_t DialogManager::getTreeItem(std::int16_t panelId, std::int16_t itemI
         const std::vector<std::int32_t>& order = treeOrder(*t);
         return order.empty() ? -1 : order.back();
     }
-    auto found = t->items.find(treeItem);
-    if (found == t->items.end())
+    const TreeItem* found = t->items.find(treeItem);
+    if (!found)
         return -1;
-    const TreeItem& item = found->second;
+    const TreeItem& item = *found;
     switch (relation) {
     case dgtree::NextSibling:
-        return neighbour(siblingsOf(*t, item.parent), treeItem, 1);
+        return neighbour(siblingsOf(*t, item.parent), item, 1);
     case dgtree::PreviousSibling:
-        return neighbour(siblingsOf(*t, item.parent), treeItem, -1);
+        return neighbour(siblingsOf(*t, item.parent), item, -1);
     case dgtree::Parent:
         return item.parent;
     case dgtree::FirstChild:
@@ -198,7 +264,7 @@ std::int32_t DialogManager::getTreeItem(std::int16_t panelId, std::int16_t itemI
     case dgtree::NextItem:
     case dgtree::PreviousItem: {
         const std::vector<std::int32_t>& order = treeOrder(*t);
-        const std::size_t place = t->places.at(treeItem);
+        const std::size_t place = item.place;
         if (relation == dgtree::NextItem)
             return place + 1 < order.size() ? order[place + 1] : -1;
         return place > 0 ? order[place - 1] : -1;
@@ -221,10 +287,10 @@ std::int32_t DialogManager::getSelectedTreeItem(std::int16_t panelId, std::int16
     const std::set<std::size_t>& selected = selectedPlaces(*t);
     std::size_t place = 0;
     if (from != 0) {
-        auto found = t->places.find(from);
-        if (found == t->places.end())
+        const TreeItem* found = t->items.find(from);
+        if (!found)
             return -1;
-        place = found->second;
+        place = found->place;
     }
     auto first = selected.lower_bound(place);
     return first == selected.end() ? -1 : order[*first];
@@ -253,7 +319,7 @@ Result DialogManager::selectTreeItem(std::int16_t panelId, std::int16_t itemId, 
     if (treeItem != 0)
         t->items.at(treeItem).selected = select;
     else
-        for (auto& [id, item] : t->items)
+        for (TreeItem& item : t->items)
             item.selected = select;
     t->selectionKnown = false;
     if (logger) {
@@ -267,11 +333,8 @@ Result DialogManager::selectTreeItem(std::int16_t panelId, std::int16_t itemId, 
 #define KESTROVA_TREE_ITEM(t, item)                                                                                    \
     TreeView* t = tree(panelId, itemId);                                                                               \
     TreeItem* item = nullptr;                                                                                          \
-    if (t) {                                                                                                           \
-        auto found = t->items.find(treeItem);                                                                          \
-        if (found != t->items.end())                                                                                   \
-            item = &found->second;                                                                                     \
-    }
+    if (t)                                                                                                             \
+        item = t->items.find(treeItem);
 
 Result DialogManager::getTreeItemText(std::int16_t panelId, std::int16_t itemId, std::int32_t treeItem,
                                       std::string& text) {
@@ -498,8 +561,8 @@ void DialogManager::playItemAction(std::int16_t panelId, const DialogAction& act
         TreeView* t = tree(panelId, action.item);
         if (!t)
             return;
-        for (auto& [id, entry] : t->items)
-            entry.selected = std::find(action.rows.begin(), action.rows.end(), id) != action.rows.end();
+        for (TreeItem& entry : t->items)
+            entry.selected = std::find(action.rows.begin(), action.rows.end(), entry.id) != action.rows.end();
         t->selectionKnown = false;
         deliver(panelId, dgmsg::TreeSelection, action.item, 0);
         return;

@@ -350,6 +350,23 @@ std::vector<std::string> decodeStringList(const void* data, std::uint32_t size) 
     return items;
 }
 
+std::optional<std::string> decodeStringAt(const void* data, std::uint32_t size, std::size_t place) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    if (!bytes || size < 4)
+        return std::nullopt;
+    std::uint32_t count = 0;
+    std::memcpy(&count, bytes, 4);
+    std::size_t at = 4;
+    for (std::uint32_t i = 0; i < count && at < size; ++i) {
+        const char* s = reinterpret_cast<const char*>(bytes + at);
+        const std::size_t n = strnlen(s, size - at);
+        if (i == place)
+            return std::string(s, n);
+        at += n + 1;
+    }
+    return std::nullopt;
+}
+
 // ---- deliveries
 
 std::int32_t DialogManager::deliver(std::int16_t panelId, std::int32_t code, std::int16_t itemId, std::uint64_t value,
@@ -1566,6 +1583,7 @@ void DialogManager::reset() {
     dragAnswers_.clear();
     onRecord = nullptr;
     trees_.clear();
+    lastTree_ = nullptr;
     heldModifiers_ = 0;
     userDragAnswers_.clear();
     pendingUpdates_.clear();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -128,6 +129,8 @@ struct DialogRecord {
 
 // A compiled string list (STRS, DLGH): a 32-bit item count, then the items NUL-terminated.
 std::vector<std::string> decodeStringList(const void* data, std::uint32_t size);
+// The string at a place (from 0) of such a list, without decoding the others; none past its end.
+std::optional<std::string> decodeStringAt(const void* data, std::uint32_t size, std::size_t place);
 
 // A scripted action the manager could not play as written (an item the dialog lacks, or one that cannot
 // take the action), or a dialog it aborted: one line naming the dialog, the action and the item.
@@ -521,18 +524,84 @@ public:
         std::uint64_t userData = 0;
         bool expanded = false;
         bool selected = false;
+        // Kept by the manager for its walks: the item's place in the host order (while the tree's
+        // order is known) and, as a hint, its place among its siblings.
+        mutable std::size_t place = 0, siblingPlace = 0;
+    };
+    // The items of a tree view by id, in id order (ids only grow), each found through a table from id
+    // to place: every host call on a tree item looks its item up.
+    class TreeItems {
+    public:
+        template <class Item> class Iterator {
+        public:
+            using iterator_category = std::forward_iterator_tag;
+            using value_type = TreeItem;
+            using difference_type = std::ptrdiff_t;
+            using pointer = Item*;
+            using reference = Item&;
+            Iterator(Item* at, Item* end) : at_(at), end_(end) { skip(); }
+            Item& operator*() const { return *at_; }
+            Item* operator->() const { return at_; }
+            Iterator& operator++() {
+                ++at_;
+                skip();
+                return *this;
+            }
+            bool operator==(const Iterator& other) const { return at_ == other.at_; }
+
+        private:
+            void skip() {
+                while (at_ != end_ && at_->id == 0)
+                    ++at_;
+            }
+            Item *at_, *end_;
+        };
+        using iterator = Iterator<TreeItem>;
+        using const_iterator = Iterator<const TreeItem>;
+
+        TreeItem* find(std::int32_t id) {
+            const std::size_t at = placeOf(id);
+            return at == npos ? nullptr : &items_[at];
+        }
+        const TreeItem* find(std::int32_t id) const { return const_cast<TreeItems*>(this)->find(id); }
+        // Throws std::out_of_range for an id the tree does not hold.
+        TreeItem& at(std::int32_t id);
+        const TreeItem& at(std::int32_t id) const { return const_cast<TreeItems*>(this)->at(id); }
+        std::size_t count(std::int32_t id) const { return find(id) ? 1 : 0; }
+        std::size_t size() const { return live_; }
+        bool empty() const { return live_ == 0; }
+        // Adds an item whose id is above the id of every item added before.
+        TreeItem& add(TreeItem item);
+        void erase(std::int32_t id);
+        void clear();
+        iterator begin() { return {items_.data(), items_.data() + items_.size()}; }
+        iterator end() { return {items_.data() + items_.size(), items_.data() + items_.size()}; }
+        const_iterator begin() const { return {items_.data(), items_.data() + items_.size()}; }
+        const_iterator end() const { return {items_.data() + items_.size(), items_.data() + items_.size()}; }
+
+    private:
+        static constexpr std::size_t npos = std::size_t(-1);
+        std::size_t placeOf(std::int32_t id) const {
+            if (id < base_ || std::size_t(id - base_) >= places_.size())
+                return npos;
+            const std::int32_t at = places_[std::size_t(id - base_)];
+            return at < 0 ? npos : std::size_t(at);
+        }
+        std::vector<TreeItem> items_;      // an erased item keeps its slot, with id 0, until the next compaction
+        std::vector<std::int32_t> places_; // the place in items_ of the id base_ + i; -1: none
+        std::int32_t base_ = 0;
+        std::size_t live_ = 0;
     };
     struct TreeView {
-        std::map<std::int32_t, TreeItem> items;
+        TreeItems items;
         std::vector<std::int32_t> top; // top-level items in order
         std::int32_t nextId = 1;
         bool drawing = true;
         std::int32_t redraws = 0;
         std::int32_t insertLimit = -1; // tests: refuse inserts once the count reaches it (-1 never)
-        // The host order with each item's place in it, and the places of the selected items; made on
-        // first use after an insert, a delete or a change of the selection (DialogItems.cpp).
+        // The host order (each item keeps its place in it), and the places of the selected items; made
+        // on first use after an insert, a delete or a change of the selection (DialogItems.cpp).
         mutable std::vector<std::int32_t> order;
-        mutable std::unordered_map<std::int32_t, std::size_t> places;
         mutable std::set<std::size_t> selectedPlaces;
         mutable bool orderKnown = false, selectionKnown = false;
     };
@@ -627,6 +696,10 @@ private:
     static const std::vector<std::int32_t>& treeOrder(const TreeView& tree);
     static const std::set<std::size_t>& selectedPlaces(const TreeView& tree);
     std::map<std::pair<std::int16_t, std::int16_t>, TreeView> trees_;
+    // The tree found last: a control's walk asks for the same tree at every step (the map's entries
+    // stay in place until the reset clears them).
+    std::pair<std::int16_t, std::int16_t> lastTreeKey_{0, 0};
+    TreeView* lastTree_ = nullptr;
     std::int32_t heldModifiers_ = 0;
     // Real edits: a value kept within the item's limits; typed text read as a number.
     static double realEditValue(const hostapi::DialogItem& item, double value);

@@ -67,10 +67,9 @@ std::vector<std::string> LoadedAddon::stringList(std::int32_t listId) const {
 }
 
 std::string LoadedAddon::resourceString(std::int32_t listId, std::int32_t index) const {
-    const auto items = stringList(listId);
-    if (index < 1 || std::size_t(index) > items.size())
-        return {};
-    return items[std::size_t(index) - 1];
+    std::uint32_t size = 0;
+    const void* data = findResource(hostapi::fourCC("STRS"), listId, &size);
+    return index < 1 ? std::string() : decodeStringAt(data, size, std::size_t(index) - 1).value_or(std::string());
 }
 
 std::string LoadedAddon::environmentName() const {

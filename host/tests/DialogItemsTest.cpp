@@ -88,6 +88,59 @@ TEST_F(DialogItemsTest, TreeInsertPositionsRelationsAndRefusals) {
     EXPECT_NE(dialogs.deleteTreeItem(panel, 3, a1), 0);
 }
 
+// Items deleted in numbers (the storage then packs the ones left) and the tree emptied and filled again:
+// every item left keeps its text, parent, siblings, place and selection, deleted ones are unknown, and
+// ids keep growing.
+TEST_F(DialogItemsTest, TreeItemsKeepTheirAnswersAsMostAreDeletedAndTheTreeIsRefilled) {
+    const std::int32_t root = insert(0, 0);
+    std::vector<std::int32_t> kept;
+    std::vector<std::int32_t> deleted;
+    for (int n = 0; n < 60; ++n) {
+        const std::int32_t child = insert(root, dgtree::Last);
+        const std::int32_t grandchild = insert(child, dgtree::Last);
+        dialogs.setTreeItemText(panel, 3, child, "c" + std::to_string(n));
+        dialogs.setTreeItemText(panel, 3, grandchild, "g" + std::to_string(n));
+        (n % 5 == 2 ? kept : deleted).push_back(child);
+    }
+    // Walking the siblings once first leaves each item's sibling place, which the deletions make stale.
+    for (std::int32_t i = dialogs.getTreeItem(panel, 3, root, dgtree::FirstChild); i != -1;
+         i = dialogs.getTreeItem(panel, 3, i, dgtree::NextSibling))
+        dialogs.selectTreeItem(panel, 3, i, std::find(kept.begin(), kept.end(), i) != kept.end());
+    for (std::int32_t child : deleted)
+        ASSERT_EQ(dialogs.deleteTreeItem(panel, 3, child), 0);
+    std::vector<std::int32_t> expected{root};
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+        const std::int32_t child = kept[k];
+        const std::int32_t grandchild = dialogs.getTreeItem(panel, 3, child, dgtree::FirstChild);
+        expected.insert(expected.end(), {child, grandchild});
+        std::string text;
+        dialogs.getTreeItemText(panel, 3, child, text);
+        EXPECT_EQ(text, "c" + std::to_string(5 * k + 2));
+        dialogs.getTreeItemText(panel, 3, grandchild, text);
+        EXPECT_EQ(text, "g" + std::to_string(5 * k + 2));
+        EXPECT_EQ(dialogs.getTreeItem(panel, 3, grandchild, dgtree::Parent), child);
+        EXPECT_EQ(dialogs.getTreeItem(panel, 3, child, dgtree::PreviousSibling), k == 0 ? -1 : kept[k - 1]);
+        EXPECT_EQ(dialogs.getTreeItem(panel, 3, child, dgtree::NextSibling), k + 1 == kept.size() ? -1 : kept[k + 1]);
+    }
+    EXPECT_EQ(order(), expected);
+    EXPECT_EQ(dialogs.getTreeItemCount(panel, 3), std::int32_t(expected.size()));
+    std::vector<std::int32_t> selected;
+    dialogs.getTreeSelection(panel, 3, selected);
+    EXPECT_EQ(selected, kept);
+    for (std::int32_t child : deleted) {
+        EXPECT_EQ(dialogs.getTreeItem(panel, 3, child, dgtree::Parent), -1);
+        EXPECT_NE(dialogs.setTreeItemText(panel, 3, child, "x"), 0);
+    }
+
+    EXPECT_EQ(dialogs.deleteTreeItem(panel, 3, root), 0);
+    EXPECT_EQ(dialogs.getTreeItemCount(panel, 3), 0);
+    EXPECT_EQ(dialogs.getTreeItem(panel, 3, 0, dgtree::LastItem), -1);
+    const std::int32_t again = insert(0, 0);
+    EXPECT_GT(again, kept.back());
+    EXPECT_EQ(order(), std::vector<std::int32_t>{again});
+    EXPECT_EQ(dialogs.getTreeItem(panel, 3, root, dgtree::FirstChild), -1);
+}
+
 TEST_F(DialogItemsTest, RadioGroupsRealLimitsAndChoosers) {
     EXPECT_EQ(dialogs.getCheckedRadio(panel, 2), 0);
     dialogs.setItemValue(panel, 5, 1);

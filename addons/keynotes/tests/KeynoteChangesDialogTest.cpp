@@ -104,7 +104,7 @@ protected:
     void click(std::int16_t id) { dialogs().play(panel, standin::DialogAction{Kind::Click, id}); }
     Shade shadeIn(std::int16_t page, const std::string& text) const {
         const standin::DialogManager::TreeView* tree = dialogs().tree(page, 1);
-        for (const auto& [id, i] : tree->items)
+        for (const auto& i : tree->items)
             if (i.text == text)
                 return shadeOf(i.colour);
         ADD_FAILURE() << text;

@@ -167,9 +167,9 @@ protected:
     static std::vector<std::int32_t> selection(std::int16_t panel, std::int16_t item) {
         std::vector<std::int32_t> out;
         const standin::DialogManager::TreeView* tree = dialogs().tree(panel, item);
-        for (const auto& [id, i] : tree->items)
+        for (const auto& i : tree->items)
             if (i.selected)
-                out.push_back(id);
+                out.push_back(i.id);
         return out;
     }
 
