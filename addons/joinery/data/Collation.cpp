@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <type_traits>
 #include <typeinfo>
 #include <utility>
 
@@ -96,10 +97,16 @@ template <class T> int compareValues(const ParameterForm<T>& a, const ParameterF
     const std::vector<T>& x = a.getValues();
     const std::vector<T>& y = b.getValues();
     for (std::size_t i = 0; i < x.size() && i < y.size(); ++i) {
-        if (x[i] < y[i])
-            return -1;
-        if (y[i] < x[i])
-            return 1;
+        if constexpr (std::is_same_v<T, String>) {
+            // One comparison of the texts where their order would take two.
+            if (const int c = x[i].compare(y[i]))
+                return c < 0 ? -1 : 1;
+        } else {
+            if (x[i] < y[i])
+                return -1;
+            if (y[i] < x[i])
+                return 1;
+        }
     }
     return 0;
 }
