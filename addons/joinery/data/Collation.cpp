@@ -367,10 +367,8 @@ JoineryIdentifier::JoineryIdentifier(const JoineryCollateKey& key)
 
 JoineryIdentifier::JoineryIdentifier(Ruzevuv& element, const Schedule& schedule, const String* typeCode)
     : guid(element.getLinkGuid()), mirrored(element.isFlagA()) {
-    const String id = plainID(element);
+    String id = plainID(element);
     const String prefix = schedule.isMasterID ? element.getInfoPrefix() : String();
-    elementID = prefix;
-    elementID += id;
     if (schedule.isTypeCode)
         listingText = typeCode ? *typeCode : getTypeCode(element);
     if (schedule.isListingID) {
@@ -381,10 +379,22 @@ JoineryIdentifier::JoineryIdentifier(Ruzevuv& element, const Schedule& schedule,
         const char* bytes = id.getText();
         const int count = id.getByteLength();
         const auto* colon = static_cast<const char*>(std::memchr(bytes, ':', std::size_t(count)));
-        if (colon)
-            listingText.append(colon + 1, int(bytes + count - colon - 1));
-        else
+        if (colon) {
+            String after(colon + 1, int(bytes + count - colon - 1));
+            if (listingText.isEmpty())
+                listingText = std::move(after);
+            else
+                listingText += after;
+        } else {
             listingText += id;
+        }
+    }
+    // Taken whole where there is no prefix to put before it.
+    if (prefix.isEmpty()) {
+        elementID = std::move(id);
+    } else {
+        elementID = prefix;
+        elementID += id;
     }
 }
 
