@@ -338,7 +338,8 @@ void Element::setPhase(const Phase& phase) {
 }
 
 String Element::getInfoPrefix() {
-    getInfoString(false); // reads both texts when they are not read yet
+    if (infoString.isEmpty())
+        getInfoString(false); // reads both texts
     return infoPrefix;
 }
 

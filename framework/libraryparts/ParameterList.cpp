@@ -86,17 +86,11 @@ std::uint64_t ParameterList::findIndex(const ParameterName& name) const {
 
 std::uint64_t ParameterList::findFolded(const char* bytes, std::uint32_t count, std::uint64_t hash, bool wellFormed,
                                         const String* wanted) const {
-    if (nameKeysEpoch != Parameter::nameEpoch()) {
-        nameKeys.clear();
-        nameKeysEpoch = Parameter::nameEpoch();
-    }
-    nameKeys.resize(parameters.size());
+    refreshNameKeys();
     std::unique_ptr<String> made;
     for (std::size_t i = 0; i < parameters.size(); ++i) {
         const Parameter* p = parameters[i];
-        NameKey& key = nameKeys[i];
-        if (key.parameter != p)
-            key = keyOf(*p);
+        const NameKey& key = nameKeys[i];
         if (key.wellFormed && wellFormed) {
             if (key.hash == hash && key.bytes == count && std::memcmp(p->getFoldedName().getText(), bytes, count) == 0)
                 return i;
@@ -110,6 +104,28 @@ std::uint64_t ParameterList::findFolded(const char* bytes, std::uint32_t count, 
             return i;
     }
     return NoPosition;
+}
+
+void ParameterList::refreshNameKeys() const {
+    if (nameKeysEpoch != Parameter::nameEpoch()) {
+        nameKeys.clear();
+        nameKeysEpoch = Parameter::nameEpoch();
+    }
+    nameKeys.resize(parameters.size());
+    for (std::size_t i = 0; i < parameters.size(); ++i)
+        if (nameKeys[i].parameter != parameters[i])
+            nameKeys[i] = keyOf(*parameters[i]);
+}
+
+bool ParameterList::readFoldedNameHashes(std::vector<std::uint64_t>& hashes) const {
+    refreshNameKeys();
+    hashes.resize(nameKeys.size());
+    bool wellFormed = true;
+    for (std::size_t i = 0; i < nameKeys.size(); ++i) {
+        hashes[i] = nameKeys[i].hash;
+        wellFormed = wellFormed && nameKeys[i].wellFormed;
+    }
+    return wellFormed;
 }
 
 const Parameter* ParameterList::getParameter(std::uint64_t position) const {

@@ -84,6 +84,11 @@ public:
     // added ones are appended, the others merge cell by cell.
     virtual void mergeChanges(const ParameterList& edited, const ParameterList& unedited);
 
+    // The folded-name hash of each parameter, in list order, as the name lookup keeps them: a parameter
+    // whose name was hashed before is not read again. False when a name is not well-formed (its lookup
+    // compares it as a String, not by hash).
+    bool readFoldedNameHashes(std::vector<std::uint64_t>& hashes) const;
+
     // std::out_of_range for a position at or past the end.
     const Parameter& at(std::uint64_t position) const;
     Parameter& at(std::uint64_t position);
@@ -123,6 +128,8 @@ private:
         bool wellFormed = false;
     };
     static NameKey keyOf(const Parameter& parameter);
+    // Brings nameKeys up to the list as it is.
+    void refreshNameKeys() const;
     // Whether a record of that name can be found under one of the names.
     static bool mayBeFoundAs(const char (&field)[hostapi::ParameterNameBytes],
                              const std::vector<const ParameterName*>& only);

@@ -25,14 +25,8 @@ const std::vector<std::uint64_t>& ParameterPositions::find(const ParameterList& 
         found.assign(wanted.size(), ParameterList::NoPosition);
         return found;
     }
-    seen.resize(std::size_t(list.getCount()));
-    bool wellFormed = true;
-    for (std::size_t i = 0; i < seen.size(); ++i) {
-        const Parameter& p = *list.ParameterList::getParameter(i);
-        seen[i] = p.getFoldedNameHash();
-        wellFormed = wellFormed && p.isFoldedNameWellFormed();
-    }
-    if (!wellFormed)
+    // The list's kept name hashes: no parameter object is read but the found ones' names.
+    if (!list.readFoldedNameHashes(seen))
         return search(list, false);
     for (const Layout& layout : layouts) {
         if (layout.hashes.size() != seen.size() ||

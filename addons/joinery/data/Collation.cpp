@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <type_traits>
 #include <typeinfo>
 #include <utility>
 
@@ -96,10 +97,16 @@ template <class T> int compareValues(const ParameterForm<T>& a, const ParameterF
     const std::vector<T>& x = a.getValues();
     const std::vector<T>& y = b.getValues();
     for (std::size_t i = 0; i < x.size() && i < y.size(); ++i) {
-        if (x[i] < y[i])
-            return -1;
-        if (y[i] < x[i])
-            return 1;
+        if constexpr (std::is_same_v<T, String>) {
+            // One comparison of the texts where their order would take two.
+            if (const int c = x[i].compare(y[i]))
+                return c < 0 ? -1 : 1;
+        } else {
+            if (x[i] < y[i])
+                return -1;
+            if (y[i] < x[i])
+                return 1;
+        }
     }
     return 0;
 }
@@ -360,10 +367,8 @@ JoineryIdentifier::JoineryIdentifier(const JoineryCollateKey& key)
 
 JoineryIdentifier::JoineryIdentifier(Ruzevuv& element, const Schedule& schedule, const String* typeCode)
     : guid(element.getLinkGuid()), mirrored(element.isFlagA()) {
-    const String id = plainID(element);
+    String id = plainID(element);
     const String prefix = schedule.isMasterID ? element.getInfoPrefix() : String();
-    elementID = prefix;
-    elementID += id;
     if (schedule.isTypeCode)
         listingText = typeCode ? *typeCode : getTypeCode(element);
     if (schedule.isListingID) {
@@ -374,10 +379,22 @@ JoineryIdentifier::JoineryIdentifier(Ruzevuv& element, const Schedule& schedule,
         const char* bytes = id.getText();
         const int count = id.getByteLength();
         const auto* colon = static_cast<const char*>(std::memchr(bytes, ':', std::size_t(count)));
-        if (colon)
-            listingText.append(colon + 1, int(bytes + count - colon - 1));
-        else
+        if (colon) {
+            String after(colon + 1, int(bytes + count - colon - 1));
+            if (listingText.isEmpty())
+                listingText = std::move(after);
+            else
+                listingText += after;
+        } else {
             listingText += id;
+        }
+    }
+    // Taken whole where there is no prefix to put before it.
+    if (prefix.isEmpty()) {
+        elementID = std::move(id);
+    } else {
+        elementID = prefix;
+        elementID += id;
     }
 }
 

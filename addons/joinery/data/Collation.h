@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace kestrova {
@@ -61,7 +62,7 @@ struct CollationMemo {
     // The held copy of the text: keys of the same memo with the same one have equal texts.
     const std::string* hold(const String& text);
 
-    std::map<kestrova::Guid, double> wallThickness;
+    std::unordered_map<kestrova::Guid, double, kestrova::GuidHash> wallThickness;
     std::optional<kestrova::PresetDatabase*> notesDatabase;
     JoineryNotes::CollationMemo notes;
     std::shared_ptr<kestrova::ParameterPositions> parameters;

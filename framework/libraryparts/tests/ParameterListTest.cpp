@@ -142,6 +142,25 @@ TEST_F(List, FixedNamesArePlacedInEveryListAsTheirLookupsPlaceThem) {
     check(third);
 }
 
+TEST_F(List, KeptNameHashesFollowTheListAndTellANameThatIsNotWellFormed) {
+    ParameterList list = named({"A", "Width", "größe"});
+    const auto expectOwnHashes = [&](bool wellFormed) {
+        std::vector<std::uint64_t> hashes;
+        EXPECT_EQ(list.readFoldedNameHashes(hashes), wellFormed);
+        ASSERT_EQ(hashes.size(), list.getCount());
+        for (std::uint64_t i = 0; i < list.getCount(); ++i)
+            EXPECT_EQ(hashes[i], list.getParameter(i)->getFoldedNameHash()) << i;
+    };
+    expectOwnHashes(true);
+    list.getParameter(1)->setName(String("Depth"));
+    expectOwnHashes(true);
+    list.setParameter(new RealParameter(String("\xff\xfe"), 0.0), 0);
+    ASSERT_FALSE(list.getParameter(0)->isFoldedNameWellFormed());
+    expectOwnHashes(false);
+    list.removeParameter(0);
+    expectOwnHashes(true);
+}
+
 TEST_F(List, LinksAreEqualByNameOrByANonZeroIndex) {
     EXPECT_EQ(ParameterLink(String("a"), 1, 2), ParameterLink(String("a"), 3, 4));
     EXPECT_NE(ParameterLink(String("a")), ParameterLink(String("A")));
