@@ -333,38 +333,43 @@ std::string DialogManager::helpText(std::int16_t panelId, std::int16_t itemId) c
     return p->helpTexts[std::size_t(itemId) - 1];
 }
 
-std::vector<std::string> decodeStringList(const void* data, std::uint32_t size) {
+namespace {
+// Walks a string list's texts in order (a count, then NUL-ended texts) until visit answers false.
+template <class Visit> void walkStringList(const void* data, std::uint32_t size, Visit visit) {
     const auto* bytes = static_cast<const unsigned char*>(data);
-    std::vector<std::string> items;
     if (!bytes || size < 4)
-        return items;
+        return;
     std::uint32_t count = 0;
     std::memcpy(&count, bytes, 4);
     std::size_t at = 4;
     for (std::uint32_t i = 0; i < count && at < size; ++i) {
         const char* s = reinterpret_cast<const char*>(bytes + at);
         const std::size_t n = strnlen(s, size - at);
-        items.emplace_back(s, n);
+        if (!visit(i, s, n))
+            return;
         at += n + 1;
     }
+}
+} // namespace
+
+std::vector<std::string> decodeStringList(const void* data, std::uint32_t size) {
+    std::vector<std::string> items;
+    walkStringList(data, size, [&](std::uint32_t, const char* s, std::size_t n) {
+        items.emplace_back(s, n);
+        return true;
+    });
     return items;
 }
 
 std::optional<std::string> decodeStringAt(const void* data, std::uint32_t size, std::size_t place) {
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    if (!bytes || size < 4)
-        return std::nullopt;
-    std::uint32_t count = 0;
-    std::memcpy(&count, bytes, 4);
-    std::size_t at = 4;
-    for (std::uint32_t i = 0; i < count && at < size; ++i) {
-        const char* s = reinterpret_cast<const char*>(bytes + at);
-        const std::size_t n = strnlen(s, size - at);
-        if (i == place)
-            return std::string(s, n);
-        at += n + 1;
-    }
-    return std::nullopt;
+    std::optional<std::string> found;
+    walkStringList(data, size, [&](std::uint32_t i, const char* s, std::size_t n) {
+        if (i != place)
+            return true;
+        found.emplace(s, n);
+        return false;
+    });
+    return found;
 }
 
 // ---- deliveries
@@ -1267,8 +1272,7 @@ bool DialogManager::pageShown(std::int16_t panelId) {
         return p != nullptr;
     // A tab control shows its first page until another is selected.
     const hostapi::DialogItem* tab = findItem(p->parent, p->tabItem);
-    return tab && tab->visible && std::max<std::int16_t>(tab->selectedPage, 1) == p->pageNumber &&
-           pageShown(p->parent);
+    return tab && tab->visible && std::max<std::int16_t>(tab->selectedPage, 1) == p->pageNumber && pageShown(p->parent);
 }
 
 DialogManager::Panel* DialogManager::panelOfItem(std::int16_t dialogId, std::int16_t itemId, DialogAction::Kind kind) {

@@ -821,14 +821,7 @@ Result Host::loggedRequest(LoadedAddon* caller, hostapi::Family family, std::uin
     Call c(*this, caller, "request", fourCCText(code), familyName(family));
     if (c.failed())
         return c.done(c.empty() ? err::NoError : c.injected());
-    Request r;
-    r.family = family;
-    r.code = code;
-    r.p1 = p1;
-    r.p2 = p2;
-    r.p3 = p3;
-    r.caller = caller;
-    r.logged = log_.isEnabled();
+    Request r = requestOf(caller, family, code, p1, p2, p3, log_.isEnabled());
     const Result answer = dispatcher_.dispatch(r);
     if (!r.args.empty())
         c.args() += " " + r.args;

@@ -316,14 +316,7 @@ public:
         ++requestCount_;
         if (log_.isEnabled() || !injector_.empty())
             return loggedRequest(caller, family, code, p1, p2, p3);
-        Request r;
-        r.family = family;
-        r.code = code;
-        r.p1 = p1;
-        r.p2 = p2;
-        r.p3 = p3;
-        r.caller = caller;
-        r.logged = false;
+        Request r = requestOf(caller, family, code, p1, p2, p3, false);
         return dispatcher_.dispatch(r);
     }
     hostapi::Result runUndoable(LoadedAddon& caller, const char* name, hostapi::UndoableProc proc, void* context);
@@ -336,6 +329,18 @@ public:
 
 private:
     friend class AddonPort;
+    static Request requestOf(LoadedAddon* caller, hostapi::Family family, std::uint32_t code, void* p1, void* p2,
+                             void* p3, bool logged) {
+        Request r;
+        r.family = family;
+        r.code = code;
+        r.p1 = p1;
+        r.p2 = p2;
+        r.p3 = p3;
+        r.caller = caller;
+        r.logged = logged;
+        return r;
+    }
     // A request with its log entry and the failure injector's say.
     hostapi::Result loggedRequest(LoadedAddon* caller, hostapi::Family family, std::uint32_t code, void* p1, void* p2,
                                   void* p3);
