@@ -13,7 +13,6 @@
 #include "shipping/XMLWriter.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -26,45 +25,6 @@ namespace {
 const char kKeysTag[] = "keynoteList";
 // The user-data flags of a label's stored keys.
 constexpr std::int32_t kAttachmentFlags = 12;
-
-// The value of each hex digit, -1 for any other byte.
-constexpr std::array<signed char, 256> kHexDigits = [] {
-    std::array<signed char, 256> digits{};
-    digits.fill(-1);
-    for (int c = 0; c < 10; ++c)
-        digits[std::size_t('0' + c)] = static_cast<signed char>(c);
-    for (int c = 0; c < 6; ++c) {
-        digits[std::size_t('a' + c)] = static_cast<signed char>(10 + c);
-        digits[std::size_t('A' + c)] = static_cast<signed char>(10 + c);
-    }
-    return digits;
-}();
-
-// Appends count hex digits to value; bad turns negative at a byte that is none.
-void appendHex(const char* text, int count, std::uint64_t& value, int& bad) {
-    for (int i = 0; i < count; ++i) {
-        const int digit = kHexDigits[static_cast<unsigned char>(text[i])];
-        bad |= digit;
-        value = (value << 4) | std::uint64_t(digit & 15);
-    }
-}
-
-// hostapi::guidFromText by a table: the same forms (36 characters, or 38 in braces), the same null
-// Guid for anything else, at a fraction of the cost, as a collection parses tens of thousands.
-hostapi::Guid guidOfText(std::string_view t) {
-    if (t.size() == 38 && t.front() == '{' && t.back() == '}')
-        t = t.substr(1, 36);
-    if (t.size() != 36 || t[8] != '-' || t[13] != '-' || t[18] != '-' || t[23] != '-')
-        return {};
-    hostapi::Guid guid;
-    int bad = 0;
-    appendHex(t.data(), 8, guid.high, bad);
-    appendHex(t.data() + 9, 4, guid.high, bad);
-    appendHex(t.data() + 14, 4, guid.high, bad);
-    appendHex(t.data() + 19, 4, guid.low, bad);
-    appendHex(t.data() + 24, 12, guid.low, bad);
-    return bad < 0 ? hostapi::Guid() : guid;
-}
 
 // The block in the one form the writer gives it: no declaration, spaces, entities or other members;
 // the list's "sorted" attribute only when unsorted; per key its Guid and the flags that are set. Such
@@ -103,7 +63,7 @@ bool readWrittenForm(std::string_view text, KeynoteList& keys) {
     while (take("<index><uniqueID>")) {
         // The Guid's text runs to the closing tag; a valid Guid is made of Guid characters only.
         const std::string_view guidText = text.substr(0, std::min(text.find('<'), text.size()));
-        const hostapi::Guid parsed = guidOfText(guidText);
+        const hostapi::Guid parsed = hostapi::guidFromText(guidText);
         if (guidText.empty() || (parsed.isNull() && !std::all_of(guidText.begin(), guidText.end(), isGuidCharacter)))
             return false;
         const Guid guid(parsed);

@@ -3,6 +3,7 @@
 // the element records). Text: 36 upper-case hexadecimal digits of high then low, in the groups
 // 8-4-4-4-12, without braces. Order: high, then low, as unsigned numbers; this is also the order of
 // the texts.
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -20,38 +21,45 @@ inline std::string guidToText(const Guid& g) {
     return buf;
 }
 
-// Reads the text form (either case, braces optional); the null Guid when the text is not one.
+namespace detail {
+// The value of each hex digit, -1 for any other byte.
+inline constexpr std::array<signed char, 256> hexDigits = [] {
+    std::array<signed char, 256> digits{};
+    digits.fill(-1);
+    for (int c = 0; c < 10; ++c)
+        digits[std::size_t('0' + c)] = static_cast<signed char>(c);
+    for (int c = 0; c < 6; ++c) {
+        digits[std::size_t('a' + c)] = static_cast<signed char>(10 + c);
+        digits[std::size_t('A' + c)] = static_cast<signed char>(10 + c);
+    }
+    return digits;
+}();
+
+// Appends count hex digits to value; bad turns negative at a byte that is none.
+inline void appendHex(const char* text, int count, std::uint64_t& value, int& bad) {
+    for (int i = 0; i < count; ++i) {
+        const int digit = hexDigits[static_cast<unsigned char>(text[i])];
+        bad |= digit;
+        value = (value << 4) | std::uint64_t(digit & 15);
+    }
+}
+} // namespace detail
+
+// Reads the text form (either case, braces optional); the null Guid when the text is not one. By a
+// table, as readers of stored lists parse tens of thousands.
 inline Guid guidFromText(std::string_view t) {
     if (t.size() == 38 && t.front() == '{' && t.back() == '}')
         t = t.substr(1, 36);
     if (t.size() != 36 || t[8] != '-' || t[13] != '-' || t[18] != '-' || t[23] != '-')
         return {};
-    auto hex = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    };
-    std::uint8_t bytes[16];
-    int n = 0;
-    for (std::size_t i = 0; i < t.size(); ++i) {
-        if (i == 8 || i == 13 || i == 18 || i == 23)
-            continue;
-        int hi = hex(t[i]), lo = hex(t[i + 1]);
-        if (hi < 0 || lo < 0)
-            return {};
-        bytes[n++] = std::uint8_t(hi * 16 + lo);
-        ++i;
-    }
     Guid g;
-    for (int i = 0; i < 8; ++i) {
-        g.high = (g.high << 8) | bytes[i];
-        g.low = (g.low << 8) | bytes[8 + i];
-    }
-    return g;
+    int bad = 0;
+    detail::appendHex(t.data(), 8, g.high, bad);
+    detail::appendHex(t.data() + 9, 4, g.high, bad);
+    detail::appendHex(t.data() + 14, 4, g.high, bad);
+    detail::appendHex(t.data() + 19, 4, g.low, bad);
+    detail::appendHex(t.data() + 24, 12, g.low, bad);
+    return bad < 0 ? Guid() : g;
 }
 
 class GuidServices {
