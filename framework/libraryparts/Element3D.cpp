@@ -33,18 +33,19 @@ Element3D::Element3D(const ElementLink& element, Drawing* drawing) : link(elemen
     bodyData = std::make_shared<BodyDataList>();
     for (std::int64_t i = info.firstBody; i <= info.lastBody; ++i) {
         auto data = std::make_shared<Body::Data>(int(i - 1));
-        if (data->faces && !data->faces->empty())
+        if (!data->faces.empty())
             bodyData->push_back(std::move(data));
     }
     // Each edge takes the first two faces that use it, last body, face and entry first.
     for (auto b = bodyData->rbegin(); b != bodyData->rend(); ++b) {
-        const Body::Data& body = **b;
-        for (int f = int(body.faces->size()) - 1; f >= 0; --f) {
-            const Face::Data::EdgeList& entries = *(*body.faces)[std::size_t(f)]->edges;
-            for (auto e = entries.rbegin(); e != entries.rend(); ++e) {
-                if (*e == INT_MAX)
+        Body::Data& body = **b;
+        for (int f = int(body.faces.size()) - 1; f >= 0; --f) {
+            const Face::Data& face = body.faces[std::size_t(f)];
+            const std::int32_t* entries = body.faceEntries(face);
+            for (std::int32_t k = face.entryCount - 1; k >= 0; --k) {
+                if (entries[k] == INT_MAX)
                     continue;
-                Edge::Data& edge = *(*body.edges)[std::size_t(std::abs(*e) - 1)];
+                Edge::Data& edge = body.edges[std::size_t(std::abs(entries[k]) - 1)];
                 if (edge.polygon1 == INT_MAX)
                     edge.polygon1 = f;
                 else if (edge.polygon2 == INT_MAX)
