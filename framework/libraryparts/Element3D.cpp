@@ -36,22 +36,19 @@ Element3D::Element3D(const ElementLink& element, Drawing* drawing) : link(elemen
         if (!data->faces.empty())
             bodyData->push_back(std::move(data));
     }
-    // Each edge takes the first two faces that use it, last body, face and entry first.
-    for (auto b = bodyData->rbegin(); b != bodyData->rend(); ++b) {
-        Body::Data& body = **b;
-        for (int f = int(body.faces.size()) - 1; f >= 0; --f) {
-            const Face::Data& face = body.faces[std::size_t(f)];
-            const std::int32_t* entries = body.faceEntries(face);
-            for (std::int32_t k = face.entryCount - 1; k >= 0; --k) {
-                if (entries[k] == INT_MAX)
+    // Each edge takes the first two faces that use it, last body, face and entry first: walked forward,
+    // its last use and the one before, each use moving the one before it to the second place.
+    for (const auto& held : *bodyData) {
+        Body::Data& body = *held;
+        const std::int32_t* entry = body.entries.data();
+        for (std::int32_t f = 0, faces = std::int32_t(body.faces.size()); f < faces; ++f)
+            for (const std::int32_t* end = entry + body.faces[std::size_t(f)].entryCount; entry != end; ++entry) {
+                if (*entry == INT_MAX)
                     continue;
-                Edge::Data& edge = body.edges[std::size_t(std::abs(entries[k]) - 1)];
-                if (edge.polygon1 == INT_MAX)
-                    edge.polygon1 = f;
-                else if (edge.polygon2 == INT_MAX)
-                    edge.polygon2 = f;
+                Edge::Data& edge = body.edges[std::size_t(std::abs(*entry) - 1)];
+                edge.polygon2 = edge.polygon1;
+                edge.polygon1 = f;
             }
-        }
     }
 }
 

@@ -272,15 +272,11 @@ inline Result Model3D::readRecord(const BodyRecords3D& records, hostapi::Compone
     }
 }
 
-// Before any body is read the current records are empty, so every part read is refused.
-inline Result Model3D::answerComponent(hostapi::Component3D& c) {
-    if (c.type == component3d::Body) [[unlikely]]
-        return readBody(c);
-    return readRecord(current_, c);
-}
-
 Result Model3D::readComponent(hostapi::Component3D& c) {
-    return answerComponent(c);
+    if (c.type == component3d::Body)
+        return readBody(c);
+    // Before any body is read the current records are empty, so every part read is refused.
+    return readRecord(current_, c);
 }
 
 void Model3D::exportElement(const ElementBodies& e, const std::vector<Body3D>& bodies, ModelerAPI::Model& model) {
@@ -453,7 +449,10 @@ void Model3D::install(Host& host) {
             return err::BadParameter;
         if (r.logged)
             noteComponent(r, *component);
-        return answerComponent(*component);
+        // readComponent, written out here so that a part's read is inlined into the handler.
+        if (component->type == component3d::Body) [[unlikely]]
+            return readBody(*component);
+        return readRecord(current_, *component);
     });
     d.add(hostapi::Family::Model3D, hostapi::code::ExportModel, [this](Request& r) -> Result {
         auto* model = static_cast<ModelerAPI::Model*>(r.p1);

@@ -141,8 +141,6 @@ private:
     };
     hostapi::Result readBody(hostapi::Component3D& component);
     hostapi::Result readRecord(const BodyRecords3D& records, hostapi::Component3D& component) const;
-    // readComponent, inlined into the request's handler.
-    hostapi::Result answerComponent(hostapi::Component3D& component);
     bool hasFixtureBodies(const hostapi::Guid& element) const;
     // The modeller's bodies of the element put into the component list; its entry, or null without bodies.
     const ElementBodies* makeBodies(const hostapi::Guid& element);

@@ -103,6 +103,9 @@ TEST_F(Bodies, ACubeFromTheComponentsIsLinkedEdgeToFace) {
     EXPECT_TRUE(bottom.vertexAt(1).isEqual(CadPoint(0, 1, 0), 1e-9));
     EXPECT_NEAR(cube.getFace(0, 0).getNormal().z, -1.0, 1e-12);
     EXPECT_NEAR(cube.getFace(0, 1).getNormal().z, 1.0, 1e-12);
+    // Linked from the last face: each edge names its later face first.
+    for (int e = 0; e < 12; ++e)
+        EXPECT_GT(cube.getEdge(0, e).getPolygonIndex1(), cube.getEdge(0, e).getPolygonIndex2()) << e;
 }
 
 TEST_F(Bodies, TheExportedModelGivesTheSameCube) {
