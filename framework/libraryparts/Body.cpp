@@ -569,8 +569,11 @@ bool Builder::addPolygon(std::int32_t p) {
         if (readComponent(record, hostapi::component3d::Vector, std::int32_t(normalIndex)) != hostapi::err::NoError)
             return false;
         if (normalRead.size() <= n) {
-            normalRead.resize(n + 1, false);
-            normals.resize(n + 1);
+            // Grown in steps that at least double, so that reading the normals one after the other
+            // does not grow the lists on each one.
+            const std::size_t size = std::max(n + 1, 2 * normalRead.size());
+            normalRead.resize(size, false);
+            normals.resize(size);
         }
         normals[n] = Vector3(record.vector.x, record.vector.y, record.vector.z);
         normalRead[n] = true;

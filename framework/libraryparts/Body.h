@@ -284,7 +284,7 @@ private:
     std::vector<std::int32_t> edgeLinks;
     std::vector<std::int32_t> vertexLinks;
     // The normal vectors read so far by unsigned host index (polygons facing the same or the opposite
-    // way share one), grown like the links.
+    // way share one), grown to at most twice the largest index the host has answered.
     std::vector<Vector3> normals;
     std::vector<bool> normalRead;
     // The one record every read fills (readComponent clears the part it reads first); each step
