@@ -269,9 +269,18 @@ void BodyData::addEdgeIndex(std::int32_t entry) {
     ++faces.back().entryCount;
 }
 
+const std::int32_t* BodyData::faceEntries(const Face::Data& face) const {
+    // A negative start or count wraps past the list.
+    const std::size_t first = std::size_t(face.firstEntry), n = std::size_t(face.entryCount);
+    if (first > entries.size() || n > entries.size() - first)
+        throwSubscriptError();
+    return entries.data() + first;
+}
+
 void BodyData::reverseEdges(int face) {
     const Face::Data& f = heldAt(faces, face);
-    std::reverse(entries.begin() + f.firstEntry, entries.begin() + f.firstEntry + f.entryCount);
+    const auto first = entries.begin() + (faceEntries(f) - entries.data());
+    std::reverse(first, first + f.entryCount);
 }
 
 Body::Body(const ModelerAPI::Element& element, int index, FinishLookup* lookup)
@@ -505,13 +514,10 @@ void Body::markHoleVertices(std::vector<char>& marks) const {
         return;
     }
     // Held data: straight over the entry list, face by face.
-    const std::size_t entryCount = data->entries.size(), edgeCount = data->edges.size();
+    const std::size_t edgeCount = data->edges.size();
     for (auto f = data->faces.rbegin(); f != data->faces.rend(); ++f) {
-        const std::size_t first = std::size_t(f->firstEntry), n = std::size_t(f->entryCount);
-        if (f->entryCount < 0 || first > entryCount || n > entryCount - first)
-            throwSubscriptError();
-        const std::int32_t* entry = data->entries.data() + first;
-        const std::int32_t* end = entry + n;
+        const std::int32_t* entry = data->faceEntries(*f);
+        const std::int32_t* end = entry + f->entryCount;
         // Entries up to the first contour break are the outline.
         while (entry != end && *entry != INT_MAX)
             ++entry;

@@ -141,7 +141,7 @@ public:
     int getFacetCount() const;
     SimpleFace getFacet(int i) const;
     CadPoint getTextureCoordinate(const CadPoint& point) const;
-    // The held face's record in its body; null for a host face.
+    // The held face's record in its body (valid until the body gets another face); null for a host face.
     const Data* getData() const;
 
 private:
@@ -158,7 +158,7 @@ private:
 // entries one face after the other), so that building, walking and freeing a body touch a few blocks.
 class BodyData {
 public:
-    BodyData() = default;
+    BodyData() = default; // without lists; a copy copies them
     // Reads the body of the 0-based index of the host's 3D component list (the host's body index + 1);
     // a host error or a failed build leaves it without lists.
     explicit BodyData(int hostIndex);
@@ -168,8 +168,9 @@ public:
     void addEdgeIndex(std::int32_t entry);
     // Turns the face's entries around in place.
     void reverseEdges(int face);
-    // The entries of the face (its range checked when the face was read).
-    const std::int32_t* faceEntries(const Face::Data& face) const { return entries.data() + face.firstEntry; }
+    // The first of the face's entries (entryCount of them); std::out_of_range "invalid vector<T>
+    // subscript" when its range leaves the entry list.
+    const std::int32_t* faceEntries(const Face::Data& face) const;
 
     Cube box;
     std::vector<Face::Data> faces;
