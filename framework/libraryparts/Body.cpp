@@ -103,41 +103,27 @@ Vector3 SimpleFace::getVertexNormal(int i) const {
 
 // ---- Edge ----
 
-std::int32_t Edge::getStatus() const {
-    if (host)
-        return (host->IsInvisible() ? 1 : 0) + (host->IsCurved() ? 2 : 0);
-    return data ? data->status : 0;
-}
-
-int Edge::getVertexIndex1() const {
-    return host ? host->GetVertexIndex1() - 1 : data ? data->vertex1 : 0;
-}
-
-int Edge::getVertexIndex2() const {
-    return host ? host->GetVertexIndex2() - 1 : data ? data->vertex2 : 0;
+std::int32_t Edge::hostStatus() const {
+    return (host->IsInvisible() ? 1 : 0) + (host->IsCurved() ? 2 : 0);
 }
 
 int Edge::getPolygonIndex1() const {
     if (host)
         return host->GetPolygonIndex1() == 0 ? INT_MAX : host->GetPolygonIndex1() - 1;
-    return data ? data->polygon1 : INT_MAX;
+    return data.polygon1;
 }
 
 int Edge::getPolygonIndex2() const {
     if (host)
         return host->GetPolygonIndex2() == 0 ? INT_MAX : host->GetPolygonIndex2() - 1;
-    return data ? data->polygon2 : INT_MAX;
+    return data.polygon2;
 }
 
 Pen Edge::getPen() const {
-    return penOf(host ? host->GetColorIndex() : data ? data->pen.index : 0);
+    return penOf(host ? host->GetColorIndex() : data.pen.index);
 }
 
 // ---- Face ----
-
-void Face::Data::reverseEdges() {
-    std::reverse(edges->begin(), edges->end());
-}
 
 void Face::Data::addFacet(std::shared_ptr<SimpleFace> facet) {
     if (!facets)
@@ -155,30 +141,38 @@ Face::Face(const ModelerAPI::Body& body, int index, FinishLookup* lookup)
     }
 }
 
+const Face::Data& Face::held() const {
+    return body->faces[std::size_t(index)];
+}
+
+const Face::Data* Face::getData() const {
+    return host ? nullptr : &held();
+}
+
 bool Face::isInvisible() const {
-    return host ? host->IsInvisible() : (data->status & 1) != 0;
+    return host ? host->IsInvisible() : (held().status & 1) != 0;
 }
 
 bool Face::isCurved() const {
-    return host ? host->IsCurved() : (data->status & 2) != 0;
+    return host ? host->IsCurved() : (held().status & 2) != 0;
 }
 
 bool Face::isComplex() const {
-    return host ? host->IsComplex() : (data->status & 48) != 0;
+    return host ? host->IsComplex() : (held().status & 48) != 0;
 }
 
 std::int32_t Face::getStatus() const {
     if (host)
         return (host->IsInvisible() ? 1 : 0) + (host->IsCurved() ? 2 : 0) + (host->IsComplex() ? 48 : 0);
-    return data->status;
+    return held().status;
 }
 
 Vector3 Face::getNormal() const {
-    return host ? hostNormal : data->normal;
+    return host ? hostNormal : held().normal;
 }
 
 AttributeIndex Face::getMaterialIndex() const {
-    return host ? AttributeIndex(std::int16_t(host->GetMaterialIndex())) : data->material;
+    return host ? AttributeIndex(std::int16_t(host->GetMaterialIndex())) : held().material;
 }
 
 void Face::getMaterial(Finish& finish) const {
@@ -186,7 +180,7 @@ void Face::getMaterial(Finish& finish) const {
 }
 
 int Face::getEdgeCount() const {
-    return host ? host->GetEdgeNum() : int(data->edges->size());
+    return host ? host->GetEdgeNum() : held().entryCount;
 }
 
 int Face::getEdgeIndex(int k, bool isSigned) const {
@@ -196,7 +190,11 @@ int Face::getEdgeIndex(int k, bool isSigned) const {
         if (entry == 0)
             return INT_MAX; // the contour break
     } else {
-        entry = heldAt(*data->edges, k);
+        const Data& face = held();
+        const std::size_t at = std::size_t(face.firstEntry) + std::size_t(k);
+        if (k < 0 || k >= face.entryCount || at >= body->entries.size())
+            throwSubscriptError();
+        entry = body->entries[at];
     }
     return isSigned || entry == INT_MAX ? entry : std::abs(entry) - 1;
 }
@@ -211,7 +209,8 @@ int Face::countZeroEntries() const {
 int Face::getFacetCount() const {
     if (host)
         return host->GetConvexPolygonNum();
-    return data->facets ? int(data->facets->size()) : 0;
+    const Data& face = held();
+    return face.facets ? int(face.facets->size()) : 0;
 }
 
 SimpleFace Face::getFacet(int i) const {
@@ -220,9 +219,10 @@ SimpleFace Face::getFacet(int i) const {
         host->GetConvexPolygon(i + 1, facet.get());
         return SimpleFace(facet);
     }
-    if (!data->facets)
+    const Data& face = held();
+    if (!face.facets)
         throwOutOfRange();
-    return *heldAt(*data->facets, i);
+    return *heldAt(*face.facets, i);
 }
 
 CadPoint Face::getTextureCoordinate(const CadPoint& point) const {
@@ -236,22 +236,51 @@ CadPoint Face::getTextureCoordinate(const CadPoint& point) const {
 
 // ---- Body ----
 
-Body::Data::Data(int hostIndex) {
+BodyData::BodyData(int hostIndex) {
     hostapi::Component3D record;
     if (readComponent(record, hostapi::component3d::Body, hostIndex + 1) != hostapi::err::NoError)
         return;
     const hostapi::BodyComponent body = record.body;
     Builder builder(body, *this);
     if (!builder.build()) {
-        faces.reset();
-        edges.reset();
-        vertices.reset();
+        // Nothing half built is kept.
+        *this = BodyData();
         return;
     }
+    held = true;
     status = body.status;
     pen = AttributeIndex(body.pen);
     material = AttributeIndex(body.material);
     box = Cube(CadPoint(body.xMin, body.yMin, body.zMin), CadPoint(body.xMax, body.yMax, body.zMax));
+}
+
+Face::Data& BodyData::addFace() {
+    Face::Data& face = faces.emplace_back();
+    face.firstEntry = std::int32_t(entries.size());
+    held = true;
+    return face;
+}
+
+void BodyData::addEdgeIndex(std::int32_t entry) {
+    // Only the last face's range ends at the end of the entry list.
+    if (faces.empty() || faces.back().firstEntry + faces.back().entryCount != std::int32_t(entries.size()))
+        throwOutOfRange();
+    entries.push_back(entry);
+    ++faces.back().entryCount;
+}
+
+const std::int32_t* BodyData::faceEntries(const Face::Data& face) const {
+    // A negative start or count wraps past the list.
+    const std::size_t first = std::size_t(face.firstEntry), n = std::size_t(face.entryCount);
+    if (first > entries.size() || n > entries.size() - first)
+        throwSubscriptError();
+    return entries.data() + first;
+}
+
+void BodyData::reverseEdges(int face) {
+    const Face::Data& f = heldAt(faces, face);
+    const auto first = entries.begin() + (faceEntries(f) - entries.data());
+    std::reverse(first, first + f.entryCount);
 }
 
 Body::Body(const ModelerAPI::Element& element, int index, FinishLookup* lookup)
@@ -271,7 +300,7 @@ std::int32_t Body::getStatus() const {
 bool Body::isEmpty() const {
     if (host)
         return getVertexCount(INT_MAX) == 0;
-    return !data || !data->faces;
+    return !data || !data->held;
 }
 
 AttributeIndex Body::getMaterialIndex() const {
@@ -294,19 +323,19 @@ Cube* Body::getBounds() const {
         host->GetBounds(&box);
         return new Cube(box);
     }
-    if (!data || !data->vertices || data->vertices->empty())
+    if (!data || data->vertices.empty())
         return nullptr;
-    const CadPoint& last = *data->vertices->back();
+    const CadPoint& last = data->vertices.back();
     auto* box = new Cube(last, last);
-    for (const auto& v : *data->vertices)
-        box->includePoint(*v);
+    for (const CadPoint& v : data->vertices)
+        box->includePoint(v);
     return box;
 }
 
 int Body::getFaceCount() const {
     if (host)
         return host->GetPolygonCount();
-    return data && data->faces ? int(data->faces->size()) : 0;
+    return data ? int(data->faces.size()) : 0;
 }
 
 int Body::getVertexCount(int face) const {
@@ -314,7 +343,7 @@ int Body::getVertexCount(int face) const {
         return getFace(face).getEdgeCount();
     if (host)
         return host->GetVertexNum();
-    return data && data->vertices ? int(data->vertices->size()) : 0;
+    return data ? int(data->vertices.size()) : 0;
 }
 
 int Body::getEdgeCount(int face) const {
@@ -322,15 +351,15 @@ int Body::getEdgeCount(int face) const {
         return getFace(face).getEdgeCount();
     if (host)
         return host->GetEdgeNum();
-    return data && data->edges ? int(data->edges->size()) : 0;
+    return data ? int(data->edges.size()) : 0;
 }
 
 Face Body::getFace(int i) const {
     if (host)
         return Face(*host, i, lookup);
-    if (!data || !data->faces)
+    if (!data || i < 0 || std::size_t(i) >= data->faces.size())
         throwSubscriptError();
-    return Face(heldAt(*data->faces, i), lookup);
+    return Face(data, i, lookup);
 }
 
 Edge Body::getEdge(int i) const {
@@ -339,9 +368,9 @@ Edge Body::getEdge(int i) const {
         host->GetEdge(i + 1, edge.get());
         return Edge(edge);
     }
-    if (!data || !data->edges)
+    if (!data)
         throwSubscriptError();
-    return Edge(heldAt(*data->edges, i));
+    return Edge(heldAt(data->edges, i));
 }
 
 Edge Body::getFaceEdge(int face, int k) const {
@@ -355,9 +384,9 @@ CadPoint Body::getVertex(int i) const {
         host->GetVertex(i + 1, &v);
         return CadPoint(v.x, v.y, v.z);
     }
-    if (!data || !data->vertices)
+    if (!data)
         throwSubscriptError();
-    return *heldAt(*data->vertices, i);
+    return heldAt(data->vertices, i);
 }
 
 CadPoint Body::getFaceVertex(int face, int k) const {
@@ -463,6 +492,46 @@ int Body::collectPlaneFaces(const Plane& plane, PolyList& list, bool level, doub
     return appended;
 }
 
+void Body::markHoleVertices(std::vector<char>& marks) const {
+    const int count = getVertexCount(INT_MAX);
+    marks.assign(std::size_t(std::max(count, 0)), 1);
+    const auto mark = [&](int vertex) {
+        if (vertex >= 0 && vertex < count)
+            marks[std::size_t(vertex)] = 0;
+    };
+    if (host || !data) {
+        for (int f = getFaceCount() - 1; f >= 0; --f) {
+            const Face face = getFace(f);
+            bool inHole = false;
+            for (int k = 0, n = face.getEdgeCount(); k < n; ++k) {
+                const int edge = face.getEdgeIndex(k, false);
+                if (edge == INT_MAX)
+                    inHole = true;
+                else if (inHole)
+                    mark(getEdge(edge).getVertexIndex1());
+            }
+        }
+        return;
+    }
+    // Held data: straight over the entry list, face by face.
+    const std::size_t edgeCount = data->edges.size();
+    for (auto f = data->faces.rbegin(); f != data->faces.rend(); ++f) {
+        const std::int32_t* entry = data->faceEntries(*f);
+        const std::int32_t* end = entry + f->entryCount;
+        // Entries up to the first contour break are the outline.
+        while (entry != end && *entry != INT_MAX)
+            ++entry;
+        for (; entry != end; ++entry) {
+            if (*entry == INT_MAX)
+                continue;
+            const std::size_t edge = std::size_t(magnitude(*entry) - 1);
+            if (edge >= edgeCount)
+                throwSubscriptError();
+            mark(data->edges[edge].vertex1);
+        }
+    }
+}
+
 // ---- Builder ----
 
 Builder::Builder(const hostapi::BodyComponent& body, Body::Data& target)
@@ -472,12 +541,11 @@ bool Builder::build() {
     if (body.polygonCount <= 0 || body.edgeCount <= 0 || body.vertexCount <= 0)
         return false;
     identity = transform == Matrix4x4();
-    target.faces = std::make_shared<Body::Data::FaceList>();
-    target.edges = std::make_shared<Body::Data::EdgeList>();
-    target.vertices = std::make_shared<Body::Data::VertList>();
-    reserveAtMost(*target.faces, body.polygonCount);
-    reserveAtMost(*target.edges, body.edgeCount);
-    reserveAtMost(*target.vertices, body.vertexCount);
+    reserveAtMost(target.faces, body.polygonCount);
+    reserveAtMost(target.edges, body.edgeCount);
+    reserveAtMost(target.vertices, body.vertexCount);
+    // A closed body uses each edge on two faces, and a face ends its contours with one break each.
+    reserveAtMost(target.entries, 2 * std::int64_t(body.edgeCount) + body.polygonCount);
     edgeLinks.assign(std::size_t(std::clamp<std::int64_t>(std::int64_t(body.edgeCount) + 1, 0, ReserveLimit)), 0);
     vertexLinks.assign(std::size_t(std::clamp<std::int64_t>(std::int64_t(body.vertexCount) + 1, 0, ReserveLimit)), 0);
     // A count beyond the polygons the host holds ends at the first one it refuses.
@@ -507,8 +575,11 @@ bool Builder::addPolygon(std::int32_t p) {
         if (readComponent(record, hostapi::component3d::Vector, std::int32_t(normalIndex)) != hostapi::err::NoError)
             return false;
         if (normalRead.size() <= n) {
-            normalRead.resize(n + 1, false);
-            normals.resize(n + 1);
+            // Grown in steps that at least double, so that reading the normals one after the other
+            // does not grow the lists on each one.
+            const std::size_t size = std::max(n + 1, 2 * normalRead.size());
+            normalRead.resize(size, false);
+            normals.resize(size);
         }
         normals[n] = Vector3(record.vector.x, record.vector.y, record.vector.z);
         normalRead[n] = true;
@@ -516,15 +587,18 @@ bool Builder::addPolygon(std::int32_t p) {
     Vector3 normal = normals[n];
     if (polygon.normalIndex < 0)
         normal = normal * -1.0;
-    const std::int64_t facesLeft = std::int64_t(body.polygonCount) - std::int64_t(target.faces->size());
-    std::shared_ptr<Face::Data> face = faceBlocks.make(facesLeft, entryBlocks.make(facesLeft));
-    face->normal = normal;
-    face->hostPolygon = p;
-    face->status = polygon.status;
-    face->material = AttributeIndex(polygon.material);
-    reserveAtMost(*face->edges, last - first + 1);
-    target.faces->push_back(face);
-    for (std::int64_t i = first; i <= last; ++i) {
+    // The face's entries are the last of the entry list while its polygon edges are read; a failed
+    // read fails the whole build, so its count is set once they are all read.
+    const std::size_t face = target.faces.size();
+    {
+        Face::Data& f = target.addFace();
+        f.normal = normal;
+        f.hostPolygon = p;
+        f.status = polygon.status;
+        f.material = AttributeIndex(polygon.material);
+    }
+    std::int32_t count = 0;
+    for (std::int64_t i = first; i <= last; ++i, ++count) {
         if (readComponent(record, hostapi::component3d::PolygonEdge, std::int32_t(i)) != hostapi::err::NoError)
             return false;
         const std::int32_t e = record.polygonEdge.edge;
@@ -534,8 +608,9 @@ bool Builder::addPolygon(std::int32_t p) {
             if (entry == INT_MAX)
                 return false;
         }
-        face->addEdgeIndex(entry);
+        target.entries.push_back(entry);
     }
+    target.faces[face].entryCount = count;
     return true;
 }
 
@@ -548,17 +623,16 @@ std::int32_t Builder::readEdge(std::int32_t m, std::int32_t e) {
     const std::int32_t b = addVertex(edge.vertex2);
     if (a == INT_MAX || b == INT_MAX)
         return INT_MAX;
-    const std::int32_t number = std::int32_t(target.edges->size()) + 1;
+    const std::int32_t number = std::int32_t(target.edges.size()) + 1;
     const std::int32_t result = withSign(number, e);
     if (edgeLinks.size() <= std::size_t(m))
         edgeLinks.resize(std::size_t(m) + 1, 0);
     edgeLinks[std::size_t(m)] = number;
-    Edge::Data data;
+    Edge::Data& data = target.edges.emplace_back();
     data.status = edge.status;
     data.pen = AttributeIndex(edge.pen);
     data.vertex1 = a;
     data.vertex2 = b;
-    target.edges->push_back(edgeBlocks.make(std::int64_t(body.edgeCount) - std::int64_t(target.edges->size()), data));
     return result;
 }
 
@@ -566,15 +640,13 @@ std::int32_t Builder::readVertex(std::int32_t v) {
     hostapi::Component3D& record = scratch;
     if (readComponent(record, hostapi::component3d::Vertex, v) != hostapi::err::NoError)
         return INT_MAX;
-    const std::int32_t index = std::int32_t(target.vertices->size());
+    const std::int32_t index = std::int32_t(target.vertices.size());
     if (vertexLinks.size() <= std::size_t(v))
         vertexLinks.resize(std::size_t(v) + 1, 0);
     vertexLinks[std::size_t(v)] = index + 1;
-    CadPoint point(record.vertex);
+    CadPoint& point = target.vertices.emplace_back(record.vertex);
     if (!identity)
         point.transform4(transform);
-    target.vertices->push_back(
-        vertexBlocks.make(std::int64_t(body.vertexCount) - std::int64_t(target.vertices->size()), point));
     return index;
 }
 

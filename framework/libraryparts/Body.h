@@ -1,7 +1,7 @@
 #pragma once
 // The 3D body model: a body is a boundary representation of vertices, edges and faces (polygons),
 // read either from the host's exported model (ModelerAPI objects, held in shared pointers) or from
-// data held here (Body::Data, built from the host's 3D component records by the Builder). Body, Face,
+// data held here (BodyData, built from the host's 3D component records by the Builder). Body, Face,
 // SimpleFace and Edge are small views that answer from whichever of the two they hold.
 //
 // Indices count from 0 here and from 1 at the host. A face lists its edges as signed edge numbers
@@ -35,6 +35,8 @@ class FinishLookup;
 class Pen;
 class Plane;
 class PolyList;
+
+class BodyData;
 
 class SimpleFace {
 public:
@@ -70,56 +72,58 @@ public:
 
     Edge() = default; // a contour separator
     explicit Edge(std::shared_ptr<ModelerAPI::Edge> host) : host(std::move(host)) {}
-    explicit Edge(std::shared_ptr<Data> data) : data(std::move(data)) {}
+    // A held edge, copied: the view stays valid whatever becomes of the body.
+    explicit Edge(const Data& data) : data(data), held(true) {}
 
-    bool isSeparator() const { return !host && !data; }
+    bool isSeparator() const { return !host && !held; }
     bool isInvisible() const { return (getStatus() & 1) != 0; }
     bool isCurved() const { return (getStatus() & 2) != 0; }
-    std::int32_t getStatus() const;
-    int getVertexIndex1() const;
-    int getVertexIndex2() const;
+    std::int32_t getStatus() const { return host ? hostStatus() : data.status; }
+    int getVertexIndex1() const { return host ? host->GetVertexIndex1() - 1 : data.vertex1; }
+    int getVertexIndex2() const { return host ? host->GetVertexIndex2() - 1 : data.vertex2; }
     // The 0-based polygons on either side; INT_MAX where none.
     int getPolygonIndex1() const;
     int getPolygonIndex2() const;
     Pen getPen() const;
-    const std::shared_ptr<Data>& getData() const { return data; }
+    // The held edge's record; null for a host edge or a separator.
+    const Data* getData() const { return held ? &data : nullptr; }
 
 private:
+    std::int32_t hostStatus() const;
+
     std::shared_ptr<ModelerAPI::Edge> host;
-    std::shared_ptr<Data> data;
+    Data data; // a separator's reads as no edge: vertices 0, no polygons
+    bool held = false;
 };
 
 class Face {
 public:
+    // A held face: its entries are the range [firstEntry, firstEntry + entryCount) of its body's entry
+    // list, so that a body's faces share one list.
     class Data {
     public:
-        class EdgeList : public std::vector<std::int32_t> {
-        public:
-            virtual ~EdgeList() = default;
-        };
         class FacetList : public std::vector<std::shared_ptr<SimpleFace>> {
         public:
             virtual ~FacetList() = default;
         };
 
-        Data() : edges(std::make_shared<EdgeList>()) {}
-        explicit Data(std::shared_ptr<EdgeList> edges) : edges(std::move(edges)) {}
-        void addEdgeIndex(std::int32_t entry) { edges->push_back(entry); }
-        void reverseEdges();
         // The facet list is made on first use.
         void addFacet(std::shared_ptr<SimpleFace> facet);
 
         Vector3 normal;
-        std::shared_ptr<EdgeList> edges;
-        std::shared_ptr<FacetList> facets;
+        std::int32_t firstEntry = 0;
+        std::int32_t entryCount = 0;
         std::int32_t hostPolygon = 0;
         std::int32_t status = 0; // bit 0 invisible, bit 1 curved, bits 4 and 5 complex
         AttributeIndex material;
+        std::shared_ptr<FacetList> facets;
     };
 
     // The host body's face of the index, its normal read with it.
     Face(const ModelerAPI::Body& body, int index, FinishLookup* lookup);
-    Face(std::shared_ptr<Data> data, FinishLookup* lookup) : data(std::move(data)), lookup(lookup) {}
+    // The held body's face of the index (within its faces); the view shares the body.
+    Face(std::shared_ptr<const BodyData> body, int index, FinishLookup* lookup)
+        : body(std::move(body)), index(index), lookup(lookup) {}
 
     bool isInvisible() const;
     bool isCurved() const;
@@ -137,46 +141,52 @@ public:
     int getFacetCount() const;
     SimpleFace getFacet(int i) const;
     CadPoint getTextureCoordinate(const CadPoint& point) const;
-    const std::shared_ptr<Data>& getData() const { return data; }
+    // The held face's record in its body (valid until the body gets another face); null for a host face.
+    const Data* getData() const;
 
 private:
+    const Data& held() const;
+
     std::shared_ptr<ModelerAPI::Polygon> host;
     Vector3 hostNormal;
-    std::shared_ptr<Data> data;
+    std::shared_ptr<const BodyData> body;
+    int index = 0;
     FinishLookup* lookup = nullptr;
+};
+
+// A body held here: each kind of element in one list (faces, edges, vertices, and the faces' edge
+// entries one face after the other), so that building, walking and freeing a body touch a few blocks.
+class BodyData {
+public:
+    BodyData() = default; // without lists; a copy copies them
+    // Reads the body of the 0-based index of the host's 3D component list (the host's body index + 1);
+    // a host error or a failed build leaves it without lists.
+    explicit BodyData(int hostIndex);
+
+    // A new last face whose entries start at the end of the entry list; addEdgeIndex appends to it.
+    Face::Data& addFace();
+    void addEdgeIndex(std::int32_t entry);
+    // Turns the face's entries around in place.
+    void reverseEdges(int face);
+    // The first of the face's entries (entryCount of them); std::out_of_range "invalid vector<T>
+    // subscript" when its range leaves the entry list.
+    const std::int32_t* faceEntries(const Face::Data& face) const;
+
+    Cube box;
+    std::vector<Face::Data> faces;
+    std::vector<Edge::Data> edges;
+    std::vector<CadPoint> vertices;
+    std::vector<std::int32_t> entries;
+    // False without lists: nothing read, a host error or a failed build.
+    bool held = false;
+    std::int32_t status = 0; // bit 0 solid, bit 1 curved
+    AttributeIndex pen;
+    AttributeIndex material;
 };
 
 class Body {
 public:
-    class Data {
-    public:
-        class FaceList : public std::vector<std::shared_ptr<Face::Data>> {
-        public:
-            virtual ~FaceList() = default;
-        };
-        class EdgeList : public std::vector<std::shared_ptr<Edge::Data>> {
-        public:
-            virtual ~EdgeList() = default;
-        };
-        class VertList : public std::vector<std::shared_ptr<CadPoint>> {
-        public:
-            virtual ~VertList() = default;
-        };
-
-        Data() = default;
-        // Reads the body of the 0-based index of the host's 3D component list (the host's body
-        // index + 1); a host error or a failed build leaves it without lists.
-        explicit Data(int hostIndex);
-        Data(const Data&) = default; // shares the lists
-
-        Cube box;
-        std::shared_ptr<FaceList> faces;
-        std::shared_ptr<EdgeList> edges;
-        std::shared_ptr<VertList> vertices;
-        std::int32_t status = 0; // bit 0 solid, bit 1 curved
-        AttributeIndex pen;
-        AttributeIndex material;
-    };
+    using Data = BodyData;
 
     Body(std::shared_ptr<Data> data, FinishLookup* lookup) : data(std::move(data)), lookup(lookup) {}
     // The host element's body of the 0-based index.
@@ -216,6 +226,10 @@ public:
     // The polygons of the faces lying in the plane (levelled into plan with level), last face first;
     // the number appended to the list, which owns them.
     int collectPlaneFaces(const Plane& plane, PolyList& list, bool level, double tolerance) const;
+    // Clears marks to the vertex count and sets each vertex's mark to 1, then to 0 for each vertex that
+    // starts an edge of a face's hole (an entry after the face's first contour break); edges whose first
+    // vertex lies outside the body's vertices mark nothing.
+    void markHoleVertices(std::vector<char>& marks) const;
 
     const std::shared_ptr<Data>& getData() const { return data; }
     FinishLookup* getFinishLookup() const { return lookup; }
@@ -264,37 +278,14 @@ private:
     std::int32_t readEdge(std::int32_t m, std::int32_t edge);
     std::int32_t readVertex(std::int32_t vertex);
 
-    // Makes elements in shared blocks (each element's pointer shares its block), so that a body of
-    // many faces, vertices and edges costs a few allocations rather than one per element. A block
-    // holds at most the elements still expected, so a small body keeps a small block.
-    template <class T> class Blocks {
-    public:
-        template <class... Args> std::shared_ptr<T> make(std::int64_t expected, Args&&... args) {
-            if (!block || block->size() == block->capacity()) {
-                block = std::make_shared<std::vector<T>>();
-                block->reserve(std::size_t(std::clamp<std::int64_t>(expected, 1, 4096)));
-            }
-            // Within the capacity reserved: no element moves.
-            block->emplace_back(std::forward<Args>(args)...);
-            return std::shared_ptr<T>(block, &block->back());
-        }
-
-    private:
-        std::shared_ptr<std::vector<T>> block;
-    };
-
     const hostapi::BodyComponent& body;
     Body::Data& target;
-    Blocks<CadPoint> vertexBlocks;
-    Blocks<Edge::Data> edgeBlocks;
-    Blocks<Face::Data> faceBlocks;
-    Blocks<Face::Data::EdgeList> entryBlocks;
     // Host index -> index in the target (signed edge number for edges), 0 where not yet added. Grown
     // only to indices the host has answered, so a count the host cannot back allocates nothing.
     std::vector<std::int32_t> edgeLinks;
     std::vector<std::int32_t> vertexLinks;
     // The normal vectors read so far by unsigned host index (polygons facing the same or the opposite
-    // way share one), grown like the links.
+    // way share one), grown to at most twice the largest index the host has answered.
     std::vector<Vector3> normals;
     std::vector<bool> normalRead;
     // The one record every read fills (readComponent clears the part it reads first); each step

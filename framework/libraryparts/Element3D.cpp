@@ -33,24 +33,22 @@ Element3D::Element3D(const ElementLink& element, Drawing* drawing) : link(elemen
     bodyData = std::make_shared<BodyDataList>();
     for (std::int64_t i = info.firstBody; i <= info.lastBody; ++i) {
         auto data = std::make_shared<Body::Data>(int(i - 1));
-        if (data->faces && !data->faces->empty())
+        if (!data->faces.empty())
             bodyData->push_back(std::move(data));
     }
-    // Each edge takes the first two faces that use it, last body, face and entry first.
-    for (auto b = bodyData->rbegin(); b != bodyData->rend(); ++b) {
-        const Body::Data& body = **b;
-        for (int f = int(body.faces->size()) - 1; f >= 0; --f) {
-            const Face::Data::EdgeList& entries = *(*body.faces)[std::size_t(f)]->edges;
-            for (auto e = entries.rbegin(); e != entries.rend(); ++e) {
-                if (*e == INT_MAX)
+    // Each edge takes the first two faces that use it, last body, face and entry first: walked forward,
+    // its last use and the one before, each use moving the one before it to the second place.
+    for (const auto& held : *bodyData) {
+        Body::Data& body = *held;
+        const std::int32_t* entry = body.entries.data();
+        for (std::int32_t f = 0, faces = std::int32_t(body.faces.size()); f < faces; ++f)
+            for (const std::int32_t* end = entry + body.faces[std::size_t(f)].entryCount; entry != end; ++entry) {
+                if (*entry == INT_MAX)
                     continue;
-                Edge::Data& edge = *(*body.edges)[std::size_t(std::abs(*e) - 1)];
-                if (edge.polygon1 == INT_MAX)
-                    edge.polygon1 = f;
-                else if (edge.polygon2 == INT_MAX)
-                    edge.polygon2 = f;
+                Edge::Data& edge = body.edges[std::size_t(std::abs(*entry) - 1)];
+                edge.polygon2 = edge.polygon1;
+                edge.polygon1 = f;
             }
-        }
     }
 }
 

@@ -249,9 +249,11 @@ Result Model3D::readBody(hostapi::Component3D& c) {
 inline Result Model3D::readRecord(const BodyRecords3D& records, hostapi::Component3D& c) const {
     // The record of the 1-based index from the list, or BadParameter past it.
     const auto take = [&c](const auto& list, auto& record) {
-        if (c.index < 1 || std::size_t(c.index) > list.size())
+        // Index 0 and negative ones wrap past every list.
+        const std::size_t at = std::uint32_t(c.index) - 1u;
+        if (at >= list.size())
             return err::BadParameter;
-        record = list[std::size_t(c.index - 1)];
+        record = list[at];
         return err::NoError;
     };
     switch (c.type) {
@@ -273,8 +275,7 @@ inline Result Model3D::readRecord(const BodyRecords3D& records, hostapi::Compone
 Result Model3D::readComponent(hostapi::Component3D& c) {
     if (c.type == component3d::Body)
         return readBody(c);
-    if (currentBody_ == 0)
-        return err::BadParameter;
+    // Before any body is read the current records are empty, so every part read is refused.
     return readRecord(current_, c);
 }
 
@@ -448,7 +449,10 @@ void Model3D::install(Host& host) {
             return err::BadParameter;
         if (r.logged)
             noteComponent(r, *component);
-        return readComponent(*component);
+        // readComponent, written out here so that a part's read is inlined into the handler.
+        if (component->type == component3d::Body) [[unlikely]]
+            return readBody(*component);
+        return readRecord(current_, *component);
     });
     d.add(hostapi::Family::Model3D, hostapi::code::ExportModel, [this](Request& r) -> Result {
         auto* model = static_cast<ModelerAPI::Model*>(r.p1);

@@ -1,6 +1,7 @@
 #include "timber/Crafted.h"
 #include "timber/ParameterAccess.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -304,38 +305,40 @@ bool Crafted::updateSpots(bool rebuild) {
         std::unique_ptr<Cube> box;
         if (capacity > 0) {
             std::vector<char> marked;
+            // The box's corners, kept by axis while the points are taken.
+            CadPoint low, high;
+            bool any = false;
+            const auto include = [](double p, double& lowest, double& highest) {
+                if (p < lowest)
+                    lowest = p;
+                else if (p > highest)
+                    highest = p;
+            };
             for (int b = model->getBodyCount() - 1; b >= 0; --b) {
                 const Body body = model->getBody(b);
                 const int vertices = body.getVertexCount(), faces = body.getFaceCount();
                 if (vertices <= 0 || faces <= 0)
                     continue;
                 // A vertex that starts an edge of a hole is a hole point.
-                marked.assign(std::size_t(vertices), 1);
-                for (int f = faces - 1; f >= 0; --f) {
-                    const Face face = body.getFace(f);
-                    bool inHole = false;
-                    for (int k = 0, n = face.getEdgeCount(); k < n; ++k) {
-                        const int edge = face.getEdgeIndex(k, false);
-                        if (edge == INT_MAX) {
-                            inHole = true;
-                            continue;
-                        }
-                        if (inHole) {
-                            const int first = body.getEdge(edge).getVertexIndex1();
-                            if (first >= 0 && first < vertices)
-                                marked[std::size_t(first)] = 0;
-                        }
-                    }
-                }
+                body.markHoleVertices(marked);
+                const std::size_t holeCount = std::size_t(std::count(marked.begin(), marked.end(), 0));
+                outline.reserve(outline.size() + marked.size() - holeCount);
+                holes.reserve(holes.size() + holeCount);
                 for (int v = vertices - 1; v >= 0; --v) {
                     const CadPoint q = body.getVertex(v).transformed(inverse) - origin;
                     (marked[std::size_t(v)] ? outline : holes).push_back(q);
-                    if (box)
-                        box->includePoint(q);
-                    else
-                        box = std::make_unique<Cube>(q, q);
+                    if (!any) {
+                        low = high = q;
+                        any = true;
+                        continue;
+                    }
+                    include(q.x, low.x, high.x);
+                    include(q.y, low.y, high.y);
+                    include(q.z, low.z, high.z);
                 }
             }
+            if (any)
+                box = std::make_unique<Cube>(low, high);
             const std::uint64_t cap = std::uint64_t(capacity);
             std::uint64_t rows = takeSpots(*spots, outline, 0, cap);
             rows += takeSpots(*spots, holes, rows, cap - rows);

@@ -1,6 +1,7 @@
 // The 3D body model and Element3D over the stand-in's 3D components and its exported model, and the
 // GDL body writer.
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <limits>
 #include <set>
@@ -102,6 +103,9 @@ TEST_F(Bodies, ACubeFromTheComponentsIsLinkedEdgeToFace) {
     EXPECT_TRUE(bottom.vertexAt(1).isEqual(CadPoint(0, 1, 0), 1e-9));
     EXPECT_NEAR(cube.getFace(0, 0).getNormal().z, -1.0, 1e-12);
     EXPECT_NEAR(cube.getFace(0, 1).getNormal().z, 1.0, 1e-12);
+    // Linked from the last face: each edge names its later face first.
+    for (int e = 0; e < 12; ++e)
+        EXPECT_GT(cube.getEdge(0, e).getPolygonIndex1(), cube.getEdge(0, e).getPolygonIndex2()) << e;
 }
 
 TEST_F(Bodies, TheExportedModelGivesTheSameCube) {
@@ -118,8 +122,8 @@ TEST_F(Bodies, TheExportedModelGivesTheSameCube) {
     }
 }
 
-TEST_F(Bodies, ABodyLargerThanOneBlockReadsAsTheExportedModel) {
-    // About 4,900 faces and vertices and 9,800 edges: the held lists span several shared blocks.
+TEST_F(Bodies, ALargeBodyReadsAsTheExportedModel) {
+    // About 4,900 faces and vertices, 9,800 edges and 19,600 face entries in the held lists.
     element(1, {standin::Model3D::sphere(1.0, 70, 70)});
     ModelerAPI::Model model;
     ASSERT_TRUE(readHostModel(model));
@@ -162,19 +166,52 @@ TEST_F(Bodies, AFaceWithAHoleHasASeparatorAndAHolePolygon) {
     EXPECT_EQ(polygon.getHole(0)->getVertexCount(), 4);
     EXPECT_NEAR(polygon.getArea(true, false), 12.0, 1e-9);
 
-    // Held data: a hole of two vertices is dropped; an unsigned -5 reads as edge 4.
+    // Held data: a hole of two vertices is dropped; an unsigned -5 reads as edge 4. The face added
+    // last takes its entries after every other face's.
     auto data = std::make_shared<Body::Data>(*body.getData());
-    auto face = std::make_shared<Face::Data>(*(*data->faces)[1]);
-    face->edges = std::make_shared<Face::Data::EdgeList>();
+    const Vector3 normal = data->faces[1].normal;
+    data->addFace().normal = normal;
     for (int e : {top[0], top[1], top[2], top[3], INT_MAX, top[5], -top[5]})
-        face->addEdgeIndex(e);
-    data->faces = std::make_shared<Body::Data::FaceList>(*data->faces);
-    (*data->faces)[1] = face;
+        data->addEdgeIndex(e);
     Body held(data, nullptr);
-    held.getFacePolygon(1, polygon);
+    held.getFacePolygon(11, polygon);
     EXPECT_EQ(polygon.getHoleCount(), 0);
-    face->addEdgeIndex(-5);
-    EXPECT_EQ(held.getFace(1).getEdgeIndex(7, false), 4);
+    data->addEdgeIndex(-5);
+    EXPECT_EQ(held.getFace(11).getEdgeIndex(7, false), 4);
+    EXPECT_EQ(entries(held.getFace(1)), top);
+}
+
+TEST_F(Bodies, TheVerticesOfHolesAreMarkedWhicheverSourceTheBodyHas) {
+    element(1, {standin::Model3D::boxWithPocket()});
+    ModelerAPI::Model model;
+    ASSERT_TRUE(readHostModel(model));
+    const Element3D exported(Element3DLink(0, nullptr), model);
+    const Element3D read(element(2, {standin::Model3D::boxWithPocket()}), nullptr);
+    // The two sources number their vertices differently: the hole points are compared by place.
+    const auto holePoints = [](const Body& body) {
+        std::vector<char> marks{0, 0};
+        body.markHoleVertices(marks);
+        EXPECT_EQ(marks.size(), std::size_t(body.getVertexCount()));
+        std::vector<std::array<double, 3>> points;
+        for (std::size_t v = 0; v < marks.size(); ++v)
+            if (marks[v] == 0) {
+                const CadPoint p = body.getVertex(int(v));
+                points.push_back({p.x, p.y, p.z});
+            }
+        std::sort(points.begin(), points.end());
+        return points;
+    };
+    const std::vector<std::array<double, 3>> rim{{1, 1, 4}, {1, 3, 4}, {3, 1, 4}, {3, 3, 4}};
+    EXPECT_EQ(holePoints(read.getBody(0)), rim);
+    EXPECT_EQ(holePoints(exported.getBody(0)), rim);
+
+    // A held face naming an edge the body does not have is refused, as reading the edge is.
+    auto data = std::make_shared<Body::Data>(*read.getBody(0).getData());
+    data->addFace();
+    for (int e : {1, INT_MAX, 99})
+        data->addEdgeIndex(e);
+    std::vector<char> marks;
+    EXPECT_THROW(Body(data, nullptr).markHoleVertices(marks), std::out_of_range);
 }
 
 TEST_F(Bodies, CountsSumTheBodiesAndHeldListsCheckTheirIndices) {
@@ -383,19 +420,12 @@ TEST_F(Bodies, TheBodyWriterWritesVerticesEdgesVectorsPolygonsAndTheBody) {
 }
 
 TEST_F(Bodies, AFaceOfFiveEntriesContinuesOnTwoLines) {
-    auto face = std::make_shared<Face::Data>();
-    face->normal = Vector3(0, 1, 0);
-    for (int e : {1, 2, 3, 4, 5})
-        face->addEdgeIndex(e);
-    auto first = std::make_shared<Face::Data>();
-    first->normal = Vector3(0, 0, 1);
-    first->addEdgeIndex(1);
     auto data = std::make_shared<Body::Data>();
-    data->faces = std::make_shared<Body::Data::FaceList>();
-    data->faces->push_back(first);
-    data->faces->push_back(face);
-    data->edges = std::make_shared<Body::Data::EdgeList>();
-    data->vertices = std::make_shared<Body::Data::VertList>();
+    data->addFace().normal = Vector3(0, 0, 1);
+    data->addEdgeIndex(1);
+    data->addFace().normal = Vector3(0, 1, 0);
+    for (int e : {1, 2, 3, 4, 5})
+        data->addEdgeIndex(e);
     auto list = std::make_shared<Element3D::BodyList>();
     list->push_back(std::make_shared<Body>(data, nullptr));
     const std::string script = writeBody(PrimitiveBody(std::make_shared<Element3D>(list), false, true), nullptr, {}, 1);
