@@ -1,5 +1,7 @@
 #include "elements/DatabaseSubscriber.h"
 
+#include <typeinfo>
+
 #include "Src/Environment/Addon.h"
 #include "Src/Environment/Host.h"
 #include "Src/Environment/HostCallback.h"
@@ -19,6 +21,15 @@ bool isDefaultType(const element_id& type) {
            (kDefaultType.variation == 0 || type.variation == 0 || type.variation == kDefaultType.variation);
 }
 
+// The event as a notification: every subscriber of a notification asks, so the two classes the
+// notifications are made of are told by their type alone, before the general cast.
+DatabaseEvent* asDatabaseEvent(Event& event) {
+    const std::type_info& type = typeid(event);
+    if (type == typeid(DatabaseEvent) || type == typeid(ElementEditEvent))
+        return static_cast<DatabaseEvent*>(&event);
+    return dynamic_cast<DatabaseEvent*>(&event);
+}
+
 } // namespace
 
 DatabaseSubscriber::DatabaseSubscriber(const ElementLink& filterLink, bool watchNewElements)
@@ -29,11 +40,10 @@ void DatabaseSubscriber::getEventTypes(EventTypeList& types) {
 }
 
 bool DatabaseSubscriber::handleEvent(Event& event) {
-    auto* database = dynamic_cast<DatabaseEvent*>(&event);
+    DatabaseEvent* database = asDatabaseEvent(event);
     if (!database || !hearsCode(database->getCode()))
         return false;
     try {
-        DrawingGuard guard;
         if (!anyType) {
             const element_id type = database->element.getTypeID();
             if (!isDefaultType(type)) {
@@ -46,6 +56,8 @@ bool DatabaseSubscriber::handleEvent(Event& event) {
                     return false;
             }
         }
+        // Only the handler may change the current drawing.
+        DrawingGuard guard;
         return handleElementEvent(*database);
     } catch (...) {
         return false;

@@ -218,6 +218,18 @@ bool Element::writeUserData(MemoryBlock* block, bool observe, std::int32_t flags
     dropUserDataValue();
     if (!block || block->isEmpty())
         return false;
+    return sendUserData(block->getData(), block->getSize(), observe, flags);
+}
+
+bool Element::writeUserData(const char* bytes, int length, bool observe, std::int32_t flags) {
+    userData.reset();
+    dropUserDataValue();
+    if (!bytes || length <= 0)
+        return false;
+    return sendUserData(bytes, length, observe, flags);
+}
+
+bool Element::sendUserData(const char* bytes, int length, bool observe, std::int32_t flags) {
     hostapi::ElementServices* services = host::elements();
     if (!services)
         return false;
@@ -225,7 +237,7 @@ bool Element::writeUserData(MemoryBlock* block, bool observe, std::int32_t flags
     record.dataVersion = 1;
     record.platformSign = 0x5757;
     record.flags = std::uint32_t(flags);
-    record.data.assign(block->getData(), block->getData() + block->getSize());
+    record.data.assign(bytes, bytes + length);
     const hostapi::Result result = services->setUserData(link.getGuid().getRecord(), record);
     if (observe)
         setObserved(true);

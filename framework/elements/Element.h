@@ -133,6 +133,8 @@ public:
     // Writes the block (version 1, sign "WW", the flags) for the element; a different held block is
     // dropped first. A block without data is refused.
     virtual bool writeUserData(MemoryBlock* block, bool observe, std::int32_t flags);
+    // The same for bytes in memory, with no block made for them; any held block is dropped.
+    bool writeUserData(const char* bytes, int length, bool observe, std::int32_t flags);
     // Attaches (or detaches) the host's element observer to the element.
     virtual bool setObserved(bool on);
     // Attributes by part: a new attribute the caller owns, empty (index 0) or null for a part the
@@ -371,6 +373,9 @@ protected:
     mutable bool element3DMade = false;
 
 private:
+    // The data block's bytes to the host (version 1, sign "WW", the flags), then the observer.
+    bool sendUserData(const char* bytes, int length, bool observe, std::int32_t flags);
+
     static CreatorTable* creators;
     static CreatorTable* proxyCreators;
 };

@@ -49,7 +49,6 @@ namespace {
 
 MemoReadScope* innermost = nullptr;
 std::uint64_t lastToken = 0;
-std::uint64_t lastSerial = 0;
 
 // A store reading a held record: its own record stays empty unless a part writes to it, and an empty
 // one is freed without asking the host to dispose of nothing.
@@ -69,7 +68,6 @@ MemoReadScope::MemoReadScope(const hostapi::ElementRecord& record, bool withMemo
     if (!withMemo || (type != Object::TypeCode && type != Lamp::TypeCode) || record.header.guid == hostapi::Guid())
         return;
     guid = record.header.guid;
-    serial = ++lastSerial;
     outer = innermost;
     innermost = this;
     active = true;
@@ -103,10 +101,6 @@ void forgetHeldMemos() {
         scope->held = nullptr;
         scope->token = 0;
     }
-}
-
-std::uint64_t readSerial(const hostapi::Guid& guid) {
-    return innermost && innermost->guid == guid ? innermost->serial : 0;
 }
 
 std::uint64_t heldRecordToken(const ElementLink& link) {

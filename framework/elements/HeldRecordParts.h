@@ -49,13 +49,11 @@ private:
     hostapi::Guid guid;
     ElementMemoStore* held = nullptr;
     std::uint64_t token = 0;  // names the held record, 0 while none is held
-    std::uint64_t serial = 0; // names this read
     MemoReadScope* outer = nullptr;
     bool active = false;
     friend ElementMemoStore* readMemoStore(const ElementLink&, std::uint64_t);
     friend void forgetHeldMemos();
     friend std::uint64_t heldRecordToken(const ElementLink&);
-    friend std::uint64_t readSerial(const hostapi::Guid&);
 };
 // A store over the element's memo parts of the mask (the caller deletes it); null without a drawing or
 // when the host refuses. Within a read scope of the element, reads come from the held record.
@@ -65,10 +63,6 @@ void forgetHeldMemos();
 // A number naming the memo record the innermost read scope holds for the link's element, new for each
 // record fetched; 0 when none is held for it (no scope of the element, or the record was dropped).
 std::uint64_t heldRecordToken(const ElementLink& link);
-// A number naming the element read in progress when the innermost read scope reads that element, new
-// for each read; 0 otherwise. What the factories asked of a read may learn of the element is the same
-// throughout it.
-std::uint64_t readSerial(const hostapi::Guid& guid);
 // One quantity of the element: the value of size bytes at the byte offset of the host's quantity
 // record, asked alone (0 on a host error).
 void quantityInto(const ElementLink& link, std::size_t offset, void* out, std::size_t size);

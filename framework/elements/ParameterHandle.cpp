@@ -1,5 +1,6 @@
 #include "elements/ParameterHandle.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "Src/Environment/Memory.h"
@@ -11,11 +12,17 @@ void freeParameterHandle(char*** handle) {
     if (!handle || !*handle)
         return;
     const std::size_t count = std::size_t(getHandleSize(*handle)) / sizeof(hostapi::ParameterRecord);
+    // Only each record's kind and value are read (copied out: the bytes need not be aligned).
     for (std::size_t i = 0; i < count; ++i) {
-        hostapi::ParameterRecord record;
-        std::memcpy(&record, **handle + i * sizeof record, sizeof record);
-        if (record.kind == hostapi::paramkind::Array && record.value.array)
-            freeHandle(&record.value.array);
+        const char* at = **handle + i * sizeof(hostapi::ParameterRecord);
+        std::int16_t kind = 0;
+        std::memcpy(&kind, at + offsetof(hostapi::ParameterRecord, kind), sizeof kind);
+        if (kind != hostapi::paramkind::Array)
+            continue;
+        char** array = nullptr;
+        std::memcpy(&array, at + offsetof(hostapi::ParameterRecord, value), sizeof array);
+        if (array)
+            freeHandle(&array);
     }
     freeHandle(handle);
 }

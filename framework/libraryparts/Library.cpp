@@ -56,6 +56,7 @@ Library::~Library() {
 }
 
 void Library::reset() {
+    ++generation;
     delete folders;
     folders = nullptr;
     selectedPosition = -1;
@@ -320,6 +321,7 @@ ComponentSource* Library::makePartFromFile(std::int32_t type, const File& file, 
     r.part.typeID = type;
     r.part.callerValue = value;
     file.getLocation().copyToHandle(&r.part.location);
+    ++generation;
     if (host::libraryPart(code::RegisterLibPart, &r.part) != err::NoError)
         return nullptr;
     ComponentLink link(r.part.index, type, this);
@@ -442,6 +444,7 @@ bool Library::addFolder(const File& file) {
 }
 
 bool Library::reloadLibraries() {
+    ++generation;
     char** infos = nullptr;
     std::int32_t selected = -1;
     bool ok = host::environment(code::GetLibraries, &infos, &selected) == err::NoError;
@@ -526,6 +529,7 @@ bool Library::storeSource(ComponentSource& given) {
     auto* source = dynamic_cast<ParametricSource*>(&given);
     if (!source)
         return false;
+    ++generation;
     constexpr std::uint32_t Pard = ComponentResourceMemo::ParameterCode;
 
     if (source->getIndex() == 0 || source->getLink().library != this) {

@@ -83,6 +83,10 @@ public:
 
     // Forgets the folder list.
     void reset() override;
+    // A number that changes whenever what the loaded library holds may have changed for the add-on: at
+    // each reset (every host callback) and at each library change made through this class. An answer
+    // about a part kept with the number it was found at holds while the number stays.
+    static std::uint64_t getGeneration() { return generation; }
     String getTypeName() const override { return getName(); }
     virtual String getName() const { return "Library"; }
     // A new source for the link (the caller owns it), or null.
@@ -168,6 +172,7 @@ private:
     std::int32_t database;
     hostapi::Result lastError = 0;
 
+    static inline std::uint64_t generation = 1;
     static CreatorList* frameworkCreators;
     static CreatorList* productCreators;
 };

@@ -39,6 +39,19 @@ NameMap mapNames(const ParameterList& list) {
     return names;
 }
 
+// The ASCII folding of parametertext::foldName, byte by byte.
+char asciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+// Whether the ASCII bytes, lower-cased, are the folded bytes.
+bool equalsLowered(const char* ascii, const char* folded, std::uint32_t count) {
+    for (std::uint32_t i = 0; i < count; ++i)
+        if (asciiLower(ascii[i]) != folded[i])
+            return false;
+    return true;
+}
+
 bool isSizeParameter(const String& name) {
     return name == "A" || name == "B" || name == "ZZYZX";
 }
@@ -50,9 +63,20 @@ ParameterList::ParameterList(std::uint64_t capacity) : parameters(std::size_t(ca
 ParameterList::ParameterList(const ParameterList& other) : parameters(other.parameters) {}
 
 ParameterList::NameKey ParameterList::keyOf(const Parameter& parameter) {
+    // An ASCII name folds byte by byte, so its key is taken without making the folded text (a list read
+    // from the host is new parameters each time).
+    const String& name = parameter.getName();
+    const char* bytes = name.getText();
+    const int count = name.getByteLength();
+    std::uint64_t hash = parametertext::hashOf(nullptr, 0);
+    int i = 0;
+    for (; i < count && static_cast<unsigned char>(bytes[i]) < 0x80; ++i)
+        hash = parametertext::hashStep(hash, asciiLower(bytes[i]));
+    if (i == count)
+        return NameKey{&parameter, hash, std::uint32_t(count), true, true};
     const String& folded = parameter.getFoldedName();
     return NameKey{&parameter, parameter.getFoldedNameHash(), std::uint32_t(folded.getByteLength()),
-                   parameter.isFoldedNameWellFormed()};
+                   parameter.isFoldedNameWellFormed(), false};
 }
 
 ParameterList& ParameterList::operator=(const ParameterList& other) {
@@ -92,7 +116,9 @@ std::uint64_t ParameterList::findFolded(const char* bytes, std::uint32_t count, 
         const Parameter* p = parameters[i];
         const NameKey& key = nameKeys[i];
         if (key.wellFormed && wellFormed) {
-            if (key.hash == hash && key.bytes == count && std::memcmp(p->getFoldedName().getText(), bytes, count) == 0)
+            if (key.hash == hash && key.bytes == count &&
+                (key.ascii ? equalsLowered(p->getName().getText(), bytes, count)
+                           : std::memcmp(p->getFoldedName().getText(), bytes, count) == 0))
                 return i;
             continue;
         }
@@ -330,10 +356,11 @@ bool ParameterList::readFromHandle(char** handle, const std::vector<const Parame
     if (!handle)
         return true;
     const std::size_t count = std::size_t(getHandleSize(handle)) / sizeof(hostapi::ParameterRecord);
+    parameters.reserve(count);
     try {
+        // Copied out: the handle's bytes need not be aligned for the record.
+        hostapi::ParameterRecord record;
         for (std::size_t i = 0; i < count; ++i) {
-            // Copied out: the handle's bytes need not be aligned for the record.
-            hostapi::ParameterRecord record;
             std::memcpy(&record, *handle + i * sizeof record, sizeof record);
             if (!only.empty() && !mayBeFoundAs(record.name, only))
                 continue;

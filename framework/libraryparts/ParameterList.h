@@ -126,6 +126,7 @@ private:
         std::uint64_t hash = 0;
         std::uint32_t bytes = 0;
         bool wellFormed = false;
+        bool ascii = false; // hashed from the name itself: its folded text is its bytes in lower case
     };
     static NameKey keyOf(const Parameter& parameter);
     // Brings nameKeys up to the list as it is.

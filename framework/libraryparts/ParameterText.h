@@ -28,11 +28,15 @@ String fromUnits(const unsigned char* units, std::size_t count);
 // The name in lower case as String::toLower gives it (ASCII without the host), and whether the result
 // is well-formed UTF-8, whose String equality is then byte equality.
 String foldName(const String& name, bool& wellFormed);
+// One byte more into a hash of hashOf (which starts from hashOf of no bytes).
+inline std::uint64_t hashStep(std::uint64_t h, char byte) {
+    return (h ^ static_cast<unsigned char>(byte)) * 0x100000001B3ull;
+}
 // FNV-1a over the bytes of a text.
 inline std::uint64_t hashOf(const char* bytes, std::size_t count) {
     std::uint64_t h = 0xCBF29CE484222325ull;
     for (std::size_t i = 0; i < count; ++i)
-        h = (h ^ static_cast<unsigned char>(bytes[i])) * 0x100000001B3ull;
+        h = hashStep(h, bytes[i]);
     return h;
 }
 inline std::uint64_t hashOf(const String& text) {

@@ -266,7 +266,8 @@ void ElementLink::setDrawing(Drawing* drawing) {
         homeDrawing.databaseGuid = Guid();
         return;
     }
-    const DrawingLink own = drawing->getLink();
+    // Only the kind and Guid are taken: the base link, without the plan's current storey (a host read).
+    const DrawingLink own = drawing->Drawing::getLink();
     homeDrawing.kind = own.kind;
     homeDrawing.databaseGuid = own.databaseGuid;
 }

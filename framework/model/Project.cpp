@@ -206,9 +206,10 @@ KESTROVA_VIEW_LIST_GETTERS(Worksheet, worksheetList)
 Drawing* Project::getCurrentDrawing() {
     if (currentDrawing)
         return currentDrawing;
-    auto info = std::make_unique<hostapi::DatabaseInfo>();
-    if (host::database(code::CurrentDatabase, info.get()) == NoError)
-        currentDrawing = resolve(info->kind, info->databaseGuid);
+    // Asked again after every reset (each host callback): the record is made in place.
+    hostapi::DatabaseInfo info;
+    if (host::database(code::CurrentDatabase, &info) == NoError)
+        currentDrawing = resolve(info.kind, info.databaseGuid);
     return currentDrawing;
 }
 

@@ -6,7 +6,6 @@
 
 #include "Src/Environment/Addon.h"
 #include "Src/Environment/Host.h"
-#include "Src/Environment/MemoryBlock.h"
 #include "elements/CutPlaneReference.h"
 #include "elements/DatabaseEvent.h"
 #include "elements/Element.h"
@@ -64,8 +63,7 @@ bool storeIdentifier(Element& element, String& text) {
     if (!id)
         return false;
     text = id->getValue(0, 0).toUpper();
-    MemoryBlock block(text.getText(), text.getByteLength());
-    element.writeUserData(&block, true, 12);
+    element.writeUserData(text.getText(), text.getByteLength(), true, 12);
     return true;
 }
 

@@ -7,9 +7,9 @@
 #include <numbers>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "Src/Environment/Host.h"
-#include "elements/HeldRecordParts.h"
 #include "geometry/EdgeStepper.h"
 #include "libraryparts/ComponentSource.h"
 #include "libraryparts/Library.h"
@@ -47,27 +47,34 @@ bool descendsFromTemplate(const hostapi::ElementRecord& record, std::int16_t tem
     Library* library = Host::instance().getLibrary();
     if (!library)
         return false;
-    // The factories asked in turn for one element read each ask for its part's family: the part record
-    // is fetched once per read. The family's bytes are kept in memory of their own (the static may
-    // outlive the host).
-    struct PartFamily {
-        std::uint64_t read = 0;
+    // The factories ask it of every object read, many times per part in one callback: each answer is
+    // kept per part and template while the library cannot have changed (Library::getGeneration).
+    struct Answer {
         std::int32_t part = 0;
-        std::string family;
+        std::int16_t resource = 0;
+        bool descends = false;
     };
-    static PartFamily last;
-    const std::uint64_t read = heldrecord::readSerial(record.header.guid);
+    static std::uint64_t generation = 0;
+    static std::vector<Answer> answers;
+    if (generation != Library::getGeneration()) {
+        answers.clear();
+        generation = Library::getGeneration();
+    }
     const std::int32_t part = record.object.libraryPartIndex;
-    if (read == 0 || last.read != read || last.part != part) {
+    for (const Answer& a : answers)
+        if (a.part == part && a.resource == templateResource)
+            return a.descends;
+    bool descends = false;
+    {
         const std::unique_ptr<ComponentSource> source(
             library->getStoredSource(ComponentLink(part, hostapi::libtype::Object, library)));
         const FamilyGuid own = source ? source->getFamilyGuid() : FamilyGuid();
-        last = PartFamily{read, part, std::string(own.getText(), std::size_t(own.getByteLength()))};
+        descends = !own.isEmpty() && own.isSubtypeOf(library->getFamilyGuid(templateResource));
     }
-    if (last.family.empty())
-        return false;
-    const FamilyGuid family(String(last.family.data(), int(last.family.size())));
-    return family.isSubtypeOf(library->getFamilyGuid(templateResource));
+    // Asking the host may not change the library; should it, the answer is not kept.
+    if (generation == Library::getGeneration())
+        answers.push_back(Answer{part, templateResource, descends});
+    return descends;
 }
 
 ComponentLink namedPart(int item) {

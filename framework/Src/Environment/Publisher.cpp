@@ -63,9 +63,10 @@ bool Publisher::publish(Event& event) {
     if (!subscribers)
         return false;
     // The list is taken before the first call, so subscribers added or removed meanwhile do not change
-    // who sees this event. An inline buffer keeps the common case free of allocation.
+    // who sees this event. An inline buffer keeps the common case free of allocation (an add-on's
+    // element notifications reach a few dozen subscribers).
     auto range = subscribers->equal_range(event.type);
-    boost::container::small_vector<std::pair<std::uint16_t, Subscriber*>, 16> list;
+    boost::container::small_vector<std::pair<std::uint16_t, Subscriber*>, 32> list;
     for (auto it = range.first; it != range.second; ++it)
         list.emplace_back(it->second->getPriority(), it->second);
     const auto higher = [](const auto& a, const auto& b) { return a.first > b.first; };

@@ -267,4 +267,33 @@ TEST_F(Library_, APartFromAFileIsRegistered) {
               nullptr);
 }
 
+// What a reader keeps about a part holds while the generation stays: reads leave it, and every change
+// the library makes (a stored part, a registered file) and every reset (each host callback) moves it.
+TEST_F(Library_, TheGenerationMovesOnWithEveryChangeAndReset) {
+    const std::uint64_t start = Library::getGeneration();
+    std::int32_t type = hostapi::libtype::Object;
+    EXPECT_EQ(library->findByName("Chair", type), 1);
+    std::unique_ptr<ComponentSource> chair(library->getStoredSource(ComponentLink(1, type, library)));
+    ASSERT_NE(chair, nullptr);
+    EXPECT_EQ(Library::getGeneration(), start);
+
+    std::uint64_t last = start;
+    const auto movedOn = [&] {
+        const bool moved = Library::getGeneration() != last;
+        last = Library::getGeneration();
+        return moved;
+    };
+    library->storeSource(*chair);
+    EXPECT_TRUE(movedOn()) << "stored";
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "kestrova-library-generation.gsm";
+    std::ofstream(file) << "part";
+    std::unique_ptr<ComponentSource> made(
+        library->makePartFromFile(hostapi::libtype::Object, DataFile(String(file.string().c_str()), 1, false), 0));
+    std::filesystem::remove(file);
+    EXPECT_NE(made, nullptr);
+    EXPECT_TRUE(movedOn()) << "registered";
+    library->reset();
+    EXPECT_TRUE(movedOn()) << "reset";
+}
+
 } // namespace
