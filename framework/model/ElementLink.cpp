@@ -266,9 +266,10 @@ void ElementLink::setDrawing(Drawing* drawing) {
         homeDrawing.databaseGuid = Guid();
         return;
     }
-    const DrawingLink own = drawing->getLink();
-    homeDrawing.kind = own.kind;
-    homeDrawing.databaseGuid = own.databaseGuid;
+    // The drawing's kind and Guid, which its link holds (the plan's link adds its current storey,
+    // which is not the element's and is not taken).
+    homeDrawing.kind = drawing->getKind();
+    homeDrawing.databaseGuid = drawing->getGuid();
 }
 
 void ElementLink::setLinkedDrawing(Drawing* drawing) {
