@@ -281,6 +281,10 @@ hostapi::ElementMemo* Beam::makeMemoRecord(std::uint64_t& mask) const {
     return makeGableMemoRecord(const_cast<Beam&>(*this), mask);
 }
 
+std::uint64_t Beam::heldMemoMask() const {
+    return const_cast<Beam&>(*this).getGableCount() > 0 ? GableMemo::Mask : 0;
+}
+
 void Beam::fetch(std::uint64_t mask, MemoStore*& store) {
     fetchThroughElement(*this, mask, store);
 }

@@ -342,6 +342,10 @@ hostapi::ElementMemo* Column::makeMemoRecord(std::uint64_t& mask) const {
     return makeGableMemoRecord(const_cast<Column&>(*this), mask);
 }
 
+std::uint64_t Column::heldMemoMask() const {
+    return const_cast<Column&>(*this).getGableCount() > 0 ? GableMemo::Mask : 0;
+}
+
 void Column::fetch(std::uint64_t mask, MemoStore*& store) {
     fetchThroughElement(*this, mask, store);
 }

@@ -75,6 +75,8 @@ public:
     hostapi::ElementRecord* makeHostRecord() const override;
     void loadMemo(std::uint64_t mask, ElementMemoStore*& store) override;
     hostapi::ElementMemo* makeMemoRecord(std::uint64_t& mask) const override;
+    // 2 when it holds gables.
+    std::uint64_t heldMemoMask() const override;
     const hostapi::ElementRecord& getHostRecord() const override { return record; }
     hostapi::ElementRecord& getWritableHostRecord() override { return record; }
     // Takes the header, the ID text and its own part.

@@ -102,6 +102,16 @@ hostapi::ElementMemo* ComponentElem::makeMemoRecord(std::uint64_t& mask) const {
     return store.release();
 }
 
+std::uint64_t ComponentElem::heldMemoMask() const {
+    auto& self = const_cast<ComponentElem&>(*this);
+    std::uint64_t mask = 0;
+    if (self.getGableCount() > 0)
+        mask |= GableMemo::Mask;
+    if (self.getParameterCount() > 0)
+        mask |= ParameterMemo::Mask;
+    return mask;
+}
+
 void ComponentElem::setComponent(const ComponentLink& link, bool resetSizes, bool keepValues) {
     component = link;
     source.reset();

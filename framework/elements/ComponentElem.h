@@ -35,6 +35,8 @@ public:
     // The gables and the parameters in a new record; mask gets 4 and 2 for the handles set. Null when
     // one of them cannot be written.
     hostapi::ElementMemo* makeMemoRecord(std::uint64_t& mask) const override;
+    // 2 when it holds gables, 4 when it holds parameters (each part loaded first, as for the record).
+    std::uint64_t heldMemoMask() const override;
 
     virtual bool getPartFlag() const { return false; }
     // Takes the part, drops the source and the 3D model element, and re-reads the part's parameters:

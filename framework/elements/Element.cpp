@@ -145,6 +145,16 @@ hostapi::ElementMemo* Element::makeMemoRecord(std::uint64_t& mask) const {
     return nullptr;
 }
 
+std::uint64_t Element::heldMemoMask() const {
+    std::uint64_t mask = 0;
+    std::unique_ptr<hostapi::ElementMemo> made{makeMemoRecord(mask)};
+    // A record that holds no block has nothing for the host to dispose of.
+    if (made && !made->isEmpty())
+        if (hostapi::ElementServices* services = host::elements())
+            services->disposeMemo(*made);
+    return mask;
+}
+
 String Element::getInfoString(bool withPrefix) {
     if (infoString.isEmpty()) {
         hostapi::Guid guid = link.getGuid().getRecord();

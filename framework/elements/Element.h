@@ -210,6 +210,10 @@ public:
     // A new memo record filled by the element's memo parts and the mask of the parts it holds (the
     // caller owns it); null when the element has no memo parts.
     virtual hostapi::ElementMemo* makeMemoRecord(std::uint64_t& mask) const;
+    // The mask makeMemoRecord gives, without the record where the class can say it from its parts
+    // (a refresh reads back only those parts). The base makes the record and lets it go; a class that
+    // overrides makeMemoRecord overrides this too, or calls the base's.
+    virtual std::uint64_t heldMemoMask() const;
     // The host record of the element as this object holds it.
     virtual const hostapi::ElementRecord& getHostRecord() const = 0;
     virtual hostapi::ElementRecord& getWritableHostRecord() = 0;

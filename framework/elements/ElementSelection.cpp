@@ -17,12 +17,7 @@ void reloadElement(Element& element, hostapi::ElementRecord& spare) {
         if (element.loadHostElement(fresh, nullptr))
             element.getWritableHostRecord() = fresh;
     }
-    // The parts the element holds, from a memo record made only for its mask; one that holds no
-    // block has nothing for the host to dispose of.
-    std::uint64_t mask = 0;
-    if (std::unique_ptr<hostapi::ElementMemo> held{element.makeMemoRecord(mask)}; held && !held->isEmpty())
-        if (hostapi::ElementServices* services = host::elements())
-            services->disposeMemo(*held);
+    const std::uint64_t mask = element.heldMemoMask();
     if (mask == 0)
         return;
     if (hostapi::ElementMemo* memo = drawing->loadElement(element.getLink(), mask)) {

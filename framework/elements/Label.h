@@ -57,6 +57,8 @@ public:
     // A symbol label's parameters (mask 4) and the text (0x180) in a new record. Null when a symbol
     // label's parameters cannot be written, and for a text label without text.
     hostapi::ElementMemo* makeMemoRecord(std::uint64_t& mask) const override;
+    // The mask of the record made for it, as the base makes it.
+    std::uint64_t heldMemoMask() const override { return Element::heldMemoMask(); }
     const hostapi::ElementRecord& getHostRecord() const override { return record; }
     hostapi::ElementRecord& getWritableHostRecord() override { return record; }
     // Label parts (kind 9, or 0) only: the label becomes a symbol label of the part.

@@ -85,6 +85,8 @@ public:
     // Gables, parameters and polygon in a new record; mask gets 1, 2 and 4 for those it holds. Null when
     // a part cannot be written.
     hostapi::ElementMemo* makeMemoRecord(std::uint64_t& mask) const override;
+    // The mask of the record made for it, as the base makes it.
+    std::uint64_t heldMemoMask() const override { return Element::heldMemoMask(); }
     const hostapi::ElementRecord& getHostRecord() const override { return record; }
     hostapi::ElementRecord& getWritableHostRecord() override { return record; }
 

@@ -266,10 +266,10 @@ void ElementLink::setDrawing(Drawing* drawing) {
         homeDrawing.databaseGuid = Guid();
         return;
     }
-    // Only the kind and Guid are taken: the base link, without the plan's current storey (a host read).
-    const DrawingLink own = drawing->Drawing::getLink();
-    homeDrawing.kind = own.kind;
-    homeDrawing.databaseGuid = own.databaseGuid;
+    // The drawing's kind and Guid, which its link holds (the plan's link adds its current storey,
+    // which is not the element's and is not taken).
+    homeDrawing.kind = drawing->getKind();
+    homeDrawing.databaseGuid = drawing->getGuid();
 }
 
 void ElementLink::setLinkedDrawing(Drawing* drawing) {

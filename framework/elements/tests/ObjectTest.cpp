@@ -395,4 +395,72 @@ TEST_F(Objects, MembersReadAgainAfterAToolCommandTakeTheirHeaderIDTextAndPart) {
     }
 }
 
+// The refresh reads back the memo parts each member holds, as the host has them now, and asks no memo
+// of a member that holds none. Each member's mask is the one its memo record would give.
+TEST_F(Objects, MembersReadAgainAfterAToolCommandReadBackTheMemoPartsTheyHold) {
+    Element::registerConstructionCreators();
+    Drawing& plan = *project().getPlan();
+    const hostapi::GableRecord gable{1, 2, 3, 0.5, 0, 0, 1, 2};
+    standin::MemoParts withGables;
+    withGables.set(&hostapi::ElementMemo::gables, std::vector<hostapi::GableRecord>{gable});
+    auto add = [&](std::int16_t type, const standin::MemoParts& memo, bool parameters) {
+        hostapi::ElementRecord r;
+        r.header.typeID = type;
+        r.header.homeDatabase = {hostapi::dbkind::FloorPlan, {}};
+        r.header.floorIndex = 1;
+        r.header.layer = 1;
+        r.header.hasMemo = true;
+        r.object.libraryPartIndex = type == Object::TypeCode ? Chair : 0;
+        const hostapi::Guid guid = db().addElement(r, memo);
+        if (parameters)
+            *db().parameters(guid) = host.library().part(Chair)->parameters;
+        return guid;
+    };
+    struct Case {
+        hostapi::Guid guid;
+        std::uint64_t mask;
+    } cases[] = {
+        {add(Object::TypeCode, withGables, true), GableMemo::Mask | ParameterMemo::Mask},
+        {add(Object::TypeCode, {}, true), ParameterMemo::Mask},
+        {add(Object::TypeCode, {}, false), 0},
+        {add(hostapi::elemtype::Column, withGables, false), GableMemo::Mask},
+        {add(hostapi::elemtype::Beam, {}, false), 0},
+    };
+    ElementLinkList links;
+    for (const Case& c : cases)
+        links.push_back(new ElementLink(Guid(c.guid), &plan));
+    ElementSelection<Element> members;
+    ASSERT_EQ(members.offerLinks(links), int(std::size(cases)));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        Element& member = *members.at(i);
+        std::uint64_t made = 0;
+        std::unique_ptr<hostapi::ElementMemo> record{member.makeMemoRecord(made)};
+        if (record)
+            db().disposeMemo(*record);
+        EXPECT_EQ(member.heldMemoMask(), cases[i].mask) << i;
+        EXPECT_EQ(made, cases[i].mask) << i;
+    }
+    // The host's leg length changes; the members' own gables and values change without being stored.
+    for (standin::PartParameter& p : *db().parameters(cases[0].guid))
+        if (p.name == "legLength")
+            p.values = {0.3};
+    auto leg = [&](std::size_t i) {
+        return dynamic_cast<LengthParameter*>(dynamic_cast<Object*>(members.at(i))->findParameter(String("legLength")))
+            ->getValue(0, 0);
+    };
+    dynamic_cast<LengthParameter*>(dynamic_cast<Object*>(members.at(1))->findParameter(String("legLength")))
+        ->assignValue(0.7, 0, 0);
+    dynamic_cast<Object*>(members.at(0))->addGable(new Gable(gable));
+    dynamic_cast<GableMemo*>(members.at(3))->getGable(0)->record.zOrigin = 9.0;
+    const std::size_t memoReads = host.log().count("elements", "getMemo");
+
+    ASSERT_TRUE(plan.bringForward(members));
+    EXPECT_EQ(host.log().count("elements", "getMemo") - memoReads, 3u);
+    EXPECT_NEAR(leg(0), 0.3, 1e-12);
+    EXPECT_NEAR(leg(1), 0.45, 1e-12);
+    EXPECT_EQ(dynamic_cast<Object*>(members.at(0))->getGableCount(), 1u);
+    ASSERT_EQ(dynamic_cast<GableMemo*>(members.at(3))->getGableCount(), 1u);
+    EXPECT_EQ(dynamic_cast<GableMemo*>(members.at(3))->getGable(0)->record.zOrigin, 3.0);
+}
+
 } // namespace
