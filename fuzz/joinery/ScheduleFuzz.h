@@ -52,7 +52,7 @@ struct Project {
 // every member to its default, asking the host for the default master layout and the current storey,
 // which no input changes. Each input sets the members it varies.
 inline joinery::Schedule& schedule() {
-    static auto* const kept = new joinery::Schedule; // never destroyed, as the project's host
+    static auto* const kept = new joinery::Schedule; // never destroyed, as the project that holds the host
     return *kept;
 }
 
