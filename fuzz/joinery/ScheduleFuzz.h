@@ -3,6 +3,7 @@
 // worksheet, a byte reader over the input, and the deletion of what a run made.
 #include "JoineryAddon.h"
 #include "data/JoineryEvents.h"
+#include "data/Schedule.h"
 
 #include "ModuleDataFuzz.h"
 #include "elements/DrawingIterator.h"
@@ -46,6 +47,14 @@ struct Project {
     }
     standin::LibraryParts& library() { return run.host.library(); }
 };
+
+// One schedule for the run, read by the code under test and never changed by it: making one sets
+// every member to its default, asking the host for the default master layout and the current storey,
+// which no input changes. Each input sets the members it varies.
+inline joinery::Schedule& schedule() {
+    static auto* const kept = new joinery::Schedule; // never destroyed, as the project that holds the host
+    return *kept;
+}
 
 // The input read front to back; past its end every read gives 0.
 class Bytes {

@@ -142,7 +142,7 @@ hostapi::Guid addDoor(Doors& fixture, schedulefuzz::Bytes& in) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Doors& fixture = doors();
     schedulefuzz::Bytes in(data, size);
-    joinery::Schedule schedule;
+    joinery::Schedule& schedule = schedulefuzz::schedule();
     const std::uint16_t flags = std::uint16_t(in.next() | in.next() << 8);
     schedule.isCollated = flags & 1;
     schedule.isHandingIsolated = flags & 2;
@@ -167,6 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     {
         std::vector<joinery::JoineryCollateKey> keys;
+        keys.reserve(elements.size());
         for (const auto& door : elements)
             keys.emplace_back(*door, schedule);
         joinery::JoineryGroups groups;

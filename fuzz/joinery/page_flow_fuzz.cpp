@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Pages& fixture = pages();
     kestrova::Worksheet& sheet = *fixture.project.worksheet;
     schedulefuzz::Bytes in(data, size);
-    joinery::Schedule schedule;
+    joinery::Schedule& schedule = schedulefuzz::schedule();
     schedule.scale = std::uint16_t(1 + in.next() % 200);
     schedule.leftMargin = in.number();
     schedule.topMargin = in.number();

@@ -3,7 +3,8 @@
 // classifyPoint: nothing may crash or hang; for valid simple sources clip's pieces never cover more
 // than their sources and every piece of splitByLine lies on its side of the line; the indexed
 // classification of a polygon (its later calls) answers as the plain one (a fresh copy's first call),
-// for at most six points near the vertices of each contour.
+// for at most six points near the vertices of each contour. A large input goes through one of the
+// operations, a small one through all.
 //
 // Two targets share this: polygon_small_fuzz decodes small polygons on a coarse grid, vertex by vertex
 // (up to 64, collinear, repeated and touching vertices common), fast; polygon_large_fuzz builds large
@@ -240,6 +241,10 @@ inline int runPolygonInput(const std::uint8_t* data, std::size_t size, bool larg
     flags = large ? flags | 2 : flags & ~2;
     const double tolerance = kTolerance;
     std::unique_ptr<CadPolygon> a, b;
+    // Large polygons go through one of the four operations an input, picked by the first polygon's
+    // shape byte: on them each operation takes milliseconds under the sanitizers. Small ones go
+    // through all four.
+    int operation = -1;
     if (flags & 2) {
         a.reset(generate(in, 0.0, 0.0, 10.0, 64, 0x3f)); // indexed from its second classification
         b.reset(generate(in, 0.5 * ((flags >> 4) & 3), 0.25 * ((flags >> 6) & 3), 9.0, 8, 0x7f));
@@ -248,8 +253,10 @@ inline int runPolygonInput(const std::uint8_t* data, std::size_t size, bool larg
             hole->reverse();
             a->addHole(hole.release());
         }
-        if (in.next() & 1)
+        const int shape = in.next();
+        if (shape & 1)
             a->setClosed(false);
+        operation = shape >> 1 & 3;
     } else {
         a.reset(decodeSmall(in, 64));
         b.reset(decodeSmall(in, 64));
@@ -261,27 +268,34 @@ inline int runPolygonInput(const std::uint8_t* data, std::size_t size, bool larg
     if (flags & 8)
         spoil(in, *b);
 
-    PolyList inside, outside;
-    a->clip(*b, &inside, &outside, tolerance);
-    bool simple = a->getHoleCount() == 0 && a->isClosed() && isModest(*a) && isModest(*b) && isSimple(*a, tolerance) &&
-                  isSimple(*b, tolerance);
-    if (simple) {
-        double in = 0.0, out = 0.0;
-        for (const CadPolygon* p : inside)
-            in += p->getArea(true, false);
-        for (const CadPolygon* p : outside)
-            out += p->getArea(true, false);
-        double slack = 1e-6 * (1.0 + a->getArea(true, false));
-        if (in > a->getArea(true, false) + slack || in > b->getArea(true, false) + slack ||
-            out > a->getArea(true, false) + slack)
-            std::abort();
+    const auto runs = [operation](int which) { return operation == -1 || operation == which; };
+    if (runs(0)) {
+        PolyList inside, outside;
+        a->clip(*b, &inside, &outside, tolerance);
+        bool simple = a->getHoleCount() == 0 && a->isClosed() && isModest(*a) && isModest(*b) &&
+                      isSimple(*a, tolerance) && isSimple(*b, tolerance);
+        if (simple) {
+            double in = 0.0, out = 0.0;
+            for (const CadPolygon* p : inside)
+                in += p->getArea(true, false);
+            for (const CadPolygon* p : outside)
+                out += p->getArea(true, false);
+            double slack = 1e-6 * (1.0 + a->getArea(true, false));
+            if (in > a->getArea(true, false) + slack || in > b->getArea(true, false) + slack ||
+                out > a->getArea(true, false) + slack)
+                std::abort();
+        }
     }
-
-    PolyList pieces;
-    a->splitIntoSimple(pieces, tolerance);
-    checkSplitByLine(in, *a, tolerance);
-    checkClassifications(in, *a, tolerance);
-    checkClassifications(in, *b, tolerance);
+    if (runs(1)) {
+        PolyList pieces;
+        a->splitIntoSimple(pieces, tolerance);
+    }
+    if (runs(2))
+        checkSplitByLine(in, *a, tolerance);
+    if (runs(3)) {
+        checkClassifications(in, *a, tolerance);
+        checkClassifications(in, *b, tolerance);
+    }
     for (int i = 0; i < 4; ++i) {
         int c = in.next();
         CadPoint p((c % 37) / 4.0 - 0.5, (in.next() % 37) / 4.0 - 0.5, 0.0);

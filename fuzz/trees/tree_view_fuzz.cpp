@@ -1,8 +1,8 @@
 // Byte-driven edits of a tree view (insert at the end, before an item, as a last child, a deep chain below
 // an item; erase; select; clear; expand or collapse a whole subtree) with, after each, the checks: the
-// depth-first walk visits the host's order and steps back along it, the selection walk is the host's
-// selection, the sibling walk is the root's children, and collect gives only items that meet its flags,
-// never the root.
+// depth-first walk visits the host's order and steps back along it (at every step down a branch, on a
+// sample of the steps up to a parent), the selection walk is the host's selection, the sibling walk is
+// the root's children, and collect gives only items that meet its flags, never the root.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -22,10 +22,12 @@ namespace dgtree = hostapi::dgtree;
 
 // A deep chain makes each edit's checks walk thousands of items: one input grows at most one, of up to
 // 1024 items, and the items that the edits and the checks after them walk are bounded, so that most
-// inputs stay small and fast; every edit made is still checked whole. Growing the chain raises the
+// inputs stay small and fast; every edit made is still checked. Growing the chain raises the
 // bound by enough for about four more edits on the deep tree (the recursive expand, collapse, collect
 // and erase on it are what the chain is there for).
 constexpr std::size_t MaxWork = 2000, WorkPerDeepEdit = 6;
+// Steps back up from a first child to its parent checked per edit (see checkWalks).
+constexpr std::size_t SampledSteps = 64;
 
 void check(bool ok) {
     if (!ok)
@@ -66,8 +68,15 @@ std::size_t checkWalks(TreeViewControl& tree, standin::DialogManager& d, std::in
     check(walked == after);
     if (walked.empty())
         return order.size();
-    TreeViewControl::Node node(*tree.getRoot(), walked.back());
+    // Stepping back from an item gives the one before it. From an item with a sibling before it the
+    // step goes down that sibling's last branch: checked at every such item. From a first child it goes
+    // up to the parent: checked on a bounded sample, as a deep chain is a thousand of those.
+    const std::size_t stride = std::max<std::size_t>(1, walked.size() / SampledSteps);
     for (std::size_t i = walked.size() - 1; i > 0; --i) {
+        if (i % stride != 0 && i != walked.size() - 1 &&
+            d.getTreeItem(panel, 3, walked[i], dgtree::PreviousSibling) == -1)
+            continue;
+        TreeViewControl::Node node(*tree.getRoot(), walked[i]);
         node.previous(0);
         check(node.getTreeItem() == walked[i - 1]);
     }

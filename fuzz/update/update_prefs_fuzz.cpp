@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 
 #include <unistd.h>
@@ -36,10 +35,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ofstream(file, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), std::streamsize(size));
     standin::environmentAreas().system.setFolderRoot(root().string());
-    auto host = std::make_unique<standin::Host>();
-    host->log().setEnabled(false);
+    // One host for the run (its set-up and tear-down took a sixth of each input): its reset unloads
+    // the add-on (FreeData first) and clears the model, as a fresh host would have it.
+    static standin::Host* host = [] {
+        auto* made = new standin::Host; // kept to the end of the run
+        made->log().setEnabled(false);
+        return made;
+    }();
     standin::LoadedAddon& addon = host->loadInProcess(&GetExportedFuncAddrs, &SetImportedFuncAddrs, "update");
     host->startUp(addon);
-    host.reset();
+    host->reset();
     return 0;
 }
