@@ -3,6 +3,7 @@
 #include "elements/Object.h"
 #include "elements/Ruzevuv.h"
 #include "elements/Wall.h"
+#include "hostapi/Elements.h"
 #include "libraryparts/ParameterPositions.h"
 #include "libraryparts/TypedParameters.h"
 #include "model/Drawing.h"
@@ -10,7 +11,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <optional>
+#include <string_view>
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
@@ -93,6 +96,36 @@ String typeCodeOf(Ruzevuv& element, Parameter* code) {
     return colon >= 0 ? id.getSubstring(0, unsigned(colon)) : String();
 }
 
+// typeCodeOf held by the memo (a copy of its own without one), taken from the parameter's or the ID's
+// bytes without making a text for a code met before.
+std::shared_ptr<const String> heldTypeCode(Ruzevuv& element, Parameter* code, CollationMemo* memo) {
+    if (!memo)
+        return std::make_shared<const String>(typeCodeOf(element, code));
+    if (auto* text = as<StringParameter>(code)) {
+        const std::vector<String>& values = text->getValues();
+        if (text->getDim1() == 0 || text->getDim2() == 0 || values.empty())
+            return memo->hold({});
+        return memo->hold(std::string_view(values.front().getText(), std::size_t(values.front().getByteLength())));
+    }
+    const String id = plainID(element);
+    const std::string_view bytes(id.getText(), std::size_t(id.getByteLength()));
+    const std::size_t colon = bytes.find(':');
+    return memo->hold(colon == std::string_view::npos ? std::string_view() : bytes.substr(0, colon));
+}
+
+// The element's part name, asked once per library part of a pass when there is a memo.
+std::shared_ptr<const String> heldPartName(Ruzevuv& element, CollationMemo* memo) {
+    if (!memo)
+        return std::make_shared<const String>(element.getPartName());
+    const std::int32_t part = element.getOpeningPart().libraryPartIndex;
+    auto [at, added] = memo->partNames.try_emplace(part);
+    if (added) {
+        const String name = element.getPartName();
+        at->second = memo->hold(std::string_view(name.getText(), std::size_t(name.getByteLength())));
+    }
+    return at->second;
+}
+
 template <class T> int compareValues(const ParameterForm<T>& a, const ParameterForm<T>& b) {
     const std::vector<T>& x = a.getValues();
     const std::vector<T>& y = b.getValues();
@@ -132,7 +165,15 @@ double hostWallThickness(const Ruzevuv& element, CollationMemo* memo) {
             return known->second;
     double thickness = 0.0;
     Project* project = drawing->getProject();
-    if (!project || !project->activateDrawing(drawing) || !Wall::readThickness(wall, thickness))
+    bool read = project && project->activateDrawing(drawing);
+    if (read && memo) {
+        if (!memo->wallRecord)
+            memo->wallRecord = std::make_shared<hostapi::ElementRecord>();
+        read = Wall::readThickness(wall, thickness, *memo->wallRecord);
+    } else if (read) {
+        read = Wall::readThickness(wall, thickness);
+    }
+    if (!read)
         thickness = 0.0;
     if (memo)
         memo->wallThickness.emplace(wall, thickness);
@@ -191,11 +232,6 @@ PresetDatabase* notesDatabaseOf(CollationMemo* memo) {
     return *memo->notesDatabase;
 }
 
-// Whether two keys' texts are the same held copy (and so equal).
-bool sameHeld(const std::string* a, const std::string* b) {
-    return a && a == b;
-}
-
 int sign(int value) {
     return value < 0 ? -1 : (value > 0 ? 1 : 0);
 }
@@ -238,19 +274,18 @@ int compareParameterByName(const Parameter& p, Ruzevuv& b, const Schedule& sched
     return compareParameterValues(&p, other);
 }
 
-const std::string* CollationMemo::hold(const String& text) {
-    const std::string_view bytes(text.getText(), std::size_t(text.getByteLength()));
+std::shared_ptr<const String> CollationMemo::hold(std::string_view bytes) {
     auto at = texts.find(bytes);
     if (at == texts.end())
-        at = texts.emplace(bytes).first;
-    return &*at;
+        at = texts.emplace(std::string(bytes), std::make_shared<const String>(bytes.data(), int(bytes.size()))).first;
+    return at->second;
 }
 
 JoineryCollateKey::JoineryCollateKey(Ruzevuv& element, const Schedule& schedule, CollationMemo* memo)
     : schedule_(&schedule), element_(&element) {
     Parameter* found[KeyNames];
     findKeyParameters(element, memo, found);
-    typeCode_ = typeCodeOf(element, found[TypeID]);
+    typeCode_ = heldTypeCode(element, found[TypeID], memo);
     structureTexts_ = as<StringParameter>(found[StructureTexts]);
     if (structureTexts_) {
         structureNumbers_ = as<RealParameter>(found[StructureNumbers]);
@@ -273,11 +308,7 @@ JoineryCollateKey::JoineryCollateKey(Ruzevuv& element, const Schedule& schedule,
     notesOrder_ = memo ? notes_->getCollationValue(memo->notes)
                        : std::make_shared<const JoineryNotes::CollationValue>(notes_->getCollationValue());
     wallThickness_ = hostWallThickness(element, memo);
-    partName_ = element.getPartName();
-    if (memo) {
-        heldPartName_ = memo->hold(partName_);
-        heldTypeCode_ = memo->hold(typeCode_);
-    }
+    partName_ = heldPartName(element, memo);
     guid_ = element.getLinkGuid();
     width_ = element.getWidth();
     height_ = element.getOpeningHeight();
@@ -294,11 +325,12 @@ bool JoineryCollateKey::operator<(const JoineryCollateKey& b) const {
     const Schedule& s = *schedule_;
     if (!s.isCollated)
         return guid_ < b.guid_;
-    if (!sameHeld(heldPartName_, b.heldPartName_))
-        if (const int c = partName_.compare(b.partName_))
+    // The same held text is the same text.
+    if (partName_ != b.partName_)
+        if (const int c = partName_->compare(*b.partName_))
             return c < 0;
-    if (!sameHeld(heldTypeCode_, b.heldTypeCode_))
-        if (const int c = typeCode_.compare(b.typeCode_))
+    if (typeCode_ != b.typeCode_)
+        if (const int c = typeCode_->compare(*b.typeCode_))
             return c < 0;
     if (differ(width_, b.width_))
         return width_ < b.width_;
@@ -380,11 +412,11 @@ JoineryIdentifier::JoineryIdentifier(Ruzevuv& element, const Schedule& schedule,
         const int count = id.getByteLength();
         const auto* colon = static_cast<const char*>(std::memchr(bytes, ':', std::size_t(count)));
         if (colon) {
-            String after(colon + 1, int(bytes + count - colon - 1));
+            const int after = int(bytes + count - colon - 1);
             if (listingText.isEmpty())
-                listingText = std::move(after);
+                listingText = String(colon + 1, after);
             else
-                listingText += after;
+                listingText.append(colon + 1, after);
         } else {
             listingText += id;
         }

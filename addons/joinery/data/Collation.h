@@ -21,7 +21,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace kestrova {
 class IntegerParameter;
@@ -33,6 +32,10 @@ class RealParameter;
 class Ruzevuv;
 class StringParameter;
 } // namespace kestrova
+
+namespace hostapi {
+struct ElementRecord;
+}
 
 namespace joinery {
 
@@ -53,20 +56,25 @@ int compareParameterByName(const kestrova::Parameter& p, kestrova::Ruzevuv& b, c
 // What the keys of one pass over a schedule's elements ask many times, asked once: each host wall's
 // thickness, the notes database and the collation value of each note list, valid while the walls, the
 // project's packages and the notes database stay as they were; where the key's parameters stand in the
-// lists of the parts met, and each part name and type code met, held once (valid for any element).
+// lists of the parts met, and each part name and type code met, held once (valid for any element); the
+// part name of each library part met.
 struct CollationMemo {
     struct TextHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
     };
-    // The held copy of the text: keys of the same memo with the same one have equal texts.
-    const std::string* hold(const String& text);
+    // The held copy of the text of those bytes: keys of the same memo with the same one have equal texts.
+    std::shared_ptr<const String> hold(std::string_view bytes);
 
     std::unordered_map<kestrova::Guid, double, kestrova::GuidHash> wallThickness;
     std::optional<kestrova::PresetDatabase*> notesDatabase;
     JoineryNotes::CollationMemo notes;
     std::shared_ptr<kestrova::ParameterPositions> parameters;
-    std::unordered_set<std::string, TextHash, std::equal_to<>> texts;
+    std::unordered_map<std::string, std::shared_ptr<const String>, TextHash, std::equal_to<>> texts;
+    // By the library part's index: the part name is the part's.
+    std::unordered_map<std::int32_t, std::shared_ptr<const String>> partNames;
+    // The record the walls are read into, one for the pass.
+    std::shared_ptr<hostapi::ElementRecord> wallRecord;
 };
 
 // A parameter's rows and columns, taken once.
@@ -96,8 +104,8 @@ public:
 
     kestrova::Ruzevuv& getElement() const { return *element_; }
     const Schedule& getSchedule() const { return *schedule_; }
-    const String& getTypeCode() const { return typeCode_; }
-    const String& getPartName() const { return partName_; }
+    const String& getTypeCode() const { return *typeCode_; }
+    const String& getPartName() const { return *partName_; }
     bool hasStructure() const { return structureTexts_ != nullptr; }
     bool isSymmetric() const { return symmetric_; }
     double getWallThickness() const { return wallThickness_; }
@@ -106,7 +114,10 @@ public:
 private:
     const Schedule* schedule_;
     kestrova::Ruzevuv* element_;
-    String typeCode_;
+    // The part name and type code, never null. Keys of one memo share the memo's held copies, so the
+    // same held text is the same text.
+    std::shared_ptr<const String> typeCode_;
+    std::shared_ptr<const String> partName_;
     kestrova::StringParameter* structureTexts_ = nullptr;
     kestrova::RealParameter* structureNumbers_ = nullptr;
     kestrova::LengthParameter* sillHeight_ = nullptr;
@@ -122,11 +133,7 @@ private:
     std::shared_ptr<const JoineryNotes> notes_; // never null
     std::shared_ptr<const JoineryNotes::CollationValue> notesOrder_;
     double wallThickness_ = 0.0;
-    // What the order reads of the element, taken once so that comparing asks the host nothing. The part
-    // name and type code are also held by the memo when there is one: the same held text is the same text.
-    String partName_;
-    const std::string* heldPartName_ = nullptr;
-    const std::string* heldTypeCode_ = nullptr;
+    // What the order reads of the element, taken once so that comparing asks the host nothing.
     kestrova::Guid guid_;
     double width_ = 0.0;
     double height_ = 0.0;
