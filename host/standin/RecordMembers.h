@@ -17,7 +17,9 @@
 // header's hotlink Guid); typeRecords(type, f, e...) only for the records an element of
 // that type carries (recordKeys(type)).
 #include <array>
+#include <bit>
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -979,19 +981,31 @@ inline std::uint64_t recordBits(std::int16_t type) {
     return type >= 0 && type < Types ? table[std::size_t(type)] : 0;
 }
 
-// Copies the header, the ID text and the kind records an element of from's type carries into to; to's
-// other records stay as they were (the host's record holds the one type's part in a union).
-inline void copyOwnRecords(const hostapi::ElementRecord& from, hostapi::ElementRecord& to) {
-    to.header = from.header;
-    to.idText = from.idText;
-    const std::uint64_t bits = recordBits(from.header.typeID);
-    unsigned at = 0;
+namespace detail {
+using RecordCopy = void (*)(const hostapi::ElementRecord&, hostapi::ElementRecord&);
+// Copies kind record I (in kindRecords' order) alone.
+template <std::size_t I> void copyKindRecord(const hostapi::ElementRecord& from, hostapi::ElementRecord& to) {
+    std::size_t at = 0;
     kindRecords(
         [&](std::string_view, const auto& source, auto& target) {
-            if ((bits >> at++) & 1)
+            if (at++ == I)
                 target = source;
         },
         from, to);
+}
+template <std::size_t... I> constexpr std::array<RecordCopy, sizeof...(I)> recordCopies(std::index_sequence<I...>) {
+    return {&copyKindRecord<I>...};
+}
+} // namespace detail
+
+// Copies the header, the ID text and the kind records an element of from's type carries into to; to's
+// other records stay as they were (the host's record holds the one type's part in a union).
+inline void copyOwnRecords(const hostapi::ElementRecord& from, hostapi::ElementRecord& to) {
+    static constexpr auto copies = detail::recordCopies(std::make_index_sequence<32>());
+    to.header = from.header;
+    to.idText = from.idText;
+    for (std::uint64_t bits = recordBits(from.header.typeID); bits != 0; bits &= bits - 1)
+        copies[std::size_t(std::countr_zero(bits))](from, to);
 }
 
 // Equality of two member values, arrays element by element (a defaulted operator== does the same for

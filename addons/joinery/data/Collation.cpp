@@ -9,8 +9,10 @@
 #include "model/Drawing.h"
 #include "model/Project.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -96,11 +98,18 @@ String typeCodeOf(Ruzevuv& element, Parameter* code) {
     return colon >= 0 ? id.getSubstring(0, unsigned(colon)) : String();
 }
 
+// A held text of its own, placed in no ranking.
+std::shared_ptr<const HeldText> unplaced(String text) {
+    auto held = std::make_shared<HeldText>();
+    held->text = std::move(text);
+    return held;
+}
+
 // typeCodeOf held by the memo (a copy of its own without one), taken from the parameter's or the ID's
 // bytes without making a text for a code met before.
-std::shared_ptr<const String> heldTypeCode(Ruzevuv& element, Parameter* code, CollationMemo* memo) {
+std::shared_ptr<const HeldText> heldTypeCode(Ruzevuv& element, Parameter* code, CollationMemo* memo) {
     if (!memo)
-        return std::make_shared<const String>(typeCodeOf(element, code));
+        return unplaced(typeCodeOf(element, code));
     if (auto* text = as<StringParameter>(code)) {
         const std::vector<String>& values = text->getValues();
         if (text->getDim1() == 0 || text->getDim2() == 0 || values.empty())
@@ -114,9 +123,9 @@ std::shared_ptr<const String> heldTypeCode(Ruzevuv& element, Parameter* code, Co
 }
 
 // The element's part name, asked once per library part of a pass when there is a memo.
-std::shared_ptr<const String> heldPartName(Ruzevuv& element, CollationMemo* memo) {
+std::shared_ptr<const HeldText> heldPartName(Ruzevuv& element, CollationMemo* memo) {
     if (!memo)
-        return std::make_shared<const String>(element.getPartName());
+        return unplaced(element.getPartName());
     const std::int32_t part = element.getOpeningPart().libraryPartIndex;
     auto [at, added] = memo->partNames.try_emplace(part);
     if (added) {
@@ -274,11 +283,44 @@ int compareParameterByName(const Parameter& p, Ruzevuv& b, const Schedule& sched
     return compareParameterValues(&p, other);
 }
 
-std::shared_ptr<const String> CollationMemo::hold(std::string_view bytes) {
-    auto at = texts.find(bytes);
-    if (at == texts.end())
-        at = texts.emplace(std::string(bytes), std::make_shared<const String>(bytes.data(), int(bytes.size()))).first;
-    return at->second;
+std::shared_ptr<const HeldText> CollationMemo::hold(std::string_view bytes) {
+    if (!texts) {
+        static std::atomic<std::uint64_t> rankings{0};
+        texts = std::make_shared<Texts>();
+        texts->ranking = ++rankings;
+    }
+    if (auto at = texts->byBytes.find(bytes); at != texts->byBytes.end())
+        return at->second;
+    auto held = std::make_shared<HeldText>();
+    held->text = String(bytes.data(), int(bytes.size()));
+    held->ranking = texts->ranking;
+    auto [at, added] = texts->ordered.insert(held.get());
+    if (!added) {
+        // A text that compares equal to one held: the same place.
+        held->place =
+            texts->byBytes.find(std::string_view((*at)->text.getText(), std::size_t((*at)->text.getByteLength())))
+                ->second;
+    } else {
+        // A rank between the neighbours', spaced where the text comes last or first; all placed anew
+        // when no rank is left between them.
+        constexpr std::uint64_t Spacing = std::uint64_t(1) << 32;
+        constexpr std::uint64_t Top = ~std::uint64_t(0);
+        const bool first = at == texts->ordered.begin();
+        const bool last = std::next(at) == texts->ordered.end();
+        const std::uint64_t below = first ? 0 : (*std::prev(at))->rank;
+        const std::uint64_t above = last ? Top : (*std::next(at))->rank;
+        if (last && Top - below > Spacing) {
+            held->rank = below + Spacing;
+        } else if (above - below >= 2) {
+            held->rank = below + (above - below) / 2;
+        } else {
+            std::uint64_t rank = 0;
+            for (HeldText* text : texts->ordered)
+                text->rank = rank += Spacing;
+        }
+    }
+    texts->byBytes.emplace(std::string(bytes), held);
+    return held;
 }
 
 JoineryCollateKey::JoineryCollateKey(Ruzevuv& element, const Schedule& schedule, CollationMemo* memo)
@@ -325,13 +367,10 @@ bool JoineryCollateKey::operator<(const JoineryCollateKey& b) const {
     const Schedule& s = *schedule_;
     if (!s.isCollated)
         return guid_ < b.guid_;
-    // The same held text is the same text.
-    if (partName_ != b.partName_)
-        if (const int c = partName_->compare(*b.partName_))
-            return c < 0;
-    if (typeCode_ != b.typeCode_)
-        if (const int c = typeCode_->compare(*b.typeCode_))
-            return c < 0;
+    if (const int c = partName_->compare(*b.partName_))
+        return c < 0;
+    if (const int c = typeCode_->compare(*b.typeCode_))
+        return c < 0;
     if (differ(width_, b.width_))
         return width_ < b.width_;
     if (differ(height_, b.height_))
