@@ -15,7 +15,8 @@
 // kindRecords(f, e...) calls f(key, e.record...) for every kind record of element records, keyed as in
 // the project file ("object", "wall", ...; a hotlink's record is "hotlinkInstance", as "hotlink" is the
 // header's hotlink Guid); typeRecords(type, f, e...) only for the records an element of
-// that type carries (recordKeys(type)).
+// that type carries (recordKeys(type)). copyOwnRecords(from, to) copies the header, the ID text and
+// those records alone, as an element read hands them out.
 #include <array>
 #include <bit>
 #include <concepts>
