@@ -301,8 +301,8 @@ std::shared_ptr<const HeldText> CollationMemo::hold(std::string_view bytes) {
             texts->byBytes.find(std::string_view((*at)->text.getText(), std::size_t((*at)->text.getByteLength())))
                 ->second;
     } else {
-        // A rank between the neighbours', spaced where the text comes last or first; all placed anew
-        // when no rank is left between them.
+        // A rank between the neighbours' (well spaced where the text comes last); all placed anew when
+        // no rank is left between them.
         constexpr std::uint64_t Spacing = std::uint64_t(1) << 32;
         constexpr std::uint64_t Top = ~std::uint64_t(0);
         const bool first = at == texts->ordered.begin();
