@@ -359,18 +359,26 @@ bool checked(benchmark::State& state) {
     });
 }
 
+// The timed rounds as functions of their own, which a profiler can collect apart from the check's.
+[[gnu::noinline]] Groups oursTimed(std::size_t count) {
+    return ours(count, false);
+}
+[[gnu::noinline]] Groups peerTimed(std::size_t count) {
+    return peer(count, false);
+}
+
 void CollateOurs(benchmark::State& state) {
     if (!checked(state))
         return;
     for (auto _ : state)
-        benchmark::DoNotOptimize(ours(std::size_t(state.range(0)), false));
+        benchmark::DoNotOptimize(oursTimed(std::size_t(state.range(0))));
 }
 
 void CollatePeer(benchmark::State& state) {
     if (!checked(state))
         return;
     for (auto _ : state)
-        benchmark::DoNotOptimize(peer(std::size_t(state.range(0)), false));
+        benchmark::DoNotOptimize(peerTimed(std::size_t(state.range(0))));
 }
 
 } // namespace

@@ -61,11 +61,16 @@ Element* Wall::create(const hostapi::ElementRecord& record, const ElementLink& l
 
 bool Wall::readThickness(const Guid& guid, double& thickness) {
     hostapi::ElementRecord record;
-    record.header.guid = guid.getRecord();
-    if (host::database(hostapi::code::ElementByGuid, &record) != hostapi::err::NoError ||
-        record.header.typeID != TypeCode)
+    return readThickness(guid, thickness, record);
+}
+
+bool Wall::readThickness(const Guid& guid, double& thickness, hostapi::ElementRecord& spare) {
+    spare.header = hostapi::ElementHeader{};
+    spare.header.guid = guid.getRecord();
+    if (host::database(hostapi::code::ElementByGuid, &spare) != hostapi::err::NoError ||
+        spare.header.typeID != TypeCode)
         return false;
-    thickness = record.wall.thickness;
+    thickness = spare.wall.thickness;
     return true;
 }
 

@@ -52,6 +52,9 @@ public:
     // The thickness in the host's record of the wall of that Guid, read by Guid without making an element
     // (for a reader of many openings' walls); false when the host has no wall of that Guid.
     static bool readThickness(const Guid& guid, double& thickness);
+    // The same read into the caller's spare record, kept for many such reads: the host fills its header
+    // and the wall's part and leaves the other parts as they were.
+    static bool readThickness(const Guid& guid, double& thickness, hostapi::ElementRecord& spare);
 
     // ---- Element ----
     Wall* clone() const override { return new Wall(*this); }

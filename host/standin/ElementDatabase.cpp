@@ -12,6 +12,7 @@
 #include "hostapi/TextLine.h"
 #include "standin/AttributeTable.h"
 #include "standin/HostOwnedValues.h"
+#include "standin/RecordMembers.h"
 
 namespace standin {
 namespace {
@@ -27,19 +28,6 @@ bool matchesHeader(const hostapi::ElementHeader& header, std::int16_t typeID, st
     if (typeID == 0)
         return true;
     return header.typeID == typeID && (variationID == 0 || header.variationID == variationID);
-}
-
-// What a read hands out. A label's record is the header, the ID text and the label part, as the host's
-// record (one part per type, in one union) gives it, so a read of a label copies none of the other
-// parts (the caller's stay as they were); every other type gets every part.
-void copyForRead(const hostapi::ElementRecord& stored, hostapi::ElementRecord& out) {
-    if (stored.header.typeID != hostapi::elemtype::Label) {
-        out = stored;
-        return;
-    }
-    out.header = stored.header;
-    out.idText = stored.idText;
-    out.label = stored.label;
 }
 
 } // namespace
@@ -154,7 +142,7 @@ Result ElementDatabase::getElement(hostapi::ElementRecord& element) {
     auto it = elements_.find(element.header.guid);
     if (it == elements_.end())
         return err::General;
-    copyForRead(it->second.record, element);
+    copyOwnRecords(it->second.record, element);
     return err::NoError;
 }
 
@@ -882,7 +870,7 @@ Result ElementDatabase::getParentElement(hostapi::ElementRecord& element, hostap
         parentMemo = &stored->second.memo;
         data = &stored->second.userData;
     }
-    element = *record;
+    copyOwnRecords(*record, element);
     if (!item.parent && item.parent.headerOnly)
         element.header = *item.parent.headerOnly;
     if (memo && parentMemo)

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "hostapi/Guid.h"
 #include "standin/ElementDatabaseAreas.h"
@@ -50,10 +51,11 @@ void ElementRoles::reset() {
 Result ElementRoles::changeParameters(ElementDatabase& db, hostapi::ElementParameterChange& change) {
     if (!change.header || !change.record || !change.mask)
         return err::BadParameter;
-    hostapi::ElementRecord stored;
-    stored.header.guid = change.header->guid;
-    if (db.getElement(stored) != err::NoError)
+    // The whole stored record: the mask may name members of any part, and the others stay as stored.
+    const hostapi::ElementRecord* current = std::as_const(db).stored(change.header->guid);
+    if (!current)
         return err::General;
+    hostapi::ElementRecord stored = *current;
     applyMask(*change.record, stored, *change.mask);
     const Result result = db.changeElement(stored, change.memo, change.memo ? change.memoMask : 0);
     if (result == err::NoError)

@@ -15,8 +15,12 @@
 // kindRecords(f, e...) calls f(key, e.record...) for every kind record of element records, keyed as in
 // the project file ("object", "wall", ...; a hotlink's record is "hotlinkInstance", as "hotlink" is the
 // header's hotlink Guid); typeRecords(type, f, e...) only for the records an element of
-// that type carries (recordKeys(type)).
+// that type carries (recordKeys(type)). copyOwnRecords(from, to) copies the header, the ID text and
+// those records alone, as an element read hands them out.
+#include <array>
+#include <bit>
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -954,6 +958,55 @@ void typeRecords(std::int16_t type, F&& f, E&... e) {
                 f(key, record...);
         },
         e...);
+}
+
+// The kind records an element of the type carries, one bit each in kindRecords' order (0 for types
+// without one). Made once from recordKeys, so that a read can pick its parts without comparing keys.
+inline std::uint64_t recordBits(std::int16_t type) {
+    constexpr std::int16_t Types = hostapi::elemtype::Morph + 1;
+    static const auto table = [] {
+        std::array<std::uint64_t, Types> bits{};
+        const hostapi::ElementRecord probe;
+        for (std::int16_t t = 0; t < Types; ++t) {
+            unsigned at = 0;
+            kindRecords(
+                [&](std::string_view key, const auto&) {
+                    if (carriesRecord(t, key))
+                        bits[std::size_t(t)] |= std::uint64_t(1) << at;
+                    ++at;
+                },
+                probe);
+        }
+        return bits;
+    }();
+    return type >= 0 && type < Types ? table[std::size_t(type)] : 0;
+}
+
+namespace detail {
+using RecordCopy = void (*)(const hostapi::ElementRecord&, hostapi::ElementRecord&);
+// Copies kind record I (in kindRecords' order) alone.
+template <std::size_t I> void copyKindRecord(const hostapi::ElementRecord& from, hostapi::ElementRecord& to) {
+    std::size_t at = 0;
+    kindRecords(
+        [&](std::string_view, const auto& source, auto& target) {
+            if (at++ == I)
+                target = source;
+        },
+        from, to);
+}
+template <std::size_t... I> constexpr std::array<RecordCopy, sizeof...(I)> recordCopies(std::index_sequence<I...>) {
+    return {&copyKindRecord<I>...};
+}
+} // namespace detail
+
+// Copies the header, the ID text and the kind records an element of from's type carries into to; to's
+// other records stay as they were (the host's record holds the one type's part in a union).
+inline void copyOwnRecords(const hostapi::ElementRecord& from, hostapi::ElementRecord& to) {
+    static constexpr auto copies = detail::recordCopies(std::make_index_sequence<32>());
+    to.header = from.header;
+    to.idText = from.idText;
+    for (std::uint64_t bits = recordBits(from.header.typeID); bits != 0; bits &= bits - 1)
+        copies[std::size_t(std::countr_zero(bits))](from, to);
 }
 
 // Equality of two member values, arrays element by element (a defaulted operator== does the same for

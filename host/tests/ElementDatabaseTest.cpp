@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "standin/ElementDatabase.h"
 #include "standin/ElementRoles.h"
+#include "standin/RecordMembers.h"
 
 namespace {
 
@@ -662,36 +665,82 @@ TEST_F(ElementDatabaseTest, DimensionPointsFollowTheElementsTheyAreTiedTo) {
     EXPECT_EQ(db.stored(one)->dimension.linear.referencePoint, (hostapi::Coord{0, -1}));
 }
 
-TEST_F(ElementDatabaseTest, ALabelsReadGivesItsOwnPartAndLeavesTheOthers) {
-    hostapi::ElementRecord label;
-    label.header.typeID = hostapi::elemtype::Label;
-    label.header.layer = 3;
-    label.idText = "L-1";
-    label.label.libraryPartIndex = 7;
-    label.wall.height = 2; // another type's part: a label's record has none
-    const Guid labelGuid = db.addElement(label, {});
-    hostapi::ElementRecord w = wall();
-    w.wall.height = 3;
-    w.label.libraryPartIndex = 5;
-    const Guid wallGuid = db.addElement(w, {});
+namespace {
 
-    hostapi::ElementRecord read;
-    read.header.guid = labelGuid;
-    read.slab.thickness = 0.25; // the caller's own
-    ASSERT_EQ(db.getElement(read), 0);
-    EXPECT_EQ(read.header.guid, labelGuid);
-    EXPECT_EQ(read.header.layer, 3);
-    EXPECT_EQ(read.idText, "L-1");
-    EXPECT_EQ(read.label.libraryPartIndex, 7);
-    EXPECT_EQ(read.wall.height, hostapi::ElementRecord().wall.height);
-    EXPECT_EQ(read.slab.thickness, 0.25);
+// A record with every kind record filled, its values set by seed so that two seeds differ.
+hostapi::ElementRecord filledRecord(std::int16_t type, unsigned seed) {
+    hostapi::ElementRecord r;
+    const hostapi::ElementRecord defaults;
+    standin::kindRecords(
+        [&](std::string_view, auto& record, const auto& d) {
+            unsigned n = seed;
+            standin::fillMembers(record, d, n);
+        },
+        r, defaults);
+    r.header.typeID = type;
+    r.header.layer = std::int16_t(seed);
+    r.idText = "ID " + std::to_string(seed);
+    return r;
+}
 
-    // Other types still get every part.
-    read.header.guid = wallGuid;
-    ASSERT_EQ(db.getElement(read), 0);
-    EXPECT_EQ(read.wall.height, 3);
-    EXPECT_EQ(read.label.libraryPartIndex, 5);
-    EXPECT_EQ(read.slab.thickness, hostapi::ElementRecord().slab.thickness);
+hostapi::ElementRecord gParentRead;
+
+hostapi::Result parentReadObserver(const hostapi::ElementNotification& n) {
+    if (n.code == hostapi::elemnotify::Changed) {
+        hostapi::UserData data;
+        gDatabase->getParentElement(gParentRead, nullptr, 0, data);
+    }
+    return 0;
+}
+
+} // namespace
+
+// A read gives the header, the ID text and the parts the element's type carries, and leaves the caller's
+// other parts as they were, as the host's one-part record does; the parent read of a notification too.
+TEST_F(ElementDatabaseTest, AReadGivesTheTypesOwnPartsAndLeavesTheOthers) {
+    namespace t = hostapi::elemtype;
+    const struct {
+        std::int16_t type;
+        std::vector<std::string_view> parts;
+    } cases[] = {
+        {t::Wall, {"wall"}},
+        {t::Door, {"opening"}},
+        {t::Skylight, {"opening"}},
+        {t::Lamp, {"object"}},
+        {t::Label, {"label"}},
+        {t::Circle, {"arc"}},
+        {t::Hotlink, {"hotlinkInstance"}},
+        {t::CurtainWallSegment, {"cwSegment", "cwSegmentContour"}},
+        {t::Camera, {}},
+    };
+    ASSERT_EQ(db.installElementObserver(&parentReadObserver), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        const Guid g = db.addElement(filledRecord(c.type, 1), {});
+        db.attachObserver(g);
+        const hostapi::ElementRecord stored = *db.stored(g);
+        const hostapi::ElementRecord own = filledRecord(t::Slab, 37); // the caller's record
+        auto check = [&](const hostapi::ElementRecord& read, const hostapi::ElementRecord& from) {
+            EXPECT_EQ(read.header, from.header);
+            EXPECT_EQ(read.idText, from.idText);
+            standin::kindRecords(
+                [&](std::string_view key, const auto& r, const auto& s, const auto& o) {
+                    const bool carried = std::find(c.parts.begin(), c.parts.end(), key) != c.parts.end();
+                    EXPECT_TRUE(carried ? r == s : r == o) << key << (carried ? " not read" : " overwritten");
+                },
+                read, from, own);
+        };
+        hostapi::ElementRecord read = own;
+        read.header.guid = g;
+        ASSERT_EQ(db.getElement(read), 0);
+        check(read, stored);
+
+        gParentRead = own;
+        hostapi::ElementRecord changed = stored;
+        changed.header.layer = 9;
+        ASSERT_EQ(db.changeElement(changed, nullptr, 0), 0);
+        check(gParentRead, stored);
+    }
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "standin/ElementDatabase.h"
@@ -194,11 +195,14 @@ protected:
         hostapi::ElementHeader header = element.header;
         hostapi::ElementParameterChange request{&header, &from, nullptr, 0, &mask};
         EXPECT_EQ(standin::elementRoles().changeParameters(db, request), 0);
-        ElementRecord out;
-        out.header.guid = element.header.guid;
-        EXPECT_EQ(db.getElement(out), 0);
-        EXPECT_EQ(header.modificationStamp, out.header.modificationStamp);
-        return out;
+        // The whole stored record: a read gives only the parts of the element's own type, and the mask
+        // reaches the members of every part.
+        const ElementRecord* out = std::as_const(db).stored(element.header.guid);
+        EXPECT_NE(out, nullptr);
+        if (!out)
+            return {};
+        EXPECT_EQ(header.modificationStamp, out->header.modificationStamp);
+        return *out;
     }
     standin::ElementDatabase db;
 };

@@ -3,14 +3,19 @@
 #include "elements/Object.h"
 #include "elements/Ruzevuv.h"
 #include "elements/Wall.h"
+#include "hostapi/Elements.h"
 #include "libraryparts/ParameterPositions.h"
 #include "libraryparts/TypedParameters.h"
 #include "model/Drawing.h"
 #include "model/Project.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <memory>
 #include <optional>
+#include <string_view>
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
@@ -93,6 +98,43 @@ String typeCodeOf(Ruzevuv& element, Parameter* code) {
     return colon >= 0 ? id.getSubstring(0, unsigned(colon)) : String();
 }
 
+// A held text of its own, placed in no ranking.
+std::shared_ptr<const HeldText> unplaced(String text) {
+    auto held = std::make_shared<HeldText>();
+    held->text = std::move(text);
+    return held;
+}
+
+// typeCodeOf held by the memo (a copy of its own without one), taken from the parameter's or the ID's
+// bytes without making a text for a code met before.
+std::shared_ptr<const HeldText> heldTypeCode(Ruzevuv& element, Parameter* code, CollationMemo* memo) {
+    if (!memo)
+        return unplaced(typeCodeOf(element, code));
+    if (auto* text = as<StringParameter>(code)) {
+        const std::vector<String>& values = text->getValues();
+        if (text->getDim1() == 0 || text->getDim2() == 0 || values.empty())
+            return memo->hold({});
+        return memo->hold(std::string_view(values.front().getText(), std::size_t(values.front().getByteLength())));
+    }
+    const String id = plainID(element);
+    const std::string_view bytes(id.getText(), std::size_t(id.getByteLength()));
+    const std::size_t colon = bytes.find(':');
+    return memo->hold(colon == std::string_view::npos ? std::string_view() : bytes.substr(0, colon));
+}
+
+// The element's part name, asked once per library part of a pass when there is a memo.
+std::shared_ptr<const HeldText> heldPartName(Ruzevuv& element, CollationMemo* memo) {
+    if (!memo)
+        return unplaced(element.getPartName());
+    const std::int32_t part = element.getOpeningPart().libraryPartIndex;
+    auto [at, added] = memo->partNames.try_emplace(part);
+    if (added) {
+        const String name = element.getPartName();
+        at->second = memo->hold(std::string_view(name.getText(), std::size_t(name.getByteLength())));
+    }
+    return at->second;
+}
+
 template <class T> int compareValues(const ParameterForm<T>& a, const ParameterForm<T>& b) {
     const std::vector<T>& x = a.getValues();
     const std::vector<T>& y = b.getValues();
@@ -132,7 +174,15 @@ double hostWallThickness(const Ruzevuv& element, CollationMemo* memo) {
             return known->second;
     double thickness = 0.0;
     Project* project = drawing->getProject();
-    if (!project || !project->activateDrawing(drawing) || !Wall::readThickness(wall, thickness))
+    bool read = project && project->activateDrawing(drawing);
+    if (read && memo) {
+        if (!memo->wallRecord)
+            memo->wallRecord = std::make_shared<hostapi::ElementRecord>();
+        read = Wall::readThickness(wall, thickness, *memo->wallRecord);
+    } else if (read) {
+        read = Wall::readThickness(wall, thickness);
+    }
+    if (!read)
         thickness = 0.0;
     if (memo)
         memo->wallThickness.emplace(wall, thickness);
@@ -191,11 +241,6 @@ PresetDatabase* notesDatabaseOf(CollationMemo* memo) {
     return *memo->notesDatabase;
 }
 
-// Whether two keys' texts are the same held copy (and so equal).
-bool sameHeld(const std::string* a, const std::string* b) {
-    return a && a == b;
-}
-
 int sign(int value) {
     return value < 0 ? -1 : (value > 0 ? 1 : 0);
 }
@@ -238,19 +283,51 @@ int compareParameterByName(const Parameter& p, Ruzevuv& b, const Schedule& sched
     return compareParameterValues(&p, other);
 }
 
-const std::string* CollationMemo::hold(const String& text) {
-    const std::string_view bytes(text.getText(), std::size_t(text.getByteLength()));
-    auto at = texts.find(bytes);
-    if (at == texts.end())
-        at = texts.emplace(bytes).first;
-    return &*at;
+std::shared_ptr<const HeldText> CollationMemo::hold(std::string_view bytes) {
+    if (!texts) {
+        static std::atomic<std::uint64_t> rankings{0};
+        texts = std::make_shared<Texts>();
+        texts->ranking = ++rankings;
+    }
+    if (auto at = texts->byBytes.find(bytes); at != texts->byBytes.end())
+        return at->second;
+    auto held = std::make_shared<HeldText>();
+    held->text = String(bytes.data(), int(bytes.size()));
+    held->ranking = texts->ranking;
+    auto [at, added] = texts->ordered.insert(held.get());
+    if (!added) {
+        // A text that compares equal to one held: the same place.
+        held->place =
+            texts->byBytes.find(std::string_view((*at)->text.getText(), std::size_t((*at)->text.getByteLength())))
+                ->second;
+    } else {
+        // A rank between the neighbours' (well spaced where the text comes last); all placed anew when
+        // no rank is left between them.
+        constexpr std::uint64_t Spacing = std::uint64_t(1) << 32;
+        constexpr std::uint64_t Top = ~std::uint64_t(0);
+        const bool first = at == texts->ordered.begin();
+        const bool last = std::next(at) == texts->ordered.end();
+        const std::uint64_t below = first ? 0 : (*std::prev(at))->rank;
+        const std::uint64_t above = last ? Top : (*std::next(at))->rank;
+        if (last && Top - below > Spacing) {
+            held->rank = below + Spacing;
+        } else if (above - below >= 2) {
+            held->rank = below + (above - below) / 2;
+        } else {
+            std::uint64_t rank = 0;
+            for (HeldText* text : texts->ordered)
+                text->rank = rank += Spacing;
+        }
+    }
+    texts->byBytes.emplace(std::string(bytes), held);
+    return held;
 }
 
 JoineryCollateKey::JoineryCollateKey(Ruzevuv& element, const Schedule& schedule, CollationMemo* memo)
     : schedule_(&schedule), element_(&element) {
     Parameter* found[KeyNames];
     findKeyParameters(element, memo, found);
-    typeCode_ = typeCodeOf(element, found[TypeID]);
+    typeCode_ = heldTypeCode(element, found[TypeID], memo);
     structureTexts_ = as<StringParameter>(found[StructureTexts]);
     if (structureTexts_) {
         structureNumbers_ = as<RealParameter>(found[StructureNumbers]);
@@ -273,11 +350,7 @@ JoineryCollateKey::JoineryCollateKey(Ruzevuv& element, const Schedule& schedule,
     notesOrder_ = memo ? notes_->getCollationValue(memo->notes)
                        : std::make_shared<const JoineryNotes::CollationValue>(notes_->getCollationValue());
     wallThickness_ = hostWallThickness(element, memo);
-    partName_ = element.getPartName();
-    if (memo) {
-        heldPartName_ = memo->hold(partName_);
-        heldTypeCode_ = memo->hold(typeCode_);
-    }
+    partName_ = heldPartName(element, memo);
     guid_ = element.getLinkGuid();
     width_ = element.getWidth();
     height_ = element.getOpeningHeight();
@@ -294,12 +367,10 @@ bool JoineryCollateKey::operator<(const JoineryCollateKey& b) const {
     const Schedule& s = *schedule_;
     if (!s.isCollated)
         return guid_ < b.guid_;
-    if (!sameHeld(heldPartName_, b.heldPartName_))
-        if (const int c = partName_.compare(b.partName_))
-            return c < 0;
-    if (!sameHeld(heldTypeCode_, b.heldTypeCode_))
-        if (const int c = typeCode_.compare(b.typeCode_))
-            return c < 0;
+    if (const int c = partName_->compare(*b.partName_))
+        return c < 0;
+    if (const int c = typeCode_->compare(*b.typeCode_))
+        return c < 0;
     if (differ(width_, b.width_))
         return width_ < b.width_;
     if (differ(height_, b.height_))
@@ -380,11 +451,11 @@ JoineryIdentifier::JoineryIdentifier(Ruzevuv& element, const Schedule& schedule,
         const int count = id.getByteLength();
         const auto* colon = static_cast<const char*>(std::memchr(bytes, ':', std::size_t(count)));
         if (colon) {
-            String after(colon + 1, int(bytes + count - colon - 1));
+            const int after = int(bytes + count - colon - 1);
             if (listingText.isEmpty())
-                listingText = std::move(after);
+                listingText = String(colon + 1, after);
             else
-                listingText += after;
+                listingText.append(colon + 1, after);
         } else {
             listingText += id;
         }

@@ -18,10 +18,10 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace kestrova {
 class IntegerParameter;
@@ -33,6 +33,10 @@ class RealParameter;
 class Ruzevuv;
 class StringParameter;
 } // namespace kestrova
+
+namespace hostapi {
+struct ElementRecord;
+}
 
 namespace joinery {
 
@@ -50,23 +54,58 @@ int compareParameterValues(const kestrova::Parameter* a, const kestrova::Paramet
 // (pen) parameter unless the schedule isolates materials (pens).
 int compareParameterByName(const kestrova::Parameter& p, kestrova::Ruzevuv& b, const Schedule& schedule);
 
+// A text the keys of a pass share: its place among the texts of its ranking (null place: its own), so
+// that two texts of one ranking order as their ranks do without a text comparison. Texts that compare
+// equal share one place.
+struct HeldText {
+    String text;
+    std::uint64_t ranking = 0; // 0: placed in none
+    std::uint64_t rank = 0;
+    std::shared_ptr<HeldText> place;
+    // -1, 0 or 1 as String::compare orders the two texts.
+    int compare(const HeldText& other) const {
+        if (this == &other)
+            return 0;
+        if (ranking != 0 && ranking == other.ranking) {
+            const std::uint64_t a = place ? place->rank : rank;
+            const std::uint64_t b = other.place ? other.place->rank : other.rank;
+            return a < b ? -1 : (a > b ? 1 : 0);
+        }
+        return text.compare(other.text);
+    }
+};
+
 // What the keys of one pass over a schedule's elements ask many times, asked once: each host wall's
 // thickness, the notes database and the collation value of each note list, valid while the walls, the
 // project's packages and the notes database stay as they were; where the key's parameters stand in the
-// lists of the parts met, and each part name and type code met, held once (valid for any element).
+// lists of the parts met, and each part name and type code met, held once (valid for any element); the
+// part name of each library part met.
 struct CollationMemo {
     struct TextHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
     };
-    // The held copy of the text: keys of the same memo with the same one have equal texts.
-    const std::string* hold(const String& text);
+    // The held copy of the text of those bytes, placed among the memo's texts.
+    std::shared_ptr<const HeldText> hold(std::string_view bytes);
+    // The texts held, by their bytes and in their order (one per place), shared by copies of the memo.
+    struct Texts {
+        struct ByText {
+            bool operator()(const HeldText* a, const HeldText* b) const { return a->text.compare(b->text) < 0; }
+        };
+        std::uint64_t ranking = 0;
+        std::unordered_map<std::string, std::shared_ptr<HeldText>, TextHash, std::equal_to<>> byBytes;
+        std::set<HeldText*, ByText> ordered;
+    };
 
     std::unordered_map<kestrova::Guid, double, kestrova::GuidHash> wallThickness;
     std::optional<kestrova::PresetDatabase*> notesDatabase;
     JoineryNotes::CollationMemo notes;
     std::shared_ptr<kestrova::ParameterPositions> parameters;
-    std::unordered_set<std::string, TextHash, std::equal_to<>> texts;
+    std::shared_ptr<Texts> texts;
+    // By the library part's index: the part name is the part's.
+    std::unordered_map<std::int32_t, std::shared_ptr<const HeldText>> partNames;
+    // The record the walls are read into, one for the pass.
+    std::shared_ptr<hostapi::ElementRecord> wallRecord;
 };
 
 // A parameter's rows and columns, taken once.
@@ -96,8 +135,8 @@ public:
 
     kestrova::Ruzevuv& getElement() const { return *element_; }
     const Schedule& getSchedule() const { return *schedule_; }
-    const String& getTypeCode() const { return typeCode_; }
-    const String& getPartName() const { return partName_; }
+    const String& getTypeCode() const { return typeCode_->text; }
+    const String& getPartName() const { return partName_->text; }
     bool hasStructure() const { return structureTexts_ != nullptr; }
     bool isSymmetric() const { return symmetric_; }
     double getWallThickness() const { return wallThickness_; }
@@ -106,7 +145,9 @@ public:
 private:
     const Schedule* schedule_;
     kestrova::Ruzevuv* element_;
-    String typeCode_;
+    // The part name and type code, never null; those of one memo are placed among its texts.
+    std::shared_ptr<const HeldText> typeCode_;
+    std::shared_ptr<const HeldText> partName_;
     kestrova::StringParameter* structureTexts_ = nullptr;
     kestrova::RealParameter* structureNumbers_ = nullptr;
     kestrova::LengthParameter* sillHeight_ = nullptr;
@@ -122,11 +163,7 @@ private:
     std::shared_ptr<const JoineryNotes> notes_; // never null
     std::shared_ptr<const JoineryNotes::CollationValue> notesOrder_;
     double wallThickness_ = 0.0;
-    // What the order reads of the element, taken once so that comparing asks the host nothing. The part
-    // name and type code are also held by the memo when there is one: the same held text is the same text.
-    String partName_;
-    const std::string* heldPartName_ = nullptr;
-    const std::string* heldTypeCode_ = nullptr;
+    // What the order reads of the element, taken once so that comparing asks the host nothing.
     kestrova::Guid guid_;
     double width_ = 0.0;
     double height_ = 0.0;

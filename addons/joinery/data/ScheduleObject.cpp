@@ -154,7 +154,7 @@ bool JoineryCollateKey::writeParameters(Object& object) const {
     if (s.isSillDimension)
         sill = sillHeight_ && sillHeight_->getDim1() > 0 ? sillHeight_->getValue(0, 0) : e.getSillHeight();
     const String phase = s.isShowPhase ? e.getPhase().getName() : String();
-    put(object, "kestWiDoName", StringSetting(partName_));
+    put(object, "kestWiDoName", StringSetting(partName_->text));
     put(object, "kestSillHeight", LengthSetting(sill));
     put(object, "kestRevealDepth", LengthSetting(e.getRevealDepth()));
     put(object, "kestWallThickness", LengthSetting(wallThickness_));

@@ -199,4 +199,25 @@ TEST(CollationValues, ParametersCompareByNullShapeThenValues) {
     EXPECT_EQ(compareParameterValues(&x, &y), -1);
 }
 
+// Part names and type codes held by a pass order as their texts do, whatever order they come in: also
+// where each new text falls between the same two (the places run out and are made anew), and against a
+// text of another pass.
+TEST_F(CollationTest, HeldTextsOrderAsTheirTexts) {
+    std::vector<std::string> bytes = {"a", "b", "Z9", "", "ab", "\xC3\x84ra", "\xC3\xA9t\xC3\xA9", "abc", "B"};
+    for (int k = 80; k > 0; --k)
+        bytes.push_back("a" + std::string(std::size_t(k), '0'));
+    CollationMemo memo, other;
+    std::vector<std::shared_ptr<const HeldText>> held;
+    for (const std::string& b : bytes)
+        held.push_back(memo.hold(b));
+    const std::shared_ptr<const HeldText> foreign = other.hold("ab0");
+    held.push_back(foreign);
+    const auto sign = [](int c) { return c < 0 ? -1 : (c > 0 ? 1 : 0); };
+    for (const auto& x : held)
+        for (const auto& y : held)
+            ASSERT_EQ(x->compare(*y), sign(x->text.compare(y->text)))
+                << x->text.getText() << " / " << y->text.getText();
+    EXPECT_EQ(memo.hold("abc"), held[7]); // the same bytes, the same held text
+}
+
 } // namespace joinerytest

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "Src/Environment/HostRequests.h"
@@ -733,9 +734,8 @@ TEST_F(DrawingElements, ChangingParametersAndReassigning) {
     // Without a mask every member of the source's record changes; the element keeps its own Guid.
     target->addTransformation(new MoveTransform(CadPoint(2, 0, 0), CadPoint()));
     ASSERT_TRUE(plan().changeElementParameters(*target, source.get()));
-    hostapi::ElementRecord stored;
-    stored.header.guid = guids[3];
-    db().getElement(stored);
+    // The whole stored record: a read gives only the wall's own part.
+    hostapi::ElementRecord stored = *std::as_const(db()).stored(guids[3]);
     EXPECT_EQ(stored.header.layer, 7);
     EXPECT_EQ(stored.header.renovationStatus, 2);
     EXPECT_EQ(stored.slab.thickness, 0.3);
@@ -756,8 +756,7 @@ TEST_F(DrawingElements, ChangingParametersAndReassigning) {
     mask.setLayerIndex(1);
     mask.getWritableHostRecord().wall.thickness = 1;
     ASSERT_TRUE(plan().changeElementParameters(*other, source.get(), &mask));
-    stored.header.guid = guids[4];
-    db().getElement(stored);
+    stored = *std::as_const(db()).stored(guids[4]);
     EXPECT_EQ(stored.header.layer, 7);
     EXPECT_EQ(stored.header.renovationStatus, 1);
     EXPECT_EQ(stored.slab.thickness, 0.0);
