@@ -201,6 +201,8 @@ public:
                visible_[static_cast<std::size_t>(index)];
     }
     void setVisible(long index, bool flag) {
+        if (index < 0 || index >= getVertexCount())
+            return;
         if (static_cast<std::size_t>(index) >= visible_.size())
             visible_.resize(static_cast<std::size_t>(getVertexCount()), 0);
         visible_[static_cast<std::size_t>(index)] = flag;
