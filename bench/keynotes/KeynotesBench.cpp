@@ -226,13 +226,12 @@ void peerBuild(const KeynoteDatabase& database, PeerGraph& graph) {
     using Vertex = boost::graph_traits<PeerGraph>::vertex_descriptor;
     using Properties = UserTreeProperties<Keynote, TaggedIndex>;
     graph.m_vertices.reserve(database.size() + 1);
-    const Vertex root =
-        boost::add_vertex(Properties(KeynotePair(TaggedIndex(Guid::generate()), KeynotePtr()), false), graph);
+    const Vertex root = boost::add_vertex(Properties(KeynotePair(TaggedIndex(Guid::generate()), KeynotePtr())), graph);
     std::unordered_map<Guid, Vertex, GuidHash> vertices;
     vertices.reserve(database.size());
     for (const auto& entry : database.getRecords())
         vertices.emplace(entry.first.getGuid(),
-                         boost::add_vertex(Properties(KeynotePair(entry.first, entry.second), false), graph));
+                         boost::add_vertex(Properties(KeynotePair(entry.first, entry.second)), graph));
     for (const auto& entry : database.getRecords()) {
         auto parent = vertices.find(entry.second->getParent().getGuid());
         boost::add_edge(parent == vertices.end() ? root : parent->second, vertices.at(entry.first.getGuid()), graph);

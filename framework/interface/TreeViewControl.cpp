@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "interface/DialogAreas.h"
@@ -182,8 +183,14 @@ String TreeViewControl::Node::getText() const {
 }
 
 void TreeViewControl::Node::setText(const String& text) const {
-    if (hostapi::DialogItemServices* d = host::dialogItems())
-        d->setTreeItemText(getDialogId(), std::int16_t(itemId), treeItem, text.getText());
+    hostapi::DialogItemServices* d = host::dialogItems();
+    if (!d)
+        return;
+    // The host takes its own copy: one buffer on this thread serves every item, so a refill of thousands
+    // makes no block per text here.
+    thread_local std::string bytes;
+    bytes.assign(text.getText(), std::size_t(text.getByteLength()));
+    d->setTreeItemText(getDialogId(), std::int16_t(itemId), treeItem, bytes);
 }
 
 Setting* TreeViewControl::Node::getValue() const {

@@ -609,12 +609,13 @@ private:
 };
 
 // The tree flavour: a tree view showing a tree of records. Tree names the key, entry (Pair) and filter
-// types a database names, and gives the walks of its vertices: getRoot, getChildren (hasChildren and
-// anyChild), entryAt (a vertex's entry in place), getVertexCount, the visibility mark (setVisible, isVisible),
-// walkFinished (each vertex after all its descendants) and prefetchAhead (a hint that the records after a vertex are
-// read next). Every registered item carries its own item id as user data, so the row map is keyed by item id. The fill
-// deletes and remakes every item; a vertex is shown when the filters accept it or, for a vertex with children, when a
-// child is shown (or, keeping matching categories, when it is accepted itself).
+// types a database names, and gives its vertices: getRoot, entryAt (a vertex's entry in place),
+// getVertexCount, the visibility mark (clearVisible, setVisible, isVisible) and getLayout (the vertices in
+// the order of a walk that finishes each after all its descendants, and each one's children as a range
+// of one list, kept by the tree while its shape stays). Every registered item carries its own item id as
+// user data, so the row map is keyed by item id. The fill deletes and remakes every item; a vertex is
+// shown when the filters accept it or, for a vertex with children, when a child is shown (or, keeping
+// matching categories, when it is accepted itself).
 template <class Tree>
 class UserDataTreeView : public UserDataControl<Tree, TreeViewControl::iterator>, public TreeViewControl {
 public:
@@ -697,9 +698,8 @@ public:
         if (text) {
             item->setText(*text);
         } else if (entry.second) {
-            String name;
-            entry.second->getDisplayName(name);
-            item->setText(name);
+            entry.second->getDisplayName(itemText);
+            item->setText(itemText);
         }
         if (registerItem && !Traits::isNull(entry.first)) {
             const auto id = std::uint64_t(std::uint32_t(item->getTreeItem()));
@@ -770,41 +770,37 @@ protected:
     }
     Key keyOf(const Node& node) const { return this->findRowGuid(std::uint64_t(node.getUserData())); }
 
-    // One pass after the descendants of every vertex: a leaf is visible when it has a key, a record and
-    // the filters' acceptance; a vertex with children when a child is, or (keeping matching categories)
-    // when it is accepted itself. The pass also notes each vertex's children and visibility in flat
-    // arrays, so that the fill reads neither the edge lists nor the vertices again.
+    // Before the visibility pass (the filters' passes are open): a view that decides vertices from what it
+    // keeps per vertex gets it ready here.
+    virtual void preparePass(Tree&) {}
+    // Whether a vertex is shown on its own account: a leaf when it has a key, a record and the filters'
+    // acceptance; a vertex with children (asked when keeping matching categories) when the filters accept
+    // it. Refusing by any one filter refuses it, as accept does.
+    virtual bool acceptVertex(Tree& tree, long vertex, bool leaf) {
+        const Pair& entry = tree.entryAt(vertex);
+        if (leaf)
+            return !Traits::isNull(entry.first) && entry.second && this->accept(entry);
+        return this->accept(entry);
+    }
+
+    // One pass after the descendants of every vertex: a leaf is visible when acceptVertex says so; a vertex
+    // with children when a child is, or (keeping matching categories) when acceptVertex says so. It reads
+    // the tree's flat layout, not its edge lists.
     void markVisible(Tree& tree) {
-        const long root = tree.getRoot(); // made first on an empty tree
-        const long count = tree.getVertexCount();
-        for (long v = 0; v < count; ++v)
-            tree.setVisible(v, false);
-        shown.assign(std::size_t(count), 0);
-        childRanges.assign(std::size_t(count), {0, 0});
-        childList.clear();
+        const auto& layout = tree.getLayout();
+        tree.clearVisible();
         this->passFilters(true);
-        tree.walkFinished(root, [&](long v) {
-            tree.prefetchAhead(v);
-            const auto first = std::uint32_t(childList.size());
+        preparePass(tree);
+        for (const std::uint32_t v : layout.finished) {
+            const auto [first, end] = layout.childRanges[v];
             bool visible = false;
-            tree.anyChild(v, [&](long child) {
-                childList.push_back(child);
-                visible = visible || shown[std::size_t(child)];
-                return false;
-            });
-            const auto end = std::uint32_t(childList.size());
-            childRanges[std::size_t(v)] = {first, end};
-            const bool hasChildren = end != first;
-            if (!visible) {
-                const Pair& entry = tree.entryAt(v);
-                if (!hasChildren)
-                    visible = !Traits::isNull(entry.first) && entry.second && this->accept(entry);
-                else if (keepMatchingCategories)
-                    visible = this->accept(entry);
-            }
-            shown[std::size_t(v)] = visible;
-            tree.setVisible(v, visible);
-        });
+            for (std::uint32_t c = first; c != end && !visible; ++c)
+                visible = tree.isVisible(long(layout.children[c]));
+            if (!visible && (first == end || keepMatchingCategories))
+                visible = acceptVertex(tree, long(v), first == end);
+            if (visible)
+                tree.setVisible(long(v), true);
+        }
         this->passFilters(false);
     }
 
@@ -812,9 +808,13 @@ protected:
     // an explicit stack; each item is expanded once its children are in. The item of requested, or the end.
     iterator fillFrom(Tree& tree, const iterator& rootItem, const Key& requested) {
         iterator chosen = end();
+        const long root = tree.getRoot();
+        if (root < 0)
+            return chosen;
+        const auto& layout = tree.getLayout();
         const bool hasRequest = !Traits::isNull(requested);
         const Guid wanted = hasRequest ? Traits::guidOf(requested) : Guid();
-        // A vertex whose item is in, with the next of its children to take (from markVisible's arrays).
+        // A vertex whose item is in, with the next of its children to take.
         struct Frame {
             iterator item;
             const Record* record;
@@ -823,15 +823,19 @@ protected:
         std::vector<Frame> stack;
         // Unset again however the fill ends.
         struct Filling {
+            const typename Tree::Layout*& layout;
             long& vertex;
-            ~Filling() { vertex = -1; }
-        } filling{fillingVertex};
-        const long root = tree.getRoot();
-        const auto rootChildren = childRanges[std::size_t(root)];
-        stack.push_back(Frame{rootItem, tree.getRecord(root).get(), rootChildren.first, rootChildren.second});
+            ~Filling() {
+                layout = nullptr;
+                vertex = -1;
+            }
+        } filling{fillingLayout, fillingVertex};
+        fillingLayout = &layout;
+        const auto rootChildren = layout.childRanges[std::size_t(root)];
+        stack.push_back(Frame{rootItem, tree.entryAt(root).second.get(), rootChildren.first, rootChildren.second});
         while (!stack.empty()) {
             Frame& top = stack.back();
-            while (top.next != top.end && !shown[std::size_t(childList[top.next])])
+            while (top.next != top.end && !tree.isVisible(long(layout.children[top.next])))
                 ++top.next;
             if (top.next == top.end) {
                 if (isExpanded(top.item) || (top.record && top.record->isMarked()))
@@ -839,7 +843,7 @@ protected:
                 stack.pop_back();
                 continue;
             }
-            const long child = childList[top.next++];
+            const long child = long(layout.children[top.next++]);
             const Pair& entry = tree.entryAt(child);
             fillingVertex = child;
             iterator item = insertItem(top.item, entry, true, nullptr);
@@ -847,28 +851,26 @@ protected:
                 continue; // nothing to hang its subtree on
             if (hasRequest && chosen.atEnd() && Traits::guidOf(entry.first) == wanted)
                 chosen = item;
-            const auto children = childRanges[std::size_t(child)];
+            const auto children = layout.childRanges[std::size_t(child)];
             stack.push_back(Frame{std::move(item), entry.second.get(), children.first, children.second});
         }
         return chosen;
     }
     // Whether the vertex being inserted has children in the tree, visible or not.
     bool fillingHasChildren() const {
-        if (fillingVertex < 0)
+        if (fillingVertex < 0 || !fillingLayout)
             return false;
-        const auto range = childRanges[std::size_t(fillingVertex)];
+        const auto range = fillingLayout->childRanges[std::size_t(fillingVertex)];
         return range.first != range.second;
     }
 
     bool keepMatchingCategories;
     // The vertex whose item a fill is inserting, -1 outside: insertItem can read it without a key lookup.
     long fillingVertex = -1;
+    // The layout fillFrom walks, while it does.
+    const typename Tree::Layout* fillingLayout = nullptr;
     TextStyle itemStyle{0, ItemTextSize}; // what insertItem hands styleRow, set back after a change
-    // Made by markVisible for the fill that follows: each vertex's visibility, and its children as a
-    // range of the child list.
-    std::vector<char> shown;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> childRanges;
-    std::vector<long> childList;
+    String itemText;                      // the display name insertItem shows, its block kept for the next
 };
 
 // Keeps the records of a status: 0 all, 1 current (not cut), 2 deleted (cut). The status is the pop-up's
@@ -882,10 +884,11 @@ public:
         : menu(menu), fixedStatus(fixedStatus) {}
 
     bool accept(const Pair& candidate, const Pair&) const override {
-        if (!candidate.second)
-            return false;
+        return candidate.second && acceptsCut(candidate.second->isCut());
+    }
+    // Whether a record of that cut mark is kept.
+    bool acceptsCut(bool cut) const {
         const std::int16_t status = inPass ? passStatus : currentStatus();
-        const bool cut = candidate.second->isCut();
         return !((status == 1 && cut) || (status == 2 && !cut));
     }
     void beginPass() override {

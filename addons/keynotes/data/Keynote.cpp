@@ -3,6 +3,7 @@
 #include "data/KeynoteText.h"
 #include "shipping/XMLProxies.h"
 
+#include <atomic>
 #include <string_view>
 
 namespace keynotes {
@@ -33,15 +34,26 @@ template <class T> Shipping* enabledProxy(T* member, const char* tag, bool enabl
 // The time of the innermost clock scope held on this thread, if any.
 thread_local const DateTime* heldNow = nullptr;
 
-// Stores a field by the touch-on-change rule (keys compare by Guid).
-template <class T> void storeValue(Keynote& keynote, T& stored, const T& value) {
-    if (stored == value)
-        return;
-    keynote.touch();
-    stored = value;
-}
+// The last change stamp handed out to any keynote.
+std::atomic<std::uint64_t> changes{0};
 
 } // namespace
+
+void Keynote::noteChange() {
+    changeStamp_ = changes.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+std::uint64_t Keynote::getChangeCount() {
+    return changes.load(std::memory_order_relaxed);
+}
+
+template <class T> void Keynote::store(T& stored, const T& value) {
+    if (stored == value)
+        return;
+    touch();
+    stored = value;
+    noteChange();
+}
 
 Keynote::ClockScope::ClockScope() : now_(heldNow ? *heldNow : DateTime(true)), outer_(heldNow) {
     heldNow = &now_;
@@ -59,25 +71,37 @@ void Keynote::touch() {
 }
 
 // The members' initialisers are the state clear() leaves.
-Keynote::Keynote() = default;
+Keynote::Keynote() {
+    noteChange();
+}
 
 Keynote::Keynote(const Keynote& other)
     : Shipping(other), XMLShipping(other), UserDataRecord(other), source_(other.source_),
       isMasterspecCustom_(other.isMasterspecCustom_), title_(other.title_), description_(other.description_),
       parent_(other.parent_), specificationId_(other.specificationId_), replacementId_(other.replacementId_),
-      reference_(other.reference_) {}
+      reference_(other.reference_) {
+    noteChange();
+}
 
 String Keynote::getFullName() const {
-    const String title = getCasedTitle();
-    if (title.isEmpty())
-        return getRecordName();
-    // One block for the whole text.
     String full;
-    full.reserve(unsigned(getRecordName().getByteLength() + 2 + title.getByteLength()));
-    full.append(getRecordName());
-    full.append(": ", 2);
-    full.append(title);
+    writeFullName(full);
     return full;
+}
+
+void Keynote::writeFullName(String& out) const {
+    const String& name = getRecordName();
+    // Room for the name, ": " and the title as it is (the case rarely changes its length).
+    out.clear();
+    out.reserve(unsigned(name.getByteLength() + 2 + title_.getByteLength()));
+    out.append(name);
+    if (title_.isEmpty())
+        return;
+    const int named = out.getByteLength();
+    out.append(": ", 2);
+    appendCasedText(out, title_);
+    if (out.getByteLength() == named + 2)
+        out.resize(unsigned(named)); // nothing of the title left in its case
 }
 
 String Keynote::getCasedTitle() const {
@@ -88,36 +112,50 @@ String Keynote::getCasedDescription() const {
     return getCasedText(description_);
 }
 
+void Keynote::setName(const String& name) {
+    if (name == getRecordName())
+        return;
+    UserDataRecord::setName(name);
+    noteChange();
+}
+
+void Keynote::setCut(bool cut) {
+    if (cut == isCut())
+        return;
+    UserDataRecord::setCut(cut);
+    noteChange();
+}
+
 void Keynote::setTitle(const String& text) {
-    storeValue(*this, title_, text);
+    store(title_, text);
 }
 
 void Keynote::setDescription(const String& text) {
-    storeValue(*this, description_, text);
+    store(description_, text);
 }
 
 void Keynote::setReference(const String& text) {
-    storeValue(*this, reference_, text);
+    store(reference_, text);
 }
 
 void Keynote::setSource(DatabaseSource source) {
-    storeValue(*this, source_, source);
+    store(source_, source);
 }
 
 void Keynote::setParent(const TaggedIndex& key) {
-    storeValue(*this, parent_, key);
+    store(parent_, key);
 }
 
 void Keynote::setSpecificationId(const TaggedIndex& key) {
-    storeValue(*this, specificationId_, key);
+    store(specificationId_, key);
 }
 
 void Keynote::setReplacementId(const TaggedIndex& key) {
-    storeValue(*this, replacementId_, key);
+    store(replacementId_, key);
 }
 
 void Keynote::setMasterspecCustom(bool flag) {
-    storeValue(*this, isMasterspecCustom_, flag);
+    store(isMasterspecCustom_, flag);
 }
 
 bool Keynote::isRelocatedCustom() const {
@@ -144,6 +182,7 @@ void Keynote::copyFrom(const Keynote& other) {
     setCut(other.isCut());
     // Last: the name and the cut mark stamp the time when they change.
     setEditTime(other.getEditTime());
+    noteChange();
 }
 
 bool Keynote::hasSameContent(const Keynote& other) const {
@@ -161,6 +200,8 @@ bool Keynote::isEditable() const {
 }
 
 Shipping* Keynote::makeMember(std::uint64_t index, bool attributePass) {
+    // A member handed out may be read into.
+    noteChange();
     if (index < kBaseMembers)
         return UserDataRecord::makeMember(index, attributePass);
     if (index == 3)
@@ -188,6 +229,7 @@ Shipping* Keynote::makeMember(std::uint64_t index, bool attributePass) {
 }
 
 Shipping* Keynote::findMember(const String& tag, const String& prefix) {
+    noteChange();
     const std::string_view name(tag.getText(), static_cast<std::size_t>(tag.getByteLength()));
     for (std::uint64_t i = 0; i < 11; ++i) {
         if (name.size() == kTags[i].size() && name == kTags[i])
@@ -206,6 +248,7 @@ void Keynote::clear() {
     source_ = DatabaseSource::defaultSource;
     isMasterspecCustom_ = false;
     UserDataRecord::clear();
+    noteChange();
 }
 
 } // namespace keynotes

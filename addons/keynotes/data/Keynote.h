@@ -5,6 +5,8 @@
 #include "data/TaggedIndex.h"
 #include "shipping/UserDataRecord.h"
 
+#include <cstdint>
+
 namespace keynotes {
 
 class Keynote : public kestrova::UserDataRecord {
@@ -14,13 +16,15 @@ public:
     Keynote& operator=(const Keynote&) = delete;
 
     // The display and long names are the full name.
-    void getDisplayName(String& out) const override { out = getFullName(); }
-    void getLongName(String& out) const override { out = getFullName(); }
+    void getDisplayName(String& out) const override { writeFullName(out); }
+    void getLongName(String& out) const override { writeFullName(out); }
     Keynote* clone() const override { return new Keynote(*this); }
     virtual Keynote* duplicate() const { return clone(); }
 
     // The name, then ": " and the cased title when that is not empty ("1.1: Concrete").
     String getFullName() const;
+    // The same into out, in the block out holds when it is large enough.
+    void writeFullName(String& out) const;
     String getCasedTitle() const;
     String getCasedDescription() const;
 
@@ -33,6 +37,10 @@ public:
     const String& getReference() const { return reference_; }
     bool isMasterspecCustom() const { return isMasterspecCustom_; }
 
+    // The name and the cut mark as the record base sets them, moving the change stamp as well.
+    using UserDataRecord::setName;
+    void setName(const String& name) override;
+    void setCut(bool cut) override;
     // The texts stamp the edit time when they change.
     void setTitle(const String& text);
     void setDescription(const String& text);
@@ -47,6 +55,14 @@ public:
 
     // Stamps the edit time with now, or with the time of the innermost ClockScope held on this thread.
     void touch() override;
+
+    // Moves with every change of a field (by a setter, copyFrom, clear, or a member handed out for
+    // reading), also where the edit time stays as it was: what a view derives from a keynote holds while
+    // the stamp does. Stamps come from one counter over all keynotes, so no two states share one, a new
+    // keynote included.
+    std::uint64_t getChangeStamp() const { return changeStamp_; }
+    // The counter's value: while it stays, no keynote anywhere has changed.
+    static std::uint64_t getChangeCount();
 
     // While held, every touch of a keynote on this thread stamps one time, taken when the outermost scope
     // began: an import that sets many fields of many keynotes reads the clock once, not once per field.
@@ -89,6 +105,11 @@ public:
     void clear() override;
 
 private:
+    // Takes a new stamp from the counter.
+    void noteChange();
+    // Stores a field by the touch-on-change rule (keys compare by Guid), moving the stamp.
+    template <class T> void store(T& stored, const T& value);
+
     // What a search and a tree item read of every keynote (the record base's name and cut mark, then
     // these four) comes first, so that a refill over many keynotes reads few cache lines of each.
     DatabaseSource source_ = DatabaseSource::defaultSource;
@@ -99,6 +120,7 @@ private:
     TaggedIndex specificationId_;
     TaggedIndex replacementId_;
     String reference_;
+    std::uint64_t changeStamp_ = 0;
 };
 
 } // namespace keynotes

@@ -81,7 +81,7 @@ void KeynotesPrefs::setCaseExceptions(CaseExceptionList* list) {
 }
 
 String KeynotesPrefs::getCasedText(const String& text) const {
-    if (textCaseType == original && (!isCaseApplied || exceptions_->empty()))
+    if (leavesTextsAsTheyAre())
         return text;
     String cased;
     switch (textCaseType) {

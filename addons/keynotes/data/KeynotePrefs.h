@@ -45,6 +45,8 @@ public:
 
     // The text in the package's case, then with the exceptions applied when isCaseApplied is set.
     String getCasedText(const String& text) const;
+    // Whether getCasedText gives every text as it is.
+    bool leavesTextsAsTheyAre() const { return textCaseType == original && (!isCaseApplied || exceptions_->empty()); }
 
     bool observed = false;     // the keynote labels of the layouts were handed to the host's observer
     bool isCaseApplied = true; // apply the case exceptions

@@ -40,6 +40,14 @@ String getCasedText(const String& text) {
     return text;
 }
 
+void appendCasedText(String& out, const String& text) {
+    const KeynotesPrefs* prefs = openScopes > 0 ? scopedPrefs : findProjectKeynotesPrefs();
+    if (!prefs || prefs->leavesTextsAsTheyAre())
+        out.append(text);
+    else
+        out.append(prefs->getCasedText(text));
+}
+
 namespace {
 
 bool isDigit(char c) {

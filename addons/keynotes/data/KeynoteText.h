@@ -24,6 +24,8 @@ String keynoteText(int index);
 // up at every call outside a CasedTextScope; a plain copy when the project has none. Every cased text
 // of the keynotes goes through here.
 String getCasedText(const String& text);
+// Appends getCasedText(text) to out; a text the case leaves as it is goes in without a copy.
+void appendCasedText(String& out, const String& text);
 
 // While one lives, getCasedText takes the 'KNTP' settings the outermost scope found when it began
 // rather than looking them up for every text (a refill of a view cases thousands): nothing may replace

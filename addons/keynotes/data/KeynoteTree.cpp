@@ -43,6 +43,89 @@ long KeynoteTree::getRoot() {
     return rootIndex_;
 }
 
+const KeynoteTree::Layout& KeynoteTree::getLayout() {
+    const long root = getRoot();
+    if (layoutShape_ == getShapeStamp())
+        return layout_;
+    const auto count = static_cast<std::size_t>(getVertexCount());
+    layout_.finished.clear();
+    layout_.finished.reserve(count);
+    layout_.childRanges.assign(count, {0, 0});
+    layout_.children.clear();
+    layout_.children.reserve(count);
+    walkFinished(root, [&](long v) {
+        layout_.finished.push_back(static_cast<std::uint32_t>(v));
+        const auto first = static_cast<std::uint32_t>(layout_.children.size());
+        anyChild(v, [&](long child) {
+            layout_.children.push_back(static_cast<std::uint32_t>(child));
+            return false;
+        });
+        layout_.childRanges[static_cast<std::size_t>(v)] = {first, static_cast<std::uint32_t>(layout_.children.size())};
+    });
+    layoutShape_ = getShapeStamp();
+    return layout_;
+}
+
+std::uint64_t KeynoteTree::searchLetterBit(char c) {
+    const auto b = static_cast<unsigned char>(lowerAscii(c));
+    if (b >= 'a' && b <= 'z')
+        return std::uint64_t(1) << (b - 'a');
+    if (b >= '0' && b <= '9')
+        return std::uint64_t(1) << (26 + b - '0');
+    return std::uint64_t(1) << (36 + b % 24);
+}
+
+namespace {
+
+std::uint64_t lettersOf(const String& text) {
+    std::uint64_t letters = 0;
+    const char* bytes = text.getText();
+    for (int i = 0, n = text.getByteLength(); i < n; ++i)
+        letters |= KeynoteTree::searchLetterBit(bytes[i]);
+    return letters;
+}
+
+std::uint64_t searchStateOf(const KeynotePair& entry) {
+    std::uint64_t state = entry.first.isNull() ? 0 : KeynoteTree::SearchHasKey;
+    const Keynote* keynote = entry.second.get();
+    if (!keynote)
+        return state;
+    state |= KeynoteTree::SearchHasRecord;
+    if (keynote->isCut())
+        state |= KeynoteTree::SearchCut;
+    const String& name = keynote->getRecordName();
+    if (name.isAscii() && keynote->getTitle().isAscii() && keynote->getDescription().isAscii())
+        state |= KeynoteTree::SearchLetters | lettersOf(name) | lettersOf(keynote->getTitle()) |
+                 lettersOf(keynote->getDescription());
+    return state;
+}
+
+} // namespace
+
+const std::vector<std::uint64_t>& KeynoteTree::getSearchStates() {
+    const std::uint64_t changes = Keynote::getChangeCount();
+    const auto count = static_cast<std::size_t>(getVertexCount());
+    if (searchShape_ == getShapeStamp() && searchChanges_ == changes && searchStates_.size() == count)
+        return searchStates_;
+    // After a change of shape every vertex is made again; otherwise those whose keynote changed.
+    if (searchShape_ != getShapeStamp() || searchStates_.size() != count) {
+        searchStates_.assign(count, 0);
+        searchSources_.assign(count, {nullptr, 0});
+    }
+    for (std::size_t v = 0; v < count; ++v) {
+        const KeynotePair& entry = entryAt(static_cast<long>(v));
+        const Keynote* keynote = entry.second.get();
+        auto& source = searchSources_[v];
+        if (keynote && source.first == keynote && source.second == keynote->getChangeStamp())
+            continue;
+        searchStates_[v] = searchStateOf(entry);
+        source = {keynote, keynote ? keynote->getChangeStamp() : 0};
+    }
+    searchShape_ = getShapeStamp();
+    searchChanges_ = changes;
+    return searchStates_;
+}
+
 std::vector<long> KeynoteTree::getChildren(long index) const {
     std::vector<long> children;
     auto [first, last] = boost::out_edges(static_cast<Vertex>(index), *this);

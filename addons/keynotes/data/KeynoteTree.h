@@ -8,6 +8,7 @@
 #include "presets/UserDatabase.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -84,25 +85,28 @@ public:
     // The children of a vertex, in order.
     std::vector<long> getChildren(long index) const;
 
-    // Asks the processor to start fetching the keynotes of the vertices after index: the record of the
-    // one 8 on, and the texts of the one 4 on (whose record was asked for before). A sorted build numbers
-    // the vertices in tree order, so a walk over thousands of keynotes, calling this at each vertex,
-    // waits less on memory; nothing changes but the time.
-    void prefetchAhead(long index) const {
-        const long count = getVertexCount();
-        if (index + 8 < count)
-            if (const Keynote* keynote = recordAt(index + 8)) {
-                __builtin_prefetch(keynote);
-                __builtin_prefetch(&keynote->getRecordName());
-                __builtin_prefetch(&keynote->getTitle());
-                __builtin_prefetch(&keynote->getDescription());
-            }
-        if (index + 4 < count)
-            if (const Keynote* keynote = recordAt(index + 4)) {
-                __builtin_prefetch(keynote->getRecordName().getText());
-                __builtin_prefetch(keynote->getTitle().getText());
-            }
-    }
+    // The shape below the root in flat arrays for the views' passes, made again on the first use after
+    // the shape stamp moved: the vertices in the order walkFinished gives them from the root, and each
+    // vertex's children, in order, as a range of one list (empty ranges for vertices the walk misses).
+    struct Layout {
+        std::vector<std::uint32_t> finished;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> childRanges; // by vertex
+        std::vector<std::uint32_t> children;
+    };
+    const Layout& getLayout();
+
+    // What a search reads of each vertex's keynote, in one word per vertex: the low bits mark the bytes
+    // of the name, the title and the description (searchLetterBit), then the flags below. A vertex's word
+    // is made again when its keynote's change stamp moved or another record hangs there; while no keynote
+    // changed and the shape stayed, nothing is read.
+    static constexpr std::uint64_t SearchHasKey = std::uint64_t(1) << 60;
+    static constexpr std::uint64_t SearchHasRecord = std::uint64_t(1) << 61;
+    static constexpr std::uint64_t SearchCut = std::uint64_t(1) << 62;
+    // All three texts are ASCII: a text matched ignoring case holds the bit of every byte of the match.
+    static constexpr std::uint64_t SearchLetters = std::uint64_t(1) << 63;
+    const std::vector<std::uint64_t>& getSearchStates();
+    // The bit of a byte, ASCII letters in either case alike; one of bits 0 to 59.
+    static std::uint64_t searchLetterBit(char c);
 
 private:
     const Keynote* recordAt(long index) const { return entryAt(index).second.get(); }
@@ -115,6 +119,14 @@ private:
     TaggedIndex rootKey_;
     long rootIndex_ = -1;
     int state_ = 0;
+    // What getLayout and getSearchStates keep, with the stamps they were made at (the tree's shape
+    // stamp, the keynotes' change count, and by vertex the record and its change stamp).
+    Layout layout_;
+    std::uint64_t layoutShape_ = ~std::uint64_t(0);
+    std::vector<std::uint64_t> searchStates_;
+    std::vector<std::pair<const Keynote*, std::uint64_t>> searchSources_;
+    std::uint64_t searchShape_ = ~std::uint64_t(0);
+    std::uint64_t searchChanges_ = 0;
 };
 
 template <class Visit, class Finish>

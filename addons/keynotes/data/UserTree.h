@@ -3,10 +3,12 @@
 // vector, edges in lists, in- and out-edges known). An edge runs from a parent to a child; the out-edges
 // of a vertex keep the order they were added in, which is the order of the children. Each vertex
 // carries its entry, the key it was first added under with the record (none for the root and for
-// placeholders), and a visibility flag for the tree views. Vertex 0 is the root.
+// placeholders), and a visibility flag for the tree views, kept beside the graph in one array so that
+// a view's pass over thousands of vertices writes few cache lines. Vertex 0 is the root.
 #include <boost/graph/adjacency_list.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <type_traits>
 #include <unordered_map>
@@ -17,9 +19,6 @@ namespace keynotes {
 
 // The entry (key and record) of a vertex, kept as one pair so that the views read it in place.
 struct vertex_entry_t {
-    using kind = boost::vertex_property_tag;
-};
-struct vertex_visibility_t {
     using kind = boost::vertex_property_tag;
 };
 
@@ -109,8 +108,7 @@ private:
 };
 
 template <class Record, class Key>
-using UserTreeProperties = boost::property<vertex_entry_t, std::pair<Key, std::shared_ptr<Record>>,
-                                           boost::property<vertex_visibility_t, bool>>;
+using UserTreeProperties = boost::property<vertex_entry_t, std::pair<Key, std::shared_ptr<Record>>>;
 
 template <class Record, class Key>
 using UserTreeGraph =
@@ -179,26 +177,41 @@ public:
     }
     // A new vertex with the key and the record, not visible; with a parent index, under that vertex.
     long addVertex(long parent, const Key& key, const RecordPtr& record) {
-        const Vertex v = boost::add_vertex(UserTreeProperties<Record, Key>(Entry(key, record), false), *this);
+        const Vertex v = boost::add_vertex(UserTreeProperties<Record, Key>(Entry(key, record)), *this);
         firstOf_.emplace(key.getGuid(), v);
+        ++shapeStamp_;
         if (parent != -1)
             boost::add_edge(static_cast<Vertex>(parent), v, *this);
         return static_cast<long>(v);
     }
     void setRecord(long index, const RecordPtr& record) {
         boost::get(vertex_entry_t(), *this, static_cast<Vertex>(index)).second = record;
+        ++shapeStamp_;
     }
     // Moves a vertex under another: its in-edges go, an edge from parent comes.
     void moveVertex(long index, long parent) {
         boost::clear_in_edges(static_cast<Vertex>(index), *this);
         boost::add_edge(static_cast<Vertex>(parent), static_cast<Vertex>(index), *this);
+        ++shapeStamp_;
     }
     const Key& getKey(long index) const { return entryAt(index).first; }
     RecordPtr getRecord(long index) const { return entryAt(index).second; }
-    bool isVisible(long index) const { return boost::get(vertex_visibility_t(), *this, static_cast<Vertex>(index)); }
-    void setVisible(long index, bool flag) {
-        boost::put(vertex_visibility_t(), *this, static_cast<Vertex>(index), flag);
+    bool isVisible(long index) const {
+        return index >= 0 && static_cast<std::size_t>(index) < visible_.size() &&
+               visible_[static_cast<std::size_t>(index)];
     }
+    void setVisible(long index, bool flag) {
+        if (index < 0 || index >= getVertexCount())
+            return;
+        if (static_cast<std::size_t>(index) >= visible_.size())
+            visible_.resize(static_cast<std::size_t>(getVertexCount()), 0);
+        visible_[static_cast<std::size_t>(index)] = flag;
+    }
+    // Every vertex not visible.
+    void clearVisible() { visible_.assign(static_cast<std::size_t>(getVertexCount()), 0); }
+    // Moves whenever a vertex, an edge or a vertex's entry changes through the tree's operations: what
+    // is derived from the tree's shape holds while it stays.
+    std::uint64_t getShapeStamp() const { return shapeStamp_; }
     long getVertexCount() const { return static_cast<long>(boost::num_vertices(*this)); }
     bool hasChildren(long index) const { return boost::out_degree(static_cast<Vertex>(index), *this) != 0; }
     // Asks visit about each child in order until it answers true; whether one did.
@@ -225,6 +238,8 @@ protected:
     void removeAll() {
         Graph::clear();
         firstOf_.clear();
+        visible_.clear();
+        ++shapeStamp_;
     }
     // Removes a vertex with its edges; the vertices after it move down by one. The Guid index is left
     // for reindex, once the removals are done.
@@ -232,6 +247,9 @@ protected:
         const auto v = static_cast<Vertex>(index);
         boost::clear_vertex(v, *this);
         boost::remove_vertex(v, *this);
+        if (static_cast<std::size_t>(index) < visible_.size())
+            visible_.erase(visible_.begin() + index);
+        ++shapeStamp_;
     }
     // The index from Guid to the first vertex of that Guid, made again after a renumbering.
     void reindex() {
@@ -244,6 +262,8 @@ protected:
 private:
     // The first vertex of each Guid.
     FlatIndex<std::decay_t<decltype(std::declval<Key>().getGuid())>, Vertex, KeyHash> firstOf_;
+    std::vector<char> visible_; // by vertex; vertices past its end are not visible
+    std::uint64_t shapeStamp_ = 0;
 };
 
 } // namespace keynotes

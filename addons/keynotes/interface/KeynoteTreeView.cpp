@@ -3,6 +3,9 @@
 #include "data/KeynoteText.h"
 
 #include "interface/Image.h"
+#include "interface/KeynoteTreeFilter.h"
+
+#include <typeinfo>
 
 namespace keynotes {
 
@@ -107,6 +110,49 @@ KeynoteTreeView::iterator KeynoteTreeView::insertItem(const iterator& parent, co
         item->setIcon(Image(category ? CategoryIcon : KeynoteIcon));
     }
     return item;
+}
+
+void KeynoteTreeView::preparePass(KeynoteTree& tree) {
+    searchStates_ = &tree.getSearchStates();
+    statusFilters_.clear();
+    searchLetters_ = 0;
+    // Only filters of exactly these types: a derived one may decide otherwise.
+    for (const FilterPtr& filter : filters) {
+        if (!filter)
+            continue;
+        if (typeid(*filter) == typeid(UserDataStatusFilter<KeynoteTree>)) {
+            statusFilters_.push_back(static_cast<const UserDataStatusFilter<KeynoteTree>*>(filter.get()));
+        } else if (typeid(*filter) == typeid(KeynoteTreeFilter)) {
+            // Ignoring case, an ASCII text that matches holds every byte of the pattern's parts.
+            const auto& search = static_cast<const KeynoteTreeFilter&>(*filter).getStringFilter();
+            if (!search || search->isCaseSensitive() || search->getPattern().matchesAll())
+                continue;
+            const WildcardPattern& pattern = search->getPattern();
+            for (const String* part : {&pattern.getLeading(), &pattern.getMiddle(), &pattern.getTrailing()}) {
+                const char* bytes = part->getText();
+                for (int i = 0, n = part->getByteLength(); i < n; ++i)
+                    searchLetters_ |= KeynoteTree::searchLetterBit(bytes[i]);
+            }
+        }
+    }
+}
+
+bool KeynoteTreeView::acceptVertex(KeynoteTree& tree, long vertex, bool leaf) {
+    if (searchStates_ && std::size_t(vertex) < searchStates_->size()) {
+        const std::uint64_t state = (*searchStates_)[std::size_t(vertex)];
+        if (leaf && (state & (KeynoteTree::SearchHasKey | KeynoteTree::SearchHasRecord)) !=
+                        (KeynoteTree::SearchHasKey | KeynoteTree::SearchHasRecord))
+            return false;
+        if (state & KeynoteTree::SearchHasRecord) {
+            const bool cut = (state & KeynoteTree::SearchCut) != 0;
+            for (const auto* status : statusFilters_)
+                if (!status->acceptsCut(cut))
+                    return false;
+            if ((state & KeynoteTree::SearchLetters) && (state & searchLetters_) != searchLetters_)
+                return false;
+        }
+    }
+    return UserDataTreeView::acceptVertex(tree, vertex, leaf);
 }
 
 bool KeynoteTreeView::isExpanded(const iterator& item) const {

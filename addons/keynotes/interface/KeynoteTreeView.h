@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace keynotes {
 
@@ -55,6 +56,14 @@ public:
 
     kestrova::DialogControl* clone() const override { return new KeynoteTreeView(*this); }
 
+protected:
+    // The tree's search states and what the filters of exactly the status and the search types ask of
+    // them, for acceptVertex.
+    void preparePass(KeynoteTree& tree) override;
+    // Refuses from the vertex's search state what the status filters or the search would refuse, without
+    // reading the keynote; asks the filters about the rest.
+    bool acceptVertex(KeynoteTree& tree, long vertex, bool leaf) override;
+
 private:
     // A new group item below the root, recorded in both group maps.
     iterator addGroup(const iterator& parent, const KeynoteGroupKey& group, const String& text, int icon);
@@ -64,6 +73,10 @@ private:
     ExternalFileDatabase* linkedFiles_ = nullptr; // not owned
     KeynoteTree* tree_ = nullptr;                 // not owned
     std::map<TaggedIndex, std::int32_t> specificationItems_;
+    // Set by preparePass for the pass that follows.
+    const std::vector<std::uint64_t>* searchStates_ = nullptr;
+    std::vector<const kestrova::UserDataStatusFilter<KeynoteTree>*> statusFilters_;
+    std::uint64_t searchLetters_ = 0; // the bits every text the search keeps must hold
 };
 
 } // namespace keynotes

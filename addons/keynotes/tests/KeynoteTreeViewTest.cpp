@@ -169,6 +169,113 @@ TEST_F(KeynoteTreeViewTest, TheSearchKeepsMatchesWithTheirCategories) {
     }
 }
 
+// A refill without a new tree: what the view keeps per keynote is made again for a keynote changed in
+// place by any writer, whether or not the change moves its edit time.
+TEST_F(KeynoteTreeViewTest, ARefillShowsWhatEveryWriterChangedInPlace) {
+    buildProject();
+    search->setText(String("wal"));
+    run(true, [&](KeynoteTreeView& view, std::int16_t panel) {
+        fill(view);
+        ASSERT_NE(find(shown(panel, kTreeItem), "1.2: WALLS"), nullptr);
+        struct Case {
+            const char* writer;
+            std::function<void()> change;
+            const char* text;
+            bool shows;
+        };
+        const Case cases[] = {
+            {"setTitle", [&] { roofs->setTitle(String("Wall plates")); }, "2: WALL PLATES", true},
+            {"setDescription", [&] { floors->setDescription(String("Walkways")); }, "1.3: FLOORS", true},
+            {"setName", [&] { e1->setName(String("Wal-1")); }, "Wal-1: LINKED", true},
+            {"setCut", [&] { walls->setCut(true); }, "1.2: WALLS", false},
+            {"setTitle of a cut one", [&] { cut->setTitle(String("Walnut")); }, "9: WALNUT", false},
+            {"setCut restoring", [&] { cut->setCut(false); }, "9: WALNUT", true},
+            {"assignContent",
+             [&] {
+                 Keynote other(*section);
+                 other.setTitle(String("Wall panels"));
+                 section->assignContent(other);
+             },
+             "S-100 1: WALL PANELS", true},
+            {"copyFrom, keeping the edit time",
+             [&] {
+                 const DateTime before = c1->getEditTime();
+                 Keynote other(*c1);
+                 other.setTitle(String("Wallboard"));
+                 other.setEditTime(before);
+                 c1->copyFrom(other);
+                 EXPECT_EQ(c1->getEditTime(), before);
+             },
+             "C1: WALLBOARD", true},
+            {"a member read into",
+             [&] {
+                 const std::unique_ptr<Shipping> title(brick->findMember(String("title"), String()));
+                 ASSERT_NE(title, nullptr);
+                 title->setText(String("Wall ties"));
+             },
+             "1.2.3: WALL TIES", true},
+            {"clear", [&] { roofs->clear(); }, "2: WALL PLATES", false},
+        };
+        for (const Case& c : cases) {
+            c.change();
+            view.fill(*tree, linkedFiles(), TaggedIndex(), view.end());
+            EXPECT_EQ(find(shown(panel, kTreeItem), c.text) != nullptr, c.shows) << c.writer;
+        }
+    });
+}
+
+// Whatever the search's mode, case rule and texts, the view shows a keynote on its own account exactly
+// when its filters accept it.
+TEST_F(KeynoteTreeViewTest, TheViewShowsExactlyTheKeynotesItsFiltersAccept) {
+    buildProject();
+    add("7", "\xC3\xA9t\xC3\xA9 floors")->setDescription(String("Mixed CASE text"));
+    add("8", "value k of");
+    KeynotesPrefs* text = findProjectKeynotesPrefs();
+    auto* exceptions = new CaseExceptionList;
+    exceptions->add(CaseException(String("\xE2\x84\xAA"), CaseException::wordWhole)); // the Kelvin sign, "k" lower
+    text->setCaseExceptions(exceptions);
+    struct Case {
+        const char* search;
+        std::int32_t mode;
+        bool caseSensitive;
+    };
+    const Case cases[] = {
+        {"wal", UserDataStringFilter::Contains, false},
+        {"WAL", UserDataStringFilter::Contains, true},
+        {"1.2", UserDataStringFilter::StartsWith, false},
+        {"S", UserDataStringFilter::EndsWith, false},
+        {"roofs", UserDataStringFilter::IsExactly, false},
+        {"\xC3\x89T\xC3\x89", UserDataStringFilter::Contains, false},
+        {"case t", UserDataStringFilter::Contains, false},
+        {"\xE2\x84\xAA", UserDataStringFilter::Contains, true},
+        {"\xE2\x84\xAA", UserDataStringFilter::Contains, false},
+        {"zz", UserDataStringFilter::Contains, false},
+    };
+    const UserDataStatusFilter<KeynoteTree> status(nullptr, 1);
+    const KeynoteTreeFilter filter(search);
+    run(true, [&](KeynoteTreeView& view, std::int16_t) {
+        for (const Case& c : cases) {
+            search->setCaseSensitive(c.caseSensitive);
+            search->setMode(c.mode);
+            search->setText(String(c.search));
+            fill(view);
+            int accepted = 0;
+            for (long v = 0; v < tree->getVertexCount(); ++v) {
+                const KeynotePair& entry = tree->entryAt(v);
+                const bool accepts = status.accept(entry, entry) && filter.accept(entry, entry);
+                bool childShown = false;
+                for (const long child : tree->getChildren(v))
+                    childShown = childShown || tree->isVisible(child);
+                accepted += accepts;
+                EXPECT_EQ(tree->isVisible(v),
+                          tree->hasChildren(v) ? childShown || accepts : entry.first.isValid() && accepts)
+                    << c.search << " / vertex " << v;
+            }
+            EXPECT_EQ(accepted > 0, std::string(c.search) != "zz") << c.search;
+        }
+    });
+}
+
 TEST_F(KeynoteTreeViewTest, TheSearchMatchesTheTitlesAndDescriptionsInTheProjectsCase) {
     buildProject(); // upper case
     KeynotesPrefs* text = findProjectKeynotesPrefs();
