@@ -39,15 +39,10 @@ NameMap mapNames(const ParameterList& list) {
     return names;
 }
 
-// The ASCII folding of parametertext::foldName, byte by byte.
-char asciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
 // Whether the ASCII bytes, lower-cased, are the folded bytes.
 bool equalsLowered(const char* ascii, const char* folded, std::uint32_t count) {
     for (std::uint32_t i = 0; i < count; ++i)
-        if (asciiLower(ascii[i]) != folded[i])
+        if (lowerAscii(ascii[i]) != folded[i])
             return false;
     return true;
 }
@@ -71,7 +66,7 @@ ParameterList::NameKey ParameterList::keyOf(const Parameter& parameter) {
     std::uint64_t hash = parametertext::hashOf(nullptr, 0);
     int i = 0;
     for (; i < count && static_cast<unsigned char>(bytes[i]) < 0x80; ++i)
-        hash = parametertext::hashStep(hash, asciiLower(bytes[i]));
+        hash = parametertext::hashStep(hash, lowerAscii(bytes[i]));
     if (i == count)
         return NameKey{&parameter, hash, std::uint32_t(count), true, true};
     const String& folded = parameter.getFoldedName();

@@ -449,10 +449,7 @@ void Model3D::install(Host& host) {
             return err::BadParameter;
         if (r.logged)
             noteComponent(r, *component);
-        // readComponent, written out here so that a part's read is inlined into the handler.
-        if (component->type == component3d::Body) [[unlikely]]
-            return readBody(*component);
-        return readRecord(current_, *component);
+        return readComponent(*component);
     });
     d.add(hostapi::Family::Model3D, hostapi::code::ExportModel, [this](Request& r) -> Result {
         auto* model = static_cast<ModelerAPI::Model*>(r.p1);

@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -962,13 +963,15 @@ void typeRecords(std::int16_t type, F&& f, E&... e) {
 
 // The kind records an element of the type carries, one bit each in kindRecords' order (0 for types
 // without one). Made once from recordKeys, so that a read can pick its parts without comparing keys.
+inline constexpr std::size_t KindRecordCount = 32; // kindRecords' records; recordBits checks it
+
 inline std::uint64_t recordBits(std::int16_t type) {
     constexpr std::int16_t Types = hostapi::elemtype::Morph + 1;
     static const auto table = [] {
         std::array<std::uint64_t, Types> bits{};
         const hostapi::ElementRecord probe;
         for (std::int16_t t = 0; t < Types; ++t) {
-            unsigned at = 0;
+            std::size_t at = 0;
             kindRecords(
                 [&](std::string_view key, const auto&) {
                     if (carriesRecord(t, key))
@@ -976,6 +979,8 @@ inline std::uint64_t recordBits(std::int16_t type) {
                     ++at;
                 },
                 probe);
+            if (at != KindRecordCount)
+                throw std::logic_error("standin: kindRecords and KindRecordCount disagree");
         }
         return bits;
     }();
@@ -1002,7 +1007,7 @@ template <std::size_t... I> constexpr std::array<RecordCopy, sizeof...(I)> recor
 // Copies the header, the ID text and the kind records an element of from's type carries into to; to's
 // other records stay as they were (the host's record holds the one type's part in a union).
 inline void copyOwnRecords(const hostapi::ElementRecord& from, hostapi::ElementRecord& to) {
-    static constexpr auto copies = detail::recordCopies(std::make_index_sequence<32>());
+    static constexpr auto copies = detail::recordCopies(std::make_index_sequence<KindRecordCount>());
     to.header = from.header;
     to.idText = from.idText;
     for (std::uint64_t bits = recordBits(from.header.typeID); bits != 0; bits &= bits - 1)
