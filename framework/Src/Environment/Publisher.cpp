@@ -3,6 +3,7 @@
 #include "Src/Environment/HostEvents.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
