@@ -7,7 +7,8 @@ namespace kestrova {
 
 class ChangeElementSubscriber : public DatabaseSubscriber {
 public:
-    using DatabaseSubscriber::DatabaseSubscriber;
+    ChangeElementSubscriber(const ElementLink& filter, bool watchNew)
+        : DatabaseSubscriber(filter, watchNew, hostapi::elemnotify::Changed) {}
     ~ChangeElementSubscriber() override = default;
 
     virtual bool onElementChange(DatabaseEvent& event) = 0;

@@ -35,6 +35,11 @@ DatabaseEvent* asDatabaseEvent(Event& event) {
 DatabaseSubscriber::DatabaseSubscriber(const ElementLink& filterLink, bool watchNewElements)
     : filter(filterLink), anyType(isDefaultType(filterLink.elementID)), watchNew(watchNewElements) {}
 
+DatabaseSubscriber::DatabaseSubscriber(const ElementLink& filterLink, bool watchNewElements, std::int32_t onlyCode)
+    : DatabaseSubscriber(filterLink, watchNewElements) {
+    heardValue = onlyCode;
+}
+
 void DatabaseSubscriber::getEventTypes(EventTypeList& types) {
     types.push_back(EventType(hostevent::Category, hostevent::Database));
 }

@@ -9,7 +9,8 @@ class ElementEditEvent;
 
 class EditElementSubscriber : public DatabaseSubscriber {
 public:
-    using DatabaseSubscriber::DatabaseSubscriber;
+    EditElementSubscriber(const ElementLink& filter, bool watchNew)
+        : DatabaseSubscriber(filter, watchNew, hostapi::elemnotify::Edited) {}
     ~EditElementSubscriber() override = default;
 
     virtual bool onElementEdit(ElementEditEvent& event) = 0;

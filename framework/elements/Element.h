@@ -30,6 +30,7 @@ class Layer;
 class LineStyle;
 class Material;
 class MemoryBlock;
+class Object;
 class Pattern;
 class Pen;
 class Phase;
@@ -231,6 +232,9 @@ public:
     // caller's spare record and takes only those and the ID text (takeRecordPart), so that refreshing
     // a long list writes a few lines of each element, not its whole record.
     virtual bool rereadHostRecord(hostapi::ElementServices& services, hostapi::ElementRecord& spare);
+    // The element as an object (lamps and the other object kinds included), null for any other: what a
+    // cast to Object gives, without the cast's walk of the class tree.
+    virtual Object* asObject() { return nullptr; }
 
     // ---- Non-virtual operations ----
     // loadMemo of every part with the suppression flag cleared for the call.

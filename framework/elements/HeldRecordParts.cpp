@@ -56,7 +56,10 @@ class HeldMemoView : public ElementMemoStore {
 public:
     explicit HeldMemoView(const hostapi::ElementMemo& held) : ElementMemoStore(nullptr, &held) {}
     ~HeldMemoView() override {
-        if (getTarget().isEmpty())
+        // Nothing was written through the view in the common case, and its record is still all zero
+        // bytes: told by one comparison before the member by member check.
+        static const hostapi::ElementMemo zero{};
+        if (std::memcmp(&getTarget(), &zero, sizeof zero) == 0 || getTarget().isEmpty())
             delete release();
     }
 };

@@ -7,7 +7,7 @@ namespace kestrova {
 
 class NewElementSubscriber : public DatabaseSubscriber {
 public:
-    explicit NewElementSubscriber(const ElementLink& kind) : DatabaseSubscriber(kind, true) {}
+    explicit NewElementSubscriber(const ElementLink& kind) : DatabaseSubscriber(kind, true, hostapi::elemnotify::New) {}
     ~NewElementSubscriber() override = default;
 
     virtual bool onNewElement(DatabaseEvent& event) = 0;

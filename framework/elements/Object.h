@@ -80,6 +80,7 @@ public:
     hostapi::ElementRecord* makeHostRecord() const override;
     const hostapi::ElementRecord& getHostRecord() const override { return record; }
     hostapi::ElementRecord& getWritableHostRecord() override { return record; }
+    Object* asObject() override { return this; }
     // Takes the header, the ID text and its own part.
     bool rereadHostRecord(hostapi::ElementServices& services, hostapi::ElementRecord& spare) override;
 

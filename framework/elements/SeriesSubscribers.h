@@ -8,7 +8,8 @@ namespace kestrova {
 
 class DataBeginSubscriber : public DatabaseSubscriber {
 public:
-    using DatabaseSubscriber::DatabaseSubscriber;
+    DataBeginSubscriber(const ElementLink& filter, bool watchNew)
+        : DatabaseSubscriber(filter, watchNew, hostapi::elemnotify::BeginSeries) {}
     ~DataBeginSubscriber() override = default;
 
     virtual bool onDataBegin(DatabaseEvent& event) = 0;
@@ -20,7 +21,8 @@ protected:
 
 class DataEndSubscriber : public DatabaseSubscriber {
 public:
-    using DatabaseSubscriber::DatabaseSubscriber;
+    DataEndSubscriber(const ElementLink& filter, bool watchNew)
+        : DatabaseSubscriber(filter, watchNew, hostapi::elemnotify::EndSeries) {}
     ~DataEndSubscriber() override = default;
 
     virtual bool onDataEnd(DatabaseEvent& event) = 0;
@@ -32,7 +34,8 @@ protected:
 
 class CopyElementSubscriber : public DatabaseSubscriber {
 public:
-    using DatabaseSubscriber::DatabaseSubscriber;
+    CopyElementSubscriber(const ElementLink& filter, bool watchNew)
+        : DatabaseSubscriber(filter, watchNew, hostapi::elemnotify::Copied) {}
     ~CopyElementSubscriber() override = default;
 
     virtual bool onElementCopy(DatabaseEvent& event) = 0;

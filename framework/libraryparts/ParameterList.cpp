@@ -1,6 +1,7 @@
 #include "libraryparts/ParameterList.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -353,10 +354,18 @@ bool ParameterList::readFromHandle(char** handle, const std::vector<const Parame
     const std::size_t count = std::size_t(getHandleSize(handle)) / sizeof(hostapi::ParameterRecord);
     parameters.reserve(count);
     try {
-        // Copied out: the handle's bytes need not be aligned for the record.
-        hostapi::ParameterRecord record;
+        // Read in place where the handle's bytes are aligned for the record (the host's blocks are), else
+        // copied out record by record.
+        const char* bytes = *handle;
+        const bool aligned = reinterpret_cast<std::uintptr_t>(bytes) % alignof(hostapi::ParameterRecord) == 0;
+        hostapi::ParameterRecord copy;
         for (std::size_t i = 0; i < count; ++i) {
-            std::memcpy(&record, *handle + i * sizeof record, sizeof record);
+            const hostapi::ParameterRecord* at = &copy;
+            if (aligned)
+                at = reinterpret_cast<const hostapi::ParameterRecord*>(bytes + i * sizeof copy);
+            else
+                std::memcpy(&copy, bytes + i * sizeof copy, sizeof copy);
+            const hostapi::ParameterRecord& record = *at;
             if (!only.empty() && !mayBeFoundAs(record.name, only))
                 continue;
             Parameter* p = Parameter::fromHostRecord(record);

@@ -30,10 +30,10 @@ void writeName(const String& name, char (&field)[hostapi::ParameterNameBytes]) {
 }
 
 String readName(const char (&field)[hostapi::ParameterNameBytes]) {
-    int n = 0;
-    while (n < hostapi::ParameterNameBytes && field[n])
-        ++n;
-    return String(field, n);
+    const void* end = std::memchr(field, 0, sizeof field);
+    const int n = end ? int(static_cast<const char*>(end) - field) : hostapi::ParameterNameBytes;
+    // Most names are ASCII: taken as they are; any other goes through the checks of whole characters.
+    return isAscii(field, n) ? String::fromAscii(field, n) : String(field, n);
 }
 
 void writeUnits(const String& text, unsigned short (&field)[hostapi::ParameterTextUnits]) {
@@ -98,7 +98,7 @@ String fromUnits(const unsigned char* units, std::size_t count) {
             small[i] = char(unit);
         }
         if (ascii)
-            return String(small, int(count));
+            return String::fromAscii(small, int(count));
     }
     hostapi::UniString text;
     text.units.resize(count);
@@ -115,7 +115,7 @@ String foldName(const String& name, bool& wellFormed) {
         if (count <= int(sizeof small)) {
             for (int i = 0; i < count; ++i)
                 small[i] = bytes[i] >= 'A' && bytes[i] <= 'Z' ? char(bytes[i] - 'A' + 'a') : bytes[i];
-            return String(small, count);
+            return String::fromAscii(small, count);
         }
     }
     String folded = name.toLower();

@@ -49,7 +49,7 @@ bool within(double value) {
 } // namespace
 
 StringParameter* identifierOf(Element& element) {
-    auto* object = dynamic_cast<Object*>(&element);
+    Object* object = element.asObject();
     if (!object)
         return nullptr;
     static const ParameterName kID("ID"), kMorviaID("morvia_ID");
@@ -62,7 +62,9 @@ bool storeIdentifier(Element& element, String& text) {
     StringParameter* id = identifierOf(element);
     if (!id)
         return false;
-    text = id->getValue(0, 0).toUpper();
+    // The first value read in place: getValue would copy it before the case change copies it again.
+    const std::vector<String>& values = id->getValues();
+    text = values.empty() ? id->getValue(0, 0).toUpper() : values.front().toUpper();
     element.writeUserData(text.getText(), text.getByteLength(), true, 12);
     return true;
 }

@@ -1,6 +1,9 @@
 #include "Src/Environment/Publisher.h"
 
+#include "Src/Environment/HostEvents.h"
+
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -67,8 +70,23 @@ bool Publisher::publish(Event& event) {
     // element notifications reach a few dozen subscribers).
     auto range = subscribers->equal_range(event.type);
     boost::container::small_vector<std::pair<std::uint16_t, Subscriber*>, 32> list;
-    for (auto it = range.first; it != range.second; ++it)
-        list.emplace_back(it->second->getPriority(), it->second);
+    // The event's value is read once, for the first subscriber that hears a single value; leaving out
+    // the others keeps the order of those that hear it.
+    std::optional<std::int32_t> value;
+    bool valueRead = false;
+    for (auto it = range.first; it != range.second; ++it) {
+        Subscriber* subscriber = it->second;
+        if (subscriber->heardValue) {
+            if (!valueRead) {
+                if (const auto* host = dynamic_cast<const HostEvent*>(&event))
+                    value = host->value;
+                valueRead = true;
+            }
+            if (value != subscriber->heardValue)
+                continue;
+        }
+        list.emplace_back(subscriber->getPriority(), subscriber);
+    }
     const auto higher = [](const auto& a, const auto& b) { return a.first > b.first; };
     // Most lists are in order already (equal priorities): the sort would leave them as they are.
     if (!std::is_sorted(list.begin(), list.end(), higher))

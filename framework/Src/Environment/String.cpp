@@ -297,6 +297,23 @@ String::String(const String& other, unsigned startChar, int maxBytes) {
     setBytes(other.buffer_ + from, n, chars);
 }
 
+String String::fromAscii(const char* bytes, int byteCount) {
+    String out;
+    if (!bytes || byteCount <= 0)
+        return out;
+    if (byteCount < LocalBytes) {
+        out.buffer_ = out.storage_.local;
+        out.capacity_ = byteCount + 1;
+    } else {
+        out.grow(byteCount);
+    }
+    std::memcpy(out.buffer_, bytes, std::size_t(byteCount));
+    out.buffer_[byteCount] = 0;
+    out.byteLength_ = byteCount;
+    out.charLength_ = byteCount;
+    return out;
+}
+
 String::String(String&& other) noexcept
     : buffer_(other.isLocal() ? storage_.local : std::exchange(other.buffer_, nullptr)),
       capacity_(std::exchange(other.capacity_, 0)), byteLength_(std::exchange(other.byteLength_, 0)),

@@ -54,6 +54,10 @@ public:
     String(const String& other, unsigned startChar = 0, int maxBytes = -1);
     String(String&& other) noexcept;
 
+    // A text of byteCount bytes that the caller knows to be ASCII characters (none 0, none above 0x7F),
+    // taken as they are: none of the measuring and checking of the other constructors.
+    static String fromAscii(const char* bytes, int byteCount);
+
     virtual ~String();
     virtual String* clone() const;
     virtual void resize(unsigned byteCount);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Src/Environment/HostEvents.h"
 #include "Src/Environment/Publisher.h"
 
 namespace {
@@ -93,6 +94,41 @@ TEST(EventBus, TheListIsTakenBeforeTheFirstCall) {
     Event e(ping);
     p.publish(e);
     EXPECT_EQ(calls, (std::vector<std::string>{"a"}));
+}
+
+// A subscriber that names the one value it hears gets only host events of that value; the others still hear
+// everything, in the order they would without it, and the first consumer still ends the round.
+TEST(EventBus, ASubscriberOfOneValueIsPassedOnlyEventsOfThatValue) {
+    const EventType database(hostevent::Category, hostevent::Database);
+    std::vector<std::string> calls;
+    Recording all(calls, "all", {database}), copies(calls, "copies", {database}), later(calls, "later", {database}),
+        changes(calls, "changes", {database}, true), first(calls, "first", {database}, false, 1);
+    copies.heardValue = 2;
+    changes.heardValue = 3;
+    first.heardValue = 2;
+    Publisher p;
+    for (Subscriber* s : std::initializer_list<Subscriber*>{&all, &copies, &changes, &later, &first})
+        p.subscribe(s);
+    const struct {
+        std::int32_t value;
+        bool consumed;
+        std::vector<std::string> heard;
+    } cases[] = {
+        {2, false, {"first", "all", "copies", "later"}},
+        {3, true, {"all", "changes"}},
+        {-2, false, {"all", "later"}},
+    };
+    for (const auto& c : cases) {
+        calls.clear();
+        HostEvent e(hostevent::Database, c.value);
+        EXPECT_EQ(p.publish(e), c.consumed) << c.value;
+        EXPECT_EQ(calls, c.heard) << c.value;
+    }
+    // An event that carries no value reaches only those that hear every value.
+    calls.clear();
+    Event plain(database);
+    p.publish(plain);
+    EXPECT_EQ(calls, (std::vector<std::string>{"all", "later"}));
 }
 
 TEST(EventBus, PassesRunOnceAndStopAtAFailure) {

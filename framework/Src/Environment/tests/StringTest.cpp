@@ -686,6 +686,32 @@ TEST_F(StringTest, ShortAndLongTextsBehaveAlike) {
     EXPECT_EQ(memory().livePointers(), blocks + 1);
 }
 
+// A text taken from known ASCII bytes is the text the checking constructor makes, at every length on both
+// sides of the inline buffer, and edits like it afterwards.
+TEST_F(StringTest, AsciiBytesMakeTheSameTextAsTheCheckedConstructor) {
+    const std::string bytes = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (int n = 0; n <= int(bytes.size()); ++n) {
+        String fast = String::fromAscii(bytes.data(), n);
+        const String checked(bytes.data(), n);
+        ASSERT_EQ(str(fast), bytes.substr(0, std::size_t(n))) << n;
+        EXPECT_EQ(fast, checked) << n;
+        EXPECT_EQ(fast.getLength(), n);
+        EXPECT_EQ(fast.getCapacity(), checked.getCapacity()) << n;
+        EXPECT_EQ(fast.findChar('z'), checked.findChar('z')) << n;
+        fast += kE;
+        EXPECT_EQ(fast.getLength(), n + 1) << n;
+        EXPECT_EQ(str(fast), bytes.substr(0, std::size_t(n)) + kE) << n;
+    }
+    EXPECT_TRUE(String::fromAscii(nullptr, 4).isEmpty());
+    EXPECT_TRUE(String::fromAscii("abc", -1).isEmpty());
+    const std::int64_t blocks = memory().livePointers();
+    {
+        const String longText = String::fromAscii(bytes.data(), int(bytes.size()));
+        EXPECT_EQ(memory().livePointers(), blocks + 1);
+    }
+    EXPECT_EQ(memory().livePointers(), blocks);
+}
+
 // Moves and swaps between short and long texts: each text goes with its string, which works on (index, edit) with
 // the new address; the strings moved from are empty and usable. Changing a source after the move must not show
 // in the target.
