@@ -3,8 +3,8 @@
 // classifyPoint: nothing may crash or hang; for valid simple sources clip's pieces never cover more
 // than their sources and every piece of splitByLine lies on its side of the line; the indexed
 // classification of a polygon (its later calls) answers as the plain one (a fresh copy's first call),
-// for at most six points near the vertices of each contour. A large input goes through one of the
-// operations, a small one through all.
+// for at most six points near the vertices of each contour. An input goes through one of the
+// operations, picked by two of its bits.
 //
 // Two targets share this: polygon_small_fuzz decodes small polygons on a coarse grid, vertex by vertex
 // (up to 64, collinear, repeated and touching vertices common), fast; polygon_large_fuzz builds large
@@ -247,10 +247,11 @@ inline int runPolygonInput(const std::uint8_t* data, std::size_t size, bool larg
     flags = large ? flags | 2 : flags & ~2;
     const double tolerance = kTolerance;
     std::unique_ptr<CadPolygon> a, b;
-    // Large polygons go through one of the four operations an input, picked by the first polygon's
-    // shape byte: on them each operation takes milliseconds under the sanitizers. Small ones go
-    // through all four.
-    int operation = -1;
+    // One of the four operations an input, picked by the large polygon's shape byte or the first
+    // byte's high bits: the operations only read the polygons (their classification caches aside), so
+    // an input through all four meets little that four inputs, one through each, do not, and takes four
+    // times as long (a large polygon's operation takes milliseconds under the sanitizers).
+    int operation = flags >> 4 & 3;
     if (flags & 2) {
         a.reset(generate(in, 0.0, 0.0, 10.0, IndexedFrom, 0x0f)); // indexed from its second classification
         b.reset(generate(in, 0.5 * ((flags >> 4) & 3), 0.25 * ((flags >> 6) & 3), 9.0, 16, 0x3f));
@@ -274,7 +275,7 @@ inline int runPolygonInput(const std::uint8_t* data, std::size_t size, bool larg
     if (flags & 8)
         spoil(in, *b);
 
-    const auto runs = [operation](int which) { return operation == -1 || operation == which; };
+    const auto runs = [operation](int which) { return operation == which; };
     if (runs(0)) {
         PolyList inside, outside;
         a->clip(*b, &inside, &outside, tolerance);
