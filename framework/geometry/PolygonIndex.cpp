@@ -69,6 +69,10 @@ EdgeIndex::EdgeIndex(const CadPolygon& polygon, double margin) : margin_(margin)
         x1 = std::max(x1, e.x1);
         y1 = std::max(y1, e.y1);
     }
+    lowX_ = x0;
+    lowY_ = y0;
+    highX_ = x1;
+    highY_ = y1;
     double width = std::max(x1 - x0, 1e-12), height = std::max(y1 - y0, 1e-12);
     if (!std::isfinite(width) || !std::isfinite(height)) {
         // Bounds beyond the numbers: one cell holds every edge.
@@ -126,7 +130,9 @@ void EdgeIndex::finish(std::vector<const Edge*>& out, double x0, double y0, doub
 
 void EdgeIndex::query(double x0, double y0, double x1, double y1, std::vector<const Edge*>& out) const {
     out.clear();
-    if (edges_.empty())
+    // A box beside all the edges meets none; clamped to the grid it would collect a whole border row
+    // or column (the nearest-edge search of a far point asks for hundreds of such boxes).
+    if (edges_.empty() || x1 < lowX_ || x0 > highX_ || y1 < lowY_ || y0 > highY_)
         return;
     nextEpoch();
     found_.clear();

@@ -117,7 +117,8 @@ private:
     double margin_;
     std::vector<Edge> edges_; // in visiting order
     double originX_ = 0, originY_ = 0, cell_ = 1;
-    double extentX_ = 0, extentY_ = 0; // the far corner of the edges' grown bounds
+    double extentX_ = 0, extentY_ = 0;                   // the far corner of the edges' grown bounds
+    double lowX_ = 0, lowY_ = 0, highX_ = 0, highY_ = 0; // the grown bounds of all edges, as they are
     int columns_ = 1, rows_ = 1;
     std::vector<int> cellStart_; // CSR: edges of cell c are items_[cellStart_[c] .. cellStart_[c+1])
     std::vector<int> items_;

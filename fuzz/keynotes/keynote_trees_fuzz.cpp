@@ -124,10 +124,16 @@ Guid keyGuid(std::uint8_t n) {
     return Guid(g);
 }
 
-// Up to 24 keynotes under the keys 1 to n: each names its parent by index (0 none, beyond n a missing
-// one), a source, its specification (by index), cut, a name from a few and a title.
+// Up to 16 keynotes under the keys 1 to n: each names its parent by index (0 none, beyond n a missing
+// one), a source, its specification (by index), cut, a name from a few and a title. Parent chains,
+// cycles and missing parents need a few keys; every keynote more makes each fill and check longer.
+constexpr std::uint8_t MaxKeynotes = 16;
+// Drops played on the page an input: each one refills the whole tree, and a cycle a drop could close
+// takes a few of them.
+constexpr int MaxDrops = 8;
+
 void readDatabase(Input& in, KeynoteDatabase& database, const Guid& linkedFile) {
-    const std::uint8_t count = std::uint8_t(in.next() % 24);
+    const std::uint8_t count = std::uint8_t(in.next() % (MaxKeynotes + 1));
     static const char* const names[] = {"1", "1.2", "2", "A", "", "1.2.3", "S-100", "0"};
     for (std::uint8_t n = 1; n <= count; ++n) {
         const std::uint8_t parent = in.next(), flags = in.next(), text = in.next();
@@ -243,7 +249,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         typing.text = search;
         dialogs().play(page, typing);
         checkRegistry(view);
-        while (in.at < in.size) {
+        for (int drops = 0; drops < MaxDrops && in.at < in.size; ++drops) {
             std::vector<std::int32_t> ids;
             for (auto item = view.cbegin(0); !item.atEnd(); ++item)
                 ids.push_back(item->getTreeItem());

@@ -3,14 +3,20 @@
 // classifyPoint: nothing may crash or hang; for valid simple sources clip's pieces never cover more
 // than their sources and every piece of splitByLine lies on its side of the line; the indexed
 // classification of a polygon (its later calls) answers as the plain one (a fresh copy's first call),
-// for at most six points near the vertices of each contour. A large input goes through one of the
-// operations, a small one through all.
+// for at most six points near the vertices of each contour. An input goes through one of the
+// operations, picked by two of its bits.
 //
 // Two targets share this: polygon_small_fuzz decodes small polygons on a coarse grid, vertex by vertex
 // (up to 64, collinear, repeated and touching vertices common), fast; polygon_large_fuzz builds large
-// ones of 64 to 127 vertices (the other polygon of 8 to 135) from a compact description (a seed and shape parameters
-// for a generator), large enough for the edge index. Further bits of the first byte put numbers that are not finite or
-// huge sweeps into a polygon or a point.
+// ones from a compact description (a seed and shape parameters for a generator). Further bits of the
+// first byte put numbers that are not finite or huge sweeps into a polygon or a point.
+//
+// The geometry takes its large-polygon paths from fixed vertex counts: the edge index of the
+// intersections, the validity check and the self-intersection split from 32 vertices, the
+// classification index (and the boolean operations' frozen index) from 64 over all contours. Above
+// them it does the same per edge, so more vertices only cost time (quadratically in the plain paths
+// the oracles compare with). The large polygons stay a little above those counts: the first 64 to
+// 79 vertices (its hole 8 to 23 more), the other 16 to 79, on both sides of each threshold.
 #include "geometry/CadArc.h"
 #include "geometry/CadPolygon.h"
 #include "geometry/LinearEquation.h"
@@ -241,15 +247,16 @@ inline int runPolygonInput(const std::uint8_t* data, std::size_t size, bool larg
     flags = large ? flags | 2 : flags & ~2;
     const double tolerance = kTolerance;
     std::unique_ptr<CadPolygon> a, b;
-    // Large polygons go through one of the four operations an input, picked by the first polygon's
-    // shape byte: on them each operation takes milliseconds under the sanitizers. Small ones go
-    // through all four.
-    int operation = -1;
+    // One of the four operations an input, picked by the large polygon's shape byte or the first
+    // byte's high bits: the operations only read the polygons (their classification caches aside), so
+    // an input through all four meets little that four inputs, one through each, do not, and takes four
+    // times as long (a large polygon's operation takes milliseconds under the sanitizers).
+    int operation = flags >> 4 & 3;
     if (flags & 2) {
-        a.reset(generate(in, 0.0, 0.0, 10.0, 64, 0x3f)); // indexed from its second classification
-        b.reset(generate(in, 0.5 * ((flags >> 4) & 3), 0.25 * ((flags >> 6) & 3), 9.0, 8, 0x7f));
+        a.reset(generate(in, 0.0, 0.0, 10.0, IndexedFrom, 0x0f)); // indexed from its second classification
+        b.reset(generate(in, 0.5 * ((flags >> 4) & 3), 0.25 * ((flags >> 6) & 3), 9.0, 16, 0x3f));
         if (flags & 1) {
-            std::unique_ptr<CadPolygon> hole(generate(in, 0.0, 0.0, 2.5, 8, 0x3f));
+            std::unique_ptr<CadPolygon> hole(generate(in, 0.0, 0.0, 2.5, 8, 0x0f));
             hole->reverse();
             a->addHole(hole.release());
         }
@@ -268,7 +275,7 @@ inline int runPolygonInput(const std::uint8_t* data, std::size_t size, bool larg
     if (flags & 8)
         spoil(in, *b);
 
-    const auto runs = [operation](int which) { return operation == -1 || operation == which; };
+    const auto runs = [operation](int which) { return operation == which; };
     if (runs(0)) {
         PolyList inside, outside;
         a->clip(*b, &inside, &outside, tolerance);

@@ -1,8 +1,9 @@
 // Byte-driven edits of a tree view (insert at the end, before an item, as a last child, a deep chain below
-// an item; erase; select; clear; expand or collapse a whole subtree) with, after each, the checks: the
-// depth-first walk visits the host's order and steps back along it (at every step down a branch, on a
-// sample of the steps up to a parent), the selection walk is the host's selection, the sibling walk is
-// the root's children, and collect gives only items that meet its flags, never the root.
+// an item; erase; select; clear; expand or collapse a whole subtree) with, after each (on a deep tree
+// after the last), the checks: the depth-first walk visits the host's order and steps back along it (at
+// every step down a branch, on a sample of the steps up to a parent), the selection walk is the host's
+// selection, the sibling walk is the root's children, and collect gives only items that meet its flags,
+// never the root.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -20,12 +21,16 @@ namespace {
 using kestrova::TreeViewControl;
 namespace dgtree = hostapi::dgtree;
 
-// A deep chain makes each edit's checks walk thousands of items: one input grows at most one, of up to
-// 1024 items, and the items that the edits and the checks after them walk are bounded, so that most
-// inputs stay small and fast; every edit made is still checked. Growing the chain raises the
-// bound by enough for about four more edits on the deep tree (the recursive expand, collapse, collect
-// and erase on it are what the chain is there for).
-constexpr std::size_t MaxWork = 2000, WorkPerDeepEdit = 6;
+// A deep chain makes each edit's checks walk hundreds of items: one input grows at most one, of up to
+// 256 items, and the items that the edits and the checks after them walk are bounded, so that most
+// inputs stay small and fast. The walks keep their own stacks, which behave alike at every depth past
+// their first few growths (the call stack's limit, at depths no input reaches in time, is the unit
+// tests' part), and an input's time grows with the chain's length. Growing the chain raises the bound
+// by enough for DeepEdits more edits on the deep tree (the expand, collapse, collect and erase of a
+// whole subtree on it are what the chain is there for). On the deep tree each edit keeps the checks
+// of its own, and the walks (each a thousand host calls) are checked once, after the input's last
+// edit: what an edit breaks in the walks stays broken for that check, unless a later edit removes it.
+constexpr std::size_t MaxWork = 2000, DeepEdits = 4;
 // Steps back up from a first child to its parent checked per edit (see checkWalks).
 constexpr std::size_t SampledSteps = 64;
 
@@ -173,11 +178,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (pick != -1 && data[i + 1] >= 0xF0 && !grown) {
                 grown = true;
                 std::int32_t parent = pick;
-                for (int n = (data[i + 1] - 0xEF) * 64; n > 0 && parent != -1; --n) {
+                for (int n = (data[i + 1] - 0xEF) * 16; n > 0 && parent != -1; --n) {
                     TreeViewControl::iterator made = tree->iteratorAt(parent)->appendChild();
                     parent = made.atEnd() ? -1 : made->getTreeItem();
                 }
-                budget = work + 4 * WorkPerDeepEdit * std::size_t(tree->getCount());
+                budget = work + 2 * DeepEdits * std::size_t(tree->getCount()); // a deep edit walks 2 orders
             }
             break;
         default: {
@@ -199,7 +204,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
         }
-        work += checkWalks(*tree, d, id, order);
+        if (grown) {
+            order = hostOrder(d, id);
+            work += order.size();
+        } else {
+            work += checkWalks(*tree, d, id, order);
+        }
     }
+    if (grown)
+        checkWalks(*tree, d, id, order);
     return 0;
 }

@@ -33,6 +33,7 @@ void Host::installDialogHooks() {
                                      hostapi::Result answer) {
         logEntry("dialogs", service, addonOf(owner), args, answer);
     };
+    dialogs.logging = [this] { return log_.isEnabled(); };
     dialogs.poster = [this, addonOf](const void* owner, const std::string& description, std::function<void()> run) {
         PendingTask task;
         task.description = description;

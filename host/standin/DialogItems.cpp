@@ -184,7 +184,7 @@ std::int32_t DialogManager::insertTreeItem(std::int16_t panelId, std::int16_t it
     TreeView* t = tree(panelId, itemId);
     // The log line, made only for a logger: a control fills a tree one item at a time.
     const auto logInsert = [&](const std::string& outcome, Result answer) {
-        if (!logger)
+        if (!logs())
             return;
         const Panel* p = find(panelId);
         log(p ? p->owner : nullptr, "treeViewInsert",
@@ -232,7 +232,7 @@ Result DialogManager::deleteTreeItem(std::int16_t panelId, std::int16_t itemId, 
     for (std::int32_t id : gone)
         t->items.erase(id);
     forgetOrder(*t);
-    if (logger) {
+    if (logs()) {
         const Panel* p = find(panelId);
         log(p ? p->owner : nullptr, "treeViewDelete", std::to_string(panelId) + " item " + std::to_string(treeItem), 0);
     }
@@ -322,7 +322,7 @@ Result DialogManager::selectTreeItem(std::int16_t panelId, std::int16_t itemId, 
         for (TreeItem& item : t->items)
             item.selected = select;
     t->selectionKnown = false;
-    if (logger) {
+    if (logs()) {
         const Panel* p = find(panelId);
         log(p ? p->owner : nullptr, select ? "treeViewSelect" : "treeViewDeselect",
             std::to_string(panelId) + " item " + std::to_string(treeItem), 0);
@@ -416,7 +416,7 @@ Result DialogManager::expandTreeItem(std::int16_t panelId, std::int16_t itemId, 
     if (!item)
         return err::General;
     item->expanded = expand;
-    if (logger) {
+    if (logs()) {
         const Panel* p = find(panelId);
         log(p ? p->owner : nullptr, expand ? "treeViewExpand" : "treeViewCollapse",
             std::to_string(panelId) + " item " + std::to_string(treeItem), 0);

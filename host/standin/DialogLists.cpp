@@ -127,7 +127,7 @@ Result DialogManager::listDelete(std::int16_t panelId, std::int16_t itemId, std:
     ListBox* l = listState(panelId, itemId);
     if (!l)
         return err::General;
-    if (logger) {
+    if (logs()) {
         const Panel* p = find(panelId);
         log(p ? p->owner : nullptr, "listDelete",
             std::to_string(panelId) + " item " + std::to_string(itemId) + " row " + std::to_string(row), 0);

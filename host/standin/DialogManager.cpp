@@ -300,13 +300,15 @@ void DialogManager::record(const Panel& panel, bool atOpen) {
     r.title = panel.title;
     r.items = panel.items;
     r.helpTexts = panel.helpTexts;
-    std::ostringstream args;
-    args << panel.id << " resource " << panel.resourceId << " " << quote(panel.title);
-    for (const auto& i : panel.items)
-        args << "; " << i.id << " " << quote(i.text) << " " << number(i.value) << (i.enabled ? "" : " disabled")
-             << (i.visible ? "" : " hidden");
-    log(panel.owner, atOpen ? "dialog opened" : "dialog closed", args.str(), 0);
-    records_.push_back(r);
+    if (logs()) { // the log line, made only for a logger that keeps it
+        std::ostringstream args;
+        args << panel.id << " resource " << panel.resourceId << " " << quote(panel.title);
+        for (const auto& i : panel.items)
+            args << "; " << i.id << " " << quote(i.text) << " " << number(i.value) << (i.enabled ? "" : " disabled")
+                 << (i.visible ? "" : " hidden");
+        log(panel.owner, atOpen ? "dialog opened" : "dialog closed", args.str(), 0);
+    }
+    records_.push_back(std::move(r));
     if (onRecord)
         onRecord(records_.back());
 }

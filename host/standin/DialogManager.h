@@ -470,6 +470,9 @@ public:
     std::function<const void*(const hostapi::ResourceModule*)> ownerOf;
     Scheduler scheduler;
     std::function<void(const void* owner, const std::string& service, const std::string& args, hostapi::Result)> logger;
+    // Whether the logger keeps what it is given now (unset: always); log lines are made only then.
+    std::function<bool()> logging;
+    bool logs() const { return logger && (!logging || logging()); }
     std::function<void(const void* owner, const std::string& description, std::function<void()> run)> poster;
     // Plays the host's steps of a script (RunTasks, SettingsIdle, EditDefault); false refuses the step.
     std::function<bool(const DialogAction&)> hostStep;

@@ -51,6 +51,7 @@ void resetElementAreas() {
     a.dialogs.scheduler = nullptr;
     a.dialogs.ownerOf = nullptr;
     a.dialogs.logger = nullptr;
+    a.dialogs.logging = nullptr;
     a.dialogs.poster = nullptr;
     a.dialogs.modifierState = nullptr;
     a.dialogs.attributeCount = nullptr;

@@ -116,6 +116,28 @@ TEST(PolygonIndexTest, RepeatedClassificationMatchesAFreshPolygon) {
     EXPECT_EQ(p->classifyPoint(CadPoint(0, 0, 0), kTolerance), position::Inside);
 }
 
+TEST(PolygonIndexTest, NearestBoundaryPointOfAFarPointIsThePlainOne) {
+    // Points far beyond the polygon (and a vertex far out, which stretches the grid) find the plain
+    // visit's edge once the search box has grown over every edge.
+    for (double far : {0.0, 1e18, -1e300}) {
+        std::unique_ptr<CadPolygon> p(wavy(80, 0, 0, 0.3, true));
+        if (far != 0.0)
+            p->vertexAt(20).y = far;
+        for (const CadPoint& q : {CadPoint(-1e300, 3, 0), CadPoint(3, 1e308, 0), CadPoint(1e18, -2, 0),
+                                  CadPoint(40, 40, 0), CadPoint(0.5, far, 0)}) {
+            p->classifyPoint(q, kTolerance); // the second query on goes through the index
+            for (bool withHoles : {true, false}) {
+                std::unique_ptr<CadPolygon> fresh(p->clone());
+                InterPoint indexed = p->closestBoundaryPoint2D(q, withHoles, kTolerance);
+                InterPoint plain = fresh->closestBoundaryPoint2D(q, withHoles, kTolerance);
+                EXPECT_TRUE(indexed.x == plain.x && indexed.y == plain.y && indexed.firstCode == plain.firstCode &&
+                            indexed.firstTagA == plain.firstTagA && indexed.firstTagB == plain.firstTagB)
+                    << far << ": " << q.x << ", " << q.y;
+            }
+        }
+    }
+}
+
 TEST(PolygonIndexTest, SplitOfALargeSelfIntersectingRing) {
     // A ring of two turns whose radii cross 7 times: 8 loops.
     auto* p = new CadPolygon(600, 0, true);
