@@ -23,6 +23,7 @@
 #include "geometry/Line.h"
 #include "geometry/Matrix4x4.h"
 #include "geometry/Vector3.h"
+#include "Src/Environment/HostRequests.h"
 #include "hostapi/Model3D.h"
 #include "hostapi/ModelerAPI.h"
 #include "model/AttributeLink.h"
@@ -277,6 +278,9 @@ private:
     // The edge (of the magnitude m of the signed edge) and the vertex read from the host and added.
     std::int32_t readEdge(std::int32_t m, std::int32_t edge);
     std::int32_t readVertex(std::int32_t vertex);
+    // One component into scratch, as readComponent reads it, through the request area taken when the
+    // builder is made (the host's table stays the same while a body is read).
+    hostapi::Result read(std::int32_t type, std::int32_t index);
 
     const hostapi::BodyComponent& body;
     Body::Data& target;
@@ -291,12 +295,46 @@ private:
     // The one record every read fills (readComponent clears the part it reads first); each step
     // copies what it needs out of it before the next read.
     hostapi::Component3D scratch;
+    hostapi::RequestServices* requests = nullptr;
     Matrix4x4 transform;
     bool identity = false;
 };
 
 // Reads one host 3D component (type, 1-based index) into the record's part of that type, cleared
-// first; its other parts are left as they were.
-hostapi::Result readComponent(hostapi::Component3D& component, std::int32_t type, std::int32_t index);
+// first; its other parts are left as they were. Inline: a body is read one component at a time.
+// Sets the type and index and clears the part of that type. Only the record of the type asked for is
+// answered, so only it is cleared: the others are large (a body record holds its matrix) and a read
+// is made per polygon, edge and vertex.
+inline void askComponent(hostapi::Component3D& component, std::int32_t type, std::int32_t index) {
+    component.type = type;
+    component.index = index;
+    switch (type) {
+    case hostapi::component3d::Body:
+        component.body = {};
+        break;
+    case hostapi::component3d::Polygon:
+        component.polygon = {};
+        break;
+    case hostapi::component3d::PolygonEdge:
+        component.polygonEdge = {};
+        break;
+    case hostapi::component3d::Edge:
+        component.edge = {};
+        break;
+    case hostapi::component3d::Vertex:
+        component.vertex = {};
+        break;
+    case hostapi::component3d::Vector:
+        component.vector = {};
+        break;
+    default:
+        break;
+    }
+}
+
+inline hostapi::Result readComponent(hostapi::Component3D& component, std::int32_t type, std::int32_t index) {
+    askComponent(component, type, index);
+    return host::request(hostapi::Family::Model3D, hostapi::code::Component3D, &component);
+}
 
 } // namespace kestrova

@@ -316,8 +316,7 @@ public:
         ++requestCount_;
         if (log_.isEnabled() || !injector_.empty())
             return loggedRequest(caller, family, code, p1, p2, p3);
-        Request r = requestOf(caller, family, code, p1, p2, p3, false);
-        return dispatcher_.dispatch(r);
+        return dispatcher_.dispatchDirect(caller, family, code, p1, p2, p3);
     }
     hostapi::Result runUndoable(LoadedAddon& caller, const char* name, hostapi::UndoableProc proc, void* context);
     std::int16_t showAlert(LoadedAddon* caller, const AlertRecord& alert);
