@@ -17,13 +17,13 @@
 #include <utility>
 #include <vector>
 
+#include "Src/Environment/HostRequests.h"
 #include "geometry/CadPoint.h"
 #include "geometry/Cube.h"
 #include "geometry/InterPoint.h"
 #include "geometry/Line.h"
 #include "geometry/Matrix4x4.h"
 #include "geometry/Vector3.h"
-#include "Src/Environment/HostRequests.h"
 #include "hostapi/Model3D.h"
 #include "hostapi/ModelerAPI.h"
 #include "model/AttributeLink.h"

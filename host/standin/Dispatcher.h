@@ -51,8 +51,8 @@ public:
     }
     // A request whose log arguments nothing reads (Request::logged false): through the handler's
     // direct form when it has one, else as dispatch.
-    hostapi::Result dispatchDirect(LoadedAddon* caller, hostapi::Family family, std::uint32_t code, void* p1,
-                                   void* p2, void* p3) const {
+    hostapi::Result dispatchDirect(LoadedAddon* caller, hostapi::Family family, std::uint32_t code, void* p1, void* p2,
+                                   void* p3) const {
         const Slot* slot = find(keyOf(family, code));
         if (!slot)
             return hostapi::err::NoTableEntry;

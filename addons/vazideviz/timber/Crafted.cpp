@@ -324,18 +324,28 @@ bool Crafted::updateSpots(bool rebuild) {
                 const std::size_t holeCount = std::size_t(std::count(marked.begin(), marked.end(), 0));
                 outline.reserve(outline.size() + marked.size() - holeCount);
                 holes.reserve(holes.size() + holeCount);
-                for (int v = vertices - 1; v >= 0; --v) {
-                    const CadPoint q = body.getVertex(v).transformed(inverse) - origin;
-                    (marked[std::size_t(v)] ? outline : holes).push_back(q);
+                // Each vertex in the member's coordinates, into its list and the box.
+                const auto take = [&](std::size_t v, const CadPoint& p) {
+                    double x = p.x, y = p.y, z = p.z;
+                    inverse.apply(x, y, z);
+                    const CadPoint q(x - origin.x, y - origin.y, z - origin.z);
+                    (marked[v] ? outline : holes).push_back(q);
                     if (!any) {
                         low = high = q;
                         any = true;
-                        continue;
+                        return;
                     }
                     include(q.x, low.x, high.x);
                     include(q.y, low.y, high.y);
                     include(q.z, low.z, high.z);
-                }
+                };
+                // A held body's vertices are read straight from its list (the points getVertex gives).
+                if (const std::shared_ptr<Body::Data>& held = body.getData())
+                    for (int v = vertices - 1; v >= 0; --v)
+                        take(std::size_t(v), held->vertices[std::size_t(v)]);
+                else
+                    for (int v = vertices - 1; v >= 0; --v)
+                        take(std::size_t(v), body.getVertex(v));
             }
             if (any)
                 box = std::make_unique<Cube>(low, high);
