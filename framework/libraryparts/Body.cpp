@@ -48,7 +48,42 @@ std::int64_t magnitude(std::int32_t value) {
     return value < 0 ? -std::int64_t(value) : std::int64_t(value);
 }
 
+// Sets the type and index and clears the part of that type. Only the record of the type asked for is
+// answered, so only it is cleared: the others are large (a body record holds its matrix) and a read
+// is made per polygon, edge and vertex.
+void askComponent(hostapi::Component3D& component, std::int32_t type, std::int32_t index) {
+    component.type = type;
+    component.index = index;
+    switch (type) {
+    case hostapi::component3d::Body:
+        component.body = {};
+        break;
+    case hostapi::component3d::Polygon:
+        component.polygon = {};
+        break;
+    case hostapi::component3d::PolygonEdge:
+        component.polygonEdge = {};
+        break;
+    case hostapi::component3d::Edge:
+        component.edge = {};
+        break;
+    case hostapi::component3d::Vertex:
+        component.vertex = {};
+        break;
+    case hostapi::component3d::Vector:
+        component.vector = {};
+        break;
+    default:
+        break;
+    }
+}
+
 } // namespace
+
+hostapi::Result readComponent(hostapi::Component3D& component, std::int32_t type, std::int32_t index) {
+    askComponent(component, type, index);
+    return host::request(hostapi::Family::Model3D, hostapi::code::Component3D, &component);
+}
 
 // ---- SimpleFace ----
 
@@ -500,13 +535,30 @@ void Body::markHoleVertices(std::vector<char>& marks) const {
 
 // ---- Builder ----
 
+namespace {
+
+// Stands for a missing request area: answers as host::request does without it.
+class NoRequests final : public hostapi::RequestServices {
+public:
+    hostapi::Result request(hostapi::Family, std::uint32_t, void*, void*, void*) override {
+        return hostServices() ? hostapi::err::NoTableEntry : hostapi::err::General;
+    }
+};
+
+NoRequests noRequests;
+
+hostapi::RequestServices* requestArea() {
+    hostapi::RequestServices* area = host::area(&hostapi::ServiceTable::requests);
+    return area ? area : &noRequests;
+}
+
+} // namespace
+
 Builder::Builder(const hostapi::BodyComponent& body, Body::Data& target)
-    : body(body), target(target), requests(host::area(&hostapi::ServiceTable::requests)), transform(body.transform) {}
+    : body(body), target(target), requests(requestArea()), transform(body.transform) {}
 
 hostapi::Result Builder::read(std::int32_t type, std::int32_t index) {
     askComponent(scratch, type, index);
-    if (!requests) // as host::request answers without the area
-        return hostServices() ? hostapi::err::NoTableEntry : hostapi::err::General;
     return requests->request(hostapi::Family::Model3D, hostapi::code::Component3D, &scratch);
 }
 

@@ -17,7 +17,6 @@
 #include <utility>
 #include <vector>
 
-#include "Src/Environment/HostRequests.h"
 #include "geometry/CadPoint.h"
 #include "geometry/Cube.h"
 #include "geometry/InterPoint.h"
@@ -26,6 +25,7 @@
 #include "geometry/Vector3.h"
 #include "hostapi/Model3D.h"
 #include "hostapi/ModelerAPI.h"
+#include "hostapi/Requests.h"
 #include "model/AttributeLink.h"
 
 namespace kestrova {
@@ -295,46 +295,13 @@ private:
     // The one record every read fills (readComponent clears the part it reads first); each step
     // copies what it needs out of it before the next read.
     hostapi::Component3D scratch;
-    hostapi::RequestServices* requests = nullptr;
+    hostapi::RequestServices* requests; // never null: a stand-in answers without the host's area
     Matrix4x4 transform;
     bool identity = false;
 };
 
 // Reads one host 3D component (type, 1-based index) into the record's part of that type, cleared
-// first; its other parts are left as they were. Inline: a body is read one component at a time.
-// Sets the type and index and clears the part of that type. Only the record of the type asked for is
-// answered, so only it is cleared: the others are large (a body record holds its matrix) and a read
-// is made per polygon, edge and vertex.
-inline void askComponent(hostapi::Component3D& component, std::int32_t type, std::int32_t index) {
-    component.type = type;
-    component.index = index;
-    switch (type) {
-    case hostapi::component3d::Body:
-        component.body = {};
-        break;
-    case hostapi::component3d::Polygon:
-        component.polygon = {};
-        break;
-    case hostapi::component3d::PolygonEdge:
-        component.polygonEdge = {};
-        break;
-    case hostapi::component3d::Edge:
-        component.edge = {};
-        break;
-    case hostapi::component3d::Vertex:
-        component.vertex = {};
-        break;
-    case hostapi::component3d::Vector:
-        component.vector = {};
-        break;
-    default:
-        break;
-    }
-}
-
-inline hostapi::Result readComponent(hostapi::Component3D& component, std::int32_t type, std::int32_t index) {
-    askComponent(component, type, index);
-    return host::request(hostapi::Family::Model3D, hostapi::code::Component3D, &component);
-}
+// first; its other parts are left as they were.
+hostapi::Result readComponent(hostapi::Component3D& component, std::int32_t type, std::int32_t index);
 
 } // namespace kestrova

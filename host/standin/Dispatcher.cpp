@@ -39,11 +39,10 @@ void Dispatcher::add(hostapi::Family family, std::uint32_t code, HandlerFunction
     slot.direct = direct;
 }
 
-Result Dispatcher::callUnlogged(const Slot& slot, LoadedAddon* caller, hostapi::Family family, std::uint32_t code,
-                                void* p1, void* p2, void* p3) {
+Result Dispatcher::callUnlogged(const Slot& slot, LoadedAddon* caller, void* p1, void* p2, void* p3) {
     Request r;
-    r.family = family;
-    r.code = code;
+    r.family = hostapi::Family(slot.key >> 32);
+    r.code = std::uint32_t(slot.key);
     r.p1 = p1;
     r.p2 = p2;
     r.p3 = p3;

@@ -58,7 +58,7 @@ public:
             return hostapi::err::NoTableEntry;
         if (slot->direct)
             return slot->direct(slot->context, p1, p2, p3);
-        return callUnlogged(*slot, caller, family, code, p1, p2, p3);
+        return callUnlogged(*slot, caller, p1, p2, p3);
     }
 
 private:
@@ -87,8 +87,8 @@ private:
         }
     }
     Slot& slotFor(std::uint64_t key);
-    static hostapi::Result callUnlogged(const Slot& slot, LoadedAddon* caller, hostapi::Family family,
-                                        std::uint32_t code, void* p1, void* p2, void* p3);
+    // The request of the slot's key (six arguments, so that the quiet road can end in a jump).
+    static hostapi::Result callUnlogged(const Slot& slot, LoadedAddon* caller, void* p1, void* p2, void* p3);
     void grow();
 
     std::vector<Slot> slots_;

@@ -314,7 +314,7 @@ public:
     hostapi::Result request(LoadedAddon* caller, hostapi::Family family, std::uint32_t code, void* p1, void* p2,
                             void* p3) {
         ++requestCount_;
-        if (log_.isEnabled() || !injector_.empty())
+        if (log_.isEnabled() || !injector_.empty()) [[unlikely]]
             return loggedRequest(caller, family, code, p1, p2, p3);
         return dispatcher_.dispatchDirect(caller, family, code, p1, p2, p3);
     }

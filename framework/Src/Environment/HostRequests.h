@@ -52,16 +52,8 @@ inline hostapi::GuidServices* guids() {
     return area(&hostapi::ServiceTable::guids);
 }
 
-// Inline: a model is read one component per request.
-inline hostapi::Result request(hostapi::Family family, std::uint32_t code, void* p1 = nullptr, void* p2 = nullptr,
-                               void* p3 = nullptr) {
-    hostapi::ServiceTable* t = hostServices();
-    if (!t)
-        return hostapi::err::General;
-    if (!t->requests)
-        return hostapi::err::NoTableEntry;
-    return t->requests->request(family, code, p1, p2, p3);
-}
+hostapi::Result request(hostapi::Family family, std::uint32_t code, void* p1 = nullptr, void* p2 = nullptr,
+                        void* p3 = nullptr);
 inline hostapi::Result environment(std::uint32_t code, void* p1 = nullptr, void* p2 = nullptr, void* p3 = nullptr) {
     return request(hostapi::Family::Environment, code, p1, p2, p3);
 }
