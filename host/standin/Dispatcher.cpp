@@ -17,12 +17,16 @@ Dispatcher::Slot& Dispatcher::slotFor(std::uint64_t key) {
         slot.key = key;
         ++used_;
     }
+    // The table may have grown (every slot moved) and the key may have had no slot before.
+    lastKey_ = key;
+    lastSlot_ = &slot;
     return slot;
 }
 
 void Dispatcher::add(hostapi::Family family, std::uint32_t code, RequestHandler handler) {
+    auto owned = std::make_unique<RequestHandler>(std::move(handler));
     Slot& slot = slotFor(keyOf(family, code));
-    slot.owned = std::make_unique<RequestHandler>(std::move(handler));
+    slot.owned = std::move(owned);
     slot.direct = nullptr;
     slot.context = slot.owned.get();
     slot.function = [](void* context, Request& request) { return (*static_cast<RequestHandler*>(context))(request); };

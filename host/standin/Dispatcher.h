@@ -53,7 +53,12 @@ public:
     // direct form when it has one, else as dispatch.
     hostapi::Result dispatchDirect(LoadedAddon* caller, hostapi::Family family, std::uint32_t code, void* p1, void* p2,
                                    void* p3) const {
-        const Slot* slot = find(keyOf(family, code));
+        const std::uint64_t key = keyOf(family, code);
+        if (key != lastKey_) {
+            lastSlot_ = find(key);
+            lastKey_ = key;
+        }
+        const Slot* slot = lastSlot_;
         if (!slot)
             return hostapi::err::NoTableEntry;
         if (slot->direct)
@@ -95,6 +100,10 @@ private:
     std::size_t mask_ = 0; // the table's size - 1
     std::size_t used_ = 0;
     unsigned shift_ = 64;
+    // The slot of the last key dispatchDirect was asked for (a model is read by one code many times
+    // over): always find(lastKey_), null where none; add keeps it so.
+    mutable std::uint64_t lastKey_ = 0;
+    mutable const Slot* lastSlot_ = nullptr;
 };
 
 const char* familyName(hostapi::Family family);

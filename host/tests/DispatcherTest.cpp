@@ -88,6 +88,17 @@ TEST(Dispatcher, AQuietRequestTakesTheDirectFormOnlyWhereTheHandlerHasOne) {
     d.add(Family::Goodies, code, nullptr, &context, direct);
     EXPECT_EQ(d.dispatchDirect(nullptr, Family::Model3D, code, &p, &p, &p), 111);
     EXPECT_FALSE(d.has(Family::Goodies, code));
+
+    // A code asked for before it has a handler, and one asked for while the table grows, answer
+    // through the handler they have now.
+    EXPECT_EQ(d.dispatchDirect(nullptr, Family::Goodies, code, &p, &p, &p), hostapi::err::NoTableEntry);
+    d.add(Family::Goodies, code, function, &context, direct);
+    EXPECT_EQ(d.dispatchDirect(nullptr, Family::Goodies, code, &p, &p, &p), 20);
+    for (std::uint32_t c = 1; c <= 100; ++c) {
+        d.add(Family::Interface, c, [c](standin::Request&) { return hostapi::Result(c); });
+        ASSERT_EQ(d.dispatchDirect(nullptr, Family::Goodies, code, &p, &p, &p), 20) << c;
+        ASSERT_EQ(d.dispatchDirect(nullptr, Family::Interface, c, &p, &p, &p), hostapi::Result(c));
+    }
 }
 
 } // namespace
