@@ -295,7 +295,7 @@ private:
     // The one record every read fills (readComponent clears the part it reads first); each step
     // copies what it needs out of it before the next read.
     hostapi::Component3D scratch;
-    hostapi::RequestServices* requests; // never null: a stand-in answers without the host's area
+    hostapi::RequestServices* requests; // never null: without the host's area, one answering as host::request
     Matrix4x4 transform;
     bool identity = false;
 };
