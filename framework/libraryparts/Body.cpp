@@ -22,10 +22,6 @@ template <class List> const typename List::value_type& heldAt(const List& list, 
     return list[std::size_t(i)];
 }
 
-std::int32_t withSign(std::int32_t value, std::int32_t sign) {
-    return sign < 0 ? -std::abs(value) : std::abs(value);
-}
-
 Pen penOf(std::int32_t index) {
     return Pen(AttributeLink(AttributeIndex(std::int16_t(index)), Pen::TypeCode));
 }
@@ -52,11 +48,10 @@ std::int64_t magnitude(std::int32_t value) {
     return value < 0 ? -std::int64_t(value) : std::int64_t(value);
 }
 
-} // namespace
-
-hostapi::Result readComponent(hostapi::Component3D& component, std::int32_t type, std::int32_t index) {
-    // Only the record of the type asked for is answered, so only it is cleared: the others are
-    // large (a body record holds its matrix) and a read is made per polygon, edge and vertex.
+// Sets the type and index and clears the part of that type. Only the record of the type asked for is
+// answered, so only it is cleared: the others are large (a body record holds its matrix) and a read
+// is made per polygon, edge and vertex.
+void askComponent(hostapi::Component3D& component, std::int32_t type, std::int32_t index) {
     component.type = type;
     component.index = index;
     switch (type) {
@@ -81,6 +76,12 @@ hostapi::Result readComponent(hostapi::Component3D& component, std::int32_t type
     default:
         break;
     }
+}
+
+} // namespace
+
+hostapi::Result readComponent(hostapi::Component3D& component, std::int32_t type, std::int32_t index) {
+    askComponent(component, type, index);
     return host::request(hostapi::Family::Model3D, hostapi::code::Component3D, &component);
 }
 
@@ -534,8 +535,32 @@ void Body::markHoleVertices(std::vector<char>& marks) const {
 
 // ---- Builder ----
 
+namespace {
+
+// Stands for a missing request area: answers as host::request does without it.
+class NoRequests final : public hostapi::RequestServices {
+public:
+    hostapi::Result request(hostapi::Family, std::uint32_t, void*, void*, void*) override {
+        return hostServices() ? hostapi::err::NoTableEntry : hostapi::err::General;
+    }
+};
+
+NoRequests noRequests;
+
+hostapi::RequestServices* requestArea() {
+    hostapi::RequestServices* area = host::area(&hostapi::ServiceTable::requests);
+    return area ? area : &noRequests;
+}
+
+} // namespace
+
 Builder::Builder(const hostapi::BodyComponent& body, Body::Data& target)
-    : body(body), target(target), transform(body.transform) {}
+    : body(body), target(target), requests(requestArea()), transform(body.transform) {}
+
+hostapi::Result Builder::read(std::int32_t type, std::int32_t index) {
+    askComponent(scratch, type, index);
+    return requests->request(hostapi::Family::Model3D, hostapi::code::Component3D, &scratch);
+}
 
 bool Builder::build() {
     if (body.polygonCount <= 0 || body.edgeCount <= 0 || body.vertexCount <= 0)
@@ -555,9 +580,10 @@ bool Builder::build() {
     return true;
 }
 
-bool Builder::addPolygon(std::int32_t p) {
+// A polygon reads its edges and their vertices as it meets them: all of it in one frame.
+[[gnu::flatten]] bool Builder::addPolygon(std::int32_t p) {
     hostapi::Component3D& record = scratch;
-    if (readComponent(record, hostapi::component3d::Polygon, p) != hostapi::err::NoError)
+    if (read(hostapi::component3d::Polygon, p) != hostapi::err::NoError)
         return false;
     const hostapi::PolygonComponent polygon = record.polygon;
     const std::int64_t first = polygon.firstPolygonEdge, last = polygon.lastPolygonEdge;
@@ -572,7 +598,7 @@ bool Builder::addPolygon(std::int32_t p) {
         return false;
     const std::size_t n = std::size_t(normalIndex);
     if (n >= normalRead.size() || !normalRead[n]) {
-        if (readComponent(record, hostapi::component3d::Vector, std::int32_t(normalIndex)) != hostapi::err::NoError)
+        if (read(hostapi::component3d::Vector, std::int32_t(normalIndex)) != hostapi::err::NoError)
             return false;
         if (normalRead.size() <= n) {
             // Grown in steps that at least double, so that reading the normals one after the other
@@ -599,7 +625,7 @@ bool Builder::addPolygon(std::int32_t p) {
     }
     std::int32_t count = 0;
     for (std::int64_t i = first; i <= last; ++i, ++count) {
-        if (readComponent(record, hostapi::component3d::PolygonEdge, std::int32_t(i)) != hostapi::err::NoError)
+        if (read(hostapi::component3d::PolygonEdge, std::int32_t(i)) != hostapi::err::NoError)
             return false;
         const std::int32_t e = record.polygonEdge.edge;
         std::int32_t entry = INT_MAX;
@@ -616,7 +642,7 @@ bool Builder::addPolygon(std::int32_t p) {
 
 std::int32_t Builder::readEdge(std::int32_t m, std::int32_t e) {
     hostapi::Component3D& record = scratch;
-    if (readComponent(record, hostapi::component3d::Edge, m) != hostapi::err::NoError)
+    if (read(hostapi::component3d::Edge, m) != hostapi::err::NoError)
         return INT_MAX;
     const hostapi::EdgeComponent edge = record.edge;
     const std::int32_t a = addVertex(edge.vertex1);
@@ -624,7 +650,7 @@ std::int32_t Builder::readEdge(std::int32_t m, std::int32_t e) {
     if (a == INT_MAX || b == INT_MAX)
         return INT_MAX;
     const std::int32_t number = std::int32_t(target.edges.size()) + 1;
-    const std::int32_t result = withSign(number, e);
+    const std::int32_t result = e < 0 ? -number : number;
     if (edgeLinks.size() <= std::size_t(m))
         edgeLinks.resize(std::size_t(m) + 1, 0);
     edgeLinks[std::size_t(m)] = number;
@@ -638,7 +664,7 @@ std::int32_t Builder::readEdge(std::int32_t m, std::int32_t e) {
 
 std::int32_t Builder::readVertex(std::int32_t v) {
     hostapi::Component3D& record = scratch;
-    if (readComponent(record, hostapi::component3d::Vertex, v) != hostapi::err::NoError)
+    if (read(hostapi::component3d::Vertex, v) != hostapi::err::NoError)
         return INT_MAX;
     const std::int32_t index = std::int32_t(target.vertices.size());
     if (vertexLinks.size() <= std::size_t(v))

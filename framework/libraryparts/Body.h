@@ -25,6 +25,7 @@
 #include "geometry/Vector3.h"
 #include "hostapi/Model3D.h"
 #include "hostapi/ModelerAPI.h"
+#include "hostapi/Requests.h"
 #include "model/AttributeLink.h"
 
 namespace kestrova {
@@ -277,6 +278,9 @@ private:
     // The edge (of the magnitude m of the signed edge) and the vertex read from the host and added.
     std::int32_t readEdge(std::int32_t m, std::int32_t edge);
     std::int32_t readVertex(std::int32_t vertex);
+    // One component into scratch, as readComponent reads it, through the request area taken when the
+    // builder is made (the host's table stays the same while a body is read).
+    hostapi::Result read(std::int32_t type, std::int32_t index);
 
     const hostapi::BodyComponent& body;
     Body::Data& target;
@@ -291,6 +295,7 @@ private:
     // The one record every read fills (readComponent clears the part it reads first); each step
     // copies what it needs out of it before the next read.
     hostapi::Component3D scratch;
+    hostapi::RequestServices* requests; // never null: without the host's area, one answering as host::request
     Matrix4x4 transform;
     bool identity = false;
 };

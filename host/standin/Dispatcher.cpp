@@ -4,33 +4,69 @@
 
 namespace standin {
 
-void Dispatcher::add(hostapi::Family family, std::uint32_t code, RequestHandler handler) {
-    const std::uint64_t key = keyOf(family, code);
+using hostapi::Result;
+
+Dispatcher::Slot& Dispatcher::slotFor(std::uint64_t key) {
     if (2 * (used_ + 1) > slots_.size())
         grow();
     std::size_t i = slotOf(key);
-    while (slots_[i].used && slots_[i].key != key)
+    while (slots_[i].function && slots_[i].key != key)
         i = (i + 1) & mask_;
     Slot& slot = slots_[i];
-    if (!slot.used) {
-        slot.used = true;
+    if (!slot.function) {
         slot.key = key;
         ++used_;
     }
-    slot.handler = std::move(handler);
+    // The table may have grown (every slot moved) and the key may have had no slot before.
+    lastKey_ = key;
+    lastSlot_ = &slot;
+    return slot;
+}
+
+void Dispatcher::add(hostapi::Family family, std::uint32_t code, RequestHandler handler) {
+    auto owned = std::make_unique<RequestHandler>(std::move(handler));
+    Slot& slot = slotFor(keyOf(family, code));
+    slot.owned = std::move(owned);
+    slot.direct = nullptr;
+    slot.context = slot.owned.get();
+    slot.function = [](void* context, Request& request) { return (*static_cast<RequestHandler*>(context))(request); };
+}
+
+void Dispatcher::add(hostapi::Family family, std::uint32_t code, HandlerFunction function, void* context,
+                     DirectFunction direct) {
+    if (!function)
+        return; // a free slot has none
+    Slot& slot = slotFor(keyOf(family, code));
+    slot.owned.reset();
+    slot.context = context;
+    slot.function = function;
+    slot.direct = direct;
+}
+
+Result Dispatcher::callUnlogged(const Slot& slot, LoadedAddon* caller, void* p1, void* p2, void* p3) {
+    Request r;
+    r.family = hostapi::Family(slot.key >> 32);
+    r.code = std::uint32_t(slot.key);
+    r.p1 = p1;
+    r.p2 = p2;
+    r.p3 = p3;
+    r.caller = caller;
+    r.logged = false;
+    return slot.function(slot.context, r);
 }
 
 void Dispatcher::grow() {
     std::vector<Slot> old = std::move(slots_);
     const std::size_t size = old.empty() ? 64 : 2 * old.size();
-    slots_.assign(size, Slot());
+    slots_.clear();
+    slots_.resize(size);
     mask_ = size - 1;
     shift_ = 64 - unsigned(std::countr_zero(size));
     for (Slot& slot : old) {
-        if (!slot.used)
+        if (!slot.function)
             continue;
         std::size_t i = slotOf(slot.key);
-        while (slots_[i].used)
+        while (slots_[i].function)
             i = (i + 1) & mask_;
         slots_[i] = std::move(slot);
     }

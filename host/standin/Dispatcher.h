@@ -3,6 +3,7 @@
 // handlers here; a code without a handler answers err::NoTableEntry and is logged like any other.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,15 +26,44 @@ struct Request {
 };
 
 using RequestHandler = std::function<hostapi::Result(Request&)>;
+// A handler as a plain function with the context it was registered with: what every request calls.
+using HandlerFunction = hostapi::Result (*)(void* context, Request& request);
+// A handler's direct form, for requests made by the thousand (a 3D model is read one component per
+// request): the request's pointers alone, called while nothing reads log arguments.
+using DirectFunction = hostapi::Result (*)(void* context, void* p1, void* p2, void* p3);
 
 class Dispatcher {
 public:
-    // Registering a code again replaces its handler (later areas may refine a core answer).
+    Dispatcher() = default;
+    Dispatcher(const Dispatcher&) = delete;
+    Dispatcher& operator=(const Dispatcher&) = delete;
+
+    // Registering a code again replaces its handler (later areas may refine a core answer). A
+    // std::function handler is kept here and called through a plain function; a null function adds nothing.
     void add(hostapi::Family family, std::uint32_t code, RequestHandler handler);
+    // A direct form given answers dispatchDirect; it must answer as the function does.
+    void add(hostapi::Family family, std::uint32_t code, HandlerFunction function, void* context,
+             DirectFunction direct = nullptr);
     bool has(hostapi::Family family, std::uint32_t code) const { return find(keyOf(family, code)) != nullptr; }
     hostapi::Result dispatch(Request& request) const {
-        const RequestHandler* handler = find(keyOf(request.family, request.code));
-        return handler ? (*handler)(request) : hostapi::err::NoTableEntry;
+        const Slot* slot = find(keyOf(request.family, request.code));
+        return slot ? slot->function(slot->context, request) : hostapi::err::NoTableEntry;
+    }
+    // A request whose log arguments nothing reads (Request::logged false): through the handler's
+    // direct form when it has one, else as dispatch.
+    hostapi::Result dispatchDirect(LoadedAddon* caller, hostapi::Family family, std::uint32_t code, void* p1, void* p2,
+                                   void* p3) const {
+        const std::uint64_t key = keyOf(family, code);
+        if (key != lastKey_) {
+            lastSlot_ = find(key);
+            lastKey_ = key;
+        }
+        const Slot* slot = lastSlot_;
+        if (!slot)
+            return hostapi::err::NoTableEntry;
+        if (slot->direct)
+            return slot->direct(slot->context, p1, p2, p3);
+        return callUnlogged(*slot, caller, p1, p2, p3);
     }
 
 private:
@@ -44,27 +74,36 @@ private:
     // size at most half full, probed linearly from the key's Fibonacci hash.
     struct Slot {
         std::uint64_t key = 0;
-        bool used = false;
-        RequestHandler handler;
+        HandlerFunction function = nullptr; // null: a free slot
+        DirectFunction direct = nullptr;
+        void* context = nullptr;
+        std::unique_ptr<RequestHandler> owned; // the std::function handler the context points to
     };
     std::size_t slotOf(std::uint64_t key) const { return std::size_t((key * 0x9E3779B97F4A7C15ull) >> shift_); }
-    const RequestHandler* find(std::uint64_t key) const {
+    const Slot* find(std::uint64_t key) const {
         if (slots_.empty())
             return nullptr;
         for (std::size_t i = slotOf(key);; i = (i + 1) & mask_) {
             const Slot& slot = slots_[i];
-            if (!slot.used)
+            if (!slot.function)
                 return nullptr;
             if (slot.key == key)
-                return &slot.handler;
+                return &slot;
         }
     }
+    Slot& slotFor(std::uint64_t key);
+    // The request of the slot's key (six arguments, so that the quiet road can end in a jump).
+    static hostapi::Result callUnlogged(const Slot& slot, LoadedAddon* caller, void* p1, void* p2, void* p3);
     void grow();
 
     std::vector<Slot> slots_;
     std::size_t mask_ = 0; // the table's size - 1
     std::size_t used_ = 0;
     unsigned shift_ = 64;
+    // The slot of the last key dispatchDirect was asked for (a model is read by one code many times
+    // over): always find(lastKey_), null where none; add keeps it so.
+    mutable std::uint64_t lastKey_ = 0;
+    mutable const Slot* lastSlot_ = nullptr;
 };
 
 const char* familyName(hostapi::Family family);

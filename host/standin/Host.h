@@ -314,10 +314,9 @@ public:
     hostapi::Result request(LoadedAddon* caller, hostapi::Family family, std::uint32_t code, void* p1, void* p2,
                             void* p3) {
         ++requestCount_;
-        if (log_.isEnabled() || !injector_.empty())
+        if (log_.isEnabled() || !injector_.empty()) [[unlikely]]
             return loggedRequest(caller, family, code, p1, p2, p3);
-        Request r = requestOf(caller, family, code, p1, p2, p3, false);
-        return dispatcher_.dispatch(r);
+        return dispatcher_.dispatchDirect(caller, family, code, p1, p2, p3);
     }
     hostapi::Result runUndoable(LoadedAddon& caller, const char* name, hostapi::UndoableProc proc, void* context);
     std::int16_t showAlert(LoadedAddon* caller, const AlertRecord& alert);

@@ -244,9 +244,10 @@ Result Model3D::readBody(hostapi::Component3D& c) {
     return err::NoError;
 }
 
-// A model is read one component at a time, so the reads of a body's parts are kept small enough to
-// be inlined into the request's handler.
-inline Result Model3D::readRecord(const BodyRecords3D& records, hostapi::Component3D& c) const {
+// A model is read one component at a time, so a read is kept small enough to be inlined into the
+// request's handler. Before any body is read the current records are empty, so every part read is
+// refused.
+inline Result Model3D::readPart(hostapi::Component3D& c) {
     // The record of the 1-based index from the list, or BadParameter past it.
     const auto take = [&c](const auto& list, auto& record) {
         // Index 0 and negative ones wrap past every list.
@@ -257,26 +258,25 @@ inline Result Model3D::readRecord(const BodyRecords3D& records, hostapi::Compone
         return err::NoError;
     };
     switch (c.type) {
+    case component3d::Body:
+        return readBody(c);
     case component3d::Polygon:
-        return take(records.polygons, c.polygon);
+        return take(current_.polygons, c.polygon);
     case component3d::PolygonEdge:
-        return take(records.polygonEdges, c.polygonEdge);
+        return take(current_.polygonEdges, c.polygonEdge);
     case component3d::Edge:
-        return take(records.edges, c.edge);
+        return take(current_.edges, c.edge);
     case component3d::Vertex:
-        return take(records.vertices, c.vertex);
+        return take(current_.vertices, c.vertex);
     case component3d::Vector:
-        return take(records.vectors, c.vector);
+        return take(current_.vectors, c.vector);
     default:
         return err::BadParameter;
     }
 }
 
 Result Model3D::readComponent(hostapi::Component3D& c) {
-    if (c.type == component3d::Body)
-        return readBody(c);
-    // Before any body is read the current records are empty, so every part read is refused.
-    return readRecord(current_, c);
+    return readPart(c);
 }
 
 void Model3D::exportElement(const ElementBodies& e, const std::vector<Body3D>& bodies, ModelerAPI::Model& model) {
@@ -433,6 +433,24 @@ namespace {
 
 } // namespace
 
+// A model is read one component per request: the handler is a plain function over the model, with
+// the part reads inline.
+Result Model3D::componentRequest(void* model, Request& r) {
+    auto* component = static_cast<hostapi::Component3D*>(r.p1);
+    if (!component)
+        return err::BadParameter;
+    if (r.logged)
+        noteComponent(r, *component);
+    return static_cast<Model3D*>(model)->readPart(*component);
+}
+
+Result Model3D::componentDirect(void* model, void* p1, void*, void*) {
+    auto* component = static_cast<hostapi::Component3D*>(p1);
+    if (!component)
+        return err::BadParameter;
+    return static_cast<Model3D*>(model)->readPart(*component);
+}
+
 void Model3D::install(Host& host) {
     Dispatcher& d = host.dispatcher();
     d.add(hostapi::Family::Model3D, hostapi::code::Element3DInfo, [this](Request& r) -> Result {
@@ -443,14 +461,7 @@ void Model3D::install(Host& host) {
         r.args = hostapi::guidToText(header->guid);
         return elementInfo(header->guid, *info);
     });
-    d.add(hostapi::Family::Model3D, hostapi::code::Component3D, [this](Request& r) -> Result {
-        auto* component = static_cast<hostapi::Component3D*>(r.p1);
-        if (!component)
-            return err::BadParameter;
-        if (r.logged)
-            noteComponent(r, *component);
-        return readComponent(*component);
-    });
+    d.add(hostapi::Family::Model3D, hostapi::code::Component3D, &componentRequest, this, &componentDirect);
     d.add(hostapi::Family::Model3D, hostapi::code::ExportModel, [this](Request& r) -> Result {
         auto* model = static_cast<ModelerAPI::Model*>(r.p1);
         if (!model)

@@ -21,6 +21,7 @@ namespace standin {
 
 class Host;
 class LibraryParts;
+struct Request;
 struct PartParameter;
 
 // One body of the component list: vertices as stored (the transformation applies to them), edges and
@@ -139,8 +140,11 @@ private:
         hostapi::Guid guid;
         std::int32_t first = 0, last = 0;
     };
+    // The 'G3DC' handler (context: the model) and its direct form.
+    static hostapi::Result componentRequest(void* model, Request& request);
+    static hostapi::Result componentDirect(void* model, void* component, void*, void*);
     hostapi::Result readBody(hostapi::Component3D& component);
-    hostapi::Result readRecord(const BodyRecords3D& records, hostapi::Component3D& component) const;
+    hostapi::Result readPart(hostapi::Component3D& component);
     bool hasFixtureBodies(const hostapi::Guid& element) const;
     // The modeller's bodies of the element put into the component list; its entry, or null without bodies.
     const ElementBodies* makeBodies(const hostapi::Guid& element);

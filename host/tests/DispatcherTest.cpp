@@ -50,4 +50,55 @@ TEST(Dispatcher, EachCodeReachesItsOwnHandlerAsTheTableGrows) {
     EXPECT_EQ(ask(d, Family::Environment, hostapi::fourCC("PROJ")), hostapi::Result(1000 + 3));
 }
 
+TEST(Dispatcher, AQuietRequestTakesTheDirectFormOnlyWhereTheHandlerHasOne) {
+    standin::Dispatcher d;
+    const std::uint32_t code = hostapi::fourCC("G3DC");
+    int context = 0;
+    // The plain function sees the request; the direct form only the pointers.
+    const standin::HandlerFunction function = [](void* c, standin::Request& r) {
+        *static_cast<int*>(c) += 1;
+        return hostapi::Result(r.logged ? 10 : 11) + (r.p2 == &r ? 0 : 100);
+    };
+    const standin::DirectFunction direct = [](void* c, void* p1, void*, void* p3) {
+        *static_cast<int*>(c) += 1000;
+        return hostapi::Result(p1 == p3 ? 20 : 21);
+    };
+    d.add(Family::Model3D, code, function, &context, direct);
+    int p = 0;
+    EXPECT_EQ(d.dispatchDirect(nullptr, Family::Model3D, code, &p, nullptr, &p), 20);
+    EXPECT_EQ(context, 1000);
+    standin::Request r;
+    r.family = Family::Model3D;
+    r.code = code;
+    r.p2 = &r;
+    EXPECT_EQ(d.dispatch(r), 10) << "the logged road calls the function";
+    EXPECT_EQ(context, 1001);
+    EXPECT_EQ(d.dispatchDirect(nullptr, Family::Model3D, code + 1, &p, nullptr, &p), hostapi::err::NoTableEntry);
+
+    // Without a direct form the function answers, given the pointers, the caller and no log.
+    const auto* caller = reinterpret_cast<standin::LoadedAddon*>(&p);
+    d.add(Family::Model3D, code, [caller, &p](standin::Request& q) {
+        return hostapi::Result(q.caller == caller && q.p1 == &p && q.p3 == &p && !q.logged ? 30 : 31);
+    });
+    EXPECT_EQ(d.dispatchDirect(const_cast<standin::LoadedAddon*>(caller), Family::Model3D, code, &p, nullptr, &p), 30);
+    d.add(Family::Model3D, code, function, &context);
+    EXPECT_EQ(d.dispatchDirect(nullptr, Family::Model3D, code, &p, &p, &p), 111);
+    // A null function adds nothing, and leaves the code's handler as it was.
+    d.add(Family::Model3D, code, nullptr, &context, direct);
+    d.add(Family::Goodies, code, nullptr, &context, direct);
+    EXPECT_EQ(d.dispatchDirect(nullptr, Family::Model3D, code, &p, &p, &p), 111);
+    EXPECT_FALSE(d.has(Family::Goodies, code));
+
+    // A code asked for before it has a handler, and one asked for while the table grows, answer
+    // through the handler they have now.
+    EXPECT_EQ(d.dispatchDirect(nullptr, Family::Goodies, code, &p, &p, &p), hostapi::err::NoTableEntry);
+    d.add(Family::Goodies, code, function, &context, direct);
+    EXPECT_EQ(d.dispatchDirect(nullptr, Family::Goodies, code, &p, &p, &p), 20);
+    for (std::uint32_t c = 1; c <= 100; ++c) {
+        d.add(Family::Interface, c, [c](standin::Request&) { return hostapi::Result(c); });
+        ASSERT_EQ(d.dispatchDirect(nullptr, Family::Goodies, code, &p, &p, &p), 20) << c;
+        ASSERT_EQ(d.dispatchDirect(nullptr, Family::Interface, c, &p, &p, &p), hostapi::Result(c));
+    }
+}
+
 } // namespace

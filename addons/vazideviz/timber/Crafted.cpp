@@ -324,9 +324,23 @@ bool Crafted::updateSpots(bool rebuild) {
                 const std::size_t holeCount = std::size_t(std::count(marked.begin(), marked.end(), 0));
                 outline.reserve(outline.size() + marked.size() - holeCount);
                 holes.reserve(holes.size() + holeCount);
-                for (int v = vertices - 1; v >= 0; --v) {
-                    const CadPoint q = body.getVertex(v).transformed(inverse) - origin;
-                    (marked[std::size_t(v)] ? outline : holes).push_back(q);
+                // A held body's vertices are read straight from its list (the points getVertex gives).
+                std::vector<CadPoint> hostPoints;
+                const std::vector<CadPoint>* points = &hostPoints;
+                if (const std::shared_ptr<Body::Data>& held = body.getData()) {
+                    points = &held->vertices;
+                } else {
+                    hostPoints.reserve(std::size_t(vertices));
+                    for (int v = 0; v < vertices; ++v)
+                        hostPoints.push_back(body.getVertex(v));
+                }
+                // Each vertex in the member's coordinates, into its list and the box.
+                for (std::size_t v = std::size_t(vertices); v-- > 0;) {
+                    const CadPoint& p = (*points)[v];
+                    double x = p.x, y = p.y, z = p.z;
+                    inverse.apply(x, y, z);
+                    const CadPoint q(x - origin.x, y - origin.y, z - origin.z);
+                    (marked[v] ? outline : holes).push_back(q);
                     if (!any) {
                         low = high = q;
                         any = true;

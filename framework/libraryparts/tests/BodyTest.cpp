@@ -150,6 +150,31 @@ TEST_F(Bodies, ALargeBodyReadsAsTheExportedModel) {
     }
 }
 
+TEST_F(Bodies, ABodyReadsTheSameWithTheCallLogOffAndAnInjectedFailureStillBreaksIt) {
+    const auto snapshot = [](const Element3D& model) {
+        std::vector<std::vector<int>> faces;
+        std::vector<std::array<double, 3>> points;
+        const Body body = model.getBody(0);
+        for (int f = 0; f < body.getFaceCount(); ++f)
+            faces.push_back(entries(body.getFace(f)));
+        for (int v = 0; v < body.getVertexCount(INT_MAX); ++v)
+            points.push_back({body.getVertex(v).x, body.getVertex(v).y, body.getVertex(v).z});
+        return std::pair{faces, points};
+    };
+    const ElementLink sphere = element(1, {standin::Model3D::sphere(1.0, 12, 16)});
+    const Element3D logged(sphere, nullptr);
+    ASSERT_FALSE(logged.isEmpty());
+    host.log().setEnabled(false);
+    const Element3D quiet(sphere, nullptr);
+    ASSERT_FALSE(quiet.isEmpty());
+    EXPECT_EQ(snapshot(quiet), snapshot(logged));
+    // With the log off a failure set for the component read still answers it: the body is refused.
+    host.injector().failNth("request", "G3DC", 40);
+    EXPECT_TRUE(Element3D(sphere, nullptr).isEmpty());
+    host.injector().clear();
+    EXPECT_EQ(snapshot(Element3D(sphere, nullptr)), snapshot(logged));
+}
+
 TEST_F(Bodies, AFaceWithAHoleHasASeparatorAndAHolePolygon) {
     Element3D box(element(1, {standin::Model3D::boxWithPocket()}), nullptr);
     const Body body = box.getBody(0);
@@ -295,12 +320,17 @@ TEST_F(Bodies, DamagedComponentRecordsGiveNoBody) {
         link.elementGuid = Guid(guid);
         return std::make_unique<Element3D>(link, nullptr);
     };
-    expectCube(*read(cube, nullptr));
-    for (const auto& c : cases) {
-        const auto model = read(cube, c.change);
-        EXPECT_TRUE(model->isEmpty()) << c.what;
-        EXPECT_EQ(std::unique_ptr<Cube>(model->getBounds()), nullptr) << c.what;
+    // Refused alike whether the call log is on or off (the quiet road skips the log entry).
+    for (const bool logged : {true, false}) {
+        host.log().setEnabled(logged);
+        expectCube(*read(cube, nullptr));
+        for (const auto& c : cases) {
+            const auto model = read(cube, c.change);
+            EXPECT_TRUE(model->isEmpty()) << c.what << (logged ? "" : ", the log off");
+            EXPECT_EQ(std::unique_ptr<Cube>(model->getBounds()), nullptr) << c.what;
+        }
     }
+    host.log().setEnabled(true);
 
     // A refused body leaves its neighbours: the damaged first of two is dropped.
     standin::BodyRecords3D damaged = cube;
