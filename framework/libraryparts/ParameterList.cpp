@@ -39,14 +39,6 @@ NameMap mapNames(const ParameterList& list) {
     return names;
 }
 
-// Whether the ASCII bytes, lower-cased, are the folded bytes.
-bool equalsLowered(const char* ascii, const char* folded, std::uint32_t count) {
-    for (std::uint32_t i = 0; i < count; ++i)
-        if (lowerAscii(ascii[i]) != folded[i])
-            return false;
-    return true;
-}
-
 bool isSizeParameter(const String& name) {
     return name == "A" || name == "B" || name == "ZZYZX";
 }
@@ -112,7 +104,7 @@ std::uint64_t ParameterList::findFolded(const char* bytes, std::uint32_t count, 
         const NameKey& key = nameKeys[i];
         if (key.wellFormed && wellFormed) {
             if (key.hash == hash && key.bytes == count &&
-                (key.ascii ? equalsLowered(p->getName().getText(), bytes, count)
+                (key.ascii ? parametertext::equalsLowered(p->getName().getText(), bytes, count)
                            : std::memcmp(p->getFoldedName().getText(), bytes, count) == 0))
                 return i;
             continue;
@@ -128,6 +120,10 @@ std::uint64_t ParameterList::findFolded(const char* bytes, std::uint32_t count, 
 }
 
 void ParameterList::refreshNameKeys() const {
+    // No parameter anywhere changed, came or went since the keys were taken: the list holds what it held.
+    if (nameKeysChange == Parameter::changeEpoch() && nameKeysEpoch == Parameter::nameEpoch() &&
+        nameKeys.size() == parameters.size())
+        return;
     if (nameKeysEpoch != Parameter::nameEpoch()) {
         nameKeys.clear();
         nameKeysEpoch = Parameter::nameEpoch();
@@ -136,6 +132,7 @@ void ParameterList::refreshNameKeys() const {
     for (std::size_t i = 0; i < parameters.size(); ++i)
         if (nameKeys[i].parameter != parameters[i])
             nameKeys[i] = keyOf(*parameters[i]);
+    nameKeysChange = Parameter::changeEpoch();
 }
 
 bool ParameterList::readFoldedNameHashes(std::vector<std::uint64_t>& hashes) const {

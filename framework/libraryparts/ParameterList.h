@@ -115,6 +115,8 @@ public:
                                 std::int32_t commandVersion) const;
 
 protected:
+    // Changed only through the operations above, each of which moves Parameter::changeEpoch on (the
+    // name lookup's keys are taken again only then).
     ParameterVector parameters;
 
 private:
@@ -140,6 +142,7 @@ private:
                              const String* wanted) const;
     mutable std::vector<NameKey> nameKeys;
     mutable std::uint64_t nameKeysEpoch = ~std::uint64_t(0);
+    mutable std::uint64_t nameKeysChange = ~std::uint64_t(0); // Parameter::changeEpoch when taken
 };
 
 } // namespace kestrova

@@ -1,5 +1,6 @@
 #include "libraryparts/ParameterPositions.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "libraryparts/ParameterText.h"
@@ -9,10 +10,11 @@ namespace kestrova {
 ParameterPositions::ParameterPositions(const std::vector<std::string_view>& names) {
     wanted.reserve(names.size());
     for (const std::string_view name : names) {
-        Wanted w{ParameterName(name), {}, 0, false};
+        Wanted w{ParameterName(name), {}, 0, false, false};
         const String folded = parametertext::foldName(String(name.data(), int(name.size())), w.wellFormed);
         w.folded.assign(folded.getText(), std::size_t(folded.getByteLength()));
         w.hash = parametertext::hashOf(w.folded.data(), w.folded.size());
+        w.ascii = std::all_of(w.folded.begin(), w.folded.end(), [](char c) { return (unsigned char)c < 0x80; });
         wanted.push_back(std::move(w));
     }
     found.assign(wanted.size(), ParameterList::NoPosition);
@@ -32,14 +34,22 @@ const std::vector<std::uint64_t>& ParameterPositions::find(const ParameterList& 
         if (layout.hashes.size() != seen.size() ||
             std::memcmp(layout.hashes.data(), seen.data(), seen.size() * sizeof(std::uint64_t)) != 0)
             continue;
-        // Equal hashes need not be equal names: each found name is checked byte by byte.
+        // Equal hashes need not be equal names: each found name is checked byte by byte. Where the wanted
+        // name is ASCII, first as the name stands: bytes that lower-case to it are ASCII, which folds so
+        // (and the name sits beside the fields a reader of the parameter asks for); else folded.
         for (std::size_t w = 0; w < wanted.size(); ++w) {
             const std::uint64_t at = layout.positions[w];
             if (at == ParameterList::NoPosition)
                 continue;
-            const String& name = list.ParameterList::getParameter(at)->getFoldedName();
-            if (std::size_t(name.getByteLength()) != wanted[w].folded.size() ||
-                std::memcmp(name.getText(), wanted[w].folded.data(), wanted[w].folded.size()) != 0)
+            const Parameter& parameter = *list.ParameterList::getParameter(at);
+            const std::string& folded = wanted[w].folded;
+            const String& name = parameter.getName();
+            if (wanted[w].ascii && std::size_t(name.getByteLength()) == folded.size() &&
+                parametertext::equalsLowered(name.getText(), folded.data(), folded.size()))
+                continue;
+            const String& foldedName = parameter.getFoldedName();
+            if (std::size_t(foldedName.getByteLength()) != folded.size() ||
+                std::memcmp(foldedName.getText(), folded.data(), folded.size()) != 0)
                 return search(list, false);
         }
         return layout.positions;

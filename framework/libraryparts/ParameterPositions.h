@@ -32,6 +32,7 @@ private:
         std::string folded;
         std::uint64_t hash = 0;
         bool wellFormed = false;
+        bool ascii = false; // folded is ASCII
     };
     struct Layout {
         std::vector<std::uint64_t> hashes;

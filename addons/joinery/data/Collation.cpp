@@ -327,7 +327,8 @@ JoineryCollateKey::JoineryCollateKey(Ruzevuv& element, const Schedule& schedule,
     : schedule_(&schedule), element_(&element) {
     Parameter* found[KeyNames];
     findKeyParameters(element, memo, found);
-    typeCode_ = heldTypeCode(element, found[TypeID], memo);
+    heldTypeCode_ = heldTypeCode(element, found[TypeID], memo);
+    typeCode_ = heldTypeCode_.get();
     structureTexts_ = as<StringParameter>(found[StructureTexts]);
     if (structureTexts_) {
         structureNumbers_ = as<RealParameter>(found[StructureNumbers]);
@@ -347,10 +348,12 @@ JoineryCollateKey::JoineryCollateKey(Ruzevuv& element, const Schedule& schedule,
             shapes_[i] = shapeOf(slots[i]);
     }
     notes_ = JoineryNotes::readShared(element, notesDatabaseOf(memo) != nullptr);
-    notesOrder_ = memo ? notes_->getCollationValue(memo->notes)
-                       : std::make_shared<const JoineryNotes::CollationValue>(notes_->getCollationValue());
+    heldNotesOrder_ = memo ? notes_->getCollationValue(memo->notes)
+                           : std::make_shared<const JoineryNotes::CollationValue>(notes_->getCollationValue());
+    notesOrder_ = heldNotesOrder_.get();
     wallThickness_ = hostWallThickness(element, memo);
-    partName_ = heldPartName(element, memo);
+    heldPartName_ = heldPartName(element, memo);
+    partName_ = heldPartName_.get();
     guid_ = element.getLinkGuid();
     width_ = element.getWidth();
     height_ = element.getOpeningHeight();
@@ -475,11 +478,16 @@ void JoineryIdentifierList::sortByListingText() {
 
 void addToGroups(JoineryGroups& groups, Ruzevuv& element, const Schedule& schedule) {
     JoineryCollateKey key(element, schedule, &groups.memo);
-    std::unique_ptr<JoineryIdentifier> identifier(new JoineryIdentifier(key));
+    NodePool& pool = groups.getPool();
+    std::unique_ptr<JoineryIdentifier> identifier(new (pool) JoineryIdentifier(key));
     auto at = groups.lower_bound(key);
-    if (at == groups.end() || key < at->first)
-        at = groups.emplace_hint(at, std::move(key), new JoineryIdentifierList);
-    at->second->push_back(identifier.release());
+    if (at == groups.end() || key < at->first) {
+        std::unique_ptr<JoineryIdentifierList> ids(new (pool) JoineryIdentifierList(&pool));
+        at = groups.emplace_hint(at, std::move(key), ids.get());
+        ids.release();
+    }
+    at->second->push_back(identifier.get());
+    identifier.release();
 }
 
 ScheduleItem::ScheduleItem(std::shared_ptr<Object> object, const Cube& bounds, const String& text)
