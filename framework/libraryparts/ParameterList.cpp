@@ -129,21 +129,21 @@ void ParameterList::refreshNameKeys() const {
         nameKeysEpoch = Parameter::nameEpoch();
     }
     nameKeys.resize(parameters.size());
-    for (std::size_t i = 0; i < parameters.size(); ++i)
+    nameHashes.resize(parameters.size());
+    nameKeysWellFormed = true;
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
         if (nameKeys[i].parameter != parameters[i])
             nameKeys[i] = keyOf(*parameters[i]);
+        nameHashes[i] = nameKeys[i].hash;
+        nameKeysWellFormed = nameKeysWellFormed && nameKeys[i].wellFormed;
+    }
     nameKeysChange = Parameter::changeEpoch();
 }
 
 bool ParameterList::readFoldedNameHashes(std::vector<std::uint64_t>& hashes) const {
     refreshNameKeys();
-    hashes.resize(nameKeys.size());
-    bool wellFormed = true;
-    for (std::size_t i = 0; i < nameKeys.size(); ++i) {
-        hashes[i] = nameKeys[i].hash;
-        wellFormed = wellFormed && nameKeys[i].wellFormed;
-    }
-    return wellFormed;
+    hashes.assign(nameHashes.begin(), nameHashes.end());
+    return nameKeysWellFormed;
 }
 
 const Parameter* ParameterList::getParameter(std::uint64_t position) const {

@@ -144,8 +144,9 @@ public:
     const JoineryNotes& getNotes() const { return *notes_; }
 
 private:
-    // What the order reads of the other key first leads, so that a comparison that ends early reads the
-    // line of the map's node that holds its links.
+    // What the order reads first leads, so that a comparison that ends early reads of a map's node only
+    // the line that holds its links.
+    const Schedule* schedule_;
     // The part name and type code (held below), never null; those of one memo are placed among its texts.
     const HeldText* partName_ = nullptr;
     const HeldText* typeCode_ = nullptr;
@@ -158,7 +159,6 @@ private:
     std::uint8_t variation_ = 0;
     double wallThickness_ = 0.0;
     double sill_ = 0.0;
-    const Schedule* schedule_;
     kestrova::LengthParameter* sillHeight_ = nullptr;
     kestrova::StringParameter* structureTexts_ = nullptr;
     kestrova::RealParameter* structureNumbers_ = nullptr;
