@@ -219,7 +219,7 @@ ParameterShape shapeOf(const Parameter* p) {
 }
 
 // compareParameterValues of two parameters known to be of one value form (either may be null), by
-// their shapes taken when their keys were made, without finding the form again.
+// the shapes their keys took of them, without finding the form again.
 template <class T>
 int compareForms(const ParameterForm<T>* a, const ParameterShape& as, const ParameterForm<T>* b,
                  const ParameterShape& bs) {
@@ -341,11 +341,6 @@ JoineryCollateKey::JoineryCollateKey(Ruzevuv& element, const Schedule& schedule,
         hardwarePens_ = as<RealParameter>(found[HardwarePens]);
         if (auto* symmetric = as<BooleanParameter>(found[Symmetric]))
             symmetric_ = symmetric->getDim1() > 0 && symmetric->getValue(0, 0);
-        const Parameter* slots[] = {structureTexts_,     structureNumbers_,  sillHeight_,
-                                    structureMaterials_, structurePens_,     hardwareTexts_,
-                                    hardwareNumbers_,    hardwareMaterials_, hardwarePens_};
-        for (std::size_t i = 0; i < std::size(slots); ++i)
-            shapes_[i] = shapeOf(slots[i]);
     }
     notes_ = JoineryNotes::readShared(element, notesDatabaseOf(memo) != nullptr);
     heldNotesOrder_ = memo ? notes_->getCollationValue(memo->notes)
@@ -364,6 +359,15 @@ JoineryCollateKey::JoineryCollateKey(Ruzevuv& element, const Schedule& schedule,
     variation_ = type.variation;
     flipped_ = isFlipped(element);
     mirrored_ = element.isFlagA();
+}
+
+const ParameterShape& JoineryCollateKey::shape(int slot, const Parameter* parameter) const {
+    const auto bit = std::uint16_t(1u << slot);
+    if (!(shapesTaken_ & bit)) {
+        shapes_[slot] = shapeOf(parameter);
+        shapesTaken_ |= bit;
+    }
+    return shapes_[slot];
 }
 
 bool JoineryCollateKey::operator<(const JoineryCollateKey& b) const {
@@ -394,8 +398,8 @@ bool JoineryCollateKey::operator<(const JoineryCollateKey& b) const {
         return wallThickness_ < b.wallThickness_;
     if (s.isSillDimension) {
         if (sillHeight_) {
-            if (const int c = compareForms<double>(sillHeight_, shapes_[SillHeightSlot], b.sillHeight_,
-                                                   b.shapes_[SillHeightSlot]))
+            if (const int c = compareForms<double>(sillHeight_, shape(SillHeightSlot, sillHeight_), b.sillHeight_,
+                                                   b.shape(SillHeightSlot, b.sillHeight_)))
                 return c < 0;
         } else if (differ(sill_, b.sill_)) {
             return sill_ < b.sill_;
@@ -405,7 +409,7 @@ bool JoineryCollateKey::operator<(const JoineryCollateKey& b) const {
         return !hasStructure();
     if (hasStructure()) {
         const auto decide = [&](Slot k, const auto* x, const auto* y, int& c) {
-            c = compareForms(x, shapes_[k], y, b.shapes_[k]);
+            c = compareForms(x, shape(k, x), y, b.shape(k, y));
             return c != 0;
         };
         int c = 0;

@@ -144,6 +144,9 @@ public:
     const JoineryNotes& getNotes() const { return *notes_; }
 
 private:
+    // The shape of the parameter in that slot (null: none), taken once.
+    const ParameterShape& shape(int slot, const kestrova::Parameter* parameter) const;
+
     // What the order reads first leads, so that a comparison that ends early reads of a map's node only
     // the line that holds its links.
     const Schedule* schedule_;
@@ -168,8 +171,10 @@ private:
     kestrova::RealParameter* hardwareNumbers_ = nullptr;
     kestrova::IntegerParameter* hardwareMaterials_ = nullptr;
     kestrova::RealParameter* hardwarePens_ = nullptr;
-    // The shapes of the structure and hardware parameters and the sill height, in their slots' order.
-    ParameterShape shapes_[9];
+    // The shapes of the structure and hardware parameters and the sill height, in their slots' order,
+    // each taken when first compared (a key that an earlier step tells apart reads none of them).
+    mutable ParameterShape shapes_[9];
+    mutable std::uint16_t shapesTaken_ = 0;
     const JoineryNotes::CollationValue* notesOrder_ = nullptr; // held below
     kestrova::Guid guid_;
     std::uint64_t parameterCount_ = 0;
