@@ -21,7 +21,7 @@ ParameterPositions::ParameterPositions(const std::vector<std::string_view>& name
     layouts.reserve(MaxLayouts);
 }
 
-const std::vector<std::uint64_t>& ParameterPositions::find(const ParameterList& list) {
+const std::vector<std::uint64_t>& ParameterPositions::find(const ParameterList& list, std::uint32_t unchecked) {
     // One read through the list's own lookup loads a memo; the rest reads the list as it then is.
     if (!list.getParameter(0)) {
         found.assign(wanted.size(), ParameterList::NoPosition);
@@ -34,27 +34,41 @@ const std::vector<std::uint64_t>& ParameterPositions::find(const ParameterList& 
         if (layout.hashes.size() != seen.size() ||
             std::memcmp(layout.hashes.data(), seen.data(), seen.size() * sizeof(std::uint64_t)) != 0)
             continue;
-        // Equal hashes need not be equal names: each found name is checked byte by byte. Where the wanted
-        // name is ASCII, first as the name stands: bytes that lower-case to it are ASCII, which folds so
-        // (and the name sits beside the fields a reader of the parameter asks for); else folded.
+        // Equal hashes need not be equal names: each found name is checked byte by byte (those left
+        // unchecked by confirm).
         for (std::size_t w = 0; w < wanted.size(); ++w) {
             const std::uint64_t at = layout.positions[w];
-            if (at == ParameterList::NoPosition)
-                continue;
-            const Parameter& parameter = *list.ParameterList::getParameter(at);
-            const std::string& folded = wanted[w].folded;
-            const String& name = parameter.getName();
-            if (wanted[w].ascii && std::size_t(name.getByteLength()) == folded.size() &&
-                parametertext::equalsLowered(name.getText(), folded.data(), folded.size()))
-                continue;
-            const String& foldedName = parameter.getFoldedName();
-            if (std::size_t(foldedName.getByteLength()) != folded.size() ||
-                std::memcmp(foldedName.getText(), folded.data(), folded.size()) != 0)
+            if (at != ParameterList::NoPosition && !(unchecked >> w & 1u) && !isAt(list, w, at))
                 return search(list, false);
         }
         return layout.positions;
     }
     return search(list, true);
+}
+
+Parameter* ParameterPositions::confirm(ParameterList& list, std::size_t name, std::uint64_t position) const {
+    if (position == ParameterList::NoPosition)
+        return nullptr;
+    if (isAt(list, name, position))
+        return list.ParameterList::getParameter(position);
+    return list.ParameterList::getParameter(list.ParameterList::findIndex(wanted[name].name));
+}
+
+bool ParameterPositions::isAt(const ParameterList& list, std::size_t w, std::uint64_t at) const {
+    const Parameter* parameter = list.ParameterList::getParameter(at);
+    if (!parameter)
+        return false;
+    // Where the wanted name is ASCII, first as the name stands: bytes that lower-case to it are ASCII,
+    // which folds so (and the name sits beside the fields a reader of the parameter asks for); else
+    // folded.
+    const std::string& folded = wanted[w].folded;
+    const String& name = parameter->getName();
+    if (wanted[w].ascii && std::size_t(name.getByteLength()) == folded.size() &&
+        parametertext::equalsLowered(name.getText(), folded.data(), folded.size()))
+        return true;
+    const String& foldedName = parameter->getFoldedName();
+    return std::size_t(foldedName.getByteLength()) == folded.size() &&
+           std::memcmp(foldedName.getText(), folded.data(), folded.size()) == 0;
 }
 
 const std::vector<std::uint64_t>& ParameterPositions::search(const ParameterList& list, bool wellFormed) {

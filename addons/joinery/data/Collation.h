@@ -146,6 +146,9 @@ public:
 private:
     // The shape of the parameter in that slot (null: none), taken once.
     const ParameterShape& shape(int slot, const kestrova::Parameter* parameter) const;
+    // Takes the parameter of a slot left to be taken when first compared: the one the pass's positions
+    // confirm at its position, of its class or none.
+    void resolve(int slot) const;
 
     // What the order reads first leads, so that a comparison that ends early reads of a map's node only
     // the line that holds its links.
@@ -164,17 +167,22 @@ private:
     double sill_ = 0.0;
     kestrova::LengthParameter* sillHeight_ = nullptr;
     kestrova::StringParameter* structureTexts_ = nullptr;
-    kestrova::RealParameter* structureNumbers_ = nullptr;
-    kestrova::IntegerParameter* structureMaterials_ = nullptr;
-    kestrova::RealParameter* structurePens_ = nullptr;
-    kestrova::StringParameter* hardwareTexts_ = nullptr;
-    kestrova::RealParameter* hardwareNumbers_ = nullptr;
-    kestrova::IntegerParameter* hardwareMaterials_ = nullptr;
-    kestrova::RealParameter* hardwarePens_ = nullptr;
+    // With a memo, taken when first compared (resolve).
+    mutable kestrova::RealParameter* structureNumbers_ = nullptr;
+    mutable kestrova::IntegerParameter* structureMaterials_ = nullptr;
+    mutable kestrova::RealParameter* structurePens_ = nullptr;
+    mutable kestrova::StringParameter* hardwareTexts_ = nullptr;
+    mutable kestrova::RealParameter* hardwareNumbers_ = nullptr;
+    mutable kestrova::IntegerParameter* hardwareMaterials_ = nullptr;
+    mutable kestrova::RealParameter* hardwarePens_ = nullptr;
     // The shapes of the structure and hardware parameters and the sill height, in their slots' order,
     // each taken when first compared (a key that an earlier step tells apart reads none of them).
     mutable ParameterShape shapes_[9];
     mutable std::uint16_t shapesTaken_ = 0;
+    // The slots whose parameter is still to be taken, from the position the pass's positions found.
+    mutable std::uint16_t unresolved_ = 0;
+    std::uint64_t deferredAt_[9] = {};
+    std::shared_ptr<kestrova::ParameterPositions> positions_;
     const JoineryNotes::CollationValue* notesOrder_ = nullptr; // held below
     kestrova::Guid guid_;
     std::uint64_t parameterCount_ = 0;

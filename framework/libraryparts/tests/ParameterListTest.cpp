@@ -114,11 +114,18 @@ TEST_F(List, APreparedNameFindsWhatItsTextFinds) {
 TEST_F(List, FixedNamesArePlacedInEveryListAsTheirLookupsPlaceThem) {
     const std::vector<std::string_view> wanted = {"a", "Width", "größe", "height", "key"};
     ParameterPositions positions(wanted);
-    const auto check = [&](const ParameterList& list) {
+    const auto lookup = [&](const ParameterList& list, std::size_t i) {
+        return list.findIndex(String(wanted[i].data(), int(wanted[i].size())));
+    };
+    const auto check = [&](ParameterList& list) {
         const std::vector<std::uint64_t> at = positions.find(list);
         ASSERT_EQ(at.size(), wanted.size());
         for (std::size_t i = 0; i < wanted.size(); ++i)
-            EXPECT_EQ(at[i], list.findIndex(String(wanted[i].data(), int(wanted[i].size())))) << wanted[i];
+            EXPECT_EQ(at[i], lookup(list, i)) << wanted[i];
+        // Names left unchecked: their parameters as confirmed are those of the lookups.
+        const std::vector<std::uint64_t> unchecked = positions.find(list, ~std::uint32_t(0));
+        for (std::size_t i = 0; i < wanted.size(); ++i)
+            EXPECT_EQ(positions.confirm(list, i, unchecked[i]), list.getParameter(lookup(list, i))) << wanted[i];
     };
     // Lists of a few layouts met again and again (a duplicate in case, a missing name, an empty list), and
     // lists of other parameters under the names of a layout already met.
@@ -133,7 +140,7 @@ TEST_F(List, FixedNamesArePlacedInEveryListAsTheirLookupsPlaceThem) {
                                   "ey",
                                   "Width"});
     for (int round = 0; round < 2; ++round)
-        for (const ParameterList* list : {&first, &second, &third, &empty, &likeFirst, &first, &keys, &kelvin}) {
+        for (ParameterList* list : {&first, &second, &third, &empty, &likeFirst, &first, &keys, &kelvin}) {
             SCOPED_TRACE(round);
             check(*list);
         }
@@ -153,6 +160,14 @@ TEST_F(List, FixedNamesArePlacedInEveryListAsTheirLookupsPlaceThem) {
     check(third);
     third = second;
     check(third);
+    // A position confirmed after its parameter was renamed: the name's parameter wherever it now is.
+    ParameterList moved = named({"x", "Width", "width"});
+    const std::uint64_t width = positions.find(moved, ~std::uint32_t(0))[1];
+    ASSERT_EQ(width, 1u);
+    moved.getParameter(1)->setName(String("Depth"));
+    EXPECT_EQ(positions.confirm(moved, 1, width), moved.getParameter(2));
+    moved.getParameter(2)->setName(String("Height"));
+    EXPECT_EQ(positions.confirm(moved, 1, width), nullptr);
 }
 
 TEST_F(List, AsciiLettersLowerEightBytesAtATimeAsOneByOne) {
