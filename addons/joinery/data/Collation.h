@@ -2,7 +2,8 @@
 // Collation of a schedule's doors and windows: a key per accepted element whose strict order decides
 // which elements share a schedule item and in which order the items come, the identifier each element
 // gives its group (the IDs written onto the schedule object), and the item standing for one placed
-// schedule object. Keys look their parameters up once, when made: they compare many times while the
+// schedule object. Keys look their parameters up once, when made (a pass's keys take the further
+// structure and hardware arrays when they first compare them): they compare many times while the
 // groups are filled.
 #include "data/JoineryNotes.h"
 #include "data/Schedule.h"
