@@ -27,18 +27,18 @@ std::uint64_t checkedCellCount(std::uint64_t rows, std::uint64_t columns) {
 
 Parameter::Parameter(const String& name, const String& description, std::int16_t flags, std::uint64_t columns,
                      std::int16_t index, bool isArray)
-    : name(name), description(description), arrayColumns(arrayColumnsOf(columns, isArray)), flags(flags), index(index) {
+    : arrayColumns(arrayColumnsOf(columns, isArray)), flags(flags), index(index), name(name), description(description) {
 }
 
 // An array record's second dimension below 1 counts as 1 column, as its values are counted.
 Parameter::Parameter(const hostapi::ParameterRecord& record)
-    : name(parametertext::readName(record.name)), description(parametertext::readUnits(record.description)),
-      arrayColumns(record.kind == hostapi::paramkind::Array ? (record.dim2 > 1 ? std::uint64_t(record.dim2) : 1) : 0),
-      flags(record.flags), index(record.index) {}
+    : arrayColumns(record.kind == hostapi::paramkind::Array ? (record.dim2 > 1 ? std::uint64_t(record.dim2) : 1) : 0),
+      flags(record.flags), index(record.index), name(parametertext::readName(record.name)),
+      description(parametertext::readUnits(record.description)) {}
 
 Parameter::Parameter(const hostapi::CommandParam& record)
-    : name(record.name.c_str(), int(record.name.size())), flags(std::int16_t(record.modified)),
-      index(std::int16_t(record.index)) {}
+    : flags(std::int16_t(record.modified)), index(std::int16_t(record.index)),
+      name(record.name.c_str(), int(record.name.size())) {}
 
 Parameter::Parameter(std::uint64_t columns, bool isArray) : arrayColumns(arrayColumnsOf(columns, isArray)) {}
 

@@ -130,11 +130,13 @@ public:
     bool isArray() const { return arrayColumns != 0; }
 
 protected:
-    String name;
-    String description;
+    // The columns and the name lead: a reader that tells a parameter by its class, name and shape reads
+    // the object's first bytes only.
     std::uint64_t arrayColumns = 0;
     std::int16_t flags = 0;
     std::int16_t index = 0;
+    String name;
+    String description;
 
 private:
     void foldName() const;

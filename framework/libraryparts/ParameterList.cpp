@@ -40,14 +40,6 @@ NameMap mapNames(const ParameterList& list) {
     return names;
 }
 
-// Whether the ASCII bytes, lower-cased, are the folded bytes.
-bool equalsLowered(const char* ascii, const char* folded, std::uint32_t count) {
-    for (std::uint32_t i = 0; i < count; ++i)
-        if (lowerAscii(ascii[i]) != folded[i])
-            return false;
-    return true;
-}
-
 bool isSizeParameter(const String& name) {
     return name == "A" || name == "B" || name == "ZZYZX";
 }
@@ -113,7 +105,7 @@ std::uint64_t ParameterList::findFolded(const char* bytes, std::uint32_t count, 
         const NameKey& key = nameKeys[i];
         if (key.wellFormed && wellFormed) {
             if (key.hash == hash && key.bytes == count &&
-                (key.ascii ? equalsLowered(p->getName().getText(), bytes, count)
+                (key.ascii ? parametertext::equalsLowered(p->getName().getText(), bytes, count)
                            : std::memcmp(p->getFoldedName().getText(), bytes, count) == 0))
                 return i;
             continue;
@@ -129,25 +121,30 @@ std::uint64_t ParameterList::findFolded(const char* bytes, std::uint32_t count, 
 }
 
 void ParameterList::refreshNameKeys() const {
+    // No parameter anywhere changed, came or went since the keys were taken: the list holds what it held.
+    if (nameKeysChange == Parameter::changeEpoch() && nameKeysEpoch == Parameter::nameEpoch() &&
+        nameKeys.size() == parameters.size())
+        return;
     if (nameKeysEpoch != Parameter::nameEpoch()) {
         nameKeys.clear();
         nameKeysEpoch = Parameter::nameEpoch();
     }
     nameKeys.resize(parameters.size());
-    for (std::size_t i = 0; i < parameters.size(); ++i)
+    nameHashes.resize(parameters.size());
+    nameKeysWellFormed = true;
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
         if (nameKeys[i].parameter != parameters[i])
             nameKeys[i] = keyOf(*parameters[i]);
+        nameHashes[i] = nameKeys[i].hash;
+        nameKeysWellFormed = nameKeysWellFormed && nameKeys[i].wellFormed;
+    }
+    nameKeysChange = Parameter::changeEpoch();
 }
 
 bool ParameterList::readFoldedNameHashes(std::vector<std::uint64_t>& hashes) const {
     refreshNameKeys();
-    hashes.resize(nameKeys.size());
-    bool wellFormed = true;
-    for (std::size_t i = 0; i < nameKeys.size(); ++i) {
-        hashes[i] = nameKeys[i].hash;
-        wellFormed = wellFormed && nameKeys[i].wellFormed;
-    }
-    return wellFormed;
+    hashes.assign(nameHashes.begin(), nameHashes.end());
+    return nameKeysWellFormed;
 }
 
 const Parameter* ParameterList::getParameter(std::uint64_t position) const {

@@ -115,6 +115,8 @@ public:
                                 std::int32_t commandVersion) const;
 
 protected:
+    // Changed only through the operations above, each of which moves Parameter::changeEpoch on (the
+    // name lookup's keys are taken again only then).
     ParameterVector parameters;
 
 private:
@@ -139,7 +141,11 @@ private:
     std::uint64_t findFolded(const char* bytes, std::uint32_t count, std::uint64_t hash, bool wellFormed,
                              const String* wanted) const;
     mutable std::vector<NameKey> nameKeys;
+    // The keys' hashes side by side, and whether every name is well-formed, for readFoldedNameHashes.
+    mutable std::vector<std::uint64_t> nameHashes;
+    mutable bool nameKeysWellFormed = true;
     mutable std::uint64_t nameKeysEpoch = ~std::uint64_t(0);
+    mutable std::uint64_t nameKeysChange = ~std::uint64_t(0); // Parameter::changeEpoch when taken
 };
 
 } // namespace kestrova

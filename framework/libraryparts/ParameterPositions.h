@@ -23,8 +23,12 @@ public:
 
     // One position per name, in the order given: the first parameter of that name with letter case
     // folded, ParameterList::NoPosition when there is none. A memo's list is loaded first. Valid until
-    // the next find.
-    const std::vector<std::uint64_t>& find(const ParameterList& list);
+    // the next find. The names of the bits set in unchecked (bit i: the i-th name) may be given
+    // unchecked: the caller takes the parameter at such a position through confirm.
+    const std::vector<std::uint64_t>& find(const ParameterList& list, std::uint32_t unchecked = 0);
+    // The parameter of the name (its place among the names) in the list as find left it, given the
+    // position find gave for it; null when the list has none of that name.
+    Parameter* confirm(ParameterList& list, std::size_t name, std::uint64_t position) const;
 
 private:
     struct Wanted {
@@ -32,11 +36,14 @@ private:
         std::string folded;
         std::uint64_t hash = 0;
         bool wellFormed = false;
+        bool ascii = false; // folded is ASCII
     };
     struct Layout {
         std::vector<std::uint64_t> hashes;
         std::vector<std::uint64_t> positions;
     };
+    // Whether the parameter at the position bears the name (its place among the names).
+    bool isAt(const ParameterList& list, std::size_t name, std::uint64_t at) const;
     // Searched name by name; the layout kept when it may serve again.
     const std::vector<std::uint64_t>& search(const ParameterList& list, bool wellFormed);
 

@@ -43,4 +43,32 @@ inline std::uint64_t hashOf(const String& text) {
     return hashOf(text.getText(), std::size_t(text.getByteLength()));
 }
 
+// Eight bytes with their ASCII capitals lower-cased, every other byte as it is: per byte, a capital is
+// one whose low seven bits lie in 'A'..'Z' and whose high bit is clear (no sum carries into the next
+// byte).
+inline std::uint64_t lowerAsciiWord(std::uint64_t bytes) {
+    constexpr std::uint64_t ones = 0x0101010101010101u, high = ones * 0x80;
+    const std::uint64_t low = bytes & ~high;
+    const std::uint64_t aboveZ = low + ones * (0x7F - 'Z');
+    const std::uint64_t fromA = low + ones * (0x80 - 'A');
+    const std::uint64_t capitals = fromA & ~aboveZ & ~bytes & high;
+    return bytes | (capitals >> 2);
+}
+
+// Whether the bytes, their ASCII letters lower-cased, are the folded bytes (an ASCII name folds so).
+inline bool equalsLowered(const char* ascii, const char* folded, std::size_t count) {
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        std::uint64_t a, b;
+        std::memcpy(&a, ascii + i, 8);
+        std::memcpy(&b, folded + i, 8);
+        if (lowerAsciiWord(a) != b)
+            return false;
+    }
+    for (; i < count; ++i)
+        if (lowerAscii(ascii[i]) != folded[i])
+            return false;
+    return true;
+}
+
 } // namespace kestrova::parametertext

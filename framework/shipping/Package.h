@@ -47,11 +47,14 @@ public:
     virtual bool translateTag(String& /*tag*/) { return true; }
 };
 
-// An ordered map from K to owned V*; copies clone every value.
-template <class K, class V> class Map : public std::map<K, V*> {
+// An ordered map from K to owned V*; copies clone every value. The nodes come from the allocator given
+// (a PoolAllocator puts those of one pass into its pool); a copy's come from a default allocator.
+template <class K, class V, class Allocator = std::allocator<std::pair<const K, V*>>>
+class Map : public std::map<K, V*, std::less<K>, Allocator> {
 public:
-    using Base = std::map<K, V*>;
+    using Base = std::map<K, V*, std::less<K>, Allocator>;
     Map() = default;
+    explicit Map(const Allocator& allocator) : Base(allocator) {}
     Map(const Map& other) : Base() {
         try {
             for (const auto& [key, value] : other)

@@ -12,7 +12,10 @@ namespace detail {
 // and deleting every element (on destruction and by deleteAll).
 template <class T, class Sequence> class OwningSequence : public Sequence {
 public:
+    using allocator_type = typename Sequence::allocator_type;
+
     OwningSequence() = default;
+    explicit OwningSequence(const allocator_type& allocator) : Sequence(allocator) {}
     OwningSequence(const OwningSequence& other) : Sequence() { copyFrom(other); }
     OwningSequence(OwningSequence&& other) noexcept : Sequence(std::move(static_cast<Sequence&>(other))) {
         other.Sequence::clear();

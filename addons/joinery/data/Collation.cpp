@@ -64,9 +64,17 @@ template <class T> T* as(Parameter* p) {
     return dynamic_cast<T*>(p);
 }
 
+// The names a key with a memo takes the parameters of only when it first compares them: most keys
+// are told apart before the order reaches them.
+constexpr std::uint32_t kDeferredNames = 1u << StructureNumbers | 1u << StructureMaterials | 1u << StructurePens |
+                                         1u << HardwareTexts | 1u << HardwareNumbers | 1u << HardwareMaterials |
+                                         1u << HardwarePens;
+
 // The element's parameters of the key's names (null for a missing one), by the pass's positions when
-// there is a memo.
-void findKeyParameters(Ruzevuv& element, CollationMemo* memo, Parameter* (&found)[KeyNames]) {
+// there is a memo; then the deferred names' parameters are left null and their positions given, for
+// the memo's positions to confirm.
+void findKeyParameters(Ruzevuv& element, CollationMemo* memo, Parameter* (&found)[KeyNames],
+                       std::uint64_t (&deferred)[KeyNames]) {
     if (!memo) {
         for (int i = 0; i < KeyNames; ++i)
             found[i] = element.findParameter(*kKeyNames[i]);
@@ -78,10 +86,13 @@ void findKeyParameters(Ruzevuv& element, CollationMemo* memo, Parameter* (&found
             names.push_back(name->getName());
         memo->parameters = std::make_shared<ParameterPositions>(names);
     }
-    const std::vector<std::uint64_t>& at = memo->parameters->find(element);
+    const std::vector<std::uint64_t>& at = memo->parameters->find(element, kDeferredNames);
     // find loaded the element's parameters: they are read as they are.
-    for (int i = 0; i < KeyNames; ++i)
-        found[i] = element.ParameterList::getParameter(at[std::size_t(i)]);
+    for (int i = 0; i < KeyNames; ++i) {
+        const bool deferredName = kDeferredNames >> i & 1u;
+        found[i] = deferredName ? nullptr : element.ParameterList::getParameter(at[std::size_t(i)]);
+        deferred[i] = deferredName ? at[std::size_t(i)] : ParameterList::NoPosition;
+    }
 }
 
 // The ID as the host gives it, without the master prefix.
@@ -214,12 +225,17 @@ enum Slot {
     HardwarePensSlot
 };
 
+// The key name of each slot.
+constexpr KeyName kSlotNames[] = {StructureTexts,     StructureNumbers,  SillHeight,
+                                  StructureMaterials, StructurePens,     HardwareTexts,
+                                  HardwareNumbers,    HardwareMaterials, HardwarePens};
+
 ParameterShape shapeOf(const Parameter* p) {
     return p ? ParameterShape{p->getDim1(), p->getDim2()} : ParameterShape{};
 }
 
 // compareParameterValues of two parameters known to be of one value form (either may be null), by
-// their shapes taken when their keys were made, without finding the form again.
+// the shapes their keys took of them, without finding the form again.
 template <class T>
 int compareForms(const ParameterForm<T>* a, const ParameterShape& as, const ParameterForm<T>* b,
                  const ParameterShape& bs) {
@@ -326,31 +342,39 @@ std::shared_ptr<const HeldText> CollationMemo::hold(std::string_view bytes) {
 JoineryCollateKey::JoineryCollateKey(Ruzevuv& element, const Schedule& schedule, CollationMemo* memo)
     : schedule_(&schedule), element_(&element) {
     Parameter* found[KeyNames];
-    findKeyParameters(element, memo, found);
-    typeCode_ = heldTypeCode(element, found[TypeID], memo);
+    std::uint64_t deferred[KeyNames];
+    findKeyParameters(element, memo, found, deferred);
+    heldTypeCode_ = heldTypeCode(element, found[TypeID], memo);
+    typeCode_ = heldTypeCode_.get();
     structureTexts_ = as<StringParameter>(found[StructureTexts]);
     if (structureTexts_) {
-        structureNumbers_ = as<RealParameter>(found[StructureNumbers]);
         sillHeight_ = as<LengthParameter>(found[SillHeight]);
-        structureMaterials_ = as<IntegerParameter>(found[StructureMaterials]);
-        structurePens_ = as<RealParameter>(found[StructurePens]);
-        hardwareTexts_ = as<StringParameter>(found[HardwareTexts]);
-        hardwareNumbers_ = as<RealParameter>(found[HardwareNumbers]);
-        hardwareMaterials_ = as<IntegerParameter>(found[HardwareMaterials]);
-        hardwarePens_ = as<RealParameter>(found[HardwarePens]);
+        if (memo) {
+            positions_ = memo->parameters;
+            for (int slot = 0; slot < int(std::size(kSlotNames)); ++slot)
+                if (kDeferredNames >> kSlotNames[slot] & 1u) {
+                    deferredAt_[slot] = deferred[kSlotNames[slot]];
+                    unresolved_ = std::uint16_t(unresolved_ | 1u << slot);
+                }
+        } else {
+            structureNumbers_ = as<RealParameter>(found[StructureNumbers]);
+            structureMaterials_ = as<IntegerParameter>(found[StructureMaterials]);
+            structurePens_ = as<RealParameter>(found[StructurePens]);
+            hardwareTexts_ = as<StringParameter>(found[HardwareTexts]);
+            hardwareNumbers_ = as<RealParameter>(found[HardwareNumbers]);
+            hardwareMaterials_ = as<IntegerParameter>(found[HardwareMaterials]);
+            hardwarePens_ = as<RealParameter>(found[HardwarePens]);
+        }
         if (auto* symmetric = as<BooleanParameter>(found[Symmetric]))
             symmetric_ = symmetric->getDim1() > 0 && symmetric->getValue(0, 0);
-        const Parameter* slots[] = {structureTexts_,     structureNumbers_,  sillHeight_,
-                                    structureMaterials_, structurePens_,     hardwareTexts_,
-                                    hardwareNumbers_,    hardwareMaterials_, hardwarePens_};
-        for (std::size_t i = 0; i < std::size(slots); ++i)
-            shapes_[i] = shapeOf(slots[i]);
     }
     notes_ = JoineryNotes::readShared(element, notesDatabaseOf(memo) != nullptr);
-    notesOrder_ = memo ? notes_->getCollationValue(memo->notes)
-                       : std::make_shared<const JoineryNotes::CollationValue>(notes_->getCollationValue());
+    heldNotesOrder_ = memo ? notes_->getCollationValue(memo->notes)
+                           : std::make_shared<const JoineryNotes::CollationValue>(notes_->getCollationValue());
+    notesOrder_ = heldNotesOrder_.get();
     wallThickness_ = hostWallThickness(element, memo);
-    partName_ = heldPartName(element, memo);
+    heldPartName_ = heldPartName(element, memo);
+    partName_ = heldPartName_.get();
     guid_ = element.getLinkGuid();
     width_ = element.getWidth();
     height_ = element.getOpeningHeight();
@@ -361,6 +385,48 @@ JoineryCollateKey::JoineryCollateKey(Ruzevuv& element, const Schedule& schedule,
     variation_ = type.variation;
     flipped_ = isFlipped(element);
     mirrored_ = element.isFlagA();
+}
+
+const ParameterShape& JoineryCollateKey::shape(int slot, const Parameter* parameter) const {
+    const auto bit = std::uint16_t(1u << slot);
+    if (!(shapesTaken_ & bit)) {
+        shapes_[slot] = shapeOf(parameter);
+        shapesTaken_ |= bit;
+    }
+    return shapes_[slot];
+}
+
+void JoineryCollateKey::resolve(int slot) const {
+    const auto bit = std::uint16_t(1u << slot);
+    if (!(unresolved_ & bit))
+        return;
+    unresolved_ = std::uint16_t(unresolved_ & ~bit);
+    Parameter* p = positions_->confirm(*element_, std::size_t(kSlotNames[slot]), deferredAt_[slot]);
+    switch (slot) {
+    case StructureNumbersSlot:
+        structureNumbers_ = as<RealParameter>(p);
+        break;
+    case StructureMaterialsSlot:
+        structureMaterials_ = as<IntegerParameter>(p);
+        break;
+    case StructurePensSlot:
+        structurePens_ = as<RealParameter>(p);
+        break;
+    case HardwareTextsSlot:
+        hardwareTexts_ = as<StringParameter>(p);
+        break;
+    case HardwareNumbersSlot:
+        hardwareNumbers_ = as<RealParameter>(p);
+        break;
+    case HardwareMaterialsSlot:
+        hardwareMaterials_ = as<IntegerParameter>(p);
+        break;
+    case HardwarePensSlot:
+        hardwarePens_ = as<RealParameter>(p);
+        break;
+    default:
+        break;
+    }
 }
 
 bool JoineryCollateKey::operator<(const JoineryCollateKey& b) const {
@@ -391,8 +457,8 @@ bool JoineryCollateKey::operator<(const JoineryCollateKey& b) const {
         return wallThickness_ < b.wallThickness_;
     if (s.isSillDimension) {
         if (sillHeight_) {
-            if (const int c = compareForms<double>(sillHeight_, shapes_[SillHeightSlot], b.sillHeight_,
-                                                   b.shapes_[SillHeightSlot]))
+            if (const int c = compareForms<double>(sillHeight_, shape(SillHeightSlot, sillHeight_), b.sillHeight_,
+                                                   b.shape(SillHeightSlot, b.sillHeight_)))
                 return c < 0;
         } else if (differ(sill_, b.sill_)) {
             return sill_ < b.sill_;
@@ -401,20 +467,25 @@ bool JoineryCollateKey::operator<(const JoineryCollateKey& b) const {
     if (hasStructure() != b.hasStructure())
         return !hasStructure();
     if (hasStructure()) {
-        const auto decide = [&](Slot k, const auto* x, const auto* y, int& c) {
-            c = compareForms(x, shapes_[k], y, b.shapes_[k]);
+        const auto decide = [&](Slot k, auto member, int& c) {
+            resolve(k);
+            b.resolve(k);
+            const auto* x = this->*member;
+            const auto* y = b.*member;
+            c = compareForms(x, shape(k, x), y, b.shape(k, y));
             return c != 0;
         };
+        using K = JoineryCollateKey;
         int c = 0;
-        if (decide(StructureTextsSlot, structureTexts_, b.structureTexts_, c) ||
-            decide(StructureNumbersSlot, structureNumbers_, b.structureNumbers_, c) ||
-            (s.isMaterialIsolated && decide(StructureMaterialsSlot, structureMaterials_, b.structureMaterials_, c)) ||
-            (s.isPenFillIsolated && decide(StructurePensSlot, structurePens_, b.structurePens_, c)) ||
+        if (decide(StructureTextsSlot, &K::structureTexts_, c) ||
+            decide(StructureNumbersSlot, &K::structureNumbers_, c) ||
+            (s.isMaterialIsolated && decide(StructureMaterialsSlot, &K::structureMaterials_, c)) ||
+            (s.isPenFillIsolated && decide(StructurePensSlot, &K::structurePens_, c)) ||
             (s.isHardwareIsolated &&
-             (decide(HardwareTextsSlot, hardwareTexts_, b.hardwareTexts_, c) ||
-              decide(HardwareNumbersSlot, hardwareNumbers_, b.hardwareNumbers_, c) ||
-              (s.isMaterialIsolated && decide(HardwareMaterialsSlot, hardwareMaterials_, b.hardwareMaterials_, c)) ||
-              (s.isPenFillIsolated && decide(HardwarePensSlot, hardwarePens_, b.hardwarePens_, c)))))
+             (decide(HardwareTextsSlot, &K::hardwareTexts_, c) ||
+              decide(HardwareNumbersSlot, &K::hardwareNumbers_, c) ||
+              (s.isMaterialIsolated && decide(HardwareMaterialsSlot, &K::hardwareMaterials_, c)) ||
+              (s.isPenFillIsolated && decide(HardwarePensSlot, &K::hardwarePens_, c)))))
             return c < 0;
     } else {
         if (parameterCount_ != b.parameterCount_)
@@ -475,11 +546,16 @@ void JoineryIdentifierList::sortByListingText() {
 
 void addToGroups(JoineryGroups& groups, Ruzevuv& element, const Schedule& schedule) {
     JoineryCollateKey key(element, schedule, &groups.memo);
-    std::unique_ptr<JoineryIdentifier> identifier(new JoineryIdentifier(key));
+    NodePool& pool = groups.getPool();
+    std::unique_ptr<JoineryIdentifier> identifier(new (pool) JoineryIdentifier(key));
     auto at = groups.lower_bound(key);
-    if (at == groups.end() || key < at->first)
-        at = groups.emplace_hint(at, std::move(key), new JoineryIdentifierList);
-    at->second->push_back(identifier.release());
+    if (at == groups.end() || key < at->first) {
+        std::unique_ptr<JoineryIdentifierList> ids(new (pool) JoineryIdentifierList(&pool));
+        at = groups.emplace_hint(at, std::move(key), ids.get());
+        ids.release();
+    }
+    at->second->push_back(identifier.get());
+    identifier.release();
 }
 
 ScheduleItem::ScheduleItem(std::shared_ptr<Object> object, const Cube& bounds, const String& text)

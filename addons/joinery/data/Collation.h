@@ -2,7 +2,8 @@
 // Collation of a schedule's doors and windows: a key per accepted element whose strict order decides
 // which elements share a schedule item and in which order the items come, the identifier each element
 // gives its group (the IDs written onto the schedule object), and the item standing for one placed
-// schedule object. Keys look their parameters up once, when made: they compare many times while the
+// schedule object. Keys look their parameters up once, when made (a pass's keys take the further
+// structure and hardware arrays when they first compare them): they compare many times while the
 // groups are filled.
 #include "data/JoineryNotes.h"
 #include "data/Schedule.h"
@@ -11,6 +12,7 @@
 #include "Src/Environment/String.h"
 #include "geometry/Cube.h"
 #include "shipping/List.h"
+#include "shipping/NodePool.h"
 #include "shipping/Package.h"
 
 #include <cstdint>
@@ -143,40 +145,57 @@ public:
     const JoineryNotes& getNotes() const { return *notes_; }
 
 private:
+    // The shape of the parameter in that slot (null: none), taken once.
+    const ParameterShape& shape(int slot, const kestrova::Parameter* parameter) const;
+    // Takes the parameter of a slot left to be taken when first compared: the one the pass's positions
+    // confirm at its position, of its class or none.
+    void resolve(int slot) const;
+
+    // What the order reads first leads, so that a comparison that ends early reads of a map's node only
+    // the line that holds its links.
     const Schedule* schedule_;
-    kestrova::Ruzevuv* element_;
-    // The part name and type code, never null; those of one memo are placed among its texts.
-    std::shared_ptr<const HeldText> typeCode_;
-    std::shared_ptr<const HeldText> partName_;
-    kestrova::StringParameter* structureTexts_ = nullptr;
-    kestrova::RealParameter* structureNumbers_ = nullptr;
-    kestrova::LengthParameter* sillHeight_ = nullptr;
-    kestrova::IntegerParameter* structureMaterials_ = nullptr;
-    kestrova::RealParameter* structurePens_ = nullptr;
-    kestrova::StringParameter* hardwareTexts_ = nullptr;
-    kestrova::RealParameter* hardwareNumbers_ = nullptr;
-    kestrova::IntegerParameter* hardwareMaterials_ = nullptr;
-    kestrova::RealParameter* hardwarePens_ = nullptr;
-    // The shapes of the nine parameters above, in their order.
-    ParameterShape shapes_[9];
-    bool symmetric_ = false;
-    std::shared_ptr<const JoineryNotes> notes_; // never null
-    std::shared_ptr<const JoineryNotes::CollationValue> notesOrder_;
-    double wallThickness_ = 0.0;
-    // What the order reads of the element, taken once so that comparing asks the host nothing.
-    kestrova::Guid guid_;
+    // The part name and type code (held below), never null; those of one memo are placed among its texts.
+    const HeldText* partName_ = nullptr;
+    const HeldText* typeCode_ = nullptr;
     double width_ = 0.0;
     double height_ = 0.0;
-    double sill_ = 0.0;
-    std::uint64_t parameterCount_ = 0;
+    bool flipped_ = false;
+    bool symmetric_ = false;
+    bool mirrored_ = false;
     std::uint8_t typeByte_ = 0;
     std::uint8_t variation_ = 0;
-    bool flipped_ = false;
-    bool mirrored_ = false;
+    double wallThickness_ = 0.0;
+    double sill_ = 0.0;
+    kestrova::LengthParameter* sillHeight_ = nullptr;
+    kestrova::StringParameter* structureTexts_ = nullptr;
+    // With a memo, taken when first compared (resolve).
+    mutable kestrova::RealParameter* structureNumbers_ = nullptr;
+    mutable kestrova::IntegerParameter* structureMaterials_ = nullptr;
+    mutable kestrova::RealParameter* structurePens_ = nullptr;
+    mutable kestrova::StringParameter* hardwareTexts_ = nullptr;
+    mutable kestrova::RealParameter* hardwareNumbers_ = nullptr;
+    mutable kestrova::IntegerParameter* hardwareMaterials_ = nullptr;
+    mutable kestrova::RealParameter* hardwarePens_ = nullptr;
+    // The shapes of the structure and hardware parameters and the sill height, in their slots' order,
+    // each taken when first compared (a key that an earlier step tells apart reads none of them).
+    mutable ParameterShape shapes_[9];
+    mutable std::uint16_t shapesTaken_ = 0;
+    // The slots whose parameter is still to be taken, from the position the pass's positions found.
+    mutable std::uint16_t unresolved_ = 0;
+    std::uint64_t deferredAt_[9] = {};
+    std::shared_ptr<kestrova::ParameterPositions> positions_;
+    const JoineryNotes::CollationValue* notesOrder_ = nullptr; // held below
+    kestrova::Guid guid_;
+    std::uint64_t parameterCount_ = 0;
+    kestrova::Ruzevuv* element_;
+    std::shared_ptr<const HeldText> heldTypeCode_;
+    std::shared_ptr<const HeldText> heldPartName_;
+    std::shared_ptr<const JoineryNotes> notes_; // never null
+    std::shared_ptr<const JoineryNotes::CollationValue> heldNotesOrder_;
 };
 
 // What one element of a group gives the schedule object.
-class JoineryIdentifier {
+class JoineryIdentifier : public kestrova::PoolAllocated {
 public:
     JoineryIdentifier(kestrova::Ruzevuv& element, const Schedule& schedule);
     // The same from the element's key, whose type code it takes.
@@ -195,9 +214,13 @@ private:
     JoineryIdentifier(kestrova::Ruzevuv& element, const Schedule& schedule, const String* typeCode);
 };
 
-// The identifiers of one group, in insertion order until sorted.
-class JoineryIdentifierList : public kestrova::List<JoineryIdentifier> {
+// The identifiers of one group, in insertion order until sorted. Its nodes come from the pool given
+// (the heap without one, and for a copy).
+class JoineryIdentifierList : public kestrova::List<JoineryIdentifier, kestrova::PoolAllocator<JoineryIdentifier*>>,
+                              public kestrova::PoolAllocated {
 public:
+    JoineryIdentifierList() = default;
+    explicit JoineryIdentifierList(kestrova::NodePool* pool) : List(allocator_type(pool)) {}
     JoineryIdentifierList* clone() const { return new JoineryIdentifierList(*this); }
     // "kestTBID" empty; "kestTBIDs", "kestTBGUID" and "kestTBMirrored" one row per identifier.
     void writeIdentifiers(kestrova::Object& object) const;
@@ -205,9 +228,25 @@ public:
     void sortByListingText();
 };
 
-// The groups of one schedule, ordered by the key, filled in one pass (see CollationMemo).
-class JoineryGroups : public kestrova::Map<JoineryCollateKey, JoineryIdentifierList> {
+// The pool a JoineryGroups' entries come from: a base made before the map and gone after it.
+struct JoineryGroupsPool {
+    kestrova::NodePool pool;
+};
+
+// The groups of one schedule, ordered by the key, filled in one pass (see CollationMemo). The map's
+// nodes and the lists, identifiers and list nodes addToGroups makes come from the groups' own pool,
+// side by side in the order made, and last as long as the groups; a copy's come from the heap.
+class JoineryGroups
+    : private JoineryGroupsPool,
+      public kestrova::Map<JoineryCollateKey, JoineryIdentifierList,
+                           kestrova::PoolAllocator<std::pair<const JoineryCollateKey, JoineryIdentifierList*>>> {
 public:
+    JoineryGroups() : Map(allocator_type(&pool)) {}
+    JoineryGroups(const JoineryGroups& other) : JoineryGroupsPool(), Map(other), memo(other.memo) {}
+    JoineryGroups& operator=(const JoineryGroups&) = delete;
+
+    kestrova::NodePool& getPool() { return pool; }
+
     CollationMemo memo;
 };
 

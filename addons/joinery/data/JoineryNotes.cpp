@@ -160,9 +160,8 @@ const char kReadBlockKind = 0;
 // of notes.
 std::shared_ptr<const ReadBlock> findKept(Element& element, const PresetDatabase* database) {
     element.loadUserData(false);
-    const MemoryBlock* block = element.heldUserData();
-    if (!block || block->getSize() <= kSmallestBlock)
-        return nullptr;
+    // A read is kept only of a block of notes (keptBlockNotes), and goes whenever the block does: the
+    // block itself need not be looked at.
     auto kept = std::static_pointer_cast<const ReadBlock>(element.findUserDataValue(&kReadBlockKind));
     return kept && kept->notes.getDatabase() == database ? kept : nullptr;
 }

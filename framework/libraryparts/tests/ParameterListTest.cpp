@@ -6,6 +6,7 @@
 
 #include "Src/Environment/Memory.h"
 #include "libraryparts/ParameterPositions.h"
+#include "libraryparts/ParameterText.h"
 #include "libraryparts/tests/ParameterFixture.h"
 #include "model/AttributeDatabase.h"
 #include "presets/settings/Settings.h"
@@ -111,13 +112,20 @@ TEST_F(List, APreparedNameFindsWhatItsTextFinds) {
 }
 
 TEST_F(List, FixedNamesArePlacedInEveryListAsTheirLookupsPlaceThem) {
-    const std::vector<std::string_view> wanted = {"a", "Width", "größe", "height"};
+    const std::vector<std::string_view> wanted = {"a", "Width", "größe", "height", "key"};
     ParameterPositions positions(wanted);
-    const auto check = [&](const ParameterList& list) {
+    const auto lookup = [&](const ParameterList& list, std::size_t i) {
+        return list.findIndex(String(wanted[i].data(), int(wanted[i].size())));
+    };
+    const auto check = [&](ParameterList& list) {
         const std::vector<std::uint64_t> at = positions.find(list);
         ASSERT_EQ(at.size(), wanted.size());
         for (std::size_t i = 0; i < wanted.size(); ++i)
-            EXPECT_EQ(at[i], list.findIndex(String(wanted[i].data(), int(wanted[i].size())))) << wanted[i];
+            EXPECT_EQ(at[i], lookup(list, i)) << wanted[i];
+        // Names left unchecked: their parameters as confirmed are those of the lookups.
+        const std::vector<std::uint64_t> unchecked = positions.find(list, ~std::uint32_t(0));
+        for (std::size_t i = 0; i < wanted.size(); ++i)
+            EXPECT_EQ(positions.confirm(list, i, unchecked[i]), list.getParameter(lookup(list, i))) << wanted[i];
     };
     // Lists of a few layouts met again and again (a duplicate in case, a missing name, an empty list), and
     // lists of other parameters under the names of a layout already met.
@@ -126,8 +134,13 @@ TEST_F(List, FixedNamesArePlacedInEveryListAsTheirLookupsPlaceThem) {
     ParameterList third = named({"x", "Height"});
     ParameterList empty;
     ParameterList likeFirst = named({"a", "WIDTH", "depth"}, 2.0);
+    // A name of other bytes whose folded text may be an ASCII name wanted (the Kelvin sign).
+    ParameterList keys = named({"KEY", "Width"});
+    ParameterList kelvin = named({"\xE2\x84\xAA"
+                                  "ey",
+                                  "Width"});
     for (int round = 0; round < 2; ++round)
-        for (const ParameterList* list : {&first, &second, &third, &empty, &likeFirst, &first}) {
+        for (ParameterList* list : {&first, &second, &third, &empty, &likeFirst, &first, &keys, &kelvin}) {
             SCOPED_TRACE(round);
             check(*list);
         }
@@ -140,6 +153,48 @@ TEST_F(List, FixedNamesArePlacedInEveryListAsTheirLookupsPlaceThem) {
     likeFirst.removeParameter(0);
     check(likeFirst);
     check(third);
+    // A list that gains parameters, or takes another's, after its names were looked up.
+    third.insertParameter(new RealParameter(String("a"), 0.0), 0);
+    check(third);
+    third.addParameter(new RealParameter(String("Width"), 0.0));
+    check(third);
+    third = second;
+    check(third);
+    // A position confirmed after its parameter was renamed: the name's parameter wherever it now is.
+    ParameterList moved = named({"x", "Width", "width"});
+    const std::uint64_t width = positions.find(moved, ~std::uint32_t(0))[1];
+    ASSERT_EQ(width, 1u);
+    moved.getParameter(1)->setName(String("Depth"));
+    EXPECT_EQ(positions.confirm(moved, 1, width), moved.getParameter(2));
+    moved.getParameter(2)->setName(String("Height"));
+    EXPECT_EQ(positions.confirm(moved, 1, width), nullptr);
+}
+
+TEST_F(List, AsciiLettersLowerEightBytesAtATimeAsOneByOne) {
+    // Every byte value at each of the eight places, among bytes of every kind.
+    const char around[8] = {'Q', 'z', '@', '[', '`', '{', char(0xC3), char(0x80)};
+    for (int place = 0; place < 8; ++place)
+        for (int byte = 0; byte < 256; ++byte) {
+            char bytes[8], lowered[8];
+            std::memcpy(bytes, around, 8);
+            bytes[place] = char(byte);
+            for (int i = 0; i < 8; ++i)
+                lowered[i] = lowerAscii(bytes[i]);
+            std::uint64_t word, expected;
+            std::memcpy(&word, bytes, 8);
+            std::memcpy(&expected, lowered, 8);
+            ASSERT_EQ(parametertext::lowerAsciiWord(word), expected) << place << " " << byte;
+        }
+    // Whole words and the bytes after them.
+    const std::string name = "Sch_StructureSTR_X", folded = "sch_structurestr_x";
+    for (std::size_t n = 0; n <= name.size(); ++n) {
+        EXPECT_TRUE(parametertext::equalsLowered(name.data(), folded.data(), n)) << n;
+        std::string other = folded;
+        if (n > 0) {
+            other[n - 1] = char(other[n - 1] ^ 0x01);
+            EXPECT_FALSE(parametertext::equalsLowered(name.data(), other.data(), n)) << n;
+        }
+    }
 }
 
 TEST_F(List, KeptNameHashesFollowTheListAndTellANameThatIsNotWellFormed) {
