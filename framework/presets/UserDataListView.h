@@ -882,14 +882,20 @@ protected:
             }
             const long child = long(layout.children[top.next++]);
             const Pair& entry = tree.entryAt(child);
+            // The entries likely wanted next, the child's first child and its next sibling, are fetched
+            // while the child's item is made: in a large tree they are rarely in the cache.
+            const auto below = layout.childRanges[std::size_t(child)];
+            if (below.first != below.second)
+                __builtin_prefetch(&tree.entryAt(long(layout.children[below.first])));
+            if (top.next != top.end)
+                __builtin_prefetch(&tree.entryAt(long(layout.children[top.next])));
             fillingVertex = child;
             iterator item = insertItem(top.item, entry, true, nullptr);
             if (item.atEnd())
                 continue; // nothing to hang its subtree on
             if (hasRequest && chosen.atEnd() && Traits::guidOf(entry.first) == wanted)
                 chosen = item;
-            const auto children = layout.childRanges[std::size_t(child)];
-            stack.push_back(Frame{std::move(item), entry.second.get(), child, children.first, children.second});
+            stack.push_back(Frame{std::move(item), entry.second.get(), child, below.first, below.second});
         }
         return chosen;
     }

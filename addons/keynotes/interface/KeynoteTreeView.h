@@ -59,7 +59,7 @@ public:
 
 protected:
     // The tree's search states and item faces, and what the filters of exactly the status and the search
-    // types ask of the states, for acceptVertex.
+    // types ask of the states, for acceptVertex. A derived view that overrides it calls it.
     void preparePass(KeynoteTree& tree) override;
     // Refuses from the vertex's search state what the status filters or the search would refuse, without
     // reading the keynote; accepts from it where the state answers every filter exactly (status filters

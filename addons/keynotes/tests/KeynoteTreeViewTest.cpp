@@ -235,8 +235,9 @@ TEST_F(KeynoteTreeViewTest, ARefillShowsWhatEveryWriterChangedInPlace) {
             const std::vector<ShownItem> items = shown(panel, kTreeItem);
             const ShownItem* item = find(items, c.text);
             EXPECT_EQ(item != nullptr, c.shows) << c.writer;
-            if (item)
+            if (item) {
                 EXPECT_EQ(item->expanded, c.expanded) << c.writer;
+            }
         }
     });
 }
