@@ -885,10 +885,15 @@ protected:
             // The entries likely wanted next, the child's first child and its next sibling, are fetched
             // while the child's item is made: in a large tree they are rarely in the cache.
             const auto below = layout.childRanges[std::size_t(child)];
+            const auto fetch = [&](std::uint32_t vertex) {
+                const Pair& ahead = tree.entryAt(long(vertex));
+                __builtin_prefetch(&ahead.first);
+                __builtin_prefetch(&ahead.second);
+            };
             if (below.first != below.second)
-                __builtin_prefetch(&tree.entryAt(long(layout.children[below.first])));
+                fetch(layout.children[below.first]);
             if (top.next != top.end)
-                __builtin_prefetch(&tree.entryAt(long(layout.children[top.next])));
+                fetch(layout.children[top.next]);
             fillingVertex = child;
             iterator item = insertItem(top.item, entry, true, nullptr);
             if (item.atEnd())
