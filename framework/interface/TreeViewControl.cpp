@@ -183,14 +183,18 @@ String TreeViewControl::Node::getText() const {
 }
 
 void TreeViewControl::Node::setText(const String& text) const {
+    setText(text.getText(), std::size_t(text.getByteLength()));
+}
+
+void TreeViewControl::Node::setText(const char* bytes, std::size_t byteCount) const {
     hostapi::DialogItemServices* d = host::dialogItems();
     if (!d)
         return;
     // The host takes its own copy: one buffer on this thread serves every item, so a refill of thousands
     // makes no block per text here.
-    thread_local std::string bytes;
-    bytes.assign(text.getText(), std::size_t(text.getByteLength()));
-    d->setTreeItemText(getDialogId(), std::int16_t(itemId), treeItem, bytes);
+    thread_local std::string text;
+    text.assign(bytes, byteCount);
+    d->setTreeItemText(getDialogId(), std::int16_t(itemId), treeItem, text);
 }
 
 Setting* TreeViewControl::Node::getValue() const {

@@ -43,6 +43,8 @@ public:
 
         String getText() const;
         void setText(const String& text) const;
+        // The text as byteCount bytes of well-formed UTF-8.
+        void setText(const char* bytes, std::size_t byteCount) const;
         Setting* getValue() const; // a new StringSetting of the text
         void setValue(const Setting& value) const;
         Colour getColour() const;

@@ -83,6 +83,25 @@ protected:
     int keepRequested = 0;
 };
 
+// A key as a row map holds it: the traits' packed form where they give one (a plain value the map fills
+// and drops without running a destructor per row, its Guid as the member guid), else the key itself.
+template <class Traits, class Key> struct UserDataRowKey {
+    using Type = Key;
+    static const Key& pack(const Key& key) { return key; }
+    static const Key& unpack(const Key& stored) { return stored; }
+    static Guid guidOf(const Key& stored) { return Traits::guidOf(stored); }
+};
+template <class Traits, class Key>
+requires requires {
+    typename Traits::Packed;
+}
+struct UserDataRowKey<Traits, Key> {
+    using Type = typename Traits::Packed;
+    static Type pack(const Key& key) { return Traits::pack(key); }
+    static Key unpack(const Type& stored) { return Traits::unpack(stored); }
+    static Guid guidOf(const Type& stored) { return stored.guid; }
+};
+
 // Position is what a selection answers: a row (-1 none) for flat controls, an item iterator for trees.
 template <class Database, class Position = std::int16_t>
 class UserDataControl : public UserDataFilteredControl<Database> {
@@ -105,7 +124,7 @@ public:
         if (!Traits::isNull(wanted)) {
             const Guid guid = Traits::guidOf(wanted);
             for (const auto& [data, shown] : rowMap) {
-                if (Traits::guidOf(shown) == guid) {
+                if (RowKey::guidOf(shown) == guid) {
                     found = std::int64_t(data);
                     break;
                 }
@@ -135,23 +154,24 @@ public:
     virtual void setRowGuid(const Key& key, std::uint64_t rowData) {
         // Rows are appended in increasing order, so an entry usually goes at the end.
         if (rowMap.empty() || rowMap.back().first < rowData) {
-            rowMap.emplace_back(rowData, key);
+            rowMap.emplace_back(rowData, RowKey::pack(key));
             return;
         }
         auto at = lowerRow(rowData);
         if (at != rowMap.end() && at->first == rowData)
-            at->second = key;
+            at->second = RowKey::pack(key);
         else
-            rowMap.insert(at, {rowData, key});
+            rowMap.insert(at, {rowData, RowKey::pack(key)});
     }
     // The key mapped to the row data; null when none is.
     Key findRowGuid(std::uint64_t rowData) const {
         const auto at = lowerRow(rowData);
-        return at != rowMap.end() && at->first == rowData ? at->second : Key();
+        return at != rowMap.end() && at->first == rowData ? Key(RowKey::unpack(at->second)) : Key();
     }
 
 protected:
-    using RowMap = std::vector<std::pair<std::uint64_t, Key>>; // ordered by row data
+    using RowKey = UserDataRowKey<Traits, Key>;
+    using RowMap = std::vector<std::pair<std::uint64_t, typename RowKey::Type>>; // ordered by row data
     typename RowMap::iterator lowerRow(std::uint64_t rowData) {
         return std::lower_bound(rowMap.begin(), rowMap.end(), rowData,
                                 [](const auto& entry, std::uint64_t data) { return entry.first < data; });
@@ -692,26 +712,9 @@ public:
     // A new last child of parent showing text, else the record's display name. Registered (with a key)
     // it carries its own item id as user data, maps it to the key and takes the record's style.
     virtual iterator insertItem(const iterator& parent, const Pair& entry, bool registerItem, const String* text) {
-        iterator item = parent->appendChild();
-        if (item.atEnd())
-            return end();
-        if (text) {
-            item->setText(*text);
-        } else if (entry.second) {
-            entry.second->getDisplayName(itemText);
-            item->setText(itemText);
-        }
-        if (registerItem && !Traits::isNull(entry.first)) {
-            const auto id = std::uint64_t(std::uint32_t(item->getTreeItem()));
-            item->setUserData(std::uintptr_t(id));
-            this->setRowGuid(entry.first, id);
-            // The prepared plain style, set back after an item that changed it.
-            if (this->styleRow(entry, itemStyle)) {
-                item->setTextStyle(itemStyle);
-                itemStyle = TextStyle(0, ItemTextSize);
-            }
-        }
-        return item;
+        return text ? insertItemWithText(parent, entry, registerItem, text->getText(),
+                                         std::size_t(text->getByteLength()))
+                    : insertItemWithText(parent, entry, registerItem, nullptr, 0);
     }
     virtual void selectItem(const iterator& item) {
         if (!item.atEnd())
@@ -720,9 +723,11 @@ public:
     // Only the root item is expanded at every fill.
     virtual bool isExpanded(const iterator& item) const { return isRootItem(item); }
     // Whether the item is the control's root item (known to the control: no host call).
-    bool isRootItem(const const_iterator& item) const {
-        const Node* rootItem = item.atEnd() ? nullptr : getRoot();
-        return rootItem && rootItem->getTreeItem() == item->getTreeItem();
+    bool isRootItem(const const_iterator& item) const { return !item.atEnd() && isRootItem(*item); }
+    bool isRootItem(const iterator& item) const { return !item.atEnd() && isRootItem(*item); }
+    bool isRootItem(const Node& item) const {
+        const Node* rootItem = getRoot();
+        return rootItem && rootItem->getTreeItem() == item.getTreeItem();
     }
     // The item's own key (with includeSelf, or when it is a leaf) and the keys of every leaf item below
     // it, depth first; items without a key add none.
@@ -769,10 +774,40 @@ protected:
         return title;
     }
     Key keyOf(const Node& node) const { return this->findRowGuid(std::uint64_t(node.getUserData())); }
+    // insertItem with the text as byteCount bytes of well-formed UTF-8; without bytes the record's
+    // display name.
+    iterator insertItemWithText(const iterator& parent, const Pair& entry, bool registerItem, const char* bytes,
+                                std::size_t byteCount) {
+        iterator item = parent->appendChild();
+        if (item.atEnd())
+            return end();
+        if (bytes) {
+            item->setText(bytes, byteCount);
+        } else if (entry.second) {
+            entry.second->getDisplayName(itemText);
+            item->setText(itemText);
+        }
+        if (registerItem && !Traits::isNull(entry.first)) {
+            const auto id = std::uint64_t(std::uint32_t(item->getTreeItem()));
+            item->setUserData(std::uintptr_t(id));
+            this->setRowGuid(entry.first, id);
+            // The prepared plain style, set back after an item that changed it.
+            if (this->styleRow(entry, itemStyle)) {
+                item->setTextStyle(itemStyle);
+                itemStyle = TextStyle(0, ItemTextSize);
+            }
+        }
+        return item;
+    }
 
     // Before the visibility pass (the filters' passes are open): a view that decides vertices from what it
     // keeps per vertex gets it ready here.
     virtual void preparePass(Tree&) {}
+    // Whether a filled item, its children in, is expanded: when isExpanded says so or its record is
+    // marked. A view that keeps the mark per vertex answers without reading the record.
+    virtual bool isExpandedAfterFill(Tree&, long /*vertex*/, const iterator& item, const Record* record) {
+        return isExpanded(item) || (record && record->isMarked());
+    }
     // Whether a vertex is shown on its own account: a leaf when it has a key, a record and the filters'
     // acceptance; a vertex with children (asked when keeping matching categories) when the filters accept
     // it. Refusing by any one filter refuses it, as accept does.
@@ -818,6 +853,7 @@ protected:
         struct Frame {
             iterator item;
             const Record* record;
+            long vertex;
             std::uint32_t next, end;
         };
         std::vector<Frame> stack;
@@ -832,27 +868,39 @@ protected:
         } filling{fillingLayout, fillingVertex};
         fillingLayout = &layout;
         const auto rootChildren = layout.childRanges[std::size_t(root)];
-        stack.push_back(Frame{rootItem, tree.entryAt(root).second.get(), rootChildren.first, rootChildren.second});
+        stack.push_back(
+            Frame{rootItem, tree.entryAt(root).second.get(), root, rootChildren.first, rootChildren.second});
         while (!stack.empty()) {
             Frame& top = stack.back();
             while (top.next != top.end && !tree.isVisible(long(layout.children[top.next])))
                 ++top.next;
             if (top.next == top.end) {
-                if (isExpanded(top.item) || (top.record && top.record->isMarked()))
+                if (isExpandedAfterFill(tree, top.vertex, top.item, top.record))
                     top.item->expand(true);
                 stack.pop_back();
                 continue;
             }
             const long child = long(layout.children[top.next++]);
             const Pair& entry = tree.entryAt(child);
+            // The entries likely wanted next, the child's first child and its next sibling, are fetched
+            // while the child's item is made: in a large tree they are rarely in the cache.
+            const auto below = layout.childRanges[std::size_t(child)];
+            const auto fetch = [&](std::uint32_t vertex) {
+                const Pair& ahead = tree.entryAt(long(vertex));
+                __builtin_prefetch(&ahead.first);
+                __builtin_prefetch(&ahead.second);
+            };
+            if (below.first != below.second)
+                fetch(layout.children[below.first]);
+            if (top.next != top.end)
+                fetch(layout.children[top.next]);
             fillingVertex = child;
             iterator item = insertItem(top.item, entry, true, nullptr);
             if (item.atEnd())
                 continue; // nothing to hang its subtree on
             if (hasRequest && chosen.atEnd() && Traits::guidOf(entry.first) == wanted)
                 chosen = item;
-            const auto children = layout.childRanges[std::size_t(child)];
-            stack.push_back(Frame{std::move(item), entry.second.get(), children.first, children.second});
+            stack.push_back(Frame{std::move(item), entry.second.get(), child, below.first, below.second});
         }
         return chosen;
     }

@@ -126,6 +126,13 @@ void Keynote::setCut(bool cut) {
     noteChange();
 }
 
+void Keynote::setMarked(bool marked) {
+    if (marked == isMarked())
+        return;
+    UserDataRecord::setMarked(marked);
+    noteChange();
+}
+
 void Keynote::setTitle(const String& text) {
     store(title_, text);
 }

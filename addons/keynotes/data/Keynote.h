@@ -37,10 +37,11 @@ public:
     const String& getReference() const { return reference_; }
     bool isMasterspecCustom() const { return isMasterspecCustom_; }
 
-    // The name and the cut mark as the record base sets them, moving the change stamp as well.
+    // The name, the cut mark and the mark as the record base sets them, moving the change stamp as well.
     using UserDataRecord::setName;
     void setName(const String& name) override;
     void setCut(bool cut) override;
+    void setMarked(bool marked) override;
     // The texts stamp the edit time when they change.
     void setTitle(const String& text);
     void setDescription(const String& text);
@@ -56,7 +57,7 @@ public:
     // Stamps the edit time with now, or with the time of the innermost ClockScope held on this thread.
     void touch() override;
 
-    // Moves with every change of a field (by a setter, copyFrom, clear, or a member handed out for
+    // Moves with every change of a field or the mark (by a setter, copyFrom, clear, or a member handed out for
     // reading), also where the edit time stays as it was: what a view derives from a keynote holds while
     // the stamp does. Stamps come from one counter over all keynotes, so no two states share one, a new
     // keynote included.

@@ -31,6 +31,19 @@ template <> struct UserDatabaseKey<keynotes::TaggedIndex> {
     static Shipping* makeProxy(keynotes::TaggedIndex* key, const char* tag) {
         return new XMLTypeProxy<keynotes::TaggedIndex>(key, tag);
     }
+    // A key as plain values: the Guid, the three flags and whether it is shipped.
+    struct Packed {
+        Guid guid;
+        bool hidden = false, attribute = false, changed = false, enabled = true;
+    };
+    static Packed pack(const keynotes::TaggedIndex& key) {
+        return Packed{key.getGuid(), key.isHidden(), key.isAttribute(), key.isChanged(), key.isEnabled()};
+    }
+    static keynotes::TaggedIndex unpack(const Packed& packed) {
+        keynotes::TaggedIndex key(packed.guid, packed.hidden, packed.attribute, packed.changed);
+        key.setEnabled(packed.enabled);
+        return key;
+    }
 };
 
 } // namespace kestrova

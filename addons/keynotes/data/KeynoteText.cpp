@@ -34,14 +34,18 @@ CasedTextScope::~CasedTextScope() {
         scopedPrefs = nullptr;
 }
 
+const KeynotesPrefs* casedTextPrefs() {
+    return openScopes > 0 ? scopedPrefs : findProjectKeynotesPrefs();
+}
+
 String getCasedText(const String& text) {
-    if (const KeynotesPrefs* prefs = openScopes > 0 ? scopedPrefs : findProjectKeynotesPrefs())
+    if (const KeynotesPrefs* prefs = casedTextPrefs())
         return prefs->getCasedText(text);
     return text;
 }
 
 void appendCasedText(String& out, const String& text) {
-    const KeynotesPrefs* prefs = openScopes > 0 ? scopedPrefs : findProjectKeynotesPrefs();
+    const KeynotesPrefs* prefs = casedTextPrefs();
     if (!prefs || prefs->leavesTextsAsTheyAre())
         out.append(text);
     else

@@ -27,6 +27,12 @@ String getCasedText(const String& text);
 // Appends getCasedText(text) to out; a text the case leaves as it is goes in without a copy.
 void appendCasedText(String& out, const String& text);
 
+class KeynotesPrefs;
+
+// The 'KNTP' settings getCasedText cases with now: the outermost scope's, else the project's; null when
+// the project has none (texts stay as they are).
+const KeynotesPrefs* casedTextPrefs();
+
 // While one lives, getCasedText takes the 'KNTP' settings the outermost scope found when it began
 // rather than looking them up for every text (a refill of a view cases thousands): nothing may replace
 // the package meanwhile.

@@ -1,11 +1,13 @@
 #include "data/KeynoteTree.h"
 
 #include "data/KeynoteDatabase.h"
+#include "data/KeynotePrefs.h"
 #include "data/KeynoteText.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <unordered_set>
 
 namespace keynotes {
@@ -107,10 +109,12 @@ const std::vector<std::uint64_t>& KeynoteTree::getSearchStates() {
     const auto count = static_cast<std::size_t>(getVertexCount());
     if (searchShape_ == getShapeStamp() && searchChanges_ == changes && searchStates_.size() == count)
         return searchStates_;
-    // After a change of shape every vertex is made again; otherwise those whose keynote changed.
+    // After a change of shape every vertex is made again; otherwise those whose keynote changed. A face
+    // goes with its word.
     if (searchShape_ != getShapeStamp() || searchStates_.size() != count) {
         searchStates_.assign(count, 0);
         searchSources_.assign(count, {nullptr, 0});
+        dropItemFaces();
     }
     for (std::size_t v = 0; v < count; ++v) {
         const KeynotePair& entry = entryAt(static_cast<long>(v));
@@ -120,10 +124,116 @@ const std::vector<std::uint64_t>& KeynoteTree::getSearchStates() {
             continue;
         searchStates_[v] = searchStateOf(entry);
         source = {keynote, keynote ? keynote->getChangeStamp() : 0};
+        if (faces_[v].flags != 0) {
+            faceGarbage_ += faces_[v].textBytes;
+            faces_[v] = ItemFace();
+        }
     }
+    // Texts of changed keynotes stay in the pool until they outweigh the rest.
+    if (faceGarbage_ > 65536 && faceGarbage_ > faceText_.size() / 2)
+        dropItemFaces();
     searchShape_ = getShapeStamp();
     searchChanges_ = changes;
     return searchStates_;
+}
+
+void KeynoteTree::dropItemFaces() {
+    faces_.assign(static_cast<std::size_t>(getVertexCount()), ItemFace());
+    faceText_.clear();
+    faceGarbage_ = 0;
+}
+
+void KeynoteTree::prepareItemFaces() {
+    getSearchStates();
+    const KeynotesPrefs* prefs = casedTextPrefs();
+    if (!faceCaseSet_ || !faceCase_.casesAs(prefs)) {
+        dropItemFaces();
+        faceCase_.assign(prefs);
+        faceCaseSet_ = true;
+    }
+    faceChanges_ = Keynote::getChangeCount();
+}
+
+bool KeynoteTree::FaceCase::casesAs(const KeynotesPrefs* prefs) const {
+    if (!prefs)
+        return !present;
+    if (!present || type != int(prefs->textCaseType) || applied != prefs->isCaseApplied)
+        return false;
+    if (!applied)
+        return true;
+    const CaseExceptionList& list = prefs->getCaseExceptions();
+    if (list.size() != exceptions.size())
+        return false;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const CaseException* exception = list[i];
+        const auto& [text, position] = exceptions[i];
+        if (!exception) {
+            if (position != -1)
+                return false;
+            continue;
+        }
+        const String& own = exception->getText();
+        if (position != int(exception->getPosition()) ||
+            std::string_view(own.getText(), std::size_t(own.getByteLength())) != text)
+            return false;
+    }
+    return true;
+}
+
+void KeynoteTree::FaceCase::assign(const KeynotesPrefs* prefs) {
+    present = prefs != nullptr;
+    type = prefs ? int(prefs->textCaseType) : 0;
+    applied = prefs && prefs->isCaseApplied;
+    exceptions.clear();
+    if (!applied)
+        return;
+    for (const CaseException* exception : prefs->getCaseExceptions()) {
+        if (!exception) {
+            exceptions.emplace_back(std::string(), -1);
+            continue;
+        }
+        const String& text = exception->getText();
+        exceptions.emplace_back(std::string(text.getText(), std::size_t(text.getByteLength())),
+                                int(exception->getPosition()));
+    }
+}
+
+const KeynoteTree::ItemFace* KeynoteTree::getItemFace(long vertex) {
+    if (vertex < 0 || static_cast<std::size_t>(vertex) >= faces_.size() || faceChanges_ != Keynote::getChangeCount())
+        return nullptr;
+    ItemFace& face = faces_[static_cast<std::size_t>(vertex)];
+    if (face.flags != 0)
+        return &face;
+    const Keynote* keynote = recordAt(vertex);
+    if (!keynote)
+        return nullptr;
+    String name;
+    keynote->writeFullName(name);
+    if (faceText_.size() + std::size_t(name.getByteLength()) > UINT32_MAX)
+        return nullptr; // past what a face can name: the caller reads the keynote
+    face.textStart = static_cast<std::uint32_t>(faceText_.size());
+    face.textBytes = static_cast<std::uint32_t>(name.getByteLength());
+    faceText_.append(name.getText(), face.textBytes);
+    face.flags = faceFlagsOf(*keynote);
+    return &face;
+}
+
+std::uint32_t KeynoteTree::faceFlagsOf(const Keynote& keynote) {
+    std::uint32_t flags = FaceMade;
+    if (keynote.isCut())
+        flags |= FaceCut;
+    if (keynote.isSpecial())
+        flags |= FaceSpecial;
+    if (keynote.isMarked())
+        flags |= FaceMarked;
+    if (keynote.getSource() == DatabaseSource::masterspec) {
+        flags |= FaceMasterspec;
+        if (keynote.isMasterspecCustom())
+            flags |= FaceCustom;
+    }
+    if (keynote.getSpecificationId() == keynote.getParent())
+        flags |= FaceUnderOwnSpec;
+    return flags;
 }
 
 std::vector<long> KeynoteTree::getChildren(long index) const {

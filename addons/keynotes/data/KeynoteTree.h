@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -18,6 +19,7 @@
 namespace keynotes {
 
 class KeynoteDatabase;
+class KeynotesPrefs;
 
 using KeynotePtr = std::shared_ptr<Keynote>;
 using KeynotePair = std::pair<TaggedIndex, KeynotePtr>;
@@ -108,8 +110,37 @@ public:
     // The bit of a byte, ASCII letters in either case alike; one of bits 0 to 59.
     static std::uint64_t searchLetterBit(char c);
 
+    // What a tree item shows of a vertex's keynote, kept across refills beside the search words and made
+    // again when they are: the display name (the name, then ": " and the cased title) as a range of one
+    // pool of bytes, and the flags below. Faces made under another text case than the one the display
+    // names are cased in now are dropped.
+    struct ItemFace {
+        std::uint32_t textStart = 0;
+        std::uint32_t textBytes = 0;
+        std::uint32_t flags = 0; // 0: not made
+    };
+    static constexpr std::uint32_t FaceMade = 1;
+    static constexpr std::uint32_t FaceCut = 2;
+    static constexpr std::uint32_t FaceSpecial = 4;
+    static constexpr std::uint32_t FaceMarked = 8;
+    static constexpr std::uint32_t FaceMasterspec = 16;
+    static constexpr std::uint32_t FaceCustom = 32;       // a custom keynote of a specification
+    static constexpr std::uint32_t FaceUnderOwnSpec = 64; // its specification key is its parent key
+    // Brings the search words up to date and checks the kept faces against the text case getCasedText
+    // cases with now; a refill calls it before it asks for faces.
+    void prepareItemFaces();
+    // The face of a vertex with a keynote, made now when none is kept; null for a vertex without one, and
+    // when any keynote changed since prepareItemFaces (the caller then reads the keynote). Asked while
+    // the refill's text case holds.
+    const ItemFace* getItemFace(long vertex);
+    // The flags of a face of the keynote (FaceMade among them).
+    static std::uint32_t faceFlagsOf(const Keynote& keynote);
+    const char* getItemText(const ItemFace& face) const { return faceText_.data() + face.textStart; }
+
 private:
     const Keynote* recordAt(long index) const { return entryAt(index).second.get(); }
+    // Every face unmade and the pool emptied.
+    void dropItemFaces();
     // The build over (key, keynote) pairs in order; present tells a key that holds a keynote.
     template <class Pairs> void buildFrom(const Pairs& pairs, const FlatIndex<Guid, bool, GuidHash>& present);
     template <class Visit> void walkDown(long index, std::vector<char>& entered, Visit visit) const;
@@ -127,6 +158,23 @@ private:
     std::vector<std::pair<const Keynote*, std::uint64_t>> searchSources_;
     std::uint64_t searchShape_ = ~std::uint64_t(0);
     std::uint64_t searchChanges_ = 0;
+    // The faces by vertex, their texts one after another, and the change count they hold at.
+    std::vector<ItemFace> faces_;
+    std::string faceText_;
+    std::uint64_t faceChanges_ = ~std::uint64_t(0);
+    std::size_t faceGarbage_ = 0; // bytes of the pool no face names any longer
+    // The text case of the faces, in plain copies (the tree may outlive the host's blocks): whether the
+    // project had settings, the case, the exception rule and the exceptions (text, position).
+    struct FaceCase {
+        bool present = false;
+        int type = 0;
+        bool applied = false;
+        std::vector<std::pair<std::string, int>> exceptions;
+        bool casesAs(const KeynotesPrefs* prefs) const;
+        void assign(const KeynotesPrefs* prefs);
+    };
+    FaceCase faceCase_;
+    bool faceCaseSet_ = false;
 };
 
 template <class Visit, class Finish>

@@ -5,6 +5,7 @@
 #include "interface/Image.h"
 #include "interface/KeynoteTreeFilter.h"
 
+#include <cctype>
 #include <typeinfo>
 
 namespace keynotes {
@@ -17,10 +18,6 @@ constexpr int kProjectGroupText = 38; // "Project Vurovuza"
 constexpr int kCustomGroupText = 52;  // "Custom Vurovuza"
 
 const Colour kCustomColour(0.0, 0.0, 1.0, 1.0);
-
-bool isCustom(const Keynote& keynote) {
-    return keynote.getSource() == DatabaseSource::masterspec && keynote.isMasterspecCustom();
-}
 
 } // namespace
 
@@ -48,17 +45,30 @@ KeynoteTreeView::iterator KeynoteTreeView::insertItem(const iterator& parent, co
                                                       const String* text) {
     const bool atRoot = isRootItem(parent);
     const Keynote* keynote = entry.second.get();
+    // In a refill the tree's kept face gives the text and the flags, so the keynote is read only where
+    // a group is looked for by its specification.
+    const KeynoteTree::ItemFace* face =
+        fillingVertex != -1 && faceTree_ ? faceTree_->getItemFace(fillingVertex) : nullptr;
+    const std::uint32_t flags = face ? face->flags : keynote ? KeynoteTree::faceFlagsOf(*keynote) : 0;
+    const char* bytes = text ? text->getText() : face ? faceTree_->getItemText(*face) : nullptr;
+    const std::size_t byteCount = text ? std::size_t(text->getByteLength()) : face ? face->textBytes : 0;
+    // Unset again however the insert ends.
+    struct Facing {
+        const KeynoteTree::ItemFace*& face;
+        ~Facing() { face = nullptr; }
+    } facing{fillingFace_};
+    fillingFace_ = face;
+    const bool custom = (flags & KeynoteTree::FaceCustom) != 0;
     iterator item;
     if (!atRoot) {
-        const bool custom = keynote && isCustom(*keynote);
-        if (!custom || keynote->getSpecificationId() != keynote->getParent()) {
-            item = UserDataTreeView::insertItem(parent, entry, registerItem, text);
+        if (!custom || !(flags & KeynoteTree::FaceUnderOwnSpec)) {
+            item = insertItemWithText(parent, entry, registerItem, bytes, byteCount);
         } else {
             const KeynoteGroupKey group{keynote->getSpecificationId().getGuid(), 1};
             const auto found = itemOfGroup_.find(group);
             const iterator below =
                 found != itemOfGroup_.end() ? iteratorAt(found->second) : addCustomGroup(parent, group.guid);
-            item = UserDataTreeView::insertItem(below, entry, registerItem, text);
+            item = insertItemWithText(below, entry, registerItem, bytes, byteCount);
             // A group seen for the first time opens expanded from then on.
             if (KeynoteTreeViewPrefs* prefs = findProjectTreeViewPrefs()) {
                 if (!prefs->hasNode(group))
@@ -72,8 +82,8 @@ KeynoteTreeView::iterator KeynoteTreeView::insertItem(const iterator& parent, co
     } else {
         if (!keynote)
             return end();
-        if (keynote->getSource() == DatabaseSource::masterspec) {
-            item = UserDataTreeView::insertItem(parent, entry, registerItem, text);
+        if (flags & KeynoteTree::FaceMasterspec) {
+            item = insertItemWithText(parent, entry, registerItem, bytes, byteCount);
             if (!item.atEnd()) {
                 specificationItems_[entry.first] = item->getTreeItem();
                 item->setIcon(Image(SpecificationIcon));
@@ -96,7 +106,7 @@ KeynoteTreeView::iterator KeynoteTreeView::insertItem(const iterator& parent, co
         }
         if (groupItem.atEnd())
             return end();
-        item = UserDataTreeView::insertItem(groupItem, entry, registerItem, text);
+        item = insertItemWithText(groupItem, entry, registerItem, bytes, byteCount);
         groupItem->expand(isExpanded(groupItem));
     }
     if (!item.atEnd() && tree_) {
@@ -107,33 +117,82 @@ KeynoteTreeView::iterator KeynoteTreeView::insertItem(const iterator& parent, co
             const long vertex = tree_->findVertex(entry.first);
             category = vertex != -1 && tree_->hasChildren(vertex);
         }
-        item->setIcon(Image(category ? CategoryIcon : KeynoteIcon));
+        item->setIcon(category ? categoryIcon_ : keynoteIcon_);
     }
     return item;
 }
 
+bool KeynoteTreeView::styleRow(const Pair& pair, TextStyle& style) {
+    const KeynoteTree::ItemFace* face = fillingFace_;
+    if (!face || !pair.second)
+        return UserDataTreeView::styleRow(pair, style);
+    // The record style's rule over the face's flags.
+    bool changed = false;
+    if (face->flags & KeynoteTree::FaceCut) {
+        style.setFaceBit2(true);
+        changed = true;
+    }
+    if (face->flags & KeynoteTree::FaceSpecial) {
+        style.setColour(Colour(1.0, 0.0, 0.0, 1.0));
+        changed = true;
+    }
+    return changed;
+}
+
+bool KeynoteTreeView::isExpandedAfterFill(KeynoteTree& tree, long vertex, const iterator& item, const Keynote* record) {
+    if (faceTree_ == &tree) {
+        if (const KeynoteTree::ItemFace* face = tree.getItemFace(vertex))
+            return (face->flags & KeynoteTree::FaceMarked) || isExpanded(item);
+    }
+    return UserDataTreeView::isExpandedAfterFill(tree, vertex, item, record);
+}
+
 void KeynoteTreeView::preparePass(KeynoteTree& tree) {
+    tree.prepareItemFaces();
+    faceTree_ = &tree;
     searchStates_ = &tree.getSearchStates();
     statusFilters_.clear();
     searchLetters_ = 0;
-    // Only filters of exactly these types: a derived one may decide otherwise.
+    // The words decide a vertex alone when every filter is a status filter or a search they answer
+    // exactly; only filters of exactly these types count: a derived one may decide otherwise.
+    searchDecides_ = WordsDecideAlways;
     for (const FilterPtr& filter : filters) {
         if (!filter)
             continue;
         if (typeid(*filter) == typeid(UserDataStatusFilter<KeynoteTree>)) {
             statusFilters_.push_back(static_cast<const UserDataStatusFilter<KeynoteTree>*>(filter.get()));
-        } else if (typeid(*filter) == typeid(KeynoteTreeFilter)) {
-            // Ignoring case, an ASCII text that matches holds every byte of the pattern's parts.
-            const auto& search = static_cast<const KeynoteTreeFilter&>(*filter).getStringFilter();
-            if (!search || search->isCaseSensitive() || search->getPattern().matchesAll())
-                continue;
-            const WildcardPattern& pattern = search->getPattern();
-            for (const String* part : {&pattern.getLeading(), &pattern.getMiddle(), &pattern.getTrailing()}) {
-                const char* bytes = part->getText();
-                for (int i = 0, n = part->getByteLength(); i < n; ++i)
-                    searchLetters_ |= KeynoteTree::searchLetterBit(bytes[i]);
-            }
+            continue;
         }
+        if (typeid(*filter) != typeid(KeynoteTreeFilter)) {
+            searchDecides_ = WordsRefuse;
+            continue;
+        }
+        // Without a text filter, or with one that matches every text, the search keeps every keynote.
+        const auto& search = static_cast<const KeynoteTreeFilter&>(*filter).getStringFilter();
+        if (!search)
+            continue;
+        if (typeid(*search) != typeid(UserDataStringFilter) || search->isCaseSensitive()) {
+            searchDecides_ = WordsRefuse;
+            continue;
+        }
+        const WildcardPattern& pattern = search->getPattern();
+        if (pattern.matchesAll())
+            continue;
+        // Ignoring case, an ASCII text that matches holds every byte of the pattern's parts.
+        for (const String* part : {&pattern.getLeading(), &pattern.getMiddle(), &pattern.getTrailing()}) {
+            const char* bytes = part->getText();
+            for (int i = 0, n = part->getByteLength(); i < n; ++i)
+                searchLetters_ |= KeynoteTree::searchLetterBit(bytes[i]);
+        }
+        // One letter or digit anywhere: ASCII texts hold it exactly when their word has its bit.
+        const String& middle = pattern.getMiddle();
+        const bool oneCharacterAnywhere = !pattern.isExact() && pattern.getLeading().isEmpty() &&
+                                          pattern.getTrailing().isEmpty() && middle.getByteLength() == 1 &&
+                                          std::isalnum(static_cast<unsigned char>(middle.getText()[0]));
+        if (!oneCharacterAnywhere)
+            searchDecides_ = WordsRefuse;
+        else if (searchDecides_ == WordsDecideAlways)
+            searchDecides_ = WordsDecideAscii;
     }
 }
 
@@ -148,8 +207,11 @@ bool KeynoteTreeView::acceptVertex(KeynoteTree& tree, long vertex, bool leaf) {
             for (const auto* status : statusFilters_)
                 if (!status->acceptsCut(cut))
                     return false;
-            if ((state & KeynoteTree::SearchLetters) && (state & searchLetters_) != searchLetters_)
+            const bool ascii = (state & KeynoteTree::SearchLetters) != 0;
+            if (ascii && (state & searchLetters_) != searchLetters_)
                 return false;
+            if (searchDecides_ == WordsDecideAlways || (searchDecides_ == WordsDecideAscii && ascii))
+                return true;
         }
     }
     return UserDataTreeView::acceptVertex(tree, vertex, leaf);

@@ -9,6 +9,7 @@
 #include "data/KeynotePrefs.h"
 #include "data/KeynoteTree.h"
 
+#include "interface/Image.h"
 #include "presets/UserDataListView.h"
 
 #include <cstdint>
@@ -57,12 +58,17 @@ public:
     kestrova::DialogControl* clone() const override { return new KeynoteTreeView(*this); }
 
 protected:
-    // The tree's search states and what the filters of exactly the status and the search types ask of
-    // them, for acceptVertex.
+    // The tree's search states and item faces, and what the filters of exactly the status and the search
+    // types ask of the states, for acceptVertex. A derived view that overrides it calls it.
     void preparePass(KeynoteTree& tree) override;
     // Refuses from the vertex's search state what the status filters or the search would refuse, without
-    // reading the keynote; asks the filters about the rest.
+    // reading the keynote; accepts from it where the state answers every filter exactly (status filters
+    // and a search for one letter or digit over ASCII texts); asks the filters about the rest.
     bool acceptVertex(KeynoteTree& tree, long vertex, bool leaf) override;
+    // The record style's rule, read from the tree's face of the keynote being filled.
+    bool styleRow(const Pair& pair, kestrova::TextStyle& style) override;
+    // The mark read from the face.
+    bool isExpandedAfterFill(KeynoteTree& tree, long vertex, const iterator& item, const Keynote* record) override;
 
 private:
     // A new group item below the root, recorded in both group maps.
@@ -77,6 +83,15 @@ private:
     const std::vector<std::uint64_t>* searchStates_ = nullptr;
     std::vector<const kestrova::UserDataStatusFilter<KeynoteTree>*> statusFilters_;
     std::uint64_t searchLetters_ = 0; // the bits every text the search keeps must hold
+    // What the search states decide alone: refusals only, or also acceptance (always, or where the
+    // keynote's texts are ASCII).
+    enum WordsDecide { WordsRefuse, WordsDecideAscii, WordsDecideAlways };
+    WordsDecide searchDecides_ = WordsRefuse;
+    KeynoteTree* faceTree_ = nullptr;                    // the tree of the last pass
+    const KeynoteTree::ItemFace* fillingFace_ = nullptr; // the face of the keynote being inserted
+    // The icons of keynote items, made once.
+    kestrova::Image categoryIcon_{CategoryIcon};
+    kestrova::Image keynoteIcon_{KeynoteIcon};
 };
 
 } // namespace keynotes

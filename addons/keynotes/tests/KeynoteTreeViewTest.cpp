@@ -170,7 +170,8 @@ TEST_F(KeynoteTreeViewTest, TheSearchKeepsMatchesWithTheirCategories) {
 }
 
 // A refill without a new tree: what the view keeps per keynote is made again for a keynote changed in
-// place by any writer, whether or not the change moves its edit time.
+// place by any writer, whether or not the change moves its edit time, and every shown text is made again
+// when the project's text case or its exceptions change in place.
 TEST_F(KeynoteTreeViewTest, ARefillShowsWhatEveryWriterChangedInPlace) {
     buildProject();
     search->setText(String("wal"));
@@ -182,6 +183,7 @@ TEST_F(KeynoteTreeViewTest, ARefillShowsWhatEveryWriterChangedInPlace) {
             std::function<void()> change;
             const char* text;
             bool shows;
+            bool expanded = false;
         };
         const Case cases[] = {
             {"setTitle", [&] { roofs->setTitle(String("Wall plates")); }, "2: WALL PLATES", true},
@@ -215,11 +217,27 @@ TEST_F(KeynoteTreeViewTest, ARefillShowsWhatEveryWriterChangedInPlace) {
              },
              "1.2.3: WALL TIES", true},
             {"clear", [&] { roofs->clear(); }, "2: WALL PLATES", false},
+            {"the text case changed in place", [&] { findProjectKeynotesPrefs()->textCaseType = KeynotesPrefs::title; },
+             "1.2.3: Wall Ties", true},
+            {"a case exception added in place",
+             [&] {
+                 findProjectKeynotesPrefs()->getCaseExceptions().add(
+                     CaseException(String("TIES"), CaseException::wordWhole));
+             },
+             "1.2.3: Wall TIES", true},
+            {"the exceptions no longer applied", [&] { findProjectKeynotesPrefs()->isCaseApplied = false; },
+             "1.2.3: Wall Ties", true},
+            {"setMarked", [&] { walls->setMarked(true); }, "1.2: Walls", true, true},
         };
         for (const Case& c : cases) {
             c.change();
             view.fill(*tree, linkedFiles(), TaggedIndex(), view.end());
-            EXPECT_EQ(find(shown(panel, kTreeItem), c.text) != nullptr, c.shows) << c.writer;
+            const std::vector<ShownItem> items = shown(panel, kTreeItem);
+            const ShownItem* item = find(items, c.text);
+            EXPECT_EQ(item != nullptr, c.shows) << c.writer;
+            if (item) {
+                EXPECT_EQ(item->expanded, c.expanded) << c.writer;
+            }
         }
     });
 }
@@ -250,6 +268,18 @@ TEST_F(KeynoteTreeViewTest, TheViewShowsExactlyTheKeynotesItsFiltersAccept) {
         {"\xE2\x84\xAA", UserDataStringFilter::Contains, true},
         {"\xE2\x84\xAA", UserDataStringFilter::Contains, false},
         {"zz", UserDataStringFilter::Contains, false},
+        // One character anywhere: a letter of either case, a digit, a letter beside a character of
+        // several bytes, a punctuation mark; one character by case, at the start or as the whole
+        // text; no text.
+        {"W", UserDataStringFilter::Contains, false},
+        {"3", UserDataStringFilter::Contains, false},
+        {"k", UserDataStringFilter::Contains, false},
+        {"t", UserDataStringFilter::Contains, false},
+        {".", UserDataStringFilter::Contains, false},
+        {"W", UserDataStringFilter::Contains, true},
+        {"w", UserDataStringFilter::StartsWith, false},
+        {"1", UserDataStringFilter::IsExactly, false},
+        {"", UserDataStringFilter::Contains, false},
     };
     const UserDataStatusFilter<KeynoteTree> status(nullptr, 1);
     const KeynoteTreeFilter filter(search);
