@@ -65,7 +65,7 @@ void ComponentElem::loadMemo(std::uint64_t mask, ElementMemoStore*& store) {
             mask &= ~ParameterMemo::Mask;
         Drawing* drawing = getDrawing();
         if (drawing && !getLinkGuid().isNull()) {
-            store = heldrecord::readMemoStore(link, mask);
+            store = heldrecord::readMemoStore(link, mask, memoPartsRead());
             fromHeld = store && heldrecord::heldRecordToken(link) != 0;
         }
     }
@@ -100,6 +100,10 @@ hostapi::ElementMemo* ComponentElem::makeMemoRecord(std::uint64_t& mask) const {
     if (*store.targetGables())
         mask |= GableMemo::Mask;
     return store.release();
+}
+
+std::uint64_t ComponentElem::memoPartsRead() const {
+    return GableMemo::Mask | ParameterMemo::Mask;
 }
 
 std::uint64_t ComponentElem::heldMemoMask() const {

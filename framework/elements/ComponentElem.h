@@ -70,6 +70,11 @@ public:
     void fillParameterOwner(hostapi::ParameterOwner& owner, bool& byIndex) override;
 
 protected:
+    // The memo parts loadMemo reads from a store it fetches itself (gables and parameters): while an
+    // object or lamp is read, its held memo record is fetched with these parts only. A subclass that
+    // reads more parts from that store adds their bits.
+    virtual std::uint64_t memoPartsRead() const;
+
     ComponentLink component;
     std::unique_ptr<ComponentSource> source;
 

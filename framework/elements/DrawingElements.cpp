@@ -522,14 +522,18 @@ bool Drawing::loadSelection() {
     hostapi::ElementServices* services = host::elements();
     if (!services || !activate())
         return false;
+    if (emptySelectionAt == selectionEpoch)
+        return false;
     std::vector<hostapi::Neighbour> selected;
     if (services->getSelection(selected) != err::NoError)
         return false;
     std::int32_t kind = hostapi::selkind::None;
     marqueeSelection = host::elementService(hostapi::code::SelectionKind, &kind) == err::NoError &&
                        kind >= hostapi::selkind::FirstMarquee && kind <= hostapi::selkind::LastMarquee;
-    if (selected.empty())
+    if (selected.empty()) {
+        emptySelectionAt = selectionEpoch;
         return false;
+    }
     auto list = std::make_unique<ElementLinkList>(selected.size());
     for (const hostapi::Neighbour& n : selected) {
         auto* made = new ElementLink(n, nullptr);

@@ -83,16 +83,23 @@ MemoReadScope::~MemoReadScope() {
     innermost = outer;
 }
 
-ElementMemoStore* readMemoStore(const ElementLink& link, std::uint64_t mask) {
+ElementMemoStore* readMemoStore(const ElementLink& link, std::uint64_t mask, std::uint64_t partsRead) {
     const hostapi::Guid guid = link.getGuid().getRecord();
     if (!innermost || !(innermost->guid == guid))
         return memoStoreOf(link, mask);
-    if (!innermost->held) {
+    if (!innermost->held || (partsRead & ~innermost->heldParts) != 0) {
+        const std::uint64_t parts = partsRead | (innermost->held ? innermost->heldParts : 0);
+        // A view handed out earlier may still read the record it replaces: that one stays to the end.
+        if (innermost->held)
+            innermost->replaced.emplace_back(innermost->held);
+        innermost->held = nullptr;
+        innermost->token = 0;
         Drawing* drawing = link.getDrawing();
-        hostapi::ElementMemo* memo = drawing ? drawing->loadElement(link, hostapi::memomask::All) : nullptr;
+        hostapi::ElementMemo* memo = drawing ? drawing->loadElement(link, parts) : nullptr;
         if (!memo)
             return nullptr;
         innermost->held = new ElementMemoStore(memo);
+        innermost->heldParts = parts;
         innermost->token = ++lastToken;
     }
     return new HeldMemoView(innermost->held->getSource());

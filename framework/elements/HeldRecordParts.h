@@ -2,6 +2,8 @@
 // Helpers of the element classes that hold a host record with their own pens, finishes and fills by
 // part: attributes from record indices with the building material as the fallback.
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "hostapi/Elements.h"
 #include "model/Fill.h"
@@ -33,8 +35,8 @@ hostapi::ElementRecord reloadRecord(Element& element);
 // A store over the memo record the link's drawing reads for the mask (the store owns it); null without
 // a drawing or when the host refuses.
 ElementMemoStore* memoStoreOf(const ElementLink& link, std::uint64_t mask);
-// While getElement reads an object or lamp, its memo record is fetched from the host once, with every
-// part, and shared by the factories' parameter reads and the memo load after them: a scope per read
+// While getElement reads an object or lamp, its memo record is fetched from the host once, with the
+// parts its class reads, and shared by the factories' parameter reads and the memo load after them: a scope per read
 // (scopes nest, as a factory may read another element). Any store, change, refresh or deletion drops
 // every held record, so a read after a write goes to the host again.
 class MemoReadScope {
@@ -48,16 +50,20 @@ public:
 private:
     hostapi::Guid guid;
     ElementMemoStore* held = nullptr;
-    std::uint64_t token = 0;  // names the held record, 0 while none is held
+    std::uint64_t heldParts = 0;                             // the parts the held record was fetched with
+    std::uint64_t token = 0;                                 // names the held record, 0 while none is held
+    std::vector<std::unique_ptr<ElementMemoStore>> replaced; // records held before, fetched with fewer parts
     MemoReadScope* outer = nullptr;
     bool active = false;
-    friend ElementMemoStore* readMemoStore(const ElementLink&, std::uint64_t);
+    friend ElementMemoStore* readMemoStore(const ElementLink&, std::uint64_t, std::uint64_t);
     friend void forgetHeldMemos();
     friend std::uint64_t heldRecordToken(const ElementLink&);
 };
 // A store over the element's memo parts of the mask (the caller deletes it); null without a drawing or
-// when the host refuses. Within a read scope of the element, reads come from the held record.
-ElementMemoStore* readMemoStore(const ElementLink& link, std::uint64_t mask);
+// when the host refuses. Within a read scope of the element, reads come from the held record, which
+// holds the parts the caller reads (partsRead): it is fetched with them, and again with the parts
+// already held when a later caller reads others (a new record, with a new token).
+ElementMemoStore* readMemoStore(const ElementLink& link, std::uint64_t mask, std::uint64_t partsRead);
 // Drops the records held by the read scopes in progress (before anything writes to an element).
 void forgetHeldMemos();
 // A number naming the memo record the innermost read scope holds for the link's element, new for each

@@ -18,6 +18,7 @@ void Drawing::reset() {
 }
 
 void Drawing::cacheSelection(std::unique_ptr<ElementLinkList> list) {
+    ++selectionEpoch;
     selection = std::move(list);
     selectionIndex.clear();
     if (!selection)

@@ -85,7 +85,8 @@ public:
 
     // Drops the cached selection (the next query reloads it).
     void reset() override;
-    // Caches the list as the host selection (null: none cached).
+    // Caches the list as the host selection (null: none cached). Either way every drawing's kept answer
+    // of an empty selection goes, so the next query of any drawing asks the host again.
     void cacheSelection(std::unique_ptr<ElementLinkList> list);
     String getTypeName() const override = 0;
     // The element of a link (read by Guid from any database, else made in its home drawing); the
@@ -272,6 +273,11 @@ protected:
     mutable std::int32_t lastError = 0;
     bool marqueeSelection = false;
     bool highlightShown = false;
+    // An empty host selection is kept as an answer while selectionEpoch stays at emptySelectionAt: the
+    // epoch moves at every cacheSelection, that is at every reset (each host callback) and at every
+    // selection change made here, so a read between two of them does not ask the host again.
+    std::uint64_t emptySelectionAt = 0;
+    static inline std::uint64_t selectionEpoch = 1;
 };
 
 // A text into one of the host's 256-unit UTF-16 fields: at most 127 characters and a terminating 0.

@@ -73,6 +73,7 @@ protected:
             list.push_back(hostapi::Neighbour{ElementLink::typeSelectionCode(type), guid, 1, 0});
         elements().selectElements({}, false);
         elements().selectElements(list, true);
+        plan().reset(); // as the next host callback does: the user selects between callbacks
     }
     std::int32_t findPart(const std::string& name) {
         for (std::int32_t i = 1; i <= host_->library().count(); ++i)

@@ -575,3 +575,66 @@ TEST_F(ElementNotifications, SeriesAndCopySubscribersTakeTheirOwnNotifications) 
     EXPECT_EQ(ends.codes, std::vector<std::int32_t>{-2});
     EXPECT_EQ(copies.codes, (std::vector<std::int32_t>{2, 2}));
 }
+
+namespace {
+
+// Runs a step in each change notification it hears.
+class DuringChange : public DatabaseSubscriber {
+public:
+    DuringChange() : DatabaseSubscriber(ElementLink(), false) {}
+    bool handleElementEvent(DatabaseEvent& event) override {
+        if (event.getCode() == hostapi::elemnotify::Changed && step)
+            step();
+        return false;
+    }
+    std::function<void()> step;
+};
+
+std::vector<hostapi::Guid> selectedIn(Drawing& drawing) {
+    std::vector<hostapi::Guid> out;
+    if (ElementLinkList* list = drawing.getSelection())
+        for (const ElementLink* link : *list)
+            out.push_back(link->getGuid().getRecord());
+    return out;
+}
+
+} // namespace
+
+// An empty selection is asked of the host once per callback; a change the add-on makes within the
+// callback and one the user makes between callbacks both reach the next read.
+TEST_F(ElementNotifications, AnEmptySelectionIsKeptUntilTheAddonOrTheHostChangesIt) {
+    const hostapi::Guid wall = db().addElement(record(hostapi::elemtype::Wall));
+    const hostapi::Guid slab = db().addElement(record(hostapi::elemtype::Slab));
+    db().setObserveAll(true);
+    DuringChange during;
+    start({&during});
+    hostapi::ElementHeader header;
+    header.guid = wall;
+    db().getElementHeader(header);
+    const auto asked = [&] { return host_.log().count("elements", "getSelection"); };
+
+    std::vector<std::vector<hostapi::Guid>> reads;
+    std::size_t askedForEmpty = 0;
+    during.step = [&] {
+        Drawing& plan = *Host::instance().getProject()->getPlan();
+        reads.push_back(selectedIn(plan));
+        const std::size_t before = asked();
+        reads.push_back(selectedIn(plan));
+        askedForEmpty = asked() - before;
+        plan.selectElement(ElementLink(Guid(wall), &plan));
+        reads.push_back(selectedIn(plan));
+        plan.clearSelection();
+        reads.push_back(selectedIn(plan));
+    };
+    db().raiseSeries({{hostapi::elemnotify::Changed, header, std::nullopt, {}, {}, {}}});
+    const std::vector<std::vector<hostapi::Guid>> within{{}, {}, {wall}, {}};
+    EXPECT_EQ(reads, within);
+    EXPECT_EQ(askedForEmpty, 0u);
+
+    // The user selects the slab between two callbacks.
+    ASSERT_TRUE(db().userSelects({slab}));
+    reads.clear();
+    during.step = [&] { reads.push_back(selectedIn(*Host::instance().getProject()->getPlan())); };
+    db().raiseSeries({{hostapi::elemnotify::Changed, header, std::nullopt, {}, {}, {}}});
+    EXPECT_EQ(reads, std::vector<std::vector<hostapi::Guid>>{{slab}});
+}

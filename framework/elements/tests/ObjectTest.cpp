@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "elements/ElementMemoStore.h"
 #include "elements/ElementSelection.h"
 #include "elements/Object.h"
 #include "elements/ifc/IFCData.h"
@@ -461,6 +462,62 @@ TEST_F(Objects, MembersReadAgainAfterAToolCommandReadBackTheMemoPartsTheyHold) {
     EXPECT_EQ(dynamic_cast<Object*>(members.at(0))->getGableCount(), 1u);
     ASSERT_EQ(dynamic_cast<GableMemo*>(members.at(3))->getGableCount(), 1u);
     EXPECT_EQ(dynamic_cast<GableMemo*>(members.at(3))->getGable(0)->record.zOrigin, 3.0);
+}
+
+// An object that also reads its memo's coordinates in its memo load.
+class TracedObject : public Object {
+public:
+    TracedObject(const hostapi::ElementRecord& record, const ElementLink& link) : Object(record, link) {}
+    // As a factory does, the plain object's parameters are read first.
+    static Element* create(const hostapi::ElementRecord& record, const ElementLink& link) {
+        if (record.header.typeID != Object::TypeCode)
+            return nullptr;
+        Object plain(record, link);
+        return plain.getParameterCount() > 0 ? new TracedObject(record, link) : nullptr;
+    }
+    void loadMemo(std::uint64_t mask, ElementMemoStore*& store) override {
+        Object::loadMemo(mask, store);
+        coordinates = store ? std::size_t(getHandleSize(store->getCoords())) / sizeof(hostapi::Coord) : 0;
+    }
+    std::size_t coordinates = 0;
+
+protected:
+    std::uint64_t memoPartsRead() const override { return Object::memoPartsRead() | hostapi::memomask::Polygon; }
+};
+
+// An object read from the plan brings its gables and parameters from one memo request of just those
+// parts; a class that reads more parts gets them too, after a factory read the parameters alone.
+TEST_F(Objects, AnObjectReadFetchesTheMemoPartsItsClassReads) {
+    Drawing& plan = *project().getPlan();
+    standin::MemoParts memo;
+    memo.set(&hostapi::ElementMemo::gables, std::vector<hostapi::GableRecord>{{1, 2, 3, 0.5, 0, 0, 1, 2}});
+    memo.set<hostapi::Coord>(&hostapi::ElementMemo::coords, {{0, 0}, {1, 0}, {1, 1}});
+    hostapi::ElementRecord r;
+    r.header.typeID = Object::TypeCode;
+    r.header.homeDatabase = {hostapi::dbkind::FloorPlan, {}};
+    r.header.floorIndex = 1;
+    r.header.hasMemo = true;
+    r.object.libraryPartIndex = Chair;
+    const hostapi::Guid guid = db().addElement(r, memo);
+    *db().parameters(guid) = host.library().part(Chair)->parameters;
+    const std::size_t parameterCount = host.library().part(Chair)->parameters.size();
+
+    const std::size_t before = host.log().count("elements", "getMemo");
+    std::unique_ptr<Element> read(plan.getElement(ElementLink(Guid(guid), &plan)));
+    auto* object = dynamic_cast<Object*>(read.get());
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(host.log().count("elements", "getMemo") - before, 1u);
+    EXPECT_EQ(object->getGableCount(), 1u);
+    EXPECT_EQ(std::size_t(object->getParameterCount()), parameterCount);
+    EXPECT_EQ(host.log().count("elements", "getMemo") - before, 1u);
+
+    Element::registerCreator(Object::TypeCode, &TracedObject::create, true);
+    std::unique_ptr<Element> traced(plan.getElement(ElementLink(Guid(guid), &plan)));
+    auto* tracedObject = dynamic_cast<TracedObject*>(traced.get());
+    ASSERT_NE(tracedObject, nullptr);
+    EXPECT_EQ(tracedObject->coordinates, 3u);
+    EXPECT_EQ(tracedObject->getGableCount(), 1u);
+    EXPECT_EQ(std::size_t(tracedObject->getParameterCount()), parameterCount);
 }
 
 } // namespace

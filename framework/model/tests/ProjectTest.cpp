@@ -368,6 +368,7 @@ TEST_F(ProjectTest, SelectionAndMovingWithATransformation) {
     Drawing* plan = project().getPlan();
     EXPECT_EQ(plan->getSelection(), nullptr);
     db.selectElements({hostapi::Neighbour{1, g, 1, 0}}, true);
+    plan->reset(); // as the next host callback does: the user selects between callbacks
     ElementLinkList* selection = plan->getSelection();
     ASSERT_NE(selection, nullptr);
     ASSERT_EQ(selection->size(), 1u);
