@@ -78,6 +78,62 @@ void askComponent(hostapi::Component3D& component, std::int32_t type, std::int32
     }
 }
 
+// The lists of bodies freed on this thread, emptied, with their blocks: the next body read takes
+// them, so that a model freed and read again on every update takes no new memory and touches no
+// pages the system has taken back. One block per list: a freed list replaces the kept one only when
+// it is larger, and a read takes what is kept, so no more than the largest body freed since the last
+// read is held. The builder's index lists are kept the same way.
+struct BodyBlocks {
+    std::vector<Face::Data> faces;
+    std::vector<Edge::Data> edges;
+    std::vector<CadPoint> vertices;
+    std::vector<std::int32_t> entries;
+    std::vector<std::int32_t> edgeLinks;
+    std::vector<std::int32_t> vertexLinks;
+    std::vector<Vector3> normals;
+    std::vector<bool> normalRead;
+
+    ~BodyBlocks();
+};
+
+// Set once the thread's blocks are gone (a body freed while the thread ends then frees its own).
+thread_local bool blocksGone = false;
+
+BodyBlocks::~BodyBlocks() {
+    blocksGone = true;
+}
+
+BodyBlocks* bodyBlocks() {
+    if (blocksGone)
+        return nullptr;
+    thread_local BodyBlocks blocks;
+    return &blocks;
+}
+
+template <class T> void keepBlock(std::vector<T>& kept, std::vector<T>& freed) noexcept {
+    freed.clear();
+    if (freed.capacity() > kept.capacity())
+        kept.swap(freed);
+}
+
+// Only an empty list takes the kept block (whose elements were cleared when it was kept).
+template <class T> void takeBlock(std::vector<T>& list, std::vector<T>& kept) noexcept {
+    if (list.empty() && kept.capacity() > list.capacity())
+        list.swap(kept);
+}
+
+void keepBlocks(BodyData& data) noexcept {
+    if (data.faces.capacity() == 0 && data.edges.capacity() == 0 && data.vertices.capacity() == 0 &&
+        data.entries.capacity() == 0)
+        return;
+    if (BodyBlocks* blocks = bodyBlocks()) {
+        keepBlock(blocks->faces, data.faces);
+        keepBlock(blocks->edges, data.edges);
+        keepBlock(blocks->vertices, data.vertices);
+        keepBlock(blocks->entries, data.entries);
+    }
+}
+
 } // namespace
 
 hostapi::Result readComponent(hostapi::Component3D& component, std::int32_t type, std::int32_t index) {
@@ -242,9 +298,16 @@ BodyData::BodyData(int hostIndex) {
     if (readComponent(record, hostapi::component3d::Body, hostIndex + 1) != hostapi::err::NoError)
         return;
     const hostapi::BodyComponent body = record.body;
+    if (BodyBlocks* blocks = bodyBlocks()) {
+        takeBlock(faces, blocks->faces);
+        takeBlock(edges, blocks->edges);
+        takeBlock(vertices, blocks->vertices);
+        takeBlock(entries, blocks->entries);
+    }
     Builder builder(body, *this);
     if (!builder.build()) {
         // Nothing half built is kept.
+        keepBlocks(*this);
         *this = BodyData();
         return;
     }
@@ -253,6 +316,10 @@ BodyData::BodyData(int hostIndex) {
     pen = AttributeIndex(body.pen);
     material = AttributeIndex(body.material);
     box = Cube(CadPoint(body.xMin, body.yMin, body.zMin), CadPoint(body.xMax, body.yMax, body.zMax));
+}
+
+BodyData::~BodyData() {
+    keepBlocks(*this);
 }
 
 Face::Data& BodyData::addFace() {
@@ -555,7 +622,23 @@ hostapi::RequestServices* requestArea() {
 } // namespace
 
 Builder::Builder(const hostapi::BodyComponent& body, Body::Data& target)
-    : body(body), target(target), requests(requestArea()), transform(body.transform) {}
+    : body(body), target(target), requests(requestArea()), transform(body.transform) {
+    if (BodyBlocks* blocks = bodyBlocks()) {
+        takeBlock(edgeLinks, blocks->edgeLinks);
+        takeBlock(vertexLinks, blocks->vertexLinks);
+        takeBlock(normals, blocks->normals);
+        takeBlock(normalRead, blocks->normalRead);
+    }
+}
+
+Builder::~Builder() {
+    if (BodyBlocks* blocks = bodyBlocks()) {
+        keepBlock(blocks->edgeLinks, edgeLinks);
+        keepBlock(blocks->vertexLinks, vertexLinks);
+        keepBlock(blocks->normals, normals);
+        keepBlock(blocks->normalRead, normalRead);
+    }
+}
 
 hostapi::Result Builder::read(std::int32_t type, std::int32_t index) {
     askComponent(scratch, type, index);
