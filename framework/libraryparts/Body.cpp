@@ -706,18 +706,38 @@ bool Builder::build() {
         f.status = polygon.status;
         f.material = AttributeIndex(polygon.material);
     }
+    // A host call may change whatever the builder can reach, so members read in the loop would be
+    // loaded again after every read: what it needs stays in locals, the edge links refreshed after
+    // an edge is added (which may grow them).
+    hostapi::RequestServices* const area = requests;
+    const std::int64_t edgeCount = body.edgeCount;
+    std::vector<std::int32_t>& entries = target.entries;
+    const std::int32_t* links = edgeLinks.data();
+    std::size_t linkCount = edgeLinks.size();
     std::int32_t count = 0;
     for (std::int64_t i = first; i <= last; ++i, ++count) {
-        if (read(hostapi::component3d::PolygonEdge, std::int32_t(i)) != hostapi::err::NoError)
+        askComponent(record, hostapi::component3d::PolygonEdge, std::int32_t(i));
+        if (area->request(hostapi::Family::Model3D, hostapi::code::Component3D, &record) != hostapi::err::NoError)
             return false;
         const std::int32_t e = record.polygonEdge.edge;
         std::int32_t entry = INT_MAX;
         if (e != 0) {
-            entry = addEdge(e);
-            if (entry == INT_MAX)
+            // As addEdge: within the body's edge count, the link of an edge added before.
+            const std::int64_t m = magnitude(e);
+            if (m > edgeCount)
                 return false;
+            const std::int32_t linked = std::size_t(m) < linkCount ? links[std::size_t(m)] : 0;
+            if (linked != 0) {
+                entry = e < 0 ? -linked : linked;
+            } else {
+                entry = readEdge(std::int32_t(m), e);
+                if (entry == INT_MAX)
+                    return false;
+                links = edgeLinks.data();
+                linkCount = edgeLinks.size();
+            }
         }
-        target.entries.push_back(entry);
+        entries.push_back(entry);
     }
     target.faces[face].entryCount = count;
     return true;
@@ -728,8 +748,16 @@ std::int32_t Builder::readEdge(std::int32_t m, std::int32_t e) {
     if (read(hostapi::component3d::Edge, m) != hostapi::err::NoError)
         return INT_MAX;
     const hostapi::EdgeComponent edge = record.edge;
-    const std::int32_t a = addVertex(edge.vertex1);
-    const std::int32_t b = addVertex(edge.vertex2);
+    // As addVertex for each end in turn, the body's vertex count read once.
+    const std::int32_t vertexCount = body.vertexCount;
+    const auto add = [&](std::int32_t v) -> std::int32_t {
+        if (v < 1 || v > vertexCount)
+            return INT_MAX;
+        const std::int32_t linked = std::size_t(v) < vertexLinks.size() ? vertexLinks[std::size_t(v)] : 0;
+        return linked != 0 ? linked - 1 : readVertex(v);
+    };
+    const std::int32_t a = add(edge.vertex1);
+    const std::int32_t b = add(edge.vertex2);
     if (a == INT_MAX || b == INT_MAX)
         return INT_MAX;
     const std::int32_t number = std::int32_t(target.edges.size()) + 1;
