@@ -259,13 +259,14 @@ inline Result Model3D::readPart(hostapi::Component3D& c) {
         record = list.data()[at];
         return err::NoError;
     };
+    // Half of a model's reads are polygon edges.
+    if (c.type == component3d::PolygonEdge) [[likely]]
+        return take(current_.polygonEdges, currentCounts_.polygonEdges, c.polygonEdge);
     switch (c.type) {
     case component3d::Body:
         return readBody(c);
     case component3d::Polygon:
         return take(current_.polygons, currentCounts_.polygons, c.polygon);
-    case component3d::PolygonEdge:
-        return take(current_.polygonEdges, currentCounts_.polygonEdges, c.polygonEdge);
     case component3d::Edge:
         return take(current_.edges, currentCounts_.edges, c.edge);
     case component3d::Vertex:
