@@ -78,6 +78,62 @@ void askComponent(hostapi::Component3D& component, std::int32_t type, std::int32
     }
 }
 
+// The lists of bodies freed on this thread, emptied, with their blocks: the next body read takes
+// them, so that a model freed and read again on every update takes no new memory and touches no
+// pages the system has taken back. One block per list: a freed list replaces the kept one only when
+// it is larger, and a read takes what is kept, so no more than the largest body freed since the last
+// read is held. The builder's index lists are kept the same way.
+struct BodyBlocks {
+    std::vector<Face::Data> faces;
+    std::vector<Edge::Data> edges;
+    std::vector<CadPoint> vertices;
+    std::vector<std::int32_t> entries;
+    std::vector<std::int32_t> edgeLinks;
+    std::vector<std::int32_t> vertexLinks;
+    std::vector<Vector3> normals;
+    std::vector<bool> normalRead;
+
+    ~BodyBlocks();
+};
+
+// Set once the thread's blocks are gone (a body freed while the thread ends then frees its own).
+thread_local bool blocksGone = false;
+
+BodyBlocks::~BodyBlocks() {
+    blocksGone = true;
+}
+
+BodyBlocks* bodyBlocks() {
+    if (blocksGone)
+        return nullptr;
+    thread_local BodyBlocks blocks;
+    return &blocks;
+}
+
+template <class T> void keepBlock(std::vector<T>& kept, std::vector<T>& freed) noexcept {
+    freed.clear();
+    if (freed.capacity() > kept.capacity())
+        kept.swap(freed);
+}
+
+// Only an empty list takes the kept block (whose elements were cleared when it was kept).
+template <class T> void takeBlock(std::vector<T>& list, std::vector<T>& kept) noexcept {
+    if (list.empty() && kept.capacity() > list.capacity())
+        list.swap(kept);
+}
+
+void keepBlocks(BodyData& data) noexcept {
+    if (data.faces.capacity() == 0 && data.edges.capacity() == 0 && data.vertices.capacity() == 0 &&
+        data.entries.capacity() == 0)
+        return;
+    if (BodyBlocks* blocks = bodyBlocks()) {
+        keepBlock(blocks->faces, data.faces);
+        keepBlock(blocks->edges, data.edges);
+        keepBlock(blocks->vertices, data.vertices);
+        keepBlock(blocks->entries, data.entries);
+    }
+}
+
 } // namespace
 
 hostapi::Result readComponent(hostapi::Component3D& component, std::int32_t type, std::int32_t index) {
@@ -242,9 +298,16 @@ BodyData::BodyData(int hostIndex) {
     if (readComponent(record, hostapi::component3d::Body, hostIndex + 1) != hostapi::err::NoError)
         return;
     const hostapi::BodyComponent body = record.body;
+    if (BodyBlocks* blocks = bodyBlocks()) {
+        takeBlock(faces, blocks->faces);
+        takeBlock(edges, blocks->edges);
+        takeBlock(vertices, blocks->vertices);
+        takeBlock(entries, blocks->entries);
+    }
     Builder builder(body, *this);
     if (!builder.build()) {
         // Nothing half built is kept.
+        keepBlocks(*this);
         *this = BodyData();
         return;
     }
@@ -253,6 +316,10 @@ BodyData::BodyData(int hostIndex) {
     pen = AttributeIndex(body.pen);
     material = AttributeIndex(body.material);
     box = Cube(CadPoint(body.xMin, body.yMin, body.zMin), CadPoint(body.xMax, body.yMax, body.zMax));
+}
+
+BodyData::~BodyData() {
+    keepBlocks(*this);
 }
 
 Face::Data& BodyData::addFace() {
@@ -555,7 +622,23 @@ hostapi::RequestServices* requestArea() {
 } // namespace
 
 Builder::Builder(const hostapi::BodyComponent& body, Body::Data& target)
-    : body(body), target(target), requests(requestArea()), transform(body.transform) {}
+    : body(body), target(target), requests(requestArea()), transform(body.transform) {
+    if (BodyBlocks* blocks = bodyBlocks()) {
+        takeBlock(edgeLinks, blocks->edgeLinks);
+        takeBlock(vertexLinks, blocks->vertexLinks);
+        takeBlock(normals, blocks->normals);
+        takeBlock(normalRead, blocks->normalRead);
+    }
+}
+
+Builder::~Builder() {
+    if (BodyBlocks* blocks = bodyBlocks()) {
+        keepBlock(blocks->edgeLinks, edgeLinks);
+        keepBlock(blocks->vertexLinks, vertexLinks);
+        keepBlock(blocks->normals, normals);
+        keepBlock(blocks->normalRead, normalRead);
+    }
+}
 
 hostapi::Result Builder::read(std::int32_t type, std::int32_t index) {
     askComponent(scratch, type, index);
@@ -623,18 +706,38 @@ bool Builder::build() {
         f.status = polygon.status;
         f.material = AttributeIndex(polygon.material);
     }
+    // A host call may change whatever the builder can reach, so members read in the loop would be
+    // loaded again after every read: what it needs stays in locals, the edge links refreshed after
+    // an edge is added (which may grow them).
+    hostapi::RequestServices* const area = requests;
+    const std::int64_t edgeCount = body.edgeCount;
+    std::vector<std::int32_t>& entries = target.entries;
+    const std::int32_t* links = edgeLinks.data();
+    std::size_t linkCount = edgeLinks.size();
     std::int32_t count = 0;
     for (std::int64_t i = first; i <= last; ++i, ++count) {
-        if (read(hostapi::component3d::PolygonEdge, std::int32_t(i)) != hostapi::err::NoError)
+        askComponent(record, hostapi::component3d::PolygonEdge, std::int32_t(i));
+        if (area->request(hostapi::Family::Model3D, hostapi::code::Component3D, &record) != hostapi::err::NoError)
             return false;
         const std::int32_t e = record.polygonEdge.edge;
         std::int32_t entry = INT_MAX;
         if (e != 0) {
-            entry = addEdge(e);
-            if (entry == INT_MAX)
+            // As addEdge: within the body's edge count, the link of an edge added before.
+            const std::int64_t m = magnitude(e);
+            if (m > edgeCount)
                 return false;
+            const std::int32_t linked = std::size_t(m) < linkCount ? links[std::size_t(m)] : 0;
+            if (linked != 0) {
+                entry = e < 0 ? -linked : linked;
+            } else {
+                entry = readEdge(std::int32_t(m), e);
+                if (entry == INT_MAX)
+                    return false;
+                links = edgeLinks.data();
+                linkCount = edgeLinks.size();
+            }
         }
-        target.entries.push_back(entry);
+        entries.push_back(entry);
     }
     target.faces[face].entryCount = count;
     return true;
@@ -645,8 +748,16 @@ std::int32_t Builder::readEdge(std::int32_t m, std::int32_t e) {
     if (read(hostapi::component3d::Edge, m) != hostapi::err::NoError)
         return INT_MAX;
     const hostapi::EdgeComponent edge = record.edge;
-    const std::int32_t a = addVertex(edge.vertex1);
-    const std::int32_t b = addVertex(edge.vertex2);
+    // As addVertex for each end in turn, the body's vertex count read once.
+    const std::int32_t vertexCount = body.vertexCount;
+    const auto add = [&](std::int32_t v) -> std::int32_t {
+        if (v < 1 || v > vertexCount)
+            return INT_MAX;
+        const std::int32_t linked = std::size_t(v) < vertexLinks.size() ? vertexLinks[std::size_t(v)] : 0;
+        return linked != 0 ? linked - 1 : readVertex(v);
+    };
+    const std::int32_t a = add(edge.vertex1);
+    const std::int32_t b = add(edge.vertex2);
     if (a == INT_MAX || b == INT_MAX)
         return INT_MAX;
     const std::int32_t number = std::int32_t(target.edges.size()) + 1;

@@ -161,8 +161,16 @@ class BodyData {
 public:
     BodyData() = default; // without lists; a copy copies them
     // Reads the body of the 0-based index of the host's 3D component list (the host's body index + 1);
-    // a host error or a failed build leaves it without lists.
+    // a host error or a failed build leaves it without lists. Its lists take the blocks the last body
+    // freed on this thread left, so that a model read again and again takes no new memory.
     explicit BodyData(int hostIndex);
+    BodyData(const BodyData&) = default;
+    BodyData(BodyData&&) = default;
+    BodyData& operator=(const BodyData&) = default;
+    BodyData& operator=(BodyData&&) = default;
+    // Leaves its lists' blocks, emptied, to the next body read on this thread (the larger of those of
+    // the bodies freed since the last read).
+    ~BodyData();
 
     // A new last face whose entries start at the end of the entry list; addEdgeIndex appends to it.
     Face::Data& addFace();
@@ -249,6 +257,10 @@ private:
 class Builder {
 public:
     Builder(const hostapi::BodyComponent& body, Body::Data& target);
+    Builder(const Builder&) = delete;
+    Builder& operator=(const Builder&) = delete;
+    // Leaves its index lists to the next builder on this thread.
+    ~Builder();
 
     bool build();
     bool addPolygon(std::int32_t polygon);

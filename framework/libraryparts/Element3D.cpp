@@ -40,15 +40,20 @@ Element3D::Element3D(const ElementLink& element, Drawing* drawing) : link(elemen
     // its last use and the one before, each use moving the one before it to the second place.
     for (const auto& held : *bodyData) {
         Body::Data& body = *held;
+        Edge::Data* const edges = body.edges.data();
         const std::int32_t* entry = body.entries.data();
-        for (std::int32_t f = 0, faces = std::int32_t(body.faces.size()); f < faces; ++f)
-            for (const std::int32_t* end = entry + body.faces[std::size_t(f)].entryCount; entry != end; ++entry) {
-                if (*entry == INT_MAX)
+        std::int32_t f = 0;
+        for (const Face::Data& face : body.faces) {
+            for (const std::int32_t* end = entry + face.entryCount; entry != end; ++entry) {
+                const std::int32_t e = *entry;
+                if (e == INT_MAX)
                     continue;
-                Edge::Data& edge = body.edges[std::size_t(std::abs(*entry) - 1)];
+                Edge::Data& edge = edges[(e < 0 ? -e : e) - 1];
                 edge.polygon2 = edge.polygon1;
                 edge.polygon1 = f;
             }
+            ++f;
+        }
     }
 }
 

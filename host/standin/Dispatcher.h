@@ -54,16 +54,9 @@ public:
     hostapi::Result dispatchDirect(LoadedAddon* caller, hostapi::Family family, std::uint32_t code, void* p1, void* p2,
                                    void* p3) const {
         const std::uint64_t key = keyOf(family, code);
-        if (key != lastKey_) {
-            lastSlot_ = find(key);
-            lastKey_ = key;
-        }
-        const Slot* slot = lastSlot_;
-        if (!slot)
-            return hostapi::err::NoTableEntry;
-        if (slot->direct)
-            return slot->direct(slot->context, p1, p2, p3);
-        return callUnlogged(*slot, caller, p1, p2, p3);
+        if (key == lastKey_ && lastDirect_) [[likely]]
+            return lastDirect_(lastContext_, p1, p2, p3);
+        return dispatchOther(caller, key, p1, p2, p3);
     }
 
 private:
@@ -94,6 +87,15 @@ private:
     Slot& slotFor(std::uint64_t key);
     // The request of the slot's key (six arguments, so that the quiet road can end in a jump).
     static hostapi::Result callUnlogged(const Slot& slot, LoadedAddon* caller, void* p1, void* p2, void* p3);
+    // dispatchDirect for a key other than the last one, or one without a direct form.
+    hostapi::Result dispatchOther(LoadedAddon* caller, std::uint64_t key, void* p1, void* p2, void* p3) const;
+    // The memo of the key's slot (null where none).
+    void remember(std::uint64_t key, const Slot* slot) const {
+        lastKey_ = key;
+        lastSlot_ = slot;
+        lastDirect_ = slot ? slot->direct : nullptr;
+        lastContext_ = slot ? slot->context : nullptr;
+    }
     void grow();
 
     std::vector<Slot> slots_;
@@ -101,9 +103,11 @@ private:
     std::size_t used_ = 0;
     unsigned shift_ = 64;
     // The slot of the last key dispatchDirect was asked for (a model is read by one code many times
-    // over): always find(lastKey_), null where none; add keeps it so.
+    // over) with its direct form and context: always find(lastKey_), null where none; add keeps it so.
     mutable std::uint64_t lastKey_ = 0;
     mutable const Slot* lastSlot_ = nullptr;
+    mutable DirectFunction lastDirect_ = nullptr;
+    mutable void* lastContext_ = nullptr;
 };
 
 const char* familyName(hostapi::Family family);

@@ -237,6 +237,8 @@ Result Model3D::readBody(hostapi::Component3D& c) {
     if (c.index != currentBody_ || !currentKept_) {
         const auto given = records_.find(c.index);
         current_ = given != records_.end() ? given->second : records(bodies_[std::size_t(c.index - 1)]);
+        currentCounts_ = {current_.polygons.size(), current_.polygonEdges.size(), current_.edges.size(),
+                          current_.vertices.size(), current_.vectors.size()};
         currentBody_ = c.index;
         currentKept_ = true;
     }
@@ -248,28 +250,29 @@ Result Model3D::readBody(hostapi::Component3D& c) {
 // request's handler. Before any body is read the current records are empty, so every part read is
 // refused.
 inline Result Model3D::readPart(hostapi::Component3D& c) {
-    // The record of the 1-based index from the list, or BadParameter past it.
-    const auto take = [&c](const auto& list, auto& record) {
+    // The record of the 1-based index from the list of count records, or BadParameter past it.
+    const auto take = [&c](const auto& list, std::size_t count, auto& record) {
         // Index 0 and negative ones wrap past every list.
         const std::size_t at = std::uint32_t(c.index) - 1u;
-        if (at >= list.size())
+        if (at >= count)
             return err::BadParameter;
-        record = list[at];
+        record = list.data()[at];
         return err::NoError;
     };
+    // Half of a model's reads are polygon edges.
+    if (c.type == component3d::PolygonEdge) [[likely]]
+        return take(current_.polygonEdges, currentCounts_.polygonEdges, c.polygonEdge);
     switch (c.type) {
     case component3d::Body:
         return readBody(c);
     case component3d::Polygon:
-        return take(current_.polygons, c.polygon);
-    case component3d::PolygonEdge:
-        return take(current_.polygonEdges, c.polygonEdge);
+        return take(current_.polygons, currentCounts_.polygons, c.polygon);
     case component3d::Edge:
-        return take(current_.edges, c.edge);
+        return take(current_.edges, currentCounts_.edges, c.edge);
     case component3d::Vertex:
-        return take(current_.vertices, c.vertex);
+        return take(current_.vertices, currentCounts_.vertices, c.vertex);
     case component3d::Vector:
-        return take(current_.vectors, c.vector);
+        return take(current_.vectors, currentCounts_.vectors, c.vector);
     default:
         return err::BadParameter;
     }
@@ -502,6 +505,7 @@ void Model3D::reset() {
     rules_.clear();
     currentBody_ = 0;
     current_ = {};
+    currentCounts_ = {};
     currentKept_ = false;
     materials_.clear();
     textures_.clear();

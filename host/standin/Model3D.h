@@ -160,7 +160,11 @@ private:
     std::map<std::int32_t, BodyRecords3D> records_; // by 1-based index in the component list
     std::int32_t currentBody_ = 0;                  // 1-based; 0 none read yet
     BodyRecords3D current_;                         // the records of the current body
-    bool currentKept_ = false;                      // current_ still matches its body: read again as is
+    // The sizes of current_'s lists, kept beside them: every part read checks its index against one.
+    struct PartCounts {
+        std::size_t polygons = 0, polygonEdges = 0, edges = 0, vertices = 0, vectors = 0;
+    } currentCounts_;
+    bool currentKept_ = false; // current_ still matches its body: read again as is
     std::vector<ModelerAPI::Material> materials_;
     std::vector<ModelerAPI::Texture> textures_;
     std::optional<hostapi::Box3D> bounds_;

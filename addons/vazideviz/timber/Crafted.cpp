@@ -305,14 +305,15 @@ bool Crafted::updateSpots(bool rebuild) {
         std::unique_ptr<Cube> box;
         if (capacity > 0) {
             std::vector<char> marked;
-            // The box's corners, kept by axis while the points are taken.
-            CadPoint low, high;
+            // The box's corners, kept by axis while the points are taken (plain values, so that they
+            // stay in registers while the lists grow).
+            double low[3] = {}, high[3] = {};
             bool any = false;
+            // Lower, else higher, without branches: a point below the lowest is never above the
+            // highest, and one that compares with nothing (NaN) moves neither.
             const auto include = [](double p, double& lowest, double& highest) {
-                if (p < lowest)
-                    lowest = p;
-                else if (p > highest)
-                    highest = p;
+                lowest = p < lowest ? p : lowest;
+                highest = p > highest ? p : highest;
             };
             for (int b = model->getBodyCount() - 1; b >= 0; --b) {
                 const Body body = model->getBody(b);
@@ -339,20 +340,24 @@ bool Crafted::updateSpots(bool rebuild) {
                     const CadPoint& p = (*points)[v];
                     double x = p.x, y = p.y, z = p.z;
                     inverse.apply(x, y, z);
-                    const CadPoint q(x - origin.x, y - origin.y, z - origin.z);
-                    (marked[v] ? outline : holes).push_back(q);
+                    x -= origin.x;
+                    y -= origin.y;
+                    z -= origin.z;
+                    (marked[v] ? outline : holes).emplace_back(x, y, z);
                     if (!any) {
-                        low = high = q;
+                        low[0] = high[0] = x;
+                        low[1] = high[1] = y;
+                        low[2] = high[2] = z;
                         any = true;
                         continue;
                     }
-                    include(q.x, low.x, high.x);
-                    include(q.y, low.y, high.y);
-                    include(q.z, low.z, high.z);
+                    include(x, low[0], high[0]);
+                    include(y, low[1], high[1]);
+                    include(z, low[2], high[2]);
                 }
             }
             if (any)
-                box = std::make_unique<Cube>(low, high);
+                box = std::make_unique<Cube>(CadPoint(low[0], low[1], low[2]), CadPoint(high[0], high[1], high[2]));
             const std::uint64_t cap = std::uint64_t(capacity);
             std::uint64_t rows = takeSpots(*spots, outline, 0, cap);
             rows += takeSpots(*spots, holes, rows, cap - rows);

@@ -175,6 +175,65 @@ TEST_F(Bodies, ABodyReadsTheSameWithTheCallLogOffAndAnInjectedFailureStillBreaks
     EXPECT_EQ(snapshot(Element3D(sphere, nullptr)), snapshot(logged));
 }
 
+TEST_F(Bodies, ABodyReadAfterOthersWereFreedReadsAsAFreshOne) {
+    // Every read of the model, as text.
+    const auto snapshot = [](const Element3D& model) {
+        std::ostringstream out;
+        out.precision(17);
+        const Body body = model.getBody(0);
+        out << body.getStatus() << ' ' << body.getPen().getIndex().index << ' ' << body.getMaterialIndex().index
+            << '\n';
+        std::unique_ptr<Cube> box(body.getBounds());
+        out << box->min.x << ' ' << box->min.y << ' ' << box->min.z << ' ' << box->max.x << ' ' << box->max.y << ' '
+            << box->max.z << '\n';
+        for (int f = 0; f < body.getFaceCount(); ++f) {
+            const Face face = body.getFace(f);
+            const Vector3 n = face.getNormal();
+            out << "f " << face.getStatus() << ' ' << face.getMaterialIndex().index << ' ' << face.getFacetCount()
+                << ' ' << n.x << ' ' << n.y << ' ' << n.z;
+            for (int e : entries(face))
+                out << ' ' << e;
+            out << '\n';
+        }
+        for (int e = 0; e < body.getEdgeCount(INT_MAX); ++e) {
+            const Edge edge = body.getEdge(e);
+            out << "e " << edge.getStatus() << ' ' << edge.getPen().getIndex().index << ' ' << edge.getVertexIndex1()
+                << ' ' << edge.getVertexIndex2() << ' ' << edge.getPolygonIndex1() << ' ' << edge.getPolygonIndex2()
+                << '\n';
+        }
+        for (int v = 0; v < body.getVertexCount(INT_MAX); ++v) {
+            const CadPoint p = body.getVertex(v);
+            out << "v " << p.x << ' ' << p.y << ' ' << p.z << '\n';
+        }
+        return out.str();
+    };
+    const ElementLink box = element(1, {standin::Model3D::boxWithPocket()});
+    const ElementLink sphere = element(2, {standin::Model3D::sphere(1.0, 30, 40)});
+    std::string boxSeen, sphereSeen;
+    {
+        // Both read while the other is held, so neither takes the other's lists.
+        const Element3D a(box, nullptr), b(sphere, nullptr);
+        boxSeen = snapshot(a);
+        sphereSeen = snapshot(b);
+    }
+    // The box from the larger sphere's freed lists, the sphere from the box's, and each again after a
+    // read that failed half way through the sphere.
+    EXPECT_EQ(snapshot(Element3D(box, nullptr)), boxSeen);
+    EXPECT_EQ(snapshot(Element3D(sphere, nullptr)), sphereSeen);
+    host.injector().failNth("request", "G3DC", 2000);
+    EXPECT_TRUE(Element3D(sphere, nullptr).isEmpty());
+    host.injector().clear();
+    EXPECT_EQ(snapshot(Element3D(box, nullptr)), boxSeen);
+    EXPECT_EQ(snapshot(Element3D(sphere, nullptr)), sphereSeen);
+    // The box's 11 faces, 24 edges and 16 vertices, linked edge to face.
+    const Element3D again(box, nullptr);
+    EXPECT_EQ(again.getFaceCount(0), 11);
+    EXPECT_EQ(again.getEdgeCount(0), 24);
+    EXPECT_EQ(again.getVertexCount(0), 16);
+    for (int e = 0; e < 24; ++e)
+        EXPECT_NE(again.getEdge(0, e).getPolygonIndex2(), INT_MAX) << e;
+}
+
 TEST_F(Bodies, AFaceWithAHoleHasASeparatorAndAHolePolygon) {
     Element3D box(element(1, {standin::Model3D::boxWithPocket()}), nullptr);
     const Body body = box.getBody(0);
