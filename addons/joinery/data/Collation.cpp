@@ -365,8 +365,9 @@ JoineryCollateKey::JoineryCollateKey(Ruzevuv& element, const Schedule& schedule,
             hardwareMaterials_ = as<IntegerParameter>(found[HardwareMaterials]);
             hardwarePens_ = as<RealParameter>(found[HardwarePens]);
         }
+        // The first value where there is one (an array of no rows holds none).
         if (auto* symmetric = as<BooleanParameter>(found[Symmetric]))
-            symmetric_ = symmetric->getDim1() > 0 && symmetric->getValue(0, 0);
+            symmetric_ = !symmetric->getValues().empty() && symmetric->getValues().front();
     }
     notes_ = JoineryNotes::readShared(element, notesDatabaseOf(memo) != nullptr);
     heldNotesOrder_ = memo ? notes_->getCollationValue(memo->notes)

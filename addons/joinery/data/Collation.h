@@ -152,7 +152,9 @@ private:
     void resolve(int slot) const;
 
     // What the order reads first leads, so that a comparison that ends early reads of a map's node only
-    // the line that holds its links.
+    // the line that holds its links; what a comparison reaching the structure reads next (the sill, the
+    // structure texts, the notes' order, which slots are taken, then their shapes) follows in the next
+    // two lines.
     const Schedule* schedule_;
     // The part name and type code (held below), never null; those of one memo are placed among its texts.
     const HeldText* partName_ = nullptr;
@@ -164,10 +166,17 @@ private:
     bool mirrored_ = false;
     std::uint8_t typeByte_ = 0;
     std::uint8_t variation_ = 0;
+    mutable std::uint16_t shapesTaken_ = 0;
     double wallThickness_ = 0.0;
     double sill_ = 0.0;
     kestrova::LengthParameter* sillHeight_ = nullptr;
     kestrova::StringParameter* structureTexts_ = nullptr;
+    const JoineryNotes::CollationValue* notesOrder_ = nullptr; // held below
+    // The slots whose parameter is still to be taken, from the position the pass's positions found.
+    mutable std::uint16_t unresolved_ = 0;
+    // The shapes of the structure and hardware parameters and the sill height, in their slots' order,
+    // each taken when first compared (a key that an earlier step tells apart reads none of them).
+    mutable ParameterShape shapes_[9];
     // With a memo, taken when first compared (resolve).
     mutable kestrova::RealParameter* structureNumbers_ = nullptr;
     mutable kestrova::IntegerParameter* structureMaterials_ = nullptr;
@@ -176,18 +185,11 @@ private:
     mutable kestrova::RealParameter* hardwareNumbers_ = nullptr;
     mutable kestrova::IntegerParameter* hardwareMaterials_ = nullptr;
     mutable kestrova::RealParameter* hardwarePens_ = nullptr;
-    // The shapes of the structure and hardware parameters and the sill height, in their slots' order,
-    // each taken when first compared (a key that an earlier step tells apart reads none of them).
-    mutable ParameterShape shapes_[9];
-    mutable std::uint16_t shapesTaken_ = 0;
-    // The slots whose parameter is still to be taken, from the position the pass's positions found.
-    mutable std::uint16_t unresolved_ = 0;
+    kestrova::Ruzevuv* element_;
     std::uint64_t deferredAt_[9] = {};
     std::shared_ptr<kestrova::ParameterPositions> positions_;
-    const JoineryNotes::CollationValue* notesOrder_ = nullptr; // held below
     kestrova::Guid guid_;
     std::uint64_t parameterCount_ = 0;
-    kestrova::Ruzevuv* element_;
     std::shared_ptr<const HeldText> heldTypeCode_;
     std::shared_ptr<const HeldText> heldPartName_;
     std::shared_ptr<const JoineryNotes> notes_; // never null

@@ -168,6 +168,23 @@ TEST_F(List, FixedNamesArePlacedInEveryListAsTheirLookupsPlaceThem) {
     EXPECT_EQ(positions.confirm(moved, 1, width), moved.getParameter(2));
     moved.getParameter(2)->setName(String("Height"));
     EXPECT_EQ(positions.confirm(moved, 1, width), nullptr);
+
+    // More layouts than are kept, met twice: each placed as its lookups place it.
+    std::vector<ParameterList> many;
+    many.reserve(40);
+    for (int i = 0; i < 40; ++i) {
+        ParameterList& list = many.emplace_back();
+        for (int pad = 0; pad < i % 7; ++pad)
+            list.addParameter(new RealParameter(String("pad"), 1.0));
+        for (const std::string& name :
+             {"extra" + std::to_string(i), std::string(i % 2 ? "height" : "Width"), std::string("a")})
+            list.addParameter(new RealParameter(String(name.c_str()), 1.0));
+    }
+    for (int round = 0; round < 2; ++round)
+        for (ParameterList& list : many) {
+            SCOPED_TRACE(round);
+            check(list);
+        }
 }
 
 TEST_F(List, AsciiLettersLowerEightBytesAtATimeAsOneByOne) {
