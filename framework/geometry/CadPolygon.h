@@ -126,6 +126,8 @@ public:
 
     // A new box owned by the caller (arcs included, holes not), or null without vertices.
     virtual Cube* getBounds() const;
+    // The same box into the caller's, without an allocation; false (the box untouched) without vertices.
+    bool getBoundsInto(Cube& box) const;
     virtual double getPerimeter2D() const;
     virtual double getPerimeter() const;
     // The point at a length along the outline from vertex 0; the result is the edge index.

@@ -241,11 +241,12 @@ int CadPolygon::classifyPoint(const CadPoint& point, double tolerance) const {
         if (const PolygonIndex* index = classificationIndex())
             if (index->serves(tolerance))
                 return index->classifyPoint(*this, point, tolerance);
-    std::unique_ptr<Cube> bounds(getBounds());
-    if (!bounds || bounds->classifyPoint2D(point, tolerance) == position::Outside)
+    Cube bounds;
+    if (!getBoundsInto(bounds) || bounds.classifyPoint2D(point, tolerance) == position::Outside)
         return position::Outside;
     // On the boundary? Meanwhile collect the directions of the straight edges modulo pi.
     std::vector<double> angles;
+    angles.reserve(std::size_t(countVertices(false)) + 1); // one per edge and rayDirection's end mark
     bool onBoundary = false;
     forContoursHolesFirst(*this, true, [&](const CadPolygon& contour, int) {
         int n = contour.getVertexCount();
