@@ -184,6 +184,9 @@ public:
 
     // 1 outside (a hole counts as outside), 4 on the boundary, 16 inside.
     virtual int classifyPoint(const CadPoint& point, double tolerance) const;
+    // classifyPoint with the polygon's bounds (getBoundsInto) already worked out, for callers that
+    // classify many points against the same unchanged polygon.
+    int classifyPointWithin(const Cube& bounds, const CadPoint& point, double tolerance) const;
     virtual int intersectPolygon(const CadPolygon& other, List<InterPoint>& out, double tolerance) const;
     virtual int intersectEdge(const PolyEdge& edge, List<InterPoint>& out, double tolerance) const;
     virtual int intersectArc(const CadArc& arc, List<InterPoint>& out, double tolerance) const;
@@ -266,6 +269,8 @@ protected:
     static double rayDirection(std::vector<double>& angles);
     // The parity count of classifyPoint along the ray: 16 for an odd number of crossings, else 1.
     int classifyByRay(const RayFrame& ray) const;
+    // classifyPoint's plain path from the bounds test on.
+    int classifyPlain(const Cube& bounds, const CadPoint& point, double tolerance) const;
 
     // An empty clone: same class, flags and id counter, no vertices and no holes.
     CadPolygon* makeTemplate() const;
