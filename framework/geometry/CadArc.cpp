@@ -75,6 +75,60 @@ void bringBack(List<InterPoint>& list, std::size_t before, const ArcFrame& frame
     for (; it != list.end(); ++it)
         frame.back(**it);
 }
+
+// Where a line in the arc's plane meets the arc's circle, in the arc's levelled frame: hit(point,
+// levelled arc, levelled line) for each point (the foot alone where the line touches); returns how
+// many hit took.
+template <class Hit>
+int circleLineHits(const CadArc& self, const ArcFrame& frame, const Line& line, double tolerance, const Hit& hit) {
+    CadArc arc(self);
+    Line levelledLine(line);
+    frame.level(arc);
+    frame.level(levelledLine);
+    const CadPoint& c = arc.centre;
+    CadPoint f = levelledLine.getClosestPoint2D(c, kTolerance);
+    f.z = c.z;
+    double b = c.CadPoint::distance2D(f);
+    double r = self.radius;
+    if (b - r > tolerance)
+        return 0;
+    int added = 0;
+    // A foot on the circle, or one that rounding puts just beyond it, touches: one point.
+    bool touching = std::fabs(b - r) <= tolerance / 100.0 || b >= r;
+    double alpha = 0.0, d = 0.0;
+    if (!touching) {
+        if (b <= tolerance) {
+            d = levelledLine.getAngle() + kHalfPi;
+            alpha = kHalfPi;
+        } else {
+            alpha = std::acos(b / r);
+            // The exact direction of the foot: angleTo snaps near-vertical directions to the
+            // tolerance, which moves both points off a line passing close to the centre.
+            d = std::atan2(f.y - c.y, f.x - c.x);
+            touching = alpha == 0.0;
+        }
+    }
+    if (touching) {
+        added += hit(f, arc, levelledLine) ? 1 : 0;
+    } else {
+        added += hit(pointAt(c, r, d + alpha), arc, levelledLine) ? 1 : 0;
+        added += hit(pointAt(c, r, d - alpha), arc, levelledLine) ? 1 : 0;
+    }
+    return added;
+}
+
+// The line dropped along z onto the arc's plane, or none where an end cannot be.
+std::optional<Line> dropOntoPlane(const CadArc& arc, const Line& line) {
+    Plane plane = arc.getPlane();
+    auto drop = [&plane](const CadPoint& p) {
+        return plane.intersectLinePoint(Line(p, CadPoint(p.getX(), p.getY(), p.getZ() + 1.0)), kTolerance);
+    };
+    auto s = drop(line.start);
+    auto e = drop(line.end);
+    if (!s || !e)
+        return std::nullopt;
+    return Line(*s, *e);
+}
 } // namespace
 
 CadArc::CadArc(const CadPoint& centre, const CadPoint& start, const CadPoint& end, bool clockwise)
@@ -320,19 +374,34 @@ CadPoint CadArc::projectToCircle(const CadPoint& point) const {
 CadPoint CadArc::getClosestPoint2D(const CadPoint& point, double tolerance) const {
     if (!valid(tolerance) || point.CadPoint::isEqual2D(centre, tolerance))
         return getStartPoint();
-    List<InterPoint> list(IntersectionFilter(position::Any, 0, 0), IntersectionFilter(0, 0, 0));
-    intersectLine2D(Line(centre, point), list, tolerance);
-    if (list.empty())
+    // The points where the line from the centre through the point meets the circle, each with its
+    // position on the arc, as intersectLine2D finds them (a point of no position is left out).
+    std::optional<Line> ray = normal.isZero(kTolerance) ? std::nullopt : dropOntoPlane(*this, Line(centre, point));
+    if (!ray || !valid(kTolerance))
         return getStartPoint();
-    const InterPoint* best = list.front();
-    if (list.size() == 2 && list.back()->CadPoint::distance2D(point) < best->CadPoint::distance2D(point))
-        best = list.back();
-    int code = best->firstCode;
+    ArcFrame frame(*this);
+    CadPoint hits[2];
+    int codes[2] = {0, 0}, count = 0;
+    circleLineHits(*this, frame, *ray, tolerance, [&](const CadPoint& p, const CadArc& arc, const Line&) {
+        int code = arc.classifyPoint2D(p, tolerance);
+        if (code == position::None || count == 2)
+            return false;
+        hits[count] = p;
+        codes[count++] = code;
+        return true;
+    });
+    if (count == 0)
+        return getStartPoint();
+    for (int i = 0; i < count; ++i)
+        frame.back(hits[i]);
+    int which = count == 2 && hits[1].CadPoint::distance2D(point) < hits[0].CadPoint::distance2D(point) ? 1 : 0;
+    const CadPoint& best = hits[which];
+    int code = codes[which];
     if (code == position::Start || code == position::On || code == position::End)
-        return CadPoint(best->x, best->y, best->z);
+        return CadPoint(best.x, best.y, best.z);
     CadPoint s = getStartPoint();
     PolyPoint e = getEndPoint();
-    return s.CadPoint::distance2D(*best) <= e.CadPoint::distance2D(*best) ? s : CadPoint(e.x, e.y, e.z);
+    return s.CadPoint::distance2D(best) <= e.CadPoint::distance2D(best) ? s : CadPoint(e.x, e.y, e.z);
 }
 
 int CadArc::classifyPoint2D(const CadPoint& point, double tolerance) const {
@@ -430,54 +499,25 @@ bool CadArc::addLineIntersection(const CadPoint& point, const CadArc& arc, const
                                  double tolerance) const {
     int first = list.isFilteredForProducer(0) ? arc.classifyPoint2D(point, tolerance) : 0;
     int second = list.isFilteredForProducer(1) ? line.classifyPoint2D(point, tolerance) : 0;
-    return list.addPoint(new InterPoint(point, first, second));
+    return list.addPoint(point, first, second);
 }
 
 bool CadArc::addArcIntersection(const CadPoint& point, const CadArc& first, const CadArc& second,
                                 List<InterPoint>& list, double tolerance) const {
     int firstCode = list.isFilteredForProducer(0) ? first.classifyPoint2D(point, tolerance) : 0;
     int secondCode = list.isFilteredForProducer(1) ? second.classifyPoint2D(point, tolerance) : 0;
-    return list.addPoint(new InterPoint(point, firstCode, secondCode));
+    return list.addPoint(point, firstCode, secondCode);
 }
 
 int CadArc::intersectLineInPlane(const Line& line, List<InterPoint>& list, double tolerance) const {
     if (!valid(kTolerance))
         return 0;
     ArcFrame frame(*this);
-    CadArc arc(*this);
-    Line levelledLine(line);
-    frame.level(arc);
-    frame.level(levelledLine);
-    const CadPoint& c = arc.centre;
-    CadPoint f = levelledLine.getClosestPoint2D(c, kTolerance);
-    f.z = c.z;
-    double b = c.CadPoint::distance2D(f);
-    double r = radius;
-    if (b - r > tolerance)
-        return 0;
     std::size_t before = list.size();
-    int added = 0;
-    // A foot on the circle, or one that rounding puts just beyond it, touches: one point.
-    bool touching = std::fabs(b - r) <= tolerance / 100.0 || b >= r;
-    double alpha = 0.0, d = 0.0;
-    if (!touching) {
-        if (b <= tolerance) {
-            d = levelledLine.getAngle() + kHalfPi;
-            alpha = kHalfPi;
-        } else {
-            alpha = std::acos(b / r);
-            // The exact direction of the foot: angleTo snaps near-vertical directions to the
-            // tolerance, which moves both points off a line passing close to the centre.
-            d = std::atan2(f.y - c.y, f.x - c.x);
-            touching = alpha == 0.0;
-        }
-    }
-    if (touching) {
-        added += addLineIntersection(f, arc, levelledLine, list, tolerance) ? 1 : 0;
-    } else {
-        added += addLineIntersection(pointAt(c, r, d + alpha), arc, levelledLine, list, tolerance) ? 1 : 0;
-        added += addLineIntersection(pointAt(c, r, d - alpha), arc, levelledLine, list, tolerance) ? 1 : 0;
-    }
+    int added =
+        circleLineHits(*this, frame, line, tolerance, [&](const CadPoint& point, const CadArc& arc, const Line& l) {
+            return addLineIntersection(point, arc, l, list, tolerance);
+        });
     bringBack(list, before, frame);
     return added;
 }
@@ -531,21 +571,14 @@ int CadArc::intersectLine(const Line& line, List<InterPoint>& list, double toler
     if (code == position::None || code == position::Outside)
         return 0;
     int second = list.isFilteredForProducer(1) ? line.classifyPoint(*hit, kTolerance) : 0;
-    return list.addPoint(new InterPoint(*hit, code, second)) ? 1 : 0;
+    return list.addPoint(*hit, code, second) ? 1 : 0;
 }
 
 int CadArc::intersectLine2D(const Line& line, List<InterPoint>& list, double tolerance) const {
     if (normal.isZero(kTolerance))
         return 0;
-    Plane plane = getPlane();
-    auto drop = [&plane](const CadPoint& p) {
-        return plane.intersectLinePoint(Line(p, CadPoint(p.getX(), p.getY(), p.getZ() + 1.0)), kTolerance);
-    };
-    auto s = drop(line.start);
-    auto e = drop(line.end);
-    if (!s || !e)
-        return 0;
-    return intersectLineInPlane(Line(*s, *e), list, tolerance);
+    auto dropped = dropOntoPlane(*this, line);
+    return dropped ? intersectLineInPlane(*dropped, list, tolerance) : 0;
 }
 
 int CadArc::intersectArc(const CadArc& other, List<InterPoint>& list, double tolerance) const {

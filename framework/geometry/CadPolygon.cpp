@@ -321,23 +321,28 @@ int CadPolygon::countArcs(bool outlineOnly) const {
 // ---- measures --------------------------------------------------------------------------------
 
 Cube* CadPolygon::getBounds() const {
+    Cube box;
+    return getBoundsInto(box) ? new Cube(box) : nullptr;
+}
+
+bool CadPolygon::getBoundsInto(Cube& box) const {
     if (empty())
-        return nullptr;
+        return false;
     const PolyPoint& first = vertexAt(0);
-    Cube* box = new Cube(first, first);
+    box = Cube(first, first);
     int n = int(size());
     for (int b = 0; b < n; ++b) {
         const PolyPoint& v = vertexAt(b);
         if (isArcSweep(v.sweep)) {
             if (auto arcBox = CadArc(vertexAt(b - 1), v).bounds()) {
-                box->includeBox(*arcBox);
+                box.includeBox(*arcBox);
                 continue;
             }
         }
-        box->includePoint(v);
+        box.includePoint(v);
     }
-    box->normalise();
-    return box;
+    box.normalise();
+    return true;
 }
 
 double CadPolygon::getPerimeter2D() const {
@@ -898,7 +903,7 @@ int CadPolygon::intersectFigure(const EdgeIndex* index, const Line* line, const 
             box = arc->bounds();
         if (box) {
             double m = index->margin();
-            std::vector<const EdgeIndex::Edge*> candidates;
+            std::vector<const EdgeIndex::Edge*>& candidates = index->results();
             index->query(std::min(box->min.getX(), box->max.getX()) - m, std::min(box->min.getY(), box->max.getY()) - m,
                          std::max(box->min.getX(), box->max.getX()) + m, std::max(box->min.getY(), box->max.getY()) + m,
                          candidates);

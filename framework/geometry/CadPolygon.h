@@ -126,6 +126,8 @@ public:
 
     // A new box owned by the caller (arcs included, holes not), or null without vertices.
     virtual Cube* getBounds() const;
+    // The same box into the caller's, without an allocation; false (the box untouched) without vertices.
+    bool getBoundsInto(Cube& box) const;
     virtual double getPerimeter2D() const;
     virtual double getPerimeter() const;
     // The point at a length along the outline from vertex 0; the result is the edge index.
@@ -182,6 +184,9 @@ public:
 
     // 1 outside (a hole counts as outside), 4 on the boundary, 16 inside.
     virtual int classifyPoint(const CadPoint& point, double tolerance) const;
+    // classifyPoint with the polygon's bounds (getBoundsInto) already worked out, for callers that
+    // classify many points against the same unchanged polygon.
+    int classifyPointWithin(const Cube& bounds, const CadPoint& point, double tolerance) const;
     virtual int intersectPolygon(const CadPolygon& other, List<InterPoint>& out, double tolerance) const;
     virtual int intersectEdge(const PolyEdge& edge, List<InterPoint>& out, double tolerance) const;
     virtual int intersectArc(const CadArc& arc, List<InterPoint>& out, double tolerance) const;
@@ -264,6 +269,8 @@ protected:
     static double rayDirection(std::vector<double>& angles);
     // The parity count of classifyPoint along the ray: 16 for an odd number of crossings, else 1.
     int classifyByRay(const RayFrame& ray) const;
+    // classifyPoint's plain path from the bounds test on.
+    int classifyPlain(const Cube& bounds, const CadPoint& point, double tolerance) const;
 
     // An empty clone: same class, flags and id counter, no vertices and no holes.
     CadPolygon* makeTemplate() const;

@@ -38,6 +38,20 @@ bool List<InterPoint>::addPoint(InterPoint* point) {
     return false;
 }
 
+bool List<InterPoint>::addPoint(const CadPoint& point, int firstCode, int secondCode) {
+    if (swapped)
+        std::swap(firstCode, secondCode);
+    if (!accepts(0, firstCode) || !accepts(1, secondCode))
+        return false;
+    auto* kept = new InterPoint(point, firstCode, secondCode);
+    kept->firstTagA = filters[0].tagA;
+    kept->firstTagB = filters[0].tagB;
+    kept->secondTagA = filters[1].tagA;
+    kept->secondTagB = filters[1].tagB;
+    push_back(kept);
+    return true;
+}
+
 void List<InterPoint>::removeDuplicates(double tolerance) {
     for (auto it = begin(); it != end();) {
         const InterPoint* point = *it;

@@ -75,6 +75,9 @@ public:
 
     // Takes ownership of the point; keeps it when both filters accept its codes, else deletes it.
     bool addPoint(InterPoint* point);
+    // Keeps a point at the position with the codes a producer gives when both filters accept them;
+    // a refused point costs no allocation.
+    bool addPoint(const CadPoint& point, int firstCode, int secondCode);
     bool accepts(int figure, int code) const {
         int mask = filters[figure].mask;
         return mask == 0 || (mask & code) != 0;

@@ -264,7 +264,7 @@ bool Line::intersectLine2D(const Line& other, List<InterPoint>& list, double tol
         return false;
     int firstCode = list.isFilteredForProducer(0) ? classifyAgainstEquation(*this, *first, *point, tolerance) : 0;
     int secondCode = list.isFilteredForProducer(1) ? classifyAgainstEquation(other, *second, *point, tolerance) : 0;
-    return list.addPoint(new InterPoint(*point, firstCode, secondCode));
+    return list.addPoint(*point, firstCode, secondCode);
 }
 
 int Line::classifyPoint2D(const CadPoint& point, double tolerance) const {

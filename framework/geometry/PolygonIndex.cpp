@@ -43,6 +43,7 @@ bool EdgeIndex::canIndex(const CadPolygon& polygon) {
 }
 
 EdgeIndex::EdgeIndex(const CadPolygon& polygon, double margin) : margin_(margin) {
+    edges_.reserve(std::size_t(polygon.countVertices(false)));
     auto add = [&](const CadPolygon& contour, int number) {
         int n = contour.getVertexCount();
         if (n < 2)
@@ -211,6 +212,7 @@ std::uint64_t bitsOf(double value) {
 
 void takeSnapshot(const CadPolygon& polygon, std::vector<std::uint64_t>& out) {
     out.clear();
+    out.reserve(std::size_t(polygon.getHoleCount() + 1) * 2 + std::size_t(polygon.countVertices(false)) * 3);
     for (int c = 0; c <= polygon.getHoleCount(); ++c) {
         const CadPolygon& contour = *polygon.getContour(c);
         out.push_back(contour.size());
@@ -256,7 +258,7 @@ bool PolygonIndex::matches(const CadPolygon& polygon) const {
 int PolygonIndex::classifyPoint(const CadPolygon& polygon, const CadPoint& point, double tolerance) const {
     if (!bounds_ || bounds_->classifyPoint2D(point, tolerance) == position::Outside)
         return position::Outside;
-    std::vector<const EdgeIndex::Edge*> candidates;
+    std::vector<const EdgeIndex::Edge*>& candidates = edges_->results();
     double x = point.getX(), y = point.getY();
     // The boundary test also looks at the closing edges of open contours.
     edges_->query(x - tolerance, y - tolerance, x + tolerance, y + tolerance, candidates);
@@ -317,7 +319,7 @@ InterPoint PolygonIndex::closestBoundaryPoint2D(const CadPolygon& polygon, const
     auto order = [holes](const EdgeIndex::Edge* e) {
         return std::make_pair(e->contour == 0 ? holes : holes - e->contour, -e->end);
     };
-    std::vector<const EdgeIndex::Edge*> candidates;
+    std::vector<const EdgeIndex::Edge*>& candidates = edges_->results();
     const EdgeIndex::Edge* winner = nullptr;
     CadPoint winnerPoint;
     double winnerDistance = best;

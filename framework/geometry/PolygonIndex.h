@@ -40,6 +40,10 @@ public:
     void query(double x0, double y0, double x1, double y1, std::vector<const Edge*>& out) const;
     // The edges (in visiting order) whose grown bounds may meet the segment.
     void querySegment(const CadPoint& p, const CadPoint& q, std::vector<const Edge*>& out) const;
+    // A buffer for one query's edges, kept by the index so that repeated queries allocate nothing;
+    // valid until the next query that fills it (queries on one index run one at a time, as the marks
+    // of seen edges already require).
+    std::vector<const Edge*>& results() const { return results_; }
     const Edge& edgeAt(std::size_t i) const { return edges_[i]; }
     std::size_t positionOf(const Edge* e) const { return std::size_t(e - edges_.data()); }
     // The distance from (x, y) to the far side of the grid along an axis: 0 +x, 1 +y, 2 -x, 3 -y.
@@ -125,6 +129,7 @@ private:
     mutable std::vector<unsigned> seen_;
     mutable unsigned epoch_ = 0;
     mutable std::vector<int> found_;
+    mutable std::vector<const Edge*> results_;
 };
 
 // What classifyPoint keeps between calls on an unchanged polygon: its bounds, the ray direction

@@ -206,7 +206,7 @@ std::uint64_t contourVertexKey(int contour, int id) {
 // such short edges (the boundaries running within the tolerance of each other) are one passage:
 // the first of them along the other contour decides it from the samples beyond them all, and the
 // others count as touches.
-bool touchesAt(const CadPolygon& polygon, const CadPolygon& other, const InterPoint& point,
+bool touchesAt(const CadPolygon& polygon, const Cube& bounds, const CadPolygon& other, const InterPoint& point,
                const std::unordered_set<std::uint64_t>* crossingVertices, double tolerance) {
     const CadPolygon& contour = *other.getContour(point.secondTagB);
     int k = contour.findVertexById(point.secondTagA, nullptr);
@@ -216,7 +216,8 @@ bool touchesAt(const CadPolygon& polygon, const CadPolygon& other, const InterPo
     auto inside = [&](int step) {
         int from = k, code = position::On;
         for (int moves = 0; moves < 8; ++moves) {
-            code = polygon.classifyPoint(CadPolygon::pointBesideVertex(contour, from, step), tolerance / 2.0);
+            code = polygon.classifyPointWithin(bounds, CadPolygon::pointBesideVertex(contour, from, step),
+                                               tolerance / 2.0);
             const PolyPoint& a = contour.vertexAt(from);
             const PolyPoint& b = contour.vertexAt(from + step);
             double length = a.CadPoint::distance2D(b);
@@ -241,11 +242,26 @@ int CadPolygon::classifyPoint(const CadPoint& point, double tolerance) const {
         if (const PolygonIndex* index = classificationIndex())
             if (index->serves(tolerance))
                 return index->classifyPoint(*this, point, tolerance);
-    std::unique_ptr<Cube> bounds(getBounds());
-    if (!bounds || bounds->classifyPoint2D(point, tolerance) == position::Outside)
+    Cube bounds;
+    if (!getBoundsInto(bounds))
+        return position::Outside;
+    return classifyPlain(bounds, point, tolerance);
+}
+
+int CadPolygon::classifyPointWithin(const Cube& bounds, const CadPoint& point, double tolerance) const {
+    if (std::isfinite(point.getX()) && std::isfinite(point.getY()) && classifiesWithIndex(tolerance))
+        if (const PolygonIndex* index = classificationIndex())
+            if (index->serves(tolerance))
+                return index->classifyPoint(*this, point, tolerance);
+    return empty() ? position::Outside : classifyPlain(bounds, point, tolerance);
+}
+
+int CadPolygon::classifyPlain(const Cube& bounds, const CadPoint& point, double tolerance) const {
+    if (bounds.classifyPoint2D(point, tolerance) == position::Outside)
         return position::Outside;
     // On the boundary? Meanwhile collect the directions of the straight edges modulo pi.
     std::vector<double> angles;
+    angles.reserve(std::size_t(countVertices(false)) + 1); // one per edge and rayDirection's end mark
     bool onBoundary = false;
     forContoursHolesFirst(*this, true, [&](const CadPolygon& contour, int) {
         int n = contour.getVertexCount();
@@ -457,19 +473,25 @@ bool CadPolygon::crossesInterior(const Line& segment, double tolerance) const {
 }
 
 bool CadPolygon::containsPolygon(const CadPolygon& other, double tolerance) const {
-    std::unique_ptr<Cube> mine(getBounds()), theirs(other.getBounds());
-    if (!mine || !theirs || !mine->containsBox2D(*theirs, kTolerance))
+    // Both bounds serve every classification below: neither polygon changes (the crossings go into copies).
+    Cube mine, theirs;
+    if (!getBoundsInto(mine) || !other.getBoundsInto(theirs) || !mine.containsBox2D(theirs, kTolerance))
         return false;
-    if (anyVertex(other, [&](const PolyPoint& v) { return !containsPoint(v, tolerance); }))
+    if (anyVertex(other, [&](const PolyPoint& v) {
+            int code = classifyPointWithin(mine, v, tolerance);
+            return code != position::Inside && code != position::On;
+        }))
         return false;
-    if (anyVertex(*this, [&](const PolyPoint& v) { return other.classifyPoint(v, tolerance) == position::Inside; }))
+    if (anyVertex(*this, [&](const PolyPoint& v) {
+            return other.classifyPointWithin(theirs, v, tolerance) == position::Inside;
+        }))
         return false;
     CadPolygon a(*this), b(other);
     List<InterPoint> points(IntersectionFilter(position::OnFigure, 0, 0), IntersectionFilter(position::OnFigure, 0, 0));
     bool touching = a.insertIntersections(b, points, tolerance);
     bool inside = false;
     bool outside = anyEdge(b, true, [&](const PolyEdge& edge) {
-        int code = classifyPoint(edge.getMidPoint(), tolerance);
+        int code = classifyPointWithin(mine, edge.getMidPoint(), tolerance);
         inside = inside || code == position::Inside;
         return code == position::Outside;
     });
@@ -480,7 +502,7 @@ bool CadPolygon::containsPolygon(const CadPolygon& other, double tolerance) cons
     if (!touching)
         return false;
     return !anyEdge(a, false, [&](const PolyEdge& edge) {
-        return other.classifyPoint(edge.getMidPoint(), tolerance) == position::Outside;
+        return other.classifyPointWithin(theirs, edge.getMidPoint(), tolerance) == position::Outside;
     });
 }
 
@@ -547,8 +569,10 @@ bool CadPolygon::insertIntersections(CadPolygon& other, List<InterPoint>& points
     std::unordered_set<std::uint64_t> crossingVertices;
     for (const InterPoint* p : points)
         crossingVertices.insert(contourVertexKey(p->secondTagB, p->secondTagA));
+    Cube bounds; // untouched without vertices, where every classification answers outside
+    getBoundsInto(bounds);
     for (auto it = points.begin(); it != points.end();) {
-        if (touchesAt(*this, other, **it, &crossingVertices, tolerance)) {
+        if (touchesAt(*this, bounds, other, **it, &crossingVertices, tolerance)) {
             delete *it;
             it = points.erase(it);
         } else {
@@ -582,7 +606,9 @@ bool CadPolygon::insertIntersections(CadPolygon& other, List<InterPoint>& points
 }
 
 bool CadPolygon::isTouchingIntersection(const CadPolygon& other, const InterPoint& point, double tolerance) const {
-    return touchesAt(*this, other, point, nullptr, tolerance);
+    Cube bounds;
+    getBoundsInto(bounds);
+    return touchesAt(*this, bounds, other, point, nullptr, tolerance);
 }
 
 } // namespace kestrova

@@ -185,6 +185,35 @@ TEST(CadArcTest, ClosestPoints) {
     EXPECT_POINT(upright.getClosestPointOnArc(CadPoint(0.5, -2, -3), kTolerance), 1, 0, 0);
 }
 
+// The nearest point in plan is where the line from the centre through the point meets the circle, or
+// the nearer end: the same answer as those meeting points collected by intersectLine2D, in plan and out
+// of it, for points on every side.
+TEST(CadArcTest, ClosestPointInPlanIsTheNearerMeetingOfTheCentresLine) {
+    const CadArc arcs[] = {planArc(0, 0, 2, 0, kHalfPi), planArc(1, -1, 3, 2.0, -2.5) + CadPoint(0, 0, 4),
+                           CadArc(CadPoint(1, 0, 0), CadPoint(0, 0.6, 0.8), CadPoint(-1, 0, 0)),
+                           CadArc(CadPoint(2, 1, 0), CadPoint(1, 2, 0.5), CadPoint(0, 1, 1))};
+    for (const CadArc& arc : arcs)
+        for (int k = 0; k < 24; ++k) {
+            CadPoint p(arc.centre.getX() + 4.0 * std::cos(k * 0.7), arc.centre.getY() + (k % 5) * std::sin(k * 1.3),
+                       k * 0.25);
+            List<InterPoint> hits(IntersectionFilter(position::Any, 0, 0), IntersectionFilter(0, 0, 0));
+            arc.intersectLine2D(Line(arc.centre, p), hits, kTolerance);
+            ASSERT_FALSE(hits.empty()) << k;
+            const InterPoint* best = hits.front();
+            if (hits.size() == 2 && hits.back()->CadPoint::distance2D(p) < best->CadPoint::distance2D(p))
+                best = hits.back();
+            CadPoint expected(best->getX(), best->getY(), best->getZ());
+            if (!(best->firstCode & position::OnFigure)) {
+                CadPoint s = arc.getStartPoint(), e = arc.getEndPoint();
+                expected = s.CadPoint::distance2D(*best) <= e.CadPoint::distance2D(*best) ? s : e;
+            }
+            CadPoint got = arc.getClosestPoint2D(p, kTolerance);
+            EXPECT_EQ(got.getX(), expected.getX()) << k;
+            EXPECT_EQ(got.getY(), expected.getY()) << k;
+            EXPECT_EQ(got.getZ(), expected.getZ()) << k;
+        }
+}
+
 TEST(CadArcTest, ArcArcIntersections) {
     struct Case {
         CadArc first, second;

@@ -24,18 +24,25 @@ TEST(InterPointTest, FiltersStampTagsAndSelectCodes) {
         {0, 0, 0, 0, true},    {14, 0, 1, 0, false}, {14, 0, 16, 4, false}, {14, 0, 2, 99, true},
         {12, 14, 2, 4, false}, {12, 14, 8, 2, true}, {63, 63, 32, 1, true},
     };
-    for (const Case& c : cases) {
-        List<InterPoint> list(IntersectionFilter(c.mask0, 3, 4), IntersectionFilter(c.mask1, 5, 6));
-        EXPECT_EQ(list.addPoint(at(1, 2, c.code0, c.code1)), c.kept) << c.mask0 << " " << c.code0;
-        ASSERT_EQ(list.size(), c.kept ? 1u : 0u);
-        if (c.kept) {
-            const InterPoint* p = list.front();
-            EXPECT_EQ(p->firstTagA, 3);
-            EXPECT_EQ(p->firstTagB, 4);
-            EXPECT_EQ(p->secondTagA, 5);
-            EXPECT_EQ(p->secondTagB, 6);
+    // A point handed over made, or by position and codes (made only when kept): the same answers.
+    for (const Case& c : cases)
+        for (bool byValue : {false, true}) {
+            List<InterPoint> list(IntersectionFilter(c.mask0, 3, 4), IntersectionFilter(c.mask1, 5, 6));
+            bool kept = byValue ? list.addPoint(CadPoint(1, 2, 0), c.code0, c.code1)
+                                : list.addPoint(at(1, 2, c.code0, c.code1));
+            EXPECT_EQ(kept, c.kept) << c.mask0 << " " << c.code0 << " " << byValue;
+            ASSERT_EQ(list.size(), c.kept ? 1u : 0u);
+            if (c.kept) {
+                const InterPoint* p = list.front();
+                EXPECT_EQ(p->getX(), 1.0);
+                EXPECT_EQ(p->firstCode, c.code0);
+                EXPECT_EQ(p->secondCode, c.code1);
+                EXPECT_EQ(p->firstTagA, 3);
+                EXPECT_EQ(p->firstTagB, 4);
+                EXPECT_EQ(p->secondTagA, 5);
+                EXPECT_EQ(p->secondTagB, 6);
+            }
         }
-    }
 }
 
 TEST(InterPointTest, SwappedListExchangesCodesNotTags) {
@@ -47,6 +54,12 @@ TEST(InterPointTest, SwappedListExchangesCodesNotTags) {
     EXPECT_EQ(p->secondCode, 4);
     EXPECT_EQ(p->firstTagA, 1);
     EXPECT_EQ(p->secondTagB, 8);
+    // By position and codes, the swap decides what the filters see: first filter 14 takes 2, not 1.
+    EXPECT_TRUE(list.addPoint(CadPoint(1, 0, 0), 4, 2));
+    EXPECT_FALSE(list.addPoint(CadPoint(2, 0, 0), 4, 1));
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list.back()->firstCode, 2);
+    EXPECT_EQ(list.back()->secondTagA, 7);
     list.toggleSwapped();
     EXPECT_FALSE(list.isSwapped());
     list.addMask(0, 1);

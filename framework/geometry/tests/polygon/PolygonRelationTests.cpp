@@ -1,6 +1,7 @@
 // Point classification against polygons, nearest boundary points, containment, crossing, overlap.
 #include "PolygonTestSupport.h"
 
+#include "geometry/Cube.h"
 #include "geometry/Line.h"
 
 #include <memory>
@@ -33,12 +34,21 @@ TEST(PolygonRelationTest, ClassifyPointCases) {
         {notch.get(), 3, 1, position::Inside},     {notch.get(), 3, 3, position::Outside},
         {notch.get(), 1, 2, position::Inside},     {notch.get(), 5, 3, position::Inside},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(c.polygon->classifyPoint(CadPoint(c.x, c.y, 0), kTolerance), c.expected) << c.x << ", " << c.y;
+    for (const Case& c : cases) {
+        CadPoint p(c.x, c.y, 0);
+        EXPECT_EQ(c.polygon->classifyPoint(p, kTolerance), c.expected) << c.x << ", " << c.y;
+        Cube bounds;
+        ASSERT_TRUE(c.polygon->getBoundsInto(bounds));
+        EXPECT_EQ(c.polygon->classifyPointWithin(bounds, p, kTolerance), c.expected) << c.x << ", " << c.y;
+    }
     EXPECT_TRUE(holed->containsPoint(CadPoint(0, 5, 0), kTolerance));
     EXPECT_FALSE(holed->containsPoint(CadPoint(5, 5, 0), kTolerance));
     CadPolygon empty;
     EXPECT_EQ(empty.classifyPoint(CadPoint(), kTolerance), position::Outside);
+    Cube untouched(1, 2, 3, 4, 5, 6);
+    EXPECT_FALSE(empty.getBoundsInto(untouched));
+    EXPECT_EQ(untouched.max.getZ(), 6.0);
+    EXPECT_EQ(empty.classifyPointWithin(untouched, CadPoint(2, 3, 0), kTolerance), position::Outside);
 }
 
 TEST(PolygonRelationTest, RayThroughAVertexCountsOnlyCrossings) {
