@@ -13,9 +13,6 @@ public:
 
     virtual bool onElementChange(DatabaseEvent& event) = 0;
     bool handleElementEvent(DatabaseEvent& event) final;
-
-protected:
-    bool hearsCode(std::int32_t code) const final { return code == hostapi::elemnotify::Changed; }
 };
 
 } // namespace kestrova

@@ -46,7 +46,8 @@ void DatabaseSubscriber::getEventTypes(EventTypeList& types) {
 
 bool DatabaseSubscriber::handleEvent(Event& event) {
     DatabaseEvent* database = asDatabaseEvent(event);
-    if (!database || !hearsCode(database->getCode()))
+    // A kind of a single code answers every other notification false before anything else is done.
+    if (!database || (heardValue && *heardValue != database->getCode()))
         return false;
     try {
         if (!anyType) {

@@ -29,13 +29,6 @@ protected:
     // A kind that answers notifications of a single code only: the publisher passes it no other.
     DatabaseSubscriber(const ElementLink& filter, bool watchNew, std::int32_t onlyCode);
 
-    // Whether the handler may answer a notification of that code: a kind that answers a single code
-    // says so, and every other notification is answered false before anything else is done for it.
-    virtual bool hearsCode(std::int32_t code) const {
-        (void)code;
-        return true;
-    }
-
     ElementLink filter;
     bool anyType;
     bool watchNew;

@@ -15,9 +15,6 @@ public:
 
     virtual bool onElementEdit(ElementEditEvent& event) = 0;
     bool handleElementEvent(DatabaseEvent& event) final;
-
-protected:
-    bool hearsCode(std::int32_t code) const final { return code == hostapi::elemnotify::Edited; }
 };
 
 } // namespace kestrova

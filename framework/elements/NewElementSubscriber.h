@@ -15,9 +15,6 @@ public:
 
     // Whether the notified element has a parent element (the host answers it with a Guid).
     virtual bool hasParentElement() const;
-
-protected:
-    bool hearsCode(std::int32_t code) const final { return code == hostapi::elemnotify::New; }
 };
 
 } // namespace kestrova

@@ -14,9 +14,6 @@ public:
 
     virtual bool onDataBegin(DatabaseEvent& event) = 0;
     bool handleElementEvent(DatabaseEvent& event) final;
-
-protected:
-    bool hearsCode(std::int32_t code) const final { return code == hostapi::elemnotify::BeginSeries; }
 };
 
 class DataEndSubscriber : public DatabaseSubscriber {
@@ -27,9 +24,6 @@ public:
 
     virtual bool onDataEnd(DatabaseEvent& event) = 0;
     bool handleElementEvent(DatabaseEvent& event) final;
-
-protected:
-    bool hearsCode(std::int32_t code) const final { return code == hostapi::elemnotify::EndSeries; }
 };
 
 class CopyElementSubscriber : public DatabaseSubscriber {
@@ -40,9 +34,6 @@ public:
 
     virtual bool onElementCopy(DatabaseEvent& event) = 0;
     bool handleElementEvent(DatabaseEvent& event) final;
-
-protected:
-    bool hearsCode(std::int32_t code) const final { return code == hostapi::elemnotify::Copied; }
 };
 
 } // namespace kestrova
