@@ -298,10 +298,6 @@ standin::DialogAction parseDialogAction(const Json& item, const std::string& ori
     return a;
 }
 
-std::string quoted(const std::string& s) {
-    return "\"" + s + "\"";
-}
-
 } // namespace
 
 standin::DialogScript parseDialogScript(const Json& value, const std::string& origin, const std::string& path) {

@@ -1,5 +1,6 @@
 #include "JsonInput.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <vector>
@@ -77,7 +78,20 @@ std::string plainMessage(const std::string& what) {
 } // namespace
 
 std::string childPath(const std::string& parent, std::string_view key) {
+    // A key that would not read back as one path step (empty, or holding a control character, a
+    // quote, a '.' or a bracket) is written as a quoted, escaped index, so a refusal stays one line.
+    const bool plain = !key.empty() && std::none_of(key.begin(), key.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u < 0x20 || u == 0x7F || c == '"' || c == '.' || c == '[' || c == ']' || c == '\\';
+    });
+    if (!plain)
+        return parent + "[" + Json(key).dump(-1, ' ', false, Json::error_handler_t::replace) + "]";
     return parent.empty() ? std::string(key) : parent + "." + std::string(key);
+}
+
+std::string quoted(const std::string& text) {
+    // Escaped, so a text holding a line break or a quote stays one line of a message or log.
+    return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 std::string indexPath(const std::string& parent, std::size_t index) {

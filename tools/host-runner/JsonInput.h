@@ -33,6 +33,7 @@ Json parseDocument(const std::string& text, const std::string& origin, const cha
 std::string childPath(const std::string& parent, std::string_view key); // "project" + "userId"
 std::string indexPath(const std::string& parent, std::size_t index);    // "actions" + 2 -> "actions[2]"
 std::string shortText(const Json& value);       // the value as written, its first 40 bytes at most
+std::string quoted(const std::string& text);     // the text in double quotes, escaped as JSON writes it
 std::string shortPath(const std::string& path); // a path for a message: a long one keeps its two ends
 
 [[noreturn]] void refuse(const std::string& origin, const std::string& path, const std::string& reason);

@@ -1370,7 +1370,7 @@ std::int32_t namedCode(const Fields& f, const char* key, const std::pair<std::in
     std::string known;
     for (const auto& entry : names)
         known += std::string(known.empty() ? "" : ", ") + entry.second;
-    f.refuse(key, "\"" + name + "\" is none of " + known);
+    f.refuse(key, quoted(name) + " is none of " + known);
 }
 
 template <std::size_t N>

@@ -74,10 +74,6 @@ const hostapi::Guid* findElement(const standin::ElementStore& elements, const st
     return nullptr;
 }
 
-std::string quoted(const std::string& text) {
-    return "\"" + text + "\"";
-}
-
 // Whether the bytes are well-formed UTF-8 without control characters (a tab and line ends allowed).
 bool isPrintableText(const std::string& bytes) {
     for (std::size_t i = 0; i < bytes.size();) {

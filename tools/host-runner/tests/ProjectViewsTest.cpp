@@ -83,6 +83,9 @@ TEST(ProjectViews, MalformedEntriesAreRefusedWithTheirPlace) {
         // Every object of the views refuses keys it does not know, and numbers are range-checked.
         {"5", "views: must be an object, not 5"},
         {R"({"Databases":[]})", "views.Databases: unknown key"},
+        {"{\"Data\\nbases\":[]}", "views[\"Data\\nbases\"]: unknown key"},
+        {R"({"":[], "a":1})", "views[\"\"]: unknown key"},
+        {R"({"a.b":[]})", "views[\"a.b\"]: unknown key"},
         {R"({"databases":[{"kind":"section","guid":)" + g1 + R"(,"nmae":"A"}]})",
          "views.databases[0].nmae: unknown key"},
         {R"({"databases":[{"kind":"section","kind":"detail"}]})", "views.databases[0].kind: the key is given twice"},
