@@ -159,11 +159,13 @@ void KeynoteTreeView::preparePass(KeynoteTree& tree) {
     for (const FilterPtr& filter : filters) {
         if (!filter)
             continue;
-        if (typeid(*filter) == typeid(UserDataStatusFilter<KeynoteTree>)) {
+        const auto& held = *filter; // typeid of a plain reference: no call inside the typeid
+        const auto& filterType = typeid(held);
+        if (filterType == typeid(UserDataStatusFilter<KeynoteTree>)) {
             statusFilters_.push_back(static_cast<const UserDataStatusFilter<KeynoteTree>*>(filter.get()));
             continue;
         }
-        if (typeid(*filter) != typeid(KeynoteTreeFilter)) {
+        if (filterType != typeid(KeynoteTreeFilter)) {
             searchDecides_ = WordsRefuse;
             continue;
         }
@@ -171,7 +173,9 @@ void KeynoteTreeView::preparePass(KeynoteTree& tree) {
         const auto& search = static_cast<const KeynoteTreeFilter&>(*filter).getStringFilter();
         if (!search)
             continue;
-        if (typeid(*search) != typeid(UserDataStringFilter) || search->isCaseSensitive()) {
+        const auto& heldSearch = *search;
+        const auto& searchType = typeid(heldSearch);
+        if (searchType != typeid(UserDataStringFilter) || search->isCaseSensitive()) {
             searchDecides_ = WordsRefuse;
             continue;
         }
