@@ -86,7 +86,7 @@ void findKeyParameters(Ruzevuv& element, CollationMemo* memo, Parameter* (&found
             names.push_back(name->getName());
         memo->parameters = std::make_shared<ParameterPositions>(names);
     }
-    const std::vector<std::uint64_t>& at = memo->parameters->find(element, kDeferredNames);
+    const std::vector<std::uint64_t>& at = memo->parameters->find(element);
     // find loaded the element's parameters: they are read as they are.
     for (int i = 0; i < KeyNames; ++i) {
         const bool deferredName = kDeferredNames >> i & 1u;
