@@ -339,18 +339,39 @@ std::shared_ptr<const HeldText> CollationMemo::hold(std::string_view bytes) {
     return held;
 }
 
+CollationMemo::Kept& CollationMemo::keep() {
+    if (!kept)
+        kept = std::make_shared<Kept>();
+    if (!kept->parameters)
+        kept->parameters = parameters;
+    if (!kept->texts)
+        kept->texts = texts;
+    return *kept;
+}
+
+namespace {
+
+// What a key made without a memo points at, its own.
+struct OwnKept {
+    std::shared_ptr<const HeldText> typeCode, partName;
+    std::shared_ptr<const JoineryNotes> notes;
+    JoineryNotes::CollationValue notesOrder;
+};
+
+} // namespace
+
 JoineryCollateKey::JoineryCollateKey(Ruzevuv& element, const Schedule& schedule, CollationMemo* memo)
     : schedule_(&schedule), element_(&element) {
     Parameter* found[KeyNames];
     std::uint64_t deferred[KeyNames];
     findKeyParameters(element, memo, found, deferred);
-    heldTypeCode_ = heldTypeCode(element, found[TypeID], memo);
-    typeCode_ = heldTypeCode_.get();
+    std::shared_ptr<const HeldText> typeCode = heldTypeCode(element, found[TypeID], memo);
+    typeCode_ = typeCode.get();
     structureTexts_ = as<StringParameter>(found[StructureTexts]);
     if (structureTexts_) {
         sillHeight_ = as<LengthParameter>(found[SillHeight]);
         if (memo) {
-            positions_ = memo->parameters;
+            positions_ = memo->parameters.get();
             for (int slot = 0; slot < int(std::size(kSlotNames)); ++slot)
                 if (kDeferredNames >> kSlotNames[slot] & 1u) {
                     deferredAt_[slot] = deferred[kSlotNames[slot]];
@@ -369,13 +390,23 @@ JoineryCollateKey::JoineryCollateKey(Ruzevuv& element, const Schedule& schedule,
         if (auto* symmetric = as<BooleanParameter>(found[Symmetric]))
             symmetric_ = !symmetric->getValues().empty() && symmetric->getValues().front();
     }
-    notes_ = JoineryNotes::readShared(element, notesDatabaseOf(memo) != nullptr);
-    heldNotesOrder_ = memo ? notes_->getCollationValue(memo->notes)
-                           : std::make_shared<const JoineryNotes::CollationValue>(notes_->getCollationValue());
-    notesOrder_ = heldNotesOrder_.get();
+    std::shared_ptr<const JoineryNotes> notes = JoineryNotes::readShared(element, notesDatabaseOf(memo) != nullptr);
+    notes_ = notes.get();
+    std::shared_ptr<const HeldText> partName = heldPartName(element, memo);
+    partName_ = partName.get();
+    if (memo) {
+        // The memo's texts hold the part name and type code.
+        CollationMemo::Kept& kept = memo->keep();
+        notesOrder_ = notes_->getCollationValue(kept.notes).get();
+        kept.elementNotes.push_back(std::move(notes));
+        kept_ = memo->kept;
+    } else {
+        auto own = std::make_shared<OwnKept>(
+            OwnKept{std::move(typeCode), std::move(partName), std::move(notes), notes_->getCollationValue()});
+        notesOrder_ = &own->notesOrder;
+        kept_ = std::move(own);
+    }
     wallThickness_ = hostWallThickness(element, memo);
-    heldPartName_ = heldPartName(element, memo);
-    partName_ = heldPartName_.get();
     guid_ = element.getLinkGuid();
     width_ = element.getWidth();
     height_ = element.getOpeningHeight();

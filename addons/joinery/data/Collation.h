@@ -24,6 +24,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace kestrova {
 class IntegerParameter;
@@ -99,9 +100,20 @@ struct CollationMemo {
         std::set<HeldText*, ByText> ordered;
     };
 
+    // What the pass's keys point at: each key keeps it alive with the one shared pointer it holds, so
+    // that tearing the keys down reads nothing they point at.
+    struct Kept {
+        std::shared_ptr<kestrova::ParameterPositions> parameters;
+        std::shared_ptr<Texts> texts;
+        JoineryNotes::CollationMemo notes;
+        std::vector<std::shared_ptr<const JoineryNotes>> elementNotes;
+    };
+    // Made for the first key, with the positions and texts as they then are.
+    Kept& keep();
+
     std::unordered_map<kestrova::Guid, double, kestrova::GuidHash> wallThickness;
     std::optional<kestrova::PresetDatabase*> notesDatabase;
-    JoineryNotes::CollationMemo notes;
+    std::shared_ptr<Kept> kept;
     std::shared_ptr<kestrova::ParameterPositions> parameters;
     std::shared_ptr<Texts> texts;
     // By the library part's index: the part name is the part's.
@@ -187,13 +199,14 @@ private:
     mutable kestrova::RealParameter* hardwarePens_ = nullptr;
     kestrova::Ruzevuv* element_;
     std::uint64_t deferredAt_[9] = {};
-    std::shared_ptr<kestrova::ParameterPositions> positions_;
+    kestrova::ParameterPositions* positions_ = nullptr; // the pass's
     kestrova::Guid guid_;
     std::uint64_t parameterCount_ = 0;
-    std::shared_ptr<const HeldText> heldTypeCode_;
-    std::shared_ptr<const HeldText> heldPartName_;
-    std::shared_ptr<const JoineryNotes> notes_; // never null
-    std::shared_ptr<const JoineryNotes::CollationValue> heldNotesOrder_;
+    const JoineryNotes* notes_ = nullptr; // never null
+    // Keeps alive what the pointers above point at: the pass's (CollationMemo::Kept), or the key's own
+    // without a memo. The only member a key's teardown reads, placed beside what follows the key in a
+    // map's node.
+    std::shared_ptr<const void> kept_;
 };
 
 // What one element of a group gives the schedule object.
