@@ -127,11 +127,12 @@ void ParameterList::refreshNameKeys() const {
     if (nameKeysChange == Parameter::changeEpoch() && nameKeysEpoch == Parameter::nameEpoch() &&
         nameKeys.size() == parameters.size())
         return;
+    bool changed = nameKeys.size() != parameters.size();
     if (nameKeysEpoch != Parameter::nameEpoch()) {
         nameKeys.clear();
         nameKeysEpoch = Parameter::nameEpoch();
+        changed = true;
     }
-    bool changed = nameKeys.size() != parameters.size();
     nameKeys.resize(parameters.size());
     bool wellFormed = true;
     for (std::size_t i = 0; i < parameters.size(); ++i) {

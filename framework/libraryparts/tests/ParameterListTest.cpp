@@ -256,6 +256,9 @@ TEST_F(List, NameLayoutsFollowTheListAndAreSharedByListsOfTheSameFoldedNames) {
     EXPECT_FALSE(list.getNameLayout());
     list.removeParameter(0);
     expectOwnNames(list);
+    // An emptied list has none.
+    list.clear();
+    EXPECT_FALSE(list.getNameLayout());
     EXPECT_FALSE(ParameterList().getNameLayout());
 }
 
