@@ -9,6 +9,7 @@
 #include "model/Drawing.h"
 #include "model/Project.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -273,8 +274,16 @@ std::uint64_t mix(std::uint64_t h, std::uint64_t word) {
     return (h ^ word) * 0x100000001B3u;
 }
 std::uint64_t bytesHash(std::uint64_t h, const String& text) {
-    const std::string_view bytes(text.getText(), std::size_t(text.getByteLength()));
-    return mix(mix(h, bytes.size()), std::hash<std::string_view>()(bytes));
+    const char* bytes = text.getText();
+    const auto count = std::size_t(text.getByteLength());
+    // A short text (the usual) as its words, whole; a longer one through the library's hash.
+    if (count > 16)
+        return mix(mix(h, count), std::hash<std::string_view>()(std::string_view(bytes, count)));
+    std::uint64_t first = 0, second = 0;
+    std::memcpy(&first, bytes, std::min<std::size_t>(count, 8));
+    if (count > 8)
+        std::memcpy(&second, bytes + 8, count - 8);
+    return mix(mix(mix(h, count), first), second);
 }
 std::uint64_t bytesHash(std::uint64_t h, double value) {
     std::uint64_t bits = 0;
@@ -302,6 +311,14 @@ PresetDatabase* notesDatabaseOf(CollationMemo* memo) {
     if (!memo->notesDatabase)
         memo->notesDatabase = findPresetDatabase(nullptr);
     return *memo->notesDatabase;
+}
+
+// Whether the bytes are ASCII, which a text takes without checking them as UTF-8.
+bool isAsciiBytes(const char* bytes, int count) {
+    for (int i = 0; i < count; ++i)
+        if (static_cast<unsigned char>(bytes[i]) >= 0x80)
+            return false;
+    return true;
 }
 
 int sign(int value) {
@@ -595,7 +612,8 @@ JoineryIdentifier::JoineryIdentifier(Ruzevuv& element, const Schedule& schedule,
         if (colon) {
             const int after = int(bytes + count - colon - 1);
             if (listingText.isEmpty())
-                listingText = String(colon + 1, after);
+                listingText =
+                    isAsciiBytes(colon + 1, after) ? String::fromAscii(colon + 1, after) : String(colon + 1, after);
             else
                 listingText.append(colon + 1, after);
         } else {
