@@ -5,6 +5,8 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <unordered_map>
+#include <utility>
 
 #include "Src/Environment/ContainerErrors.h"
 #include "Src/Environment/HostRequests.h"
@@ -125,26 +127,104 @@ void ParameterList::refreshNameKeys() const {
     if (nameKeysChange == Parameter::changeEpoch() && nameKeysEpoch == Parameter::nameEpoch() &&
         nameKeys.size() == parameters.size())
         return;
+    bool changed = nameKeys.size() != parameters.size();
     if (nameKeysEpoch != Parameter::nameEpoch()) {
         nameKeys.clear();
         nameKeysEpoch = Parameter::nameEpoch();
+        changed = true;
     }
     nameKeys.resize(parameters.size());
-    nameHashes.resize(parameters.size());
-    nameKeysWellFormed = true;
+    bool wellFormed = true;
     for (std::size_t i = 0; i < parameters.size(); ++i) {
-        if (nameKeys[i].parameter != parameters[i])
+        if (nameKeys[i].parameter != parameters[i]) {
             nameKeys[i] = keyOf(*parameters[i]);
-        nameHashes[i] = nameKeys[i].hash;
-        nameKeysWellFormed = nameKeysWellFormed && nameKeys[i].wellFormed;
+            changed = true;
+        }
+        wellFormed = wellFormed && nameKeys[i].wellFormed;
     }
+    // The same parameters at the same places bear the names they bore (a rename clears the keys).
+    if (changed)
+        nameLayout = wellFormed && !parameters.empty() ? shareNameLayout() : nullptr;
     nameKeysChange = Parameter::changeEpoch();
 }
 
-bool ParameterList::readFoldedNameHashes(std::vector<std::uint64_t>& hashes) const {
+namespace {
+
+// The layouts in use, by their digest. Never destroyed, so that a list that outlives the others (a
+// static) may still leave it.
+std::unordered_multimap<std::uint64_t, ParameterNameLayout*>& sharedNameLayouts() {
+    static auto* layouts = new std::unordered_multimap<std::uint64_t, ParameterNameLayout*>;
+    return *layouts;
+}
+
+} // namespace
+
+ParameterNameLayout::~ParameterNameLayout() {
+    auto& layouts = sharedNameLayouts();
+    for (auto [at, end] = layouts.equal_range(digest_); at != end; ++at)
+        if (at->second == this) {
+            layouts.erase(at);
+            return;
+        }
+}
+
+std::string_view ParameterNameLayout::getFoldedName(std::uint64_t position) const {
+    const std::uint32_t start = position == 0 ? 0 : ends_[std::size_t(position) - 1];
+    return std::string_view(bytes_).substr(start, ends_[std::size_t(position)] - start);
+}
+
+std::uint64_t ParameterNameLayout::findIndex(std::string_view folded) const {
+    std::uint32_t start = 0;
+    for (std::size_t i = 0; i < ends_.size(); start = ends_[i++])
+        if (ends_[i] - start == folded.size() && std::memcmp(bytes_.data() + start, folded.data(), folded.size()) == 0)
+            return i;
+    return ParameterList::NoPosition;
+}
+
+std::shared_ptr<const ParameterNameLayout> ParameterList::shareNameLayout() const {
+    std::uint64_t digest = parametertext::hashOf(nullptr, 0);
+    for (const NameKey& key : nameKeys)
+        digest = (digest ^ key.hash) * 0x100000001B3u;
+    // The folded name of the position: an ASCII name's bytes in lower case, else its folded text.
+    const auto sameName = [&](std::size_t i, std::string_view folded) {
+        const NameKey& key = nameKeys[i];
+        if (folded.size() != key.bytes)
+            return false;
+        return key.ascii ? parametertext::equalsLowered(parameters[i]->getName().getText(), folded.data(), key.bytes)
+                         : std::memcmp(parameters[i]->getFoldedName().getText(), folded.data(), key.bytes) == 0;
+    };
+    auto& layouts = sharedNameLayouts();
+    for (auto [at, end] = layouts.equal_range(digest); at != end; ++at) {
+        const ParameterNameLayout& layout = *at->second;
+        bool same = layout.getCount() == nameKeys.size();
+        for (std::size_t i = 0; same && i < nameKeys.size(); ++i)
+            same = sameName(i, layout.getFoldedName(i));
+        if (same)
+            return std::as_const(*at->second).shared_from_this();
+    }
+    std::shared_ptr<ParameterNameLayout> layout(new ParameterNameLayout);
+    layout->digest_ = digest;
+    layout->ends_.reserve(nameKeys.size());
+    layout->firsts_.reserve(nameKeys.size());
+    for (std::size_t i = 0; i < nameKeys.size(); ++i) {
+        if (nameKeys[i].ascii) {
+            const String& name = parameters[i]->getName();
+            for (int b = 0; b < name.getByteLength(); ++b)
+                layout->bytes_ += lowerAscii(name.getText()[b]);
+        } else {
+            const String& folded = parameters[i]->getFoldedName();
+            layout->bytes_.append(folded.getText(), std::size_t(folded.getByteLength()));
+        }
+        layout->ends_.push_back(std::uint32_t(layout->bytes_.size()));
+        layout->firsts_.push_back(layout->findIndex(layout->getFoldedName(i)) == i);
+    }
+    layouts.emplace(digest, layout.get());
+    return layout;
+}
+
+const std::shared_ptr<const ParameterNameLayout>& ParameterList::getNameLayout() const {
     refreshNameKeys();
-    hashes.assign(nameHashes.begin(), nameHashes.end());
-    return nameKeysWellFormed;
+    return nameLayout;
 }
 
 const Parameter* ParameterList::getParameter(std::uint64_t position) const {

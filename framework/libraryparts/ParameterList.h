@@ -6,6 +6,7 @@
 // edited list. The operations are virtual so that a memo can load itself first; positions are
 // 0-based, NoPosition (0xFFFFFFFF) when a lookup fails and Every for every row or column.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,34 @@ private:
     std::string name_, folded_; // folded_ only for an ASCII name; other names are looked up as Strings
     std::uint64_t hash_ = 0;
     bool ascii_ = false;
+};
+
+// The folded names of a parameter list, in list order, one object for every list whose names fold to the
+// same bytes while any of them holds it: two lists of one layout have equal names position by position,
+// so what was found in one holds for the other without reading a name again. Only lists whose names are
+// all well-formed have one.
+class ParameterNameLayout : public std::enable_shared_from_this<ParameterNameLayout> {
+public:
+    ParameterNameLayout(const ParameterNameLayout&) = delete;
+    ParameterNameLayout& operator=(const ParameterNameLayout&) = delete;
+    ~ParameterNameLayout();
+
+    std::uint64_t getCount() const { return ends_.size(); }
+    std::string_view getFoldedName(std::uint64_t position) const;
+    // Whether no position before this one has the same folded name.
+    bool isFirstOfItsName(std::uint64_t position) const { return firsts_[std::size_t(position)]; }
+    // The first position of the folded name, NoPosition (0xFFFFFFFF) when there is none: where findIndex
+    // finds a well-formed name in a list of this layout.
+    std::uint64_t findIndex(std::string_view folded) const;
+
+private:
+    friend class ParameterList;
+    ParameterNameLayout() = default;
+
+    std::string bytes_;               // the names one after the other
+    std::vector<std::uint32_t> ends_; // where each name ends in bytes_
+    std::vector<bool> firsts_;
+    std::uint64_t digest_ = 0; // of the names' hashes: where the layout is filed among those shared
 };
 
 // An owning vector of parameters whose clone clones every parameter.
@@ -84,10 +113,10 @@ public:
     // added ones are appended, the others merge cell by cell.
     virtual void mergeChanges(const ParameterList& edited, const ParameterList& unedited);
 
-    // The folded-name hash of each parameter, in list order, as the name lookup keeps them: a parameter
-    // whose name was hashed before is not read again. False when a name is not well-formed (its lookup
-    // compares it as a String, not by hash).
-    bool readFoldedNameHashes(std::vector<std::uint64_t>& hashes) const;
+    // The layout of the list's names as it now is, shared with every list of the same folded names; null
+    // when a name is not well-formed (its lookup compares it as a String). A parameter whose name was
+    // folded before is not read again, and a list whose names stay as they were keeps its layout.
+    const std::shared_ptr<const ParameterNameLayout>& getNameLayout() const;
 
     // std::out_of_range for a position at or past the end.
     const Parameter& at(std::uint64_t position) const;
@@ -131,8 +160,10 @@ private:
         bool ascii = false; // hashed from the name itself: its folded text is its bytes in lower case
     };
     static NameKey keyOf(const Parameter& parameter);
-    // Brings nameKeys up to the list as it is.
+    // Brings nameKeys and nameLayout up to the list as it is.
     void refreshNameKeys() const;
+    // The shared layout of the names as nameKeys hold them (all well-formed).
+    std::shared_ptr<const ParameterNameLayout> shareNameLayout() const;
     // Whether a record of that name can be found under one of the names.
     static bool mayBeFoundAs(const char (&field)[hostapi::ParameterNameBytes],
                              const std::vector<const ParameterName*>& only);
@@ -141,9 +172,7 @@ private:
     std::uint64_t findFolded(const char* bytes, std::uint32_t count, std::uint64_t hash, bool wellFormed,
                              const String* wanted) const;
     mutable std::vector<NameKey> nameKeys;
-    // The keys' hashes side by side, and whether every name is well-formed, for readFoldedNameHashes.
-    mutable std::vector<std::uint64_t> nameHashes;
-    mutable bool nameKeysWellFormed = true;
+    mutable std::shared_ptr<const ParameterNameLayout> nameLayout;
     mutable std::uint64_t nameKeysEpoch = ~std::uint64_t(0);
     mutable std::uint64_t nameKeysChange = ~std::uint64_t(0); // Parameter::changeEpoch when taken
 };

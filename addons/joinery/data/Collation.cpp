@@ -9,6 +9,7 @@
 #include "model/Drawing.h"
 #include "model/Project.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -86,7 +87,7 @@ void findKeyParameters(Ruzevuv& element, CollationMemo* memo, Parameter* (&found
             names.push_back(name->getName());
         memo->parameters = std::make_shared<ParameterPositions>(names);
     }
-    const std::vector<std::uint64_t>& at = memo->parameters->find(element, kDeferredNames);
+    const std::vector<std::uint64_t>& at = memo->parameters->find(element);
     // find loaded the element's parameters: they are read as they are.
     for (int i = 0; i < KeyNames; ++i) {
         const bool deferredName = kDeferredNames >> i & 1u;
@@ -146,9 +147,7 @@ std::shared_ptr<const HeldText> heldPartName(Ruzevuv& element, CollationMemo* me
     return at->second;
 }
 
-template <class T> int compareValues(const ParameterForm<T>& a, const ParameterForm<T>& b) {
-    const std::vector<T>& x = a.getValues();
-    const std::vector<T>& y = b.getValues();
+template <class T> int compareValues(const std::vector<T>& x, const std::vector<T>& y) {
     for (std::size_t i = 0; i < x.size() && i < y.size(); ++i) {
         if constexpr (std::is_same_v<T, String>) {
             // One comparison of the texts where their order would take two.
@@ -169,7 +168,7 @@ template <class T> bool compareAs(const Parameter& a, const Parameter& b, int& r
     const auto* y = dynamic_cast<const ParameterForm<T>*>(&b);
     if (!x || !y)
         return false;
-    result = compareValues(*x, *y);
+    result = compareValues(x->getValues(), y->getValues());
     return true;
 }
 
@@ -234,18 +233,75 @@ ParameterShape shapeOf(const Parameter* p) {
     return p ? ParameterShape{p->getDim1(), p->getDim2()} : ParameterShape{};
 }
 
-// compareParameterValues of two parameters known to be of one value form (either may be null), by
-// the shapes their keys took of them, without finding the form again.
-template <class T>
-int compareForms(const ParameterForm<T>* a, const ParameterShape& as, const ParameterForm<T>* b,
-                 const ParameterShape& bs) {
+// compareParameterValues of two parameters of one value form by their held values (null: none); the
+// same held values are equal without reading them.
+template <class T> int compareHeld(const HeldValues* a, const HeldValues* b) {
+    if (a == b)
+        return 0;
     if (!a || !b)
-        return a == b ? 0 : (a ? 1 : -1);
-    if (as.rows != bs.rows)
-        return as.rows < bs.rows ? -1 : 1;
-    if (as.columns != bs.columns)
-        return as.columns < bs.columns ? -1 : 1;
-    return compareValues(*a, *b);
+        return a ? 1 : -1;
+    if (a->shape.rows != b->shape.rows)
+        return a->shape.rows < b->shape.rows ? -1 : 1;
+    if (a->shape.columns != b->shape.columns)
+        return a->shape.columns < b->shape.columns ? -1 : 1;
+    return compareValues(static_cast<const HeldForm<T>*>(a)->values, static_cast<const HeldForm<T>*>(b)->values);
+}
+
+// The parameter's values held as a P's (null for none or another class).
+template <class P> const HeldValues* holdAs(Parameter* parameter, HeldValuesStore& store) {
+    P* p = as<P>(parameter);
+    return p ? store.hold(shapeOf(p), p->getValues()) : nullptr;
+}
+
+// The held values of the parameter of the slot, as its slot's class.
+const HeldValues* holdSlot(int slot, Parameter* parameter, HeldValuesStore& store) {
+    switch (slot) {
+    case StructureTextsSlot:
+    case HardwareTextsSlot:
+        return holdAs<StringParameter>(parameter, store);
+    case SillHeightSlot:
+        return holdAs<LengthParameter>(parameter, store);
+    case StructureMaterialsSlot:
+    case HardwareMaterialsSlot:
+        return holdAs<IntegerParameter>(parameter, store);
+    default:
+        return holdAs<RealParameter>(parameter, store);
+    }
+}
+
+// The bytes of values, for telling held values apart.
+std::uint64_t mix(std::uint64_t h, std::uint64_t word) {
+    return (h ^ word) * 0x100000001B3u;
+}
+std::uint64_t bytesHash(std::uint64_t h, const String& text) {
+    const char* bytes = text.getText();
+    const auto count = std::size_t(text.getByteLength());
+    // A short text (the usual) as its words, whole; a longer one through the library's hash.
+    if (count > 16)
+        return mix(mix(h, count), std::hash<std::string_view>()(std::string_view(bytes, count)));
+    std::uint64_t first = 0, second = 0;
+    std::memcpy(&first, bytes, std::min<std::size_t>(count, 8));
+    if (count > 8)
+        std::memcpy(&second, bytes + 8, count - 8);
+    return mix(mix(mix(h, count), first), second);
+}
+std::uint64_t bytesHash(std::uint64_t h, double value) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return mix(h, bits);
+}
+std::uint64_t bytesHash(std::uint64_t h, short int value) {
+    return mix(h, std::uint16_t(value));
+}
+bool sameBytes(const String& a, const String& b) {
+    return a.getByteLength() == b.getByteLength() &&
+           std::memcmp(a.getText(), b.getText(), std::size_t(a.getByteLength())) == 0;
+}
+bool sameBytes(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+bool sameBytes(short int a, short int b) {
+    return a == b;
 }
 
 // The project's notes database, found once per pass when there is a memo.
@@ -255,6 +311,14 @@ PresetDatabase* notesDatabaseOf(CollationMemo* memo) {
     if (!memo->notesDatabase)
         memo->notesDatabase = findPresetDatabase(nullptr);
     return *memo->notesDatabase;
+}
+
+// Whether the bytes are ASCII, which a text takes without checking them as UTF-8.
+bool isAsciiBytes(const char* bytes, int count) {
+    for (int i = 0; i < count; ++i)
+        if (static_cast<unsigned char>(bytes[i]) >= 0x80)
+            return false;
+    return true;
 }
 
 int sign(int value) {
@@ -299,6 +363,34 @@ int compareParameterByName(const Parameter& p, Ruzevuv& b, const Schedule& sched
     return compareParameterValues(&p, other);
 }
 
+template <> HeldValuesStore::Held<String>& HeldValuesStore::held<String>() {
+    return texts_;
+}
+template <> HeldValuesStore::Held<double>& HeldValuesStore::held<double>() {
+    return reals_;
+}
+template <> HeldValuesStore::Held<short int>& HeldValuesStore::held<short int>() {
+    return integers_;
+}
+
+template <class T> const HeldForm<T>* HeldValuesStore::hold(const ParameterShape& shape, const std::vector<T>& values) {
+    std::uint64_t hash = mix(mix(0xCBF29CE484222325u, shape.rows), shape.columns);
+    for (const T& value : values)
+        hash = bytesHash(hash, value);
+    Held<T>& all = held<T>();
+    for (auto [at, end] = all.equal_range(hash); at != end; ++at) {
+        const HeldForm<T>& candidate = *at->second;
+        if (candidate.shape.rows == shape.rows && candidate.shape.columns == shape.columns &&
+            std::equal(values.begin(), values.end(), candidate.values.begin(), candidate.values.end(),
+                       [](const T& a, const T& b) { return sameBytes(a, b); }))
+            return &candidate;
+    }
+    auto made = std::make_unique<HeldForm<T>>();
+    made->shape = shape;
+    made->values = values;
+    return all.emplace(hash, std::move(made))->second.get();
+}
+
 std::shared_ptr<const HeldText> CollationMemo::hold(std::string_view bytes) {
     if (!texts) {
         static std::atomic<std::uint64_t> rankings{0};
@@ -339,43 +431,72 @@ std::shared_ptr<const HeldText> CollationMemo::hold(std::string_view bytes) {
     return held;
 }
 
+CollationMemo::Kept& CollationMemo::keep() {
+    if (!kept)
+        kept = std::make_shared<Kept>();
+    if (!kept->parameters)
+        kept->parameters = parameters;
+    if (!kept->texts)
+        kept->texts = texts;
+    return *kept;
+}
+
+namespace {
+
+// What a key made without a memo points at, its own.
+struct OwnKept {
+    std::shared_ptr<const HeldText> typeCode, partName;
+    std::shared_ptr<const JoineryNotes> notes;
+    JoineryNotes::CollationValue notesOrder;
+    HeldValuesStore values;
+};
+
+} // namespace
+
 JoineryCollateKey::JoineryCollateKey(Ruzevuv& element, const Schedule& schedule, CollationMemo* memo)
     : schedule_(&schedule), element_(&element) {
     Parameter* found[KeyNames];
     std::uint64_t deferred[KeyNames];
     findKeyParameters(element, memo, found, deferred);
-    heldTypeCode_ = heldTypeCode(element, found[TypeID], memo);
-    typeCode_ = heldTypeCode_.get();
+    std::shared_ptr<const HeldText> typeCode = heldTypeCode(element, found[TypeID], memo);
+    typeCode_ = typeCode.get();
     structureTexts_ = as<StringParameter>(found[StructureTexts]);
     if (structureTexts_) {
         sillHeight_ = as<LengthParameter>(found[SillHeight]);
         if (memo) {
-            positions_ = memo->parameters;
+            positions_ = memo->parameters.get();
             for (int slot = 0; slot < int(std::size(kSlotNames)); ++slot)
-                if (kDeferredNames >> kSlotNames[slot] & 1u) {
+                if (kDeferredNames >> kSlotNames[slot] & 1u)
                     deferredAt_[slot] = deferred[kSlotNames[slot]];
-                    unresolved_ = std::uint16_t(unresolved_ | 1u << slot);
-                }
-        } else {
-            structureNumbers_ = as<RealParameter>(found[StructureNumbers]);
-            structureMaterials_ = as<IntegerParameter>(found[StructureMaterials]);
-            structurePens_ = as<RealParameter>(found[StructurePens]);
-            hardwareTexts_ = as<StringParameter>(found[HardwareTexts]);
-            hardwareNumbers_ = as<RealParameter>(found[HardwareNumbers]);
-            hardwareMaterials_ = as<IntegerParameter>(found[HardwareMaterials]);
-            hardwarePens_ = as<RealParameter>(found[HardwarePens]);
         }
         // The first value where there is one (an array of no rows holds none).
         if (auto* symmetric = as<BooleanParameter>(found[Symmetric]))
             symmetric_ = !symmetric->getValues().empty() && symmetric->getValues().front();
     }
-    notes_ = JoineryNotes::readShared(element, notesDatabaseOf(memo) != nullptr);
-    heldNotesOrder_ = memo ? notes_->getCollationValue(memo->notes)
-                           : std::make_shared<const JoineryNotes::CollationValue>(notes_->getCollationValue());
-    notesOrder_ = heldNotesOrder_.get();
+    std::shared_ptr<const JoineryNotes> notes = JoineryNotes::readShared(element, notesDatabaseOf(memo) != nullptr);
+    notes_ = notes.get();
+    std::shared_ptr<const HeldText> partName = heldPartName(element, memo);
+    partName_ = partName.get();
+    if (memo) {
+        // The memo's texts hold the part name and type code.
+        CollationMemo::Kept& kept = memo->keep();
+        notesOrder_ = notes_->getCollationValue(kept.notes).get();
+        kept.elementNotes.push_back(std::move(notes));
+        pass_ = &kept;
+        kept_ = memo->kept;
+    } else {
+        auto own = std::make_shared<OwnKept>(
+            OwnKept{std::move(typeCode), std::move(partName), std::move(notes), notes_->getCollationValue(), {}});
+        notesOrder_ = &own->notesOrder;
+        // Everything at once.
+        if (structureTexts_) {
+            for (int slot = 0; slot < int(std::size(kSlotNames)); ++slot)
+                held_[slot] = holdSlot(slot, found[kSlotNames[slot]], own->values);
+            heldTaken_ = std::uint16_t((1u << std::size(kSlotNames)) - 1);
+        }
+        kept_ = std::move(own);
+    }
     wallThickness_ = hostWallThickness(element, memo);
-    heldPartName_ = heldPartName(element, memo);
-    partName_ = heldPartName_.get();
     guid_ = element.getLinkGuid();
     width_ = element.getWidth();
     height_ = element.getOpeningHeight();
@@ -388,46 +509,17 @@ JoineryCollateKey::JoineryCollateKey(Ruzevuv& element, const Schedule& schedule,
     mirrored_ = element.isFlagA();
 }
 
-const ParameterShape& JoineryCollateKey::shape(int slot, const Parameter* parameter) const {
+const HeldValues* JoineryCollateKey::held(int slot) const {
     const auto bit = std::uint16_t(1u << slot);
-    if (!(shapesTaken_ & bit)) {
-        shapes_[slot] = shapeOf(parameter);
-        shapesTaken_ |= bit;
+    if (!(heldTaken_ & bit)) {
+        Parameter* p = slot == StructureTextsSlot ? structureTexts_
+                       : slot == SillHeightSlot
+                           ? sillHeight_
+                           : positions_->confirm(*element_, std::size_t(kSlotNames[slot]), deferredAt_[slot]);
+        held_[slot] = holdSlot(slot, p, pass_->values);
+        heldTaken_ |= bit;
     }
-    return shapes_[slot];
-}
-
-void JoineryCollateKey::resolve(int slot) const {
-    const auto bit = std::uint16_t(1u << slot);
-    if (!(unresolved_ & bit))
-        return;
-    unresolved_ = std::uint16_t(unresolved_ & ~bit);
-    Parameter* p = positions_->confirm(*element_, std::size_t(kSlotNames[slot]), deferredAt_[slot]);
-    switch (slot) {
-    case StructureNumbersSlot:
-        structureNumbers_ = as<RealParameter>(p);
-        break;
-    case StructureMaterialsSlot:
-        structureMaterials_ = as<IntegerParameter>(p);
-        break;
-    case StructurePensSlot:
-        structurePens_ = as<RealParameter>(p);
-        break;
-    case HardwareTextsSlot:
-        hardwareTexts_ = as<StringParameter>(p);
-        break;
-    case HardwareNumbersSlot:
-        hardwareNumbers_ = as<RealParameter>(p);
-        break;
-    case HardwareMaterialsSlot:
-        hardwareMaterials_ = as<IntegerParameter>(p);
-        break;
-    case HardwarePensSlot:
-        hardwarePens_ = as<RealParameter>(p);
-        break;
-    default:
-        break;
-    }
+    return held_[slot];
 }
 
 bool JoineryCollateKey::operator<(const JoineryCollateKey& b) const {
@@ -458,8 +550,7 @@ bool JoineryCollateKey::operator<(const JoineryCollateKey& b) const {
         return wallThickness_ < b.wallThickness_;
     if (s.isSillDimension) {
         if (sillHeight_) {
-            if (const int c = compareForms<double>(sillHeight_, shape(SillHeightSlot, sillHeight_), b.sillHeight_,
-                                                   b.shape(SillHeightSlot, b.sillHeight_)))
+            if (const int c = compareHeld<double>(held(SillHeightSlot), b.held(SillHeightSlot)))
                 return c < 0;
         } else if (differ(sill_, b.sill_)) {
             return sill_ < b.sill_;
@@ -468,25 +559,21 @@ bool JoineryCollateKey::operator<(const JoineryCollateKey& b) const {
     if (hasStructure() != b.hasStructure())
         return !hasStructure();
     if (hasStructure()) {
-        const auto decide = [&](Slot k, auto member, int& c) {
-            resolve(k);
-            b.resolve(k);
-            const auto* x = this->*member;
-            const auto* y = b.*member;
-            c = compareForms(x, shape(k, x), y, b.shape(k, y));
+        // The slots' value forms.
+        const String* texts = nullptr;
+        const double* reals = nullptr;
+        const short int* integers = nullptr;
+        const auto decide = [&](Slot k, auto form, int& c) {
+            c = compareHeld<std::remove_const_t<std::remove_pointer_t<decltype(form)>>>(held(k), b.held(k));
             return c != 0;
         };
-        using K = JoineryCollateKey;
         int c = 0;
-        if (decide(StructureTextsSlot, &K::structureTexts_, c) ||
-            decide(StructureNumbersSlot, &K::structureNumbers_, c) ||
-            (s.isMaterialIsolated && decide(StructureMaterialsSlot, &K::structureMaterials_, c)) ||
-            (s.isPenFillIsolated && decide(StructurePensSlot, &K::structurePens_, c)) ||
-            (s.isHardwareIsolated &&
-             (decide(HardwareTextsSlot, &K::hardwareTexts_, c) ||
-              decide(HardwareNumbersSlot, &K::hardwareNumbers_, c) ||
-              (s.isMaterialIsolated && decide(HardwareMaterialsSlot, &K::hardwareMaterials_, c)) ||
-              (s.isPenFillIsolated && decide(HardwarePensSlot, &K::hardwarePens_, c)))))
+        if (decide(StructureTextsSlot, texts, c) || decide(StructureNumbersSlot, reals, c) ||
+            (s.isMaterialIsolated && decide(StructureMaterialsSlot, integers, c)) ||
+            (s.isPenFillIsolated && decide(StructurePensSlot, reals, c)) ||
+            (s.isHardwareIsolated && (decide(HardwareTextsSlot, texts, c) || decide(HardwareNumbersSlot, reals, c) ||
+                                      (s.isMaterialIsolated && decide(HardwareMaterialsSlot, integers, c)) ||
+                                      (s.isPenFillIsolated && decide(HardwarePensSlot, reals, c)))))
             return c < 0;
     } else {
         if (parameterCount_ != b.parameterCount_)
@@ -525,7 +612,8 @@ JoineryIdentifier::JoineryIdentifier(Ruzevuv& element, const Schedule& schedule,
         if (colon) {
             const int after = int(bytes + count - colon - 1);
             if (listingText.isEmpty())
-                listingText = String(colon + 1, after);
+                listingText =
+                    isAsciiBytes(colon + 1, after) ? String::fromAscii(colon + 1, after) : String(colon + 1, after);
             else
                 listingText.append(colon + 1, after);
         } else {

@@ -24,6 +24,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace kestrova {
 class IntegerParameter;
@@ -77,6 +78,33 @@ struct HeldText {
     }
 };
 
+// A parameter's rows and columns, taken once.
+struct ParameterShape {
+    std::uint64_t rows = 0;
+    std::uint64_t columns = 0;
+};
+
+// A parameter's shape and values as keys compare them, taken once (HeldForm<T> for values of T).
+struct HeldValues {
+    ParameterShape shape;
+};
+template <class T> struct HeldForm : HeldValues { std::vector<T> values; };
+
+// Held values, one for every shape and values of the same bytes: two keys holding the same one compare
+// equal there without reading the values.
+class HeldValuesStore {
+public:
+    // Of the texts, reals and integers of the key's parameters.
+    template <class T> const HeldForm<T>* hold(const ParameterShape& shape, const std::vector<T>& values);
+
+private:
+    template <class T> using Held = std::unordered_multimap<std::uint64_t, std::unique_ptr<HeldForm<T>>>;
+    template <class T> Held<T>& held();
+    Held<String> texts_;
+    Held<double> reals_;
+    Held<short int> integers_;
+};
+
 // What the keys of one pass over a schedule's elements ask many times, asked once: each host wall's
 // thickness, the notes database and the collation value of each note list, valid while the walls, the
 // project's packages and the notes database stay as they were; where the key's parameters stand in the
@@ -99,21 +127,27 @@ struct CollationMemo {
         std::set<HeldText*, ByText> ordered;
     };
 
+    // What the pass's keys point at: each key keeps it alive with the one shared pointer it holds, so
+    // that tearing the keys down reads nothing they point at.
+    struct Kept {
+        std::shared_ptr<kestrova::ParameterPositions> parameters;
+        std::shared_ptr<Texts> texts;
+        JoineryNotes::CollationMemo notes;
+        std::vector<std::shared_ptr<const JoineryNotes>> elementNotes;
+        HeldValuesStore values;
+    };
+    // Made for the first key, with the positions and texts as they then are.
+    Kept& keep();
+
     std::unordered_map<kestrova::Guid, double, kestrova::GuidHash> wallThickness;
     std::optional<kestrova::PresetDatabase*> notesDatabase;
-    JoineryNotes::CollationMemo notes;
+    std::shared_ptr<Kept> kept;
     std::shared_ptr<kestrova::ParameterPositions> parameters;
     std::shared_ptr<Texts> texts;
     // By the library part's index: the part name is the part's.
     std::unordered_map<std::int32_t, std::shared_ptr<const HeldText>> partNames;
     // The record the walls are read into, one for the pass.
     std::shared_ptr<hostapi::ElementRecord> wallRecord;
-};
-
-// A parameter's rows and columns, taken once.
-struct ParameterShape {
-    std::uint64_t rows = 0;
-    std::uint64_t columns = 0;
 };
 
 class JoineryCollateKey {
@@ -145,16 +179,13 @@ public:
     const JoineryNotes& getNotes() const { return *notes_; }
 
 private:
-    // The shape of the parameter in that slot (null: none), taken once.
-    const ParameterShape& shape(int slot, const kestrova::Parameter* parameter) const;
-    // Takes the parameter of a slot left to be taken when first compared: the one the pass's positions
-    // confirm at its position, of its class or none.
-    void resolve(int slot) const;
+    // The held values of the parameter of a slot (null: none), taken when first compared: with a memo,
+    // of the parameter the pass's positions confirm at its position, of its slot's class or none.
+    const HeldValues* held(int slot) const;
 
     // What the order reads first leads, so that a comparison that ends early reads of a map's node only
     // the line that holds its links; what a comparison reaching the structure reads next (the sill, the
-    // structure texts, the notes' order, which slots are taken, then their shapes) follows in the next
-    // two lines.
+    // structure texts, the notes' order, which slots are taken, then their held values) follows.
     const Schedule* schedule_;
     // The part name and type code (held below), never null; those of one memo are placed among its texts.
     const HeldText* partName_ = nullptr;
@@ -166,34 +197,28 @@ private:
     bool mirrored_ = false;
     std::uint8_t typeByte_ = 0;
     std::uint8_t variation_ = 0;
-    mutable std::uint16_t shapesTaken_ = 0;
+    mutable std::uint16_t heldTaken_ = 0; // the slots whose held values are taken
     double wallThickness_ = 0.0;
     double sill_ = 0.0;
     kestrova::LengthParameter* sillHeight_ = nullptr;
     kestrova::StringParameter* structureTexts_ = nullptr;
     const JoineryNotes::CollationValue* notesOrder_ = nullptr; // held below
-    // The slots whose parameter is still to be taken, from the position the pass's positions found.
-    mutable std::uint16_t unresolved_ = 0;
-    // The shapes of the structure and hardware parameters and the sill height, in their slots' order,
-    // each taken when first compared (a key that an earlier step tells apart reads none of them).
-    mutable ParameterShape shapes_[9];
-    // With a memo, taken when first compared (resolve).
-    mutable kestrova::RealParameter* structureNumbers_ = nullptr;
-    mutable kestrova::IntegerParameter* structureMaterials_ = nullptr;
-    mutable kestrova::RealParameter* structurePens_ = nullptr;
-    mutable kestrova::StringParameter* hardwareTexts_ = nullptr;
-    mutable kestrova::RealParameter* hardwareNumbers_ = nullptr;
-    mutable kestrova::IntegerParameter* hardwareMaterials_ = nullptr;
-    mutable kestrova::RealParameter* hardwarePens_ = nullptr;
+    // The held values of the structure and hardware parameters and the sill height, in their slots'
+    // order: with a memo each taken when first compared (a key that an earlier step tells apart takes
+    // none), else all when the key is made.
+    mutable const HeldValues* held_[9] = {};
+    CollationMemo::Kept* pass_ = nullptr;               // with a memo: where the values are held
+    kestrova::ParameterPositions* positions_ = nullptr; // the pass's
     kestrova::Ruzevuv* element_;
+    // With a memo, the positions the pass's positions found for the slots' further parameters.
     std::uint64_t deferredAt_[9] = {};
-    std::shared_ptr<kestrova::ParameterPositions> positions_;
     kestrova::Guid guid_;
     std::uint64_t parameterCount_ = 0;
-    std::shared_ptr<const HeldText> heldTypeCode_;
-    std::shared_ptr<const HeldText> heldPartName_;
-    std::shared_ptr<const JoineryNotes> notes_; // never null
-    std::shared_ptr<const JoineryNotes::CollationValue> heldNotesOrder_;
+    const JoineryNotes* notes_ = nullptr; // never null
+    // Keeps alive what the pointers above point at: the pass's (CollationMemo::Kept), or the key's own
+    // without a memo. The only member a key's teardown reads, placed beside what follows the key in a
+    // map's node.
+    std::shared_ptr<const void> kept_;
 };
 
 // What one element of a group gives the schedule object.

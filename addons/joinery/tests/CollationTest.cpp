@@ -111,10 +111,13 @@ TEST_F(CollationTest, GroupsComeInKeyOrderWhateverTheInsertionOrder) {
         DoorSpec().withID("D:3").with(std::vector<PartParameter>{texts("sch_StructureStr", 3, {"z", "z", "z"})});
     const DoorSpec fourRows =
         DoorSpec().withID("D:4").with(std::vector<PartParameter>{texts("sch_StructureStr", 4, {"a", "a", "a", "a"})});
+    // Of the same shape, by the first value that differs.
+    const DoorSpec threeRowsBelow =
+        DoorSpec().withID("D:25").with(std::vector<PartParameter>{texts("sch_StructureStr", 3, {"z", "z", "y"})});
     const DoorSpec narrow = DoorSpec().withID("D:1").withWidth(0.8);
     const DoorSpec plain = DoorSpec().withID("D:2");
-    EXPECT_EQ(firstIDs(group({fourRows, threeRows, plain, narrow})),
-              (std::vector<std::string>{"D:1", "D:2", "D:3", "D:4"}));
+    EXPECT_EQ(firstIDs(group({fourRows, threeRows, threeRowsBelow, plain, narrow})),
+              (std::vector<std::string>{"D:1", "D:2", "D:25", "D:3", "D:4"}));
 
     // The notes [A, B], [B, A] and [A, C] make two groups in every order of insertion.
     std::array<std::vector<Guid>, 3> lists = {

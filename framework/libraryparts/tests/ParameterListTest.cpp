@@ -122,10 +122,9 @@ TEST_F(List, FixedNamesArePlacedInEveryListAsTheirLookupsPlaceThem) {
         ASSERT_EQ(at.size(), wanted.size());
         for (std::size_t i = 0; i < wanted.size(); ++i)
             EXPECT_EQ(at[i], lookup(list, i)) << wanted[i];
-        // Names left unchecked: their parameters as confirmed are those of the lookups.
-        const std::vector<std::uint64_t> unchecked = positions.find(list, ~std::uint32_t(0));
+        // The parameters as confirmed are those of the lookups.
         for (std::size_t i = 0; i < wanted.size(); ++i)
-            EXPECT_EQ(positions.confirm(list, i, unchecked[i]), list.getParameter(lookup(list, i))) << wanted[i];
+            EXPECT_EQ(positions.confirm(list, i, at[i]), list.getParameter(lookup(list, i))) << wanted[i];
     };
     // Lists of a few layouts met again and again (a duplicate in case, a missing name, an empty list), and
     // lists of other parameters under the names of a layout already met.
@@ -162,12 +161,20 @@ TEST_F(List, FixedNamesArePlacedInEveryListAsTheirLookupsPlaceThem) {
     check(third);
     // A position confirmed after its parameter was renamed: the name's parameter wherever it now is.
     ParameterList moved = named({"x", "Width", "width"});
-    const std::uint64_t width = positions.find(moved, ~std::uint32_t(0))[1];
+    const std::uint64_t width = positions.find(moved)[1];
     ASSERT_EQ(width, 1u);
     moved.getParameter(1)->setName(String("Depth"));
     EXPECT_EQ(positions.confirm(moved, 1, width), moved.getParameter(2));
     moved.getParameter(2)->setName(String("Height"));
     EXPECT_EQ(positions.confirm(moved, 1, width), nullptr);
+    // Or after a parameter before it took its name: the first of the name.
+    ParameterList earlier = named({"x", "Width"});
+    ASSERT_EQ(positions.find(earlier)[1], 1u);
+    earlier.getParameter(0)->setName(String("WIDTH"));
+    EXPECT_EQ(positions.confirm(earlier, 1, 1), earlier.getParameter(0));
+    // A name that was not there when found, there now.
+    earlier.addParameter(new RealParameter(String("Height"), 0.0));
+    EXPECT_EQ(positions.confirm(earlier, 3, ParameterList::NoPosition), earlier.getParameter(2));
 
     // More layouts than are kept, met twice: each placed as its lookups place it.
     std::vector<ParameterList> many;
@@ -214,23 +221,45 @@ TEST_F(List, AsciiLettersLowerEightBytesAtATimeAsOneByOne) {
     }
 }
 
-TEST_F(List, KeptNameHashesFollowTheListAndTellANameThatIsNotWellFormed) {
-    ParameterList list = named({"A", "Width", "größe"});
-    const auto expectOwnHashes = [&](bool wellFormed) {
-        std::vector<std::uint64_t> hashes;
-        EXPECT_EQ(list.readFoldedNameHashes(hashes), wellFormed);
-        ASSERT_EQ(hashes.size(), list.getCount());
-        for (std::uint64_t i = 0; i < list.getCount(); ++i)
-            EXPECT_EQ(hashes[i], list.getParameter(i)->getFoldedNameHash()) << i;
+TEST_F(List, NameLayoutsFollowTheListAndAreSharedByListsOfTheSameFoldedNames) {
+    ParameterList list = named({"A", "Width", "größe", "width"});
+    const auto expectOwnNames = [&](const ParameterList& of) {
+        const std::shared_ptr<const ParameterNameLayout>& layout = of.getNameLayout();
+        ASSERT_TRUE(layout);
+        ASSERT_EQ(layout->getCount(), of.getCount());
+        for (std::uint64_t i = 0; i < of.getCount(); ++i) {
+            const String& folded = of.getParameter(i)->getFoldedName();
+            EXPECT_EQ(layout->getFoldedName(i), std::string_view(folded.getText(), std::size_t(folded.getByteLength())))
+                << i;
+            EXPECT_EQ(layout->isFirstOfItsName(i), of.findIndex(folded) == i) << i;
+        }
     };
-    expectOwnHashes(true);
+    expectOwnNames(list);
+    const std::shared_ptr<const ParameterNameLayout> before = list.getNameLayout();
+    // Other parameters and other letter case, the same folded names: the same layout.
+    ParameterList same = named({"a", "WIDTH", "GRÖßE", "Width"}, 2.0);
+    EXPECT_EQ(same.getNameLayout(), before);
+    // One name more, or a renamed one: another.
+    ParameterList longer = named({"A", "Width", "größe", "width", "x"});
+    EXPECT_NE(longer.getNameLayout(), before);
     list.getParameter(1)->setName(String("Depth"));
-    expectOwnHashes(true);
+    expectOwnNames(list);
+    EXPECT_NE(list.getNameLayout(), before);
+    EXPECT_EQ(same.getNameLayout(), before);
+    // A change elsewhere leaves the layout as it was.
+    const std::shared_ptr<const ParameterNameLayout> renamed = list.getNameLayout();
+    same.getParameter(0)->setDescription(String("note"));
+    EXPECT_EQ(list.getNameLayout(), renamed);
+    // A name that is not well-formed leaves the list without a layout until it goes.
     list.setParameter(new RealParameter(String("\xff\xfe"), 0.0), 0);
     ASSERT_FALSE(list.getParameter(0)->isFoldedNameWellFormed());
-    expectOwnHashes(false);
+    EXPECT_FALSE(list.getNameLayout());
     list.removeParameter(0);
-    expectOwnHashes(true);
+    expectOwnNames(list);
+    // An emptied list has none.
+    list.clear();
+    EXPECT_FALSE(list.getNameLayout());
+    EXPECT_FALSE(ParameterList().getNameLayout());
 }
 
 TEST_F(List, LinksAreEqualByNameOrByANonZeroIndex) {
