@@ -640,6 +640,7 @@ hostapi::Result Builder::read(std::int32_t type, std::int32_t index) {
     edgeLinks.assign(std::size_t(std::clamp<std::int64_t>(std::int64_t(body.edgeCount) + 1, 0, ReserveLimit)), 0);
     vertexLinks.assign(std::size_t(std::clamp<std::int64_t>(std::int64_t(body.vertexCount) + 1, 0, ReserveLimit)), 0);
     vertexLinkTop = std::uint32_t(vertexLinks.size() - 1);
+    edgeLinks[0] = INT_MAX; // a polygon edge of 0 is the contour break
     // A count beyond the polygons the host holds ends at the first one it refuses.
     for (std::int64_t p = 1; p <= body.polygonCount; ++p)
         if (!addPolygon(std::int32_t(p)))
@@ -705,25 +706,25 @@ bool Builder::addPolygon(std::int32_t p) {
         if (area->request(hostapi::Family::Model3D, hostapi::code::Component3D, &record) != hostapi::err::NoError)
             return false;
         const std::int32_t e = record.polygonEdge.edge;
-        std::int32_t entry = INT_MAX;
-        if (e != 0) {
-            // As addEdge: within the body's edge count, the link of an edge added before. The links
-            // never reach past the edge count, so an edge they hold is within it.
-            const std::uint64_t m = std::uint64_t(magnitude(e));
-            std::int32_t number = 0;
-            if (m < linkCount)
-                number = links[m];
-            else if (m > edgeCount)
+        // As addEdge: within the body's edge count, the link of an edge added before. The links never
+        // reach past the edge count, so an edge they hold is within it; link 0 holds the contour
+        // break. The sign as a mask (all ones below 0) gives the magnitude and the entry's sign
+        // without branches.
+        const std::uint32_t sign = std::uint32_t(e >> 31);
+        const std::uint64_t m = (std::uint32_t(e) ^ sign) - sign;
+        std::int32_t number = 0;
+        if (m < linkCount)
+            number = links[m];
+        else if (m > edgeCount)
+            return false;
+        if (number == 0) {
+            number = readEdge(std::int32_t(m));
+            if (number == 0)
                 return false;
-            if (number == 0) {
-                number = readEdge(std::int32_t(m));
-                if (number == 0)
-                    return false;
-                links = edgeLinks.data();
-                linkCount = edgeLinks.size();
-            }
-            entry = e < 0 ? -number : number;
+            links = edgeLinks.data();
+            linkCount = edgeLinks.size();
         }
+        const std::int32_t entry = std::int32_t((std::uint32_t(number) ^ sign) - sign);
         entries.push_back(entry);
     }
     target.faces[face].entryCount = std::int32_t(last - first + 1);
