@@ -45,11 +45,12 @@ double reduced(double angle) {
 
 // Each coordinate within the tolerance counts as equal, and the next one (z, then y, then x) decides.
 bool spotBefore(const CadPoint& a, const CadPoint& b) {
-    for (int axis = 2; axis >= 0; --axis) {
-        const double d = a.at(axis) - b.at(axis);
-        if (std::fabs(d) > kTolerance)
-            return d < 0.0;
-    }
+    if (const double d = a.z - b.z; std::fabs(d) > kTolerance)
+        return d < 0.0;
+    if (const double d = a.y - b.y; std::fabs(d) > kTolerance)
+        return d < 0.0;
+    if (const double d = a.x - b.x; std::fabs(d) > kTolerance)
+        return d < 0.0;
     return false;
 }
 
