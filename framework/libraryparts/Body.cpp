@@ -602,27 +602,8 @@ void Body::markHoleVertices(std::vector<char>& marks) const {
 
 // ---- Builder ----
 
-namespace {
-
-// Stands for a missing request area: answers as host::request does without it.
-class NoRequests final : public hostapi::RequestServices {
-public:
-    hostapi::Result request(hostapi::Family, std::uint32_t, void*, void*, void*) override {
-        return hostServices() ? hostapi::err::NoTableEntry : hostapi::err::General;
-    }
-};
-
-NoRequests noRequests;
-
-hostapi::RequestServices* requestArea() {
-    hostapi::RequestServices* area = host::area(&hostapi::ServiceTable::requests);
-    return area ? area : &noRequests;
-}
-
-} // namespace
-
 Builder::Builder(const hostapi::BodyComponent& body, Body::Data& target)
-    : body(body), target(target), requests(requestArea()), transform(body.transform) {
+    : body(body), target(target), requests(host::area(&hostapi::ServiceTable::requests)), transform(body.transform) {
     if (BodyBlocks* blocks = bodyBlocks()) {
         takeBlock(edgeLinks, blocks->edgeLinks);
         takeBlock(vertexLinks, blocks->vertexLinks);
@@ -645,8 +626,10 @@ hostapi::Result Builder::read(std::int32_t type, std::int32_t index) {
     return requests->request(hostapi::Family::Model3D, hostapi::code::Component3D, &scratch);
 }
 
-bool Builder::build() {
-    if (body.polygonCount <= 0 || body.edgeCount <= 0 || body.vertexCount <= 0)
+// The polygons, their edges and their vertices are read in one frame.
+[[gnu::flatten]] bool Builder::build() {
+    // Without the host's request area every read would be refused, the first polygon's included.
+    if (!requests || body.polygonCount <= 0 || body.edgeCount <= 0 || body.vertexCount <= 0)
         return false;
     identity = transform == Matrix4x4();
     reserveAtMost(target.faces, body.polygonCount);
@@ -656,6 +639,8 @@ bool Builder::build() {
     reserveAtMost(target.entries, 2 * std::int64_t(body.edgeCount) + body.polygonCount);
     edgeLinks.assign(std::size_t(std::clamp<std::int64_t>(std::int64_t(body.edgeCount) + 1, 0, ReserveLimit)), 0);
     vertexLinks.assign(std::size_t(std::clamp<std::int64_t>(std::int64_t(body.vertexCount) + 1, 0, ReserveLimit)), 0);
+    vertexLinkTop = std::uint32_t(vertexLinks.size() - 1);
+    edgeLinks[0] = INT_MAX; // a polygon edge of 0 is the contour break
     // A count beyond the polygons the host holds ends at the first one it refuses.
     for (std::int64_t p = 1; p <= body.polygonCount; ++p)
         if (!addPolygon(std::int32_t(p)))
@@ -663,8 +648,8 @@ bool Builder::build() {
     return true;
 }
 
-// A polygon reads its edges and their vertices as it meets them: all of it in one frame.
-[[gnu::flatten]] bool Builder::addPolygon(std::int32_t p) {
+// A polygon reads its edges and their vertices as it meets them.
+bool Builder::addPolygon(std::int32_t p) {
     hostapi::Component3D& record = scratch;
     if (read(hostapi::component3d::Polygon, p) != hostapi::err::NoError)
         return false;
@@ -710,67 +695,71 @@ bool Builder::build() {
     // loaded again after every read: what it needs stays in locals, the edge links refreshed after
     // an edge is added (which may grow them).
     hostapi::RequestServices* const area = requests;
-    const std::int64_t edgeCount = body.edgeCount;
+    const std::uint64_t edgeCount = std::uint64_t(body.edgeCount);
     std::vector<std::int32_t>& entries = target.entries;
     const std::int32_t* links = edgeLinks.data();
-    std::size_t linkCount = edgeLinks.size();
-    std::int32_t count = 0;
-    for (std::int64_t i = first; i <= last; ++i, ++count) {
-        askComponent(record, hostapi::component3d::PolygonEdge, std::int32_t(i));
+    std::uint64_t linkCount = edgeLinks.size();
+    for (std::int64_t i = first; i <= last; ++i) {
+        record.type = hostapi::component3d::PolygonEdge;
+        record.index = std::int32_t(i);
+        record.polygonEdge = {};
         if (area->request(hostapi::Family::Model3D, hostapi::code::Component3D, &record) != hostapi::err::NoError)
             return false;
         const std::int32_t e = record.polygonEdge.edge;
-        std::int32_t entry = INT_MAX;
-        if (e != 0) {
-            // As addEdge: within the body's edge count, the link of an edge added before.
-            const std::int64_t m = magnitude(e);
-            if (m > edgeCount)
+        // As addEdge: within the body's edge count, the link of an edge added before. The links never
+        // reach past the edge count, so an edge they hold is within it; link 0 holds the contour
+        // break. The sign as a mask (all ones below 0) gives the magnitude and the entry's sign
+        // without branches.
+        const std::uint32_t sign = std::uint32_t(e >> 31);
+        const std::uint64_t m = (std::uint32_t(e) ^ sign) - sign;
+        std::int32_t number = 0;
+        if (m < linkCount)
+            number = links[m];
+        else if (m > edgeCount)
+            return false;
+        if (number == 0) {
+            number = readEdge(std::int32_t(m));
+            if (number == 0)
                 return false;
-            const std::int32_t linked = std::size_t(m) < linkCount ? links[std::size_t(m)] : 0;
-            if (linked != 0) {
-                entry = e < 0 ? -linked : linked;
-            } else {
-                entry = readEdge(std::int32_t(m), e);
-                if (entry == INT_MAX)
-                    return false;
-                links = edgeLinks.data();
-                linkCount = edgeLinks.size();
-            }
+            links = edgeLinks.data();
+            linkCount = edgeLinks.size();
         }
+        const std::int32_t entry = std::int32_t((std::uint32_t(number) ^ sign) - sign);
         entries.push_back(entry);
     }
-    target.faces[face].entryCount = count;
+    target.faces[face].entryCount = std::int32_t(last - first + 1);
     return true;
 }
 
-std::int32_t Builder::readEdge(std::int32_t m, std::int32_t e) {
+std::int32_t Builder::readEdge(std::int32_t m) {
     hostapi::Component3D& record = scratch;
     if (read(hostapi::component3d::Edge, m) != hostapi::err::NoError)
-        return INT_MAX;
+        return 0;
     const hostapi::EdgeComponent edge = record.edge;
-    // As addVertex for each end in turn, the body's vertex count read once.
-    const std::int32_t vertexCount = body.vertexCount;
-    const auto add = [&](std::int32_t v) -> std::int32_t {
-        if (v < 1 || v > vertexCount)
-            return INT_MAX;
-        const std::int32_t linked = std::size_t(v) < vertexLinks.size() ? vertexLinks[std::size_t(v)] : 0;
-        return linked != 0 ? linked - 1 : readVertex(v);
-    };
-    const std::int32_t a = add(edge.vertex1);
-    const std::int32_t b = add(edge.vertex2);
+    // As addVertex for each end in turn (both are asked for before a failure is answered).
+    const std::int32_t a = vertexOf(edge.vertex1);
+    const std::int32_t b = vertexOf(edge.vertex2);
     if (a == INT_MAX || b == INT_MAX)
-        return INT_MAX;
-    const std::int32_t number = std::int32_t(target.edges.size()) + 1;
-    const std::int32_t result = e < 0 ? -number : number;
+        return 0;
+    std::vector<Edge::Data>& edges = target.edges;
+    const std::int32_t number = std::int32_t(edges.size()) + 1;
     if (edgeLinks.size() <= std::size_t(m))
         edgeLinks.resize(std::size_t(m) + 1, 0);
     edgeLinks[std::size_t(m)] = number;
-    Edge::Data& data = target.edges.emplace_back();
-    data.status = edge.status;
-    data.pen = AttributeIndex(edge.pen);
-    data.vertex1 = a;
-    data.vertex2 = b;
-    return result;
+    edges.push_back({edge.status, a, b, INT_MAX, INT_MAX, AttributeIndex(edge.pen)});
+    return number;
+}
+
+std::int32_t Builder::vertexOf(std::int32_t v) {
+    // Below the links' top, v is within the vertex count and has its link: one unsigned comparison.
+    const std::uint32_t at = std::uint32_t(v) - 1u;
+    if (at < vertexLinkTop) {
+        if (const std::int32_t linked = vertexLinks[std::size_t(at) + 1])
+            return linked - 1;
+    } else if (at >= std::uint32_t(body.vertexCount)) {
+        return INT_MAX;
+    }
+    return readVertex(v);
 }
 
 std::int32_t Builder::readVertex(std::int32_t v) {
@@ -778,8 +767,10 @@ std::int32_t Builder::readVertex(std::int32_t v) {
     if (read(hostapi::component3d::Vertex, v) != hostapi::err::NoError)
         return INT_MAX;
     const std::int32_t index = std::int32_t(target.vertices.size());
-    if (vertexLinks.size() <= std::size_t(v))
+    if (vertexLinks.size() <= std::size_t(v)) {
         vertexLinks.resize(std::size_t(v) + 1, 0);
+        vertexLinkTop = std::uint32_t(v);
+    }
     vertexLinks[std::size_t(v)] = index + 1;
     CadPoint& point = target.vertices.emplace_back(record.vertex);
     if (!identity)

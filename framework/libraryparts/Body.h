@@ -272,24 +272,27 @@ public:
         const std::int64_t m = edge < 0 ? -std::int64_t(edge) : std::int64_t(edge);
         if (m > body.edgeCount)
             return INT_MAX;
-        if (std::size_t(m) < edgeLinks.size() && edgeLinks[std::size_t(m)] != 0)
-            return edge < 0 ? -edgeLinks[std::size_t(m)] : edgeLinks[std::size_t(m)];
-        return readEdge(std::int32_t(m), edge);
+        std::int32_t number = std::size_t(m) < edgeLinks.size() ? edgeLinks[std::size_t(m)] : 0;
+        if (number == 0 && (number = readEdge(std::int32_t(m))) == 0)
+            return INT_MAX;
+        return edge < 0 ? -number : number;
     }
     // The target's 0-based vertex of the host's vertex; INT_MAX on a host error or a vertex outside
     // the body's vertex count.
     std::int32_t addVertex(std::int32_t vertex) {
         if (vertex < 1 || vertex > body.vertexCount)
             return INT_MAX;
-        if (std::size_t(vertex) < vertexLinks.size() && vertexLinks[std::size_t(vertex)] != 0)
-            return vertexLinks[std::size_t(vertex)] - 1;
-        return readVertex(vertex);
+        return vertexOf(vertex);
     }
 
 private:
-    // The edge (of the magnitude m of the signed edge) and the vertex read from the host and added.
-    std::int32_t readEdge(std::int32_t m, std::int32_t edge);
+    // The edge of the host's unsigned edge number m read and added: its number in the target, 0 on a
+    // host error or an end outside the body's vertex count.
+    std::int32_t readEdge(std::int32_t m);
+    // The vertex read and added: its 0-based index in the target, INT_MAX on a host error.
     std::int32_t readVertex(std::int32_t vertex);
+    // addVertex while building (the body's vertex count is at least 1).
+    std::int32_t vertexOf(std::int32_t vertex);
     // One component into scratch, as readComponent reads it, through the request area taken when the
     // builder is made (the host's table stays the same while a body is read).
     hostapi::Result read(std::int32_t type, std::int32_t index);
@@ -300,6 +303,8 @@ private:
     // only to indices the host has answered, so a count the host cannot back allocates nothing.
     std::vector<std::int32_t> edgeLinks;
     std::vector<std::int32_t> vertexLinks;
+    // vertexLinks' last index, at most the body's vertex count: a vertex up to it has its link.
+    std::uint32_t vertexLinkTop = 0;
     // The normal vectors read so far by unsigned host index (polygons facing the same or the opposite
     // way share one), grown to at most twice the largest index the host has answered.
     std::vector<Vector3> normals;
@@ -307,7 +312,7 @@ private:
     // The one record every read fills (readComponent clears the part it reads first); each step
     // copies what it needs out of it before the next read.
     hostapi::Component3D scratch;
-    hostapi::RequestServices* requests; // never null: without the host's area, one answering as host::request
+    hostapi::RequestServices* requests; // the host's request area; null without one (nothing is built)
     Matrix4x4 transform;
     bool identity = false;
 };

@@ -48,7 +48,8 @@ Element3D::Element3D(const ElementLink& element, Drawing* drawing) : link(elemen
                 const std::int32_t e = *entry;
                 if (e == INT_MAX)
                     continue;
-                Edge::Data& edge = edges[(e < 0 ? -e : e) - 1];
+                // The magnitude without a branch (the entries' signs alternate).
+                Edge::Data& edge = edges[std::abs(e) - 1];
                 edge.polygon2 = edge.polygon1;
                 edge.polygon1 = f;
             }

@@ -32,8 +32,19 @@ static std::string idText(hostapi::ModuleId id) {
     return std::to_string(id.developerId) + "/" + std::to_string(id.localId);
 }
 
+// Host::request with its quiet road inline: the port stays in its register for the other road, so
+// that both end in a jump (a model is read by the thousand through here).
 Result AddonPort::request(hostapi::Family family, std::uint32_t code, void* p1, void* p2, void* p3) {
-    return host_.request(&addon_, family, code, p1, p2, p3);
+    Host& host = host_;
+    ++host.requestCount_;
+    if (host.quietRemembered(family, code)) [[likely]]
+        return host.dispatcher_.callRemembered(family, code, p1, p2, p3);
+    return otherRequest(*this, family, code, p1, p2, p3);
+}
+
+[[gnu::noinline]] Result AddonPort::otherRequest(AddonPort& port, hostapi::Family family, std::uint32_t code, void* p1,
+                                                 void* p2, void* p3) {
+    return port.host_.otherRequest(&port.addon_, Dispatcher::keyOf(family, code), p1, p2, p3);
 }
 
 Result AddonPort::keepLoaded(bool keep) {

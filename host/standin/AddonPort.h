@@ -84,6 +84,10 @@ public:
     hostapi::Guid newGuid() override;
 
 private:
+    // Host::request for every request but a quiet one of the code the dispatcher remembers.
+    static hostapi::Result otherRequest(AddonPort& port, hostapi::Family family, std::uint32_t code, void* p1, void* p2,
+                                        void* p3);
+
     Host& host_;
     LoadedAddon& addon_;
 };

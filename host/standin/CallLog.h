@@ -33,13 +33,30 @@ public:
     void clear() { entries_.clear(); }
     std::string dump() const; // one line per entry, for failure messages
     // Off, nothing is recorded (benchmarks switch it off, so that they time the add-on and not the log).
-    void setEnabled(bool enabled) { enabled_ = enabled; }
+    void setEnabled(bool enabled) {
+        enabled_ = enabled;
+        note();
+    }
     bool isEnabled() const { return enabled_; }
+    // Keeps the bit of *flags set while the log records, so that the host's quiet road tests one byte
+    // for the log and the failure injector together.
+    void watch(std::uint8_t* flags, std::uint8_t bit) {
+        flags_ = flags;
+        bit_ = bit;
+        note();
+    }
 
 private:
+    void note() {
+        if (flags_)
+            *flags_ = enabled_ ? std::uint8_t(*flags_ | bit_) : std::uint8_t(*flags_ & ~bit_);
+    }
+
     std::vector<LogEntry> entries_;
     bool enabled_ = true;
     std::uint64_t next_ = 1;
+    std::uint8_t* flags_ = nullptr;
+    std::uint8_t bit_ = 0;
 };
 
 std::string fourCCText(std::uint32_t code); // 'PROJ' -> "PROJ" (non-printable bytes as '?')

@@ -17,9 +17,8 @@ Dispatcher::Slot& Dispatcher::slotFor(std::uint64_t key) {
         slot.key = key;
         ++used_;
     }
-    // The table may have grown (every slot moved) and the key may have had no slot before; add fills
-    // the slot in and remembers it again.
-    remember(key, nullptr);
+    // The table may have grown (every slot moved), and the key's handler changes.
+    forget();
     return slot;
 }
 
@@ -30,7 +29,6 @@ void Dispatcher::add(hostapi::Family family, std::uint32_t code, RequestHandler 
     slot.direct = nullptr;
     slot.context = slot.owned.get();
     slot.function = [](void* context, Request& request) { return (*static_cast<RequestHandler*>(context))(request); };
-    remember(slot.key, &slot);
 }
 
 void Dispatcher::add(hostapi::Family family, std::uint32_t code, HandlerFunction function, void* context,
@@ -42,17 +40,24 @@ void Dispatcher::add(hostapi::Family family, std::uint32_t code, HandlerFunction
     slot.context = context;
     slot.function = function;
     slot.direct = direct;
-    remember(slot.key, &slot);
 }
 
 Result Dispatcher::dispatchOther(LoadedAddon* caller, std::uint64_t key, void* p1, void* p2, void* p3) const {
-    if (key != lastKey_)
-        remember(key, find(key));
+    if (!lastKnown_ || key != lastKey_) {
+        lastKey_ = key;
+        lastSlot_ = find(key);
+        lastKnown_ = true;
+    }
     const Slot* slot = lastSlot_;
     if (!slot)
         return hostapi::err::NoTableEntry;
-    if (slot->direct)
-        return slot->direct(slot->context, p1, p2, p3);
+    if (slot->direct) {
+        directCode_ = std::uint32_t(key);
+        directFamily_ = hostapi::Family(key >> 32);
+        directForm_ = slot->direct;
+        directContext_ = slot->context;
+        return slot->direct(slot->context, directFamily_, std::uint32_t(key), p1, p2, p3);
+    }
     return callUnlogged(*slot, caller, p1, p2, p3);
 }
 

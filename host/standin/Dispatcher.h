@@ -29,8 +29,11 @@ using RequestHandler = std::function<hostapi::Result(Request&)>;
 // A handler as a plain function with the context it was registered with: what every request calls.
 using HandlerFunction = hostapi::Result (*)(void* context, Request& request);
 // A handler's direct form, for requests made by the thousand (a 3D model is read one component per
-// request): the request's pointers alone, called while nothing reads log arguments.
-using DirectFunction = hostapi::Result (*)(void* context, void* p1, void* p2, void* p3);
+// request): the request's own arguments with the context in the caller's place, called while nothing
+// reads log arguments. Taking them as the port takes them lets the quiet road end in a jump that moves
+// only the context.
+using DirectFunction = hostapi::Result (*)(void* context, hostapi::Family family, std::uint32_t code, void* p1,
+                                           void* p2, void* p3);
 
 class Dispatcher {
 public:
@@ -53,16 +56,25 @@ public:
     // direct form when it has one, else as dispatch.
     hostapi::Result dispatchDirect(LoadedAddon* caller, hostapi::Family family, std::uint32_t code, void* p1, void* p2,
                                    void* p3) const {
-        const std::uint64_t key = keyOf(family, code);
-        if (key == lastKey_ && lastDirect_) [[likely]]
-            return lastDirect_(lastContext_, p1, p2, p3);
-        return dispatchOther(caller, key, p1, p2, p3);
+        if (remembers(family, code)) [[likely]]
+            return callRemembered(family, code, p1, p2, p3);
+        return dispatchOther(caller, keyOf(family, code), p1, p2, p3);
     }
-
-private:
+    // dispatchDirect in its two parts: the code remembered as the last one asked for that has a direct
+    // form is answered by that form, any other one by dispatchOther (its key in one value, so that the
+    // call takes no more arguments than a request and a road may end in a jump to it).
+    bool remembers(hostapi::Family family, std::uint32_t code) const {
+        return std::uint64_t(code) == directCode_ && family == directFamily_;
+    }
+    hostapi::Result callRemembered(hostapi::Family family, std::uint32_t code, void* p1, void* p2, void* p3) const {
+        return directForm_(directContext_, family, code, p1, p2, p3);
+    }
+    hostapi::Result dispatchOther(LoadedAddon* caller, std::uint64_t key, void* p1, void* p2, void* p3) const;
     static std::uint64_t keyOf(hostapi::Family family, std::uint32_t code) {
         return (std::uint64_t(std::uint32_t(family)) << 32) | code;
     }
+
+private:
     // Every request of an add-on looks its handler up here: an open-addressed table of a power-of-two
     // size at most half full, probed linearly from the key's Fibonacci hash.
     struct Slot {
@@ -87,14 +99,10 @@ private:
     Slot& slotFor(std::uint64_t key);
     // The request of the slot's key (six arguments, so that the quiet road can end in a jump).
     static hostapi::Result callUnlogged(const Slot& slot, LoadedAddon* caller, void* p1, void* p2, void* p3);
-    // dispatchDirect for a key other than the last one, or one without a direct form.
-    hostapi::Result dispatchOther(LoadedAddon* caller, std::uint64_t key, void* p1, void* p2, void* p3) const;
-    // The memo of the key's slot (null where none).
-    void remember(std::uint64_t key, const Slot* slot) const {
-        lastKey_ = key;
-        lastSlot_ = slot;
-        lastDirect_ = slot ? slot->direct : nullptr;
-        lastContext_ = slot ? slot->context : nullptr;
+    // Every slot may have moved or changed its handler: nothing is remembered.
+    void forget() {
+        directCode_ = NoCode;
+        lastKnown_ = false;
     }
     void grow();
 
@@ -102,12 +110,18 @@ private:
     std::size_t mask_ = 0; // the table's size - 1
     std::size_t used_ = 0;
     unsigned shift_ = 64;
-    // The slot of the last key dispatchDirect was asked for (a model is read by one code many times
-    // over) with its direct form and context: always find(lastKey_), null where none; add keeps it so.
+    // The last code dispatchDirect was asked for that has a direct form (a model is read by one code
+    // many times over), with that form and its context. The code is held in 64 bits so that none
+    // (NoCode) matches no request. add forgets it.
+    static constexpr std::uint64_t NoCode = std::uint64_t(1) << 32;
+    mutable std::uint64_t directCode_ = NoCode;
+    mutable hostapi::Family directFamily_ = hostapi::Family::Environment;
+    mutable DirectFunction directForm_ = nullptr;
+    mutable void* directContext_ = nullptr;
+    // The slot of the last other key asked for (null: it has no handler), while lastKnown_.
+    mutable bool lastKnown_ = false;
     mutable std::uint64_t lastKey_ = 0;
     mutable const Slot* lastSlot_ = nullptr;
-    mutable DirectFunction lastDirect_ = nullptr;
-    mutable void* lastContext_ = nullptr;
 };
 
 const char* familyName(hostapi::Family family);

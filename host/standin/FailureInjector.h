@@ -1,6 +1,7 @@
 #pragma once
 // One failure injector for every area: a rule matches a service (and optionally an add-on) and fires
 // once, on the n-th matching call, or always; it answers a code, throws, or gives empty data.
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -31,7 +32,10 @@ struct InjectedFailure : std::runtime_error {
 
 class FailureInjector {
 public:
-    void add(FailureRule rule) { rules_.push_back(std::move(rule)); }
+    void add(FailureRule rule) {
+        rules_.push_back(std::move(rule));
+        note();
+    }
     void failOnce(const std::string& area, const std::string& service, hostapi::Result answer = hostapi::err::General,
                   const std::string& addon = {});
     void failNth(const std::string& area, const std::string& service, int nth,
@@ -39,14 +43,30 @@ public:
     void failAlways(const std::string& area, const std::string& service, hostapi::Result answer = hostapi::err::General,
                     const std::string& addon = {});
     void throwOnce(const std::string& area, const std::string& service, const std::string& addon = {});
-    void clear() { rules_.clear(); }
+    void clear() {
+        rules_.clear();
+        note();
+    }
     bool empty() const { return rules_.empty(); }
+    // Keeps the bit of *flags set while a rule is held (spent ones too), as CallLog::watch does.
+    void watch(std::uint8_t* flags, std::uint8_t bit) {
+        flags_ = flags;
+        bit_ = bit;
+        note();
+    }
 
     // Counts the call against every matching rule; the first rule that fires is given back.
     std::optional<FailureRule> check(const std::string& area, const std::string& service, const std::string& addon);
 
 private:
+    void note() {
+        if (flags_)
+            *flags_ = rules_.empty() ? std::uint8_t(*flags_ & ~bit_) : std::uint8_t(*flags_ | bit_);
+    }
+
     std::vector<FailureRule> rules_;
+    std::uint8_t* flags_ = nullptr;
+    std::uint8_t bit_ = 0;
 };
 
 } // namespace standin

@@ -114,6 +114,8 @@ Host::Host() : Host(Options{}) {}
 Host::Host(Options options)
     : options_(options), guids_(options.guidSeed), memory_(std::make_unique<Memory>()),
       unicode_(std::make_unique<Unicode>()) {
+    log_.watch(&loud_, 1);
+    injector_.watch(&loud_, 2);
     installCoreRequests();
     installSettingsPages();
     model_.project.renovationFilter = guids_.next();
@@ -814,6 +816,12 @@ hostapi::ParamList* Host::newParamList() {
 void Host::freeParamList(hostapi::ParamList* list) {
     if (paramLists_.erase(list))
         delete list;
+}
+
+Result Host::otherRequest(LoadedAddon* caller, std::uint64_t key, void* p1, void* p2, void* p3) {
+    if (loud_ != 0)
+        return loggedRequest(caller, hostapi::Family(key >> 32), std::uint32_t(key), p1, p2, p3);
+    return dispatcher_.dispatchOther(caller, key, p1, p2, p3);
 }
 
 Result Host::loggedRequest(LoadedAddon* caller, hostapi::Family family, std::uint32_t code, void* p1, void* p2,

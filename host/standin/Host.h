@@ -310,13 +310,13 @@ public:
     // Services the per-add-on ports call (through the log and the injector).
     struct Call;
     // With the log off and no failure to inject there is no entry to put together: the request goes
-    // straight to its handler.
+    // straight to its handler, through the dispatcher's remembered direct form when it has one.
     hostapi::Result request(LoadedAddon* caller, hostapi::Family family, std::uint32_t code, void* p1, void* p2,
                             void* p3) {
         ++requestCount_;
-        if (log_.isEnabled() || !injector_.empty()) [[unlikely]]
-            return loggedRequest(caller, family, code, p1, p2, p3);
-        return dispatcher_.dispatchDirect(caller, family, code, p1, p2, p3);
+        if (quietRemembered(family, code)) [[likely]]
+            return dispatcher_.callRemembered(family, code, p1, p2, p3);
+        return otherRequest(caller, Dispatcher::keyOf(family, code), p1, p2, p3);
     }
     hostapi::Result runUndoable(LoadedAddon& caller, const char* name, hostapi::UndoableProc proc, void* context);
     std::int16_t showAlert(LoadedAddon* caller, const AlertRecord& alert);
@@ -340,6 +340,12 @@ private:
         r.logged = logged;
         return r;
     }
+    // The quiet road's test: the log off, nothing to inject, and the code the dispatcher remembers.
+    bool quietRemembered(hostapi::Family family, std::uint32_t code) const {
+        return loud_ == 0 && dispatcher_.remembers(family, code);
+    }
+    // Every request but a quiet one of the remembered code: logged, or through Dispatcher::dispatchOther.
+    hostapi::Result otherRequest(LoadedAddon* caller, std::uint64_t key, void* p1, void* p2, void* p3);
     // A request with its log entry and the failure injector's say.
     hostapi::Result loggedRequest(LoadedAddon* caller, hostapi::Family family, std::uint32_t code, void* p1, void* p2,
                                   void* p3);
@@ -363,6 +369,9 @@ private:
     Model model_;
     CallLog log_;
     FailureInjector injector_;
+    // Bit 1 while the log records, bit 2 while the injector holds a rule (both keep it so): a request
+    // takes the quiet road while it is 0.
+    std::uint8_t loud_ = 0;
     std::size_t requestCount_ = 0;
     Dispatcher dispatcher_;
     Clock clock_;

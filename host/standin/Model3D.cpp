@@ -447,7 +447,7 @@ Result Model3D::componentRequest(void* model, Request& r) {
     return static_cast<Model3D*>(model)->readPart(*component);
 }
 
-Result Model3D::componentDirect(void* model, void* p1, void*, void*) {
+Result Model3D::componentDirect(void* model, hostapi::Family, std::uint32_t, void* p1, void*, void*) {
     auto* component = static_cast<hostapi::Component3D*>(p1);
     if (!component)
         return err::BadParameter;

@@ -16,6 +16,7 @@
 #include "hostapi/GeometryRecords.h"
 #include "hostapi/Model3D.h"
 #include "hostapi/ModelerAPI.h"
+#include "hostapi/Requests.h"
 
 namespace standin {
 
@@ -142,7 +143,7 @@ private:
     };
     // The 'G3DC' handler (context: the model) and its direct form.
     static hostapi::Result componentRequest(void* model, Request& request);
-    static hostapi::Result componentDirect(void* model, void* component, void*, void*);
+    static hostapi::Result componentDirect(void* model, hostapi::Family, std::uint32_t, void* component, void*, void*);
     hostapi::Result readBody(hostapi::Component3D& component);
     hostapi::Result readPart(hostapi::Component3D& component);
     bool hasFixtureBodies(const hostapi::Guid& element) const;

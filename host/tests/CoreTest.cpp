@@ -78,22 +78,29 @@ TEST_F(Core, TheInjectorFailsOnceOnTheNthCallOrAlways) {
         hostapi::ProjectInfo info;
         return table->requests->request(hostapi::Family::Environment, hostapi::code::ProjectInfo, &info);
     };
-    host.injector().failOnce("request", "PROJ", err::General);
-    EXPECT_EQ(proj(), err::General);
-    EXPECT_EQ(proj(), 0);
-    host.injector().failNth("request", "PROJ", 2, err::NoData);
-    EXPECT_EQ(proj(), 0);
-    EXPECT_EQ(proj(), err::NoData);
-    EXPECT_EQ(proj(), 0);
-    host.injector().failAlways("request", "PROJ", err::General, "other");
-    EXPECT_EQ(proj(), 0); // the rule names another add-on
-    host.injector().failAlways("request", "PROJ", err::General, "bare");
-    EXPECT_EQ(proj(), err::General);
-    EXPECT_EQ(proj(), err::General);
-    host.injector().clear();
-    host.injector().throwOnce("addon", "keepLoaded");
-    EXPECT_THROW(table->addon->keepLoaded(true), standin::InjectedFailure);
-    EXPECT_EQ(table->addon->keepLoaded(true), 0);
+    // With the log off too: a rule held takes requests off the quiet road until the rules are cleared.
+    for (const bool logged : {true, false}) {
+        SCOPED_TRACE(logged ? "log on" : "log off");
+        host.log().setEnabled(logged);
+        host.injector().failOnce("request", "PROJ", err::General);
+        EXPECT_EQ(proj(), err::General);
+        EXPECT_EQ(proj(), 0);
+        host.injector().failNth("request", "PROJ", 2, err::NoData);
+        EXPECT_EQ(proj(), 0);
+        EXPECT_EQ(proj(), err::NoData);
+        EXPECT_EQ(proj(), 0);
+        host.injector().failAlways("request", "PROJ", err::General, "other");
+        EXPECT_EQ(proj(), 0); // the rule names another add-on
+        host.injector().failAlways("request", "PROJ", err::General, "bare");
+        EXPECT_EQ(proj(), err::General);
+        EXPECT_EQ(proj(), err::General);
+        host.injector().clear();
+        EXPECT_EQ(proj(), 0);
+        host.injector().throwOnce("addon", "keepLoaded");
+        EXPECT_THROW(table->addon->keepLoaded(true), standin::InjectedFailure);
+        EXPECT_EQ(table->addon->keepLoaded(true), 0);
+        host.injector().clear();
+    }
 }
 
 TEST_F(Core, ResourcesByTypeAndIdWithWholeCharacters) {

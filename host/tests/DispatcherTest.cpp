@@ -54,14 +54,15 @@ TEST(Dispatcher, AQuietRequestTakesTheDirectFormOnlyWhereTheHandlerHasOne) {
     standin::Dispatcher d;
     const std::uint32_t code = hostapi::fourCC("G3DC");
     int context = 0;
-    // The plain function sees the request; the direct form only the pointers.
+    // The plain function sees the request; the direct form the request's own arguments.
     const standin::HandlerFunction function = [](void* c, standin::Request& r) {
         *static_cast<int*>(c) += 1;
         return hostapi::Result(r.logged ? 10 : 11) + (r.p2 == &r ? 0 : 100);
     };
-    const standin::DirectFunction direct = [](void* c, void* p1, void*, void* p3) {
+    const standin::DirectFunction direct = [](void* c, Family family, std::uint32_t asked, void* p1, void*, void* p3) {
         *static_cast<int*>(c) += 1000;
-        return hostapi::Result(p1 == p3 ? 20 : 21);
+        return hostapi::Result(p1 == p3 ? 20 : 21) + (asked == hostapi::fourCC("G3DC") ? 0 : 200) +
+               (family == Family::Model3D || family == Family::Goodies ? 0 : 400);
     };
     d.add(Family::Model3D, code, function, &context, direct);
     int p = 0;
@@ -99,6 +100,17 @@ TEST(Dispatcher, AQuietRequestTakesTheDirectFormOnlyWhereTheHandlerHasOne) {
         ASSERT_EQ(d.dispatchDirect(nullptr, Family::Goodies, code, &p, &p, &p), 20) << c;
         ASSERT_EQ(d.dispatchDirect(nullptr, Family::Interface, c, &p, &p, &p), hostapi::Result(c));
     }
+
+    // Two codes with direct forms asked in turn: each reaches its own form and context.
+    int other = 0;
+    d.add(Family::Model3D, code, function, &other, direct);
+    context = 0;
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(d.dispatchDirect(nullptr, Family::Model3D, code, &p, &p, &p), 20);
+        EXPECT_EQ(d.dispatchDirect(nullptr, Family::Goodies, code, &p, nullptr, &p), 20);
+    }
+    EXPECT_EQ(other, 3000);
+    EXPECT_EQ(context, 3000);
 }
 
 } // namespace

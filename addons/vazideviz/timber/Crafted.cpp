@@ -45,11 +45,12 @@ double reduced(double angle) {
 
 // Each coordinate within the tolerance counts as equal, and the next one (z, then y, then x) decides.
 bool spotBefore(const CadPoint& a, const CadPoint& b) {
-    for (int axis = 2; axis >= 0; --axis) {
-        const double d = a.at(axis) - b.at(axis);
-        if (std::fabs(d) > kTolerance)
-            return d < 0.0;
-    }
+    if (const double d = a.z - b.z; std::fabs(d) > kTolerance)
+        return d < 0.0;
+    if (const double d = a.y - b.y; std::fabs(d) > kTolerance)
+        return d < 0.0;
+    if (const double d = a.x - b.x; std::fabs(d) > kTolerance)
+        return d < 0.0;
     return false;
 }
 
@@ -255,15 +256,21 @@ void Crafted::sortSpots() {
 
 namespace {
 
+// A hole point: only its coordinates are written to the rows.
+struct HolePoint {
+    double x, y, z;
+};
+
 // Takes up to free points of the list into the rows from row: all of them, last first, when they fit;
 // else free points spread evenly over the list. The number written.
-std::uint64_t takeSpots(LengthParameter& spots, const std::vector<CadPoint>& list, std::uint64_t row,
-                        std::uint64_t free) {
+template <class Point>
+std::uint64_t takeSpots(LengthParameter& spots, const std::vector<Point>& list, std::uint64_t row, std::uint64_t free) {
     const std::uint64_t k = list.size();
     std::uint64_t written = 0;
-    auto put = [&](const CadPoint& p) {
-        for (int axis = 0; axis < 3; ++axis)
-            spots.assignValue(p.at(axis), row + written, std::uint64_t(axis));
+    auto put = [&](const Point& p) {
+        spots.assignValue(p.x, row + written, 0);
+        spots.assignValue(p.y, row + written, 1);
+        spots.assignValue(p.z, row + written, 2);
         ++written;
     };
     if (free < k) {
@@ -275,6 +282,61 @@ std::uint64_t takeSpots(LengthParameter& spots, const std::vector<CadPoint>& lis
             put(list[std::size_t(n)]);
     }
     return written;
+}
+
+// The box of the points taken so far, by axis; none before the first.
+struct SpotBox {
+    double low[3] = {}, high[3] = {};
+    bool any = false;
+};
+
+// Turns the count points, last first, into the member's coordinates (the inverse turn, then less the
+// origin), each into the outline or the holes by its mark (0 a hole point), and widens the box by
+// them. Out of line and in plain values, so that the turn and the box stay in registers.
+[[gnu::noinline]] void takeVertices(const CadPoint* points, const char* marked, std::size_t count,
+                                    const Matrix3x3& inverse, const CadPoint& origin, std::vector<CadPoint>& outline,
+                                    std::vector<HolePoint>& holes, SpotBox& box) {
+    const double m0 = inverse.m[0], m1 = inverse.m[1], m2 = inverse.m[2], m3 = inverse.m[3], m4 = inverse.m[4],
+                 m5 = inverse.m[5], m6 = inverse.m[6], m7 = inverse.m[7], m8 = inverse.m[8];
+    const double ox = origin.x, oy = origin.y, oz = origin.z;
+    std::size_t v = count;
+    if (v == 0)
+        return;
+    const auto turned = [&](std::size_t at, double& x, double& y, double& z) __attribute__((always_inline)) {
+        const CadPoint& p = points[at];
+        const double px = p.x, py = p.y, pz = p.z;
+        x = (m0 * px + m1 * py + m2 * pz) - ox;
+        y = (m3 * px + m4 * py + m5 * pz) - oy;
+        z = (m6 * px + m7 * py + m8 * pz) - oz;
+        if (marked[at])
+            outline.emplace_back(x, y, z);
+        else
+            holes.push_back({x, y, z});
+    };
+    if (!box.any) {
+        double x, y, z;
+        turned(--v, x, y, z);
+        box.low[0] = box.high[0] = x;
+        box.low[1] = box.high[1] = y;
+        box.low[2] = box.high[2] = z;
+        box.any = true;
+    }
+    // Lower, else higher, without branches: a point below the lowest is never above the highest, and
+    // one that compares with nothing (NaN) moves neither.
+    double lowX = box.low[0], lowY = box.low[1], lowZ = box.low[2];
+    double highX = box.high[0], highY = box.high[1], highZ = box.high[2];
+    while (v-- > 0) {
+        double x, y, z;
+        turned(v, x, y, z);
+        lowX = x < lowX ? x : lowX;
+        highX = x > highX ? x : highX;
+        lowY = y < lowY ? y : lowY;
+        highY = y > highY ? y : highY;
+        lowZ = z < lowZ ? z : lowZ;
+        highZ = z > highZ ? z : highZ;
+    }
+    box.low[0] = lowX, box.low[1] = lowY, box.low[2] = lowZ;
+    box.high[0] = highX, box.high[1] = highY, box.high[2] = highZ;
 }
 
 } // namespace
@@ -301,20 +363,12 @@ bool Crafted::updateSpots(bool rebuild) {
     if (spots && model && model->getBodyCount() > 0) {
         int capacity = 0;
         getSpotCapacity(capacity);
-        std::vector<CadPoint> outline, holes;
+        std::vector<CadPoint> outline;
+        std::vector<HolePoint> holes;
         std::unique_ptr<Cube> box;
         if (capacity > 0) {
             std::vector<char> marked;
-            // The box's corners, kept by axis while the points are taken (plain values, so that they
-            // stay in registers while the lists grow).
-            double low[3] = {}, high[3] = {};
-            bool any = false;
-            // Lower, else higher, without branches: a point below the lowest is never above the
-            // highest, and one that compares with nothing (NaN) moves neither.
-            const auto include = [](double p, double& lowest, double& highest) {
-                lowest = p < lowest ? p : lowest;
-                highest = p > highest ? p : highest;
-            };
+            SpotBox taken;
             for (int b = model->getBodyCount() - 1; b >= 0; --b) {
                 const Body body = model->getBody(b);
                 const int vertices = body.getVertexCount(), faces = body.getFaceCount();
@@ -335,29 +389,12 @@ bool Crafted::updateSpots(bool rebuild) {
                     for (int v = 0; v < vertices; ++v)
                         hostPoints.push_back(body.getVertex(v));
                 }
-                // Each vertex in the member's coordinates, into its list and the box.
-                for (std::size_t v = std::size_t(vertices); v-- > 0;) {
-                    const CadPoint& p = (*points)[v];
-                    double x = p.x, y = p.y, z = p.z;
-                    inverse.apply(x, y, z);
-                    x -= origin.x;
-                    y -= origin.y;
-                    z -= origin.z;
-                    (marked[v] ? outline : holes).emplace_back(x, y, z);
-                    if (!any) {
-                        low[0] = high[0] = x;
-                        low[1] = high[1] = y;
-                        low[2] = high[2] = z;
-                        any = true;
-                        continue;
-                    }
-                    include(x, low[0], high[0]);
-                    include(y, low[1], high[1]);
-                    include(z, low[2], high[2]);
-                }
+                takeVertices(points->data(), marked.data(), std::size_t(vertices), inverse, origin, outline, holes,
+                             taken);
             }
-            if (any)
-                box = std::make_unique<Cube>(CadPoint(low[0], low[1], low[2]), CadPoint(high[0], high[1], high[2]));
+            if (taken.any)
+                box = std::make_unique<Cube>(CadPoint(taken.low[0], taken.low[1], taken.low[2]),
+                                             CadPoint(taken.high[0], taken.high[1], taken.high[2]));
             const std::uint64_t cap = std::uint64_t(capacity);
             std::uint64_t rows = takeSpots(*spots, outline, 0, cap);
             rows += takeSpots(*spots, holes, rows, cap - rows);

@@ -408,6 +408,45 @@ TEST_F(Bodies, DamagedComponentRecordsGiveNoBody) {
     EXPECT_EQ(skipped->getFace(0, 2).getData()->hostPolygon, 4);
 }
 
+TEST_F(Bodies, EdgesAndVerticesNumberedPastTheLinksMadeUpFrontAreEachReadOnce) {
+    // A triangle and its back whose edges and vertices the host numbers beyond the 65,536 links the
+    // builder makes before reading: the links grow to them, and each is read and kept once.
+    constexpr std::int32_t count = 100000;
+    standin::BodyRecords3D r;
+    r.body.polygonCount = 2;
+    r.body.edgeCount = r.body.vertexCount = count;
+    r.body.status = 1;
+    r.polygons = {{1, 3, 1, 0, 0}, {4, 6, -1, 0, 0}};
+    r.polygonEdges = {{70000}, {80000}, {99999}, {-99999}, {-80000}, {-70000}};
+    r.edges.resize(count);
+    r.edges[69999] = {70000, 70001, 0, 1};
+    r.edges[79999] = {70001, 99999, 0, 1};
+    r.edges[99998] = {99999, 70000, 0, 1};
+    r.vertices.resize(count);
+    r.vertices[69999] = {0, 0, 0};
+    r.vertices[70000] = {1, 0, 0};
+    r.vertices[99998] = {0, 1, 0};
+    r.vectors = {{0, 0, 1}};
+    const hostapi::Guid guid{0x454C454D00000000ull, 1};
+    const std::int32_t index = std::int32_t(host.model3D().bodies().size()) + 1;
+    host.model3D().setElementRecords(guid, index, index, {r});
+    ElementLink link;
+    link.elementGuid = Guid(guid);
+    const Element3D model(link, nullptr);
+    ASSERT_EQ(model.getBodyCount(), 1);
+    const Body body = model.getBody(0);
+    ASSERT_EQ(body.getVertexCount(INT_MAX), 3);
+    ASSERT_EQ(body.getEdgeCount(INT_MAX), 3);
+    EXPECT_EQ(entries(body.getFace(0)), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(entries(body.getFace(1)), (std::vector<int>{-3, -2, -1}));
+    const std::pair<int, int> ends[] = {{0, 1}, {1, 2}, {2, 0}};
+    for (int e = 0; e < 3; ++e)
+        EXPECT_EQ(std::pair(body.getEdge(e).getVertexIndex1(), body.getEdge(e).getVertexIndex2()), ends[e]) << e;
+    EXPECT_TRUE(body.getVertex(2).isEqual(CadPoint(0, 1, 0), 0.0));
+    // The last body, the body, two polygons, one normal, six polygon edges, three edges, three vertices.
+    EXPECT_EQ(host.log().count("request", "G3DC"), 17u);
+}
+
 TEST_F(Bodies, ABodyWithANumberThatIsNotFiniteIsNotWritten) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     using Change = void (*)(standin::BodyRecords3D&, double);
