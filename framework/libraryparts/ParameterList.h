@@ -104,6 +104,10 @@ public:
     // position lookup reaches it (a name lookup compares the kept name) or an operation needs them all.
     // For a reader that asks a few parameters of a long list.
     bool readFromHandleOnDemand(char** handle);
+    // The record the parameter at the position still waits to be made from, into a new record: false
+    // (nothing read) when it is made or there is none. A reader of one value takes it from there without
+    // making the parameter.
+    bool readWaitingRecord(std::uint64_t position, hostapi::ParameterRecord& record) const;
     // As readFromHandle, keeping only the records found under those names (letter case folded; no names:
     // every record), for a reader that asks a few parameters of many parts. Found by name, they are the
     // parameters the whole list would give.
