@@ -15,6 +15,7 @@
 #include "elements/Element.h"
 #include "elements/ElementMemoStore.h"
 #include "elements/HeldRecordParts.h"
+#include "elements/KnownElementState.h"
 #include "elements/Object.h"
 #include "elements/ProxyElem.h"
 #include "hostapi/ElementRoles.h"
@@ -359,6 +360,9 @@ bool Drawing::setElementData(const ElementLink& link, const MemoryBlock* block, 
     hostapi::ElementHeader header = link.makeHostHeader();
     lastError = link.getGuid().isNull() ? host::elementService(hostapi::code::SetDefaultUserData, &header, &data)
                                         : services->setUserData(header.guid, data);
+    if (!link.getGuid().isNull())
+        knownstate::noteUserDataWritten(header.guid, reinterpret_cast<const char*>(data.data.data()), data.data.size(),
+                                        lastError == err::NoError);
     return lastError == err::NoError || lastError == err::NoData;
 }
 
@@ -414,7 +418,10 @@ bool Drawing::observeElement(const ElementLink& link, bool on) {
     if (!services)
         return false;
     const hostapi::Guid g = link.getGuid().getRecord();
-    return (on ? services->attachObserver(g) : services->detachObserver(g)) == err::NoError;
+    if (on)
+        return knownstate::attachObserver(g) == err::NoError;
+    knownstate::noteObserverDetached(g);
+    return services->detachObserver(g) == err::NoError;
 }
 
 bool Drawing::runParameterScript(const ElementLink& link) {

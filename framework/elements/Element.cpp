@@ -14,6 +14,7 @@
 #include "Src/Environment/User.h"
 #include "elements/ElementMemoStore.h"
 #include "elements/ElementQuantities.h"
+#include "elements/KnownElementState.h"
 #include "geometry/CadPolygon.h"
 #include "geometry/Cube.h"
 #include "hostapi/ElementRoles.h"
@@ -248,7 +249,9 @@ bool Element::sendUserData(const char* bytes, int length, bool observe, std::int
     record.platformSign = 0x5757;
     record.flags = std::uint32_t(flags);
     record.data.assign(bytes, bytes + length);
-    const hostapi::Result result = services->setUserData(link.getGuid().getRecord(), record);
+    const hostapi::Guid guid = link.getGuid().getRecord();
+    const hostapi::Result result = services->setUserData(guid, record);
+    knownstate::noteUserDataWritten(guid, bytes, std::size_t(length), result == hostapi::err::NoError);
     if (observe)
         setObserved(true);
     return result == hostapi::err::NoError || result == hostapi::err::NoData;
@@ -259,7 +262,10 @@ bool Element::setObserved(bool on) {
     if (!services)
         return false;
     const hostapi::Guid guid = link.getGuid().getRecord();
-    return (on ? services->attachObserver(guid) : services->detachObserver(guid)) == hostapi::err::NoError;
+    if (on)
+        return knownstate::attachObserver(guid) == hostapi::err::NoError;
+    knownstate::noteObserverDetached(guid);
+    return services->detachObserver(guid) == hostapi::err::NoError;
 }
 
 Cube* (*Element::modelBounds)(const Element&) = nullptr;

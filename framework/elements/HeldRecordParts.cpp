@@ -7,6 +7,7 @@
 #include "elements/ElementMemoStore.h"
 #include "elements/ElementQuantities.h"
 #include "elements/GableMemo.h"
+#include "elements/KnownElementState.h"
 #include "elements/Lamp.h"
 #include "elements/Object.h"
 #include "elements/PolygonMemo.h"
@@ -106,6 +107,7 @@ ElementMemoStore* readMemoStore(const ElementLink& link, std::uint64_t mask, std
 }
 
 void forgetHeldMemos() {
+    knownstate::forget();
     for (MemoReadScope* scope = innermost; scope; scope = scope->outer) {
         delete scope->held;
         scope->held = nullptr;

@@ -183,6 +183,11 @@ Parameter* ofHostType(const hostapi::ParameterRecord& record) {
 }
 } // namespace
 
+bool Parameter::isHostType(std::int32_t typeID) {
+    // The codes ofHostType makes, 1 to 15.
+    return typeID >= hostapi::paramtypeid::Integer && typeID <= hostapi::paramtypeid::Title;
+}
+
 Parameter* Parameter::fromHostRecord(const hostapi::ParameterRecord& record) {
     Parameter* p = ofHostType(record);
     // An array read from a value handle has at least one row unless its handle could not bear its

@@ -75,6 +75,8 @@ public:
     // A new parameter of the class of the record's type code (1 to 15); null for any other code and for an
     // array whose value handle holds too few values for its dimensions to be padded (see readHostValues).
     static Parameter* fromHostRecord(const hostapi::ParameterRecord& record);
+    // Whether fromHostRecord makes a parameter of that type code.
+    static bool isHostType(std::int32_t typeID);
     // Type 1 a StringParameter, 2 a LongParameter, 3 a RealParameter; null for any other type.
     static Parameter* fromCommandRecord(const hostapi::CommandParam& record);
 
@@ -139,6 +141,7 @@ protected:
     String description;
 
 private:
+    friend class ParameterList; // making a kept record's parameter leaves changeEpoch as it was
     void foldName() const;
 
     static inline std::uint64_t nameEpoch_ = 0;

@@ -331,14 +331,18 @@ template <class T> bool ParameterForm<T>::writeHostValues(hostapi::ParameterReco
     return true;
 }
 
+template <class T> T ParameterForm<T>::firstValueOf(const hostapi::ParameterRecord& record) {
+    if constexpr (std::is_same_v<T, String>)
+        return parametertext::readUnits(record.value.text);
+    else
+        return ValueRules<T>::fromDouble(record.value.real);
+}
+
 template <class T> bool ParameterForm<T>::readHostValues(const hostapi::ParameterRecord& record) {
     noteChange();
     values.clear();
     if (record.kind == hostapi::paramkind::Single) {
-        if constexpr (std::is_same_v<T, String>)
-            values.push_back(parametertext::readUnits(record.value.text));
-        else
-            values.push_back(ValueRules<T>::fromDouble(record.value.real));
+        values.push_back(firstValueOf(record));
         return true;
     }
     if (record.kind != hostapi::paramkind::Array || !record.value.array)

@@ -49,6 +49,8 @@ public:
 
     // The values in row-major order.
     const std::vector<T>& getValues() const { return values; }
+    // The one value a single-valued record (kind Single) gives its parameter.
+    static T firstValueOf(const hostapi::ParameterRecord& record);
 
 protected:
     // The values laid out anew as rows x columns, each row keeping its first values.

@@ -1,10 +1,13 @@
 #include "libraryparts/ParameterList.h"
 
+#include <bit>
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <unordered_map>
 #include <utility>
 
@@ -46,11 +49,108 @@ bool isSizeParameter(const String& name) {
     return name == "A" || name == "B" || name == "ZZYZX";
 }
 
+// A kept record of readFromHandleOnDemand: its fields, then its description's units and its value's
+// bytes up to their ends (what the parameter reads of them: a real, or a text up to its 0 unit).
+struct WaitingHead {
+    std::int32_t typeID;
+    std::int32_t dim1;
+    std::int32_t dim2;
+    std::int16_t index;
+    std::int16_t kind;
+    std::int16_t flags;
+    std::uint16_t descriptionBytes;
+    std::uint16_t valueBytes;
+    std::uint8_t nameBytes; // before the first 0 byte
+    char name[hostapi::ParameterNameBytes];
+};
+
+std::uint32_t waitingOffset(const std::vector<unsigned char>& bytes, std::size_t position) {
+    std::uint32_t at;
+    std::memcpy(&at, bytes.data() + position * sizeof at, sizeof at);
+    return at;
+}
+
+void setWaitingOffset(std::vector<unsigned char>& bytes, std::size_t position, std::uint32_t at) {
+    std::memcpy(bytes.data() + position * sizeof at, &at, sizeof at);
+}
+
+// The bytes of the units before the first 0 unit (all of them without one).
+std::size_t unitBytes(const unsigned char* units, std::size_t count) {
+    std::size_t n = 0;
+    while (n < count && (units[2 * n] | units[2 * n + 1]) != 0)
+        ++n;
+    return 2 * n;
+}
+
+// The bytes of a name field before its first 0 byte, or -1 when one of them is not ASCII.
+int asciiNameBytes(const char (&field)[hostapi::ParameterNameBytes]) {
+    if constexpr (std::endian::native != std::endian::little) {
+        for (int i = 0; i < hostapi::ParameterNameBytes; ++i) {
+            if (field[i] == 0)
+                return i;
+            if (static_cast<unsigned char>(field[i]) >= 0x80)
+                return -1;
+        }
+        return hostapi::ParameterNameBytes;
+    }
+    // Eight bytes at a time, the first in the lowest byte of the word.
+    constexpr std::uint64_t ones = 0x0101010101010101u, high = ones * 0x80;
+    for (int i = 0; i < hostapi::ParameterNameBytes; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, field + i, 8);
+        const std::uint64_t zero = (word - ones) & ~word & high; // a 0 byte's high bit, true below the first
+        const std::uint64_t before = zero ? (zero & (~zero + 1)) - 1 : ~std::uint64_t(0);
+        if (word & high & before)
+            return -1;
+        if (zero)
+            return i + std::countr_zero(zero) / 8;
+    }
+    return hostapi::ParameterNameBytes;
+}
+
+void keepRecord(const hostapi::ParameterRecord& record, int nameBytes, std::vector<unsigned char>& bytes) {
+    WaitingHead head{};
+    head.nameBytes = std::uint8_t(nameBytes);
+    head.typeID = record.typeID;
+    head.dim1 = record.dim1;
+    head.dim2 = record.dim2;
+    head.index = record.index;
+    head.kind = record.kind;
+    head.flags = record.flags;
+    std::memcpy(head.name, record.name, sizeof head.name);
+    const auto* description = reinterpret_cast<const unsigned char*>(record.description);
+    const auto* value = reinterpret_cast<const unsigned char*>(&record.value);
+    head.descriptionBytes = std::uint16_t(unitBytes(description, hostapi::ParameterTextUnits));
+    const std::size_t text = unitBytes(value, sizeof record.value / 2);
+    head.valueBytes = std::uint16_t(text > sizeof(double) ? text : sizeof(double));
+    const std::size_t at = bytes.size();
+    bytes.resize(at + sizeof head + head.descriptionBytes + head.valueBytes);
+    unsigned char* out = bytes.data() + at;
+    std::memcpy(out, &head, sizeof head);
+    std::memcpy(out + sizeof head, description, head.descriptionBytes);
+    std::memcpy(out + sizeof head + head.descriptionBytes, value, head.valueBytes);
+}
+
+// The kept record back into a new host record (all zero), whose bytes past what was kept stay zero.
+void unkeepRecord(const unsigned char* kept, hostapi::ParameterRecord& record) {
+    WaitingHead head;
+    std::memcpy(&head, kept, sizeof head);
+    record.typeID = head.typeID;
+    record.dim1 = head.dim1;
+    record.dim2 = head.dim2;
+    record.index = head.index;
+    record.kind = head.kind;
+    record.flags = head.flags;
+    std::memcpy(record.name, head.name, sizeof record.name);
+    std::memcpy(record.description, kept + sizeof head, head.descriptionBytes);
+    std::memcpy(static_cast<void*>(&record.value), kept + sizeof head + head.descriptionBytes, head.valueBytes);
+}
+
 } // namespace
 
 ParameterList::ParameterList(std::uint64_t capacity) : parameters(std::size_t(capacity)) {}
 
-ParameterList::ParameterList(const ParameterList& other) : parameters(other.parameters) {}
+ParameterList::ParameterList(const ParameterList& other) : parameters(other.made()) {}
 
 ParameterList::NameKey ParameterList::keyOf(const Parameter& parameter) {
     // An ASCII name folds byte by byte, so its key is taken without making the folded text (a list read
@@ -71,10 +171,45 @@ ParameterList::NameKey ParameterList::keyOf(const Parameter& parameter) {
 
 ParameterList& ParameterList::operator=(const ParameterList& other) {
     if (this != &other) {
-        parameters = other.parameters;
+        parameters = other.made();
+        dropWaiting();
         Parameter::noteChange();
     }
     return *this;
+}
+
+Parameter* ParameterList::makeWaiting(std::size_t position) const {
+    hostapi::ParameterRecord record;
+    unkeepRecord(waitingBytes.data() + waitingOffset(waitingBytes, position) - 1, record);
+    const std::uint64_t epoch = Parameter::changeEpoch_;
+    Parameter* p = Parameter::fromHostRecord(record);
+    Parameter::changeEpoch_ = epoch;
+    if (!p) // its type was checked when it was kept
+        throw std::logic_error("a kept parameter record could not be made");
+    const_cast<ParameterVector&>(parameters)[position] = p;
+    setWaitingOffset(waitingBytes, position, 0);
+    if (--waitingCount == 0)
+        dropWaiting();
+    return p;
+}
+
+bool ParameterList::readWaitingRecord(std::uint64_t position, hostapi::ParameterRecord& record) const {
+    if (waitingCount == 0 || position >= parameters.size() || parameters[std::size_t(position)])
+        return false;
+    unkeepRecord(waitingBytes.data() + waitingOffset(waitingBytes, std::size_t(position)) - 1, record);
+    return true;
+}
+
+void ParameterList::makeAllWaiting() const {
+    for (std::size_t i = 0; i < parameters.size() && waitingCount != 0; ++i)
+        if (!parameters[i])
+            makeWaiting(i);
+}
+
+void ParameterList::dropWaiting() const {
+    waitingCount = 0;
+    if (waitingBytes.capacity() != 0)
+        std::vector<unsigned char>().swap(waitingBytes);
 }
 
 std::uint64_t ParameterList::getCount() const {
@@ -100,29 +235,51 @@ std::uint64_t ParameterList::findIndex(const ParameterName& name) const {
 
 std::uint64_t ParameterList::findFolded(const char* bytes, std::uint32_t count, std::uint64_t hash, bool wellFormed,
                                         const String* wanted) const {
-    refreshNameKeys();
-    std::unique_ptr<String> made;
-    for (std::size_t i = 0; i < parameters.size(); ++i) {
-        const Parameter* p = parameters[i];
-        const NameKey& key = nameKeys[i];
-        if (key.wellFormed && wellFormed) {
-            if (key.hash == hash && key.bytes == count &&
-                (key.ascii ? parametertext::equalsLowered(p->getName().getText(), bytes, count)
-                           : std::memcmp(p->getFoldedName().getText(), bytes, count) == 0))
-                return i;
-            continue;
-        }
+    std::unique_ptr<String> madeWanted;
+    auto matches = [&](const Parameter& p, const NameKey& key) {
+        if (key.wellFormed && wellFormed)
+            return key.hash == hash && key.bytes == count &&
+                   (key.ascii ? parametertext::equalsLowered(p.getName().getText(), bytes, count)
+                              : std::memcmp(p.getFoldedName().getText(), bytes, count) == 0);
         if (!wanted) {
-            made = std::make_unique<String>(bytes, int(count));
-            wanted = made.get();
+            madeWanted = std::make_unique<String>(bytes, int(count));
+            wanted = madeWanted.get();
         }
-        if (p->getFoldedName() == *wanted)
-            return i;
+        return p.getFoldedName() == *wanted;
+    };
+    if (waitingCount != 0 && wellFormed) {
+        // A waiting record's name is ASCII: it folds byte by byte, as its parameter's would. So does a
+        // made parameter's ASCII name (a well-formed text with as many characters as bytes).
+        for (std::size_t i = 0; i < parameters.size(); ++i) {
+            if (const Parameter* p = parameters[i]) {
+                const String& name = p->getName();
+                const int nameBytes = name.getByteLength();
+                if (name.getLength() != nameBytes) {
+                    if (matches(*p, keyOf(*p)))
+                        return i;
+                } else if (std::uint32_t(nameBytes) == count &&
+                           parametertext::equalsLowered(name.getText(), bytes, count)) {
+                    return i;
+                }
+                continue;
+            }
+            const unsigned char* head = waitingBytes.data() + waitingOffset(waitingBytes, i) - 1;
+            if (head[offsetof(WaitingHead, nameBytes)] == count &&
+                parametertext::equalsLowered(reinterpret_cast<const char*>(head + offsetof(WaitingHead, name)), bytes,
+                                             count))
+                return i;
+        }
+        return NoPosition;
     }
+    refreshNameKeys();
+    for (std::size_t i = 0; i < parameters.size(); ++i)
+        if (matches(*parameters[i], nameKeys[i]))
+            return i;
     return NoPosition;
 }
 
 void ParameterList::refreshNameKeys() const {
+    made();
     // No parameter anywhere changed, came or went since the keys were taken: the list holds what it held.
     if (nameKeysChange == Parameter::changeEpoch() && nameKeysEpoch == Parameter::nameEpoch() &&
         nameKeys.size() == parameters.size())
@@ -228,11 +385,17 @@ const std::shared_ptr<const ParameterNameLayout>& ParameterList::getNameLayout()
 }
 
 const Parameter* ParameterList::getParameter(std::uint64_t position) const {
-    return position < parameters.size() ? parameters[std::size_t(position)] : nullptr;
+    if (position >= parameters.size())
+        return nullptr;
+    const Parameter* p = parameters[std::size_t(position)];
+    return p ? p : makeWaiting(std::size_t(position));
 }
 
 Parameter* ParameterList::getParameter(std::uint64_t position) {
-    return position < parameters.size() ? parameters[std::size_t(position)] : nullptr;
+    if (position >= parameters.size())
+        return nullptr;
+    Parameter* p = parameters[std::size_t(position)];
+    return p ? p : makeWaiting(std::size_t(position));
 }
 
 Parameter* ParameterList::findParameter(const String& name) {
@@ -249,12 +412,14 @@ Setting* ParameterList::makeSetting(const String& name, std::uint64_t row, std::
 }
 
 void ParameterList::removeParameter(std::uint64_t position) {
+    made();
     if (position < parameters.size())
         delete parameters.takeAt(std::size_t(position));
     Parameter::noteChange();
 }
 
 void ParameterList::clear() {
+    dropWaiting();
     parameters.deleteAll();
     Parameter::noteChange();
 }
@@ -262,6 +427,7 @@ void ParameterList::clear() {
 void ParameterList::setParameter(Parameter* parameter, std::uint64_t position) {
     if (!parameter)
         return;
+    made();
     if (position < parameters.size()) {
         delete parameters[std::size_t(position)];
         parameters[std::size_t(position)] = parameter;
@@ -274,6 +440,7 @@ void ParameterList::setParameter(Parameter* parameter, std::uint64_t position) {
 void ParameterList::insertParameter(Parameter* parameter, std::uint64_t position) {
     if (!parameter)
         return;
+    made();
     if (position < parameters.size()) {
         try {
             parameters.insert(parameters.begin() + std::ptrdiff_t(position), parameter);
@@ -291,7 +458,7 @@ void ParameterList::addParameter(Parameter* parameter) {
     if (!parameter)
         return;
     try {
-        parameters.push_back(parameter);
+        made().push_back(parameter);
         Parameter::noteChange();
     } catch (...) {
         delete parameter;
@@ -341,7 +508,7 @@ void ParameterList::copyValuesFrom(const ParameterList& other, bool skipSizePara
 }
 
 void ParameterList::resetValues() {
-    for (Parameter* p : parameters)
+    for (Parameter* p : made())
         p->resetValues();
 }
 
@@ -424,6 +591,64 @@ bool ParameterList::readFromHandle(char** handle) {
     return readFromHandle(handle, {});
 }
 
+bool ParameterList::readFromHandleOnDemand(char** handle) {
+    clear();
+    if (!handle)
+        return true;
+    const std::size_t count = std::size_t(getHandleSize(handle)) / sizeof(hostapi::ParameterRecord);
+    try {
+        parameters.reserve(count);
+        waitingBytes.reserve(count * (sizeof(std::uint32_t) + sizeof(WaitingHead) + 2 * sizeof(double)));
+        waitingBytes.resize(count * sizeof(std::uint32_t));
+        // Each record kept, or made where it cannot wait; false for a type the list cannot hold.
+        auto take = [&](std::size_t i, const hostapi::ParameterRecord& record) {
+            // An array's values are in a handle of the host's: it is read now, as is a name that folds
+            // otherwise than byte by byte.
+            const int nameBytes = asciiNameBytes(record.name);
+            if (record.kind == hostapi::paramkind::Array || nameBytes < 0) {
+                Parameter* p = Parameter::fromHostRecord(record);
+                if (!p)
+                    return false;
+                parameters.push_back(p);
+                return true;
+            }
+            if (!Parameter::isHostType(record.typeID))
+                return false;
+            setWaitingOffset(waitingBytes, i, std::uint32_t(waitingBytes.size() + 1));
+            keepRecord(record, nameBytes, waitingBytes);
+            parameters.push_back(nullptr);
+            ++waitingCount;
+            return true;
+        };
+        // Read in place where the handle's bytes are aligned for the record (the host's blocks are), else
+        // copied out record by record.
+        const char* bytes = *handle;
+        const bool aligned = reinterpret_cast<std::uintptr_t>(bytes) % alignof(hostapi::ParameterRecord) == 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            bool taken = false;
+            if (aligned) {
+                taken = take(i, *reinterpret_cast<const hostapi::ParameterRecord*>(
+                                    bytes + i * sizeof(hostapi::ParameterRecord)));
+            } else {
+                hostapi::ParameterRecord copy;
+                std::memcpy(&copy, bytes + i * sizeof copy, sizeof copy);
+                taken = take(i, copy);
+            }
+            if (!taken) {
+                clear();
+                return false;
+            }
+        }
+    } catch (...) {
+        clear();
+        throw;
+    }
+    if (waitingCount == 0)
+        dropWaiting();
+    Parameter::noteChange();
+    return true;
+}
+
 bool ParameterList::readFromHandle(char** handle, const std::vector<const ParameterName*>& only) {
     clear();
     if (!handle)
@@ -460,6 +685,7 @@ bool ParameterList::readFromHandle(char** handle, const std::vector<const Parame
 }
 
 bool ParameterList::writeToHandle(char*** out) const {
+    const ParameterVector& parameters = made();
     const std::size_t count = parameters.size();
     if (count > std::size_t(INT_MAX) / sizeof(hostapi::ParameterRecord))
         throwMemoryError();
@@ -521,6 +747,7 @@ bool ParameterList::writeCommandParameters(hostapi::ParamList*& list, bool creat
                host::goodies(hostapi::code::AppendParam, list, &record) == hostapi::err::NoError;
     };
     bool written = true;
+    const ParameterVector& parameters = made();
     for (std::size_t i = 0; i < parameters.size() && written; ++i)
         written = append(*parameters[i]);
     if (written && commandId != 0)

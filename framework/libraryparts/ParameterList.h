@@ -128,6 +128,15 @@ public:
     // Replaces the list with the records of a parameter handle; false (and an empty list) when a record
     // has a type code the list cannot hold.
     bool readFromHandle(char** handle);
+    // As readFromHandle, with the same answer and, on first use, the same parameters: a single-valued
+    // record with an ASCII name is kept in a compact copy and made into its parameter only when a
+    // position lookup reaches it (a name lookup compares the kept name) or an operation needs them all.
+    // For a reader that asks a few parameters of a long list.
+    bool readFromHandleOnDemand(char** handle);
+    // The record the parameter at the position still waits to be made from, into a new record: false
+    // (nothing read) when it is made or there is none. A reader of one value takes it from there without
+    // making the parameter.
+    bool readWaitingRecord(std::uint64_t position, hostapi::ParameterRecord& record) const;
     // As readFromHandle, keeping only the records found under those names (letter case folded; no names:
     // every record), for a reader that asks a few parameters of many parts. Found by name, they are the
     // parameters the whole list would give.
@@ -145,10 +154,27 @@ public:
 
 protected:
     // Changed only through the operations above, each of which moves Parameter::changeEpoch on (the
-    // name lookup's keys are taken again only then).
+    // name lookup's keys are taken again only then). A position whose record still waits to be made
+    // (readFromHandleOnDemand) holds null.
     ParameterVector parameters;
 
 private:
+    // Every parameter, each waiting one made first.
+    ParameterVector& made() const {
+        if (waitingCount != 0)
+            makeAllWaiting();
+        return const_cast<ParameterVector&>(parameters);
+    }
+    // Makes the parameter of a waiting position and puts it there. Making it is no change: the list
+    // holds what it held, and Parameter::changeEpoch stays.
+    Parameter* makeWaiting(std::size_t position) const;
+    void makeAllWaiting() const;
+    void dropWaiting() const;
+    // The kept records: first, for each position, 1 + the offset of its record in these bytes (0: made),
+    // then the records.
+    mutable std::vector<unsigned char> waitingBytes;
+    mutable std::size_t waitingCount = 0;
+
     // What the name lookup keeps of each parameter's folded name, position by position: the parameter it
     // was taken from, the name's hash and byte count. Taken again for a position that holds another
     // parameter, and for all when a parameter anywhere was renamed or destroyed.

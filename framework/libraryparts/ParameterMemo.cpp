@@ -67,7 +67,8 @@ bool ParameterMemo::writeTo(MemoStore& store) {
 bool ParameterMemo::readFrom(MemoStore& store) {
     loaded = false;
     Guard g(reading);
-    if (!ParameterList::readFromHandle(store.getParameters()))
+    // An element read is often asked a few of its parameters: the others are made only when needed.
+    if (!ParameterList::readFromHandleOnDemand(store.getParameters()))
         return false;
     loaded = true;
     return true;

@@ -31,7 +31,6 @@ public:
     bool writeScript3D(DataBufferOut& out, ScriptAttributeBinding* binding, const CadPoint& offset,
                        std::uint16_t indent) const override;
     bool draw(RenderContext& context, const CadPoint& offset) const override;
-
 };
 
 } // namespace kestrova

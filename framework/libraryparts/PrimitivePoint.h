@@ -34,7 +34,6 @@ public:
     bool draw(RenderContext& context, const CadPoint& offset) const override;
 
     const CadPoint& getPoint() const { return *this; }
-
 };
 
 } // namespace kestrova

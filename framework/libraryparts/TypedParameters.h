@@ -180,6 +180,16 @@ public:
     void resetValues() override; // empties name and description
 };
 
+// The host type code whose records Parameter::fromHostRecord makes into exactly this class; 0 for a
+// class that none is made into alone.
+template <class P> inline constexpr std::int32_t madeFromType = 0;
+template <> inline constexpr std::int32_t madeFromType<IntegerParameter> = hostapi::paramtypeid::Integer;
+template <> inline constexpr std::int32_t madeFromType<RealParameter> = hostapi::paramtypeid::Real;
+template <> inline constexpr std::int32_t madeFromType<LengthParameter> = hostapi::paramtypeid::Length;
+template <> inline constexpr std::int32_t madeFromType<AngleParameter> = hostapi::paramtypeid::Angle;
+template <> inline constexpr std::int32_t madeFromType<BooleanParameter> = hostapi::paramtypeid::Boolean;
+template <> inline constexpr std::int32_t madeFromType<StringParameter> = hostapi::paramtypeid::Text;
+
 #undef KESTROVA_VALUE_PARAMETER
 #undef KESTROVA_TYPED_PARAMETER
 #undef KESTROVA_ATTRIBUTE_PARAMETER

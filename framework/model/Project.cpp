@@ -3,6 +3,7 @@
 #include "Src/Environment/Host.h"
 #include "Src/Environment/HostRequests.h"
 #include "Src/Environment/Memory.h"
+#include "elements/KnownElementState.h"
 #include "model/ProjectPackageStore.h"
 
 namespace kestrova {
@@ -47,6 +48,7 @@ Project::Hooks& Project::hooks() {
 }
 
 Project::Project() {
+    knownstate::forget(); // another host's elements may bear the same Guids
     library = hooks().makeLibrary ? hooks().makeLibrary(*this) : nullptr;
     model = std::make_unique<Model>(this, Guid());
     plan = std::make_unique<Plan>(this, Guid());
@@ -54,6 +56,7 @@ Project::Project() {
 }
 
 Project::~Project() {
+    knownstate::forget();
     if (library && hooks().deleteLibrary)
         hooks().deleteLibrary(library);
     library = nullptr;
@@ -74,6 +77,7 @@ Project::~Project() {
 }
 
 void Project::reset() {
+    knownstate::forget(); // the user may have changed any element since the last callback
     if (library && hooks().resetLibrary)
         hooks().resetLibrary(library);
     model->reset();

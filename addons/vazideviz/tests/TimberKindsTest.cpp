@@ -121,6 +121,36 @@ TEST_F(TimberKinds, ALowerCaseIdentifierYieldsItsKindOnceStored) {
     EXPECT_TRUE(dynamic_cast<Rectilinear*>(element(guid).get()));
 }
 
+// The identifier stored is the text of "ID", else of "morvia_ID" when "ID" is missing or not a text;
+// the anchor scheme's version counts only as an integer.
+TEST_F(TimberKinds, TheStoredIdentifierAndTheSchemeTakeTheirParametersOnlyOfTheirType) {
+    const struct {
+        std::string table;
+        bool stored;
+        std::string block;
+    } cases[] = {
+        {"parameter: ID text value \"rect-9\"\n", true, "RECT-9"},
+        {"parameter: ID integer value 5\nparameter: morvia_ID text value \"blob-2\"\n", true, "BLOB-2"},
+        {"parameter: morvia_ID text value \"sect-1\"\nparameter: ID text value \"cust-4\"\n", true, "CUST-4"},
+        {"parameter: morvia_ID length value 2\n", false, "ZZ"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        const hostapi::Guid guid = timber(std::string(kAnchored) + c.table, "ZZ");
+        std::unique_ptr<Element> e = element(guid);
+        ASSERT_TRUE(e);
+        String text;
+        EXPECT_EQ(storeIdentifier(*e, text), c.stored);
+        EXPECT_EQ(dataOf(guid), c.block);
+    }
+    // Without anchor texts a known code makes a timber only with an integer version.
+    const std::string plain = "parameter: length length value 1\n";
+    EXPECT_TRUE(dynamic_cast<Rectilinear*>(
+        element(timber(plain + "parameter: morvia_version integer value 3\n", "RECT")).get()));
+    EXPECT_FALSE(
+        dynamic_cast<Crafted*>(element(timber(plain + "parameter: morvia_version length value 3\n", "RECT")).get()));
+}
+
 TEST_F(TimberKinds, AClonedTimberKeepsItsClassRecordAndParameters) {
     for (const char* code : {"RECT", "ASSM", "BLOB", "SECT", "EXTR"}) {
         SCOPED_TRACE(code);

@@ -91,6 +91,9 @@ public:
     virtual Parameter* findParameter(const ParameterName& name) {
         return findParameter(String(name.getName().data(), int(name.getName().size())));
     }
+    // The list findParameter searches, for a value read from a record still waiting to be made; null
+    // when there is none to read that way.
+    virtual const ParameterList* getParameterList() { return nullptr; }
     virtual Setting* makeSetting(const String& name, std::uint64_t row, std::uint64_t column) = 0;
     virtual Element* asElement() = 0;
     virtual Object* asObject() = 0;

@@ -37,6 +37,7 @@ public:
     Parameter* findParameter(const String& name) override { return Base::findParameter(name); }
     Parameter* findParameter(const ParameterName& name) override { return Base::findParameter(name); }
     const Parameter* findParameter(const String& name) const override { return Base::findParameter(name); }
+    const ParameterList* getParameterList() override { return this; }
     Setting* makeSetting(const String& name, std::uint64_t row, std::uint64_t column) override {
         return Base::makeSetting(name, row, column);
     }

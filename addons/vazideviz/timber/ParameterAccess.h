@@ -1,6 +1,9 @@
 #pragma once
 // Typed access to a timber's parameters by name: a parameter missing, or of another kind than the one
 // asked for, reads as false and is not written.
+#include <type_traits>
+
+#include "libraryparts/ParameterList.h"
 #include "libraryparts/TypedParameters.h"
 #include "timber/Crafted.h"
 
@@ -15,8 +18,32 @@ template <class P> inline P* typed(Crafted& timber, const ParameterName& name) {
     return dynamic_cast<P*>(timber.findParameter(name));
 }
 
+// The value of a named parameter whose record still waits to be made, read without making it: only a
+// single-valued record that makes exactly class P. The answer is false with found set for any other.
+template <class P, class T> inline bool readWaiting(Crafted& timber, const ParameterName& name, T& value, bool& found) {
+    found = true;
+    const ParameterList* list = timber.getParameterList();
+    if (!list)
+        return false;
+    const std::uint64_t at = list->findIndex(name);
+    found = at != ParameterList::NoPosition;
+    hostapi::ParameterRecord record;
+    if (!found || !list->readWaitingRecord(at, record) || record.typeID != madeFromType<P> ||
+        record.kind != hostapi::paramkind::Single)
+        return false;
+    value = T(P::firstValueOf(record));
+    return true;
+}
+
 template <class P, class T, class Name>
 inline bool read(Crafted& timber, const Name& name, T& value, std::uint64_t row = 0, std::uint64_t column = 0) {
+    if constexpr (std::is_same_v<Name, ParameterName> && madeFromType<P> != 0) {
+        bool found = true;
+        if (row == 0 && column == 0 && readWaiting<P>(timber, name, value, found))
+            return true;
+        if (!found)
+            return false;
+    }
     P* parameter = typed<P>(timber, name);
     if (!parameter)
         return false;

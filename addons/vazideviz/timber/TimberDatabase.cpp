@@ -59,14 +59,31 @@ StringParameter* identifierOf(Element& element) {
 }
 
 bool storeIdentifier(Element& element, String& text) {
-    StringParameter* id = identifierOf(element);
-    if (!id)
+    Object* object = element.asObject();
+    if (!object)
         return false;
-    // The first value read in place: getValue would copy it before the case change copies it again.
-    const std::vector<String>& values = id->getValues();
-    text = values.empty() ? id->getValue(0, 0).toUpper() : values.front().toUpper();
-    element.writeUserData(text.getText(), text.getByteLength(), true, 12);
-    return true;
+    // The identifier of identifierOf; a text record still waiting to be made is read without making
+    // its parameter.
+    static const ParameterName kID("ID"), kMorviaID("morvia_ID");
+    for (const ParameterName* name : {&kID, &kMorviaID}) {
+        const std::uint64_t at = object->findIndex(*name);
+        if (at == ParameterList::NoPosition)
+            continue;
+        hostapi::ParameterRecord record;
+        if (object->readWaitingRecord(at, record) && record.typeID == madeFromType<StringParameter> &&
+            record.kind == hostapi::paramkind::Single) {
+            text = StringParameter::firstValueOf(record).toUpper();
+        } else if (auto* id = dynamic_cast<StringParameter*>(object->getParameter(at))) {
+            // The first value read in place: getValue would copy it before the case change copies it again.
+            const std::vector<String>& values = id->getValues();
+            text = values.empty() ? id->getValue(0, 0).toUpper() : values.front().toUpper();
+        } else {
+            continue;
+        }
+        element.writeUserData(text.getText(), text.getByteLength(), true, 12);
+        return true;
+    }
+    return false;
 }
 
 // ---- The subscribers ----

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "elements/KnownElementState.h"
 #include "elements/Lamp.h"
 #include "elements/Object.h"
 #include "model/ElementAreas.h"
@@ -58,14 +59,9 @@ bool readKindCode(const ElementLink& link, std::uint32_t& code) {
     const std::uint8_t type = link.getTypeID().elementType;
     if (type != Object::TypeCode && type != Lamp::TypeCode)
         return false;
-    hostapi::ElementServices* services = host::elements();
-    if (!services)
-        return false;
-    hostapi::UserData data;
-    if (services->getUserData(link.getHostHeader().guid, data) != hostapi::err::NoError || data.data.size() < 4)
-        return false;
-    std::memcpy(&code, data.data.data(), 4);
-    return true;
+    // A series reads each element's code again right after writing its block: that read is answered
+    // from what was written.
+    return knownstate::readUserDataHead(link.getHostHeader().guid, code);
 }
 
 Element* TimberDatabase::create(const hostapi::ElementRecord& record, const ElementLink& link) {

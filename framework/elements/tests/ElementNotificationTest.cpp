@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Src/Environment/Addon.h"
@@ -18,6 +19,7 @@
 #include "elements/EditElementSubscriber.h"
 #include "elements/Element.h"
 #include "elements/ElementMemoStore.h"
+#include "elements/KnownElementState.h"
 #include "elements/NewElementSubscriber.h"
 #include "elements/SelectionSubscriber.h"
 #include "elements/SeriesSubscribers.h"
@@ -637,4 +639,79 @@ TEST_F(ElementNotifications, AnEmptySelectionIsKeptUntilTheAddonOrTheHostChanges
     during.step = [&] { reads.push_back(selectedIn(*Host::instance().getProject()->getPlan())); };
     db().raiseSeries({{hostapi::elemnotify::Changed, header, std::nullopt, {}, {}, {}}});
     EXPECT_EQ(reads, std::vector<std::vector<hostapi::Guid>>{{slab}});
+}
+
+// Within a callback the add-on's own write answers the next read of an element's data block head, and a
+// second request to observe it is not sent; a failed write, a store or deletion through a drawing, a
+// detach and the next callback each send the next request to the host again.
+TEST_F(ElementNotifications, AnElementsBlockAndObserverAreAskedAgainOnlyAfterWhatMayChangeThem) {
+    hostapi::UserData data;
+    data.data = {'A', 'B', 'C', 'D', 'E'};
+    const hostapi::Guid wall = db().addElement(record(hostapi::elemtype::Wall), standin::MemoParts{}, data);
+    const hostapi::Guid slab = db().addElement(record(hostapi::elemtype::Slab));
+    db().setObserveAll(true);
+    DuringChange during;
+    start({&during});
+    hostapi::ElementHeader header;
+    header.guid = wall;
+    db().getElementHeader(header);
+    const auto reads = [&] { return host_.log().count("elements", "getUserData"); };
+    const auto attaches = [&] { return host_.log().count("elements", "attachObserver"); };
+    auto head = [](const hostapi::Guid& guid) {
+        std::uint32_t code = 0;
+        if (!knownstate::readUserDataHead(guid, code))
+            return std::string("none");
+        return std::string(reinterpret_cast<const char*>(&code), 4);
+    };
+    struct Step {
+        std::string head;
+        std::size_t reads, attaches; // host requests since the step before
+    };
+    std::vector<Step> steps;
+    std::size_t r0 = 0, a0 = 0;
+    auto note = [&](const std::string& seen) {
+        steps.push_back({seen, reads() - r0, attaches() - a0});
+        r0 = reads();
+        a0 = attaches();
+    };
+    during.step = [&] {
+        Drawing& plan = *Host::instance().getProject()->getPlan();
+        const std::unique_ptr<Element> element(plan.getElement(ElementLink(Guid(wall), &plan)));
+        ASSERT_NE(element, nullptr);
+        r0 = reads();
+        a0 = attaches();
+        note(head(wall));
+        note(head(wall));
+        element->writeUserData("WXYZ-1", 6, true, 12);
+        note(head(wall));
+        element->writeUserData("WXYZ-2", 6, true, 12);
+        note(head(wall));
+        element->writeUserData("QR", 2, false, 12);
+        note(head(wall));
+        note(head(slab)); // another element is asked
+        note(head(wall));
+        element->setObserved(false);
+        element->setObserved(true);
+        note(head(wall));
+        ASSERT_TRUE(plan.deleteElement(ElementLink(Guid(slab), &plan)));
+        note(head(wall));
+    };
+    db().raiseSeries({{hostapi::elemnotify::Changed, header, std::nullopt, {}, {}, {}}});
+    ASSERT_EQ(steps.size(), 9u);
+    const Step want[] = {{"ABCD", 1, 0}, {"ABCD", 0, 0}, {"WXYZ", 0, 1}, {"WXYZ", 0, 0}, {"none", 0, 0},
+                         {"none", 1, 0}, {"none", 1, 0}, {"none", 0, 1}, {"none", 1, 0}};
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(steps[i].head, want[i].head);
+        EXPECT_EQ(steps[i].reads, want[i].reads);
+        EXPECT_EQ(steps[i].attaches, want[i].attaches);
+    }
+
+    // The user changes the block between two callbacks: the next callback reads it from the host.
+    data.data = {'L', 'M', 'N', 'O'};
+    ASSERT_EQ(db().setUserData(wall, data), hostapi::err::NoError);
+    std::string seen;
+    during.step = [&] { seen = head(wall); };
+    db().raiseSeries({{hostapi::elemnotify::Changed, header, std::nullopt, {}, {}, {}}});
+    EXPECT_EQ(seen, "LMNO");
 }

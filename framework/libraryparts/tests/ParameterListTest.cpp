@@ -435,6 +435,101 @@ TEST_F(List, AHandleReadForSomeNamesFindsWhatTheWholeReadFinds) {
     freeParameterHandle(&handle);
 }
 
+TEST_F(List, AHandleReadOnDemandGivesWhatTheWholeReadGives) {
+    ParameterList list;
+    list.addParameter(new LengthParameter(String("Width"), String("Breite"), 0.25, 3, 1, 1, false));
+    list.addParameter(
+        new StringParameter(String("ID"), String(), String(std::string(127, 'q').c_str()), 0, 1, 1, false));
+    list.addParameter(new RealParameter(String("Größe"), 2.5));
+    auto* rows = new RealParameter(String("rows"), String(), 1.0, 0, 3, 2, true);
+    rows->putValue(9.0, 2, 1);
+    list.addParameter(rows);
+    list.addParameter(new IntegerParameter(String("width2"), String("\xC3\xA9"), 7, 1, 1, 1, false));
+    list.addParameter(new TitleParameter(String("Title"), String("Group"), 0, 0, 5, false));
+    list.addParameter(new StringParameter(String("full"), String(), String("t"), 0, 1, 1, false));
+    char** handle = nullptr;
+    ASSERT_TRUE(list.writeToHandle(&handle));
+    // A text and a description filling their fields without a 0 unit.
+    hostapi::ParameterRecord full;
+    std::memcpy(&full, *handle + 6 * sizeof full, sizeof full);
+    for (int u = 0; u < hostapi::ParameterTextUnits; ++u)
+        full.value.text[u] = full.description[u] = std::uint16_t('a' + u % 26);
+    std::memcpy(*handle + 6 * sizeof full, &full, sizeof full);
+
+    ParameterList whole;
+    ASSERT_TRUE(whole.readFromHandle(handle));
+    auto same = [&](const ParameterList& lazy) {
+        ASSERT_EQ(lazy.getCount(), whole.getCount());
+        for (std::uint64_t i = 0; i < whole.getCount(); ++i) {
+            const Parameter& a = *whole.getParameter(i);
+            const Parameter& b = *lazy.getParameter(i);
+            EXPECT_EQ(typeid(a), typeid(b)) << i;
+            EXPECT_TRUE(a.isEqual(b)) << i;
+            EXPECT_EQ(a.getDim1(), b.getDim1()) << i;
+            EXPECT_EQ(a.getDim2(), b.getDim2()) << i;
+            EXPECT_EQ(a.getFlags(), b.getFlags()) << i;
+            EXPECT_EQ(a.getIndex(), b.getIndex()) << i;
+            EXPECT_EQ(text(a.getName()), text(b.getName())) << i;
+            EXPECT_EQ(text(a.getDescription()), text(b.getDescription())) << i;
+        }
+    };
+
+    {
+        // Lookups by name and position before anything else, then every parameter: what the whole read has,
+        // and making a kept parameter is no change of the list.
+        ParameterList lazy;
+        ASSERT_TRUE(lazy.readFromHandleOnDemand(handle));
+        const std::uint64_t epoch = Parameter::changeEpoch();
+        for (const char* name : {"width", "WIDTH2", "id", "GRÖSSE", "größe", "rows", "Title", "missing", "widt", ""}) {
+            SCOPED_TRACE(name);
+            EXPECT_EQ(lazy.findIndex(String(name)), whole.findIndex(String(name)));
+            EXPECT_EQ(lazy.findIndex(ParameterName(name)), whole.findIndex(ParameterName(name)));
+        }
+        Parameter* id = lazy.findParameter(ParameterName("ID"));
+        ASSERT_NE(id, nullptr);
+        EXPECT_EQ(text(id->getText(0, 0)), std::string(127, 'q'));
+        EXPECT_EQ(lazy.getParameter(4), lazy.getParameter(4));
+        EXPECT_EQ(Parameter::changeEpoch(), epoch);
+        same(lazy);
+        // A parameter handed out before stays where it is when the rest are made.
+        EXPECT_EQ(lazy.getParameter(1), id);
+    }
+    {
+        // Operations over the whole list make every parameter first.
+        ParameterList lazy, copied;
+        ASSERT_TRUE(lazy.readFromHandleOnDemand(handle));
+        const Parameter* width = lazy.findParameter(String("Width"));
+        ParameterList copy(lazy);
+        same(copy);
+        ASSERT_TRUE(copied.readFromHandleOnDemand(handle));
+        copied = lazy;
+        same(copied);
+        char** again = nullptr;
+        ASSERT_TRUE(lazy.writeToHandle(&again));
+        ParameterList back;
+        ASSERT_TRUE(back.readFromHandle(again));
+        EXPECT_EQ(names(back), names(whole));
+        freeParameterHandle(&again);
+        lazy.removeParameter(2);
+        EXPECT_EQ(names(lazy), (std::vector<std::string>{"Width", "ID", "rows", "width2", "Title", "full"}));
+        EXPECT_EQ(lazy.getParameter(0), width);
+        lazy.addParameter(new RealParameter(String("extra"), 1.0));
+        EXPECT_EQ(lazy.findIndex(String("EXTRA")), 6u);
+    }
+
+    // The same answer for a record of type code 16, and an empty list.
+    hostapi::ParameterRecord second;
+    std::memcpy(&second, *handle + sizeof second, sizeof second);
+    second.typeID = 16;
+    std::memcpy(*handle + sizeof second, &second, sizeof second);
+    ParameterList lazy;
+    EXPECT_FALSE(lazy.readFromHandleOnDemand(handle));
+    EXPECT_EQ(lazy.getCount(), 0u);
+    EXPECT_TRUE(lazy.readFromHandleOnDemand(nullptr));
+    EXPECT_EQ(lazy.getCount(), 0u);
+    freeParameterHandle(&handle);
+}
+
 TEST_F(List, AFailedAllocationWhileWritingAHandleLeavesNothingBehind) {
     ParameterList list;
     list.addParameter(new RealParameter(String("a"), String(), 1.0, 0, 2, 2, true));
