@@ -182,11 +182,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!roof)
         return 0;
 
-    // One or two coverings: two already meet in the index under one key or two, pair each with itself
-    // and with the other and move the arrays both ways; a third only repeated those, while every
-    // covering more is read again by each index made below.
     std::vector<std::unique_ptr<RoofCovering>> made;
-    for (int n = 1 + in.next() % 2; n > 0; --n) {
+    for (int n = 1 + in.next() % 3; n > 0; --n) {
         made.push_back(covering(in));
         RoofCovering& k = *made.back();
         if (plan.storeElement(k, false, true)) {
