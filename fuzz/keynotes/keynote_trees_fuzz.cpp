@@ -128,10 +128,9 @@ Guid keyGuid(std::uint8_t n) {
 // one), a source, its specification (by index), cut, a name from a few and a title. Parent chains,
 // cycles and missing parents need a few keys; every keynote more makes each fill and check longer.
 constexpr std::uint8_t MaxKeynotes = 16;
-// Drops played on the page an input: each one refills the whole tree. A drop onto a keynote below the
-// one dragged (the cycle it must not close) needs that chain, from the input's parents or from one or
-// two drops before it, so four reach every drop's refusals and their sequences.
-constexpr int MaxDrops = 4;
+// Drops played on the page an input: each one refills the whole tree, and a cycle a drop could close
+// takes a few of them.
+constexpr int MaxDrops = 8;
 
 void readDatabase(Input& in, KeynoteDatabase& database, const Guid& linkedFile) {
     const std::uint8_t count = std::uint8_t(in.next() % (MaxKeynotes + 1));
