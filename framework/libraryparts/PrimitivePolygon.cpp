@@ -104,28 +104,33 @@ std::vector<const CadPolygon*> PrimitivePolygon::getPutContours() const {
 
 int PrimitivePolygon::countPutEntries(const std::vector<const CadPolygon*>& contours, const CadPoint& offset) const {
     const bool closing = contours.size() > 1 || isClosed();
-    int entries = 0;
+    // Every edge takes at least one entry and an arc one more, so the least count is known before the
+    // edges are visited: a list already past the most is refused at once, and the arc that takes it past
+    // ends the visit (either refusal gives the same answer as an unwritable number).
+    std::int64_t entries = 0;
+    for (const CadPolygon* contour : contours)
+        entries += (closing ? 2 : 1) + edgeCountOf(*contour) - 1;
+    if (entries > MaxPutEntries)
+        return -1;
     for (const CadPolygon* contour : contours) {
         const int m = contour->getVertexCount();
         if (!isWritablePoint(*(*contour)[0], offset, false))
             return -1;
-        entries += closing ? 2 : 1; // the first vertex and the closing entry
         for (int j = 1, count = edgeCountOf(*contour); j < count; ++j) {
-            const PolyEdge edge = contourEdge(*contour, j, m);
-            if (std::fabs(edge.getSweep()) <= NumberStep) {
-                if (!isWritablePoint(edge.getEnd(), offset, false))
+            // The edge's end is vertex j; only an arc needs the edge itself, for its centre.
+            const PolyPoint& end = *(*contour)[std::size_t(j % m)];
+            if (std::fabs(end.sweep) <= NumberStep) {
+                if (!isWritablePoint(end, offset, false))
                     return -1;
-                entries += 1;
             } else {
-                if (!isWritablePoint(edge.getCentre(), offset, false) || !isWritableAngle(edge.getSweep()))
+                const PolyEdge edge = contourEdge(*contour, j, m);
+                if (!isWritablePoint(edge.getCentre(), offset, false) || !isWritableAngle(edge.getSweep()) ||
+                    ++entries > MaxPutEntries)
                     return -1;
-                entries += 2;
             }
         }
-        if (entries > MaxPutEntries)
-            return -1;
     }
-    return entries;
+    return int(entries);
 }
 
 void PrimitivePolygon::writePutEntries(DataBufferOut& out, const std::vector<const CadPolygon*>& contours,

@@ -74,8 +74,11 @@ Parameter* arrayOf(const char* name, Bytes& in) {
     return p;
 }
 
+// A new covering takes its template's parameters from the tool's defaults, the same for every input:
+// each input's coverings are copies of one made at the first input (a copy owns its parameters).
 std::unique_ptr<RoofCovering> covering(Bytes& in) {
-    auto k = std::make_unique<RoofCovering>();
+    static const RoofCovering* const made = new RoofCovering; // kept to the end of the run
+    std::unique_ptr<RoofCovering> k(made->clone());
     if (auto* coords = dynamic_cast<LengthParameter*>(k->findParameter(String("ac_coords")))) {
         const std::uint64_t rows = in.next() % 12;
         coords->setDim1(rows == 0 ? 1 : rows);
@@ -188,12 +191,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             roof->relateTo(k, 0);
         }
     }
-    {
-        coverings::RoofCoveringIndex index(*roof);
-        for (int i = 0; i < roof->getPlaneCount(); ++i)
-            if (Roof* plane = roof->getPlane(i))
-                index.take(*plane);
-    }
+    // Each covering's plane is looked for in an index of its own, made afresh, which takes from the
+    // roof's one plane as an index taking from every plane would.
     for (const auto& k : made)
         coverings::RoofCoveringIndex(*roof).findPlane(*k);
 

@@ -350,6 +350,37 @@ TEST_F(Script, PutListsOfMoreEntriesThanTheirCountHoldsAreNotWritten) {
     }
 }
 
+TEST_F(Script, ArcEntriesCountTowardsThePutListsMost) {
+    // An arc edge takes two entries: arcs early or late in the list take it past the most alike, and a
+    // number that is not finite after them still refuses a list that would fit.
+    struct Case {
+        int vertices;
+        std::vector<int> arcsAt;
+        int notFiniteAt;
+        bool fits;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const Case& c : {Case{65534, {1}, -1, true}, Case{65534, {65533}, -1, true}, Case{65534, {1, 2}, -1, false},
+                          Case{65534, {2, 65533}, -1, false}, Case{65533, {9, 70}, -1, true},
+                          Case{65533, {9, 70}, 65532, false}, Case{65533, {9}, 5, false}}) {
+        CadPolygon line(0, 0, false);
+        for (int i = 0; i < c.vertices; ++i)
+            line.push_back(new PolyPoint(CadPoint(i, 0, 0), 0.0, 0));
+        for (int at : c.arcsAt)
+            line[std::size_t(at)]->sweep = 0.5;
+        if (c.notFiniteAt >= 0)
+            line[std::size_t(c.notFiniteAt)]->y = inf;
+        PrimitivePolygon outline(line, 0, AttributeIndex(1), AttributeIndex(1));
+        bool answer = !c.fits;
+        const std::string s = script2D(outline, nullptr, {}, 0, &answer);
+        EXPECT_EQ(answer, c.fits) << c.vertices << " vertices, " << c.arcsAt.size() << " arcs";
+        EXPECT_EQ(s.empty(), !c.fits) << c.vertices << " vertices, " << c.arcsAt.size() << " arcs";
+        if (c.fits) {
+            EXPECT_TRUE(s.ends_with("poly2_a 65535, 1, 1, get(196605)\n")) << s.substr(s.size() - 60);
+        }
+    }
+}
+
 TEST_F(Script, PrimitivesWithANumberThatIsNotFiniteWriteNothingAndAnswerFalse) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
