@@ -16,6 +16,7 @@
 #include "standin/ElementDatabaseAreas.h"
 #include "standin/EnvironmentAreas.h"
 #include "standin/Host.h"
+#include "standin/Polygon2DLibrary.h"
 
 #include "CoveringsFuzzHost.h"
 #include "standin/Modeller.h"
@@ -37,7 +38,20 @@ using namespace kestrova;
 using coveringsfuzz::Bytes;
 
 standin::Host& startedHost() {
-    return coveringsfuzz::startedHost("wall-faces-fuzz", true);
+    static standin::Host& host = [&]() -> standin::Host& {
+        standin::Host& h = coveringsfuzz::startedHost("wall-faces-fuzz", true);
+        // The polygon library is the process's: its log would keep every union of every input.
+        standin::polygonLibrary().setLogEnabled(false);
+        return h;
+    }();
+    return host;
+}
+
+// A new covering as the tool makes it; each wall's covering is a copy, which reads the tool's
+// defaults and the library part once for the run instead of once a wall.
+const coverings::WallCovering& freshCovering() {
+    static const coverings::WallCovering covering;
+    return covering;
 }
 
 std::vector<hostapi::Guid> allElements() {
@@ -88,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!wall)
             continue;
         const std::vector<hostapi::Guid> before = allElements();
-        coverings::WallCovering covering;
+        coverings::WallCovering covering(freshCovering());
         const std::unique_ptr<PolyEdge> centre(wall->getCentreLine());
         // Beside the middle of the centre line, left or right, or on the line itself (the chain tool's
         // line at no offset).

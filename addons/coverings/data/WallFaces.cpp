@@ -394,7 +394,57 @@ void uniteAll(const PolyList& source, PolyList& target) {
     }
 }
 
-void getSideFaces(const Wall& wall, const PolyEdge& faceEdge, const CadPoint& sidePoint, PolyList& faces) {
+namespace {
+
+// Whether the lists hold the same polygons bit for bit: every contour's vertices (coordinates, sweep
+// and id), closure and hole flag, which is all a union reads.
+bool sameFaces(const PolyList& a, const PolyList& b) {
+    if (a.size() != b.size())
+        return false;
+    for (auto p = a.begin(), q = b.begin(); p != a.end(); ++p, ++q) {
+        const CadPolygon& x = **p;
+        const CadPolygon& y = **q;
+        if (x.getHoleCount() != y.getHoleCount() || x.getFlag() != y.getFlag())
+            return false;
+        for (int c = 0; c <= x.getHoleCount(); ++c) {
+            const CadPolygon& cx = *x.getContour(c);
+            const CadPolygon& cy = *y.getContour(c);
+            if (cx.getVertexCount() != cy.getVertexCount() || cx.isClosed() != cy.isClosed())
+                return false;
+            for (int i = 0; i < cx.getVertexCount(); ++i) {
+                const PolyPoint& u = cx.vertexAt(i);
+                const PolyPoint& v = cy.vertexAt(i);
+                if (u.x != v.x || u.y != v.y || u.z != v.z || u.sweep != v.sweep || u.id != v.id)
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
+void copyAll(const PolyList& from, PolyList& to) {
+    to.deleteAll();
+    for (const CadPolygon* p : from)
+        to.append(new CadPolygon(*p));
+}
+
+} // namespace
+
+FaceUnion::FaceUnion() = default;
+FaceUnion::~FaceUnion() = default;
+
+void FaceUnion::unite(const PolyList& faces, PolyList& out) {
+    if (!faces_ || !sameFaces(faces, *faces_)) {
+        faces_ = std::make_unique<PolyList>();
+        united_ = std::make_unique<PolyList>();
+        copyAll(faces, *faces_);
+        uniteAll(faces, *united_);
+    }
+    copyAll(*united_, out);
+}
+
+void getSideFaces(const Wall& wall, const PolyEdge& faceEdge, const CadPoint& sidePoint, PolyList& faces,
+                  FaceUnion* unions) {
     const std::shared_ptr<Element3D> model = wall.makeElement3D();
     if (!model)
         return;
@@ -445,7 +495,10 @@ void getSideFaces(const Wall& wall, const PolyEdge& faceEdge, const CadPoint& si
         }
     }
     if (curved) {
-        uniteAll(kept, faces);
+        if (unions)
+            unions->unite(kept, faces);
+        else
+            uniteAll(kept, faces);
         return;
     }
     // Polygons lying inside another one go, until none does.
@@ -468,9 +521,9 @@ void getSideFaces(const Wall& wall, const PolyEdge& faceEdge, const CadPoint& si
 }
 
 void cutOutFaces(const CadPolygon& outline, const Wall& temporary, const PolyEdge& faceEdge, const CadPoint& sidePoint,
-                 PolyList& out) {
+                 PolyList& out, FaceUnion* unions) {
     PolyList faces;
-    getSideFaces(temporary, faceEdge, sidePoint, faces);
+    getSideFaces(temporary, faceEdge, sidePoint, faces, unions);
     PolyList result;
     for (const CadPolygon* f : faces) {
         if (result.empty()) {
@@ -507,7 +560,8 @@ double edgeAngle(const PolyEdge& a, const PolyEdge& b) {
 void setWallFaceGeometry(WallCovering& covering, const Wall& host, const Wall& temporary, const PolyEdge& faceEdge,
                          const CadPoint& sidePoint, ElementLinkList& temporaries, const Displacement& displacement) {
     PolyList faces, united;
-    getSideFaces(temporary, faceEdge, sidePoint, faces);
+    FaceUnion unions;
+    getSideFaces(temporary, faceEdge, sidePoint, faces, &unions);
     uniteAll(faces, united);
     const CadPolygon* outline = nullptr;
     if (united.size() == 1) {
@@ -537,7 +591,7 @@ void setWallFaceGeometry(WallCovering& covering, const Wall& host, const Wall& t
     makeJunctionWalls(host, temporary, junctionWalls, sidePoint, displacement);
     if (auto* zones = dynamic_cast<LengthParameter*>(covering.findParameter(String("ac_side_poly")))) {
         PolyList cut;
-        cutOutFaces(face, temporary, faceEdge, sidePoint, cut);
+        cutOutFaces(face, temporary, faceEdge, sidePoint, cut, &unions);
         zones->setDim1(1);
         zones->setDim2(cut.empty() ? 2 : 4);
         for (std::uint64_t c = 0; c < zones->getDim2(); ++c)
@@ -562,7 +616,7 @@ void setWallFaceGeometry(WallCovering& covering, const Wall& host, const Wall& t
     makeTemporaryOpenings(covering, host, temporary.getLink(), temporaries, displacement);
     if (auto* cutOuts = dynamic_cast<LengthParameter*>(covering.findParameter(String("ac_wd_poly")))) {
         PolyList cut;
-        cutOutFaces(face, temporary, faceEdge, sidePoint, cut);
+        cutOutFaces(face, temporary, faceEdge, sidePoint, cut, &unions);
         writeCutOuts(*cutOuts, cut);
     }
 }
