@@ -3,16 +3,19 @@
 // host's model of temporary copies that are gone afterwards.
 #include "data/WallCovering.h"
 #include "CoveringsFixture.h"
+#include "data/WallFaces.h"
 #include "tools/WallChains.h"
 
 #include "elements/ElementSelection.h"
 #include "elements/Wall.h"
+#include "geometry/CadPolygon.h"
 #include "libraryparts/TypedParameters.h"
 #include "model/ElementLinkList.h"
 #include "model/Views.h"
 #include "standin/ElementDatabaseAreas.h"
 #include "standin/InputArea.h"
 #include "standin/Modeller.h"
+#include "standin/Polygon2DLibrary.h"
 
 #include <algorithm>
 #include <cmath>
@@ -321,6 +324,52 @@ TEST_F(WallCoveringTest, ACurvedWallsFaces) {
     EXPECT_FALSE(flag(*inner, "ac_refside"));
     EXPECT_NEAR(single(*inner, "ac_wall_radius"), 4.9, 1e-6);
     expectSpan(*inner, 4.9 * kPi / 2);
+}
+
+// The kept union answers as uniteAll for the faces it was made from, without a union of the host's,
+// and a face that differs in one vertex or id is united anew.
+TEST_F(WallCoveringTest, AFaceUnionIsKeptForTheSameFacesOnly) {
+    auto strip = [](const std::vector<double>& xs, int firstId) {
+        PolyList faces;
+        int id = firstId;
+        for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+            auto* f = new CadPolygon(4, 0, true);
+            for (const auto& [x, y] : {std::pair{xs[i], 0.0}, {xs[i + 1], 0.0}, {xs[i + 1], 3.0}, {xs[i], 3.0}})
+                f->push_back(new PolyPoint(CadPoint(x, y, 0.0), 0.0, id++));
+            faces.append(f);
+        }
+        return faces;
+    };
+    auto same = [](const PolyList& a, const PolyList& b) {
+        ASSERT_EQ(a.size(), b.size());
+        for (auto p = a.begin(), q = b.begin(); p != a.end(); ++p, ++q) {
+            ASSERT_EQ((*p)->getVertexCount(), (*q)->getVertexCount());
+            for (int i = 0; i < (*p)->getVertexCount(); ++i) {
+                EXPECT_EQ((*p)->vertexAt(i).x, (*q)->vertexAt(i).x);
+                EXPECT_EQ((*p)->vertexAt(i).y, (*q)->vertexAt(i).y);
+                EXPECT_EQ((*p)->vertexAt(i).id, (*q)->vertexAt(i).id);
+            }
+        }
+    };
+    standin::Polygon2DLibrary& library = standin::polygonLibrary();
+    const PolyList faces = strip({0, 1, 2, 3}, 1);
+    PolyList plain;
+    uniteAll(faces, plain);
+    ASSERT_EQ(plain.size(), 1u);
+    FaceUnion unions;
+    for (int pass = 0; pass < 2; ++pass) {
+        library.clearCalls();
+        PolyList kept;
+        unions.unite(faces, kept);
+        same(kept, plain);
+        EXPECT_EQ(library.callCount(standin::PolygonOperation::Unify), pass == 0 ? 2 : 0);
+    }
+    for (const PolyList& other : {strip({0, 1, 2, 3}, 2), strip({0, 1, 2.5, 3}, 1), strip({0, 1, 2}, 1)}) {
+        PolyList want, got;
+        uniteAll(other, want);
+        unions.unite(other, got);
+        same(got, want);
+    }
 }
 
 // The wall tool: the selected walls in groups joined end to end, one click per group for its side,
