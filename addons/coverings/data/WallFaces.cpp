@@ -430,6 +430,23 @@ void copyAll(const PolyList& from, PolyList& to) {
 
 } // namespace
 
+void uniteSimple(const PolyList& faces, PolyList& target) {
+    PolyList simple;
+    for (const CadPolygon* face : faces) {
+        PolyList pieces;
+        if (face->splitIntoSimple(pieces, kTol) > 0) {
+            for (CadPolygon*& piece : pieces) {
+                simple.append(piece);
+                piece = nullptr;
+            }
+            pieces.clear();
+        } else {
+            simple.append(new CadPolygon(*face));
+        }
+    }
+    uniteAll(simple, target);
+}
+
 FaceUnion::FaceUnion() = default;
 FaceUnion::~FaceUnion() = default;
 
@@ -438,7 +455,7 @@ void FaceUnion::unite(const PolyList& faces, PolyList& out) {
         faces_ = std::make_unique<PolyList>();
         united_ = std::make_unique<PolyList>();
         copyAll(faces, *faces_);
-        uniteAll(faces, *united_);
+        uniteSimple(faces, *united_);
     }
     copyAll(*united_, out);
 }
@@ -463,16 +480,7 @@ void getSideFaces(const Wall& wall, const PolyEdge& faceEdge, const CadPoint& si
             if (curved) {
                 unroll(faceEdge, *polygon);
                 *polygon -= CadPoint(0.0, base, 0.0);
-                PolyList pieces;
-                if (polygon->splitIntoSimple(pieces, kTol) > 0) {
-                    for (CadPolygon*& piece : pieces) {
-                        kept.append(piece);
-                        piece = nullptr;
-                    }
-                    pieces.clear();
-                } else {
-                    kept.append(polygon.release());
-                }
+                kept.append(polygon.release());
                 continue;
             }
             const Vector3 n = body.getFace(f).getNormal();
@@ -498,7 +506,7 @@ void getSideFaces(const Wall& wall, const PolyEdge& faceEdge, const CadPoint& si
         if (unions)
             unions->unite(kept, faces);
         else
-            uniteAll(kept, faces);
+            uniteSimple(kept, faces);
         return;
     }
     // Polygons lying inside another one go, until none does.
