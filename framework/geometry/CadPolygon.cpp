@@ -972,8 +972,6 @@ int CadPolygon::intersectFigure(const EdgeIndex* index, const Line* line, const 
         return mask != 0 && (mask & ~position::OnFigure) == 0;
     };
     const bool onFigures = onFiguresOnly(0) && onFiguresOnly(1);
-    Reach reach;
-    const Reach* figure = onFigures && figureReach(line, arc, tolerance, reach) ? &reach : nullptr;
     if (index && onFigures && 4.0 * tolerance <= index->margin()) {
         std::optional<Cube> box;
         if (line)
@@ -993,12 +991,15 @@ int CadPolygon::intersectFigure(const EdgeIndex* index, const Line* line, const 
                 own.tagA = e->end;
                 own.tagB = saved + e->contour;
                 count += intersectEdgeWith(contour.vertexAt(e->end - 1), contour.vertexAt(e->end), line, arc, out,
-                                           tolerance, figure);
+                                           tolerance, nullptr);
             }
             own.tagB = saved;
             return count;
         }
     }
+    // The index passed only edges whose boxes meet the figure's; the plain visit tests each edge's reach.
+    Reach reach;
+    const Reach* figure = onFigures && figureReach(line, arc, tolerance, reach) ? &reach : nullptr;
     return visitEdges(*this, out, [&](const PolyPoint& start, const PolyPoint& end) {
         return intersectEdgeWith(start, end, line, arc, out, tolerance, figure);
     });
