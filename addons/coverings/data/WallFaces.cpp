@@ -509,17 +509,19 @@ void getSideFaces(const Wall& wall, const PolyEdge& faceEdge, const CadPoint& si
             uniteSimple(kept, faces);
         return;
     }
-    // Polygons lying inside another one go, until none does.
+    // Polygons lying inside another one go, until none does; after each the search starts again.
     for (bool dropped = true; dropped;) {
         dropped = false;
-        for (auto it = kept.begin(); it != kept.end() && !dropped; ++it)
-            for (auto other = kept.begin(); other != kept.end(); ++other)
-                if (other != it && (*other)->containsPolygon(**it, 0.01)) {
-                    delete *it;
-                    kept.erase(it);
-                    dropped = true;
-                    break;
-                }
+        for (auto it = kept.begin(); it != kept.end() && !dropped;) {
+            for (auto other = kept.begin(); other != kept.end() && !dropped; ++other)
+                dropped = other != it && (*other)->containsPolygon(**it, 0.01);
+            if (dropped) {
+                delete *it;
+                kept.erase(it);
+            } else {
+                ++it;
+            }
+        }
     }
     for (CadPolygon*& p : kept) {
         faces.append(p);

@@ -42,17 +42,18 @@ protected:
     }
     static standin::ElementDatabase& db() { return standin::elementAreas().elements; }
 
-    // A wall 0.2 thick and 3 high whose centre line runs from a to b, of the priority level.
+    // A wall 0.2 thick (or of the thickness) and 3 high whose centre line runs from a to b, of the
+    // priority level.
     hostapi::Guid addWall(hostapi::Coord a, hostapi::Coord b, std::int32_t level = 5, double arc = 0.0,
-                          std::int16_t layer = 1) {
+                          std::int16_t layer = 1, double thickness = 0.2) {
         hostapi::ElementRecord r;
         r.header.typeID = hostapi::elemtype::Wall;
         r.header.layer = layer;
         r.header.homeDatabase = {hostapi::dbkind::FloorPlan, {}};
         r.wall.begin = a;
         r.wall.end = b;
-        r.wall.thickness = 0.2;
-        r.wall.referenceOffset = 0.1;
+        r.wall.thickness = thickness;
+        r.wall.referenceOffset = thickness / 2;
         r.wall.height = 3;
         r.wall.arcAngle = arc;
         r.wall.junctionPriority = level * 100 + 4200;
@@ -324,6 +325,31 @@ TEST_F(WallCoveringTest, ACurvedWallsFaces) {
     EXPECT_FALSE(flag(*inner, "ac_refside"));
     EXPECT_NEAR(single(*inner, "ac_wall_radius"), 4.9, 1e-6);
     expectSpan(*inner, 4.9 * kPi / 2);
+}
+
+// Six walls crossing near one corner (one of no length): a side face of the first lies inside another
+// of its faces, and the update drops it and carries on with the rest.
+TEST_F(WallCoveringTest, AFaceInsideAnotherOfTheWallsFacesIsDropped) {
+    struct Layout {
+        hostapi::Coord a, b;
+        double thickness;
+        std::int32_t level;
+    };
+    const Layout layout[] = {{{0.5, 5.5}, {0, 0}, 0.4, 3}, {{0, 3}, {0.5, 5}, 0.25, 2}, {{8, 1}, {0.5, 8}, 0.15, 3},
+                             {{0, 1}, {0, 1}, 0.05, 2},    {{0, 0}, {0, 9.5}, 0.1, 1},  {{0, 5}, {0, 0.5}, 0.05, 1}};
+    std::vector<hostapi::Guid> walls;
+    for (const Layout& w : layout)
+        walls.push_back(addWall(w.a, w.b, w.level, 0.0, 1, w.thickness));
+    // Beside the middle of the first wall's centre line, on its left.
+    std::unique_ptr<WallCovering> c =
+        cover(walls[0], CadPoint(0.25 - 5.5 / std::hypot(0.5, 5.5), 2.75 + 0.5 / std::hypot(0.5, 5.5), 0));
+    const double length = single(*c, "ac_wall_length");
+    for (const auto& row : rowsOf(*c, "ac_wall_poly")) {
+        EXPECT_GE(row[0], -1e-6);
+        EXPECT_LE(row[0], length + 1e-6);
+        EXPECT_GE(row[1], -1e-6);
+        EXPECT_LE(row[1], 3.0 + 1e-6);
+    }
 }
 
 // The kept union answers as uniteAll for the faces it was made from, without a union of the host's,
