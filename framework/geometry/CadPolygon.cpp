@@ -924,12 +924,10 @@ bool figureReach(const Line* line, const CadArc* arc, double tolerance, Reach& r
     return true;
 }
 
-// Whether the edge, with an arc on it or on the figure, lies beyond the figure's reach (grown by the
-// same distance), so that no producer would keep a point of the pair.
-bool beyondReach(const PolyPoint& start, const PolyPoint& end, const Line* line, const Reach& figure,
-                 double tolerance) {
-    if (line && !isArcSweep(end.sweep))
-        return false; // two segments: Line::intersectLine2D tests their boxes itself
+// Whether the edge lies beyond the figure's reach (grown by the same distance), so that no producer
+// would keep a point of the pair; asked where the edge or the figure is an arc (two segments test
+// their boxes in Line::intersectLine2D).
+bool beyondReach(const PolyPoint& start, const PolyPoint& end, const Reach& figure, double tolerance) {
     Reach edge;
     if (!chordReach(start, end, end.sweep, edge))
         return false;
@@ -943,13 +941,15 @@ bool beyondReach(const PolyPoint& start, const PolyPoint& end, const Line* line,
 // arc and no intersection.
 int intersectEdgeWith(const PolyPoint& start, const PolyPoint& end, const Line* line, const CadArc* arc,
                       List<InterPoint>& out, double tolerance, const Reach* figure) {
-    if (figure && beyondReach(start, end, line, *figure, tolerance))
-        return 0;
     if (line) {
-        if (isArcSweep(end.sweep))
-            return CadArc(start, end).intersectLine2D(*line, out, tolerance);
-        return Line(start, end).intersectLine2D(*line, out, tolerance) ? 1 : 0;
+        if (!isArcSweep(end.sweep))
+            return Line(start, end).intersectLine2D(*line, out, tolerance) ? 1 : 0;
+        if (figure && beyondReach(start, end, *figure, tolerance))
+            return 0;
+        return CadArc(start, end).intersectLine2D(*line, out, tolerance);
     }
+    if (figure && beyondReach(start, end, *figure, tolerance))
+        return 0;
     if (isArcSweep(end.sweep))
         return CadArc(start, end).intersectArc2D(*arc, out, tolerance);
     out.toggleSwapped();
