@@ -866,14 +866,90 @@ template <class Produce> int visitEdges(const CadPolygon& polygon, List<InterPoi
 
 namespace {
 
-// The intersections of one polygon edge with a line or an arc; the polygon's edge is the first figure.
-int intersectEdgeWith(const PolyPoint& start, const PolyPoint& end, const Line* line, const CadArc* arc,
-                      List<InterPoint>& out, double tolerance) {
-    if (line) {
-        if (isArcSweep(end.sweep))
-            return CadArc(start, end).intersectLine2D(*line, out, tolerance);
-        return Line(start, end).intersectLine2D(*line, out, tolerance) ? 1 : 0;
+// A plan box holding every point of a figure, for the test that passes over a pair of an edge and a
+// figure far apart without making the edge's arc.
+struct Reach {
+    double x0, y0, x1, y1;
+};
+
+// Coordinates and radii up to this size are rounded far below any tolerance, so that an arc made from
+// its chord and sweep lies where the sagitta bound puts it.
+constexpr double kModestSize = 1e6;
+
+bool isModestSize(double v) {
+    return std::fabs(v) <= kModestSize; // false for a number that is not finite
+}
+
+// The chord's box, for an arc grown by a bound of its sagitta: for a sweep s of at most a half turn the
+// sagitta (L/2) tan(s/4) is at most L s / 2pi (tan x <= 4x/pi up to a quarter turn), and every point
+// of the arc lies within it of the chord. False where that bound cannot be relied on: coordinates
+// beyond the modest size, a sweep beyond a half turn or not finite, or a radius L / (2 sin(s/2)) that
+// may pass the modest size (sin x >= 2x/pi up to a quarter turn).
+bool chordReach(const CadPoint& a, const CadPoint& b, double sweep, Reach& reach) {
+    if (!isModestSize(a.x) || !isModestSize(a.y) || !isModestSize(b.x) || !isModestSize(b.y))
+        return false;
+    double grow = 0.0;
+    if (isArcSweep(sweep)) {
+        double s = std::fabs(sweep);
+        double chord = std::hypot(b.x - a.x, b.y - a.y);
+        if (!(s <= kPi) || chord * kPi > 2.0 * kModestSize * s)
+            return false;
+        grow = chord * s / kTwoPi;
     }
+    reach = {std::min(a.x, b.x) - grow, std::min(a.y, b.y) - grow, std::max(a.x, b.x) + grow,
+             std::max(a.y, b.y) + grow};
+    return true;
+}
+
+// The figure's reach grown by the distance within which the intersection producers keep a point of
+// it (a point of an arc within the tolerance of its circle and within an arc length of the tolerance
+// beyond its ends, of a segment within the tolerance of its line and ends: twice the tolerance at
+// most), and by a margin for rounding. False where no such box holds: a figure out of plan, or one
+// that chordReach refuses.
+bool figureReach(const Line* line, const CadArc* arc, double tolerance, Reach& reach) {
+    if (!(tolerance >= 0.0 && tolerance <= kModestSize))
+        return false;
+    if (line) {
+        if (!chordReach(line->getStart(), line->getEnd(), 0.0, reach))
+            return false;
+    } else {
+        const Vector3& n = arc->getNormal();
+        if (!(n.x == 0.0 && n.y == 0.0 && n.z > 0.0) || !isModestSize(arc->radius) || !isModestSize(arc->centre.x) ||
+            !isModestSize(arc->centre.y) || !isArcSweep(arc->sweep) ||
+            !chordReach(arc->getStartPoint(), arc->getEndPoint(), arc->sweep, reach))
+            return false;
+    }
+    const double grow = 2.0 * tolerance + 1e-6;
+    reach = {reach.x0 - grow, reach.y0 - grow, reach.x1 + grow, reach.y1 + grow};
+    return true;
+}
+
+// Whether the edge lies beyond the figure's reach (grown by the same distance), so that no producer
+// would keep a point of the pair; asked where the edge or the figure is an arc (two segments test
+// their boxes in Line::intersectLine2D).
+bool beyondReach(const PolyPoint& start, const PolyPoint& end, const Reach& figure, double tolerance) {
+    Reach edge;
+    if (!chordReach(start, end, end.sweep, edge))
+        return false;
+    const double grow = 2.0 * tolerance + 1e-6;
+    return edge.x1 + grow < figure.x0 || edge.x0 - grow > figure.x1 || edge.y1 + grow < figure.y0 ||
+           edge.y0 - grow > figure.y1;
+}
+
+// The intersections of one polygon edge with a line or an arc; the polygon's edge is the first figure.
+// With the figure's reach (a list that keeps points on both figures only), an edge beyond it makes no
+// arc and no intersection.
+int intersectEdgeWith(const PolyPoint& start, const PolyPoint& end, const Line* line, const CadArc* arc,
+                      List<InterPoint>& out, double tolerance, const Reach* figure) {
+    if (line) {
+        if (!isArcSweep(end.sweep))
+            return Line(start, end).intersectLine2D(*line, out, tolerance) ? 1 : 0;
+        if (figure && beyondReach(start, end, *figure, tolerance))
+            return 0;
+        return CadArc(start, end).intersectLine2D(*line, out, tolerance);
+    }
+    if (figure && beyondReach(start, end, *figure, tolerance))
+        return 0;
     if (isArcSweep(end.sweep))
         return CadArc(start, end).intersectArc2D(*arc, out, tolerance);
     out.toggleSwapped();
@@ -895,7 +971,8 @@ int CadPolygon::intersectFigure(const EdgeIndex* index, const Line* line, const 
         int mask = out.getFilter(figure).mask;
         return mask != 0 && (mask & ~position::OnFigure) == 0;
     };
-    if (index && onFiguresOnly(0) && onFiguresOnly(1) && 4.0 * tolerance <= index->margin()) {
+    const bool onFigures = onFiguresOnly(0) && onFiguresOnly(1);
+    if (index && onFigures && 4.0 * tolerance <= index->margin()) {
         std::optional<Cube> box;
         if (line)
             box = Cube(line->getStart(), line->getEnd());
@@ -914,14 +991,17 @@ int CadPolygon::intersectFigure(const EdgeIndex* index, const Line* line, const 
                 own.tagA = e->end;
                 own.tagB = saved + e->contour;
                 count += intersectEdgeWith(contour.vertexAt(e->end - 1), contour.vertexAt(e->end), line, arc, out,
-                                           tolerance);
+                                           tolerance, nullptr);
             }
             own.tagB = saved;
             return count;
         }
     }
+    // The index passed only edges whose boxes meet the figure's; the plain visit tests each edge's reach.
+    Reach reach;
+    const Reach* figure = onFigures && figureReach(line, arc, tolerance, reach) ? &reach : nullptr;
     return visitEdges(*this, out, [&](const PolyPoint& start, const PolyPoint& end) {
-        return intersectEdgeWith(start, end, line, arc, out, tolerance);
+        return intersectEdgeWith(start, end, line, arc, out, tolerance, figure);
     });
 }
 

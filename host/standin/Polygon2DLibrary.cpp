@@ -23,14 +23,16 @@ std::string describe(const Polygon2DData& d) {
 
 void Polygon2DLibrary::initPolygon2DData(Polygon2DData& data) {
     data = Polygon2DData{};
-    log(PolygonOperation::Init, "", 0, 0);
+    if (logEnabled_)
+        log(PolygonOperation::Init, "", 0, 0);
 }
 
 Result Polygon2DLibrary::getBoundBox(const Polygon2DData& data, hostapi::Box& box) {
     Result r = injected(PolygonOperation::BoundBox);
     if (r == hostapi::err::NoError)
         polygon2d::boundBox(data, box);
-    log(PolygonOperation::BoundBox, describe(data), r, 0);
+    if (logEnabled_)
+        log(PolygonOperation::BoundBox, describe(data), r, 0);
     return r;
 }
 
@@ -42,19 +44,19 @@ Result Polygon2DLibrary::orientPolygon2DData(Polygon2DData& data) {
         else
             r = hostapi::err::General;
     }
-    log(PolygonOperation::Orient, describe(data), r, 0);
+    if (logEnabled_)
+        log(PolygonOperation::Orient, describe(data), r, 0);
     return r;
 }
 
 void Polygon2DLibrary::freePolygon2DData(Polygon2DData& data) {
-    log(PolygonOperation::Free, describe(data), 0, 0);
+    if (logEnabled_)
+        log(PolygonOperation::Free, describe(data), 0, 0);
     data = Polygon2DData{};
 }
 
 Result Polygon2DLibrary::offsetPolygon2DDataEdge(const Polygon2DData& data, int edgeIndex, double distance,
                                                  Polygon2DList& results) {
-    std::ostringstream args;
-    args << describe(data) << "; edge " << edgeIndex << ", distance " << distance;
     Polygon2DList out;
     Result r = injected(PolygonOperation::OffsetEdge);
     if (r == hostapi::err::NoError)
@@ -62,7 +64,11 @@ Result Polygon2DLibrary::offsetPolygon2DDataEdge(const Polygon2DData& data, int 
                                           : hostapi::err::General;
     if (r != hostapi::err::NoError)
         out.clear();
-    log(PolygonOperation::OffsetEdge, args.str(), r, int(out.size()));
+    if (logEnabled_) {
+        std::ostringstream args;
+        args << describe(data) << "; edge " << edgeIndex << ", distance " << distance;
+        log(PolygonOperation::OffsetEdge, args.str(), r, int(out.size()));
+    }
     for (Polygon2DData& d : out)
         results.push_back(std::move(d));
     return r;
@@ -70,8 +76,6 @@ Result Polygon2DLibrary::offsetPolygon2DDataEdge(const Polygon2DData& data, int 
 
 Result Polygon2DLibrary::resizePolygon2DDataContour(const Polygon2DData& data, int contourIndex, double distance,
                                                     Polygon2DList& results) {
-    std::ostringstream args;
-    args << describe(data) << "; contour " << contourIndex << ", distance " << distance;
     Polygon2DList out;
     Result r = injected(PolygonOperation::ResizeContour);
     if (r == hostapi::err::NoError)
@@ -79,7 +83,11 @@ Result Polygon2DLibrary::resizePolygon2DDataContour(const Polygon2DData& data, i
                                           : hostapi::err::General;
     if (r != hostapi::err::NoError)
         out.clear();
-    log(PolygonOperation::ResizeContour, args.str(), r, int(out.size()));
+    if (logEnabled_) {
+        std::ostringstream args;
+        args << describe(data) << "; contour " << contourIndex << ", distance " << distance;
+        log(PolygonOperation::ResizeContour, args.str(), r, int(out.size()));
+    }
     for (Polygon2DData& d : out)
         results.push_back(std::move(d));
     return r;
@@ -87,7 +95,6 @@ Result Polygon2DLibrary::resizePolygon2DDataContour(const Polygon2DData& data, i
 
 Result Polygon2DLibrary::unifyPolygon2DData(const Polygon2DData& first, const Polygon2DData& second,
                                             Polygon2DList& results) {
-    std::string args = describe(first) + "; " + describe(second);
     Polygon2DList out;
     Result r = injected(PolygonOperation::Unify);
     if (r == hostapi::err::NoError)
@@ -95,7 +102,8 @@ Result Polygon2DLibrary::unifyPolygon2DData(const Polygon2DData& first, const Po
                                                                               : hostapi::err::General;
     if (r != hostapi::err::NoError)
         out.clear();
-    log(PolygonOperation::Unify, args, r, int(out.size()));
+    if (logEnabled_)
+        log(PolygonOperation::Unify, describe(first) + "; " + describe(second), r, int(out.size()));
     for (Polygon2DData& d : out)
         results.push_back(std::move(d));
     return r;
@@ -135,6 +143,7 @@ int Polygon2DLibrary::callCount(PolygonOperation operation) const {
 void Polygon2DLibrary::reset() {
     failures_.clear();
     calls_.clear();
+    logEnabled_ = true;
 }
 
 Polygon2DLibrary& polygonLibrary() {

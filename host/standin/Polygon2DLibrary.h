@@ -37,9 +37,13 @@ public:
     void clearFailures() { failures_.clear(); }
 
     const std::vector<Call>& calls() const { return calls_; }
+    // Off, no call is recorded: the library is the process's one, and a long run (a fuzz target, a
+    // benchmark) would keep every call it ever made. Injected failures fire either way.
+    void setLogEnabled(bool enabled) { logEnabled_ = enabled; }
+    bool isLogEnabled() const { return logEnabled_; }
     int callCount(PolygonOperation operation) const;
     void clearCalls() { calls_.clear(); }
-    // Failures and log cleared.
+    // Failures and log cleared, the log on.
     void reset();
 
 private:
@@ -54,6 +58,7 @@ private:
 
     std::vector<Failure> failures_;
     std::vector<Call> calls_;
+    bool logEnabled_ = true;
 };
 
 // The one polygon library of the process, and a service table that holds only it, for tests of the

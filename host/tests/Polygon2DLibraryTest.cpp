@@ -317,6 +317,25 @@ TEST_F(Polygon2DLibraryTest, InjectedFailuresFireOnTheirCallAndAreLogged) {
     EXPECT_TRUE(out.empty());
 }
 
+TEST_F(Polygon2DLibraryTest, LogSwitchedOffKeepsNoCallsButFailuresStillFire) {
+    Polygon2DData a = makeRecord({rectangle(0, 0, 2, 2)});
+    Polygon2DData b = makeRecord({rectangle(1, 1, 3, 3)});
+    lib.setLogEnabled(false);
+    lib.injectFailure(PolygonOperation::Unify, hostapi::err::General, 2);
+    Polygon2DList out;
+    EXPECT_EQ(lib.unifyPolygon2DData(a, b, out), 0);
+    EXPECT_EQ(lib.unifyPolygon2DData(a, b, out), hostapi::err::General);
+    hostapi::Box box{};
+    EXPECT_EQ(lib.getBoundBox(a, box), 0);
+    EXPECT_EQ(lib.resizePolygon2DDataContour(a, 1, 1.0, out), 0);
+    EXPECT_EQ(out.size(), 2u);
+    EXPECT_TRUE(lib.calls().empty());
+    // A reset turns the log on again.
+    lib.reset();
+    EXPECT_EQ(lib.unifyPolygon2DData(a, b, out), 0);
+    EXPECT_EQ(lib.callCount(PolygonOperation::Unify), 1);
+}
+
 TEST_F(Polygon2DLibraryTest, MalformedRecordsAreRefused) {
     Polygon2DData d = makeRecord({rectangle(0, 0, 2, 2)});
     d.contourEnds[1] = 99;

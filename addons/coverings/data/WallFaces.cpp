@@ -394,7 +394,74 @@ void uniteAll(const PolyList& source, PolyList& target) {
     }
 }
 
-void getSideFaces(const Wall& wall, const PolyEdge& faceEdge, const CadPoint& sidePoint, PolyList& faces) {
+namespace {
+
+// Whether the lists hold the same polygons bit for bit: every contour's vertices (coordinates, sweep
+// and id), closure and hole flag, which is all a union reads.
+bool sameFaces(const PolyList& a, const PolyList& b) {
+    if (a.size() != b.size())
+        return false;
+    for (auto p = a.begin(), q = b.begin(); p != a.end(); ++p, ++q) {
+        const CadPolygon& x = **p;
+        const CadPolygon& y = **q;
+        if (x.getHoleCount() != y.getHoleCount() || x.getFlag() != y.getFlag())
+            return false;
+        for (int c = 0; c <= x.getHoleCount(); ++c) {
+            const CadPolygon& cx = *x.getContour(c);
+            const CadPolygon& cy = *y.getContour(c);
+            if (cx.getVertexCount() != cy.getVertexCount() || cx.isClosed() != cy.isClosed())
+                return false;
+            for (int i = 0; i < cx.getVertexCount(); ++i) {
+                const PolyPoint& u = cx.vertexAt(i);
+                const PolyPoint& v = cy.vertexAt(i);
+                if (u.x != v.x || u.y != v.y || u.z != v.z || u.sweep != v.sweep || u.id != v.id)
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
+void copyAll(const PolyList& from, PolyList& to) {
+    to.deleteAll();
+    for (const CadPolygon* p : from)
+        to.append(new CadPolygon(*p));
+}
+
+} // namespace
+
+void uniteSimple(const PolyList& faces, PolyList& target) {
+    PolyList simple;
+    for (const CadPolygon* face : faces) {
+        PolyList pieces;
+        if (face->splitIntoSimple(pieces, kTol) > 0) {
+            for (CadPolygon*& piece : pieces) {
+                simple.append(piece);
+                piece = nullptr;
+            }
+            pieces.clear();
+        } else {
+            simple.append(new CadPolygon(*face));
+        }
+    }
+    uniteAll(simple, target);
+}
+
+FaceUnion::FaceUnion() = default;
+FaceUnion::~FaceUnion() = default;
+
+void FaceUnion::unite(const PolyList& faces, PolyList& out) {
+    if (!faces_ || !sameFaces(faces, *faces_)) {
+        faces_ = std::make_unique<PolyList>();
+        united_ = std::make_unique<PolyList>();
+        copyAll(faces, *faces_);
+        uniteSimple(faces, *united_);
+    }
+    copyAll(*united_, out);
+}
+
+void getSideFaces(const Wall& wall, const PolyEdge& faceEdge, const CadPoint& sidePoint, PolyList& faces,
+                  FaceUnion* unions) {
     const std::shared_ptr<Element3D> model = wall.makeElement3D();
     if (!model)
         return;
@@ -413,16 +480,7 @@ void getSideFaces(const Wall& wall, const PolyEdge& faceEdge, const CadPoint& si
             if (curved) {
                 unroll(faceEdge, *polygon);
                 *polygon -= CadPoint(0.0, base, 0.0);
-                PolyList pieces;
-                if (polygon->splitIntoSimple(pieces, kTol) > 0) {
-                    for (CadPolygon*& piece : pieces) {
-                        kept.append(piece);
-                        piece = nullptr;
-                    }
-                    pieces.clear();
-                } else {
-                    kept.append(polygon.release());
-                }
+                kept.append(polygon.release());
                 continue;
             }
             const Vector3 n = body.getFace(f).getNormal();
@@ -445,20 +503,25 @@ void getSideFaces(const Wall& wall, const PolyEdge& faceEdge, const CadPoint& si
         }
     }
     if (curved) {
-        uniteAll(kept, faces);
+        if (unions)
+            unions->unite(kept, faces);
+        else
+            uniteSimple(kept, faces);
         return;
     }
-    // Polygons lying inside another one go, until none does.
+    // Polygons lying inside another one go, until none does; after each the search starts again.
     for (bool dropped = true; dropped;) {
         dropped = false;
-        for (auto it = kept.begin(); it != kept.end() && !dropped; ++it)
-            for (auto other = kept.begin(); other != kept.end(); ++other)
-                if (other != it && (*other)->containsPolygon(**it, 0.01)) {
-                    delete *it;
-                    kept.erase(it);
-                    dropped = true;
-                    break;
-                }
+        for (auto it = kept.begin(); it != kept.end() && !dropped;) {
+            for (auto other = kept.begin(); other != kept.end() && !dropped; ++other)
+                dropped = other != it && (*other)->containsPolygon(**it, 0.01);
+            if (dropped) {
+                delete *it;
+                kept.erase(it);
+            } else {
+                ++it;
+            }
+        }
     }
     for (CadPolygon*& p : kept) {
         faces.append(p);
@@ -468,9 +531,9 @@ void getSideFaces(const Wall& wall, const PolyEdge& faceEdge, const CadPoint& si
 }
 
 void cutOutFaces(const CadPolygon& outline, const Wall& temporary, const PolyEdge& faceEdge, const CadPoint& sidePoint,
-                 PolyList& out) {
+                 PolyList& out, FaceUnion* unions) {
     PolyList faces;
-    getSideFaces(temporary, faceEdge, sidePoint, faces);
+    getSideFaces(temporary, faceEdge, sidePoint, faces, unions);
     PolyList result;
     for (const CadPolygon* f : faces) {
         if (result.empty()) {
@@ -507,7 +570,8 @@ double edgeAngle(const PolyEdge& a, const PolyEdge& b) {
 void setWallFaceGeometry(WallCovering& covering, const Wall& host, const Wall& temporary, const PolyEdge& faceEdge,
                          const CadPoint& sidePoint, ElementLinkList& temporaries, const Displacement& displacement) {
     PolyList faces, united;
-    getSideFaces(temporary, faceEdge, sidePoint, faces);
+    FaceUnion unions;
+    getSideFaces(temporary, faceEdge, sidePoint, faces, &unions);
     uniteAll(faces, united);
     const CadPolygon* outline = nullptr;
     if (united.size() == 1) {
@@ -537,7 +601,7 @@ void setWallFaceGeometry(WallCovering& covering, const Wall& host, const Wall& t
     makeJunctionWalls(host, temporary, junctionWalls, sidePoint, displacement);
     if (auto* zones = dynamic_cast<LengthParameter*>(covering.findParameter(String("ac_side_poly")))) {
         PolyList cut;
-        cutOutFaces(face, temporary, faceEdge, sidePoint, cut);
+        cutOutFaces(face, temporary, faceEdge, sidePoint, cut, &unions);
         zones->setDim1(1);
         zones->setDim2(cut.empty() ? 2 : 4);
         for (std::uint64_t c = 0; c < zones->getDim2(); ++c)
@@ -562,7 +626,7 @@ void setWallFaceGeometry(WallCovering& covering, const Wall& host, const Wall& t
     makeTemporaryOpenings(covering, host, temporary.getLink(), temporaries, displacement);
     if (auto* cutOuts = dynamic_cast<LengthParameter*>(covering.findParameter(String("ac_wd_poly")))) {
         PolyList cut;
-        cutOutFaces(face, temporary, faceEdge, sidePoint, cut);
+        cutOutFaces(face, temporary, faceEdge, sidePoint, cut, &unions);
         writeCutOuts(*cutOuts, cut);
     }
 }

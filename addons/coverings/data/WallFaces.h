@@ -6,6 +6,8 @@
 // temporary copies, in the displaced frame.
 #include "data/WallCovering.h"
 
+#include <memory>
+
 namespace kestrova {
 class CadPolygon;
 class ElementLinkList;
@@ -16,16 +18,38 @@ class Wall;
 
 namespace coverings {
 
-// The wall's side faces on the side point's side, unrolled onto the face edge.
+// The union of a curved wall's unrolled side faces (uniteSimple), kept for the next reading of the
+// same faces: an update reads the temporary wall's model three times (before the junction walls, with
+// them and with the openings), and where those leave its faces as they were their union is the one
+// already made.
+class FaceUnion {
+public:
+    FaceUnion();
+    ~FaceUnion();
+    FaceUnion(const FaceUnion&) = delete;
+    FaceUnion& operator=(const FaceUnion&) = delete;
+
+    // uniteSimple of the faces into out, from the kept union when the faces equal the last ones exactly.
+    void unite(const kestrova::PolyList& faces, kestrova::PolyList& out);
+
+private:
+    std::unique_ptr<kestrova::PolyList> faces_, united_;
+};
+
+// The wall's side faces on the side point's side, unrolled onto the face edge; a curved wall's faces
+// are united with uniteSimple (through unions when given).
 void getSideFaces(const kestrova::Wall& wall, const kestrova::PolyEdge& faceEdge, const kestrova::CadPoint& sidePoint,
-                  kestrova::PolyList& faces);
+                  kestrova::PolyList& faces, FaceUnion* unions = nullptr);
 // Every vertex (x, y, z) of the polygon becomes (distance along the edge to its projection, z).
 void unroll(const kestrova::PolyEdge& edge, kestrova::CadPolygon& polygon);
 // The source polygons united into the target list, in order of their boxes' lower left corners.
 void uniteAll(const kestrova::PolyList& source, kestrova::PolyList& target);
+// uniteAll of the faces each split into simple pieces first.
+void uniteSimple(const kestrova::PolyList& faces, kestrova::PolyList& target);
 // The parts of the outline that the temporary wall's side faces no longer cover.
 void cutOutFaces(const kestrova::CadPolygon& outline, const kestrova::Wall& temporary,
-                 const kestrova::PolyEdge& faceEdge, const kestrova::CadPoint& sidePoint, kestrova::PolyList& out);
+                 const kestrova::PolyEdge& faceEdge, const kestrova::CadPoint& sidePoint, kestrova::PolyList& out,
+                 FaceUnion* unions = nullptr);
 // The angle between two edges at their nearer ends, 0 to pi.
 double edgeAngle(const kestrova::PolyEdge& a, const kestrova::PolyEdge& b);
 // Writes the four face parameters; the junction walls it makes are deleted before it returns, the

@@ -3,16 +3,19 @@
 // host's model of temporary copies that are gone afterwards.
 #include "data/WallCovering.h"
 #include "CoveringsFixture.h"
+#include "data/WallFaces.h"
 #include "tools/WallChains.h"
 
 #include "elements/ElementSelection.h"
 #include "elements/Wall.h"
+#include "geometry/CadPolygon.h"
 #include "libraryparts/TypedParameters.h"
 #include "model/ElementLinkList.h"
 #include "model/Views.h"
 #include "standin/ElementDatabaseAreas.h"
 #include "standin/InputArea.h"
 #include "standin/Modeller.h"
+#include "standin/Polygon2DLibrary.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,17 +42,18 @@ protected:
     }
     static standin::ElementDatabase& db() { return standin::elementAreas().elements; }
 
-    // A wall 0.2 thick and 3 high whose centre line runs from a to b, of the priority level.
+    // A wall 0.2 thick (or of the thickness) and 3 high whose centre line runs from a to b, of the
+    // priority level.
     hostapi::Guid addWall(hostapi::Coord a, hostapi::Coord b, std::int32_t level = 5, double arc = 0.0,
-                          std::int16_t layer = 1) {
+                          std::int16_t layer = 1, double thickness = 0.2) {
         hostapi::ElementRecord r;
         r.header.typeID = hostapi::elemtype::Wall;
         r.header.layer = layer;
         r.header.homeDatabase = {hostapi::dbkind::FloorPlan, {}};
         r.wall.begin = a;
         r.wall.end = b;
-        r.wall.thickness = 0.2;
-        r.wall.referenceOffset = 0.1;
+        r.wall.thickness = thickness;
+        r.wall.referenceOffset = thickness / 2;
         r.wall.height = 3;
         r.wall.arcAngle = arc;
         r.wall.junctionPriority = level * 100 + 4200;
@@ -321,6 +325,77 @@ TEST_F(WallCoveringTest, ACurvedWallsFaces) {
     EXPECT_FALSE(flag(*inner, "ac_refside"));
     EXPECT_NEAR(single(*inner, "ac_wall_radius"), 4.9, 1e-6);
     expectSpan(*inner, 4.9 * kPi / 2);
+}
+
+// Six walls crossing near one corner (one of no length): a side face of the first lies inside another
+// of its faces, and the update drops it and carries on with the rest.
+TEST_F(WallCoveringTest, AFaceInsideAnotherOfTheWallsFacesIsDropped) {
+    struct Layout {
+        hostapi::Coord a, b;
+        double thickness;
+        std::int32_t level;
+    };
+    const Layout layout[] = {{{0.5, 5.5}, {0, 0}, 0.4, 3}, {{0, 3}, {0.5, 5}, 0.25, 2}, {{8, 1}, {0.5, 8}, 0.15, 3},
+                             {{0, 1}, {0, 1}, 0.05, 2},    {{0, 0}, {0, 9.5}, 0.1, 1},  {{0, 5}, {0, 0.5}, 0.05, 1}};
+    std::vector<hostapi::Guid> walls;
+    for (const Layout& w : layout)
+        walls.push_back(addWall(w.a, w.b, w.level, 0.0, 1, w.thickness));
+    // Beside the middle of the first wall's centre line, on its left.
+    std::unique_ptr<WallCovering> c =
+        cover(walls[0], CadPoint(0.25 - 5.5 / std::hypot(0.5, 5.5), 2.75 + 0.5 / std::hypot(0.5, 5.5), 0));
+    const double length = single(*c, "ac_wall_length");
+    for (const auto& row : rowsOf(*c, "ac_wall_poly")) {
+        EXPECT_GE(row[0], -1e-6);
+        EXPECT_LE(row[0], length + 1e-6);
+        EXPECT_GE(row[1], -1e-6);
+        EXPECT_LE(row[1], 3.0 + 1e-6);
+    }
+}
+
+// The kept union answers as uniteAll for the faces it was made from, without a union of the host's,
+// and a face that differs in one vertex or id is united anew.
+TEST_F(WallCoveringTest, AFaceUnionIsKeptForTheSameFacesOnly) {
+    auto strip = [](const std::vector<double>& xs, int firstId) {
+        PolyList faces;
+        int id = firstId;
+        for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+            auto* f = new CadPolygon(4, 0, true);
+            for (const auto& [x, y] : {std::pair{xs[i], 0.0}, {xs[i + 1], 0.0}, {xs[i + 1], 3.0}, {xs[i], 3.0}})
+                f->push_back(new PolyPoint(CadPoint(x, y, 0.0), 0.0, id++));
+            faces.append(f);
+        }
+        return faces;
+    };
+    auto same = [](const PolyList& a, const PolyList& b) {
+        ASSERT_EQ(a.size(), b.size());
+        for (auto p = a.begin(), q = b.begin(); p != a.end(); ++p, ++q) {
+            ASSERT_EQ((*p)->getVertexCount(), (*q)->getVertexCount());
+            for (int i = 0; i < (*p)->getVertexCount(); ++i) {
+                EXPECT_EQ((*p)->vertexAt(i).x, (*q)->vertexAt(i).x);
+                EXPECT_EQ((*p)->vertexAt(i).y, (*q)->vertexAt(i).y);
+                EXPECT_EQ((*p)->vertexAt(i).id, (*q)->vertexAt(i).id);
+            }
+        }
+    };
+    standin::Polygon2DLibrary& library = standin::polygonLibrary();
+    const PolyList faces = strip({0, 1, 2, 3}, 1);
+    PolyList plain;
+    uniteAll(faces, plain);
+    ASSERT_EQ(plain.size(), 1u);
+    FaceUnion unions;
+    for (int pass = 0; pass < 2; ++pass) {
+        library.clearCalls();
+        PolyList kept;
+        unions.unite(faces, kept);
+        same(kept, plain);
+        EXPECT_EQ(library.callCount(standin::PolygonOperation::Unify), pass == 0 ? 2 : 0);
+    }
+    for (const PolyList& other : {strip({0, 1, 2, 3}, 2), strip({0, 1, 2.5, 3}, 1), strip({0, 1, 2}, 1)}) {
+        PolyList want, got;
+        uniteAll(other, want);
+        unions.unite(other, got);
+        same(got, want);
+    }
 }
 
 // The wall tool: the selected walls in groups joined end to end, one click per group for its side,

@@ -6,6 +6,7 @@
 #include "geometry/Line.h"
 #include "geometry/PolyEdge.h"
 
+#include <cmath>
 #include <memory>
 #include <random>
 
@@ -61,6 +62,73 @@ TEST(PolygonIndexTest, IndexedPolygonIntersectionMatchesThePlainVisit) {
         EXPECT_TRUE(samePoints(indexed, plain)) << arcs;
         EXPECT_TRUE(a->isValid(true, kTolerance));
     }
+}
+
+// A list that keeps points on both figures only passes over an edge beyond the figure's reach
+// without making its arc; a list that keeps every code visits every edge in full, and its points on
+// both figures must be exactly the other's. Figures at distances about the tolerance from arc edges
+// of many sweeps (just above the tolerance, up to a half turn, a major arc) and from straight edges,
+// beside the apex and beyond the ends.
+TEST(PolygonIndexTest, AnEdgeBeyondTheFiguresReachKeepsNoPointOfTheFullVisit) {
+    auto* ring = new CadPolygon(8, 0, true);
+    const double sweeps[] = {1.5e-5, 0.01, 0.4, 1.5, kPi, 3.5, 0.0, -0.7};
+    for (int i = 0; i < 8; ++i) {
+        const double a = kTwoPi * i / 8;
+        ring->push_back(new PolyPoint(CadPoint(5 * std::cos(a), 5 * std::sin(a), 0), sweeps[i], 0));
+    }
+    std::unique_ptr<CadPolygon> polygon(ring);
+    const double t = kTolerance;
+    auto onFigures = [](const List<InterPoint>& all) {
+        List<InterPoint> kept(IntersectionFilter(position::Any, 0, 0), IntersectionFilter(position::Any, 0, 0));
+        for (const InterPoint* p : all)
+            if ((p->firstCode & position::OnFigure) && (p->secondCode & position::OnFigure))
+                kept.push_back(new InterPoint(*p));
+        return kept;
+    };
+    int compared = 0, met = 0;
+    auto check = [&](const Line* line, const CadArc* arc) {
+        List<InterPoint> full(IntersectionFilter(position::Any, 0, 0), IntersectionFilter(position::Any, 0, 0));
+        List<InterPoint> kept(IntersectionFilter(position::OnFigure, 0, 0),
+                              IntersectionFilter(position::OnFigure, 0, 0));
+        if (line) {
+            polygon->intersectLine(*line, full, t);
+            polygon->intersectLine(*line, kept, t);
+        } else {
+            polygon->intersectArc(*arc, full, t);
+            polygon->intersectArc(*arc, kept, t);
+        }
+        ++compared;
+        met += kept.empty() ? 0 : 1;
+        EXPECT_TRUE(samePoints(onFigures(full), kept)) << compared;
+    };
+    for (int k = 1; k <= polygon->getVertexCount(); ++k) {
+        const PolyEdge edge = polygon->edgeEndingAt(k);
+        const CadPoint mid = edge.getMidPoint(), start = edge.getStart(), end = edge.getEnd();
+        // Outwards at the edge's middle, and along it beyond its ends.
+        double ux = mid.x, uy = mid.y;
+        const double u = std::hypot(ux, uy);
+        ux /= u, uy /= u;
+        const double ex = end.x - start.x, ey = end.y - start.y, e = std::hypot(ex, ey);
+        for (double d : {-3 * t, -t, 0.0, 0.5 * t, t, 1.5 * t, 2 * t, 2.5 * t, 3 * t, 5 * t, 1e-4, 1e-3}) {
+            const CadPoint apex(mid.x + ux * d, mid.y + uy * d, 0);
+            const Line tangent(CadPoint(apex.x - uy, apex.y + ux, 0), CadPoint(apex.x + uy, apex.y - ux, 0));
+            const Line outwards(apex, CadPoint(apex.x + ux, apex.y + uy, 0));
+            const CadPoint past(end.x + ex / e * d, end.y + ey / e * d, 0);
+            const Line beyond(past, CadPoint(past.x + ex / e, past.y + ey / e, 0));
+            const Line across(CadPoint(past.x - ey / e, past.y + ex / e, 0),
+                              CadPoint(past.x + ey / e, past.y - ex / e, 0));
+            for (const Line* line : {&tangent, &outwards, &beyond, &across})
+                check(line, nullptr);
+            // Circles touching the edge from outside at the apex, and about a point beyond its end.
+            const CadPoint centre(apex.x + ux * 0.5, apex.y + uy * 0.5, 0);
+            const CadArc touching(centre, 0.5, kTwoPi * 0.75, std::atan2(-uy, -ux) - kTwoPi * 0.375, Vector3(0, 0, 1));
+            const CadArc small(centre, 0.5, 0.3, std::atan2(-uy, -ux) - 0.15, Vector3(0, 0, 1));
+            const CadArc round(past, 0.25, -2.0, 0.4, Vector3(0, 0, 1));
+            for (const CadArc* arc : {&touching, &small, &round})
+                check(nullptr, arc);
+        }
+    }
+    EXPECT_GT(met, 100);
 }
 
 TEST(PolygonIndexTest, EveryMaskGivesThePlainVisitsPoints) {
