@@ -151,6 +151,23 @@ TEST_F(ProfileScript, SizesOrientationAndOpenOutlines) {
     EXPECT_EQ(back.getHole(0)->getOrientation(), 1);
 }
 
+TEST_F(ProfileScript, AContourWhoseAreaSignRoundingDecidesKeepsItsOrderAndWritesAgainAlike) {
+    // Coordinates about 2.2e31 apart by steps of 1e25: the area's sign is rounding's, and the contour
+    // turned the other way gave the same sign, so its block read back was turned again.
+    const auto big = [](int x, int y) { return Vertex{2.22e31 + x * 1e25, 2.22e31 + y * 1e25}; };
+    const std::vector<std::vector<Vertex>> contours = {
+        {big(196, 502), big(588, 218), big(31, 621), big(151, 515), big(836, 279)},
+        {big(620, 366), big(266, 628), big(393, 835), big(540, 89)},
+        {big(350, 52), big(361, 867), big(346, 78), big(361, 799)},
+    };
+    for (std::size_t c = 0; c < contours.size(); ++c) {
+        const std::string first = blockFor(polygonOf(contours[c]), SectionProfile);
+        CadPolygon back;
+        ASSERT_TRUE(parseProfileText(String(first.c_str()), back)) << c;
+        EXPECT_EQ(blockFor(back, SectionProfile), first) << c;
+    }
+}
+
 TEST_F(ProfileScript, AVertexIsSmoothWhenItsEdgesMeetWithinATenthOfADegree) {
     struct Case {
         double kinkDegrees;

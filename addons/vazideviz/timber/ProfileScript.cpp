@@ -89,10 +89,19 @@ void roundAsWritten(CadPolygon& contour) {
 }
 
 // Turns a contour to the direction (1 clockwise, 2 counter-clockwise). One that encloses no area has no
-// direction and keeps its order, so that its block read back and written again is the same text.
+// direction and keeps its order, so that its block read back and written again is the same text. So has
+// one whose area's sign rounding decides (coordinates far beyond any model's): turned the other way it
+// must give the opposite sign, else its block read back would be turned again.
 void orientContour(CadPolygon& contour, int direction) {
-    if (std::fabs(contour.getArea(false, true)) > AreaTolerance)
-        contour.orient(direction, false, false);
+    const double area = contour.getArea(false, true);
+    if (std::fabs(area) <= AreaTolerance)
+        return;
+    CadPolygon reversed(contour);
+    reversed.reverse();
+    const double back = reversed.getArea(false, true);
+    if (std::fabs(back) <= AreaTolerance || (area > 0.0) == (back > 0.0))
+        return;
+    contour.orient(direction, false, false);
 }
 
 } // namespace
