@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "Src/Environment/AddonPackages.h"
 #include "Src/Environment/DataFile.h"
@@ -170,6 +171,7 @@ void Addon::leaveLink() {
 }
 
 bool Addon::enterHostCallback(bool outermost) {
+    const bool alreadyReset = std::exchange(resetBeforeEntry, false);
     // A callback the host makes from inside a running one (a notification of the add-on's own element
     // write) is nested whatever it says: the running code still holds the project's drawings.
     if (outermost && nesting <= 0)
@@ -178,7 +180,7 @@ bool Addon::enterHostCallback(bool outermost) {
         ++nesting;
     try {
         host::keepLoaded();
-        if (nesting == 1)
+        if (nesting == 1 && !alreadyReset)
             resetHostCaches();
     } catch (...) {
         handleException();
@@ -301,6 +303,12 @@ bool Addon::initialize() {
 
 void Addon::resetHostCaches() {
     Host::instance().resetCaches();
+}
+
+void Addon::resetHostCachesBeforeEntry() {
+    resetBeforeEntry = false; // set only once the reset has run through
+    resetHostCaches();
+    resetBeforeEntry = true;
 }
 
 static Directory* appDataFolder(int which) {
