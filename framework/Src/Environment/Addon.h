@@ -164,7 +164,8 @@ public:
     bool inElementEvents = false;
     bool inNotification = false;
     bool inSelectionCallback = false;
-    bool resetBeforeEntry = false; // resetHostCachesBeforeEntry ran and no callback has been entered since
+    bool resetBeforeEntry = false;        // resetHostCachesBeforeEntry ran and no callback has been entered since
+    HostEvent* dispatchedEvent = nullptr; // the event dispatchHostEvent is publishing (known to be a host event)
 
 protected:
     // Reactions to new projects and library changes, through the installed library support.
