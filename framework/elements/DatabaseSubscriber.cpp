@@ -88,7 +88,7 @@ namespace {
 ElementLink notifiedElement(const hostapi::ElementHeader& header) {
     // Not while the notification interrupts a running callback, which still holds the drawings.
     if (Host::instance().addon->getNesting() <= 0)
-        Host::instance().addon->resetHostCaches();
+        Host::instance().addon->resetHostCachesBeforeEntry();
     return ElementLink(header, Host::instance().getCurrentDrawing());
 }
 } // namespace

@@ -15,8 +15,10 @@ static_assert(offsetof(hostapi::ElementMemo, coords) == 0, "the coordinates are 
 ElementMemoStore::ElementMemoStore(hostapi::ElementMemo* record, const hostapi::ElementMemo* readRecord)
     : target(record ? record : new hostapi::ElementMemo), source(readRecord ? readRecord : target) {}
 
+const hostapi::ElementMemo ElementMemoStore::kNoRecord{};
+
 ElementMemoStore::~ElementMemoStore() {
-    if (released)
+    if (released || !target) // a view's record never made holds nothing
         return;
     try {
         disposeMemoRecord(*target);
@@ -27,11 +29,12 @@ ElementMemoStore::~ElementMemoStore() {
 
 hostapi::ElementMemo* ElementMemoStore::release() {
     released = 1;
-    return target;
+    return &targetRecord();
 }
 
 hostapi::CurtainWallContour* ElementMemoStore::targetCurtainWallContour() {
-    if (!target->curtainWallContour) {
+    hostapi::ElementMemo& record = targetRecord();
+    if (!record.curtainWallContour) {
         char* block = allocatePointer(int(sizeof(hostapi::CurtainWallContour)));
         if (!block)
             throwMemoryError();

@@ -15,7 +15,7 @@ namespace kestrova {
         return from->member;                                                                                           \
     }                                                                                                                  \
     char*** target##name() override {                                                                                  \
-        return &target->member;                                                                                        \
+        return &targetRecord().member;                                                                                 \
     }
 
 class ElementMemoStore : public MemoStore {
@@ -27,7 +27,9 @@ public:
     ElementMemoStore& operator=(const ElementMemoStore&) = delete;
     ~ElementMemoStore() override;
 
-    hostapi::ElementMemo& getTarget() { return *target; }
+    hostapi::ElementMemo& getTarget() { return targetRecord(); }
+    // False only for a view whose record nothing has asked for yet.
+    bool hasTarget() const { return target != nullptr; }
     const hostapi::ElementMemo& getSource() const { return *source; }
     // Hands the record over to the caller; the store then neither disposes nor frees it.
     hostapi::ElementMemo* release();
@@ -35,7 +37,7 @@ public:
 
     char** getCoords() const override { return source->coords; }
     // The first member: its address is the target record's.
-    char*** targetCoords() override { return reinterpret_cast<char***>(target); }
+    char*** targetCoords() override { return reinterpret_cast<char***>(&targetRecord()); }
     KESTROVA_ELEMENT_PAIR(ContourEnds, contourEnds, source)
     KESTROVA_ELEMENT_PAIR(Arcs, arcs, source)
     KESTROVA_ELEMENT_PAIR(VertexIds, vertexIds, source)
@@ -54,7 +56,7 @@ public:
     KESTROVA_ELEMENT_PAIR(Picture, picture, source)
     KESTROVA_ELEMENT_PAIR(Paragraphs, paragraphs, source)
     KESTROVA_ELEMENT_PAIR(DrawingData, drawingData, source)
-    KESTROVA_ELEMENT_PAIR(SectionSegments, sectionSegments, target)
+    KESTROVA_ELEMENT_PAIR(SectionSegments, sectionSegments, readTarget())
     hostapi::CurtainWallContour* getCurtainWallContour() const override { return source->curtainWallContour; }
     // Makes the zero-filled block in the target on first use (MemoryError when the host has no memory).
     hostapi::CurtainWallContour* targetCurtainWallContour() override;
@@ -69,17 +71,31 @@ public:
     KESTROVA_ELEMENT_PAIR(Extra37, extra37, source)
     KESTROVA_ELEMENT_PAIR(EdgeKinds, edgeKinds, source)
     KESTROVA_ELEMENT_PAIR(SideSurfaces, sideSurfaces, source)
-    KESTROVA_ELEMENT_PAIR(PivotCoords, pivotCoords, target)
-    KESTROVA_ELEMENT_PAIR(PivotContourEnds, pivotContourEnds, target)
-    KESTROVA_ELEMENT_PAIR(PivotArcs, pivotArcs, target)
-    KESTROVA_ELEMENT_PAIR(PivotVertexIds, pivotVertexIds, target)
+    KESTROVA_ELEMENT_PAIR(PivotCoords, pivotCoords, readTarget())
+    KESTROVA_ELEMENT_PAIR(PivotContourEnds, pivotContourEnds, readTarget())
+    KESTROVA_ELEMENT_PAIR(PivotArcs, pivotArcs, readTarget())
+    KESTROVA_ELEMENT_PAIR(PivotVertexIds, pivotVertexIds, readTarget())
     KESTROVA_ELEMENT_PAIR(PivotEdges, pivotEdges, source)
-    void* targetEmbedded() override { return target->embedded; }
+    void* targetEmbedded() override { return targetRecord().embedded; }
     KESTROVA_ELEMENT_PAIR(Extra45, extra45, source)
-    KESTROVA_ELEMENT_PAIR(Bodies, bodies, target)
-    KESTROVA_ELEMENT_PAIR(Extra47, extra47, target)
+    KESTROVA_ELEMENT_PAIR(Bodies, bodies, readTarget())
+    KESTROVA_ELEMENT_PAIR(Extra47, extra47, readTarget())
+
+protected:
+    struct View {};
+    // A view reading readRecord: its own record is made only when something asks for it.
+    ElementMemoStore(View, const hostapi::ElementMemo& readRecord) : target(nullptr), source(&readRecord) {}
 
 private:
+    hostapi::ElementMemo& targetRecord() {
+        if (!target)
+            target = new hostapi::ElementMemo;
+        return *target;
+    }
+    // The record the target members are read from: a view's record not yet made reads as zero.
+    const hostapi::ElementMemo* readTarget() const { return target ? target : &kNoRecord; }
+    static const hostapi::ElementMemo kNoRecord;
+
     hostapi::ElementMemo* target;
     const hostapi::ElementMemo* source;
     std::uint8_t released = 0;

@@ -51,14 +51,16 @@ namespace {
 MemoReadScope* innermost = nullptr;
 std::uint64_t lastToken = 0;
 
-// A store reading a held record: its own record stays empty unless a part writes to it, and an empty
-// one is freed without asking the host to dispose of nothing.
+// A store reading a held record: its own record is made only when a part writes to it (the common read
+// writes nothing), and an empty one is freed without asking the host to dispose of nothing.
 class HeldMemoView : public ElementMemoStore {
 public:
-    explicit HeldMemoView(const hostapi::ElementMemo& held) : ElementMemoStore(nullptr, &held) {}
+    explicit HeldMemoView(const hostapi::ElementMemo& held) : ElementMemoStore(View{}, held) {}
     ~HeldMemoView() override {
-        // Nothing was written through the view in the common case, and its record is still all zero
-        // bytes: told by one comparison before the member by member check.
+        if (!hasTarget())
+            return;
+        // A record asked for but left all zero bytes is told by one comparison before the member by
+        // member check.
         static const hostapi::ElementMemo zero{};
         if (std::memcmp(&getTarget(), &zero, sizeof zero) == 0 || getTarget().isEmpty())
             delete release();

@@ -32,7 +32,7 @@ bool SelectionSubscriber::initialize() {
 // callback.
 hostapi::Result selectionChangeCallback(const hostapi::Neighbour& selected) {
     return raiseHostEvent(true, [&] {
-        Host::instance().addon->resetHostCaches();
+        Host::instance().addon->resetHostCachesBeforeEntry();
         return SelectionEvent(ElementLink(selected, Host::instance().getCurrentDrawing()));
     });
 }

@@ -18,7 +18,7 @@ hostapi::Result raiseToolEvent(std::int32_t value, const hostapi::ToolKindRecord
     return raiseHostEvent(false, [&] {
         // Not while the notification interrupts a running callback, which still holds the drawings.
         if (Host::instance().addon->getNesting() <= 0)
-            Host::instance().addon->resetHostCaches();
+            Host::instance().addon->resetHostCachesBeforeEntry();
         return ToolChangeEvent(value, kindOf(record));
     });
 }

@@ -1,5 +1,7 @@
 #include "standin/ElementDatabase.h"
 
+#include <boost/container/small_vector.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -912,7 +914,8 @@ void ElementDatabase::removeHandlersOf(const void* owner) {
 }
 
 void ElementDatabase::deliver(const NotificationItem& item) {
-    std::vector<Observer> targets;
+    // A few handlers hear an item (one per add-on and group): held inline, without an allocation.
+    boost::container::small_vector<Observer, 8> targets;
     auto addTarget = [&](hostapi::ElementNotificationHandler h, const void* owner) {
         for (const Observer& t : targets)
             if (t.handler == h && t.owner == owner)

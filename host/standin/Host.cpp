@@ -138,9 +138,13 @@ Host::Host(Options options)
     // Element notifications reach the add-ons through the same scheduler as every other callback.
     elementAreas().elements.setScheduler(
         [this](const void* owner, const char* kind, const std::function<Result()>& body) -> Result {
+            static const std::string element = "element", noArgs;
             for (const auto& a : addons_)
-                if (a.get() == owner)
-                    return callback(*a, kind ? kind : "element", "", body);
+                if (a.get() == owner) {
+                    if (kind && std::strcmp(kind, "element") != 0)
+                        return callback(*a, kind, noArgs, body);
+                    return callback(*a, element, noArgs, body);
+                }
             return body();
         });
     elementAreas().elements.setPartBox([this](std::int32_t part, const std::vector<PartParameter>& parameters,
@@ -380,7 +384,8 @@ Result Host::callback(LoadedAddon& addon, const std::string& service, const std:
         note = " [threw]";
         r = err::General;
     }
-    log_.complete(index, args + note, r);
+    if (index != SIZE_MAX) // the entry's text is put together only for an entry the log holds
+        log_.complete(index, note.empty() ? args : args + note, r);
     deliveries_.pop_back();
     --depth_;
     return r;

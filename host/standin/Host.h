@@ -13,6 +13,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -293,9 +294,10 @@ public:
     int depth() const { return depth_; } // callbacks in progress
     // The callbacks in progress, outermost first: what kind ("menu", "project", "command", ...) and to
     // whom; insideNotification tells whether a notification is being delivered now.
+    // A running callback; both texts outlive it (the callback's service and the add-on's name).
     struct Delivery {
-        std::string kind;
-        std::string addon;
+        std::string_view kind;
+        std::string_view addon;
     };
     const std::vector<Delivery>& deliveries() const { return deliveries_; }
     bool insideNotification() const;

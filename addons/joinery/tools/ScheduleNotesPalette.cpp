@@ -35,7 +35,7 @@ JoineryAddon* joineryAddon() {
     return dynamic_cast<JoineryAddon*>(Host::instance().addon);
 }
 
-void publishEvent(Event& event) {
+void publishToAddon(Event& event) {
     if (Addon* addon = Host::instance().addon)
         addon->publish(event);
 }
@@ -412,19 +412,19 @@ bool ScheduleNotesPalette::GeneralHandler::handleItem(ItemEvent& event) {
     if (chosen == 1) {
         if (!dynamic_cast<Worksheet*>(current)) {
             EditScheduleEvent manage;
-            publishEvent(manage);
+            publishToAddon(manage);
         } else if (schedule.second) {
             EditScheduleEvent manage(schedule.first);
-            publishEvent(manage);
+            publishToAddon(manage);
         }
     } else if (chosen == 2 && schedule.second) {
         auto one = std::make_shared<ScheduleList>();
         one->push_back(schedule);
         SchedulingEvent rebuild(one);
-        publishEvent(rebuild);
+        publishToAddon(rebuild);
     } else if (chosen == 3) {
         Event send(EventType(kCategory, kind::NotesToModel));
-        publishEvent(send);
+        publishToAddon(send);
     }
     palette->toolbar_->check(true, 0);
     return true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "Src/Environment/AddonPackages.h"
 #include "Src/Environment/DataFile.h"
@@ -169,7 +170,18 @@ void Addon::leaveLink() {
     ownsLink = false;
 }
 
+namespace {
+// A project event's type is the one its constructor gives (nothing assigns an event's type): an event of
+// another type is no project event, which spares the cast for every element notification.
+ProjectEvent* asProjectEvent(Event& event) {
+    if (event.type != EventType(hostevent::Category, hostevent::Project))
+        return nullptr;
+    return dynamic_cast<ProjectEvent*>(&event);
+}
+} // namespace
+
 bool Addon::enterHostCallback(bool outermost) {
+    const bool alreadyReset = std::exchange(resetBeforeEntry, false);
     // A callback the host makes from inside a running one (a notification of the add-on's own element
     // write) is nested whatever it says: the running code still holds the project's drawings.
     if (outermost && nesting <= 0)
@@ -178,7 +190,7 @@ bool Addon::enterHostCallback(bool outermost) {
         ++nesting;
     try {
         host::keepLoaded();
-        if (nesting == 1)
+        if (nesting == 1 && !alreadyReset)
             resetHostCaches();
     } catch (...) {
         handleException();
@@ -205,7 +217,7 @@ void Addon::dispatchHostEvent(HostEvent& event, bool outermost) {
     }
     if (event.type == EventType(hostevent::Category, hostevent::Selection))
         inSelectionCallback = true;
-    if (auto* project = dynamic_cast<ProjectEvent*>(&event)) {
+    if (auto* project = asProjectEvent(event)) {
         inNotification = true;
         const std::int32_t code = project->getCode();
         if (receivingChanges)
@@ -213,6 +225,7 @@ void Addon::dispatchHostEvent(HostEvent& event, bool outermost) {
         else
             receivingChanges = code == 0x10000;
     }
+    HostEvent* const outerEvent = std::exchange(dispatchedEvent, &event);
     try {
         publish(event);
     } catch (...) {
@@ -221,15 +234,17 @@ void Addon::dispatchHostEvent(HostEvent& event, bool outermost) {
         } catch (...) {
         }
     }
+    dispatchedEvent = outerEvent;
     inNotification = outerInNotification;
     inSelectionCallback = outerInSelection;
     nesting = outerNesting;
 }
 
 bool Addon::publish(Event& event) {
-    if (dynamic_cast<HostEvent*>(&event)) {
+    const HostEvent* host = &event == dispatchedEvent ? dispatchedEvent : dynamic_cast<HostEvent*>(&event);
+    if (host) {
         if (!handleHostEvent(event))
-            Publisher::publish(event);
+            publishEvent(event, host);
         afterHostEvent(event);
         return false;
     }
@@ -301,6 +316,12 @@ bool Addon::initialize() {
 
 void Addon::resetHostCaches() {
     Host::instance().resetCaches();
+}
+
+void Addon::resetHostCachesBeforeEntry() {
+    resetBeforeEntry = false; // set only once the reset has run through
+    resetHostCaches();
+    resetBeforeEntry = true;
 }
 
 static Directory* appDataFolder(int which) {
@@ -388,7 +409,7 @@ void Addon::mergeModuleData(ModuleEvent& event) {
 }
 
 bool Addon::handleHostEvent(Event& event) {
-    auto* project = event.type.category == hostevent::Category ? dynamic_cast<ProjectEvent*>(&event) : nullptr;
+    auto* project = asProjectEvent(event);
     if (!project)
         return false;
     switch (project->getCode()) {
@@ -424,7 +445,7 @@ bool Addon::afterHostEvent(Event& event) {
     if (event.type.category != hostevent::Category)
         return false;
     if (event.type.kind == hostevent::Project) {
-        if (auto* project = dynamic_cast<ProjectEvent*>(&event)) {
+        if (auto* project = asProjectEvent(event)) {
             const std::int32_t code = project->getCode();
             if (code == 8 || code == 0x8000) {
                 savePreferences(0);

@@ -78,6 +78,12 @@ public:
     virtual std::int32_t fillEnvironment(const String& name, const String& description,
                                          hostapi::EnvironmentRecord* record);
     virtual void resetHostCaches();
+    // The reset a callback makes before it builds its event (to read the host's current state for it).
+    // The callback's entry then takes it as its own reset: nothing runs between that could change what
+    // the caches hold, so the current state read for the event stays known.
+    void resetHostCachesBeforeEntry();
+    // Drops the note of resetHostCachesBeforeEntry when its callback is not entered after all.
+    void forgetResetBeforeEntry() { resetBeforeEntry = false; }
     virtual void syncPackages() {}
     virtual void handleException() {}
     virtual const Product& getProduct() const = 0;
@@ -158,6 +164,8 @@ public:
     bool inElementEvents = false;
     bool inNotification = false;
     bool inSelectionCallback = false;
+    bool resetBeforeEntry = false;        // resetHostCachesBeforeEntry ran and no callback has been entered since
+    HostEvent* dispatchedEvent = nullptr; // the event dispatchHostEvent is publishing (known to be a host event)
 
 protected:
     // Reactions to new projects and library changes, through the installed library support.

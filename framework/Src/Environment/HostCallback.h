@@ -16,6 +16,7 @@ template <typename MakeEvent> hostapi::Result raiseHostEvent(bool outermost, Mak
         auto event = makeEvent();
         addon->dispatchHostEvent(event, outermost);
     } catch (...) {
+        addon->forgetResetBeforeEntry();
         try {
             addon->handleException();
         } catch (...) {

@@ -63,6 +63,10 @@ void Publisher::unsubscribeAll() {
 }
 
 bool Publisher::publish(Event& event) {
+    return publishEvent(event, nullptr);
+}
+
+bool Publisher::publishEvent(Event& event, const HostEvent* host) {
     if (!subscribers)
         return false;
     // The list is taken before the first call, so subscribers added or removed meanwhile do not change
@@ -78,7 +82,9 @@ bool Publisher::publish(Event& event) {
         Subscriber* subscriber = it->second;
         if (subscriber->heardValue) {
             if (!valueRead) {
-                if (const auto* host = dynamic_cast<const HostEvent*>(&event))
+                if (!host)
+                    host = dynamic_cast<const HostEvent*>(&event);
+                if (host)
                     value = host->value;
                 valueRead = true;
             }

@@ -8,6 +8,8 @@
 
 namespace kestrova {
 
+class HostEvent;
+
 class Publisher {
 public:
     using SubscriberMap = std::multimap<EventType, Subscriber*>;
@@ -31,6 +33,10 @@ public:
     bool hasSubscriberMap(bool create);
 
 protected:
+    // Publishes an event the caller knows to be the host event `host` (null: a cast finds out when a
+    // subscriber asks for the event's value).
+    bool publishEvent(Event& event, const HostEvent* host);
+
     bool checkEnvironmentRun = false;
     bool registerInterfaceRun = false;
     bool initializeRun = false;

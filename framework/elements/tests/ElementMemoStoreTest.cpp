@@ -12,10 +12,13 @@
 #include "Src/Environment/Memory.h"
 #include "elements/AttributeMemoStore.h"
 #include "elements/ElementMemoStore.h"
+#include "elements/HeldRecordParts.h"
+#include "elements/Object.h"
 #include "elements/PolygonMemo.h"
 #include "elements/tests/RecordPolygon.h"
 #include "hostapi/Paragraph.h"
 #include "model/ElementAreas.h"
+#include "model/Project.h"
 #include "model/tests/ProjectFixture.h"
 #include "standin/MemoryAndUnicode.h"
 
@@ -188,6 +191,42 @@ TEST_F(ElementMemoStoreTest, APolygonTravelsThroughTheHostAndMaskZeroKeepsIt) {
 }
 
 // Without the host's element area the store still frees every handle and block of its record.
+// Inside a read scope an object's memo is read through views of the one held record. A view reads the
+// held record's parts, its own target members read empty until a part writes one, and what a part wrote
+// is disposed with the view; a view nothing wrote to asks the host to dispose of nothing.
+TEST_F(ElementMemoStoreTest, AViewOfTheHeldRecordMakesItsOwnRecordOnlyWhenWritten) {
+    standin::MemoParts parts;
+    parts.set<double>(&hostapi::ElementMemo::heights, {0, 1, 2});
+    hostapi::ElementRecord object;
+    object.header.typeID = Object::TypeCode;
+    object.header.guid = db().addElement(object, parts);
+    ASSERT_EQ(db().getElementHeader(object.header), 0);
+    const ElementLink link(Guid(object.header.guid), project().getPlan());
+    const auto disposals = [&] { return host.log().count("elements", "disposeMemo"); };
+    const int before = host.memory().liveBlocks();
+    {
+        heldrecord::MemoReadScope scope(object);
+        const std::size_t disposed = disposals();
+        {
+            std::unique_ptr<ElementMemoStore> view(heldrecord::readMemoStore(link, ~0ull, ~0ull));
+            ASSERT_NE(view, nullptr);
+            ASSERT_NE(view->getHeights(), nullptr);
+            EXPECT_EQ(getHandleSize(view->getHeights()), int(3 * sizeof(double)));
+            EXPECT_EQ(view->getBodies(), nullptr); // a target member, and no target yet
+            EXPECT_EQ(view->getPivotCoords(), nullptr);
+        }
+        EXPECT_EQ(disposals(), disposed);
+        {
+            std::unique_ptr<ElementMemoStore> view(heldrecord::readMemoStore(link, ~0ull, ~0ull));
+            *view->targetBodies() = handleOf("body");
+            EXPECT_EQ(textOf(view->getBodies()), "body");
+            EXPECT_NE(view->getHeights(), nullptr); // still read from the held record
+        }
+        EXPECT_EQ(disposals(), disposed + 1);
+    }
+    EXPECT_EQ(host.memory().liveBlocks(), before);
+}
+
 TEST(ElementMemoStoreWithoutElementArea, FreesEveryHandleAndBlock) {
     standin::BasicServices basics;
     setHostServices(basics.table());

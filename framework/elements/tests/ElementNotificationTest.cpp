@@ -641,6 +641,31 @@ TEST_F(ElementNotifications, AnEmptySelectionIsKeptUntilTheAddonOrTheHostChanges
     EXPECT_EQ(reads, std::vector<std::vector<hostapi::Guid>>{{slab}});
 }
 
+// A notification reads the current database for its element after the callback's reset; the callback's
+// entry takes that reset as its own, so the handlers find the current drawing without asking again. The
+// next callback resets and asks again, and sees what the user switched to between the two.
+TEST_F(ElementNotifications, TheCurrentDatabaseIsAskedOncePerCallback) {
+    const hostapi::Guid wall = db().addElement(record(hostapi::elemtype::Wall));
+    db().setObserveAll(true);
+    DuringChange during;
+    start({&during});
+    hostapi::ElementHeader header;
+    header.guid = wall;
+    db().getElementHeader(header);
+    std::vector<std::pair<Drawing*, std::size_t>> seen; // the current drawing, host requests to find it
+    during.step = [&] {
+        const std::size_t before = host_.requestCount();
+        Drawing* current = Host::instance().getCurrentDrawing();
+        seen.emplace_back(current, host_.requestCount() - before);
+    };
+    db().raiseSeries({{hostapi::elemnotify::Changed, header, std::nullopt, {}, {}, {}}});
+    ASSERT_NE(db().registry().bringToFront(hostapi::dbkind::Model3D, hostapi::Guid{}), nullptr);
+    db().raiseSeries({{hostapi::elemnotify::Changed, header, std::nullopt, {}, {}, {}}});
+    Project& project = *Host::instance().getProject();
+    const std::vector<std::pair<Drawing*, std::size_t>> want{{project.getPlan(), 0}, {project.getModel(), 0}};
+    EXPECT_EQ(seen, want);
+}
+
 // Within a callback the add-on's own write answers the next read of an element's data block head, and a
 // second request to observe it is not sent; a failed write, a store or deletion through a drawing, a
 // detach and the next callback each send the next request to the host again.
