@@ -66,10 +66,11 @@ private:
         std::ptrdiff_t unit = kNoCast, xml = kNoCast, container = kNoCast, array = kNoCast, arrayMap = kNoCast,
                        assembly = kNoCast, map = kNoCast, emptyTaker = kNoCast;
     };
-    // The casts found so far, kept for the thread's readers: one reader mostly reads one small tree.
+    // The casts found so far, kept for the thread's readers: one reader mostly reads one small tree, and
+    // a record of many member types keeps them all.
     struct CastTable {
-        std::array<Casts, 16> casts{};
-        std::array<unsigned char, 32> slots{}; // entry + 1 by type_info address, 0 for none
+        std::array<Casts, 64> casts{};
+        std::array<unsigned char, 128> slots{}; // entry + 1 by type_info address, 0 for none
         std::size_t count = 0;
         std::size_t next = 0;
     };

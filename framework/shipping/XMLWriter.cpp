@@ -240,20 +240,35 @@ String& XMLWriter::scratch(std::vector<std::unique_ptr<String>>& pool, int level
     return text;
 }
 
+XMLWriter::CastTable& XMLWriter::castTable() {
+    thread_local CastTable table;
+    return table;
+}
+
 const XMLWriter::Casts& XMLWriter::castsOf(Shipping* member) {
     const std::type_info& type = typeid(*member);
-    // The same type mostly has the same type_info object: the entries are compared by address first,
-    // then by name (a name comparison is a string comparison for every entry of another type).
-    for (std::size_t i = 0; i < castCount_; ++i) {
-        if (casts_[i].type == &type)
-            return casts_[i];
+    CastTable& t = castTable();
+    // The same type mostly has the same type_info object: a slot by its address names the entry last
+    // found for it; then the entries are compared by address, then by name.
+    unsigned char& slot = t.slots[(reinterpret_cast<std::uintptr_t>(&type) >> 4) % t.slots.size()];
+    if (slot && t.casts[slot - 1u].type == &type)
+        return t.casts[slot - 1u];
+    for (std::size_t i = 0; i < t.count; ++i) {
+        if (t.casts[i].type == &type) {
+            slot = static_cast<unsigned char>(i + 1);
+            return t.casts[i];
+        }
     }
-    for (std::size_t i = 0; i < castCount_; ++i) {
-        if (*casts_[i].type == type)
-            return casts_[i];
+    for (std::size_t i = 0; i < t.count; ++i) {
+        if (*t.casts[i].type == type) {
+            slot = static_cast<unsigned char>(i + 1);
+            return t.casts[i];
+        }
     }
     // A new type takes a free entry, or the oldest one.
-    Casts& c = castCount_ < casts_.size() ? casts_[castCount_++] : casts_[castNext_++ % casts_.size()];
+    const std::size_t entry = t.count < t.casts.size() ? t.count++ : t.next++ % t.casts.size();
+    slot = static_cast<unsigned char>(entry + 1);
+    Casts& c = t.casts[entry];
     c = Casts();
     c.type = &type;
     auto offset = [member](const void* cast) {

@@ -51,20 +51,27 @@ private:
     bool endTag(const char* prefix, const char* name);
     String& scratch(std::vector<std::unique_ptr<String>>& pool, int level);
 
-    // The casts of a member's dynamic type, as offsets from its Shipping base (kNoCast: null), found
-    // once per type by dynamic_cast.
+    // The casts of a member's dynamic type, as offsets from its Shipping base (kNoCast: null). They
+    // depend on the type alone, so each type's are found once by dynamic_cast and kept for the thread's
+    // writers: a record is written by a writer of its own, and a record of many member types would
+    // otherwise cast them all again for every record.
     static constexpr std::ptrdiff_t kNoCast = PTRDIFF_MIN;
     struct Casts {
         const std::type_info* type = nullptr;
         std::ptrdiff_t unit = kNoCast, xml = kNoCast, container = kNoCast, value = kNoCast;
     };
-    const Casts& castsOf(Shipping* member);
+    struct CastTable {
+        std::array<Casts, 64> casts{};
+        std::array<unsigned char, 128> slots{}; // entry + 1 by type_info address, 0 for none
+        std::size_t count = 0;
+        std::size_t next = 0;
+    };
+    static CastTable& castTable();
+    // Valid until the next call: a new type may take the entry.
+    static const Casts& castsOf(Shipping* member);
     template <class T> static T* castAt(Shipping* member, std::ptrdiff_t offset) {
         return offset == kNoCast ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(member) + offset);
     }
-    std::array<Casts, 8> casts_{};
-    std::size_t castCount_ = 0;
-    std::size_t castNext_ = 0;
 
     DataBufferOut* sink_;
     std::unique_ptr<DataBufferOut> ownSink_;
