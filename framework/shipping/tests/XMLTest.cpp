@@ -4,9 +4,12 @@
 #include "Src/Environment/DataFile.h"
 #include "standin/EnvironmentAreas.h"
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
 
 using namespace kestrova;
 using namespace shippingtest;
@@ -91,6 +94,42 @@ struct Texts : XMLArray {
             return nullptr;
         items.emplace_back();
         return makeMember(items.size() - 1, false);
+    }
+};
+
+// Members of as many dynamic types as the writer and the reader keep the casts of, and more: member N is
+// a type of its own, a text for N divisible by 3 and else a number, an attribute for N % 4 == 1.
+constexpr std::size_t ManyTypes = 100;
+template <std::size_t N> struct NumberMember : XMLTypeProxy<int> { using XMLTypeProxy<int>::XMLTypeProxy; };
+template <std::size_t N> struct TextMember : XMLTypeProxy<String> { using XMLTypeProxy<String>::XMLTypeProxy; };
+struct ManyTyped : XMLAssembly {
+    std::array<int, ManyTypes> numbers{};
+    std::array<String, ManyTypes> texts{};
+    std::array<std::string, ManyTypes> tags;
+    ManyTyped() {
+        for (std::size_t n = 0; n < ManyTypes; ++n)
+            tags[n] = "m" + std::to_string(n);
+    }
+    const char* getName() const override { return "M"; }
+    std::uint64_t getCount() const override { return ManyTypes; }
+    template <std::size_t N> Shipping* make() {
+        const bool attribute = N % 4 == 1;
+        if constexpr (N % 3 == 0)
+            return new TextMember<N>(&texts[N], tags[N].c_str(), attribute);
+        else
+            return new NumberMember<N>(&numbers[N], tags[N].c_str(), attribute);
+    }
+    template <std::size_t... N> Shipping* makeAt(std::uint64_t i, std::index_sequence<N...>) {
+        Shipping* made = nullptr;
+        ((i == N ? (made = make<N>(), 0) : 0), ...);
+        return made;
+    }
+    Shipping* makeMember(std::uint64_t i, bool) override { return makeAt(i, std::make_index_sequence<ManyTypes>()); }
+    Shipping* findMember(const String& name, const String&) override {
+        for (std::uint64_t i = 0; i < ManyTypes; ++i)
+            if (name == tags[i].c_str())
+                return makeMember(i, false);
+        return nullptr;
     }
 };
 
@@ -494,4 +533,32 @@ TEST_F(XMLFileTest, TheDeclaredCodeDecodesTheRestOfAFile) {
     ASSERT_EQ(direct.items.size(), 2u);
     EXPECT_EQ(str(direct.items[0]), str(list.items[0]));
     EXPECT_EQ(str(direct.items[1]), str(list.items[1]));
+}
+
+// Each member's casts are its own type's however many types were met before: the text is as expected on
+// every write, and reads back into every member.
+TEST_F(ShippingTest, MembersOfManyTypesWriteAndReadAsTheirOwn) {
+    ManyTyped record;
+    std::string attributes, elements;
+    for (std::size_t n = 0; n < ManyTypes; ++n) {
+        const std::string value = n % 3 == 0 ? "t" + std::to_string(n) : std::to_string(int(n) * 7 - 300);
+        if (n % 3 == 0)
+            record.texts[n] = value.c_str();
+        else
+            record.numbers[n] = int(n) * 7 - 300;
+        if (n % 4 == 1)
+            attributes += " m" + std::to_string(n) + "=\"" + value + "\"";
+        else
+            elements += "<m" + std::to_string(n) + ">" + value + "</m" + std::to_string(n) + ">";
+    }
+    const std::string expected = "<M" + attributes + ">" + elements + "</M>";
+    for (int pass = 0; pass < 3; ++pass) {
+        ASSERT_EQ(writeMemory(&record), expected) << "pass " << pass;
+        ManyTyped back;
+        ASSERT_TRUE(readXml(expected, &back));
+        EXPECT_EQ(back.numbers, record.numbers);
+        for (std::size_t n = 0; n < ManyTypes; ++n)
+            EXPECT_TRUE(back.texts[n] == record.texts[n]) << n;
+        EXPECT_EQ(writeMemory(&back), expected);
+    }
 }
