@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <type_traits>
 
 #include "Src/Environment/ContainerErrors.h"
 #include "Src/Environment/HostRequests.h"
@@ -86,15 +87,19 @@ void askComponent(hostapi::Component3D& component, std::int32_t type, std::int32
 struct BodyBlocks {
     std::vector<Face::Data> faces;
     std::vector<Edge::Data> edges;
-    std::vector<CadPoint> vertices;
+    std::vector<hostapi::Coord3D> vertices;
     std::vector<std::int32_t> entries;
     std::vector<std::int32_t> edgeLinks;
     std::vector<std::int32_t> vertexLinks;
-    std::vector<Vector3> normals;
+    std::vector<hostapi::Vector3D> normals;
     std::vector<bool> normalRead;
 
     ~BodyBlocks();
 };
+
+// Kept and cleared lists are not walked element by element.
+static_assert(std::is_trivially_destructible_v<Face::Data> && std::is_trivially_destructible_v<Edge::Data> &&
+              std::is_trivially_destructible_v<hostapi::Coord3D>);
 
 // Set once the thread's blocks are gone (a body freed while the thread ends then frees its own).
 thread_local bool blocksGone = false;
@@ -182,12 +187,6 @@ Pen Edge::getPen() const {
 
 // ---- Face ----
 
-void Face::Data::addFacet(std::shared_ptr<SimpleFace> facet) {
-    if (!facets)
-        facets = std::make_shared<FacetList>();
-    facets->push_back(std::move(facet));
-}
-
 Face::Face(const ModelerAPI::Body& body, int index, FinishLookup* lookup)
     : host(std::make_shared<ModelerAPI::Polygon>()), lookup(lookup) {
     body.GetPolygon(index + 1, host.get());
@@ -225,7 +224,10 @@ std::int32_t Face::getStatus() const {
 }
 
 Vector3 Face::getNormal() const {
-    return host ? hostNormal : held().normal;
+    if (host)
+        return hostNormal;
+    const hostapi::Vector3D& normal = held().normal;
+    return Vector3(normal.x, normal.y, normal.z);
 }
 
 AttributeIndex Face::getMaterialIndex() const {
@@ -266,8 +268,8 @@ int Face::countZeroEntries() const {
 int Face::getFacetCount() const {
     if (host)
         return host->GetConvexPolygonNum();
-    const Data& face = held();
-    return face.facets ? int(face.facets->size()) : 0;
+    const Data::FacetList* facets = body->facetsOf(held());
+    return facets ? int(facets->size()) : 0;
 }
 
 SimpleFace Face::getFacet(int i) const {
@@ -276,10 +278,10 @@ SimpleFace Face::getFacet(int i) const {
         host->GetConvexPolygon(i + 1, facet.get());
         return SimpleFace(facet);
     }
-    const Data& face = held();
-    if (!face.facets)
+    const Data::FacetList* facets = body->facetsOf(held());
+    if (!facets)
         throwOutOfRange();
-    return *heldAt(*face.facets, i);
+    return *heldAt(*facets, i);
 }
 
 CadPoint Face::getTextureCoordinate(const CadPoint& point) const {
@@ -335,6 +337,23 @@ void BodyData::addEdgeIndex(std::int32_t entry) {
         throwOutOfRange();
     entries.push_back(entry);
     ++faces.back().entryCount;
+}
+
+void BodyData::addFacet(int face, std::shared_ptr<SimpleFace> facet) {
+    if (face < 0 || std::size_t(face) >= faces.size())
+        throwSubscriptError();
+    Face::Data& f = faces[std::size_t(face)];
+    if (f.facets <= 0 || std::size_t(f.facets) > facetLists.size()) {
+        facetLists.emplace_back();
+        f.facets = std::int32_t(facetLists.size());
+    }
+    facetLists[std::size_t(f.facets - 1)].push_back(std::move(facet));
+}
+
+const Face::Data::FacetList* BodyData::facetsOf(const Face::Data& face) const {
+    if (face.facets <= 0 || std::size_t(face.facets) > facetLists.size())
+        return nullptr;
+    return &facetLists[std::size_t(face.facets - 1)];
 }
 
 const std::int32_t* BodyData::faceEntries(const Face::Data& face) const {
@@ -393,10 +412,10 @@ Cube* Body::getBounds() const {
     }
     if (!data || data->vertices.empty())
         return nullptr;
-    const CadPoint& last = data->vertices.back();
+    const CadPoint last(data->vertices.back());
     auto* box = new Cube(last, last);
-    for (const CadPoint& v : data->vertices)
-        box->includePoint(v);
+    for (const hostapi::Coord3D& v : data->vertices)
+        box->includePoint(CadPoint(v));
     return box;
 }
 
@@ -454,7 +473,7 @@ CadPoint Body::getVertex(int i) const {
     }
     if (!data)
         throwSubscriptError();
-    return heldAt(data->vertices, i);
+    return CadPoint(heldAt(data->vertices, i));
 }
 
 CadPoint Body::getFaceVertex(int face, int k) const {
@@ -675,12 +694,12 @@ bool Builder::addPolygon(std::int32_t p) {
             normalRead.resize(size, false);
             normals.resize(size);
         }
-        normals[n] = Vector3(record.vector.x, record.vector.y, record.vector.z);
+        normals[n] = {record.vector.x, record.vector.y, record.vector.z};
         normalRead[n] = true;
     }
-    Vector3 normal = normals[n];
+    hostapi::Vector3D normal = normals[n];
     if (polygon.normalIndex < 0)
-        normal = normal * -1.0;
+        normal = {normal.x * -1.0, normal.y * -1.0, normal.z * -1.0};
     // The face's entries are the last of the entry list while its polygon edges are read; a failed
     // read fails the whole build, so its count is set once they are all read.
     const std::size_t face = target.faces.size();
@@ -772,9 +791,13 @@ std::int32_t Builder::readVertex(std::int32_t v) {
         vertexLinkTop = std::uint32_t(v);
     }
     vertexLinks[std::size_t(v)] = index + 1;
-    CadPoint& point = target.vertices.emplace_back(record.vertex);
-    if (!identity)
+    if (identity) {
+        target.vertices.push_back({record.vertex.x, record.vertex.y, record.vertex.z});
+    } else {
+        CadPoint point(record.vertex);
         point.transform4(transform);
+        target.vertices.push_back({point.x, point.y, point.z});
+    }
     return index;
 }
 

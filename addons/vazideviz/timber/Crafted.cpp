@@ -293,7 +293,7 @@ struct SpotBox {
 // Turns the count points, last first, into the member's coordinates (the inverse turn, then less the
 // origin), each into the outline or the holes by its mark (0 a hole point), and widens the box by
 // them. Out of line and in plain values, so that the turn and the box stay in registers.
-[[gnu::noinline]] void takeVertices(const CadPoint* points, const char* marked, std::size_t count,
+[[gnu::noinline]] void takeVertices(const hostapi::Coord3D* points, const char* marked, std::size_t count,
                                     const Matrix3x3& inverse, const CadPoint& origin, std::vector<CadPoint>& outline,
                                     std::vector<HolePoint>& holes, SpotBox& box) {
     const double m0 = inverse.m[0], m1 = inverse.m[1], m2 = inverse.m[2], m3 = inverse.m[3], m4 = inverse.m[4],
@@ -303,7 +303,7 @@ struct SpotBox {
     if (v == 0)
         return;
     const auto turned = [&](std::size_t at, double& x, double& y, double& z) __attribute__((always_inline)) {
-        const CadPoint& p = points[at];
+        const hostapi::Coord3D& p = points[at];
         const double px = p.x, py = p.y, pz = p.z;
         x = (m0 * px + m1 * py + m2 * pz) - ox;
         y = (m3 * px + m4 * py + m5 * pz) - oy;
@@ -380,14 +380,14 @@ bool Crafted::updateSpots(bool rebuild) {
                 outline.reserve(outline.size() + marked.size() - holeCount);
                 holes.reserve(holes.size() + holeCount);
                 // A held body's vertices are read straight from its list (the points getVertex gives).
-                std::vector<CadPoint> hostPoints;
-                const std::vector<CadPoint>* points = &hostPoints;
+                std::vector<hostapi::Coord3D> hostPoints;
+                const std::vector<hostapi::Coord3D>* points = &hostPoints;
                 if (const std::shared_ptr<Body::Data>& held = body.getData()) {
                     points = &held->vertices;
                 } else {
                     hostPoints.reserve(std::size_t(vertices));
                     for (int v = 0; v < vertices; ++v)
-                        hostPoints.push_back(body.getVertex(v));
+                        hostPoints.push_back(body.getVertex(v).toCoord3D());
                 }
                 takeVertices(points->data(), marked.data(), std::size_t(vertices), inverse, origin, outline, holes,
                              taken);

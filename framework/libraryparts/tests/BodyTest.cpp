@@ -253,7 +253,7 @@ TEST_F(Bodies, AFaceWithAHoleHasASeparatorAndAHolePolygon) {
     // Held data: a hole of two vertices is dropped; an unsigned -5 reads as edge 4. The face added
     // last takes its entries after every other face's.
     auto data = std::make_shared<Body::Data>(*body.getData());
-    const Vector3 normal = data->faces[1].normal;
+    const hostapi::Vector3D normal = data->faces[1].normal;
     data->addFace().normal = normal;
     for (int e : {top[0], top[1], top[2], top[3], INT_MAX, top[5], -top[5]})
         data->addEdgeIndex(e);
@@ -549,9 +549,9 @@ TEST_F(Bodies, TheBodyWriterWritesVerticesEdgesVectorsPolygonsAndTheBody) {
 
 TEST_F(Bodies, AFaceOfFiveEntriesContinuesOnTwoLines) {
     auto data = std::make_shared<Body::Data>();
-    data->addFace().normal = Vector3(0, 0, 1);
+    data->addFace().normal = {0, 0, 1};
     data->addEdgeIndex(1);
-    data->addFace().normal = Vector3(0, 1, 0);
+    data->addFace().normal = {0, 1, 0};
     for (int e : {1, 2, 3, 4, 5})
         data->addEdgeIndex(e);
     auto list = std::make_shared<Element3D::BodyList>();
