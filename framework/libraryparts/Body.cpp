@@ -1,8 +1,13 @@
 #include "libraryparts/Body.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "Src/Environment/ContainerErrors.h"
 #include "Src/Environment/HostRequests.h"
@@ -49,6 +54,22 @@ std::int64_t magnitude(std::int32_t value) {
     return value < 0 ? -std::int64_t(value) : std::int64_t(value);
 }
 
+// The first contour break in [entry, end), or end: four entries to a compare where the processor has
+// SSE2 (most faces have a few entries and no break).
+const std::int32_t* firstBreak(const std::int32_t* entry, const std::int32_t* end) {
+#if defined(__SSE2__)
+    const __m128i breaks = _mm_set1_epi32(INT_MAX);
+    for (; end - entry >= 4; entry += 4) {
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(entry));
+        if (const int hit = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(four, breaks))))
+            return entry + std::countr_zero(unsigned(hit));
+    }
+#endif
+    while (entry != end && *entry != INT_MAX)
+        ++entry;
+    return entry;
+}
+
 // Sets the type and index and clears the part of that type. Only the record of the type asked for is
 // answered, so only it is cleared: the others are large (a body record holds its matrix) and a read
 // is made per polygon, edge and vertex.
@@ -92,7 +113,7 @@ struct BodyBlocks {
     std::vector<std::int32_t> edgeLinks;
     std::vector<std::int32_t> vertexLinks;
     std::vector<hostapi::Vector3D> normals;
-    std::vector<bool> normalRead;
+    std::vector<char> normalRead;
 
     ~BodyBlocks();
 };
@@ -600,21 +621,29 @@ void Body::markHoleVertices(std::vector<char>& marks) const {
         }
         return;
     }
-    // Held data: straight over the entry list, face by face.
+    // Held data: straight over the entry list, face by face, the lists in locals (a mark written
+    // through a char pointer would make every member be loaded again).
+    const std::int32_t* const all = data->entries.data();
+    const std::size_t total = data->entries.size();
+    const Edge::Data* const edges = data->edges.data();
     const std::size_t edgeCount = data->edges.size();
+    char* const out = marks.data();
     for (auto f = data->faces.rbegin(); f != data->faces.rend(); ++f) {
-        const std::int32_t* entry = data->faceEntries(*f);
-        const std::int32_t* end = entry + f->entryCount;
+        // As faceEntries: a negative start or count wraps past the list.
+        const std::size_t first = std::size_t(f->firstEntry), n = std::size_t(f->entryCount);
+        if (first > total || n > total - first)
+            throwSubscriptError();
+        const std::int32_t* const end = all + first + n;
         // Entries up to the first contour break are the outline.
-        while (entry != end && *entry != INT_MAX)
-            ++entry;
-        for (; entry != end; ++entry) {
+        for (const std::int32_t* entry = firstBreak(all + first, end); entry != end; ++entry) {
             if (*entry == INT_MAX)
                 continue;
             const std::size_t edge = std::size_t(magnitude(*entry) - 1);
             if (edge >= edgeCount)
                 throwSubscriptError();
-            mark(data->edges[edge].vertex1);
+            const int vertex = edges[edge].vertex1;
+            if (vertex >= 0 && vertex < count)
+                out[vertex] = 0;
         }
     }
 }
@@ -691,11 +720,11 @@ bool Builder::addPolygon(std::int32_t p) {
             // Grown in steps that at least double, so that reading the normals one after the other
             // does not grow the lists on each one.
             const std::size_t size = std::max(n + 1, 2 * normalRead.size());
-            normalRead.resize(size, false);
+            normalRead.resize(size, 0);
             normals.resize(size);
         }
         normals[n] = {record.vector.x, record.vector.y, record.vector.z};
-        normalRead[n] = true;
+        normalRead[n] = 1;
     }
     hostapi::Vector3D normal = normals[n];
     if (polygon.normalIndex < 0)
@@ -786,7 +815,7 @@ std::int32_t Builder::readVertex(std::int32_t v) {
     if (read(hostapi::component3d::Vertex, v) != hostapi::err::NoError)
         return INT_MAX;
     const std::int32_t index = std::int32_t(target.vertices.size());
-    if (vertexLinks.size() <= std::size_t(v)) {
+    if (std::uint32_t(v) > vertexLinkTop) {
         vertexLinks.resize(std::size_t(v) + 1, 0);
         vertexLinkTop = std::uint32_t(v);
     }

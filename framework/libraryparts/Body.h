@@ -314,7 +314,7 @@ private:
     // The normal vectors read so far by unsigned host index (polygons facing the same or the opposite
     // way share one), grown to at most twice the largest index the host has answered.
     std::vector<hostapi::Vector3D> normals;
-    std::vector<bool> normalRead;
+    std::vector<char> normalRead;
     // The one record every read fills (readComponent clears the part it reads first); each step
     // copies what it needs out of it before the next read.
     hostapi::Component3D scratch;

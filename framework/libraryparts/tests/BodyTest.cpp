@@ -298,6 +298,35 @@ TEST_F(Bodies, TheVerticesOfHolesAreMarkedWhicheverSourceTheBodyHas) {
     EXPECT_THROW(Body(data, nullptr).markHoleVertices(marks), std::out_of_range);
 }
 
+TEST_F(Bodies, AHeldFaceMarksTheFirstVerticesOfTheEntriesAfterItsFirstBreakWhereverTheBreakLies) {
+    // Outlines of 0 to 9 entries, so that the break falls in every place of a group of four entries
+    // and in the rest; a face without a break of as many entries comes first and marks nothing.
+    for (int outline = 0; outline < 10; ++outline) {
+        auto data = std::make_shared<Body::Data>();
+        for (int i = 0; i < 16; ++i) {
+            data->vertices.push_back({double(i), 0, 0});
+            data->edges.push_back({0, i, (i + 1) % 16, INT_MAX, INT_MAX, AttributeIndex()});
+        }
+        data->addFace();
+        for (int k = 0; k < outline; ++k)
+            data->addEdgeIndex(16);
+        data->addFace();
+        for (int k = 0; k < outline; ++k)
+            data->addEdgeIndex(k + 1);
+        // A second break, and an edge used backwards: its first vertex is still the mark.
+        for (int e : {INT_MAX, 12, INT_MAX, -14})
+            data->addEdgeIndex(e);
+        std::vector<char> marks;
+        Body(data, nullptr).markHoleVertices(marks);
+        std::vector<int> holes;
+        for (std::size_t v = 0; v < marks.size(); ++v)
+            if (marks[v] == 0)
+                holes.push_back(int(v));
+        EXPECT_EQ(marks.size(), 16u);
+        EXPECT_EQ(holes, (std::vector<int>{11, 13})) << outline << " outline entries";
+    }
+}
+
 TEST_F(Bodies, CountsSumTheBodiesAndHeldListsCheckTheirIndices) {
     Element3D two(element(1, {standin::Model3D::cube({0, 0, 0}, 1), standin::Model3D::boxWithPocket()}), nullptr);
     ASSERT_EQ(two.getBodyCount(), 2);
