@@ -100,9 +100,8 @@ private:
 class Face {
 public:
     // A held face: its entries are the range [firstEntry, firstEntry + entryCount) of its body's entry
-    // list, so that a body's faces share one list.
-    // Plain values only (its facets are its body's), so that a body's faces are one compact block
-    // that needs nothing done when it is freed.
+    // list, so that a body's faces share one list. Plain values only (its facets are its body's), so
+    // that a body's faces are one compact block that needs nothing done when it is freed.
     class Data {
     public:
         class FacetList : public std::vector<std::shared_ptr<SimpleFace>> {

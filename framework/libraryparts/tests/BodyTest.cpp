@@ -346,6 +346,22 @@ TEST_F(Bodies, CountsSumTheBodiesAndHeldListsCheckTheirIndices) {
     } catch (const std::out_of_range& e) {
         EXPECT_STREQ(e.what(), "");
     }
+    // Facets given to a held face belong to that face alone, in order, and a copy of the body keeps them.
+    auto faceted = std::make_shared<Body::Data>(*two.getBody(0).getData());
+    auto facet = [](std::int32_t vertex) {
+        auto data = std::make_shared<SimpleFace::Data>();
+        data->addVertexIndex(vertex);
+        return std::make_shared<SimpleFace>(data);
+    };
+    faceted->addFacet(2, facet(5));
+    faceted->addFacet(3, facet(6));
+    faceted->addFacet(2, facet(7));
+    EXPECT_THROW(faceted->addFacet(6, facet(0)), std::out_of_range);
+    const Body copy(std::make_shared<Body::Data>(*faceted), nullptr);
+    EXPECT_EQ(copy.getFace(1).getFacetCount(), 0);
+    ASSERT_EQ(copy.getFace(2).getFacetCount(), 2);
+    EXPECT_EQ(copy.getFace(2).getFacet(1).getVertexIndex(0), 7);
+    EXPECT_EQ(copy.getFace(3).getFacet(0).getVertexIndex(0), 6);
     // Bodies the caller has.
     auto list = std::make_shared<Element3D::BodyList>();
     list->push_back(std::make_shared<Body>(two.getBody(1)));
