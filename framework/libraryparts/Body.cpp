@@ -600,12 +600,16 @@ int Body::collectPlaneFaces(const Plane& plane, PolyList& list, bool level, doub
     return appended;
 }
 
-void Body::markHoleVertices(std::vector<char>& marks) const {
+int Body::markHoleVertices(std::vector<char>& marks) const {
     const int count = getVertexCount(INT_MAX);
     marks.assign(std::size_t(std::max(count, 0)), 1);
+    // A mark is 1 until it is cleared, so adding it before clearing it counts each vertex once.
+    int holes = 0;
     const auto mark = [&](int vertex) {
-        if (vertex >= 0 && vertex < count)
+        if (vertex >= 0 && vertex < count) {
+            holes += marks[std::size_t(vertex)];
             marks[std::size_t(vertex)] = 0;
+        }
     };
     if (host || !data) {
         for (int f = getFaceCount() - 1; f >= 0; --f) {
@@ -619,7 +623,7 @@ void Body::markHoleVertices(std::vector<char>& marks) const {
                     mark(getEdge(edge).getVertexIndex1());
             }
         }
-        return;
+        return holes;
     }
     // Held data: straight over the entry list, face by face, the lists in locals (a mark written
     // through a char pointer would make every member be loaded again).
@@ -642,10 +646,13 @@ void Body::markHoleVertices(std::vector<char>& marks) const {
             if (edge >= edgeCount)
                 throwSubscriptError();
             const int vertex = edges[edge].vertex1;
-            if (vertex >= 0 && vertex < count)
+            if (vertex >= 0 && vertex < count) {
+                holes += out[vertex];
                 out[vertex] = 0;
+            }
         }
     }
+    return holes;
 }
 
 // ---- Builder ----

@@ -242,8 +242,8 @@ public:
     int collectPlaneFaces(const Plane& plane, PolyList& list, bool level, double tolerance) const;
     // Clears marks to the vertex count and sets each vertex's mark to 1, then to 0 for each vertex that
     // starts an edge of a face's hole (an entry after the face's first contour break); edges whose first
-    // vertex lies outside the body's vertices mark nothing.
-    void markHoleVertices(std::vector<char>& marks) const;
+    // vertex lies outside the body's vertices mark nothing. The number of vertices marked 0.
+    int markHoleVertices(std::vector<char>& marks) const;
 
     const std::shared_ptr<Data>& getData() const { return data; }
     FinishLookup* getFinishLookup() const { return lookup; }

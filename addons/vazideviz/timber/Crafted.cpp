@@ -379,8 +379,7 @@ bool Crafted::updateSpots(bool rebuild) {
                 if (vertices <= 0 || faces <= 0)
                     continue;
                 // A vertex that starts an edge of a hole is a hole point.
-                body.markHoleVertices(marked);
-                const std::size_t holeCount = std::size_t(std::count(marked.begin(), marked.end(), 0));
+                const std::size_t holeCount = std::size_t(body.markHoleVertices(marked));
                 outline.reserve(outline.size() + marked.size() - holeCount);
                 holes.reserve(holes.size() + holeCount);
                 // A held body's vertices are read straight from its list (the points getVertex gives).

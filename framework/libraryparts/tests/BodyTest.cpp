@@ -274,8 +274,9 @@ TEST_F(Bodies, TheVerticesOfHolesAreMarkedWhicheverSourceTheBodyHas) {
     // The two sources number their vertices differently: the hole points are compared by place.
     const auto holePoints = [](const Body& body) {
         std::vector<char> marks{0, 0};
-        body.markHoleVertices(marks);
+        const int marked = body.markHoleVertices(marks);
         EXPECT_EQ(marks.size(), std::size_t(body.getVertexCount()));
+        EXPECT_EQ(std::count(marks.begin(), marks.end(), 0), marked);
         std::vector<std::array<double, 3>> points;
         for (std::size_t v = 0; v < marks.size(); ++v)
             if (marks[v] == 0) {
@@ -313,11 +314,12 @@ TEST_F(Bodies, AHeldFaceMarksTheFirstVerticesOfTheEntriesAfterItsFirstBreakWhere
         data->addFace();
         for (int k = 0; k < outline; ++k)
             data->addEdgeIndex(k + 1);
-        // A second break, and an edge used backwards: its first vertex is still the mark.
-        for (int e : {INT_MAX, 12, INT_MAX, -14})
+        // A second break, an edge used backwards (its first vertex is still the mark) and an edge used
+        // twice (its vertex counts once).
+        for (int e : {INT_MAX, 12, INT_MAX, -14, 12})
             data->addEdgeIndex(e);
         std::vector<char> marks;
-        Body(data, nullptr).markHoleVertices(marks);
+        EXPECT_EQ(Body(data, nullptr).markHoleVertices(marks), 2);
         std::vector<int> holes;
         for (std::size_t v = 0; v < marks.size(); ++v)
             if (marks[v] == 0)
