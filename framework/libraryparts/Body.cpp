@@ -1,7 +1,13 @@
 #include "libraryparts/Body.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "Src/Environment/ContainerErrors.h"
 #include "Src/Environment/HostRequests.h"
@@ -48,6 +54,22 @@ std::int64_t magnitude(std::int32_t value) {
     return value < 0 ? -std::int64_t(value) : std::int64_t(value);
 }
 
+// The first contour break in [entry, end), or end: four entries to a compare where the processor has
+// SSE2 (most faces have a few entries and no break).
+const std::int32_t* firstBreak(const std::int32_t* entry, const std::int32_t* end) {
+#if defined(__SSE2__)
+    const __m128i breaks = _mm_set1_epi32(INT_MAX);
+    for (; end - entry >= 4; entry += 4) {
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(entry));
+        if (const int hit = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(four, breaks))))
+            return entry + std::countr_zero(unsigned(hit));
+    }
+#endif
+    while (entry != end && *entry != INT_MAX)
+        ++entry;
+    return entry;
+}
+
 // Sets the type and index and clears the part of that type. Only the record of the type asked for is
 // answered, so only it is cleared: the others are large (a body record holds its matrix) and a read
 // is made per polygon, edge and vertex.
@@ -86,15 +108,19 @@ void askComponent(hostapi::Component3D& component, std::int32_t type, std::int32
 struct BodyBlocks {
     std::vector<Face::Data> faces;
     std::vector<Edge::Data> edges;
-    std::vector<CadPoint> vertices;
+    std::vector<hostapi::Coord3D> vertices;
     std::vector<std::int32_t> entries;
     std::vector<std::int32_t> edgeLinks;
     std::vector<std::int32_t> vertexLinks;
-    std::vector<Vector3> normals;
-    std::vector<bool> normalRead;
+    std::vector<hostapi::Vector3D> normals;
+    std::vector<char> normalRead;
 
     ~BodyBlocks();
 };
+
+// Kept and cleared lists are not walked element by element.
+static_assert(std::is_trivially_destructible_v<Face::Data> && std::is_trivially_destructible_v<Edge::Data> &&
+              std::is_trivially_destructible_v<hostapi::Coord3D>);
 
 // Set once the thread's blocks are gone (a body freed while the thread ends then frees its own).
 thread_local bool blocksGone = false;
@@ -182,12 +208,6 @@ Pen Edge::getPen() const {
 
 // ---- Face ----
 
-void Face::Data::addFacet(std::shared_ptr<SimpleFace> facet) {
-    if (!facets)
-        facets = std::make_shared<FacetList>();
-    facets->push_back(std::move(facet));
-}
-
 Face::Face(const ModelerAPI::Body& body, int index, FinishLookup* lookup)
     : host(std::make_shared<ModelerAPI::Polygon>()), lookup(lookup) {
     body.GetPolygon(index + 1, host.get());
@@ -225,7 +245,10 @@ std::int32_t Face::getStatus() const {
 }
 
 Vector3 Face::getNormal() const {
-    return host ? hostNormal : held().normal;
+    if (host)
+        return hostNormal;
+    const hostapi::Vector3D& normal = held().normal;
+    return Vector3(normal.x, normal.y, normal.z);
 }
 
 AttributeIndex Face::getMaterialIndex() const {
@@ -266,8 +289,8 @@ int Face::countZeroEntries() const {
 int Face::getFacetCount() const {
     if (host)
         return host->GetConvexPolygonNum();
-    const Data& face = held();
-    return face.facets ? int(face.facets->size()) : 0;
+    const Data::FacetList* facets = body->facetsOf(held());
+    return facets ? int(facets->size()) : 0;
 }
 
 SimpleFace Face::getFacet(int i) const {
@@ -276,10 +299,10 @@ SimpleFace Face::getFacet(int i) const {
         host->GetConvexPolygon(i + 1, facet.get());
         return SimpleFace(facet);
     }
-    const Data& face = held();
-    if (!face.facets)
+    const Data::FacetList* facets = body->facetsOf(held());
+    if (!facets)
         throwOutOfRange();
-    return *heldAt(*face.facets, i);
+    return *heldAt(*facets, i);
 }
 
 CadPoint Face::getTextureCoordinate(const CadPoint& point) const {
@@ -335,6 +358,23 @@ void BodyData::addEdgeIndex(std::int32_t entry) {
         throwOutOfRange();
     entries.push_back(entry);
     ++faces.back().entryCount;
+}
+
+void BodyData::addFacet(int face, std::shared_ptr<SimpleFace> facet) {
+    if (face < 0 || std::size_t(face) >= faces.size())
+        throwSubscriptError();
+    Face::Data& f = faces[std::size_t(face)];
+    if (f.facets <= 0 || std::size_t(f.facets) > facetLists.size()) {
+        facetLists.emplace_back();
+        f.facets = std::int32_t(facetLists.size());
+    }
+    facetLists[std::size_t(f.facets - 1)].push_back(std::move(facet));
+}
+
+const Face::Data::FacetList* BodyData::facetsOf(const Face::Data& face) const {
+    if (face.facets <= 0 || std::size_t(face.facets) > facetLists.size())
+        return nullptr;
+    return &facetLists[std::size_t(face.facets - 1)];
 }
 
 const std::int32_t* BodyData::faceEntries(const Face::Data& face) const {
@@ -393,10 +433,10 @@ Cube* Body::getBounds() const {
     }
     if (!data || data->vertices.empty())
         return nullptr;
-    const CadPoint& last = data->vertices.back();
+    const CadPoint last(data->vertices.back());
     auto* box = new Cube(last, last);
-    for (const CadPoint& v : data->vertices)
-        box->includePoint(v);
+    for (const hostapi::Coord3D& v : data->vertices)
+        box->includePoint(CadPoint(v));
     return box;
 }
 
@@ -454,7 +494,7 @@ CadPoint Body::getVertex(int i) const {
     }
     if (!data)
         throwSubscriptError();
-    return heldAt(data->vertices, i);
+    return CadPoint(heldAt(data->vertices, i));
 }
 
 CadPoint Body::getFaceVertex(int face, int k) const {
@@ -560,12 +600,16 @@ int Body::collectPlaneFaces(const Plane& plane, PolyList& list, bool level, doub
     return appended;
 }
 
-void Body::markHoleVertices(std::vector<char>& marks) const {
+int Body::markHoleVertices(std::vector<char>& marks) const {
     const int count = getVertexCount(INT_MAX);
     marks.assign(std::size_t(std::max(count, 0)), 1);
+    // A mark is 1 until it is cleared, so adding it before clearing it counts each vertex once.
+    int holes = 0;
     const auto mark = [&](int vertex) {
-        if (vertex >= 0 && vertex < count)
+        if (vertex >= 0 && vertex < count) {
+            holes += marks[std::size_t(vertex)];
             marks[std::size_t(vertex)] = 0;
+        }
     };
     if (host || !data) {
         for (int f = getFaceCount() - 1; f >= 0; --f) {
@@ -579,25 +623,36 @@ void Body::markHoleVertices(std::vector<char>& marks) const {
                     mark(getEdge(edge).getVertexIndex1());
             }
         }
-        return;
+        return holes;
     }
-    // Held data: straight over the entry list, face by face.
+    // Held data: straight over the entry list, face by face, the lists in locals (a mark written
+    // through a char pointer would make every member be loaded again).
+    const std::int32_t* const all = data->entries.data();
+    const std::size_t total = data->entries.size();
+    const Edge::Data* const edges = data->edges.data();
     const std::size_t edgeCount = data->edges.size();
+    char* const out = marks.data();
     for (auto f = data->faces.rbegin(); f != data->faces.rend(); ++f) {
-        const std::int32_t* entry = data->faceEntries(*f);
-        const std::int32_t* end = entry + f->entryCount;
+        // As faceEntries: a negative start or count wraps past the list.
+        const std::size_t first = std::size_t(f->firstEntry), n = std::size_t(f->entryCount);
+        if (first > total || n > total - first)
+            throwSubscriptError();
+        const std::int32_t* const end = all + first + n;
         // Entries up to the first contour break are the outline.
-        while (entry != end && *entry != INT_MAX)
-            ++entry;
-        for (; entry != end; ++entry) {
+        for (const std::int32_t* entry = firstBreak(all + first, end); entry != end; ++entry) {
             if (*entry == INT_MAX)
                 continue;
             const std::size_t edge = std::size_t(magnitude(*entry) - 1);
             if (edge >= edgeCount)
                 throwSubscriptError();
-            mark(data->edges[edge].vertex1);
+            const int vertex = edges[edge].vertex1;
+            if (vertex >= 0 && vertex < count) {
+                holes += out[vertex];
+                out[vertex] = 0;
+            }
         }
     }
+    return holes;
 }
 
 // ---- Builder ----
@@ -672,15 +727,15 @@ bool Builder::addPolygon(std::int32_t p) {
             // Grown in steps that at least double, so that reading the normals one after the other
             // does not grow the lists on each one.
             const std::size_t size = std::max(n + 1, 2 * normalRead.size());
-            normalRead.resize(size, false);
+            normalRead.resize(size, 0);
             normals.resize(size);
         }
-        normals[n] = Vector3(record.vector.x, record.vector.y, record.vector.z);
-        normalRead[n] = true;
+        normals[n] = {record.vector.x, record.vector.y, record.vector.z};
+        normalRead[n] = 1;
     }
-    Vector3 normal = normals[n];
+    hostapi::Vector3D normal = normals[n];
     if (polygon.normalIndex < 0)
-        normal = normal * -1.0;
+        normal = {normal.x * -1.0, normal.y * -1.0, normal.z * -1.0};
     // The face's entries are the last of the entry list while its polygon edges are read; a failed
     // read fails the whole build, so its count is set once they are all read.
     const std::size_t face = target.faces.size();
@@ -767,14 +822,18 @@ std::int32_t Builder::readVertex(std::int32_t v) {
     if (read(hostapi::component3d::Vertex, v) != hostapi::err::NoError)
         return INT_MAX;
     const std::int32_t index = std::int32_t(target.vertices.size());
-    if (vertexLinks.size() <= std::size_t(v)) {
+    if (std::uint32_t(v) > vertexLinkTop) {
         vertexLinks.resize(std::size_t(v) + 1, 0);
         vertexLinkTop = std::uint32_t(v);
     }
     vertexLinks[std::size_t(v)] = index + 1;
-    CadPoint& point = target.vertices.emplace_back(record.vertex);
-    if (!identity)
+    if (identity) {
+        target.vertices.push_back({record.vertex.x, record.vertex.y, record.vertex.z});
+    } else {
+        CadPoint point(record.vertex);
         point.transform4(transform);
+        target.vertices.push_back({point.x, point.y, point.z});
+    }
     return index;
 }
 

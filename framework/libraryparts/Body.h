@@ -100,7 +100,8 @@ private:
 class Face {
 public:
     // A held face: its entries are the range [firstEntry, firstEntry + entryCount) of its body's entry
-    // list, so that a body's faces share one list.
+    // list, so that a body's faces share one list. Plain values only (its facets are its body's), so
+    // that a body's faces are one compact block that needs nothing done when it is freed.
     class Data {
     public:
         class FacetList : public std::vector<std::shared_ptr<SimpleFace>> {
@@ -108,16 +109,13 @@ public:
             virtual ~FacetList() = default;
         };
 
-        // The facet list is made on first use.
-        void addFacet(std::shared_ptr<SimpleFace> facet);
-
-        Vector3 normal;
+        hostapi::Vector3D normal;
         std::int32_t firstEntry = 0;
         std::int32_t entryCount = 0;
         std::int32_t hostPolygon = 0;
         std::int32_t status = 0; // bit 0 invisible, bit 1 curved, bits 4 and 5 complex
         AttributeIndex material;
-        std::shared_ptr<FacetList> facets;
+        std::int32_t facets = 0; // its facet list in the body's, from 1; 0 none
     };
 
     // The host body's face of the index, its normal read with it.
@@ -175,6 +173,11 @@ public:
     // A new last face whose entries start at the end of the entry list; addEdgeIndex appends to it.
     Face::Data& addFace();
     void addEdgeIndex(std::int32_t entry);
+    // Appends a facet to the face's facet list, made on first use; std::out_of_range "invalid
+    // vector<T> subscript" outside the faces.
+    void addFacet(int face, std::shared_ptr<SimpleFace> facet);
+    // The face's facet list; null when it has none.
+    const Face::Data::FacetList* facetsOf(const Face::Data& face) const;
     // Turns the face's entries around in place.
     void reverseEdges(int face);
     // The first of the face's entries (entryCount of them); std::out_of_range "invalid vector<T>
@@ -182,10 +185,12 @@ public:
     const std::int32_t* faceEntries(const Face::Data& face) const;
 
     Cube box;
+    // The lists' elements are plain values: a list is written once and freed without a walk.
     std::vector<Face::Data> faces;
     std::vector<Edge::Data> edges;
-    std::vector<CadPoint> vertices;
+    std::vector<hostapi::Coord3D> vertices;
     std::vector<std::int32_t> entries;
+    std::vector<Face::Data::FacetList> facetLists;
     // False without lists: nothing read, a host error or a failed build.
     bool held = false;
     std::int32_t status = 0; // bit 0 solid, bit 1 curved
@@ -237,8 +242,8 @@ public:
     int collectPlaneFaces(const Plane& plane, PolyList& list, bool level, double tolerance) const;
     // Clears marks to the vertex count and sets each vertex's mark to 1, then to 0 for each vertex that
     // starts an edge of a face's hole (an entry after the face's first contour break); edges whose first
-    // vertex lies outside the body's vertices mark nothing.
-    void markHoleVertices(std::vector<char>& marks) const;
+    // vertex lies outside the body's vertices mark nothing. The number of vertices marked 0.
+    int markHoleVertices(std::vector<char>& marks) const;
 
     const std::shared_ptr<Data>& getData() const { return data; }
     FinishLookup* getFinishLookup() const { return lookup; }
@@ -307,8 +312,8 @@ private:
     std::uint32_t vertexLinkTop = 0;
     // The normal vectors read so far by unsigned host index (polygons facing the same or the opposite
     // way share one), grown to at most twice the largest index the host has answered.
-    std::vector<Vector3> normals;
-    std::vector<bool> normalRead;
+    std::vector<hostapi::Vector3D> normals;
+    std::vector<char> normalRead;
     // The one record every read fills (readComponent clears the part it reads first); each step
     // copies what it needs out of it before the next read.
     hostapi::Component3D scratch;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <tuple>
+#include <type_traits>
 
 #include "standin/Host.h"
 
@@ -256,7 +258,11 @@ inline Result Model3D::readPart(hostapi::Component3D& c) {
         const std::size_t at = std::uint32_t(c.index) - 1u;
         if (at >= count)
             return err::BadParameter;
-        record = list.data()[at];
+        // The whole record, padding included, in as few stores as its size allows: copied field by
+        // field, a record of 14 bytes is written by two overlapping stores, and the caller's read of
+        // a field spanning both waits until they reach the cache.
+        static_assert(std::is_trivially_copyable_v<std::remove_reference_t<decltype(record)>>);
+        std::memcpy(&record, list.data() + at, sizeof record);
         return err::NoError;
     };
     // Half of a model's reads are polygon edges.

@@ -290,53 +290,57 @@ struct SpotBox {
     bool any = false;
 };
 
+// Two doubles in one register: x and y are turned and boxed together, each lane by the same
+// operations in the same order as one coordinate at a time.
+using Lanes = double __attribute__((vector_size(16)));
+
 // Turns the count points, last first, into the member's coordinates (the inverse turn, then less the
 // origin), each into the outline or the holes by its mark (0 a hole point), and widens the box by
 // them. Out of line and in plain values, so that the turn and the box stay in registers.
-[[gnu::noinline]] void takeVertices(const CadPoint* points, const char* marked, std::size_t count,
+[[gnu::noinline]] void takeVertices(const hostapi::Coord3D* points, const char* marked, std::size_t count,
                                     const Matrix3x3& inverse, const CadPoint& origin, std::vector<CadPoint>& outline,
                                     std::vector<HolePoint>& holes, SpotBox& box) {
-    const double m0 = inverse.m[0], m1 = inverse.m[1], m2 = inverse.m[2], m3 = inverse.m[3], m4 = inverse.m[4],
-                 m5 = inverse.m[5], m6 = inverse.m[6], m7 = inverse.m[7], m8 = inverse.m[8];
-    const double ox = origin.x, oy = origin.y, oz = origin.z;
+    // Rows 0 and 1 of the turn by column, row 2 on its own.
+    const Lanes c0 = {inverse.m[0], inverse.m[3]}, c1 = {inverse.m[1], inverse.m[4]}, c2 = {inverse.m[2], inverse.m[5]};
+    const Lanes oxy = {origin.x, origin.y};
+    const double m6 = inverse.m[6], m7 = inverse.m[7], m8 = inverse.m[8], oz = origin.z;
     std::size_t v = count;
     if (v == 0)
         return;
-    const auto turned = [&](std::size_t at, double& x, double& y, double& z) __attribute__((always_inline)) {
-        const CadPoint& p = points[at];
+    const auto turned = [&](std::size_t at, Lanes & xy, double& z) __attribute__((always_inline)) {
+        const hostapi::Coord3D& p = points[at];
         const double px = p.x, py = p.y, pz = p.z;
-        x = (m0 * px + m1 * py + m2 * pz) - ox;
-        y = (m3 * px + m4 * py + m5 * pz) - oy;
+        xy = (c0 * Lanes{px, px} + c1 * Lanes{py, py} + c2 * Lanes{pz, pz}) - oxy;
         z = (m6 * px + m7 * py + m8 * pz) - oz;
         if (marked[at])
-            outline.emplace_back(x, y, z);
+            outline.emplace_back(xy[0], xy[1], z);
         else
-            holes.push_back({x, y, z});
+            holes.push_back({xy[0], xy[1], z});
     };
     if (!box.any) {
-        double x, y, z;
-        turned(--v, x, y, z);
-        box.low[0] = box.high[0] = x;
-        box.low[1] = box.high[1] = y;
+        Lanes xy;
+        double z;
+        turned(--v, xy, z);
+        box.low[0] = box.high[0] = xy[0];
+        box.low[1] = box.high[1] = xy[1];
         box.low[2] = box.high[2] = z;
         box.any = true;
     }
     // Lower, else higher, without branches: a point below the lowest is never above the highest, and
     // one that compares with nothing (NaN) moves neither.
-    double lowX = box.low[0], lowY = box.low[1], lowZ = box.low[2];
-    double highX = box.high[0], highY = box.high[1], highZ = box.high[2];
+    Lanes lowXY = {box.low[0], box.low[1]}, highXY = {box.high[0], box.high[1]};
+    double lowZ = box.low[2], highZ = box.high[2];
     while (v-- > 0) {
-        double x, y, z;
-        turned(v, x, y, z);
-        lowX = x < lowX ? x : lowX;
-        highX = x > highX ? x : highX;
-        lowY = y < lowY ? y : lowY;
-        highY = y > highY ? y : highY;
+        Lanes xy;
+        double z;
+        turned(v, xy, z);
+        lowXY = xy < lowXY ? xy : lowXY;
+        highXY = xy > highXY ? xy : highXY;
         lowZ = z < lowZ ? z : lowZ;
         highZ = z > highZ ? z : highZ;
     }
-    box.low[0] = lowX, box.low[1] = lowY, box.low[2] = lowZ;
-    box.high[0] = highX, box.high[1] = highY, box.high[2] = highZ;
+    box.low[0] = lowXY[0], box.low[1] = lowXY[1], box.low[2] = lowZ;
+    box.high[0] = highXY[0], box.high[1] = highXY[1], box.high[2] = highZ;
 }
 
 } // namespace
@@ -375,19 +379,18 @@ bool Crafted::updateSpots(bool rebuild) {
                 if (vertices <= 0 || faces <= 0)
                     continue;
                 // A vertex that starts an edge of a hole is a hole point.
-                body.markHoleVertices(marked);
-                const std::size_t holeCount = std::size_t(std::count(marked.begin(), marked.end(), 0));
+                const std::size_t holeCount = std::size_t(body.markHoleVertices(marked));
                 outline.reserve(outline.size() + marked.size() - holeCount);
                 holes.reserve(holes.size() + holeCount);
                 // A held body's vertices are read straight from its list (the points getVertex gives).
-                std::vector<CadPoint> hostPoints;
-                const std::vector<CadPoint>* points = &hostPoints;
+                std::vector<hostapi::Coord3D> hostPoints;
+                const std::vector<hostapi::Coord3D>* points = &hostPoints;
                 if (const std::shared_ptr<Body::Data>& held = body.getData()) {
                     points = &held->vertices;
                 } else {
                     hostPoints.reserve(std::size_t(vertices));
                     for (int v = 0; v < vertices; ++v)
-                        hostPoints.push_back(body.getVertex(v));
+                        hostPoints.push_back(body.getVertex(v).toCoord3D());
                 }
                 takeVertices(points->data(), marked.data(), std::size_t(vertices), inverse, origin, outline, holes,
                              taken);

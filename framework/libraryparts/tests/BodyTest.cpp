@@ -253,7 +253,7 @@ TEST_F(Bodies, AFaceWithAHoleHasASeparatorAndAHolePolygon) {
     // Held data: a hole of two vertices is dropped; an unsigned -5 reads as edge 4. The face added
     // last takes its entries after every other face's.
     auto data = std::make_shared<Body::Data>(*body.getData());
-    const Vector3 normal = data->faces[1].normal;
+    const hostapi::Vector3D normal = data->faces[1].normal;
     data->addFace().normal = normal;
     for (int e : {top[0], top[1], top[2], top[3], INT_MAX, top[5], -top[5]})
         data->addEdgeIndex(e);
@@ -274,8 +274,9 @@ TEST_F(Bodies, TheVerticesOfHolesAreMarkedWhicheverSourceTheBodyHas) {
     // The two sources number their vertices differently: the hole points are compared by place.
     const auto holePoints = [](const Body& body) {
         std::vector<char> marks{0, 0};
-        body.markHoleVertices(marks);
+        const int marked = body.markHoleVertices(marks);
         EXPECT_EQ(marks.size(), std::size_t(body.getVertexCount()));
+        EXPECT_EQ(std::count(marks.begin(), marks.end(), 0), marked);
         std::vector<std::array<double, 3>> points;
         for (std::size_t v = 0; v < marks.size(); ++v)
             if (marks[v] == 0) {
@@ -298,6 +299,36 @@ TEST_F(Bodies, TheVerticesOfHolesAreMarkedWhicheverSourceTheBodyHas) {
     EXPECT_THROW(Body(data, nullptr).markHoleVertices(marks), std::out_of_range);
 }
 
+TEST_F(Bodies, AHeldFaceMarksTheFirstVerticesOfTheEntriesAfterItsFirstBreakWhereverTheBreakLies) {
+    // Outlines of 0 to 9 entries, so that the break falls in every place of a group of four entries
+    // and in the rest; a face without a break of as many entries comes first and marks nothing.
+    for (int outline = 0; outline < 10; ++outline) {
+        auto data = std::make_shared<Body::Data>();
+        for (int i = 0; i < 16; ++i) {
+            data->vertices.push_back({double(i), 0, 0});
+            data->edges.push_back({0, i, (i + 1) % 16, INT_MAX, INT_MAX, AttributeIndex()});
+        }
+        data->addFace();
+        for (int k = 0; k < outline; ++k)
+            data->addEdgeIndex(16);
+        data->addFace();
+        for (int k = 0; k < outline; ++k)
+            data->addEdgeIndex(k + 1);
+        // A second break, an edge used backwards (its first vertex is still the mark) and an edge used
+        // twice (its vertex counts once).
+        for (int e : {INT_MAX, 12, INT_MAX, -14, 12})
+            data->addEdgeIndex(e);
+        std::vector<char> marks;
+        EXPECT_EQ(Body(data, nullptr).markHoleVertices(marks), 2);
+        std::vector<int> holes;
+        for (std::size_t v = 0; v < marks.size(); ++v)
+            if (marks[v] == 0)
+                holes.push_back(int(v));
+        EXPECT_EQ(marks.size(), 16u);
+        EXPECT_EQ(holes, (std::vector<int>{11, 13})) << outline << " outline entries";
+    }
+}
+
 TEST_F(Bodies, CountsSumTheBodiesAndHeldListsCheckTheirIndices) {
     Element3D two(element(1, {standin::Model3D::cube({0, 0, 0}, 1), standin::Model3D::boxWithPocket()}), nullptr);
     ASSERT_EQ(two.getBodyCount(), 2);
@@ -317,6 +348,22 @@ TEST_F(Bodies, CountsSumTheBodiesAndHeldListsCheckTheirIndices) {
     } catch (const std::out_of_range& e) {
         EXPECT_STREQ(e.what(), "");
     }
+    // Facets given to a held face belong to that face alone, in order, and a copy of the body keeps them.
+    auto faceted = std::make_shared<Body::Data>(*two.getBody(0).getData());
+    auto facet = [](std::int32_t vertex) {
+        auto data = std::make_shared<SimpleFace::Data>();
+        data->addVertexIndex(vertex);
+        return std::make_shared<SimpleFace>(data);
+    };
+    faceted->addFacet(2, facet(5));
+    faceted->addFacet(3, facet(6));
+    faceted->addFacet(2, facet(7));
+    EXPECT_THROW(faceted->addFacet(6, facet(0)), std::out_of_range);
+    const Body copy(std::make_shared<Body::Data>(*faceted), nullptr);
+    EXPECT_EQ(copy.getFace(1).getFacetCount(), 0);
+    ASSERT_EQ(copy.getFace(2).getFacetCount(), 2);
+    EXPECT_EQ(copy.getFace(2).getFacet(1).getVertexIndex(0), 7);
+    EXPECT_EQ(copy.getFace(3).getFacet(0).getVertexIndex(0), 6);
     // Bodies the caller has.
     auto list = std::make_shared<Element3D::BodyList>();
     list->push_back(std::make_shared<Body>(two.getBody(1)));
@@ -549,9 +596,9 @@ TEST_F(Bodies, TheBodyWriterWritesVerticesEdgesVectorsPolygonsAndTheBody) {
 
 TEST_F(Bodies, AFaceOfFiveEntriesContinuesOnTwoLines) {
     auto data = std::make_shared<Body::Data>();
-    data->addFace().normal = Vector3(0, 0, 1);
+    data->addFace().normal = {0, 0, 1};
     data->addEdgeIndex(1);
-    data->addFace().normal = Vector3(0, 1, 0);
+    data->addFace().normal = {0, 1, 0};
     for (int e : {1, 2, 3, 4, 5})
         data->addEdgeIndex(e);
     auto list = std::make_shared<Element3D::BodyList>();
