@@ -12,6 +12,10 @@ constexpr std::size_t kKept = 16;
 
 struct Pool {
     std::vector<hostapi::ElementRecord*> free;
+    // Blank parts copied over the used ones: a copy from memory the compiler cannot see as zeros is a
+    // few vector moves, where clearing in place becomes a string store with a costly start.
+    hostapi::ElementHeader blankHeader;
+    hostapi::ObjectRecord blankObject;
     Pool() { free.reserve(kKept); }
     ~Pool();
 };
@@ -34,16 +38,24 @@ bool objectKind(std::int16_t type) {
 } // namespace
 
 PooledRecord::PooledRecord() {
-    if (!poolGone && !pool.free.empty()) {
-        record_ = pool.free.back();
-        pool.free.pop_back();
-    } else {
-        record_ = new hostapi::ElementRecord;
+    if (!poolGone) {
+        Pool& p = pool;
+        if (!p.free.empty()) {
+            record_ = p.free.back();
+            p.free.pop_back();
+            return;
+        }
     }
+    record_ = new hostapi::ElementRecord;
 }
 
 PooledRecord::~PooledRecord() {
-    if (poolGone || pool.free.size() >= kKept) {
+    if (poolGone) {
+        delete record_;
+        return;
+    }
+    Pool& p = pool;
+    if (p.free.size() >= kKept) {
         delete record_;
         return;
     }
@@ -51,11 +63,11 @@ PooledRecord::~PooledRecord() {
     if (whole_ || !objectKind(r.header.typeID)) {
         r = hostapi::ElementRecord{};
     } else {
-        r.header = hostapi::ElementHeader{};
+        r.header = p.blankHeader;
         r.idText.clear();
-        r.object = hostapi::ObjectRecord{};
+        r.object = p.blankObject;
     }
-    pool.free.push_back(record_);
+    p.free.push_back(record_);
 }
 
 } // namespace kestrova
