@@ -51,11 +51,45 @@ namespace {
 MemoReadScope* innermost = nullptr;
 std::uint64_t lastToken = 0;
 
+// Storage for views: an element read makes two and drops them again before the next read, so a few
+// freed blocks are kept per thread and handed out again in place of a new allocation each time.
+struct ViewBlocks {
+    static constexpr int Kept = 8;
+    void* blocks[Kept] = {};
+    int count = 0;
+    ~ViewBlocks();
+};
+thread_local bool viewBlocksGone = false;
+thread_local ViewBlocks viewBlocks;
+ViewBlocks::~ViewBlocks() {
+    viewBlocksGone = true;
+    while (count > 0)
+        ::operator delete(blocks[--count]);
+}
+
 // A store reading a held record: its own record is made only when a part writes to it (the common read
 // writes nothing), and an empty one is freed without asking the host to dispose of nothing.
 class HeldMemoView : public ElementMemoStore {
 public:
     explicit HeldMemoView(const hostapi::ElementMemo& held) : ElementMemoStore(View{}, held) {}
+    static void* operator new(std::size_t size) {
+        if (!viewBlocksGone) {
+            ViewBlocks& kept = viewBlocks;
+            if (kept.count > 0)
+                return kept.blocks[--kept.count];
+        }
+        return ::operator new(size);
+    }
+    static void operator delete(void* block) {
+        if (!viewBlocksGone) {
+            ViewBlocks& kept = viewBlocks;
+            if (kept.count < ViewBlocks::Kept) {
+                kept.blocks[kept.count++] = block;
+                return;
+            }
+        }
+        ::operator delete(block);
+    }
     ~HeldMemoView() override {
         if (!hasTarget())
             return;
