@@ -17,6 +17,7 @@
 #include "elements/HeldRecordParts.h"
 #include "elements/KnownElementState.h"
 #include "elements/Object.h"
+#include "elements/PooledRecord.h"
 #include "elements/ProxyElem.h"
 #include "hostapi/ElementRoles.h"
 #include "hostapi/Requests.h"
@@ -211,9 +212,13 @@ Element* Drawing::getElementRecord(const ElementLink& link) {
 Element* Drawing::readElement(const ElementLink& link, bool memo) {
     ElementLink copy = link;
     if (resolveLink(false, copy) && !copy.getGuid().isNull()) {
-        hostapi::ElementRecord record;
+        // The host writes the header, the ID text and the parts of the element's type.
+        PooledRecord read;
+        hostapi::ElementRecord& record = read.get();
         record.header.guid = copy.getGuid().getRecord();
-        if (host::database(hostapi::code::ElementByGuid, &record) == err::NoError) {
+        if (host::database(hostapi::code::ElementByGuid, &record) != err::NoError) {
+            read.markWhole();
+        } else {
             ElementLink made(record.header, copy.getDrawing());
             const std::ptrdiff_t found = findInSelection(link);
             if (found >= 0) {

@@ -51,11 +51,50 @@ namespace {
 MemoReadScope* innermost = nullptr;
 std::uint64_t lastToken = 0;
 
-// A store reading a held record: its own record is made only when a part writes to it (the common read
-// writes nothing), and an empty one is freed without asking the host to dispose of nothing.
-class HeldMemoView : public ElementMemoStore {
+// Storage for the stores of a read scope: an element read makes its held store and two views and drops
+// them again before the next read, so a few freed blocks of their one size are kept per thread and
+// handed out again in place of a new allocation each time.
+struct KeptBlocks {
+    static constexpr int Kept = 8;
+    void* blocks[Kept] = {};
+    int count = 0;
+    ~KeptBlocks();
+};
+thread_local bool keptBlocksGone = false;
+thread_local KeptBlocks keptBlocks;
+KeptBlocks::~KeptBlocks() {
+    keptBlocksGone = true;
+    while (count > 0)
+        ::operator delete(blocks[--count]);
+}
+
+// A store whose blocks are kept; every class on it is of the size of ElementMemoStore.
+class ReusedStore : public ElementMemoStore {
 public:
-    explicit HeldMemoView(const hostapi::ElementMemo& held) : ElementMemoStore(View{}, held) {}
+    using ElementMemoStore::ElementMemoStore;
+    static void* operator new(std::size_t size) {
+        if (!keptBlocksGone) {
+            KeptBlocks& kept = keptBlocks;
+            if (kept.count > 0)
+                return kept.blocks[--kept.count];
+        }
+        return ::operator new(size);
+    }
+    static void operator delete(void* block) {
+        if (!keptBlocksGone) {
+            KeptBlocks& kept = keptBlocks;
+            if (kept.count < KeptBlocks::Kept) {
+                kept.blocks[kept.count++] = block;
+                return;
+            }
+        }
+        ::operator delete(block);
+    }
+};
+
+class HeldMemoView : public ReusedStore {
+public:
+    explicit HeldMemoView(const hostapi::ElementMemo& held) : ReusedStore(View{}, held) {}
     ~HeldMemoView() override {
         if (!hasTarget())
             return;
@@ -66,6 +105,8 @@ public:
             delete release();
     }
 };
+
+static_assert(sizeof(HeldMemoView) == sizeof(ReusedStore));
 
 } // namespace
 
@@ -101,7 +142,7 @@ ElementMemoStore* readMemoStore(const ElementLink& link, std::uint64_t mask, std
         hostapi::ElementMemo* memo = drawing ? drawing->loadElement(link, parts) : nullptr;
         if (!memo)
             return nullptr;
-        innermost->held = new ElementMemoStore(memo);
+        innermost->held = new ReusedStore(memo);
         innermost->heldParts = parts;
         innermost->token = ++lastToken;
     }

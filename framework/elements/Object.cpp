@@ -56,6 +56,7 @@ Object::Object(bool withMemo, std::int32_t variation) : ComponentElem(newObjectL
     record.header.variationID = std::uint32_t(variation);
     auto* memo = withMemo ? new hostapi::ElementMemo : nullptr;
     std::unique_ptr<ElementMemoStore> store(memo ? new ElementMemoStore(memo) : nullptr);
+    recordSlot.markWhole();
     if (!readToolDefaults(record, memo)) {
         record = hostapi::ElementRecord{};
         record.header.typeID = TypeCode;
@@ -100,7 +101,11 @@ Object::Object(const ElementLink& link, const ComponentLink& part) : ComponentEl
     loadDefaultRecord();
 }
 
-Object::Object(const Object& other) : ComponentElem(other), IFCMemo(other), record(other.record) {}
+Object::Object(const Object& other) : ComponentElem(other), IFCMemo(other) {
+    record = other.record;
+    if (other.recordSlot.isWhole())
+        recordSlot.markWhole();
+}
 
 Object::~Object() = default;
 

@@ -7,6 +7,7 @@
 
 #include "elements/ComponentElem.h"
 #include "elements/IFCMemo.h"
+#include "elements/PooledRecord.h"
 
 namespace kestrova {
 
@@ -79,7 +80,10 @@ public:
     bool openToolSettings() override;
     hostapi::ElementRecord* makeHostRecord() const override;
     const hostapi::ElementRecord& getHostRecord() const override { return record; }
-    hostapi::ElementRecord& getWritableHostRecord() override { return record; }
+    hostapi::ElementRecord& getWritableHostRecord() override {
+        recordSlot.markWhole();
+        return record;
+    }
     Object* asObject() override { return this; }
     // Takes the header, the ID text and its own part.
     bool rereadHostRecord(hostapi::ElementServices& services, hostapi::ElementRecord& spare) override;
@@ -138,7 +142,10 @@ public:
     static Element* create(const hostapi::ElementRecord& record, const ElementLink& link);
 
 protected:
-    hostapi::ElementRecord record;
+    // The record comes from the pool: an object writes its header and object part only, and marks it
+    // whole where it may write more (the tool defaults, the writable accessor).
+    PooledRecord recordSlot;
+    hostapi::ElementRecord& record = recordSlot.get();
 };
 
 } // namespace kestrova

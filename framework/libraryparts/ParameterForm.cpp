@@ -338,6 +338,16 @@ template <class T> T ParameterForm<T>::firstValueOf(const hostapi::ParameterReco
         return ValueRules<T>::fromDouble(record.value.real);
 }
 
+template <class T> T ParameterForm<T>::firstValueOf(const unsigned char* bytes, std::size_t size) {
+    if constexpr (std::is_same_v<T, String>) {
+        return parametertext::readUnits(bytes, size);
+    } else {
+        double real = 0.0;
+        std::memcpy(&real, bytes, size < sizeof real ? size : sizeof real);
+        return ValueRules<T>::fromDouble(real);
+    }
+}
+
 template <class T> bool ParameterForm<T>::readHostValues(const hostapi::ParameterRecord& record) {
     noteChange();
     values.clear();

@@ -51,6 +51,9 @@ public:
     const std::vector<T>& getValues() const { return values; }
     // The one value a single-valued record (kind Single) gives its parameter.
     static T firstValueOf(const hostapi::ParameterRecord& record);
+    // The same from the value's bytes alone, as a waiting record keeps them (ParameterList::WaitingValue):
+    // the bytes past size read as 0.
+    static T firstValueOf(const unsigned char* bytes, std::size_t size);
 
 protected:
     // The values laid out anew as rows x columns, each row keeping its first values.

@@ -123,12 +123,11 @@ void keepRecord(const hostapi::ParameterRecord& record, int nameBytes, std::vect
     head.descriptionBytes = std::uint16_t(unitBytes(description, hostapi::ParameterTextUnits));
     const std::size_t text = unitBytes(value, sizeof record.value / 2);
     head.valueBytes = std::uint16_t(text > sizeof(double) ? text : sizeof(double));
-    const std::size_t at = bytes.size();
-    bytes.resize(at + sizeof head + head.descriptionBytes + head.valueBytes);
-    unsigned char* out = bytes.data() + at;
-    std::memcpy(out, &head, sizeof head);
-    std::memcpy(out + sizeof head, description, head.descriptionBytes);
-    std::memcpy(out + sizeof head + head.descriptionBytes, value, head.valueBytes);
+    // Appended without first filling the room with zeros.
+    const auto* fields = reinterpret_cast<const unsigned char*>(&head);
+    bytes.insert(bytes.end(), fields, fields + sizeof head);
+    bytes.insert(bytes.end(), description, description + head.descriptionBytes);
+    bytes.insert(bytes.end(), value, value + head.valueBytes);
 }
 
 // The kept record back into a new host record (all zero), whose bytes past what was kept stay zero.
@@ -197,6 +196,19 @@ bool ParameterList::readWaitingRecord(std::uint64_t position, hostapi::Parameter
     if (waitingCount == 0 || position >= parameters.size() || parameters[std::size_t(position)])
         return false;
     unkeepRecord(waitingBytes.data() + waitingOffset(waitingBytes, std::size_t(position)) - 1, record);
+    return true;
+}
+
+bool ParameterList::readWaitingValue(std::uint64_t position, WaitingValue& value) const {
+    if (waitingCount == 0 || position >= parameters.size() || parameters[std::size_t(position)])
+        return false;
+    const unsigned char* kept = waitingBytes.data() + waitingOffset(waitingBytes, std::size_t(position)) - 1;
+    WaitingHead head;
+    std::memcpy(&head, kept, sizeof head);
+    value.typeID = head.typeID;
+    value.kind = head.kind;
+    value.bytes = kept + sizeof head + head.descriptionBytes;
+    value.size = head.valueBytes;
     return true;
 }
 

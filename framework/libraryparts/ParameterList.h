@@ -137,6 +137,16 @@ public:
     // (nothing read) when it is made or there is none. A reader of one value takes it from there without
     // making the parameter.
     bool readWaitingRecord(std::uint64_t position, hostapi::ParameterRecord& record) const;
+    // What readWaitingRecord would give of the value alone, without filling a whole record: the type
+    // code, the kind and the value's bytes as kept (a real's eight, or a text's units before its first
+    // 0 unit), valid until the list changes.
+    struct WaitingValue {
+        std::int32_t typeID = 0;
+        std::int16_t kind = 0;
+        const unsigned char* bytes = nullptr;
+        std::size_t size = 0;
+    };
+    bool readWaitingValue(std::uint64_t position, WaitingValue& value) const;
     // As readFromHandle, keeping only the records found under those names (letter case folded; no names:
     // every record), for a reader that asks a few parameters of many parts. Found by name, they are the
     // parameters the whole list would give.

@@ -1,5 +1,6 @@
 #include "libraryparts/ParameterText.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Src/Environment/FixedText.h"
@@ -53,6 +54,14 @@ String readUnits(const unsigned short (&field)[hostapi::ParameterTextUnits]) {
     while (n < std::size_t(hostapi::ParameterTextUnits) && field[n])
         ++n;
     return fromUnits(reinterpret_cast<const unsigned char*>(field), n);
+}
+
+String readUnits(const unsigned char* bytes, std::size_t byteCount) {
+    const std::size_t count = std::min(byteCount / 2, std::size_t(hostapi::ParameterTextUnits));
+    std::size_t n = 0;
+    while (n < count && (bytes[2 * n] | bytes[2 * n + 1]) != 0)
+        ++n;
+    return fromUnits(bytes, n);
 }
 
 std::size_t toUnits(const String& text, unsigned short* out) {

@@ -17,6 +17,8 @@ void writeName(const String& name, char (&field)[hostapi::ParameterNameBytes]);
 String readName(const char (&field)[hostapi::ParameterNameBytes]);
 void writeUnits(const String& text, unsigned short (&field)[hostapi::ParameterTextUnits]);
 String readUnits(const unsigned short (&field)[hostapi::ParameterTextUnits]);
+// The same from the first byteCount bytes of such a field (at most the field's), the rest read as 0 units.
+String readUnits(const unsigned char* bytes, std::size_t byteCount);
 
 // The UTF-16 units of a text; with out null only counted.
 std::size_t toUnits(const String& text, unsigned short* out);

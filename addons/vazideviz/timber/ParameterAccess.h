@@ -27,11 +27,11 @@ template <class P, class T> inline bool readWaiting(Crafted& timber, const Param
         return false;
     const std::uint64_t at = list->findIndex(name);
     found = at != ParameterList::NoPosition;
-    hostapi::ParameterRecord record;
-    if (!found || !list->readWaitingRecord(at, record) || record.typeID != madeFromType<P> ||
-        record.kind != hostapi::paramkind::Single)
+    ParameterList::WaitingValue waiting;
+    if (!found || !list->readWaitingValue(at, waiting) || waiting.typeID != madeFromType<P> ||
+        waiting.kind != hostapi::paramkind::Single)
         return false;
-    value = T(P::firstValueOf(record));
+    value = T(P::firstValueOf(waiting.bytes, waiting.size));
     return true;
 }
 

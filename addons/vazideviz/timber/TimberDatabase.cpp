@@ -1,6 +1,8 @@
 #include "timber/TimberDatabase.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <numbers>
 
@@ -58,6 +60,28 @@ StringParameter* identifierOf(Element& element) {
     return dynamic_cast<StringParameter*>(object->findParameter(kMorviaID));
 }
 
+namespace {
+
+// A kept text value in upper case as String::toUpper gives it, narrowed and cased in one pass when all
+// its units are ASCII.
+String upperTextOf(const ParameterList::WaitingValue& waiting) {
+    char ascii[hostapi::ParameterTextUnits];
+    const std::size_t count = std::min(waiting.size / 2, std::size_t(hostapi::ParameterTextUnits));
+    std::size_t n = 0;
+    for (; n < count; ++n) {
+        unsigned short unit;
+        std::memcpy(&unit, waiting.bytes + 2 * n, 2);
+        if (unit == 0)
+            break;
+        if (unit >= 0x80)
+            return StringParameter::firstValueOf(waiting.bytes, waiting.size).toUpper();
+        ascii[n] = unit >= 'a' && unit <= 'z' ? char(unit - 'a' + 'A') : char(unit);
+    }
+    return String::fromAscii(ascii, int(n));
+}
+
+} // namespace
+
 bool storeIdentifier(Element& element, String& text) {
     Object* object = element.asObject();
     if (!object)
@@ -69,10 +93,10 @@ bool storeIdentifier(Element& element, String& text) {
         const std::uint64_t at = object->findIndex(*name);
         if (at == ParameterList::NoPosition)
             continue;
-        hostapi::ParameterRecord record;
-        if (object->readWaitingRecord(at, record) && record.typeID == madeFromType<StringParameter> &&
-            record.kind == hostapi::paramkind::Single) {
-            text = StringParameter::firstValueOf(record).toUpper();
+        ParameterList::WaitingValue waiting;
+        if (object->readWaitingValue(at, waiting) && waiting.typeID == madeFromType<StringParameter> &&
+            waiting.kind == hostapi::paramkind::Single) {
+            text = upperTextOf(waiting);
         } else if (auto* id = dynamic_cast<StringParameter*>(object->getParameter(at))) {
             // The first value read in place: getValue would copy it before the case change copies it again.
             const std::vector<String>& values = id->getValues();

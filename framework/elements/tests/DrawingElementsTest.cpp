@@ -21,6 +21,7 @@
 #include "elements/ElementMemoStore.h"
 #include "elements/ElementQuantities.h"
 #include "elements/ElementSelection.h"
+#include "elements/Object.h"
 #include "elements/ProxyElem.h"
 #include "geometry/CadPoint.h"
 #include "geometry/Cube.h"
@@ -584,6 +585,56 @@ TEST_F(DrawingElements, AnElementSelectionReadsItsMembersAgainAfterAToolCommand)
     EXPECT_EQ(walls.at(0)->getLinkGuid(), Guid(guids[3]));
     EXPECT_EQ(walls.at(1)->getHostRecord().idText, "E-4");
     EXPECT_EQ(host.memory().liveBlocks(), blocks);
+}
+
+// Reads and objects follow one another on the same road: each element's record holds what the host
+// gave it for its own type and defaults elsewhere, whatever was read or written before it.
+TEST_F(DrawingElements, EachRecordHoldsOnlyWhatItsOwnElementCarries) {
+    Element::registerCreator(Object::TypeCode, &Object::create, true);
+    hostapi::ElementRecord o;
+    o.header.typeID = Object::TypeCode;
+    o.header.homeDatabase = {hostapi::dbkind::FloorPlan, {}};
+    o.idText = "O-1";
+    o.object.a = 2.5;
+    o.object.position = {3, 4};
+    const ElementLink object(Guid(db().addElement(o)), &plan());
+    hostapi::ElementRecord w;
+    w.header.typeID = Wall;
+    w.header.homeDatabase = {hostapi::dbkind::FloorPlan, {}};
+    w.wall.thickness = 0.4;
+    const ElementLink wall(Guid(db().addElement(w)), &plan());
+
+    auto read = [&](const ElementLink& link) {
+        std::unique_ptr<Element> e(plan().getElement(link));
+        if (!e)
+            throw std::logic_error("not read");
+        return e;
+    };
+    // An object read, then a wall: the wall's record has no object part.
+    EXPECT_EQ(read(object)->getHostRecord().object.a, 2.5);
+    std::unique_ptr<Element> w1 = read(wall);
+    EXPECT_EQ(w1->getHostRecord().object, hostapi::ObjectRecord{});
+    EXPECT_EQ(w1->getHostRecord().wall.thickness, 0.4);
+    w1.reset();
+    // A wall read, then a line: the line's record has no wall part.
+    std::unique_ptr<Element> line = read(linkOf(15));
+    EXPECT_EQ(line->getHostRecord().wall, hostapi::WallRecord{});
+    EXPECT_EQ(line->getHostRecord().idText, "E-15");
+    line.reset();
+    // An object written beyond its own parts, then another object and a line.
+    {
+        std::unique_ptr<Element> first = read(object);
+        first->getWritableHostRecord().wall.thickness = 0.7;
+        first->getWritableHostRecord().idText = "changed";
+        std::unique_ptr<Element> copy(first->clone());
+        EXPECT_EQ(copy->getHostRecord(), first->getHostRecord());
+    }
+    std::unique_ptr<Element> second = read(object);
+    EXPECT_EQ(second->getHostRecord().wall, hostapi::WallRecord{});
+    EXPECT_TRUE(second->getHostRecord().idText.empty());
+    EXPECT_EQ(second->getHostRecord().object.position.x, 3.0);
+    second.reset();
+    EXPECT_EQ(read(linkOf(15))->getHostRecord().object, hostapi::ObjectRecord{});
 }
 
 TEST_F(DrawingElements, IdTextsAndHeaders) {

@@ -495,6 +495,32 @@ TEST_F(List, AHandleReadOnDemandGivesWhatTheWholeReadGives) {
         EXPECT_EQ(lazy.getParameter(1), id);
     }
     {
+        // A waiting value read alone gives what its record gives the parameter (a real, a text of 127
+        // units, a text filling its field), and a made position has none.
+        ParameterList lazy;
+        ASSERT_TRUE(lazy.readFromHandleOnDemand(handle));
+        std::uint64_t waited = 0;
+        for (std::uint64_t i = 0; i < whole.getCount(); ++i) {
+            SCOPED_TRACE(i);
+            hostapi::ParameterRecord record;
+            ParameterList::WaitingValue value;
+            const bool waiting = lazy.readWaitingRecord(i, record);
+            ASSERT_EQ(lazy.readWaitingValue(i, value), waiting);
+            if (!waiting)
+                continue;
+            ++waited;
+            EXPECT_EQ(value.typeID, record.typeID);
+            EXPECT_EQ(value.kind, record.kind);
+            EXPECT_EQ(text(StringParameter::firstValueOf(value.bytes, value.size)),
+                      text(StringParameter::firstValueOf(record)));
+            EXPECT_EQ(RealParameter::firstValueOf(value.bytes, value.size), RealParameter::firstValueOf(record));
+        }
+        EXPECT_EQ(waited, 5u);
+        lazy.getParameter(1);
+        ParameterList::WaitingValue made;
+        EXPECT_FALSE(lazy.readWaitingValue(1, made));
+    }
+    {
         // Operations over the whole list make every parameter first.
         ParameterList lazy, copied;
         ASSERT_TRUE(lazy.readFromHandleOnDemand(handle));
