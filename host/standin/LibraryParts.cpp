@@ -436,8 +436,8 @@ char** parameterHandle(Memory& memory, const std::vector<PartParameter>& paramet
     char** h = memory.allocateHandle(std::int64_t(parameters.size() * sizeof(hostapi::ParameterRecord)));
     if (!h)
         return nullptr;
+    std::vector<std::uint8_t> bytes; // one buffer for every array's values
     for (std::size_t i = 0; i < parameters.size(); ++i) {
-        std::vector<std::uint8_t> bytes;
         hostapi::ParameterRecord r = recordOf(parameters[i], bytes);
         if (r.kind == hostapi::paramkind::Array) {
             r.value.array = memory.allocateHandle(std::int64_t(bytes.size()));
