@@ -84,7 +84,8 @@ Parameter* arrayOf(const char* name, Bytes& in) {
 std::unique_ptr<RoofCovering> covering(Bytes& in) {
     static const RoofCovering* const made = new RoofCovering; // kept to the end of the run
     std::unique_ptr<RoofCovering> k(made->clone());
-    if (auto* coords = dynamic_cast<LengthParameter*>(k->findParameter(String("ac_coords")))) {
+    static const ParameterName kCoords("ac_coords");
+    if (auto* coords = dynamic_cast<LengthParameter*>(k->findParameter(kCoords))) {
         const std::uint64_t rows = in.next() % 12;
         coords->setDim1(rows == 0 ? 1 : rows);
         for (std::uint64_t r = 0; r < rows; ++r) {
