@@ -27,9 +27,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <unistd.h>
@@ -46,6 +48,9 @@ standin::Host& startedHost() {
 }
 
 const char* const kArrays[] = {"edge_set", "eave_widths", "soffit_widths", "Edge_Type_", "eName"};
+// The same names folded once: each pair of coverings looks every array up several times.
+const ParameterName kArrayNames[] = {ParameterName(kArrays[0]), ParameterName(kArrays[1]), ParameterName(kArrays[2]),
+                                     ParameterName(kArrays[3]), ParameterName(kArrays[4])};
 
 // A parameter of the name of one of five kinds (or none), 1 to 8 rows and columns.
 Parameter* arrayOf(const char* name, Bytes& in) {
@@ -79,7 +84,8 @@ Parameter* arrayOf(const char* name, Bytes& in) {
 std::unique_ptr<RoofCovering> covering(Bytes& in) {
     static const RoofCovering* const made = new RoofCovering; // kept to the end of the run
     std::unique_ptr<RoofCovering> k(made->clone());
-    if (auto* coords = dynamic_cast<LengthParameter*>(k->findParameter(String("ac_coords")))) {
+    static const ParameterName kCoords("ac_coords");
+    if (auto* coords = dynamic_cast<LengthParameter*>(k->findParameter(kCoords))) {
         const std::uint64_t rows = in.next() % 12;
         coords->setDim1(rows == 0 ? 1 : rows);
         for (std::uint64_t r = 0; r < rows; ++r) {
@@ -108,11 +114,12 @@ bool fitsEveryArray(Covering& k, const std::map<int, int>& map) {
             return false;
         needed = std::max<std::uint64_t>(needed, std::uint64_t(old) + 1);
     }
-    for (const char* name : kArrays) {
-        Parameter* p = k.findParameter(String(name));
-        const bool byColumn = std::string(name) == "eName";
-        const bool kind = std::string(name) == "edge_set" ? dynamic_cast<AngleParameter*>(p) != nullptr
-                          : std::string(name).find("widths") != std::string::npos
+    for (std::size_t a = 0; a < std::size(kArrays); ++a) {
+        const std::string_view name = kArrays[a];
+        Parameter* p = k.findParameter(kArrayNames[a]);
+        const bool byColumn = name == "eName";
+        const bool kind = name == "edge_set" ? dynamic_cast<AngleParameter*>(p) != nullptr
+                          : name.find("widths") != std::string_view::npos
                               ? dynamic_cast<LengthParameter*>(p) != nullptr
                               : dynamic_cast<StringParameter*>(p) != nullptr;
         if (!kind || (byColumn ? p->getDim2() : p->getDim1()) < needed)
@@ -123,14 +130,14 @@ bool fitsEveryArray(Covering& k, const std::map<int, int>& map) {
 
 void checkMigration(Covering& k, const std::map<int, int>& map) {
     std::vector<std::unique_ptr<Parameter>> before;
-    for (const char* name : kArrays) {
-        Parameter* p = k.findParameter(String(name));
+    for (const ParameterName& name : kArrayNames) {
+        Parameter* p = k.findParameter(name);
         before.emplace_back(p ? p->clone() : nullptr);
     }
     const bool fits = fitsEveryArray(k, map);
     const bool moved = coverings::migrateRoofEdgeArrays(k, map);
     for (std::size_t a = 0; a < before.size(); ++a) {
-        Parameter* p = k.findParameter(String(kArrays[a]));
+        Parameter* p = k.findParameter(kArrayNames[a]);
         if (!before[a])
             continue;
         if (p->getDim1() != before[a]->getDim1() || p->getDim2() != before[a]->getDim2()) {

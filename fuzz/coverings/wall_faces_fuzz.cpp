@@ -44,8 +44,10 @@ using coveringsfuzz::Bytes;
 standin::Host& startedHost() {
     static standin::Host& host = [&]() -> standin::Host& {
         standin::Host& h = coveringsfuzz::startedHost("wall-faces-fuzz", true);
-        // The polygon library is the process's: its log would keep every union of every input.
+        // The polygon library is the process's: its log would keep every union of every input, and the
+        // element database's log every notification delivered.
         standin::polygonLibrary().setLogEnabled(false);
+        standin::elementAreas().elements.setDeliveryLogEnabled(false);
         return h;
     }();
     return host;

@@ -229,6 +229,18 @@ void Model3D::dropElement(const hostapi::Guid& element) {
     // The bodies stay in the component list; the element no longer answers them.
     std::erase_if(elements_, [&](const ElementBodies& e) { return e.guid == element; });
     std::erase_if(recordElements_, [&](const ElementBodies& e) { return e.guid == element; });
+    // The modeller's bodies of an element that is gone are forgotten, and at the end of the list (an
+    // element modelled last, such as a temporary one) taken off it: a long session of temporary elements
+    // neither grows the list nor slows the search for an element's entry.
+    const auto made = std::find_if(modelledElements_.begin(), modelledElements_.end(),
+                                   [&](const ElementBodies& e) { return e.guid == element; });
+    if (made == modelledElements_.end())
+        return;
+    if (made->first >= 1 && std::size_t(made->last) == bodies_.size()) {
+        bodies_.resize(std::size_t(made->first - 1));
+        currentKept_ = false; // an index taken off may come back with another body
+    }
+    modelledElements_.erase(made);
 }
 
 } // namespace standin

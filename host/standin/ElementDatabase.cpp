@@ -67,6 +67,7 @@ void ElementDatabase::reset() {
     depth_ = 0;
     guidCounter_ = 0;
     deliveries_.clear();
+    deliveryLog_ = true;
     caller_ = nullptr;
 }
 
@@ -89,7 +90,7 @@ hostapi::Guid ElementDatabase::addElement(hostapi::ElementRecord element, MemoPa
     element.header.hasMemo = !memo.empty();
     recomputeStoredCounts(element, memo);
     const hostapi::Guid guid = element.header.guid;
-    elements_[guid] = Stored{std::move(element), std::move(memo), std::move(userData), {}, {}, {}};
+    elements_.put(guid, Stored{std::move(element), std::move(memo), std::move(userData), {}, {}, {}});
     elements_.changed(guid);
     return guid;
 }
@@ -729,7 +730,7 @@ Result ElementDatabase::editElements(const std::vector<hostapi::Guid>& guids, co
         item.parent = elements_[guid].record;
         const hostapi::Guid made = copy.record.header.guid;
         copies.push_back(made);
-        elements_[made] = std::move(copy);
+        elements_.put(made, std::move(copy));
         stored(made, &elements_[made]);
         items.push_back(std::move(item));
     }
@@ -950,7 +951,8 @@ void ElementDatabase::deliver(const NotificationItem& item) {
             continue;
         NotificationDelivery d{item.code, item.header.guid, item.header.typeID, depth_ + 1, 0};
         d.answer = schedule(target.owner, "element", [&] { return target.handler(notification); });
-        deliveries_.push_back(d);
+        if (deliveryLog_)
+            deliveries_.push_back(d);
     }
 }
 
@@ -1228,7 +1230,7 @@ std::vector<hostapi::Guid> ElementDatabase::copyElements(const std::vector<hosta
         item.parentUserData = it->second.userData;
         const hostapi::Guid made = copy.record.header.guid;
         copies.push_back(made);
-        elements_[made] = std::move(copy);
+        elements_.put(made, std::move(copy));
         elements_.changed(made);
         stored(made, &elements_[made]);
         // The copy relates to the elements its source relates to.

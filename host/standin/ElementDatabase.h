@@ -284,6 +284,9 @@ public:
     bool insideNotification() const { return depth_ > 0; }
     int notificationDepth() const { return depth_; }
     const std::vector<NotificationDelivery>& deliveries() const { return deliveries_; }
+    // Whether deliveries() records each delivery (on, and on again after reset): a host reused for
+    // many runs that never reads it switches it off, as the log would keep every delivery.
+    void setDeliveryLogEnabled(bool enabled) { deliveryLog_ = enabled; }
     std::size_t observerCount() const { return observers_.size(); }
     std::size_t selectionHandlerCount() const { return selectionHandlers_.size(); }
     std::size_t newElementNotificationCount() const { return newElementWatches_.size(); }
@@ -414,6 +417,7 @@ private:
     int depth_ = 0;
     std::uint64_t guidCounter_ = 0;
     std::vector<NotificationDelivery> deliveries_;
+    bool deliveryLog_ = true;
     Scheduler scheduler_;
     const void* caller_ = nullptr;
 };

@@ -242,6 +242,17 @@ public:
         }
         return it->second;
     }
+    // Stores the element under the Guid, in place of one stored there: a new one is made from it
+    // directly, without a default element first.
+    StoredElement& put(const hostapi::Guid& g, StoredElement&& element) {
+        if (const auto found = find(g); found != end())
+            return found->second = std::move(element);
+        auto [it, added] = store_->elements.try_emplace(g, std::move(element));
+        store_->lookup.added(it);
+        store_->openings.added(g);
+        store_->homes.added(g);
+        return it->second;
+    }
     Map::iterator erase(Map::iterator it) {
         store_->lookup.erased(it->first);
         store_->openings.erased(it->first);

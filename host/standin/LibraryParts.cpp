@@ -410,6 +410,7 @@ bool parameterOf(const hostapi::ParameterRecord& r, const std::uint8_t* arrayByt
     const std::size_t cells = std::size_t(r.dim1) * std::size_t(r.dim2);
     if (isText) {
         std::size_t at = 0;
+        p.texts.reserve(std::min(cells, arraySize / 2)); // each cell takes at least its 0 unit
         for (std::size_t i = 0; i < cells; ++i) {
             std::u16string u;
             while (at + 2 <= arraySize) {
@@ -436,8 +437,8 @@ char** parameterHandle(Memory& memory, const std::vector<PartParameter>& paramet
     char** h = memory.allocateHandle(std::int64_t(parameters.size() * sizeof(hostapi::ParameterRecord)));
     if (!h)
         return nullptr;
+    std::vector<std::uint8_t> bytes; // one buffer for every array's values
     for (std::size_t i = 0; i < parameters.size(); ++i) {
-        std::vector<std::uint8_t> bytes;
         hostapi::ParameterRecord r = recordOf(parameters[i], bytes);
         if (r.kind == hostapi::paramkind::Array) {
             r.value.array = memory.allocateHandle(std::int64_t(bytes.size()));
@@ -454,6 +455,7 @@ std::vector<PartParameter> readParameters(Memory& memory, char** handle) {
     if (!handle)
         return out;
     const std::size_t n = std::size_t(memory.getHandleSize(handle)) / sizeof(hostapi::ParameterRecord);
+    out.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
         hostapi::ParameterRecord r;
         std::memcpy(static_cast<void*>(&r), *handle + i * sizeof r, sizeof r);

@@ -325,19 +325,14 @@ std::vector<Coord> trimmedBand(const WallLine& w, const std::vector<WallLine>& w
     return {right[0], right[1], left[1], left[0]};
 }
 
-} // namespace
-
-WallPlan Modeller::wallPlan(const hostapi::Guid& wall) const {
+// The wall's plan among the walls of its storey (storeyWalls), which the wall's bodies read too.
+WallPlan planOf(const hostapi::Guid& wall, const hostapi::ElementRecord& stored, const std::vector<WallLine>& walls) {
     WallPlan plan;
-    const hostapi::ElementRecord* record = static_cast<const ElementDatabase&>(db_).stored(wall);
-    if (!record || record->header.typeID != hostapi::elemtype::Wall)
-        return plan;
-    const std::vector<WallLine> walls = storeyWalls(db_, *record);
     const WallLine* w = find(walls, wall);
     if (!w)
         return plan;
     connect(*w, walls, plan.lists);
-    if (record->wall.geometryKind == 2)
+    if (stored.wall.geometryKind == 2)
         return plan; // a polygonal wall keeps its own polygon
     plan.polygon = true;
     if (w->curved()) {
@@ -349,6 +344,15 @@ WallPlan Modeller::wallPlan(const hostapi::Guid& wall) const {
         plan.sweeps.assign(4, 0.0);
     }
     return plan;
+}
+
+} // namespace
+
+WallPlan Modeller::wallPlan(const hostapi::Guid& wall) const {
+    const hostapi::ElementRecord* record = static_cast<const ElementDatabase&>(db_).stored(wall);
+    if (!record || record->header.typeID != hostapi::elemtype::Wall)
+        return WallPlan();
+    return planOf(wall, *record, storeyWalls(db_, *record));
 }
 
 namespace {
@@ -513,14 +517,14 @@ void setModellerOn(Host& host, bool on) {
 std::vector<Body3D> Modeller::wallBodies(const hostapi::Guid& wall) const {
     const ElementDatabase& read = db_;
     const hostapi::ElementRecord* record = read.stored(wall);
-    if (!record)
+    if (!record || record->header.typeID != hostapi::elemtype::Wall)
         return {};
-    const WallPlan plan = wallPlan(wall);
+    const std::vector<WallLine> walls = storeyWalls(db_, *record);
+    const WallPlan plan = planOf(wall, *record, walls);
     if (!plan.polygon || plan.corners.size() != 4)
         return {};
     const double zb = storeyLevel(db_, record->header.floorIndex) + record->wall.bottomOffset;
     const double zt = zb + record->wall.height;
-    const std::vector<WallLine> walls = storeyWalls(db_, *record);
     const WallLine& w = *find(walls, wall);
     if (w.curved()) {
         // Facets of at most 5 degrees along both faces.

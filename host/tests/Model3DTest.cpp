@@ -83,6 +83,36 @@ TEST(Model3DTest, ABodyMadeAgainInItsPlaceIsReadAfresh) {
     EXPECT_EQ(model.readComponent(c), hostapi::err::NoError) << "the parts are the new body's";
 }
 
+TEST(Model3DTest, TheModellersBodiesOfADeletedElementLeaveTheList) {
+    Model3D model;
+    // A cube and a box with a pocket in turn, one body an element.
+    int made = 0;
+    model.setModeller(
+        [&made](const hostapi::Guid&) {
+            return std::vector<standin::Body3D>{++made % 2 ? Model3D::cube({0, 0, 0}, 1) : Model3D::boxWithPocket()};
+        },
+        [] { return std::vector<hostapi::Guid>{}; });
+    const hostapi::Guid kept{1, 1};
+    hostapi::Element3DInfo info;
+    ASSERT_EQ(model.elementInfo(kept, info), hostapi::err::NoError);
+    // A long session of temporary elements, each modelled, read and deleted, keeps only the lasting one's.
+    for (std::uint64_t n = 2; n < 200; ++n) {
+        ASSERT_EQ(model.elementInfo(hostapi::Guid{1, n}, info), hostapi::err::NoError);
+        EXPECT_EQ(info.firstBody, 2) << n;
+        auto c = component(component3d::Body, info.firstBody);
+        ASSERT_EQ(model.readComponent(c), hostapi::err::NoError);
+        EXPECT_EQ(c.body.vertexCount, made % 2 ? 8 : 16) << "this element's body, not the one before it at its index";
+        model.dropElement(hostapi::Guid{1, n});
+        EXPECT_EQ(model.bodies().size(), 1u) << n;
+    }
+    // Bodies before others stay where they are: the others' indices do not move.
+    ASSERT_EQ(model.elementInfo(hostapi::Guid{1, 500}, info), hostapi::err::NoError);
+    model.dropElement(kept);
+    EXPECT_EQ(model.bodies().size(), 2u);
+    ASSERT_EQ(model.elementInfo(hostapi::Guid{1, 500}, info), hostapi::err::NoError);
+    EXPECT_EQ(info.firstBody, 2);
+}
+
 TEST(Model3DTest, TheExportHoldsTheSameBodiesMovedAndLinked) {
     Model3D model;
     standin::Body3D cube = Model3D::cube({0, 0, 0}, 1);

@@ -25,6 +25,8 @@ namespace {
 constexpr double kClosingCode = 2.0 * Covering::kIntegerUnit;
 // Consecutive vertices closer than this are one.
 constexpr double kDuplicateDistance = 0.001;
+// The outline's rows, read for every edge list (a roof's edges are matched pair by pair).
+const ParameterName kCoords("ac_coords");
 
 template <class Kind> Kind* parameterOf(ParameterList& list, const char* name) {
     return dynamic_cast<Kind*>(list.findParameter(String(name)));
@@ -165,7 +167,7 @@ void Covering::setEdgeCoordinates(const PolyList& faces, const CadPolygon& hostP
 }
 
 void Covering::getEdges(std::vector<PolyEdge>& edges, bool inModel) const {
-    const auto* coords = dynamic_cast<const LengthParameter*>(findParameter(String("ac_coords")));
+    const auto* coords = dynamic_cast<const LengthParameter*>(findParameter(kCoords));
     if (!coords || coords->getDim1() <= 1)
         return;
     const std::vector<double>& v = coords->getValues();

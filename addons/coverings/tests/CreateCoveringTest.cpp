@@ -604,6 +604,22 @@ TEST_F(CreateCoveringTest, TheUpdateFollowsTheRoofsPlanes) {
             ASSERT_NE(plane, nullptr) << block;
             EXPECT_EQ(std::to_string(plane->getPartId().main) + " " + std::to_string(plane->getPartId().sub), block);
         }
+        // The template is the first covering as it was read, also when it is asked for after the
+        // coverings were taken and changed, or after a plane was found.
+        RoofCoveringIndex asRead(*shelter);
+        ASSERT_NE(asRead.getTemplate(), nullptr);
+        const CadPoint position = asRead.getTemplate()->getPosition();
+        RoofCoveringIndex changed(*shelter);
+        for (int i = 0; i < shelter->getPlaneCount(); ++i)
+            if (RoofCovering* taken = changed.take(*shelter->getPlane(i)))
+                taken->setPosition(CadPoint(500.0, 500.0, 0.0));
+        ASSERT_NE(changed.getTemplate(), nullptr);
+        EXPECT_EQ(changed.getTemplate()->getPosition().distance2D(position), 0.0);
+        std::unique_ptr<Element> covering(plan.getElement(ElementLink(Guid(before.begin()->second), &plan)));
+        RoofCoveringIndex found(*shelter);
+        found.findPlane(*covering);
+        ASSERT_NE(found.getTemplate(), nullptr);
+        EXPECT_EQ(found.getTemplate()->getPosition().distance2D(position), 0.0);
     }
 
     addPlane();

@@ -99,10 +99,20 @@ RoofCoveringIndex::RoofCoveringIndex(Shelter& roof) : roof(roof) {
         if (!covering)
             continue;
         element.release();
-        if (!templateCovering)
-            templateCovering.reset(covering->clone());
+        if (!first)
+            first = covering;
         entries[keyOf(*covering, roof)].push_back({std::unique_ptr<RoofCovering>(covering), false});
     }
+}
+
+void RoofCoveringIndex::keepTemplate() {
+    if (first && !templateCovering)
+        templateCovering.reset(first->clone());
+}
+
+const RoofCovering* RoofCoveringIndex::getTemplate() {
+    keepTemplate();
+    return templateCovering.get();
 }
 
 RoofCoveringIndex::~RoofCoveringIndex() = default;
@@ -122,6 +132,13 @@ RoofCoveringIndex::Key RoofCoveringIndex::keyOf(const Element& covering, const S
 }
 
 RoofCovering* RoofCoveringIndex::take(Roof& plane) {
+    RoofCovering* taken = takeEntry(plane);
+    if (taken && taken == first)
+        keepTemplate(); // its caller may change it
+    return taken;
+}
+
+RoofCovering* RoofCoveringIndex::takeEntry(Roof& plane) {
     const hostapi::ElementPartId& ids = plane.getPartId();
     auto found = entries.find({ids.main, ids.sub});
     if (found == entries.end())
@@ -143,7 +160,7 @@ Roof* RoofCoveringIndex::findPlane(const Element& covering) {
         Roof* plane = roof.getPlane(i);
         if (!plane)
             continue;
-        if (const RoofCovering* taken = take(*plane); taken && taken->getLink() == covering.getLink())
+        if (const RoofCovering* taken = takeEntry(*plane); taken && taken->getLink() == covering.getLink())
             return plane;
     }
     return nullptr;
@@ -153,6 +170,7 @@ void RoofCoveringIndex::deleteUntaken(EditManager& manager) {
     Plan* plan = Host::instance().getPlan();
     if (!plan)
         return;
+    keepTemplate();
     for (auto& [key, list] : entries)
         for (Entry& entry : list)
             // A covering the user may not edit (another member's, or a hotlinked module's) stays.

@@ -78,8 +78,8 @@ public:
     kestrova::Roof* findPlane(const kestrova::Element& covering);
     // Deletes from the plan every covering no plane took that the manager makes editable.
     void deleteUntaken(kestrova::EditManager& manager);
-    // A copy of the first roof covering found; null when the roof has none.
-    const RoofCovering* getTemplate() const { return templateCovering.get(); }
+    // A copy of the first roof covering found, as it was read; null when the roof has none.
+    const RoofCovering* getTemplate();
 
     using Key = std::pair<std::int32_t, std::int32_t>;
     // The two integers of the data block read as text; without a block that reads so, the link flags
@@ -91,7 +91,14 @@ private:
         std::unique_ptr<RoofCovering> covering;
         bool taken = false;
     };
+    // Copies the first covering found into the template unless it is made already: done when it is
+    // first asked for, or before the first covering can change (handed out or deleted), so that an
+    // index that only finds a plane copies nothing.
+    void keepTemplate();
+    // The covering take gives, without keeping the template.
+    RoofCovering* takeEntry(kestrova::Roof& plane);
     kestrova::Shelter& roof;
+    const RoofCovering* first = nullptr; // owned by its entry
     std::unique_ptr<RoofCovering> templateCovering;
     std::map<Key, std::vector<Entry>> entries;
 };
