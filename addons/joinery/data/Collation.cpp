@@ -348,6 +348,20 @@ template <class P> bool prefetchValuesAs(const Parameter& parameter) {
     return true;
 }
 
+// The values of the parameter at a key name's position, of the class the key reads it as (none for
+// "symmetric", whose few bits share a line with its vector).
+constexpr bool (*kValuesOfKeyNames[KeyNames])(const Parameter&) = {&prefetchValuesAs<StringParameter>,
+                                                                   &prefetchValuesAs<StringParameter>,
+                                                                   &prefetchValuesAs<RealParameter>,
+                                                                   &prefetchValuesAs<LengthParameter>,
+                                                                   &prefetchValuesAs<IntegerParameter>,
+                                                                   &prefetchValuesAs<RealParameter>,
+                                                                   &prefetchValuesAs<StringParameter>,
+                                                                   &prefetchValuesAs<RealParameter>,
+                                                                   &prefetchValuesAs<IntegerParameter>,
+                                                                   &prefetchValuesAs<RealParameter>,
+                                                                   nullptr};
+
 void fetchAhead(const Ruzevuv& element, int step, const CollationMemo& memo) {
     const std::vector<std::uint64_t>& positions = memo.lastPositions;
     const ParameterList& list = element;
@@ -374,7 +388,8 @@ void fetchAhead(const Ruzevuv& element, int step, const CollationMemo& memo) {
     default: {
         std::uint64_t count = 0;
         const Parameter* const* slots = list.peekSlots(count);
-        for (const std::uint64_t position : positions) {
+        for (std::size_t name = 0; name < positions.size() && name < KeyNames; ++name) {
+            const std::uint64_t position = positions[name];
             if (position >= count || !slots[position])
                 continue;
             const Parameter& p = *slots[position];
@@ -384,9 +399,9 @@ void fetchAhead(const Ruzevuv& element, int step, const CollationMemo& memo) {
                 __builtin_prefetch(bytes);
                 __builtin_prefetch(bytes + sizeof(Parameter));
                 __builtin_prefetch(bytes + sizeof(Parameter) + 16);
-            } else if (!prefetchValuesAs<StringParameter>(p) && !prefetchValuesAs<RealParameter>(p) &&
-                       !prefetchValuesAs<LengthParameter>(p))
-                prefetchValuesAs<IntegerParameter>(p);
+            } else if (kValuesOfKeyNames[name]) {
+                kValuesOfKeyNames[name](p);
+            }
         }
         if (const JoineryNotes* notes = JoineryNotes::peekKept(element))
             notes->prefetchLists(step - 2);
