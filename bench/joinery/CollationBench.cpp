@@ -230,6 +230,11 @@ Groups ours(std::size_t count, bool report) {
     Session& s = session();
     s.grow(count);
     JoineryGroups groups;
+    std::vector<Ruzevuv*> upcoming;
+    upcoming.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        upcoming.push_back(s.elements[i].get());
+    groups.expect(std::move(upcoming));
     for (std::size_t i = 0; i < count; ++i)
         addToGroups(groups, *s.elements[i], s.schedule);
     for (auto& [key, ids] : groups)

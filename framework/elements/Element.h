@@ -264,6 +264,19 @@ public:
         userDataValueKind = kind;
         userDataValue = std::move(value);
     }
+    // For a reader that fetches ahead what it will read of many elements (the processor's prefetch);
+    // neither loads nor changes anything. prefetchOwnFields asks for the lines of the link, the held
+    // block's flags, the kept value and the ID text, and reads none; peekUserDataValue is
+    // findUserDataValue's value, not shared.
+    void prefetchOwnFields() const {
+        __builtin_prefetch(&link);
+        __builtin_prefetch(&userDataLoaded);
+        __builtin_prefetch(&userDataValue);
+        __builtin_prefetch(&infoString);
+    }
+    const void* peekUserDataValue(const void* kind) const {
+        return userDataValueKind == kind ? userDataValue.get() : nullptr;
+    }
     const Transformation* getTransformation(int index) const;
     // Makes the record and memo the default of the element's type and variation; a loaded data
     // block becomes the default's data block too.

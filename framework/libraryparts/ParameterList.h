@@ -118,6 +118,14 @@ public:
     // folded before is not read again, and a list whose names stay as they were keeps its layout.
     const std::shared_ptr<const ParameterNameLayout>& getNameLayout() const;
 
+    // The parameter slots as they now stand and their count (a slot whose parameter waits to be made
+    // holds null), for a reader that fetches ahead what it will read of many lists (the processor's
+    // prefetch): nothing is loaded, made or changed.
+    const Parameter* const* peekSlots(std::uint64_t& count) const {
+        count = parameters.size();
+        return parameters.data();
+    }
+
     // std::out_of_range for a position at or past the end.
     const Parameter& at(std::uint64_t position) const;
     Parameter& at(std::uint64_t position);

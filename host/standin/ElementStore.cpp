@@ -30,10 +30,10 @@ ElementMap::iterator GuidLookup::find(ElementMap& elements, const hostapi::Guid&
         rebuild(elements);
     else if (hasLast_ && lastGuid_ == guid)
         return last_;
-    if (auto it = entries_.find(guid); it != entries_.end()) {
+    if (const ElementMap::iterator* it = entries_.find(guid)) {
         hasLast_ = true;
         lastGuid_ = guid;
-        last_ = it->second;
+        last_ = *it;
         return last_;
     }
     // Added by other hands while as many were erased: the map knows it.
@@ -48,8 +48,75 @@ void GuidLookup::rebuild(ElementMap& elements) {
     hasLast_ = false;
     entries_.reserve(elements.size());
     for (auto it = elements.begin(); it != elements.end(); ++it)
-        entries_.emplace(it->first, it);
+        entries_.insert(it->first, it);
     built_ = true;
+}
+
+const ElementMap::iterator* GuidSlots::find(const hostapi::Guid& guid) const {
+    if (slots_.empty())
+        return nullptr;
+    for (std::size_t at = start(guid);; at = (at + 1) & (slots_.size() - 1)) {
+        const Slot& slot = slots_[at];
+        if (!slot.used)
+            return nullptr;
+        if (slot.guid == guid)
+            return &slot.it;
+    }
+}
+
+void GuidSlots::insert(const hostapi::Guid& guid, ElementMap::iterator it) {
+    if (find(guid))
+        return;
+    if (2 * (count_ + 1) > slots_.size())
+        resize(slots_.empty() ? 64 : 2 * slots_.size());
+    std::size_t at = start(guid);
+    while (slots_[at].used)
+        at = (at + 1) & (slots_.size() - 1);
+    slots_[at] = Slot{guid, it, true};
+    ++count_;
+}
+
+void GuidSlots::erase(const hostapi::Guid& guid) {
+    if (slots_.empty())
+        return;
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t hole = start(guid);
+    while (slots_[hole].used && !(slots_[hole].guid == guid))
+        hole = (hole + 1) & mask;
+    if (!slots_[hole].used)
+        return;
+    // Later slots of the run move back into the hole unless their run starts after it.
+    for (std::size_t next = (hole + 1) & mask; slots_[next].used; next = (next + 1) & mask) {
+        const std::size_t home = start(slots_[next].guid);
+        if (((next - home) & mask) >= ((next - hole) & mask)) {
+            slots_[hole] = slots_[next];
+            hole = next;
+        }
+    }
+    slots_[hole] = Slot{};
+    --count_;
+}
+
+void GuidSlots::reserve(std::size_t count) {
+    std::size_t slots = slots_.empty() ? 64 : slots_.size();
+    while (slots < 2 * count)
+        slots *= 2;
+    if (slots != slots_.size())
+        resize(slots);
+}
+
+void GuidSlots::resize(std::size_t slots) {
+    std::vector<Slot> old(slots);
+    old.swap(slots_);
+    count_ = 0;
+    for (const Slot& slot : old)
+        if (slot.used) {
+            std::size_t at = start(slot.guid);
+            while (slots_[at].used)
+                at = (at + 1) & (slots_.size() - 1);
+            slots_[at] = slot;
+            ++count_;
+        }
 }
 
 void OpeningIndex::forget() {

@@ -162,8 +162,39 @@ struct GuidHash {
     }
 };
 
+// Map iterators by Guid in one array (open addressing, linear probing, at most half full): a lookup
+// reads the line or two where its run starts, where a table of nodes reads a bucket, the node before
+// and the node itself, each anywhere in memory.
+class GuidSlots {
+public:
+    // Null when the Guid has none.
+    const ElementMap::iterator* find(const hostapi::Guid& guid) const;
+    // Nothing when the Guid has one already.
+    void insert(const hostapi::Guid& guid, ElementMap::iterator it);
+    void erase(const hostapi::Guid& guid);
+    void clear() {
+        slots_.clear();
+        count_ = 0;
+    }
+    // Room for that many without growing.
+    void reserve(std::size_t count);
+    std::size_t size() const { return count_; }
+
+private:
+    struct Slot {
+        hostapi::Guid guid;
+        ElementMap::iterator it;
+        bool used = false;
+    };
+    std::size_t start(const hostapi::Guid& guid) const { return GuidHash()(guid) & (slots_.size() - 1); }
+    void resize(std::size_t slots);
+
+    std::vector<Slot> slots_; // a power of two of them
+    std::size_t count_ = 0;
+};
+
 // The elements by Guid through a hash table beside the ordered map that keeps them: a lookup meets a
-// bucket or two instead of a walk down a tree of large nodes, which at tens of thousands of elements is
+// line or two instead of a walk down a tree of large nodes, which at tens of thousands of elements is
 // a cache miss per level; the element found last is answered again without the table, as requests
 // about one element (its record, its box, its user data) tend to come one after the other. It follows
 // the table's writes; an element count that differs from its own
@@ -181,7 +212,7 @@ public:
     ElementMap::iterator find(ElementMap& elements, const hostapi::Guid& guid);
     void added(ElementMap::iterator it) {
         if (built_)
-            entries_.emplace(it->first, it);
+            entries_.insert(it->first, it);
     }
     void erased(const hostapi::Guid& guid) {
         if (built_)
@@ -198,7 +229,7 @@ public:
 private:
     void rebuild(ElementMap& elements);
 
-    std::unordered_map<hostapi::Guid, ElementMap::iterator, GuidHash> entries_;
+    GuidSlots entries_;
     bool built_ = false;
     bool hasLast_ = false;
     hostapi::Guid lastGuid_;

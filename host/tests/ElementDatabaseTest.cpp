@@ -802,3 +802,45 @@ TEST_F(ElementDatabaseTest, AnElevationAndAMirrorReportTheFormerStateAsParent) {
     EXPECT_NEAR(now.object.angle, 3.141592653589793 - 0.25, 1e-12);
     EXPECT_NEAR(now.object.position.x, -1, 1e-12);
 }
+
+// The Guid table behind every request by Guid: what is put is found and what is erased is not, through
+// growth and erasures in the middle of long runs (a table at most half full, so runs are short only on
+// average).
+TEST(GuidSlots, FindWhatWasPutAndNotWhatWasErased) {
+    standin::ElementMap elements;
+    std::vector<Guid> guids;
+    for (std::uint64_t i = 0; i < 1500; ++i) {
+        guids.push_back(Guid{i % 7 + 1, i * 0x9E3779B97F4A7C15ull});
+        elements.try_emplace(guids.back());
+    }
+    standin::GuidSlots slots;
+    for (const Guid& g : guids)
+        slots.insert(g, elements.find(g));
+    slots.insert(guids[0], elements.end()); // there already: kept as it was
+    EXPECT_EQ(slots.size(), guids.size());
+    const auto erased = [](std::size_t i) { return i % 3 == 1 || (i >= 600 && i < 900); };
+    for (std::size_t i = 0; i < guids.size(); ++i)
+        if (erased(i))
+            slots.erase(guids[i]);
+    slots.erase(Guid{99, 99}); // never put
+    const auto check = [&](auto gone) {
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < guids.size(); ++i) {
+            const standin::ElementMap::iterator* found = slots.find(guids[i]);
+            if (gone(i)) {
+                EXPECT_EQ(found, nullptr) << i;
+            } else {
+                ++count;
+                ASSERT_NE(found, nullptr) << i;
+                EXPECT_EQ((*found)->first, guids[i]);
+            }
+        }
+        EXPECT_EQ(slots.size(), count);
+    };
+    check(erased);
+    for (std::size_t i = 600; i < 700; ++i)
+        slots.insert(guids[i], elements.find(guids[i]));
+    check([&](std::size_t i) { return erased(i) && !(i >= 600 && i < 700); });
+    slots.clear();
+    EXPECT_EQ(slots.find(guids[5]), nullptr);
+}

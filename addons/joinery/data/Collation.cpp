@@ -4,6 +4,7 @@
 #include "elements/Ruzevuv.h"
 #include "elements/Wall.h"
 #include "hostapi/Elements.h"
+#include "libraryparts/ParameterMemo.h"
 #include "libraryparts/ParameterPositions.h"
 #include "libraryparts/TypedParameters.h"
 #include "model/Drawing.h"
@@ -88,6 +89,7 @@ void findKeyParameters(Ruzevuv& element, CollationMemo* memo, Parameter* (&found
         memo->parameters = std::make_shared<ParameterPositions>(names);
     }
     const std::vector<std::uint64_t>& at = memo->parameters->find(element);
+    memo->lastPositions = at;
     // find loaded the element's parameters: they are read as they are.
     for (int i = 0; i < KeyNames; ++i) {
         const bool deferredName = kDeferredNames >> i & 1u;
@@ -180,8 +182,8 @@ double hostWallThickness(const Ruzevuv& element, CollationMemo* memo) {
     if (!drawing || wall.isNull())
         return 0.0;
     if (memo)
-        if (const auto known = memo->wallThickness.find(wall); known != memo->wallThickness.end())
-            return known->second;
+        if (const double* known = memo->wallThickness.find(wall))
+            return *known;
     double thickness = 0.0;
     Project* project = drawing->getProject();
     bool read = project && project->activateDrawing(drawing);
@@ -195,7 +197,7 @@ double hostWallThickness(const Ruzevuv& element, CollationMemo* memo) {
     if (!read)
         thickness = 0.0;
     if (memo)
-        memo->wallThickness.emplace(wall, thickness);
+        memo->wallThickness.insert(wall, thickness);
     return thickness;
 }
 
@@ -325,7 +327,111 @@ int sign(int value) {
     return value < 0 ? -1 : (value > 0 ? 1 : 0);
 }
 
+// What a key reads of an element, fetched ahead in steps, each reading only lines the one before asked
+// for: 0 the element's own fields, 1 its parameter slots and kept notes, 2 the parameters at the last
+// element's positions and the notes' lists, 3 those parameters' values and the notes' own order.
+constexpr int kFetchSteps = 4;
+
+// Every line the bytes touch.
+void prefetchLines(const void* at, std::size_t bytes) {
+    const auto first = reinterpret_cast<std::uintptr_t>(at);
+    for (std::uintptr_t line = first & ~std::uintptr_t(63); line < first + bytes; line += 64)
+        __builtin_prefetch(reinterpret_cast<const void*>(line));
+}
+
+template <class P> bool prefetchValuesAs(const Parameter& parameter) {
+    if (typeid(parameter) != typeid(P))
+        return false;
+    const auto& values = static_cast<const P&>(parameter).getValues();
+    if (!values.empty())
+        prefetchLines(values.data(), std::min<std::size_t>(values.size() * sizeof(values.front()), 192));
+    return true;
+}
+
+// The values of the parameter at a key name's position, of the class the key reads it as (none for
+// "symmetric", whose few bits share a line with its vector).
+constexpr bool (*kValuesOfKeyNames[KeyNames])(const Parameter&) = {&prefetchValuesAs<StringParameter>,
+                                                                   &prefetchValuesAs<StringParameter>,
+                                                                   &prefetchValuesAs<RealParameter>,
+                                                                   &prefetchValuesAs<LengthParameter>,
+                                                                   &prefetchValuesAs<IntegerParameter>,
+                                                                   &prefetchValuesAs<RealParameter>,
+                                                                   &prefetchValuesAs<StringParameter>,
+                                                                   &prefetchValuesAs<RealParameter>,
+                                                                   &prefetchValuesAs<IntegerParameter>,
+                                                                   &prefetchValuesAs<RealParameter>,
+                                                                   nullptr};
+
+void fetchAhead(const Ruzevuv& element, int step, const CollationMemo& memo) {
+    const std::vector<std::uint64_t>& positions = memo.lastPositions;
+    const ParameterList& list = element;
+    switch (step) {
+    case 0:
+        // Addresses only: nothing of the element is read yet.
+        __builtin_prefetch(&element);
+        element.Element::prefetchOwnFields();
+        // The memo's state and the list's own fields.
+        prefetchLines(&static_cast<const ParameterMemo&>(element), sizeof(ParameterMemo));
+        prefetchLines(&element.Ruzevuv::getOpeningPart(), 128);
+        return;
+    case 1: {
+        std::uint64_t count = 0;
+        const Parameter* const* slots = list.peekSlots(count);
+        if (count != 0)
+            prefetchLines(slots, std::size_t(count) * sizeof(*slots));
+        memo.wallThickness.prefetch(Guid(element.Ruzevuv::getOpeningPart().owner));
+        // The kept read with the count before it (made as one block).
+        if (const void* kept = JoineryNotes::peekKept(element))
+            prefetchLines(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(kept) - 16), 192);
+        return;
+    }
+    default: {
+        std::uint64_t count = 0;
+        const Parameter* const* slots = list.peekSlots(count);
+        for (std::size_t name = 0; name < positions.size() && name < KeyNames; ++name) {
+            const std::uint64_t position = positions[name];
+            if (position >= count || !slots[position])
+                continue;
+            const Parameter& p = *slots[position];
+            if (step == 2) {
+                // Its class and name, then its values' vector, which follows the base object.
+                const auto* bytes = reinterpret_cast<const char*>(&p);
+                __builtin_prefetch(bytes);
+                __builtin_prefetch(bytes + sizeof(Parameter));
+                __builtin_prefetch(bytes + sizeof(Parameter) + 16);
+            } else if (kValuesOfKeyNames[name]) {
+                kValuesOfKeyNames[name](p);
+            }
+        }
+        if (const JoineryNotes* notes = JoineryNotes::peekKept(element))
+            notes->prefetchLists(step - 2);
+        return;
+    }
+    }
+}
+
 } // namespace
+
+void JoineryGroups::expect(std::vector<Ruzevuv*> upcoming) {
+    upcoming_ = std::move(upcoming);
+    nextUpcoming_ = 0;
+}
+
+void JoineryGroups::fetchAheadOf(const Ruzevuv& element) {
+    // Elements skipped between two added ones are looked past, a few at most.
+    constexpr std::size_t Reach = 64;
+    const std::size_t end = std::min(upcoming_.size(), nextUpcoming_ + Reach);
+    std::size_t at = nextUpcoming_;
+    while (at < end && upcoming_[at] != &element)
+        ++at;
+    if (at == end)
+        return;
+    nextUpcoming_ = at + 1;
+    // The further ahead, the earlier the step.
+    for (int step = 0; step < kFetchSteps; ++step)
+        if (const std::size_t ahead = at + std::size_t(kFetchSteps - step); ahead < upcoming_.size())
+            fetchAhead(*upcoming_[ahead], step, memo);
+}
 
 String getTypeCode(Ruzevuv& element) {
     return typeCodeOf(element, element.findParameter(kTypeID));
@@ -361,6 +467,39 @@ int compareParameterByName(const Parameter& p, Ruzevuv& b, const Schedule& sched
     if (dynamic_cast<const PenParameter*>(&p) && !schedule.isPenFillIsolated)
         return 0;
     return compareParameterValues(&p, other);
+}
+
+const double* GuidValues::find(const Guid& guid) const {
+    if (slots_.empty())
+        return nullptr;
+    for (std::size_t at = start(guid);; at = (at + 1) & (slots_.size() - 1)) {
+        const Slot& slot = slots_[at];
+        if (slot.guid == guid)
+            return &slot.value;
+        if (slot.guid.isNull())
+            return nullptr;
+    }
+}
+
+void GuidValues::insert(const Guid& guid, double value) {
+    if (2 * (count_ + 1) > slots_.size()) {
+        std::vector<Slot> old(slots_.empty() ? 1024 : 2 * slots_.size());
+        old.swap(slots_);
+        count_ = 0;
+        for (const Slot& slot : old)
+            if (!slot.guid.isNull())
+                insert(slot.guid, slot.value);
+    }
+    std::size_t at = start(guid);
+    while (!slots_[at].guid.isNull())
+        at = (at + 1) & (slots_.size() - 1);
+    slots_[at] = Slot{guid, value};
+    ++count_;
+}
+
+void GuidValues::prefetch(const Guid& guid) const {
+    if (!slots_.empty())
+        __builtin_prefetch(&slots_[start(guid)]);
 }
 
 template <> HeldValuesStore::Held<String>& HeldValuesStore::held<String>() {
@@ -429,6 +568,17 @@ std::shared_ptr<const HeldText> CollationMemo::hold(std::string_view bytes) {
     }
     texts->byBytes.emplace(std::string(bytes), held);
     return held;
+}
+
+CollationMemo::Kept::~Kept() {
+    constexpr std::size_t Ahead = 8;
+    for (std::size_t i = 0; i < elementNotes.size(); ++i) {
+        // A kept read of notes is made with its count just before it.
+        if (i + Ahead < elementNotes.size())
+            __builtin_prefetch(
+                reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(elementNotes[i + Ahead].get()) - 16), 1);
+        elementNotes[i].reset();
+    }
 }
 
 CollationMemo::Kept& CollationMemo::keep() {
@@ -634,6 +784,8 @@ void JoineryIdentifierList::sortByListingText() {
 }
 
 void addToGroups(JoineryGroups& groups, Ruzevuv& element, const Schedule& schedule) {
+    if (!groups.upcoming_.empty())
+        groups.fetchAheadOf(element);
     JoineryCollateKey key(element, schedule, &groups.memo);
     NodePool& pool = groups.getPool();
     std::unique_ptr<JoineryIdentifier> identifier(new (pool) JoineryIdentifier(key));

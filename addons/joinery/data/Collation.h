@@ -105,6 +105,28 @@ private:
     Held<short int> integers_;
 };
 
+// Values by non-null Guid in one array (open addressing), so that a lookup reads one line or two.
+class GuidValues {
+public:
+    // Null when the Guid has none.
+    const double* find(const kestrova::Guid& guid) const;
+    // The Guid is not null and has no value yet.
+    void insert(const kestrova::Guid& guid, double value);
+    // For a reader that fetches ahead (the processor's prefetch): asks for the line where the Guid's
+    // lookup starts, and reads only the array's place.
+    void prefetch(const kestrova::Guid& guid) const;
+
+private:
+    struct Slot {
+        kestrova::Guid guid; // null: free
+        double value = 0.0;
+    };
+    std::size_t start(const kestrova::Guid& guid) const { return kestrova::GuidHash()(guid) & (slots_.size() - 1); }
+
+    std::vector<Slot> slots_; // a power of two of them, at most half taken
+    std::size_t count_ = 0;
+};
+
 // What the keys of one pass over a schedule's elements ask many times, asked once: each host wall's
 // thickness, the notes database and the collation value of each note list, valid while the walls, the
 // project's packages and the notes database stay as they were; where the key's parameters stand in the
@@ -130,6 +152,12 @@ struct CollationMemo {
     // What the pass's keys point at: each key keeps it alive with the one shared pointer it holds, so
     // that tearing the keys down reads nothing they point at.
     struct Kept {
+        Kept() = default;
+        Kept(const Kept&) = delete;
+        Kept& operator=(const Kept&) = delete;
+        // Lets the elements' notes go in the order kept, each one's count fetched a few ahead.
+        ~Kept();
+
         std::shared_ptr<kestrova::ParameterPositions> parameters;
         std::shared_ptr<Texts> texts;
         JoineryNotes::CollationMemo notes;
@@ -139,7 +167,7 @@ struct CollationMemo {
     // Made for the first key, with the positions and texts as they then are.
     Kept& keep();
 
-    std::unordered_map<kestrova::Guid, double, kestrova::GuidHash> wallThickness;
+    GuidValues wallThickness;
     std::optional<kestrova::PresetDatabase*> notesDatabase;
     std::shared_ptr<Kept> kept;
     std::shared_ptr<kestrova::ParameterPositions> parameters;
@@ -148,6 +176,9 @@ struct CollationMemo {
     std::unordered_map<std::int32_t, std::shared_ptr<const HeldText>> partNames;
     // The record the walls are read into, one for the pass.
     std::shared_ptr<hostapi::ElementRecord> wallRecord;
+    // Where the key's parameters stood in the last element's list: where those of the elements fetched
+    // ahead are looked for first (elements of one part share them).
+    std::vector<std::uint64_t> lastPositions;
 };
 
 class JoineryCollateKey {
@@ -274,7 +305,21 @@ public:
 
     kestrova::NodePool& getPool() { return pool; }
 
+    // The elements that will be added next, in the order they will come: a hint, so that what their keys
+    // read of them is fetched ahead (the processor's prefetch) while the keys before them are made. Any of
+    // them may be left out and others added; the groups are the same. Not copied.
+    void expect(std::vector<kestrova::Ruzevuv*> upcoming);
+
     CollationMemo memo;
+
+private:
+    friend void addToGroups(JoineryGroups& groups, kestrova::Ruzevuv& element, const Schedule& schedule);
+    // Finds the element among the expected ones, a few on from the last found, and fetches ahead of the
+    // ones after it.
+    void fetchAheadOf(const kestrova::Ruzevuv& element);
+
+    std::vector<kestrova::Ruzevuv*> upcoming_;
+    std::size_t nextUpcoming_ = 0;
 };
 
 // Adds the element to its group: a new group when no key is equivalent to its own.

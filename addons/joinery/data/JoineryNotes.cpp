@@ -585,6 +585,25 @@ std::shared_ptr<const JoineryNotes::CollationValue> JoineryNotes::getCollationVa
     return at->second;
 }
 
+const JoineryNotes* JoineryNotes::peekKept(const Element& element) {
+    const auto* kept = static_cast<const ReadBlock*>(element.peekUserDataValue(&kReadBlockKind));
+    return kept ? &kept->notes : nullptr;
+}
+
+void JoineryNotes::prefetchLists(int step) const {
+    if (step == 0) {
+        const std::vector<Guid>& notes = notes_;
+        if (!notes.empty())
+            __builtin_prefetch(notes.data());
+        if (sorted_)
+            __builtin_prefetch(sorted_.get());
+    } else if (sorted_) {
+        const std::vector<Guid>& order = *sorted_;
+        if (!order.empty())
+            __builtin_prefetch(order.data());
+    }
+}
+
 bool JoineryNotes::CollationValue::operator<(const CollationValue& other) const {
     if (!resolved || !other.resolved)
         return !resolved && other.resolved;

@@ -132,6 +132,13 @@ public:
     };
     using CollationMemo = std::map<CollationKey, std::shared_ptr<const CollationValue>, CollationKeyLess>;
     std::shared_ptr<const CollationValue> getCollationValue(CollationMemo& memo) const;
+    // For a reader that fetches ahead what a lookup of the collation value reads (the processor's
+    // prefetch): step 0 asks for the list's entries and the own order, step 1 for the own order's entries.
+    // Reads only this value (and at step 1 the own order).
+    void prefetchLists(int step) const;
+    // The element's kept read of its data block (keptBlockNotes) as it stands, not shared: null when none is
+    // kept. For a reader that fetches ahead; reads only the element's own fields.
+    static const JoineryNotes* peekKept(const kestrova::Element& element);
 
     const ScheduleNoteList& getNotes() const { return notes_; }
     const String& getDescription() const { return description_; }

@@ -191,6 +191,11 @@ void Schedule::buildSchedule(JoinerySelection& joinery, Drawing& worksheet, Obje
         return;
 
     JoineryGroups groups;
+    std::vector<Ruzevuv*> upcoming;
+    upcoming.reserve(joinery.size());
+    for (std::size_t i = 0; i < joinery.size(); ++i)
+        upcoming.push_back(joinery.at(i));
+    groups.expect(std::move(upcoming));
     for (std::size_t i = 0; i < joinery.size(); ++i) {
         if (cancelled(progress))
             return;

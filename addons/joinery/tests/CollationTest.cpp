@@ -180,6 +180,83 @@ TEST_F(CollationTest, AGroupsIdentifiersSortByListingTextKeepingEqualTextsInOrde
     EXPECT_EQ(sorted, (std::vector<std::string>{"A:1", "Y:1", "C:1", "X:2", "B:2"}));
 }
 
+// Groups filled with the elements expected ahead are the groups filled without: also where expected
+// elements are left out, many in a row, others come unannounced, and a pass meets more walls than its
+// wall table first holds.
+TEST_F(CollationTest, ExpectedElementsGiveTheSameGroups) {
+    schedule_->isWallThicknessIsolated = schedule_->isHandingIsolated = true;
+    std::vector<DoorSpec> specs;
+    for (int i = 0; i < 700; ++i) {
+        DoorSpec spec = DoorSpec()
+                            .withID("D:" + std::to_string(i))
+                            .withWidth(0.8 + 0.1 * (i % 3))
+                            .withWall(0.2 + 0.05 * (i % 4))
+                            .withNotes({notes_[std::size_t(i % 3)]});
+        if (i % 5 == 0)
+            spec = spec.withMirror().with({texts("sch_StructureStr", 1 + i % 2, {"a", "b"})});
+        specs.push_back(spec);
+    }
+    const auto members = [](const JoineryGroups& groups) {
+        std::vector<std::vector<std::string>> all;
+        for (const auto& [key, ids] : groups) {
+            all.emplace_back();
+            for (const JoineryIdentifier* id : *ids)
+                all.back().push_back(id->elementID.getText());
+        }
+        return all;
+    };
+    std::vector<Ruzevuv*> doors;
+    for (const DoorSpec& spec : specs)
+        doors.push_back(&addDoor(spec));
+    JoineryGroups plain;
+    for (Ruzevuv* door : doors)
+        addToGroups(plain, *door, *schedule_);
+    ASSERT_GT(plain.size(), 20u);
+
+    // Every tenth left out, a run of 100 left out, and the last door added again unannounced.
+    const auto kept = [](std::size_t i) { return i % 10 != 3 && (i < 300 || i >= 400); };
+    JoineryGroups expected, filtered;
+    expected.expect(doors);
+    filtered.expect(doors);
+    for (std::size_t i = 0; i < doors.size(); ++i) {
+        addToGroups(expected, *doors[i], *schedule_);
+        if (kept(i))
+            addToGroups(filtered, *doors[i], *schedule_);
+        if (i == 500)
+            addToGroups(filtered, *doors.back(), *schedule_);
+    }
+    EXPECT_EQ(members(expected), members(plain));
+    JoineryGroups unhinted;
+    for (std::size_t i = 0; i < doors.size(); ++i) {
+        if (kept(i))
+            addToGroups(unhinted, *doors[i], *schedule_);
+        if (i == 500)
+            addToGroups(unhinted, *doors.back(), *schedule_);
+    }
+    EXPECT_EQ(members(filtered), members(unhinted));
+}
+
+TEST(CollationValues, GuidValuesFindWhatWasPutThroughGrowth) {
+    GuidValues values;
+    std::vector<Guid> guids;
+    for (std::uint64_t i = 0; i < 3000; ++i)
+        guids.push_back(Guid(hostapi::Guid{i + 1, i * 0x9E3779B97F4A7C15ull}));
+    EXPECT_EQ(values.find(guids[0]), nullptr);
+    for (std::size_t i = 0; i < 2000; ++i) {
+        values.insert(guids[i], double(i));
+        if (i == 511 || i == 512 || i == 1999)
+            for (std::size_t j = 0; j < guids.size(); ++j) {
+                const double* found = values.find(guids[j]);
+                if (j <= i) {
+                    ASSERT_NE(found, nullptr) << j;
+                    EXPECT_EQ(*found, double(j));
+                } else {
+                    EXPECT_EQ(found, nullptr) << j;
+                }
+            }
+    }
+}
+
 TEST(CollationValues, ParametersCompareByNullShapeThenValues) {
     const auto real = [](std::uint64_t rows, std::uint64_t columns, std::vector<double> values) {
         auto p = std::make_unique<RealParameter>(String("p"), String(), 0.0, 0, rows, columns, true);
