@@ -282,44 +282,20 @@ XMLReader::CastTable& XMLReader::castTable() {
 }
 
 const XMLReader::Casts& XMLReader::castsOf(Shipping* item) {
-    const std::type_info& type = typeid(*item);
-    CastTable& t = castTable();
-    // The same type mostly has the same type_info object: a slot by its address names the entry last
-    // found for it; then the entries are compared by address, then by name.
-    unsigned char& slot = t.slots[(reinterpret_cast<std::uintptr_t>(&type) >> 4) % t.slots.size()];
-    if (slot && t.casts[slot - 1u].type == &type)
-        return t.casts[slot - 1u];
-    for (std::size_t i = 0; i < t.count; ++i) {
-        if (t.casts[i].type == &type) {
-            slot = static_cast<unsigned char>(i + 1);
-            return t.casts[i];
-        }
-    }
-    for (std::size_t i = 0; i < t.count; ++i) {
-        if (*t.casts[i].type == type) {
-            slot = static_cast<unsigned char>(i + 1);
-            return t.casts[i];
-        }
-    }
-    // A new type takes a free entry, or the oldest one.
-    const std::size_t entry = t.count < t.casts.size() ? t.count++ : t.next++ % t.casts.size();
-    slot = static_cast<unsigned char>(entry + 1);
-    Casts& c = t.casts[entry];
-    c = Casts();
-    c.type = &type;
-    auto offset = [item](const void* cast) {
-        return cast ? static_cast<const char*>(cast) - reinterpret_cast<const char*>(item) : kNoCast;
-    };
-    c.unit = offset(dynamic_cast<XMLUnit*>(item));
-    c.xml = offset(dynamic_cast<XMLShipping*>(item));
-    c.container = offset(dynamic_cast<ShippingContainer*>(item));
-    auto* array = dynamic_cast<XMLArray*>(item);
-    c.array = offset(array);
-    c.arrayMap = offset(array ? dynamic_cast<XMLMap*>(array) : nullptr);
-    c.assembly = offset(dynamic_cast<XMLAssembly*>(item));
-    c.map = offset(dynamic_cast<XMLMap*>(item));
-    c.emptyTaker = offset(dynamic_cast<EmptyTextTaker*>(item));
-    return c;
+    return castTable().find(typeid(*item), [item](Casts& c) {
+        auto offset = [item](const void* cast) {
+            return cast ? static_cast<const char*>(cast) - reinterpret_cast<const char*>(item) : kNoCast;
+        };
+        c.unit = offset(dynamic_cast<XMLUnit*>(item));
+        c.xml = offset(dynamic_cast<XMLShipping*>(item));
+        c.container = offset(dynamic_cast<ShippingContainer*>(item));
+        auto* array = dynamic_cast<XMLArray*>(item);
+        c.array = offset(array);
+        c.arrayMap = offset(array ? dynamic_cast<XMLMap*>(array) : nullptr);
+        c.assembly = offset(dynamic_cast<XMLAssembly*>(item));
+        c.map = offset(dynamic_cast<XMLMap*>(item));
+        c.emptyTaker = offset(dynamic_cast<EmptyTextTaker*>(item));
+    });
 }
 
 XMLReader::XMLReader(DataBufferIn* source) : source_(source), replacement_("?"), lessThan_("<"), greaterThan_(">") {

@@ -3,6 +3,7 @@
 // shipping objects: tolerant of unknown elements (skipped whole), strict about nesting.
 #include "Src/Environment/String.h"
 #include "shipping/Shipping.h"
+#include "shipping/TypeCasts.h"
 
 #include <array>
 #include <cstddef>
@@ -68,12 +69,7 @@ private:
     };
     // The casts found so far, kept for the thread's readers: one reader mostly reads one small tree, and
     // a record of many member types keeps them all.
-    struct CastTable {
-        std::array<Casts, 64> casts{};
-        std::array<unsigned char, 128> slots{}; // entry + 1 by type_info address, 0 for none
-        std::size_t count = 0;
-        std::size_t next = 0;
-    };
+    using CastTable = TypeCastTable<Casts>;
     static CastTable& castTable();
     // Valid until the next call: a new type may take the entry.
     static const Casts& castsOf(Shipping* item);

@@ -246,39 +246,15 @@ XMLWriter::CastTable& XMLWriter::castTable() {
 }
 
 const XMLWriter::Casts& XMLWriter::castsOf(Shipping* member) {
-    const std::type_info& type = typeid(*member);
-    CastTable& t = castTable();
-    // The same type mostly has the same type_info object: a slot by its address names the entry last
-    // found for it; then the entries are compared by address, then by name.
-    unsigned char& slot = t.slots[(reinterpret_cast<std::uintptr_t>(&type) >> 4) % t.slots.size()];
-    if (slot && t.casts[slot - 1u].type == &type)
-        return t.casts[slot - 1u];
-    for (std::size_t i = 0; i < t.count; ++i) {
-        if (t.casts[i].type == &type) {
-            slot = static_cast<unsigned char>(i + 1);
-            return t.casts[i];
-        }
-    }
-    for (std::size_t i = 0; i < t.count; ++i) {
-        if (*t.casts[i].type == type) {
-            slot = static_cast<unsigned char>(i + 1);
-            return t.casts[i];
-        }
-    }
-    // A new type takes a free entry, or the oldest one.
-    const std::size_t entry = t.count < t.casts.size() ? t.count++ : t.next++ % t.casts.size();
-    slot = static_cast<unsigned char>(entry + 1);
-    Casts& c = t.casts[entry];
-    c = Casts();
-    c.type = &type;
-    auto offset = [member](const void* cast) {
-        return cast ? static_cast<const char*>(cast) - reinterpret_cast<const char*>(member) : kNoCast;
-    };
-    c.unit = offset(dynamic_cast<XMLUnit*>(member));
-    c.xml = offset(dynamic_cast<XMLShipping*>(member));
-    c.container = offset(dynamic_cast<ShippingContainer*>(member));
-    c.value = offset(dynamic_cast<ShippingUnit*>(member));
-    return c;
+    return castTable().find(typeid(*member), [member](Casts& c) {
+        auto offset = [member](const void* cast) {
+            return cast ? static_cast<const char*>(cast) - reinterpret_cast<const char*>(member) : kNoCast;
+        };
+        c.unit = offset(dynamic_cast<XMLUnit*>(member));
+        c.xml = offset(dynamic_cast<XMLShipping*>(member));
+        c.container = offset(dynamic_cast<ShippingContainer*>(member));
+        c.value = offset(dynamic_cast<ShippingUnit*>(member));
+    });
 }
 
 bool XMLWriter::writeItem(XMLShipping* item, int level) {

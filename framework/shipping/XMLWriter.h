@@ -4,6 +4,7 @@
 // indentation; texts kept in memory with none of that.
 #include "Src/Environment/String.h"
 #include "shipping/Shipping.h"
+#include "shipping/TypeCasts.h"
 
 #include <array>
 #include <cstddef>
@@ -60,12 +61,7 @@ private:
         const std::type_info* type = nullptr;
         std::ptrdiff_t unit = kNoCast, xml = kNoCast, container = kNoCast, value = kNoCast;
     };
-    struct CastTable {
-        std::array<Casts, 64> casts{};
-        std::array<unsigned char, 128> slots{}; // entry + 1 by type_info address, 0 for none
-        std::size_t count = 0;
-        std::size_t next = 0;
-    };
+    using CastTable = TypeCastTable<Casts>;
     static CastTable& castTable();
     // Valid until the next call: a new type may take the entry.
     static const Casts& castsOf(Shipping* member);
