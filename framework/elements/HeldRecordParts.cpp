@@ -68,20 +68,20 @@ KeptBlocks::~KeptBlocks() {
         ::operator delete(blocks[--count]);
 }
 
-// A store whose blocks are kept; every class on it is of the size of ElementMemoStore.
+// A store whose blocks are kept: blocks of its own size only, so a larger class on it takes the heap.
 class ReusedStore : public ElementMemoStore {
 public:
     using ElementMemoStore::ElementMemoStore;
     static void* operator new(std::size_t size) {
-        if (!keptBlocksGone) {
+        if (size == sizeof(ReusedStore) && !keptBlocksGone) {
             KeptBlocks& kept = keptBlocks;
             if (kept.count > 0)
                 return kept.blocks[--kept.count];
         }
         return ::operator new(size);
     }
-    static void operator delete(void* block) {
-        if (!keptBlocksGone) {
+    static void operator delete(void* block, std::size_t size) {
+        if (size == sizeof(ReusedStore) && !keptBlocksGone) {
             KeptBlocks& kept = keptBlocks;
             if (kept.count < KeptBlocks::Kept) {
                 kept.blocks[kept.count++] = block;

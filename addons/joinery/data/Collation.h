@@ -307,7 +307,8 @@ public:
 
     // The elements that will be added next, in the order they will come: a hint, so that what their keys
     // read of them is fetched ahead (the processor's prefetch) while the keys before them are made. Any of
-    // them may be left out and others added; the groups are the same. Not copied.
+    // them may be left out and others added; the groups are the same. Each must stay alive while the
+    // groups are filled, since reading ahead reads it. Not copied.
     void expect(std::vector<kestrova::Ruzevuv*> upcoming);
 
     CollationMemo memo;
