@@ -313,7 +313,7 @@ using Lanes = double __attribute__((vector_size(16)));
         xy = (c0 * Lanes{px, px} + c1 * Lanes{py, py} + c2 * Lanes{pz, pz}) - oxy;
         z = (m6 * px + m7 * py + m8 * pz) - oz;
         if (marked[at])
-            outline.emplace_back(xy[0], xy[1], z);
+            outline.emplace_back(double(xy[0]), double(xy[1]), z);
         else
             holes.push_back({xy[0], xy[1], z});
     };
