@@ -592,8 +592,9 @@ struct OwnKept {
 
 } // namespace
 
-// With a map's links before it and the group's pointer after it, a key's node fills four cache lines.
-static_assert(sizeof(JoineryCollateKey) <= 256 - 32 - sizeof(void*));
+// With a map's links (32 bytes) before it and the group's pointer after it, a key's node is four cache
+// lines, which the groups' pool starts on a line.
+static_assert(32 + sizeof(JoineryCollateKey) + sizeof(void*) == 4 * 64);
 
 JoineryCollateKey::JoineryCollateKey(Ruzevuv& element, const Schedule& schedule, CollationMemo* memo)
     : schedule_(&schedule), element_(&element) {
