@@ -16,6 +16,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <type_traits>
@@ -400,6 +401,23 @@ void fetchAhead(const Ruzevuv& element, int step, const CollationMemo& memo) {
 }
 
 } // namespace
+
+JoineryGroups::~JoineryGroups() {
+    // In key order the lists, their identifiers and the identifiers' texts would be visited at random;
+    // in the order of their addresses they are read one after another.
+    std::vector<JoineryIdentifierList*> lists;
+    try {
+        lists.reserve(size());
+    } catch (const std::bad_alloc&) {
+        return; // the map's own teardown, in key order
+    }
+    for (const auto& entry : *this)
+        lists.push_back(entry.second);
+    clear();
+    std::sort(lists.begin(), lists.end(), std::less<>());
+    for (JoineryIdentifierList* list : lists)
+        delete list;
+}
 
 void JoineryGroups::expect(std::vector<Ruzevuv*> upcoming) {
     upcoming_ = std::move(upcoming);
