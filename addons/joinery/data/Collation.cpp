@@ -524,17 +524,34 @@ template <class T> const HeldForm<T>* HeldValuesStore::hold(const ParameterShape
     for (const T& value : values)
         hash = bytesHash(hash, value);
     Held<T>& all = held<T>();
-    for (auto [at, end] = all.equal_range(hash); at != end; ++at) {
-        const HeldForm<T>& candidate = *at->second;
-        if (candidate.shape.rows == shape.rows && candidate.shape.columns == shape.columns &&
+    if (2 * (all.forms.size() + 1) > all.slots.size()) {
+        std::vector<typename Held<T>::Slot> grown(all.slots.empty() ? 64 : 2 * all.slots.size());
+        const std::size_t mask = grown.size() - 1;
+        for (const auto& slot : all.slots)
+            if (slot.form) {
+                std::size_t at = (slot.hash ^ slot.hash >> 29) & mask;
+                while (grown[at].form)
+                    at = (at + 1) & mask;
+                grown[at] = slot;
+            }
+        all.slots.swap(grown);
+    }
+    const std::size_t mask = all.slots.size() - 1;
+    std::size_t at = (hash ^ hash >> 29) & mask;
+    for (; all.slots[at].form; at = (at + 1) & mask) {
+        const HeldForm<T>& candidate = *all.slots[at].form;
+        if (all.slots[at].hash == hash && candidate.shape.rows == shape.rows &&
+            candidate.shape.columns == shape.columns &&
             std::equal(values.begin(), values.end(), candidate.values.begin(), candidate.values.end(),
-                       [](const T& a, const T& b) { return sameBytes(a, b); }))
+                       [](const T& x, const T& y) { return sameBytes(x, y); }))
             return &candidate;
     }
     auto made = std::make_unique<HeldForm<T>>();
     made->shape = shape;
     made->values = values;
-    return all.emplace(hash, std::move(made))->second.get();
+    all.forms.push_back(std::move(made));
+    all.slots[at] = {hash, all.forms.back().get()};
+    return all.slots[at].form;
 }
 
 std::shared_ptr<const HeldText> CollationMemo::hold(std::string_view bytes) {

@@ -97,7 +97,15 @@ public:
     template <class T> const HeldForm<T>* hold(const ParameterShape& shape, const std::vector<T>& values);
 
 private:
-    template <class T> using Held = std::unordered_multimap<std::uint64_t, std::unique_ptr<HeldForm<T>>>;
+    // The held values of one value type by the hash of their bytes, in one array (open addressing).
+    template <class T> struct Held {
+        struct Slot {
+            std::uint64_t hash = 0;
+            const HeldForm<T>* form = nullptr; // null: free
+        };
+        std::vector<Slot> slots; // a power of two of them, at most half taken
+        std::vector<std::unique_ptr<HeldForm<T>>> forms;
+    };
     template <class T> Held<T>& held();
     Held<String> texts_;
     Held<double> reals_;
