@@ -300,8 +300,8 @@ public:
     JoineryGroups() : Map(allocator_type(&pool)) {}
     JoineryGroups(const JoineryGroups& other) : JoineryGroupsPool(), Map(other), memo(other.memo) {}
     JoineryGroups& operator=(const JoineryGroups&) = delete;
-    // The lists, with their identifiers, go in the order of their places in memory (for the groups'
-    // own, the order they were made in the pool), then the keys.
+    // The keys go, then the lists with their identifiers in the order of their places in memory (for
+    // the groups' own, the order the pool made them).
     ~JoineryGroups() override;
 
     kestrova::NodePool& getPool() { return pool; }
