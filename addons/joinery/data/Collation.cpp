@@ -16,6 +16,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <type_traits>
@@ -66,17 +67,9 @@ template <class T> T* as(Parameter* p) {
     return dynamic_cast<T*>(p);
 }
 
-// The names a key with a memo takes the parameters of only when it first compares them: most keys
-// are told apart before the order reaches them.
-constexpr std::uint32_t kDeferredNames = 1u << StructureNumbers | 1u << StructureMaterials | 1u << StructurePens |
-                                         1u << HardwareTexts | 1u << HardwareNumbers | 1u << HardwareMaterials |
-                                         1u << HardwarePens;
-
 // The element's parameters of the key's names (null for a missing one), by the pass's positions when
-// there is a memo; then the deferred names' parameters are left null and their positions given, for
-// the memo's positions to confirm.
-void findKeyParameters(Ruzevuv& element, CollationMemo* memo, Parameter* (&found)[KeyNames],
-                       std::uint64_t (&deferred)[KeyNames]) {
+// there is a memo.
+void findKeyParameters(Ruzevuv& element, CollationMemo* memo, Parameter* (&found)[KeyNames]) {
     if (!memo) {
         for (int i = 0; i < KeyNames; ++i)
             found[i] = element.findParameter(*kKeyNames[i]);
@@ -91,11 +84,8 @@ void findKeyParameters(Ruzevuv& element, CollationMemo* memo, Parameter* (&found
     const std::vector<std::uint64_t>& at = memo->parameters->find(element);
     memo->lastPositions = at;
     // find loaded the element's parameters: they are read as they are.
-    for (int i = 0; i < KeyNames; ++i) {
-        const bool deferredName = kDeferredNames >> i & 1u;
-        found[i] = deferredName ? nullptr : element.ParameterList::getParameter(at[std::size_t(i)]);
-        deferred[i] = deferredName ? at[std::size_t(i)] : ParameterList::NoPosition;
-    }
+    for (int i = 0; i < KeyNames; ++i)
+        found[i] = element.ParameterList::getParameter(at[std::size_t(i)]);
 }
 
 // The ID as the host gives it, without the master prefix.
@@ -412,6 +402,23 @@ void fetchAhead(const Ruzevuv& element, int step, const CollationMemo& memo) {
 
 } // namespace
 
+JoineryGroups::~JoineryGroups() {
+    // In key order the lists, their identifiers and the identifiers' texts would be visited at random;
+    // in the order of their addresses they are read one after another.
+    std::vector<JoineryIdentifierList*> lists;
+    try {
+        lists.reserve(size());
+    } catch (const std::bad_alloc&) {
+        return; // the map's own teardown, in key order
+    }
+    for (const auto& entry : *this)
+        lists.push_back(entry.second);
+    clear();
+    std::sort(lists.begin(), lists.end(), std::less<>());
+    for (JoineryIdentifierList* list : lists)
+        delete list;
+}
+
 void JoineryGroups::expect(std::vector<Ruzevuv*> upcoming) {
     upcoming_ = std::move(upcoming);
     nextUpcoming_ = 0;
@@ -517,17 +524,34 @@ template <class T> const HeldForm<T>* HeldValuesStore::hold(const ParameterShape
     for (const T& value : values)
         hash = bytesHash(hash, value);
     Held<T>& all = held<T>();
-    for (auto [at, end] = all.equal_range(hash); at != end; ++at) {
-        const HeldForm<T>& candidate = *at->second;
-        if (candidate.shape.rows == shape.rows && candidate.shape.columns == shape.columns &&
+    if (2 * (all.forms.size() + 1) > all.slots.size()) {
+        std::vector<typename Held<T>::Slot> grown(all.slots.empty() ? 64 : 2 * all.slots.size());
+        const std::size_t mask = grown.size() - 1;
+        for (const auto& slot : all.slots)
+            if (slot.form) {
+                std::size_t at = (slot.hash ^ slot.hash >> 29) & mask;
+                while (grown[at].form)
+                    at = (at + 1) & mask;
+                grown[at] = slot;
+            }
+        all.slots.swap(grown);
+    }
+    const std::size_t mask = all.slots.size() - 1;
+    std::size_t at = (hash ^ hash >> 29) & mask;
+    for (; all.slots[at].form; at = (at + 1) & mask) {
+        const HeldForm<T>& candidate = *all.slots[at].form;
+        if (all.slots[at].hash == hash && candidate.shape.rows == shape.rows &&
+            candidate.shape.columns == shape.columns &&
             std::equal(values.begin(), values.end(), candidate.values.begin(), candidate.values.end(),
-                       [](const T& a, const T& b) { return sameBytes(a, b); }))
+                       [](const T& x, const T& y) { return sameBytes(x, y); }))
             return &candidate;
     }
     auto made = std::make_unique<HeldForm<T>>();
     made->shape = shape;
     made->values = values;
-    return all.emplace(hash, std::move(made))->second.get();
+    all.forms.push_back(std::move(made));
+    all.slots[at] = {hash, all.forms.back().get()};
+    return all.slots[at].form;
 }
 
 std::shared_ptr<const HeldText> CollationMemo::hold(std::string_view bytes) {
@@ -603,22 +627,21 @@ struct OwnKept {
 
 } // namespace
 
+// With a map's links (32 bytes) before it and the group's pointer after it, a key's node is four cache
+// lines, which the groups' pool starts on a line.
+static_assert(32 + sizeof(JoineryCollateKey) + sizeof(void*) == 4 * 64);
+
 JoineryCollateKey::JoineryCollateKey(Ruzevuv& element, const Schedule& schedule, CollationMemo* memo)
     : schedule_(&schedule), element_(&element) {
     Parameter* found[KeyNames];
-    std::uint64_t deferred[KeyNames];
-    findKeyParameters(element, memo, found, deferred);
+    findKeyParameters(element, memo, found);
     std::shared_ptr<const HeldText> typeCode = heldTypeCode(element, found[TypeID], memo);
     typeCode_ = typeCode.get();
     structureTexts_ = as<StringParameter>(found[StructureTexts]);
+    hasStructure_ = structureTexts_ != nullptr;
     if (structureTexts_) {
         sillHeight_ = as<LengthParameter>(found[SillHeight]);
-        if (memo) {
-            positions_ = memo->parameters.get();
-            for (int slot = 0; slot < int(std::size(kSlotNames)); ++slot)
-                if (kDeferredNames >> kSlotNames[slot] & 1u)
-                    deferredAt_[slot] = deferred[kSlotNames[slot]];
-        }
+        hasSillHeight_ = sillHeight_ != nullptr;
         // The first value where there is one (an array of no rows holds none).
         if (auto* symmetric = as<BooleanParameter>(found[Symmetric]))
             symmetric_ = !symmetric->getValues().empty() && symmetric->getValues().front();
@@ -627,25 +650,26 @@ JoineryCollateKey::JoineryCollateKey(Ruzevuv& element, const Schedule& schedule,
     notes_ = notes.get();
     std::shared_ptr<const HeldText> partName = heldPartName(element, memo);
     partName_ = partName.get();
+    HeldValuesStore* values = nullptr;
     if (memo) {
         // The memo's texts hold the part name and type code.
         CollationMemo::Kept& kept = memo->keep();
         notesOrder_ = notes_->getCollationValue(kept.notes).get();
         kept.elementNotes.push_back(std::move(notes));
-        pass_ = &kept;
+        values = &kept.values;
         kept_ = memo->kept;
     } else {
         auto own = std::make_shared<OwnKept>(
             OwnKept{std::move(typeCode), std::move(partName), std::move(notes), notes_->getCollationValue(), {}});
         notesOrder_ = &own->notesOrder;
-        // Everything at once.
-        if (structureTexts_) {
-            for (int slot = 0; slot < int(std::size(kSlotNames)); ++slot)
-                held_[slot] = holdSlot(slot, found[kSlotNames[slot]], own->values);
-            heldTaken_ = std::uint16_t((1u << std::size(kSlotNames)) - 1);
-        }
+        values = &own->values;
         kept_ = std::move(own);
     }
+    // Taken now, while the element's lines are at hand (fetched ahead): a comparison then reads only
+    // the two keys, never the element of a key already in the groups.
+    if (structureTexts_)
+        for (int slot = 0; slot < int(std::size(kSlotNames)); ++slot)
+            held_[slot] = holdSlot(slot, found[kSlotNames[slot]], *values);
     wallThickness_ = hostWallThickness(element, memo);
     guid_ = element.getLinkGuid();
     width_ = element.getWidth();
@@ -657,19 +681,6 @@ JoineryCollateKey::JoineryCollateKey(Ruzevuv& element, const Schedule& schedule,
     variation_ = type.variation;
     flipped_ = isFlipped(element);
     mirrored_ = element.isFlagA();
-}
-
-const HeldValues* JoineryCollateKey::held(int slot) const {
-    const auto bit = std::uint16_t(1u << slot);
-    if (!(heldTaken_ & bit)) {
-        Parameter* p = slot == StructureTextsSlot ? structureTexts_
-                       : slot == SillHeightSlot
-                           ? sillHeight_
-                           : positions_->confirm(*element_, std::size_t(kSlotNames[slot]), deferredAt_[slot]);
-        held_[slot] = holdSlot(slot, p, pass_->values);
-        heldTaken_ |= bit;
-    }
-    return held_[slot];
 }
 
 bool JoineryCollateKey::operator<(const JoineryCollateKey& b) const {
@@ -699,22 +710,22 @@ bool JoineryCollateKey::operator<(const JoineryCollateKey& b) const {
     if (s.isWallThicknessIsolated && differ(wallThickness_, b.wallThickness_))
         return wallThickness_ < b.wallThickness_;
     if (s.isSillDimension) {
-        if (sillHeight_) {
-            if (const int c = compareHeld<double>(held(SillHeightSlot), b.held(SillHeightSlot)))
+        if (hasSillHeight_) {
+            if (const int c = compareHeld<double>(held_[SillHeightSlot], b.held_[SillHeightSlot]))
                 return c < 0;
         } else if (differ(sill_, b.sill_)) {
             return sill_ < b.sill_;
         }
     }
-    if (hasStructure() != b.hasStructure())
-        return !hasStructure();
-    if (hasStructure()) {
+    if (hasStructure_ != b.hasStructure_)
+        return !hasStructure_;
+    if (hasStructure_) {
         // The slots' value forms.
         const String* texts = nullptr;
         const double* reals = nullptr;
         const short int* integers = nullptr;
         const auto decide = [&](Slot k, auto form, int& c) {
-            c = compareHeld<std::remove_const_t<std::remove_pointer_t<decltype(form)>>>(held(k), b.held(k));
+            c = compareHeld<std::remove_const_t<std::remove_pointer_t<decltype(form)>>>(held_[k], b.held_[k]);
             return c != 0;
         };
         int c = 0;

@@ -2,8 +2,7 @@
 // Collation of a schedule's doors and windows: a key per accepted element whose strict order decides
 // which elements share a schedule item and in which order the items come, the identifier each element
 // gives its group (the IDs written onto the schedule object), and the item standing for one placed
-// schedule object. Keys look their parameters up once, when made (a pass's keys take the further
-// structure and hardware arrays when they first compare them): they compare many times while the
+// schedule object. Keys look their parameters up once, when made: they compare many times while the
 // groups are filled.
 #include "data/JoineryNotes.h"
 #include "data/Schedule.h"
@@ -98,7 +97,15 @@ public:
     template <class T> const HeldForm<T>* hold(const ParameterShape& shape, const std::vector<T>& values);
 
 private:
-    template <class T> using Held = std::unordered_multimap<std::uint64_t, std::unique_ptr<HeldForm<T>>>;
+    // The held values of one value type by the hash of their bytes, in one array (open addressing).
+    template <class T> struct Held {
+        struct Slot {
+            std::uint64_t hash = 0;
+            const HeldForm<T>* form = nullptr; // null: free
+        };
+        std::vector<Slot> slots; // a power of two of them, at most half taken
+        std::vector<std::unique_ptr<HeldForm<T>>> forms;
+    };
     template <class T> Held<T>& held();
     Held<String> texts_;
     Held<double> reals_;
@@ -210,13 +217,9 @@ public:
     const JoineryNotes& getNotes() const { return *notes_; }
 
 private:
-    // The held values of the parameter of a slot (null: none), taken when first compared: with a memo,
-    // of the parameter the pass's positions confirm at its position, of its slot's class or none.
-    const HeldValues* held(int slot) const;
-
-    // What the order reads first leads, so that a comparison that ends early reads of a map's node only
-    // the line that holds its links; what a comparison reaching the structure reads next (the sill, the
-    // structure texts, the notes' order, which slots are taken, then their held values) follows.
+    // What the order reads leads, in its order, so that a comparison reads of a map's node its first
+    // three lines (one when the part names differ) and nothing the key points at but texts and values
+    // the pass holds once; what only the key's users read follows. A map's node is then four lines.
     const Schedule* schedule_;
     // The part name and type code (held below), never null; those of one memo are placed among its texts.
     const HeldText* partName_ = nullptr;
@@ -226,29 +229,24 @@ private:
     bool flipped_ = false;
     bool symmetric_ = false;
     bool mirrored_ = false;
+    bool hasStructure_ = false;  // a "sch_StructureStr" text parameter
+    bool hasSillHeight_ = false; // with a "sillHeight" length parameter beside it
     std::uint8_t typeByte_ = 0;
     std::uint8_t variation_ = 0;
-    mutable std::uint16_t heldTaken_ = 0; // the slots whose held values are taken
     double wallThickness_ = 0.0;
     double sill_ = 0.0;
-    kestrova::LengthParameter* sillHeight_ = nullptr;
-    kestrova::StringParameter* structureTexts_ = nullptr;
-    const JoineryNotes::CollationValue* notesOrder_ = nullptr; // held below
     // The held values of the structure and hardware parameters and the sill height, in their slots'
-    // order: with a memo each taken when first compared (a key that an earlier step tells apart takes
-    // none), else all when the key is made.
-    mutable const HeldValues* held_[9] = {};
-    CollationMemo::Kept* pass_ = nullptr;               // with a memo: where the values are held
-    kestrova::ParameterPositions* positions_ = nullptr; // the pass's
-    kestrova::Ruzevuv* element_;
-    // With a memo, the positions the pass's positions found for the slots' further parameters.
-    std::uint64_t deferredAt_[9] = {};
+    // order (null: none), taken when the key is made; none without the structure.
+    const HeldValues* held_[9] = {};
+    const JoineryNotes::CollationValue* notesOrder_ = nullptr; // held below
     kestrova::Guid guid_;
     std::uint64_t parameterCount_ = 0;
+    kestrova::Ruzevuv* element_;
+    kestrova::LengthParameter* sillHeight_ = nullptr;
+    kestrova::StringParameter* structureTexts_ = nullptr;
     const JoineryNotes* notes_ = nullptr; // never null
     // Keeps alive what the pointers above point at: the pass's (CollationMemo::Kept), or the key's own
-    // without a memo. The only member a key's teardown reads, placed beside what follows the key in a
-    // map's node.
+    // without a memo. The only member a key's teardown reads, beside what follows the key in a map's node.
     std::shared_ptr<const void> kept_;
 };
 
@@ -302,6 +300,9 @@ public:
     JoineryGroups() : Map(allocator_type(&pool)) {}
     JoineryGroups(const JoineryGroups& other) : JoineryGroupsPool(), Map(other), memo(other.memo) {}
     JoineryGroups& operator=(const JoineryGroups&) = delete;
+    // The keys go, then the lists with their identifiers in the order of their places in memory (for
+    // the groups' own, the order the pool made them).
+    ~JoineryGroups() override;
 
     kestrova::NodePool& getPool() { return pool; }
 

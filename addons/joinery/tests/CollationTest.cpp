@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -234,6 +235,35 @@ TEST_F(CollationTest, ExpectedElementsGiveTheSameGroups) {
             addToGroups(unhinted, *doors.back(), *schedule_);
     }
     EXPECT_EQ(members(filtered), members(unhinted));
+}
+
+TEST_F(CollationTest, ACopyOfTheGroupsOutlivesThemAndThePassIsLetGoWithTheLast) {
+    std::vector<DoorSpec> specs;
+    for (int i = 0; i < 40; ++i)
+        specs.push_back(DoorSpec().withID("D:" + std::to_string(i)).withWidth(0.8 + 0.1 * (i % 4)));
+    const auto members = [](const JoineryGroups& groups) {
+        std::vector<std::vector<std::string>> all;
+        for (const auto& [key, ids] : groups) {
+            all.emplace_back();
+            for (const JoineryIdentifier* id : *ids)
+                all.back().push_back(key.getPartName().getText() + std::string(" ") + id->elementID.getText());
+        }
+        return all;
+    };
+    std::weak_ptr<CollationMemo::Kept> pass;
+    std::optional<JoineryGroups> copy;
+    std::vector<std::vector<std::string>> before;
+    {
+        JoineryGroups groups = group(specs);
+        ASSERT_EQ(groups.size(), 4u);
+        before = members(groups);
+        pass = groups.memo.kept;
+        copy.emplace(groups);
+    }
+    ASSERT_FALSE(pass.expired());
+    EXPECT_EQ(members(*copy), before);
+    copy.reset();
+    EXPECT_TRUE(pass.expired());
 }
 
 TEST(CollationValues, GuidValuesFindWhatWasPutThroughGrowth) {
