@@ -265,14 +265,18 @@ bool CadPolygon::splitByLine(const LinearEquation& line, PolyList* rightParts, P
         CrossingLookup lookup(points, tolerance);
         PolygonFreeze frozen(p);
 
+        // A used point stays used and the working copy stays as it is while pieces are traced, so each
+        // search for a start goes on from the last start.
+        auto scanned = points.begin();
         for (;;) {
             auto start = points.end();
-            for (auto it = points.begin(); it != points.end() && start == points.end(); ++it)
+            for (auto it = scanned; it != points.end() && start == points.end(); ++it)
                 if (!isUsed(**it) &&
                     p.getContour((*it)->firstTagB)->findVertexById((*it)->firstTagA, nullptr) != kNotFound)
                     start = it;
             if (start == points.end())
                 break;
+            scanned = start;
             // The side the contour takes after the point at vertex k: that of the edge leaving it,
             // or for an edge along the line the side opposite the edge arriving.
             auto sideAfter = [&](const CadPolygon& contour, int k) {
@@ -414,10 +418,14 @@ void CadPolygon::clipOutline(CadPolygon& b, PolyList* insideParts, PolyList* out
         std::size_t bound = stepBound(a, &b, points);
         CrossingLookup lookup(points, tolerance);
         PolygonFreeze frozenA(a), frozenB(b);
+        // A point that classifies as no start stays one: a used point stays used, and the others'
+        // classification reads only the point and the two figures, which the tracing leaves alone. So
+        // each search for a start goes on from where the last one found its start.
+        auto scanned = points.begin();
         for (;;) {
             auto start = points.end();
             int e = 0;
-            for (auto it = points.begin(); it != points.end(); ++it) {
+            for (auto it = scanned; it != points.end(); ++it) {
                 e = classifyCrossing(**it, a, b, tolerance);
                 if (e != 0) {
                     start = it;
@@ -426,6 +434,7 @@ void CadPolygon::clipOutline(CadPolygon& b, PolyList* insideParts, PolyList* out
             }
             if (start == points.end())
                 break;
+            scanned = start;
             std::unique_ptr<CadPolygon> piece(base->clone());
             piece->push_back(new PolyPoint(**start, 0.0, 0));
             auto current = start;
