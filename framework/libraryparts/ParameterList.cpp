@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <unordered_map>
 #include <utility>
@@ -728,10 +729,19 @@ bool ParameterList::writeToHandle(char*** out) const {
     char** handle = allocateHandle(int(count * sizeof(hostapi::ParameterRecord)));
     bool written = true;
     try {
+        // Written in place where the handle's bytes are aligned for the record (the host's blocks are),
+        // else made aside and copied in.
+        const bool aligned =
+            count == 0 || reinterpret_cast<std::uintptr_t>(*handle) % alignof(hostapi::ParameterRecord) == 0;
         for (std::size_t i = 0; i < count && written; ++i) {
-            hostapi::ParameterRecord record;
-            written = parameters[i]->writeHostRecord(record);
-            std::memcpy(*handle + i * sizeof record, &record, sizeof record);
+            char* at = *handle + i * sizeof(hostapi::ParameterRecord);
+            if (aligned) {
+                written = parameters[i]->writeHostRecord(*new (at) hostapi::ParameterRecord);
+            } else {
+                hostapi::ParameterRecord record;
+                written = parameters[i]->writeHostRecord(record);
+                std::memcpy(at, &record, sizeof record);
+            }
         }
     } catch (...) {
         freeParameterHandle(&handle);
