@@ -50,7 +50,7 @@ Parameter& Parameter::operator=(const Parameter& other) {
         flags = other.flags;
         index = other.index;
         folded = false;
-        ++nameEpoch_;
+        nameSerial = NameSerial();
         noteChange();
     }
     return *this;
@@ -59,7 +59,7 @@ Parameter& Parameter::operator=(const Parameter& other) {
 void Parameter::setName(const String& text) {
     name = text;
     folded = false;
-    ++nameEpoch_;
+    nameSerial = NameSerial();
     noteChange();
 }
 

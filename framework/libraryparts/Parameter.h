@@ -29,10 +29,7 @@ public:
     Parameter(std::uint64_t columns, bool isArray);
     Parameter(const Parameter& other) = default;
     Parameter& operator=(const Parameter& other);
-    virtual ~Parameter() {
-        ++nameEpoch_;
-        noteChange();
-    }
+    virtual ~Parameter() { noteChange(); }
 
     virtual Parameter* clone() const = 0;
     // The text of the value at (row, column); reading past the last row of an array grows it.
@@ -121,9 +118,11 @@ public:
         noteChange();
     }
     std::uint64_t getArrayColumns() const { return arrayColumns; }
-    // Moves on whenever a parameter anywhere is renamed, assigned or destroyed, so that what a list keeps
-    // of its parameters' names knows when to look again.
-    static std::uint64_t nameEpoch() { return nameEpoch_; }
+    // Tells this parameter's name as it now is from every other parameter's and from its own before a
+    // rename or assignment (a copy takes a new one): what a list keeps of a name holds while the
+    // parameter at its position bears the serial it was taken with, even where another parameter took
+    // the address of a destroyed one.
+    std::uint64_t getNameSerial() const { return nameSerial.value; }
     // Moves on whenever anything of a parameter anywhere changes (name, fields, values, dimensions),
     // one is destroyed or a list gains, loses or replaces one: a list whose count is as it was and the
     // epoch with it holds what it held.
@@ -144,12 +143,23 @@ private:
     friend class ParameterList; // making a kept record's parameter leaves changeEpoch as it was
     void foldName() const;
 
-    static inline std::uint64_t nameEpoch_ = 0;
+    struct NameSerial {
+        NameSerial() : value(++last) {}
+        NameSerial(const NameSerial&) : value(++last) {}
+        NameSerial& operator=(const NameSerial&) {
+            value = ++last;
+            return *this;
+        }
+        std::uint64_t value;
+        static inline std::uint64_t last = 0;
+    };
+
     static inline std::uint64_t changeEpoch_ = 0;
     mutable String foldedName;
     mutable std::uint64_t foldedHash = 0;
     mutable bool folded = false;
     mutable bool foldedWellFormed = false;
+    NameSerial nameSerial;
 };
 
 // Throws "vector<T> too long" when a grid of rows x columns would hold more than MaxCells cells.

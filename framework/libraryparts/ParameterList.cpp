@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <unordered_map>
 #include <utility>
@@ -149,7 +150,23 @@ void unkeepRecord(const unsigned char* kept, hostapi::ParameterRecord& record) {
 
 ParameterList::ParameterList(std::uint64_t capacity) : parameters(std::size_t(capacity)) {}
 
-ParameterList::ParameterList(const ParameterList& other) : parameters(other.made()) {}
+ParameterList::ParameterList(const ParameterList& other) : parameters(other.made()) {
+    carryNameKeys(other);
+}
+
+void ParameterList::carryNameKeys(const ParameterList& other) {
+    other.refreshNameKeys();
+    if (other.nameKeys.size() != parameters.size())
+        return;
+    nameKeys = other.nameKeys;
+    for (std::size_t i = 0; i < nameKeys.size(); ++i) {
+        nameKeys[i].parameter = parameters[i];
+        nameKeys[i].serial = parameters[i]->getNameSerial();
+    }
+    nameLayout = other.nameLayout;
+    nameLayoutStale = other.nameLayoutStale;
+    nameKeysChange = Parameter::changeEpoch();
+}
 
 ParameterList::NameKey ParameterList::keyOf(const Parameter& parameter) {
     // An ASCII name folds byte by byte, so its key is taken without making the folded text (a list read
@@ -162,10 +179,14 @@ ParameterList::NameKey ParameterList::keyOf(const Parameter& parameter) {
     for (; i < count && static_cast<unsigned char>(bytes[i]) < 0x80; ++i)
         hash = parametertext::hashStep(hash, lowerAscii(bytes[i]));
     if (i == count)
-        return NameKey{&parameter, hash, std::uint32_t(count), true, true};
+        return NameKey{&parameter, parameter.getNameSerial(), hash, std::uint32_t(count), true, true};
     const String& folded = parameter.getFoldedName();
-    return NameKey{&parameter, parameter.getFoldedNameHash(), std::uint32_t(folded.getByteLength()),
-                   parameter.isFoldedNameWellFormed(), false};
+    return NameKey{&parameter,
+                   parameter.getNameSerial(),
+                   parameter.getFoldedNameHash(),
+                   std::uint32_t(folded.getByteLength()),
+                   parameter.isFoldedNameWellFormed(),
+                   false};
 }
 
 ParameterList& ParameterList::operator=(const ParameterList& other) {
@@ -173,6 +194,7 @@ ParameterList& ParameterList::operator=(const ParameterList& other) {
         parameters = other.made();
         dropWaiting();
         Parameter::noteChange();
+        carryNameKeys(other);
     }
     return *this;
 }
@@ -293,27 +315,23 @@ std::uint64_t ParameterList::findFolded(const char* bytes, std::uint32_t count, 
 void ParameterList::refreshNameKeys() const {
     made();
     // No parameter anywhere changed, came or went since the keys were taken: the list holds what it held.
-    if (nameKeysChange == Parameter::changeEpoch() && nameKeysEpoch == Parameter::nameEpoch() &&
-        nameKeys.size() == parameters.size())
+    if (nameKeysChange == Parameter::changeEpoch() && nameKeys.size() == parameters.size())
         return;
     bool changed = nameKeys.size() != parameters.size();
-    if (nameKeysEpoch != Parameter::nameEpoch()) {
-        nameKeys.clear();
-        nameKeysEpoch = Parameter::nameEpoch();
-        changed = true;
-    }
     nameKeys.resize(parameters.size());
-    bool wellFormed = true;
     for (std::size_t i = 0; i < parameters.size(); ++i) {
-        if (nameKeys[i].parameter != parameters[i]) {
-            nameKeys[i] = keyOf(*parameters[i]);
+        const Parameter& p = *parameters[i];
+        if (nameKeys[i].parameter != &p || nameKeys[i].serial != p.getNameSerial()) {
+            nameKeys[i] = keyOf(p);
             changed = true;
         }
-        wellFormed = wellFormed && nameKeys[i].wellFormed;
     }
-    // The same parameters at the same places bear the names they bore (a rename clears the keys).
-    if (changed)
-        nameLayout = wellFormed && !parameters.empty() ? shareNameLayout() : nullptr;
+    // The same parameters at the same places bear the names they bore (a rename gives a new serial). The
+    // layout of other names is found when it is asked for: a lookup reads the keys alone.
+    if (changed) {
+        nameLayout.reset();
+        nameLayoutStale = true;
+    }
     nameKeysChange = Parameter::changeEpoch();
 }
 
@@ -393,6 +411,13 @@ std::shared_ptr<const ParameterNameLayout> ParameterList::shareNameLayout() cons
 
 const std::shared_ptr<const ParameterNameLayout>& ParameterList::getNameLayout() const {
     refreshNameKeys();
+    if (nameLayoutStale) {
+        bool wellFormed = !nameKeys.empty();
+        for (const NameKey& key : nameKeys)
+            wellFormed = wellFormed && key.wellFormed;
+        nameLayout = wellFormed ? shareNameLayout() : nullptr;
+        nameLayoutStale = false;
+    }
     return nameLayout;
 }
 
@@ -704,10 +729,19 @@ bool ParameterList::writeToHandle(char*** out) const {
     char** handle = allocateHandle(int(count * sizeof(hostapi::ParameterRecord)));
     bool written = true;
     try {
+        // Written in place where the handle's bytes are aligned for the record (the host's blocks are),
+        // else made aside and copied in.
+        const bool aligned =
+            count == 0 || reinterpret_cast<std::uintptr_t>(*handle) % alignof(hostapi::ParameterRecord) == 0;
         for (std::size_t i = 0; i < count && written; ++i) {
-            hostapi::ParameterRecord record;
-            written = parameters[i]->writeHostRecord(record);
-            std::memcpy(*handle + i * sizeof record, &record, sizeof record);
+            char* at = *handle + i * sizeof(hostapi::ParameterRecord);
+            if (aligned) {
+                written = parameters[i]->writeHostRecord(*new (at) hostapi::ParameterRecord);
+            } else {
+                hostapi::ParameterRecord record;
+                written = parameters[i]->writeHostRecord(record);
+                std::memcpy(at, &record, sizeof record);
+            }
         }
     } catch (...) {
         freeParameterHandle(&handle);

@@ -194,18 +194,23 @@ private:
     mutable std::size_t waitingCount = 0;
 
     // What the name lookup keeps of each parameter's folded name, position by position: the parameter it
-    // was taken from, the name's hash and byte count. Taken again for a position that holds another
-    // parameter, and for all when a parameter anywhere was renamed or destroyed.
+    // was taken from and its name serial, the name's hash and byte count. Taken again for a position
+    // that holds another parameter or a renamed one.
     struct NameKey {
         const Parameter* parameter = nullptr;
+        std::uint64_t serial = 0;
         std::uint64_t hash = 0;
         std::uint32_t bytes = 0;
         bool wellFormed = false;
         bool ascii = false; // hashed from the name itself: its folded text is its bytes in lower case
     };
     static NameKey keyOf(const Parameter& parameter);
-    // Brings nameKeys and nameLayout up to the list as it is.
+    // Brings nameKeys up to the list as it is (nameLayout then waits for getNameLayout).
     void refreshNameKeys() const;
+    // Takes the keys and layout of a list this one was just copied from (its parameters' clones bear the
+    // same names), bringing the other's up to date first: a list copied again and again keys its
+    // names once.
+    void carryNameKeys(const ParameterList& other);
     // The shared layout of the names as nameKeys hold them (all well-formed).
     std::shared_ptr<const ParameterNameLayout> shareNameLayout() const;
     // Whether a record of that name can be found under one of the names.
@@ -217,7 +222,7 @@ private:
                              const String* wanted) const;
     mutable std::vector<NameKey> nameKeys;
     mutable std::shared_ptr<const ParameterNameLayout> nameLayout;
-    mutable std::uint64_t nameKeysEpoch = ~std::uint64_t(0);
+    mutable bool nameLayoutStale = false;                     // the keys changed since the layout was found
     mutable std::uint64_t nameKeysChange = ~std::uint64_t(0); // Parameter::changeEpoch when taken
 };
 

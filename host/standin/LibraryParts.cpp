@@ -348,9 +348,9 @@ std::string utf8Of(const std::u16string& units) {
 }
 
 // One record and, for arrays, the value bytes that its handle holds.
-hostapi::ParameterRecord recordOf(const PartParameter& p, std::vector<std::uint8_t>& arrayBytes) {
-    hostapi::ParameterRecord r;
-    std::memset(static_cast<void*>(&r), 0, sizeof r);
+// Writes the parameter into a record whose bytes are all 0 (a new handle's); an array's values go to
+// arrayBytes.
+void fillRecord(const PartParameter& p, hostapi::ParameterRecord& r, std::vector<std::uint8_t>& arrayBytes) {
     r.typeID = p.typeID;
     r.index = p.index;
     r.kind = p.array ? hostapi::paramkind::Array : hostapi::paramkind::Single;
@@ -366,7 +366,7 @@ hostapi::ParameterRecord recordOf(const PartParameter& p, std::vector<std::uint8
             utf8ToUtf16Field(p.texts.empty() ? std::string() : p.texts[0], r.value.text, hostapi::ParameterTextUnits);
         else
             r.value.real = p.values.empty() ? 0.0 : p.values[0];
-        return r;
+        return;
     }
     const std::size_t cells = std::size_t(std::max(p.rows, 0)) * std::size_t(std::max(p.columns, 0));
     for (std::size_t i = 0; i < cells; ++i) {
@@ -383,6 +383,12 @@ hostapi::ParameterRecord recordOf(const PartParameter& p, std::vector<std::uint8
             arrayBytes.insert(arrayBytes.end(), b, b + sizeof v);
         }
     }
+}
+
+hostapi::ParameterRecord recordOf(const PartParameter& p, std::vector<std::uint8_t>& arrayBytes) {
+    hostapi::ParameterRecord r;
+    std::memset(static_cast<void*>(&r), 0, sizeof r);
+    fillRecord(p, r, arrayBytes);
     return r;
 }
 
@@ -438,14 +444,16 @@ char** parameterHandle(Memory& memory, const std::vector<PartParameter>& paramet
     if (!h)
         return nullptr;
     std::vector<std::uint8_t> bytes; // one buffer for every array's values
+    // A new handle's bytes are 0 (and aligned for the records): each record is written in place.
+    auto* records = reinterpret_cast<hostapi::ParameterRecord*>(*h);
     for (std::size_t i = 0; i < parameters.size(); ++i) {
-        hostapi::ParameterRecord r = recordOf(parameters[i], bytes);
+        hostapi::ParameterRecord& r = records[i];
+        fillRecord(parameters[i], r, bytes);
         if (r.kind == hostapi::paramkind::Array) {
             r.value.array = memory.allocateHandle(std::int64_t(bytes.size()));
             if (!bytes.empty() && r.value.array)
                 std::memcpy(*r.value.array, bytes.data(), bytes.size());
         }
-        std::memcpy(*h + i * sizeof r, &r, sizeof r);
     }
     return h;
 }

@@ -6,6 +6,8 @@
 #include <numbers>
 #include <tuple>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "standin/Host.h"
 
@@ -54,14 +56,45 @@ Body3D Model3D::fromFaces(const std::vector<Coord3D>& vertices,
     Body3D body;
     body.vertices = vertices;
     body.status = solid ? 1 : 0;
-    std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> edgeOf; // (low, high) vertex -> 1-based edge
-    // Directions rounded to 1e-9, so that equal normals share one vector.
-    std::map<std::tuple<long long, long long, long long>, std::int32_t> vectorOf;
+    // The edges by their (low, high) vertex pair in an open-addressed table of 1-based edge numbers (0:
+    // free), sized for every corner of every loop: an element's bodies are made anew for each model read.
+    std::size_t corners = 0;
+    for (const auto& face : faces)
+        for (const auto& loop : face)
+            corners += loop.size();
+    std::size_t slots = 16;
+    while (slots < 2 * corners)
+        slots *= 2;
+    std::vector<std::int32_t> edgeOf(slots, 0);
+    body.edges.reserve(corners);
+    auto edgeSlot = [&](std::int32_t low, std::int32_t high) -> std::int32_t& {
+        const std::uint64_t hash =
+            (std::uint64_t(std::uint32_t(low)) << 32 | std::uint32_t(high)) * 0x9E3779B97F4A7C15u;
+        for (std::size_t at = std::size_t(hash >> 32) & (slots - 1);; at = (at + 1) & (slots - 1)) {
+            std::int32_t& slot = edgeOf[at];
+            if (slot == 0)
+                return slot;
+            const Body3D::Edge& edge = body.edges[std::size_t(slot - 1)];
+            if (std::min(edge.vertex1, edge.vertex2) == low + 1 && std::max(edge.vertex1, edge.vertex2) == high + 1)
+                return slot;
+        }
+    };
+    // Directions rounded to 1e-9, so that equal normals share one vector; a body has few of them.
+    using Direction = std::tuple<long long, long long, long long>;
+    std::vector<std::pair<Direction, std::int32_t>> vectorOf;
     auto key = [](const hostapi::Vector3D& v) {
         return std::make_tuple(std::llround(v.x * 1e9), std::llround(v.y * 1e9), std::llround(v.z * 1e9));
     };
+    auto findVector = [&](const Direction& direction) {
+        return std::find_if(vectorOf.begin(), vectorOf.end(), [&](const auto& v) { return v.first == direction; });
+    };
+    body.polygons.reserve(faces.size());
     for (const auto& face : faces) {
         Body3D::Polygon polygon;
+        std::size_t entries = face.empty() ? 0 : face.size() - 1;
+        for (const auto& loop : face)
+            entries += loop.size();
+        polygon.edges.reserve(entries);
         for (std::size_t c = 0; c < face.size(); ++c) {
             if (c > 0)
                 polygon.edges.push_back(0);
@@ -69,24 +102,24 @@ Body3D Model3D::fromFaces(const std::vector<Coord3D>& vertices,
             for (std::size_t i = 0; i < loop.size(); ++i) {
                 const std::int32_t a = loop[i], b = loop[(i + 1) % loop.size()];
                 const auto pair = std::minmax(a, b);
-                auto found = edgeOf.find(pair);
-                if (found == edgeOf.end()) {
+                std::int32_t& found = edgeSlot(pair.first, pair.second);
+                if (found == 0) {
                     body.edges.push_back({a + 1, b + 1, 0, 1});
-                    found = edgeOf.emplace(pair, std::int32_t(body.edges.size())).first;
+                    found = std::int32_t(body.edges.size());
                 }
-                const Body3D::Edge& edge = body.edges[std::size_t(found->second - 1)];
-                polygon.edges.push_back(edge.vertex1 == a + 1 ? found->second : -found->second);
+                const Body3D::Edge& edge = body.edges[std::size_t(found - 1)];
+                polygon.edges.push_back(edge.vertex1 == a + 1 ? found : -found);
             }
         }
         const hostapi::Vector3D normal = loopNormal(vertices, face.front());
-        if (auto same = vectorOf.find(key(normal)); same != vectorOf.end()) {
+        if (auto same = findVector(key(normal)); same != vectorOf.end()) {
             polygon.normal = same->second;
-        } else if (auto opposite = vectorOf.find(key({-normal.x, -normal.y, -normal.z})); opposite != vectorOf.end()) {
+        } else if (auto opposite = findVector(key({-normal.x, -normal.y, -normal.z})); opposite != vectorOf.end()) {
             polygon.normal = -opposite->second;
         } else {
             body.vectors.push_back(normal);
             polygon.normal = std::int32_t(body.vectors.size());
-            vectorOf.emplace(key(normal), polygon.normal);
+            vectorOf.emplace_back(key(normal), polygon.normal);
         }
         body.polygons.push_back(std::move(polygon));
     }

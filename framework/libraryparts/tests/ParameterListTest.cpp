@@ -1,6 +1,7 @@
 // Parameter lists: lookups, positional edits, copying and merging by name, parameter handles and host
 // command-parameter lists.
 #include <cstring>
+#include <new>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -260,6 +261,36 @@ TEST_F(List, NameLayoutsFollowTheListAndAreSharedByListsOfTheSameFoldedNames) {
     list.clear();
     EXPECT_FALSE(list.getNameLayout());
     EXPECT_FALSE(ParameterList().getNameLayout());
+}
+
+TEST_F(List, CopiesFindWhatTheirSourcesFindThroughRenamesOnEitherSide) {
+    ParameterList source = named({"A", "Width", "größe", "width"});
+    ParameterList copy(source);
+    ParameterList assigned;
+    assigned = source;
+    for (const ParameterList* list : {&source, &copy, &assigned}) {
+        EXPECT_EQ(list->findIndex(String("WIDTH")), 1u);
+        EXPECT_EQ(list->findIndex(ParameterName("GRÖßE")), 2u);
+        EXPECT_EQ(list->getNameLayout(), source.getNameLayout());
+    }
+    copy.getParameter(1)->setName(String("Depth"));
+    source.getParameter(0)->setName(String("B"));
+    EXPECT_EQ(copy.findIndex(String("depth")), 1u);
+    EXPECT_EQ(copy.findIndex(String("width")), 3u);
+    EXPECT_EQ(copy.findIndex(String("a")), 0u);
+    EXPECT_EQ(source.findIndex(String("width")), 1u);
+    EXPECT_EQ(source.findIndex(String("depth")), ParameterList::NoPosition);
+    EXPECT_EQ(source.findIndex(String("b")), 0u);
+    EXPECT_EQ(assigned.findIndex(String("a")), 0u);
+
+    // Another parameter made where a destroyed one was (as the allocator may place it): the list finds
+    // it by its own name, not by what it kept of the one before.
+    Parameter* at = assigned.getParameter(0);
+    ASSERT_EQ(typeid(*at), typeid(RealParameter));
+    at->~Parameter();
+    new (at) RealParameter(String("other"), 1.0);
+    EXPECT_EQ(assigned.findIndex(String("other")), 0u);
+    EXPECT_EQ(assigned.findIndex(String("a")), ParameterList::NoPosition);
 }
 
 TEST_F(List, LinksAreEqualByNameOrByANonZeroIndex) {
