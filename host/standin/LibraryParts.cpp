@@ -348,7 +348,7 @@ std::string utf8Of(const std::u16string& units) {
 }
 
 // One record and, for arrays, the value bytes that its handle holds.
-hostapi::ParameterRecord recordOf(const PartParameter& p, std::vector<std::uint8_t>& arrayBytes) {
+[[gnu::hot]] hostapi::ParameterRecord recordOf(const PartParameter& p, std::vector<std::uint8_t>& arrayBytes) {
     hostapi::ParameterRecord r;
     std::memset(static_cast<void*>(&r), 0, sizeof r);
     r.typeID = p.typeID;
@@ -433,7 +433,7 @@ bool parameterOf(const hostapi::ParameterRecord& r, const std::uint8_t* arrayByt
     return true;
 }
 
-char** parameterHandle(Memory& memory, const std::vector<PartParameter>& parameters) {
+[[gnu::hot]] char** parameterHandle(Memory& memory, const std::vector<PartParameter>& parameters) {
     char** h = memory.allocateHandle(std::int64_t(parameters.size() * sizeof(hostapi::ParameterRecord)));
     if (!h)
         return nullptr;
@@ -590,7 +590,7 @@ void addNewParametersToPlaced(std::int32_t index, const std::vector<PartParamete
 
 } // namespace
 
-char** LibraryParts::makeParameterHandle(Memory& memory, const std::vector<PartParameter>& parameters) {
+[[gnu::hot]] char** LibraryParts::makeParameterHandle(Memory& memory, const std::vector<PartParameter>& parameters) {
     return parameterHandle(memory, parameters);
 }
 
@@ -598,7 +598,7 @@ std::vector<PartParameter> LibraryParts::readParameterHandle(Memory& memory, cha
     return readParameters(memory, handle);
 }
 
-void LibraryParts::freeParameterHandle(Memory& memory, char** handle) {
+[[gnu::hot]] void LibraryParts::freeParameterHandle(Memory& memory, char** handle) {
     if (!handle)
         return;
     const std::size_t n = std::size_t(memory.getHandleSize(handle)) / sizeof(hostapi::ParameterRecord);
