@@ -11,13 +11,13 @@
 
 namespace kestrova {
 
-ComponentElem::ComponentElem(const ElementLink& link, const ComponentLink& component)
+[[gnu::hot]] ComponentElem::ComponentElem(const ElementLink& link, const ComponentLink& component)
     : Element(link), component(component) {}
 
 ComponentElem::ComponentElem(const ComponentElem& other)
     : Element(other), ComponentParameterMemo(other), GableMemo(other), component(other.component) {}
 
-ComponentElem::~ComponentElem() = default;
+[[gnu::hot]] ComponentElem::~ComponentElem() = default;
 
 double ComponentElem::getHeight() const {
     return const_cast<ComponentElem*>(this)->getZzyzx();
@@ -36,7 +36,7 @@ void ComponentElem::applyChanges(const Element& edited, const Element& previous)
     }
 }
 
-void ComponentElem::fetch(std::uint64_t mask, MemoStore*& store) {
+[[gnu::hot]] void ComponentElem::fetch(std::uint64_t mask, MemoStore*& store) {
     ElementMemoStore* own = dynamic_cast<ElementMemoStore*>(store);
     if (store && !own)
         return;
@@ -44,13 +44,13 @@ void ComponentElem::fetch(std::uint64_t mask, MemoStore*& store) {
     store = own;
 }
 
-bool ComponentElem::parametersAsHeld() const {
+[[gnu::hot]] bool ComponentElem::parametersAsHeld() const {
     const HeldParameters& h = heldParameters;
     return h.token != 0 && ParameterMemo::isLoaded() && h.token == heldrecord::heldRecordToken(link) &&
            h.epoch == Parameter::changeEpoch() && h.count == ParameterList::getCount();
 }
 
-void ComponentElem::loadMemo(std::uint64_t mask, ElementMemoStore*& store) {
+[[gnu::hot]] void ComponentElem::loadMemo(std::uint64_t mask, ElementMemoStore*& store) {
     Element::loadMemo(mask, store);
     if (!memoSuppressed) {
         if (!GableMemo::isLoaded() || !GableMemo::isValid())

@@ -12,14 +12,15 @@
 
 namespace kestrova {
 
-DatabaseEvent::DatabaseEvent(std::int32_t code, std::uint16_t elementType, std::int32_t value, std::intptr_t sender,
-                             Receiver* receiver)
+[[gnu::hot]] DatabaseEvent::DatabaseEvent(std::int32_t code, std::uint16_t elementType, std::int32_t value,
+                                          std::intptr_t sender, Receiver* receiver)
     : HostEvent(hostevent::Database, code, receiver),
       element(element_id(std::uint8_t(elementType & 0xFF), std::uint8_t(elementType >> 8)), 0,
               Host::instance().getCurrentDrawing()),
       raiserValue(value), raiserPointer(sender) {}
 
-DatabaseEvent::DatabaseEvent(std::int32_t code, const ElementLink& element, std::intptr_t sender, Receiver* receiver)
+[[gnu::hot]] DatabaseEvent::DatabaseEvent(std::int32_t code, const ElementLink& element, std::intptr_t sender,
+                                          Receiver* receiver)
     : HostEvent(hostevent::Database, code, receiver), element(element), raiserPointer(sender) {}
 
 DatabaseEvent* DatabaseEvent::clone() const {

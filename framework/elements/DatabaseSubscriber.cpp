@@ -44,7 +44,7 @@ void DatabaseSubscriber::getEventTypes(EventTypeList& types) {
     types.push_back(EventType(hostevent::Category, hostevent::Database));
 }
 
-bool DatabaseSubscriber::handleEvent(Event& event) {
+[[gnu::hot]] bool DatabaseSubscriber::handleEvent(Event& event) {
     DatabaseEvent* database = asDatabaseEvent(event);
     // A kind of a single code answers every other notification false before anything else is done.
     if (!database || (heardValue && *heardValue != database->getCode()))
@@ -95,7 +95,7 @@ ElementLink notifiedElement(const hostapi::ElementHeader& header) {
 
 // Everything from the first step on runs inside the one guarded entry, so nothing thrown leaves the
 // callback.
-hostapi::Result elementNotificationCallback(const hostapi::ElementNotification& notification) {
+[[gnu::hot]] hostapi::Result elementNotificationCallback(const hostapi::ElementNotification& notification) {
     if (notification.code == hostapi::elemnotify::Edited)
         return raiseHostEvent(
             true, [&] { return ElementEditEvent(notification.code, notifiedElement(notification.header), 0); });

@@ -37,7 +37,7 @@ constexpr std::int16_t SectionElemType = hostapi::elemtype::SectionElem;
 
 // The made element with its memo parts loaded (the store it hands back deleted); nothing is left when
 // loading throws.
-Element* withMemo(Element* element) {
+[[gnu::hot]] Element* withMemo(Element* element) {
     ElementMemoStore* store = nullptr;
     try {
         element->loadMemo(hostapi::memomask::All, store);
@@ -148,7 +148,7 @@ Specification* Drawing::getSpecification() const {
 
 // ---- Element access ----
 
-bool Drawing::resolveLink(bool toParent, ElementLink& link) {
+[[gnu::hot]] bool Drawing::resolveLink(bool toParent, ElementLink& link) {
     if (!link.getDrawing())
         link.setDrawing(this);
     if (link.getTypeID().elementType == SectionElemType) {
@@ -185,7 +185,7 @@ bool Drawing::resolveLink(bool toParent, ElementLink& link) {
     return true;
 }
 
-std::ptrdiff_t Drawing::findInSelection(const ElementLink& link) {
+[[gnu::hot]] std::ptrdiff_t Drawing::findInSelection(const ElementLink& link) {
     if (!loadSelection())
         return -1;
     if (!link.getGuid().isNull()) {
@@ -199,7 +199,7 @@ std::ptrdiff_t Drawing::findInSelection(const ElementLink& link) {
     return -1;
 }
 
-Element* Drawing::getElement(const ElementLink& link) {
+[[gnu::hot]] Element* Drawing::getElement(const ElementLink& link) {
     return readElement(link, true);
 }
 
@@ -209,7 +209,7 @@ Element* Drawing::getElementRecord(const ElementLink& link) {
     return home && home != this ? getElement(link) : readElement(link, false);
 }
 
-Element* Drawing::readElement(const ElementLink& link, bool memo) {
+[[gnu::hot]] Element* Drawing::readElement(const ElementLink& link, bool memo) {
     ElementLink copy = link;
     if (resolveLink(false, copy) && !copy.getGuid().isNull()) {
         // The host writes the header, the ID text and the parts of the element's type.
@@ -311,7 +311,7 @@ bool Drawing::refreshLink(ElementLink& link, hostapi::ElementHeader* out) {
     return true;
 }
 
-hostapi::ElementMemo* Drawing::loadElement(const ElementLink& link, std::uint64_t mask) {
+[[gnu::hot]] hostapi::ElementMemo* Drawing::loadElement(const ElementLink& link, std::uint64_t mask) {
     hostapi::ElementServices* services = host::elements();
     if (!services || !activate())
         return nullptr;
@@ -528,7 +528,7 @@ Drawing::reverse_iterator Drawing::makeReverseIterator(const Filter& filter, boo
 
 // ---- Selection ----
 
-bool Drawing::loadSelection() {
+[[gnu::hot]] bool Drawing::loadSelection() {
     if (selection)
         return true;
     hostapi::ElementServices* services = host::elements();

@@ -77,7 +77,7 @@ Element::Creator Element::findCreator(std::int16_t elementType, bool proxy) {
     return nullptr;
 }
 
-Element* Element::create(const hostapi::ElementRecord& record, const ElementLink& link) {
+[[gnu::hot]] Element* Element::create(const hostapi::ElementRecord& record, const ElementLink& link) {
     // Asked with variation number 0: creators registered for any variation of the type answer.
     const std::int16_t code = std::int16_t(record.header.typeID & 0xFF);
     for (CreatorTable* table : {proxyCreators, creators}) {
@@ -91,7 +91,7 @@ Element* Element::create(const hostapi::ElementRecord& record, const ElementLink
     return nullptr;
 }
 
-Element::Element(const ElementLink& link) : link(link) {}
+[[gnu::hot]] Element::Element(const ElementLink& link) : link(link) {}
 
 Element::Element(const Element& other)
     : link(other.link), transforms(other.transforms ? std::make_unique<TransformList>(*other.transforms) : nullptr),
@@ -119,9 +119,9 @@ Element& Element::operator=(const Element& other) {
     return *this;
 }
 
-Element::~Element() = default;
+[[gnu::hot]] Element::~Element() = default;
 
-void Element::loadMemo(std::uint64_t, ElementMemoStore*&) {
+[[gnu::hot]] void Element::loadMemo(std::uint64_t, ElementMemoStore*&) {
     if (!memoSuppressed)
         loadUserData(false);
 }
@@ -232,7 +232,7 @@ bool Element::writeUserData(MemoryBlock* block, bool observe, std::int32_t flags
     return sendUserData(block->getData(), block->getSize(), observe, flags);
 }
 
-bool Element::writeUserData(const char* bytes, int length, bool observe, std::int32_t flags) {
+[[gnu::hot]] bool Element::writeUserData(const char* bytes, int length, bool observe, std::int32_t flags) {
     userData.reset();
     dropUserDataValue();
     if (!bytes || length <= 0)
@@ -240,7 +240,7 @@ bool Element::writeUserData(const char* bytes, int length, bool observe, std::in
     return sendUserData(bytes, length, observe, flags);
 }
 
-bool Element::sendUserData(const char* bytes, int length, bool observe, std::int32_t flags) {
+[[gnu::hot]] bool Element::sendUserData(const char* bytes, int length, bool observe, std::int32_t flags) {
     hostapi::ElementServices* services = host::elements();
     if (!services)
         return false;
@@ -257,7 +257,7 @@ bool Element::sendUserData(const char* bytes, int length, bool observe, std::int
     return result == hostapi::err::NoError || result == hostapi::err::NoData;
 }
 
-bool Element::setObserved(bool on) {
+[[gnu::hot]] bool Element::setObserved(bool on) {
     hostapi::ElementServices* services = host::elements();
     if (!services)
         return false;

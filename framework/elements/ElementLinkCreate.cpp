@@ -7,7 +7,7 @@
 
 namespace kestrova {
 
-Element* ElementLink::createElement(const hostapi::ElementRecord& record, ElementMemoStore* store) const {
+[[gnu::hot]] Element* ElementLink::createElement(const hostapi::ElementRecord& record, ElementMemoStore* store) const {
     ElementLink own = *this;
     own.hostVariation = std::int32_t(record.header.variationID);
     Element* element = Element::create(record, own);

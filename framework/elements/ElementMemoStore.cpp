@@ -12,12 +12,12 @@ namespace kestrova {
 
 static_assert(offsetof(hostapi::ElementMemo, coords) == 0, "the coordinates are the memo record's first member");
 
-ElementMemoStore::ElementMemoStore(hostapi::ElementMemo* record, const hostapi::ElementMemo* readRecord)
+[[gnu::hot]] ElementMemoStore::ElementMemoStore(hostapi::ElementMemo* record, const hostapi::ElementMemo* readRecord)
     : target(record ? record : new hostapi::ElementMemo), source(readRecord ? readRecord : target) {}
 
 const hostapi::ElementMemo ElementMemoStore::kNoRecord{};
 
-ElementMemoStore::~ElementMemoStore() {
+[[gnu::hot]] ElementMemoStore::~ElementMemoStore() {
     if (released || !target) // a view's record never made holds nothing
         return;
     try {
@@ -44,7 +44,7 @@ hostapi::CurtainWallContour* ElementMemoStore::targetCurtainWallContour() {
     return target->curtainWallContour;
 }
 
-void disposeMemoRecord(hostapi::ElementMemo& record) {
+[[gnu::hot]] void disposeMemoRecord(hostapi::ElementMemo& record) {
     freeParameterHandle(&record.params);
     if (hostapi::ElementServices* services = host::elements()) {
         services->disposeMemo(record);

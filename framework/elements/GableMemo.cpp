@@ -22,7 +22,7 @@ bool GableMemo::writeTo(MemoStore& store) {
     return true;
 }
 
-bool GableMemo::readFrom(MemoStore& store) {
+[[gnu::hot]] bool GableMemo::readFrom(MemoStore& store) {
     setLoaded(false);
     gables.deleteAll();
     gables.clear();

@@ -72,7 +72,8 @@ KeptBlocks::~KeptBlocks() {
 class ReusedStore : public ElementMemoStore {
 public:
     using ElementMemoStore::ElementMemoStore;
-    static void* operator new(std::size_t size) {
+    [[gnu::hot]] ~ReusedStore() override = default;
+    [[gnu::hot]] static void* operator new(std::size_t size) {
         if (size == sizeof(ReusedStore) && !keptBlocksGone) {
             KeptBlocks& kept = keptBlocks;
             if (kept.count > 0)
@@ -80,7 +81,7 @@ public:
         }
         return ::operator new(size);
     }
-    static void operator delete(void* block, std::size_t size) {
+    [[gnu::hot]] static void operator delete(void* block, std::size_t size) {
         if (size == sizeof(ReusedStore) && !keptBlocksGone) {
             KeptBlocks& kept = keptBlocks;
             if (kept.count < KeptBlocks::Kept) {
@@ -95,7 +96,7 @@ public:
 class HeldMemoView : public ReusedStore {
 public:
     explicit HeldMemoView(const hostapi::ElementMemo& held) : ReusedStore(View{}, held) {}
-    ~HeldMemoView() override {
+    [[gnu::hot]] ~HeldMemoView() override {
         if (!hasTarget())
             return;
         // A record asked for but left all zero bytes is told by one comparison before the member by
@@ -110,7 +111,7 @@ static_assert(sizeof(HeldMemoView) == sizeof(ReusedStore));
 
 } // namespace
 
-MemoReadScope::MemoReadScope(const hostapi::ElementRecord& record, bool withMemo) {
+[[gnu::hot]] MemoReadScope::MemoReadScope(const hostapi::ElementRecord& record, bool withMemo) {
     const std::int16_t type = record.header.typeID;
     if (!withMemo || (type != Object::TypeCode && type != Lamp::TypeCode) || record.header.guid == hostapi::Guid())
         return;
@@ -120,14 +121,14 @@ MemoReadScope::MemoReadScope(const hostapi::ElementRecord& record, bool withMemo
     active = true;
 }
 
-MemoReadScope::~MemoReadScope() {
+[[gnu::hot]] MemoReadScope::~MemoReadScope() {
     if (!active)
         return;
     delete held;
     innermost = outer;
 }
 
-ElementMemoStore* readMemoStore(const ElementLink& link, std::uint64_t mask, std::uint64_t partsRead) {
+[[gnu::hot]] ElementMemoStore* readMemoStore(const ElementLink& link, std::uint64_t mask, std::uint64_t partsRead) {
     const hostapi::Guid guid = link.getGuid().getRecord();
     if (!innermost || !(innermost->guid == guid))
         return memoStoreOf(link, mask);
@@ -158,7 +159,7 @@ void forgetHeldMemos() {
     }
 }
 
-std::uint64_t heldRecordToken(const ElementLink& link) {
+[[gnu::hot]] std::uint64_t heldRecordToken(const ElementLink& link) {
     if (!innermost || !innermost->held || !(innermost->guid == link.getGuid().getRecord()))
         return 0;
     return innermost->token;

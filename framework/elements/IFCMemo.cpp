@@ -5,12 +5,12 @@
 
 namespace kestrova {
 
-IFCMemo::IFCMemo() = default;
+[[gnu::hot]] IFCMemo::IFCMemo() = default;
 
 IFCMemo::IFCMemo(const IFCMemo& other)
     : list(other.list ? new IFCDataList(*other.list) : nullptr), allData(other.allData) {}
 
-IFCMemo::~IFCMemo() = default;
+[[gnu::hot]] IFCMemo::~IFCMemo() = default;
 
 const Element* IFCMemo::owner() const {
     return dynamic_cast<const Element*>(this);

@@ -32,7 +32,7 @@ void keep(Known& known, const hostapi::Guid& guid) {
 
 } // namespace
 
-bool readUserDataHead(const hostapi::Guid& guid, std::uint32_t& head) {
+[[gnu::hot]] bool readUserDataHead(const hostapi::Guid& guid, std::uint32_t& head) {
     if (holds(block, guid)) {
         head = block.head;
         return block.hasHead;
@@ -55,7 +55,7 @@ bool readUserDataHead(const hostapi::Guid& guid, std::uint32_t& head) {
     return block.hasHead;
 }
 
-void noteUserDataWritten(const hostapi::Guid& guid, const char* bytes, std::size_t length, bool written) {
+[[gnu::hot]] void noteUserDataWritten(const hostapi::Guid& guid, const char* bytes, std::size_t length, bool written) {
     if (!written) {
         block.valid = false;
         return;
@@ -67,7 +67,7 @@ void noteUserDataWritten(const hostapi::Guid& guid, const char* bytes, std::size
         std::memcpy(&block.head, bytes, 4);
 }
 
-hostapi::Result attachObserver(const hostapi::Guid& guid) {
+[[gnu::hot]] hostapi::Result attachObserver(const hostapi::Guid& guid) {
     if (holds(observed, guid))
         return hostapi::err::NoError;
     hostapi::ElementServices* services = host::elements();

@@ -4,7 +4,7 @@
 
 namespace kestrova {
 
-bool Memo::load(std::uint64_t mask) {
+[[gnu::hot]] bool Memo::load(std::uint64_t mask) {
     if (!loaded || !isValid()) {
         MemoStore* store = nullptr;
         fetch(mask, store);

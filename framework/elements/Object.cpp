@@ -85,11 +85,11 @@ Object::Object(const String& partName, Library* library, std::int32_t variation)
 Object::Object(const char* partName, Library* library, std::int32_t variation)
     : Object(String(partName), library, variation) {}
 
-Object::Object(const hostapi::ElementRecord& host, const ElementLink& link)
+[[gnu::hot]] Object::Object(const hostapi::ElementRecord& host, const ElementLink& link)
     : Object(host, link,
              ComponentLink(host.object.libraryPartIndex, hostapi::libtype::Object, Host::instance().getLibrary())) {}
 
-Object::Object(const hostapi::ElementRecord& host, const ElementLink& link, const ComponentLink& part)
+[[gnu::hot]] Object::Object(const hostapi::ElementRecord& host, const ElementLink& link, const ComponentLink& part)
     : ComponentElem(link, part) {
     record.header = host.header;
     record.object = host.object;
@@ -107,7 +107,7 @@ Object::Object(const Object& other) : ComponentElem(other), IFCMemo(other) {
         recordSlot.markWhole();
 }
 
-Object::~Object() = default;
+[[gnu::hot]] Object::~Object() = default;
 
 Element* Object::create(const hostapi::ElementRecord& record, const ElementLink& link) {
     return record.header.typeID == TypeCode ? new Object(record, link) : nullptr;
@@ -412,7 +412,7 @@ void Object::setOffset(const CadPoint& point) {
     record.object.offset.y = point.getY();
 }
 
-std::int32_t Object::clearOffset() {
+[[gnu::hot]] std::int32_t Object::clearOffset() {
     record.object.offset = {};
     record.object.recordValue = 0;
     return 0;

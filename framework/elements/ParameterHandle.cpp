@@ -8,7 +8,7 @@
 
 namespace kestrova {
 
-void freeParameterHandle(char*** handle) {
+[[gnu::hot]] void freeParameterHandle(char*** handle) {
     if (!handle || !*handle)
         return;
     const std::size_t count = std::size_t(getHandleSize(*handle)) / sizeof(hostapi::ParameterRecord);

@@ -37,7 +37,7 @@ bool objectKind(std::int16_t type) {
 
 } // namespace
 
-PooledRecord::PooledRecord() {
+[[gnu::hot]] PooledRecord::PooledRecord() {
     if (!poolGone) {
         Pool& p = pool;
         if (!p.free.empty()) {
@@ -49,7 +49,7 @@ PooledRecord::PooledRecord() {
     record_ = new hostapi::ElementRecord;
 }
 
-PooledRecord::~PooledRecord() {
+[[gnu::hot]] PooledRecord::~PooledRecord() {
     if (poolGone) {
         delete record_;
         return;

@@ -12,7 +12,7 @@ bool DataEndSubscriber::handleElementEvent(DatabaseEvent& event) {
     return event.getCode() == hostapi::elemnotify::EndSeries && onDataEnd(event);
 }
 
-bool CopyElementSubscriber::handleElementEvent(DatabaseEvent& event) {
+[[gnu::hot]] bool CopyElementSubscriber::handleElementEvent(DatabaseEvent& event) {
     return event.getCode() == hostapi::elemnotify::Copied && onElementCopy(event);
 }
 

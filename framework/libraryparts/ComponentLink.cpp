@@ -43,7 +43,7 @@ int FamilyGuid::compare(const FamilyGuid& other) const {
 ComponentLink::ComponentLink(const hostapi::LibPart& record, Library* library)
     : type(record.typeID), index(record.index), library(orHostLibrary(library, record.index)) {}
 
-ComponentLink::ComponentLink(std::int32_t index, std::int32_t type, Library* library)
+[[gnu::hot]] ComponentLink::ComponentLink(std::int32_t index, std::int32_t type, Library* library)
     : type(type), index(index), library(orHostLibrary(library, index)) {}
 
 ComponentLink::ComponentLink(const String& name, std::int32_t type, Library* library)

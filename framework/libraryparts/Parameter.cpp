@@ -183,7 +183,7 @@ Parameter* ofHostType(const hostapi::ParameterRecord& record) {
 }
 } // namespace
 
-bool Parameter::isHostType(std::int32_t typeID) {
+[[gnu::hot]] bool Parameter::isHostType(std::int32_t typeID) {
     // The codes ofHostType makes, 1 to 15.
     return typeID >= hostapi::paramtypeid::Integer && typeID <= hostapi::paramtypeid::Title;
 }

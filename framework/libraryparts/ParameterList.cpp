@@ -148,7 +148,7 @@ void unkeepRecord(const unsigned char* kept, hostapi::ParameterRecord& record) {
 
 } // namespace
 
-ParameterList::ParameterList(std::uint64_t capacity) : parameters(std::size_t(capacity)) {}
+[[gnu::hot]] ParameterList::ParameterList(std::uint64_t capacity) : parameters(std::size_t(capacity)) {}
 
 ParameterList::ParameterList(const ParameterList& other) : parameters(other.made()) {
     carryNameKeys(other);
@@ -221,7 +221,7 @@ bool ParameterList::readWaitingRecord(std::uint64_t position, hostapi::Parameter
     return true;
 }
 
-bool ParameterList::readWaitingValue(std::uint64_t position, WaitingValue& value) const {
+[[gnu::hot]] bool ParameterList::readWaitingValue(std::uint64_t position, WaitingValue& value) const {
     if (waitingCount == 0 || position >= parameters.size() || parameters[std::size_t(position)])
         return false;
     const unsigned char* kept = waitingBytes.data() + waitingOffset(waitingBytes, std::size_t(position)) - 1;
@@ -246,7 +246,7 @@ void ParameterList::dropWaiting() const {
         std::vector<unsigned char>().swap(waitingBytes);
 }
 
-std::uint64_t ParameterList::getCount() const {
+[[gnu::hot]] std::uint64_t ParameterList::getCount() const {
     return parameters.size();
 }
 
@@ -259,7 +259,7 @@ std::uint64_t ParameterList::findIndex(const String& name) const {
                       wellFormed, &wanted);
 }
 
-std::uint64_t ParameterList::findIndex(const ParameterName& name) const {
+[[gnu::hot]] std::uint64_t ParameterList::findIndex(const ParameterName& name) const {
     if (parameters.empty())
         return NoPosition;
     if (!name.ascii_)
@@ -267,8 +267,8 @@ std::uint64_t ParameterList::findIndex(const ParameterName& name) const {
     return findFolded(name.folded_.data(), std::uint32_t(name.folded_.size()), name.hash_, true, nullptr);
 }
 
-std::uint64_t ParameterList::findFolded(const char* bytes, std::uint32_t count, std::uint64_t hash, bool wellFormed,
-                                        const String* wanted) const {
+[[gnu::hot]] std::uint64_t ParameterList::findFolded(const char* bytes, std::uint32_t count, std::uint64_t hash,
+                                                     bool wellFormed, const String* wanted) const {
     std::unique_ptr<String> madeWanted;
     auto matches = [&](const Parameter& p, const NameKey& key) {
         if (key.wellFormed && wellFormed)
@@ -421,14 +421,14 @@ const std::shared_ptr<const ParameterNameLayout>& ParameterList::getNameLayout()
     return nameLayout;
 }
 
-const Parameter* ParameterList::getParameter(std::uint64_t position) const {
+[[gnu::hot]] const Parameter* ParameterList::getParameter(std::uint64_t position) const {
     if (position >= parameters.size())
         return nullptr;
     const Parameter* p = parameters[std::size_t(position)];
     return p ? p : makeWaiting(std::size_t(position));
 }
 
-Parameter* ParameterList::getParameter(std::uint64_t position) {
+[[gnu::hot]] Parameter* ParameterList::getParameter(std::uint64_t position) {
     if (position >= parameters.size())
         return nullptr;
     Parameter* p = parameters[std::size_t(position)];
@@ -455,7 +455,7 @@ void ParameterList::removeParameter(std::uint64_t position) {
     Parameter::noteChange();
 }
 
-void ParameterList::clear() {
+[[gnu::hot]] void ParameterList::clear() {
     dropWaiting();
     parameters.deleteAll();
     Parameter::noteChange();
@@ -628,7 +628,7 @@ bool ParameterList::readFromHandle(char** handle) {
     return readFromHandle(handle, {});
 }
 
-bool ParameterList::readFromHandleOnDemand(char** handle) {
+[[gnu::hot]] bool ParameterList::readFromHandleOnDemand(char** handle) {
     clear();
     if (!handle)
         return true;

@@ -64,7 +64,7 @@ bool ParameterMemo::writeTo(MemoStore& store) {
     return *target != nullptr;
 }
 
-bool ParameterMemo::readFrom(MemoStore& store) {
+[[gnu::hot]] bool ParameterMemo::readFrom(MemoStore& store) {
     loaded = false;
     Guard g(reading);
     // An element read is often asked a few of its parameters: the others are made only when needed.
@@ -134,17 +134,17 @@ std::uint64_t ParameterMemo::findIndex(const String& name) const {
     return ParameterList::findIndex(name);
 }
 
-std::uint64_t ParameterMemo::findIndex(const ParameterName& name) const {
+[[gnu::hot]] std::uint64_t ParameterMemo::findIndex(const ParameterName& name) const {
     ensureLoaded();
     return ParameterList::findIndex(name);
 }
 
-const Parameter* ParameterMemo::getParameter(std::uint64_t position) const {
+[[gnu::hot]] const Parameter* ParameterMemo::getParameter(std::uint64_t position) const {
     ensureLoaded();
     return ParameterList::getParameter(position);
 }
 
-Parameter* ParameterMemo::getParameter(std::uint64_t position) {
+[[gnu::hot]] Parameter* ParameterMemo::getParameter(std::uint64_t position) {
     ensureLoaded();
     return ParameterList::getParameter(position);
 }
@@ -169,7 +169,7 @@ void ParameterMemo::removeParameter(std::uint64_t position) {
     ParameterList::removeParameter(position);
 }
 
-void ParameterMemo::clear() {
+[[gnu::hot]] void ParameterMemo::clear() {
     ensureLoaded();
     ParameterList::clear();
 }

@@ -50,7 +50,7 @@ Guid getDatabaseGuid(std::int16_t kind, std::int32_t index) {
     return Guid(out);
 }
 
-bool Drawing::activate() const {
+[[gnu::hot]] bool Drawing::activate() const {
     return project && project->activateDrawing(const_cast<Drawing*>(this));
 }
 

@@ -44,7 +44,7 @@ bool DrawingLink::operator<(const DrawingLink& other) const {
     return storey.index < other.storey.index;
 }
 
-Storey* DrawingLink::getStorey() const {
+[[gnu::hot]] Storey* DrawingLink::getStorey() const {
     if (!isPlanLink())
         return nullptr;
     Plan* plan = Host::instance().getPlan();
@@ -55,7 +55,7 @@ void DrawingLink::setStorey(const Storey& value) {
     storey = value.getIndex();
 }
 
-void DrawingLink::reset(bool clearStorey) {
+[[gnu::hot]] void DrawingLink::reset(bool clearStorey) {
     kind = 0;
     databaseGuid = Guid();
     if (clearStorey)
@@ -81,7 +81,7 @@ ElementLink::ElementLink(const element_id& type, std::int32_t variation, Drawing
         setDrawing(drawing);
 }
 
-ElementLink::ElementLink(const hostapi::ElementHeader& header, Drawing* drawing) {
+[[gnu::hot]] ElementLink::ElementLink(const hostapi::ElementHeader& header, Drawing* drawing) {
     if (drawing)
         setDrawing(drawing);
     linkedType = element_id();
@@ -179,7 +179,7 @@ void ElementLink::resolveType() const {
         elementID = element_id(std::uint8_t(type));
 }
 
-const element_id& ElementLink::getTypeID() const {
+[[gnu::hot]] const element_id& ElementLink::getTypeID() const {
     resolveType();
     return elementID;
 }
@@ -241,7 +241,7 @@ Specification* ElementLink::getSpecification() const {
     return getProject() ? Host::instance().getSpecification() : nullptr;
 }
 
-Drawing* ElementLink::getDrawing() const {
+[[gnu::hot]] Drawing* ElementLink::getDrawing() const {
     Project* project = getProject();
     return project ? project->getDrawing(homeDrawing) : nullptr;
 }
@@ -260,7 +260,7 @@ void ElementLink::setGuid(const Guid& guid, Drawing* drawing) {
             setDrawing(plan);
 }
 
-void ElementLink::setDrawing(Drawing* drawing) {
+[[gnu::hot]] void ElementLink::setDrawing(Drawing* drawing) {
     if (!drawing) {
         homeDrawing.kind = 0;
         homeDrawing.databaseGuid = Guid();
@@ -282,7 +282,7 @@ void ElementLink::linkToDrawing(Drawing* drawing) {
     setLinkedDrawing(drawing);
 }
 
-hostapi::ElementHeader ElementLink::makeHostHeader(bool useLinked) const {
+[[gnu::hot]] hostapi::ElementHeader ElementLink::makeHostHeader(bool useLinked) const {
     hostapi::ElementHeader header;
     if (useLinked && linkedType.elementType == 29 && getLinkedDrawing()) {
         header.typeID = 29;
@@ -295,7 +295,7 @@ hostapi::ElementHeader ElementLink::makeHostHeader(bool useLinked) const {
     return header;
 }
 
-void ElementLink::writeHostHeader(hostapi::ElementHeader& header, bool withStorey) const {
+[[gnu::hot]] void ElementLink::writeHostHeader(hostapi::ElementHeader& header, bool withStorey) const {
     header.typeID = getTypeID().elementType;
     header.variationID = std::uint32_t(hostVariation);
     header.guid = elementGuid.getRecord();

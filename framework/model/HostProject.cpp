@@ -22,7 +22,7 @@ bool readToolDefaults(hostapi::ElementRecord& record, hostapi::ElementMemo* memo
     return true;
 }
 
-Project* Host::getProject() {
+[[gnu::hot]] Project* Host::getProject() {
     if (!project)
         project = new (std::nothrow) Project;
     return static_cast<Project*>(project);
@@ -36,7 +36,7 @@ Specification* Host::getSpecification() {
     Project* p = getProject();
     return p ? p->getSpecification() : nullptr;
 }
-Library* Host::getLibrary() {
+[[gnu::hot]] Library* Host::getLibrary() {
     Project* p = getProject();
     return p ? p->getLibrary() : nullptr;
 }
@@ -45,7 +45,7 @@ Navigator* Host::getNavigator() {
     return p ? p->getNavigator() : nullptr;
 }
 
-Drawing* Host::getCurrentDrawing() {
+[[gnu::hot]] Drawing* Host::getCurrentDrawing() {
     return getProject()->getCurrentDrawing();
 }
 Drawing* Host::getWindowDrawing() {

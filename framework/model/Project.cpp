@@ -117,7 +117,7 @@ Drawing* Project::resolve(std::int32_t kind, const hostapi::Guid& guid) {
     return getDrawing(DrawingLink(kind, Guid(guid)));
 }
 
-Drawing* Project::getDrawing(const DrawingLink& link) {
+[[gnu::hot]] Drawing* Project::getDrawing(const DrawingLink& link) {
     switch (link.kind) {
     case dbkind::FloorPlan:
         return plan.get();
@@ -207,7 +207,7 @@ KESTROVA_VIEW_LIST_GETTERS(Worksheet, worksheetList)
 
 // ---- Current database ----
 
-Drawing* Project::getCurrentDrawing() {
+[[gnu::hot]] Drawing* Project::getCurrentDrawing() {
     if (currentDrawing)
         return currentDrawing;
     // Asked again after every reset (each host callback): the record is made in place.
@@ -237,7 +237,7 @@ std::unique_ptr<hostapi::DatabaseInfo> databaseRecord(const Drawing& drawing) {
 
 } // namespace
 
-bool Project::activateDrawing(Drawing* drawing) {
+[[gnu::hot]] bool Project::activateDrawing(Drawing* drawing) {
     if (!drawing)
         return false;
     if (drawing == currentDrawing)

@@ -217,7 +217,7 @@ void Plan::reset() {
     storeys.reset();
 }
 
-bool Plan::loadStoreys() const {
+[[gnu::hot]] bool Plan::loadStoreys() const {
     if (storeys)
         return true;
     storeys = std::make_unique<StoreyList>();
@@ -258,7 +258,7 @@ std::int16_t Plan::getLastStoreyIndex() const {
     return storeys->back()->getIndex().index;
 }
 
-Storey* Plan::getStorey(std::int16_t index) const {
+[[gnu::hot]] Storey* Plan::getStorey(std::int16_t index) const {
     if (!loadStoreys())
         return nullptr;
     for (Storey* storey : *storeys)

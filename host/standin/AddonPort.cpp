@@ -34,7 +34,7 @@ static std::string idText(hostapi::ModuleId id) {
 
 // Host::request with its quiet road inline: the port stays in its register for the other road, so
 // that both end in a jump (a model is read by the thousand through here).
-Result AddonPort::request(hostapi::Family family, std::uint32_t code, void* p1, void* p2, void* p3) {
+[[gnu::hot]] Result AddonPort::request(hostapi::Family family, std::uint32_t code, void* p1, void* p2, void* p3) {
     Host& host = host_;
     ++host.requestCount_;
     if (host.quietRemembered(family, code)) [[likely]]
@@ -47,7 +47,7 @@ Result AddonPort::request(hostapi::Family family, std::uint32_t code, void* p1, 
     return port.host_.otherRequest(&port.addon_, Dispatcher::keyOf(family, code), p1, p2, p3);
 }
 
-Result AddonPort::keepLoaded(bool keep) {
+[[gnu::hot]] Result AddonPort::keepLoaded(bool keep) {
     Host::Call c(host_, &addon_, "addon", "keepLoaded", keep ? "true" : "false");
     if (c.failed())
         return c.done(c.injected());

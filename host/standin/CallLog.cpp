@@ -31,7 +31,7 @@ std::size_t CallLog::count(const std::string& area, const std::string& service, 
     return n;
 }
 
-void CallLog::complete(std::size_t index, const std::string& args, hostapi::Result answer) {
+[[gnu::hot]] void CallLog::complete(std::size_t index, const std::string& args, hostapi::Result answer) {
     if (index < entries_.size()) {
         entries_[index].args = args;
         entries_[index].answer = answer;

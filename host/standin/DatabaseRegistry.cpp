@@ -125,7 +125,7 @@ std::string utf16FieldToUtf8(const std::uint16_t* field, std::size_t units) {
     return out;
 }
 
-void utf8ToUtf16Field(const std::string& text, std::uint16_t* field, std::size_t units) {
+[[gnu::hot]] void utf8ToUtf16Field(const std::string& text, std::uint16_t* field, std::size_t units) {
     std::size_t n = 0;
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t size = text.size();

@@ -42,7 +42,8 @@ void Dispatcher::add(hostapi::Family family, std::uint32_t code, HandlerFunction
     slot.direct = direct;
 }
 
-Result Dispatcher::dispatchOther(LoadedAddon* caller, std::uint64_t key, void* p1, void* p2, void* p3) const {
+[[gnu::hot]] Result Dispatcher::dispatchOther(LoadedAddon* caller, std::uint64_t key, void* p1, void* p2,
+                                              void* p3) const {
     if (!lastKnown_ || key != lastKey_) {
         lastKey_ = key;
         lastSlot_ = find(key);
@@ -61,7 +62,7 @@ Result Dispatcher::dispatchOther(LoadedAddon* caller, std::uint64_t key, void* p
     return callUnlogged(*slot, caller, p1, p2, p3);
 }
 
-Result Dispatcher::callUnlogged(const Slot& slot, LoadedAddon* caller, void* p1, void* p2, void* p3) {
+[[gnu::hot]] Result Dispatcher::callUnlogged(const Slot& slot, LoadedAddon* caller, void* p1, void* p2, void* p3) {
     Request r;
     r.family = hostapi::Family(slot.key >> 32);
     r.code = std::uint32_t(slot.key);

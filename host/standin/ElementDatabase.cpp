@@ -141,7 +141,7 @@ const MemoParts* ElementDatabase::memoParts(const hostapi::Guid& guid) const {
     return it == elements_.end() ? nullptr : &it->second.memo;
 }
 
-Result ElementDatabase::getElement(hostapi::ElementRecord& element) {
+[[gnu::hot]] Result ElementDatabase::getElement(hostapi::ElementRecord& element) {
     auto it = elements_.find(element.header.guid);
     if (it == elements_.end())
         return err::General;
@@ -157,15 +157,16 @@ Result ElementDatabase::getElementHeader(hostapi::ElementHeader& header) {
     return err::NoError;
 }
 
-void ElementDatabase::handOutMemo(const MemoParts& parts, const std::vector<PartParameter>* parameters,
-                                  std::uint64_t mask, hostapi::ElementMemo& memo) {
+[[gnu::hot]] void ElementDatabase::handOutMemo(const MemoParts& parts, const std::vector<PartParameter>* parameters,
+                                               std::uint64_t mask, hostapi::ElementMemo& memo) {
     const std::uint64_t wanted = hostapi::memomask::forRead(mask);
     writeMemoRecord(*memory_, parts, wanted, memo);
     if ((wanted & hostapi::memomask::Parameters) && parameters && !parameters->empty() && !memo.params)
         memo.params = LibraryParts::makeParameterHandle(*memory_, *parameters);
 }
 
-Result ElementDatabase::getMemo(const hostapi::Guid& guid, hostapi::ElementMemo& memo, std::uint64_t mask) {
+[[gnu::hot]] Result ElementDatabase::getMemo(const hostapi::Guid& guid, hostapi::ElementMemo& memo,
+                                             std::uint64_t mask) {
     auto it = elements_.find(guid);
     if (it == elements_.end())
         return err::General;
@@ -200,14 +201,14 @@ std::vector<PartParameter>* ElementDatabase::parameters(const hostapi::Guid& gui
     return it == elements_.end() ? nullptr : &it->second.parameters;
 }
 
-Result ElementDatabase::disposeMemo(hostapi::ElementMemo& memo) {
+[[gnu::hot]] Result ElementDatabase::disposeMemo(hostapi::ElementMemo& memo) {
     LibraryParts::freeParameterHandle(*memory_, memo.params);
     memo.params = nullptr;
     freeMemoRecord(*memory_, memo);
     return err::NoError;
 }
 
-Result ElementDatabase::getUserData(const hostapi::Guid& guid, hostapi::UserData& userData) {
+[[gnu::hot]] Result ElementDatabase::getUserData(const hostapi::Guid& guid, hostapi::UserData& userData) {
     auto it = elements_.find(guid);
     if (it == elements_.end())
         return err::General;
@@ -217,7 +218,7 @@ Result ElementDatabase::getUserData(const hostapi::Guid& guid, hostapi::UserData
     return err::NoError;
 }
 
-Result ElementDatabase::setUserData(const hostapi::Guid& guid, const hostapi::UserData& userData) {
+[[gnu::hot]] Result ElementDatabase::setUserData(const hostapi::Guid& guid, const hostapi::UserData& userData) {
     auto it = elements_.find(guid);
     if (it == elements_.end())
         return err::General;
@@ -843,7 +844,7 @@ Result ElementDatabase::installNewElementNotification(std::int16_t typeID, std::
     return err::NoError;
 }
 
-Result ElementDatabase::attachObserver(const hostapi::Guid& guid) {
+[[gnu::hot]] Result ElementDatabase::attachObserver(const hostapi::Guid& guid) {
     auto it = elements_.find(guid);
     if (it == elements_.end())
         return err::General;
@@ -893,7 +894,8 @@ Result ElementDatabase::getEditRecord(hostapi::EditRecord& edit) {
     return err::NoError;
 }
 
-Result ElementDatabase::schedule(const void* owner, const char* kind, const std::function<Result()>& call) {
+[[gnu::hot]] Result ElementDatabase::schedule(const void* owner, const char* kind,
+                                              const std::function<Result()>& call) {
     ++depth_;
     struct Leave {
         int& depth;
@@ -914,7 +916,7 @@ void ElementDatabase::removeHandlersOf(const void* owner) {
                              newElementWatches_.end());
 }
 
-void ElementDatabase::deliver(const NotificationItem& item) {
+[[gnu::hot]] void ElementDatabase::deliver(const NotificationItem& item) {
     // A few handlers hear an item (one per add-on and group): held inline, without an allocation.
     boost::container::small_vector<Observer, 8> targets;
     auto addTarget = [&](hostapi::ElementNotificationHandler h, const void* owner) {
@@ -956,7 +958,7 @@ void ElementDatabase::deliver(const NotificationItem& item) {
     }
 }
 
-void ElementDatabase::deliverSeries(const std::vector<NotificationItem>& items, const void* skip) {
+[[gnu::hot]] void ElementDatabase::deliverSeries(const std::vector<NotificationItem>& items, const void* skip) {
     const void* previous = skip_;
     skip_ = skip;
     struct Restore {

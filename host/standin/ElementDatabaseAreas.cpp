@@ -6,7 +6,7 @@
 
 namespace standin {
 
-ElementAreas& elementAreas() {
+[[gnu::hot]] ElementAreas& elementAreas() {
     static ElementAreas areas;
     return areas;
 }
@@ -80,22 +80,22 @@ template <class F> hostapi::Result ElementPort::onBehalf(const char* service, F 
 
 using hostapi::Result;
 
-Result ElementPort::getElement(hostapi::ElementRecord& e) {
+[[gnu::hot]] Result ElementPort::getElement(hostapi::ElementRecord& e) {
     return onBehalf("getElement", [&] { return db_.getElement(e); });
 }
 Result ElementPort::getElementHeader(hostapi::ElementHeader& h) {
     return onBehalf("getElementHeader", [&] { return db_.getElementHeader(h); });
 }
-Result ElementPort::getMemo(const hostapi::Guid& g, hostapi::ElementMemo& m, std::uint64_t mask) {
+[[gnu::hot]] Result ElementPort::getMemo(const hostapi::Guid& g, hostapi::ElementMemo& m, std::uint64_t mask) {
     return onBehalf("getMemo", [&] { return db_.getMemo(g, m, mask); });
 }
-Result ElementPort::disposeMemo(hostapi::ElementMemo& m) {
+[[gnu::hot]] Result ElementPort::disposeMemo(hostapi::ElementMemo& m) {
     return onBehalf("disposeMemo", [&] { return db_.disposeMemo(m); });
 }
-Result ElementPort::getUserData(const hostapi::Guid& g, hostapi::UserData& u) {
+[[gnu::hot]] Result ElementPort::getUserData(const hostapi::Guid& g, hostapi::UserData& u) {
     return onBehalf("getUserData", [&] { return db_.getUserData(g, u); });
 }
-Result ElementPort::setUserData(const hostapi::Guid& g, const hostapi::UserData& u) {
+[[gnu::hot]] Result ElementPort::setUserData(const hostapi::Guid& g, const hostapi::UserData& u) {
     return onBehalf("setUserData", [&] { return db_.setUserData(g, u); });
 }
 Result ElementPort::listElements(std::int16_t t, std::vector<hostapi::Guid>& g) {
@@ -141,7 +141,7 @@ Result ElementPort::installNewElementNotification(std::int16_t t, std::uint32_t 
                                                   hostapi::ElementNotificationHandler h) {
     return onBehalf("installNewElementNotification", [&] { return db_.installNewElementNotification(t, v, h); });
 }
-Result ElementPort::attachObserver(const hostapi::Guid& g) {
+[[gnu::hot]] Result ElementPort::attachObserver(const hostapi::Guid& g) {
     return onBehalf("attachObserver", [&] { return db_.attachObserver(g); });
 }
 Result ElementPort::detachObserver(const hostapi::Guid& g) {

@@ -16,7 +16,7 @@ std::optional<Bytes> handleBytes(Memory& memory, char** handle) {
     return Bytes(reinterpret_cast<std::uint8_t*>(*handle), reinterpret_cast<std::uint8_t*>(*handle) + size);
 }
 
-char** newHandle(Memory& memory, const std::optional<Bytes>& bytes) {
+[[gnu::hot]] char** newHandle(Memory& memory, const std::optional<Bytes>& bytes) {
     if (!bytes)
         return nullptr;
     char** handle = memory.allocateHandle(std::int64_t(bytes->size()));
@@ -137,7 +137,8 @@ void readMemoRecord(Memory& memory, const hostapi::ElementMemo& record, std::uin
         std::memcpy(into.embedded.data(), record.embedded, into.embedded.size());
 }
 
-void writeMemoRecord(Memory& memory, const MemoParts& parts, std::uint64_t mask, hostapi::ElementMemo& record) {
+[[gnu::hot]] void writeMemoRecord(Memory& memory, const MemoParts& parts, std::uint64_t mask,
+                                  hostapi::ElementMemo& record) {
     namespace mm = hostapi::memomask;
     for (std::size_t i = 0; i < std::size(hostapi::memoHandleMembers); ++i) {
         char**& handle = record.*hostapi::memoHandleMembers[i].member;
@@ -175,7 +176,7 @@ void writeMemoRecord(Memory& memory, const MemoParts& parts, std::uint64_t mask,
         std::memcpy(record.embedded, parts.embedded.data(), parts.embedded.size());
 }
 
-void freeMemoRecord(Memory& memory, hostapi::ElementMemo& record) {
+[[gnu::hot]] void freeMemoRecord(Memory& memory, hostapi::ElementMemo& record) {
     for (const hostapi::MemoHandleMember& m : hostapi::memoHandleMembers)
         killHandle(memory, record.*m.member);
     killHandle(memory, record.params);

@@ -25,7 +25,7 @@ void LazyElementIndex::refresh(const ElementMap& elements) {
     }
 }
 
-ElementMap::iterator GuidLookup::find(ElementMap& elements, const hostapi::Guid& guid) {
+[[gnu::hot]] ElementMap::iterator GuidLookup::find(ElementMap& elements, const hostapi::Guid& guid) {
     if (!built_ || entries_.size() != elements.size())
         rebuild(elements);
     else if (hasLast_ && lastGuid_ == guid)
@@ -52,7 +52,7 @@ void GuidLookup::rebuild(ElementMap& elements) {
     built_ = true;
 }
 
-const ElementMap::iterator* GuidSlots::find(const hostapi::Guid& guid) const {
+[[gnu::hot]] const ElementMap::iterator* GuidSlots::find(const hostapi::Guid& guid) const {
     if (slots_.empty())
         return nullptr;
     for (std::size_t at = start(guid);; at = (at + 1) & (slots_.size() - 1)) {

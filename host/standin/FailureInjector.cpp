@@ -38,8 +38,8 @@ void FailureInjector::throwOnce(const std::string& area, const std::string& serv
     add(r);
 }
 
-std::optional<FailureRule> FailureInjector::check(const std::string& area, const std::string& service,
-                                                  const std::string& addon) {
+[[gnu::hot]] std::optional<FailureRule> FailureInjector::check(const std::string& area, const std::string& service,
+                                                               const std::string& addon) {
     std::optional<FailureRule> fired;
     for (auto& r : rules_) {
         if (r.spent || (!r.area.empty() && r.area != area) || r.service != service ||

@@ -81,7 +81,7 @@ std::string LoadedAddon::environmentDescription() const {
 
 // ---- Host::Call ----
 
-Host::Call::Call(Host& host, LoadedAddon* addon, std::string area, std::string service, std::string args)
+[[gnu::hot]] Host::Call::Call(Host& host, LoadedAddon* addon, std::string area, std::string service, std::string args)
     : host_(host), addon_(addon), area_(std::move(area)), service_(std::move(service)), args_(std::move(args)) {
     rule_ = host_.injector_.check(area_, service_, addon_ ? addon_->name() : std::string());
     // A call made while the log is off is never completed into an entry made later.
@@ -94,12 +94,12 @@ Host::Call::Call(Host& host, LoadedAddon* addon, std::string area, std::string s
     }
 }
 
-Host::Call::~Call() {
+[[gnu::hot]] Host::Call::~Call() {
     if (!logged_)
         host_.log_.complete(index_, args_ + " [did not return]", 0);
 }
 
-Result Host::Call::done(Result answer) {
+[[gnu::hot]] Result Host::Call::done(Result answer) {
     if (!logged_) {
         host_.log_.complete(index_, rule_ ? args_ + " [injected]" : args_, answer);
         logged_ = true;
@@ -215,8 +215,8 @@ Host::~Host() {
     imageLibrary().logger = nullptr;
 }
 
-void Host::logEntry(const std::string& area, const std::string& service, const LoadedAddon* addon,
-                    const std::string& args, Result answer) {
+[[gnu::hot]] void Host::logEntry(const std::string& area, const std::string& service, const LoadedAddon* addon,
+                                 const std::string& args, Result answer) {
     if (!log_.isEnabled())
         return; // the log would drop it: no entry is put together
     LogEntry e;
@@ -367,8 +367,8 @@ bool Host::insideNotification() const {
     return false;
 }
 
-Result Host::callback(LoadedAddon& addon, const std::string& service, const std::string& args,
-                      const std::function<Result()>& body) {
+[[gnu::hot]] Result Host::callback(LoadedAddon& addon, const std::string& service, const std::string& args,
+                                   const std::function<Result()>& body) {
     ++depth_;
     deliveries_.push_back({service, addon.name()});
     const std::size_t index = log_.isEnabled() ? log_.entries().size() : SIZE_MAX;
@@ -823,7 +823,7 @@ void Host::freeParamList(hostapi::ParamList* list) {
         delete list;
 }
 
-Result Host::otherRequest(LoadedAddon* caller, std::uint64_t key, void* p1, void* p2, void* p3) {
+[[gnu::hot]] Result Host::otherRequest(LoadedAddon* caller, std::uint64_t key, void* p1, void* p2, void* p3) {
     if (loud_ != 0)
         return loggedRequest(caller, hostapi::Family(key >> 32), std::uint32_t(key), p1, p2, p3);
     return dispatcher_.dispatchOther(caller, key, p1, p2, p3);

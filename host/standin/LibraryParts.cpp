@@ -347,10 +347,10 @@ std::string utf8Of(const std::u16string& units) {
     return utf16FieldToUtf8(field.data(), field.size());
 }
 
-// One record and, for arrays, the value bytes that its handle holds.
 // Writes the parameter into a record whose bytes are all 0 (a new handle's); an array's values go to
 // arrayBytes.
-void fillRecord(const PartParameter& p, hostapi::ParameterRecord& r, std::vector<std::uint8_t>& arrayBytes) {
+[[gnu::hot]] void fillRecord(const PartParameter& p, hostapi::ParameterRecord& r,
+                             std::vector<std::uint8_t>& arrayBytes) {
     r.typeID = p.typeID;
     r.index = p.index;
     r.kind = p.array ? hostapi::paramkind::Array : hostapi::paramkind::Single;
@@ -385,6 +385,7 @@ void fillRecord(const PartParameter& p, hostapi::ParameterRecord& r, std::vector
     }
 }
 
+// One record and, for arrays, the value bytes that its handle holds.
 hostapi::ParameterRecord recordOf(const PartParameter& p, std::vector<std::uint8_t>& arrayBytes) {
     hostapi::ParameterRecord r;
     std::memset(static_cast<void*>(&r), 0, sizeof r);
@@ -439,7 +440,7 @@ bool parameterOf(const hostapi::ParameterRecord& r, const std::uint8_t* arrayByt
     return true;
 }
 
-char** parameterHandle(Memory& memory, const std::vector<PartParameter>& parameters) {
+[[gnu::hot]] char** parameterHandle(Memory& memory, const std::vector<PartParameter>& parameters) {
     char** h = memory.allocateHandle(std::int64_t(parameters.size() * sizeof(hostapi::ParameterRecord)));
     if (!h)
         return nullptr;
@@ -598,7 +599,7 @@ void addNewParametersToPlaced(std::int32_t index, const std::vector<PartParamete
 
 } // namespace
 
-char** LibraryParts::makeParameterHandle(Memory& memory, const std::vector<PartParameter>& parameters) {
+[[gnu::hot]] char** LibraryParts::makeParameterHandle(Memory& memory, const std::vector<PartParameter>& parameters) {
     return parameterHandle(memory, parameters);
 }
 
@@ -606,7 +607,7 @@ std::vector<PartParameter> LibraryParts::readParameterHandle(Memory& memory, cha
     return readParameters(memory, handle);
 }
 
-void LibraryParts::freeParameterHandle(Memory& memory, char** handle) {
+[[gnu::hot]] void LibraryParts::freeParameterHandle(Memory& memory, char** handle) {
     if (!handle)
         return;
     const std::size_t n = std::size_t(memory.getHandleSize(handle)) / sizeof(hostapi::ParameterRecord);

@@ -192,7 +192,7 @@ bool Memory::growHandle(HandleRecord& r, std::int64_t byteCount) {
     return true;
 }
 
-char** Memory::allocateHandle(std::int64_t byteCount) {
+[[gnu::hot]] char** Memory::allocateHandle(std::int64_t byteCount) {
     if (byteCount < 0) {
         fail(memerr::BadSize);
         return nullptr;
@@ -226,7 +226,7 @@ Result Memory::resizeHandle(char** handle, std::int64_t byteCount) {
     return lastError_;
 }
 
-std::int64_t Memory::getHandleSize(char** handle) {
+[[gnu::hot]] std::int64_t Memory::getHandleSize(char** handle) {
     if (!handle) {
         ok();
         return 0;
@@ -238,7 +238,7 @@ std::int64_t Memory::getHandleSize(char** handle) {
     return r->data ? r->size : 0;
 }
 
-void Memory::killHandle(char** handle) {
+[[gnu::hot]] void Memory::killHandle(char** handle) {
     if (!handle) {
         ok();
         return;

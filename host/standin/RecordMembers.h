@@ -22,6 +22,8 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -988,9 +990,15 @@ inline std::uint64_t recordBits(std::int16_t type) {
 }
 
 namespace detail {
-using RecordCopy = void (*)(const hostapi::ElementRecord&, hostapi::ElementRecord&);
-// Copies kind record I (in kindRecords' order) alone.
-template <std::size_t I> void copyKindRecord(const hostapi::ElementRecord& from, hostapi::ElementRecord& to) {
+// Where kind record I (in kindRecords' order) lies in an element record, and how it is copied: bytes for
+// a trivially copyable record, its copy assignment otherwise. A read copies one or two of them, so each
+// is one memcpy of known bounds rather than a walk over all the records.
+struct KindRecordPlace {
+    std::size_t offset = 0;
+    std::size_t size = 0;
+    void (*assign)(const hostapi::ElementRecord&, hostapi::ElementRecord&) = nullptr;
+};
+template <std::size_t I> void assignKindRecord(const hostapi::ElementRecord& from, hostapi::ElementRecord& to) {
     std::size_t at = 0;
     kindRecords(
         [&](std::string_view, const auto& source, auto& target) {
@@ -999,19 +1007,42 @@ template <std::size_t I> void copyKindRecord(const hostapi::ElementRecord& from,
         },
         from, to);
 }
-template <std::size_t... I> constexpr std::array<RecordCopy, sizeof...(I)> recordCopies(std::index_sequence<I...>) {
-    return {&copyKindRecord<I>...};
+template <std::size_t... I> std::array<KindRecordPlace, sizeof...(I)> kindRecordPlaces(std::index_sequence<I...>) {
+    constexpr std::array<void (*)(const hostapi::ElementRecord&, hostapi::ElementRecord&), sizeof...(I)> assigns{
+        &assignKindRecord<I>...};
+    std::array<KindRecordPlace, sizeof...(I)> places{};
+    const auto probe = std::make_unique<hostapi::ElementRecord>();
+    const auto* base = reinterpret_cast<const unsigned char*>(probe.get());
+    std::size_t at = 0;
+    kindRecords(
+        [&](std::string_view, const auto& record) {
+            using Record = std::remove_cvref_t<decltype(record)>;
+            KindRecordPlace& place = places[at];
+            place.offset = std::size_t(reinterpret_cast<const unsigned char*>(&record) - base);
+            place.size = sizeof(Record);
+            if constexpr (!std::is_trivially_copyable_v<Record>)
+                place.assign = assigns[at];
+            ++at;
+        },
+        *probe);
+    return places;
 }
 } // namespace detail
 
 // Copies the header, the ID text and the kind records an element of from's type carries into to; to's
 // other records stay as they were (the host's record holds the one type's part in a union).
-inline void copyOwnRecords(const hostapi::ElementRecord& from, hostapi::ElementRecord& to) {
-    static constexpr auto copies = detail::recordCopies(std::make_index_sequence<KindRecordCount>());
+[[gnu::hot]] inline void copyOwnRecords(const hostapi::ElementRecord& from, hostapi::ElementRecord& to) {
+    static const auto places = detail::kindRecordPlaces(std::make_index_sequence<KindRecordCount>());
     to.header = from.header;
     to.idText = from.idText;
-    for (std::uint64_t bits = recordBits(from.header.typeID); bits != 0; bits &= bits - 1)
-        copies[std::size_t(std::countr_zero(bits))](from, to);
+    for (std::uint64_t bits = recordBits(from.header.typeID); bits != 0; bits &= bits - 1) {
+        const detail::KindRecordPlace& place = places[std::size_t(std::countr_zero(bits))];
+        if (place.assign)
+            place.assign(from, to);
+        else
+            std::memcpy(reinterpret_cast<unsigned char*>(&to) + place.offset,
+                        reinterpret_cast<const unsigned char*>(&from) + place.offset, place.size);
+    }
 }
 
 // Equality of two member values, arrays element by element (a defaulted operator== does the same for

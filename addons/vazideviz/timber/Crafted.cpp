@@ -135,7 +135,7 @@ bool Crafted::getAnchorZ(double& value) {
     return readLength(*this, "anchorZ", value);
 }
 
-bool Crafted::getAnchorScheme(int& scheme) {
+[[gnu::hot]] bool Crafted::getAnchorScheme(int& scheme) {
     scheme = 1;
     String vertical, horizontal;
     const bool hasV = readText(*this, kVAnchor, vertical), hasH = readText(*this, kHAnchor, horizontal);
@@ -410,7 +410,7 @@ bool Crafted::updateSpots(bool rebuild) {
     return answer;
 }
 
-bool Crafted::applyPendingEdits(bool checkCopy) {
+[[gnu::hot]] bool Crafted::applyPendingEdits(bool checkCopy) {
     Drawing* drawing = getLink().getDrawing();
     if (!drawing || !typed<IntegerParameter>(*this, kEditFraming) || !typed<StringParameter>(*this, kElementGuid))
         return false;

@@ -19,7 +19,7 @@ CraftedObject::CraftedObject(const ComponentLink& part, std::int32_t variation) 
 
 CraftedObject::CraftedObject(const ElementLink& link, const ComponentLink& part) : CraftedElement(link, part) {}
 
-CraftedObject::CraftedObject(const hostapi::ElementRecord& record, const ElementLink& link)
+[[gnu::hot]] CraftedObject::CraftedObject(const hostapi::ElementRecord& record, const ElementLink& link)
     : CraftedElement(record, link) {}
 
 double CraftedObject::getA() {
@@ -38,7 +38,7 @@ FramingMember::FramingMember(const ComponentLink& part, std::int32_t variation) 
     clearOffset();
 }
 
-FramingMember::FramingMember(const hostapi::ElementRecord& record, const ElementLink& link)
+[[gnu::hot]] FramingMember::FramingMember(const hostapi::ElementRecord& record, const ElementLink& link)
     : CraftedObject(record, link) {
     clearOffset();
 }

@@ -33,16 +33,16 @@ public:
 
     std::shared_ptr<Element3D> getElement3D() const override { return Base::getElement3D(); }
     std::int32_t getVariation() const override { return Base::getVariation(); }
-    const ElementLink& getLink() const override { return Base::getLink(); }
+    [[gnu::hot]] const ElementLink& getLink() const override { return Base::getLink(); }
     Parameter* findParameter(const String& name) override { return Base::findParameter(name); }
-    Parameter* findParameter(const ParameterName& name) override { return Base::findParameter(name); }
+    [[gnu::hot]] Parameter* findParameter(const ParameterName& name) override { return Base::findParameter(name); }
     const Parameter* findParameter(const String& name) const override { return Base::findParameter(name); }
-    const ParameterList* getParameterList() override { return this; }
+    [[gnu::hot]] const ParameterList* getParameterList() override { return this; }
     Setting* makeSetting(const String& name, std::uint64_t row, std::uint64_t column) override {
         return Base::makeSetting(name, row, column);
     }
-    Element* asElement() override { return this; }
-    Object* asObject() override { return this; }
+    [[gnu::hot]] Element* asElement() override { return this; }
+    [[gnu::hot]] Object* asObject() override { return this; }
     CadPoint getPosition() const override { return Base::getPosition(); }
     double getA() override { return Base::getA(); }
     double getB() override { return Base::getB(); }

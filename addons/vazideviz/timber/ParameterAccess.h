@@ -20,7 +20,8 @@ template <class P> inline P* typed(Crafted& timber, const ParameterName& name) {
 
 // The value of a named parameter whose record still waits to be made, read without making it: only a
 // single-valued record that makes exactly class P. The answer is false with found set for any other.
-template <class P, class T> inline bool readWaiting(Crafted& timber, const ParameterName& name, T& value, bool& found) {
+template <class P, class T>
+[[gnu::hot]] inline bool readWaiting(Crafted& timber, const ParameterName& name, T& value, bool& found) {
     found = true;
     const ParameterList* list = timber.getParameterList();
     if (!list)
@@ -36,7 +37,8 @@ template <class P, class T> inline bool readWaiting(Crafted& timber, const Param
 }
 
 template <class P, class T, class Name>
-inline bool read(Crafted& timber, const Name& name, T& value, std::uint64_t row = 0, std::uint64_t column = 0) {
+[[gnu::hot]] inline bool read(Crafted& timber, const Name& name, T& value, std::uint64_t row = 0,
+                              std::uint64_t column = 0) {
     if constexpr (std::is_same_v<Name, ParameterName> && madeFromType<P> != 0) {
         bool found = true;
         if (row == 0 && column == 0 && readWaiting<P>(timber, name, value, found))

@@ -42,7 +42,7 @@ PolyExtrusion::PolyExtrusion(const ComponentLink& part) : Profiled(part, kExtrus
 
 PolyExtrusion::PolyExtrusion(const hostapi::ElementRecord& record, const ElementLink& link) : Profiled(record, link) {}
 
-Element* PolyExtrusion::create(const hostapi::ElementRecord& record, const ElementLink& link) {
+[[gnu::hot]] Element* PolyExtrusion::create(const hostapi::ElementRecord& record, const ElementLink& link) {
     return descendsFromTemplate(record, kTemplateResource) ? new PolyExtrusion(record, link) : nullptr;
 }
 

@@ -38,7 +38,7 @@ std::int32_t indexOf(const Attribute* attribute) {
 
 SlabEdge::SlabEdge(const hostapi::ElementRecord& record, const ElementLink& link) : Profiled(record, link) {}
 
-Element* SlabEdge::create(const hostapi::ElementRecord& record, const ElementLink& link) {
+[[gnu::hot]] Element* SlabEdge::create(const hostapi::ElementRecord& record, const ElementLink& link) {
     return descendsFromTemplate(record, kTemplateResource) ? new SlabEdge(record, link) : nullptr;
 }
 

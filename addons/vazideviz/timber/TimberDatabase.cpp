@@ -62,9 +62,14 @@ StringParameter* identifierOf(Element& element) {
 
 namespace {
 
+// A kept text value with units beyond ASCII, in upper case.
+[[gnu::cold, gnu::noinline]] String upperWideTextOf(const ParameterList::WaitingValue& waiting) {
+    return StringParameter::firstValueOf(waiting.bytes, waiting.size).toUpper();
+}
+
 // A kept text value in upper case as String::toUpper gives it, narrowed and cased in one pass when all
 // its units are ASCII.
-String upperTextOf(const ParameterList::WaitingValue& waiting) {
+[[gnu::hot]] String upperTextOf(const ParameterList::WaitingValue& waiting) {
     char ascii[hostapi::ParameterTextUnits];
     const std::size_t count = std::min(waiting.size / 2, std::size_t(hostapi::ParameterTextUnits));
     std::size_t n = 0;
@@ -73,16 +78,27 @@ String upperTextOf(const ParameterList::WaitingValue& waiting) {
         std::memcpy(&unit, waiting.bytes + 2 * n, 2);
         if (unit == 0)
             break;
-        if (unit >= 0x80)
-            return StringParameter::firstValueOf(waiting.bytes, waiting.size).toUpper();
+        if (unit >= 0x80) [[unlikely]]
+            return upperWideTextOf(waiting);
         ascii[n] = unit >= 'a' && unit <= 'z' ? char(unit - 'a' + 'A') : char(unit);
     }
     return String::fromAscii(ascii, int(n));
 }
 
+// The upper-case text of a text parameter already made; false for a parameter of another type.
+[[gnu::cold, gnu::noinline]] bool upperMadeTextOf(Object& object, std::uint64_t at, String& text) {
+    auto* id = dynamic_cast<StringParameter*>(object.getParameter(at));
+    if (!id)
+        return false;
+    // The first value read in place: getValue would copy it before the case change copies it again.
+    const std::vector<String>& values = id->getValues();
+    text = values.empty() ? id->getValue(0, 0).toUpper() : values.front().toUpper();
+    return true;
+}
+
 } // namespace
 
-bool storeIdentifier(Element& element, String& text) {
+[[gnu::hot]] bool storeIdentifier(Element& element, String& text) {
     Object* object = element.asObject();
     if (!object)
         return false;
@@ -95,13 +111,9 @@ bool storeIdentifier(Element& element, String& text) {
             continue;
         ParameterList::WaitingValue waiting;
         if (object->readWaitingValue(at, waiting) && waiting.typeID == madeFromType<StringParameter> &&
-            waiting.kind == hostapi::paramkind::Single) {
+            waiting.kind == hostapi::paramkind::Single) [[likely]] {
             text = upperTextOf(waiting);
-        } else if (auto* id = dynamic_cast<StringParameter*>(object->getParameter(at))) {
-            // The first value read in place: getValue would copy it before the case change copies it again.
-            const std::vector<String>& values = id->getValues();
-            text = values.empty() ? id->getValue(0, 0).toUpper() : values.front().toUpper();
-        } else {
+        } else if (!upperMadeTextOf(*object, at, text)) {
             continue;
         }
         element.writeUserData(text.getText(), text.getByteLength(), true, 12);
@@ -250,7 +262,7 @@ void TimberDatabase::beginSeries() {
     newTimberCount = 0;
 }
 
-void TimberDatabase::copied(const ElementLink& link) {
+[[gnu::hot]] void TimberDatabase::copied(const ElementLink& link) {
     if (!Host::instance().getCurrentDrawing() || !isTimberType(link))
         return;
     if (!copiedElements) {
@@ -285,7 +297,7 @@ void TimberDatabase::changed(const ElementLink& link) {
     applyEditRequests(link);
 }
 
-void TimberDatabase::endSeries() {
+[[gnu::hot]] void TimberDatabase::endSeries() {
     Host& host = Host::instance();
     if (assemblyWarning) {
         Alert(-2, String()).show(host.getResourceString(kWarnings, 2));
@@ -403,7 +415,7 @@ bool TimberDatabase::applyEditRequests(const ElementLink& link) {
     return true;
 }
 
-void TimberDatabase::restoreCopiedIDs(const ElementLinkList& links, Drawing& drawing) {
+[[gnu::hot]] void TimberDatabase::restoreCopiedIDs(const ElementLinkList& links, Drawing& drawing) {
     for (const ElementLink* link : links) {
         if (!link)
             continue;

@@ -19,11 +19,11 @@ namespace {
 // Each kind is made as the timber it is (no cast needed to reach its timber side).
 using Make = Crafted* (*)(const hostapi::ElementRecord&, const ElementLink&);
 
-template <class Kind> Crafted* make(const hostapi::ElementRecord& record, const ElementLink& link) {
+template <class Kind> [[gnu::hot]] Crafted* make(const hostapi::ElementRecord& record, const ElementLink& link) {
     return new (std::nothrow) Kind(record, link);
 }
 
-Crafted* makeBlob(const hostapi::ElementRecord& record, const ElementLink& link) {
+[[gnu::hot]] Crafted* makeBlob(const hostapi::ElementRecord& record, const ElementLink& link) {
     if (link.getTypeID().elementType == Object::TypeCode)
         return new (std::nothrow) BlobObject(record, link);
     return new (std::nothrow) BlobLamp(record, link);
@@ -43,7 +43,7 @@ constexpr Kind kKinds[] = {
 };
 
 // The code's characters as they lie, compared forwards and backwards.
-bool sameCode(std::uint32_t code, const char* text) {
+[[gnu::hot]] bool sameCode(std::uint32_t code, const char* text) {
     char c[4];
     std::memcpy(c, &code, 4);
     return std::memcmp(c, text, 4) == 0 || (c[0] == text[3] && c[1] == text[2] && c[2] == text[1] && c[3] == text[0]);
@@ -51,11 +51,11 @@ bool sameCode(std::uint32_t code, const char* text) {
 
 } // namespace
 
-bool isKind(std::uint32_t code, const char* text) {
+[[gnu::hot]] bool isKind(std::uint32_t code, const char* text) {
     return sameCode(code, text);
 }
 
-bool readKindCode(const ElementLink& link, std::uint32_t& code) {
+[[gnu::hot]] bool readKindCode(const ElementLink& link, std::uint32_t& code) {
     const std::uint8_t type = link.getTypeID().elementType;
     if (type != Object::TypeCode && type != Lamp::TypeCode)
         return false;
@@ -64,7 +64,7 @@ bool readKindCode(const ElementLink& link, std::uint32_t& code) {
     return knownstate::readUserDataHead(link.getHostHeader().guid, code);
 }
 
-Element* TimberDatabase::create(const hostapi::ElementRecord& record, const ElementLink& link) {
+[[gnu::hot]] Element* TimberDatabase::create(const hostapi::ElementRecord& record, const ElementLink& link) {
     std::uint32_t code = 0;
     if (!readKindCode(link, code))
         return nullptr;

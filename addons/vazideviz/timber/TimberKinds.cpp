@@ -43,7 +43,7 @@ double lengthOr(Crafted& timber, const char* name, double fallback) {
 
 } // namespace
 
-bool descendsFromTemplate(const hostapi::ElementRecord& record, std::int16_t templateResource) {
+[[gnu::hot]] bool descendsFromTemplate(const hostapi::ElementRecord& record, std::int16_t templateResource) {
     Library* library = Host::instance().getLibrary();
     if (!library)
         return false;

@@ -173,14 +173,14 @@ void Addon::leaveLink() {
 namespace {
 // A project event's type is the one its constructor gives (nothing assigns an event's type): an event of
 // another type is no project event, which spares the cast for every element notification.
-ProjectEvent* asProjectEvent(Event& event) {
+[[gnu::hot]] ProjectEvent* asProjectEvent(Event& event) {
     if (event.type != EventType(hostevent::Category, hostevent::Project))
         return nullptr;
     return dynamic_cast<ProjectEvent*>(&event);
 }
 } // namespace
 
-bool Addon::enterHostCallback(bool outermost) {
+[[gnu::hot]] bool Addon::enterHostCallback(bool outermost) {
     const bool alreadyReset = std::exchange(resetBeforeEntry, false);
     // A callback the host makes from inside a running one (a notification of the add-on's own element
     // write) is nested whatever it says: the running code still holds the project's drawings.
@@ -199,7 +199,7 @@ bool Addon::enterHostCallback(bool outermost) {
     return true;
 }
 
-void Addon::dispatchHostEvent(HostEvent& event, bool outermost) {
+[[gnu::hot]] void Addon::dispatchHostEvent(HostEvent& event, bool outermost) {
     // A callback may arrive while another is still running (the host notifies again from inside it):
     // each keeps the nesting and the notification flag of the one it interrupts and gives them back
     // when it ends, so the outer callback goes on as it was.
@@ -240,7 +240,7 @@ void Addon::dispatchHostEvent(HostEvent& event, bool outermost) {
     nesting = outerNesting;
 }
 
-bool Addon::publish(Event& event) {
+[[gnu::hot]] bool Addon::publish(Event& event) {
     const HostEvent* host = &event == dispatchedEvent ? dispatchedEvent : dynamic_cast<HostEvent*>(&event);
     if (host) {
         if (!handleHostEvent(event))
@@ -318,7 +318,7 @@ void Addon::resetHostCaches() {
     Host::instance().resetCaches();
 }
 
-void Addon::resetHostCachesBeforeEntry() {
+[[gnu::hot]] void Addon::resetHostCachesBeforeEntry() {
     resetBeforeEntry = false; // set only once the reset has run through
     resetHostCaches();
     resetBeforeEntry = true;
@@ -408,7 +408,7 @@ void Addon::mergeModuleData(ModuleEvent& event) {
         packages->mergeModuleData(*this, event);
 }
 
-bool Addon::handleHostEvent(Event& event) {
+[[gnu::hot]] bool Addon::handleHostEvent(Event& event) {
     auto* project = asProjectEvent(event);
     if (!project)
         return false;
@@ -441,7 +441,7 @@ bool Addon::handleHostEvent(Event& event) {
     return false;
 }
 
-bool Addon::afterHostEvent(Event& event) {
+[[gnu::hot]] bool Addon::afterHostEvent(Event& event) {
     if (event.type.category != hostevent::Category)
         return false;
     if (event.type.kind == hostevent::Project) {

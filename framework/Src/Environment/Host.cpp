@@ -13,7 +13,7 @@ namespace kestrova {
 namespace code = hostapi::code;
 using hostapi::Result;
 
-Host& Host::instance() {
+[[gnu::hot]] Host& Host::instance() {
     static Host host;
     return host;
 }
@@ -22,7 +22,7 @@ Host::~Host() {
     delete project;
 }
 
-void Host::resetCaches() {
+[[gnu::hot]] void Host::resetCaches() {
     // A callback that arrives while a transaction runs must not renumber it: the numbers start again
     // only when no transaction is running.
     if (currentTransaction == 0)

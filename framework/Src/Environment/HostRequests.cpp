@@ -2,7 +2,7 @@
 
 namespace kestrova::host {
 
-hostapi::Result request(hostapi::Family family, std::uint32_t code, void* p1, void* p2, void* p3) {
+[[gnu::hot]] hostapi::Result request(hostapi::Family family, std::uint32_t code, void* p1, void* p2, void* p3) {
     hostapi::ServiceTable* t = hostServices();
     if (!t)
         return hostapi::err::General;
@@ -11,7 +11,7 @@ hostapi::Result request(hostapi::Family family, std::uint32_t code, void* p1, vo
     return t->requests->request(family, code, p1, p2, p3);
 }
 
-hostapi::Result keepLoaded() {
+[[gnu::hot]] hostapi::Result keepLoaded() {
     auto* a = addonServices();
     return a ? a->keepLoaded(true) : hostapi::err::General;
 }

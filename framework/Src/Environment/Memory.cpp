@@ -90,7 +90,7 @@ int getPointerSize(const void* block) {
     return sizeOf(size);
 }
 
-void freePointer(char** holder) {
+[[gnu::hot]] void freePointer(char** holder) {
     if (!holder || !*holder)
         return;
     hostapi::MemoryServices& m = host();
@@ -134,7 +134,7 @@ void copyHandleToString(char** handle, String& out) {
         out.assign(*handle, size);
 }
 
-int getHandleSize(char** handle) {
+[[gnu::hot]] int getHandleSize(char** handle) {
     if (!handle || !*handle)
         return 0;
     hostapi::MemoryServices& m = host();
@@ -143,7 +143,7 @@ int getHandleSize(char** handle) {
     return sizeOf(size);
 }
 
-void freeHandle(char*** holder) {
+[[gnu::hot]] void freeHandle(char*** holder) {
     if (!holder || !*holder)
         return;
     hostapi::MemoryServices& m = host();

@@ -66,7 +66,7 @@ bool Publisher::publish(Event& event) {
     return publishEvent(event, nullptr);
 }
 
-bool Publisher::publishEvent(Event& event, const HostEvent* host) {
+[[gnu::hot]] bool Publisher::publishEvent(Event& event, const HostEvent* host) {
     if (!subscribers)
         return false;
     // The list is taken before the first call, so subscribers added or removed meanwhile do not change

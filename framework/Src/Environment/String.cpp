@@ -297,7 +297,7 @@ String::String(const String& other, unsigned startChar, int maxBytes) {
     setBytes(other.buffer_ + from, n, chars);
 }
 
-String String::fromAscii(const char* bytes, int byteCount) {
+[[gnu::hot]] String String::fromAscii(const char* bytes, int byteCount) {
     String out;
     if (!bytes || byteCount <= 0)
         return out;
@@ -324,7 +324,7 @@ String::String(String&& other) noexcept
     other.storage_.blockSize = 0;
 }
 
-String::~String() {
+[[gnu::hot]] String::~String() {
     if (isLocal())
         return;
     try {
@@ -421,7 +421,7 @@ String& String::operator=(const String& other) {
     return *this;
 }
 
-String& String::operator=(String&& other) noexcept {
+[[gnu::hot]] String& String::operator=(String&& other) noexcept {
     if (this != &other) {
         // A buffer inside an object changes its address with the object.
         const bool local = isLocal(), otherLocal = other.isLocal();
@@ -493,7 +493,7 @@ int String::countLength() const {
     return charLength_;
 }
 
-int String::getByteLength(int charCount) const {
+[[gnu::hot]] int String::getByteLength(int charCount) const {
     if (charCount < 0)
         return byteLength_;
     return offsetClipped(unsigned(charCount));
