@@ -150,6 +150,47 @@ void unkeepRecord(const unsigned char* kept, hostapi::ParameterRecord& record) {
 
 [[gnu::hot]] ParameterList::ParameterList(std::uint64_t capacity) : parameters(std::size_t(capacity)) {}
 
+namespace {
+
+// The emptied storage of lists let go, kept per thread for the next lists read from a handle: an element
+// read makes one list and lets it go before the next, and a few are alive at once on nested reads.
+// Larger buffers are freed.
+struct SpareStorage {
+    static constexpr std::size_t Kept = 4;
+    static constexpr std::size_t MostSlots = 4096;
+    static constexpr std::size_t MostBytes = 256 * 1024;
+    std::vector<Parameter*> slots[Kept];
+    std::vector<unsigned char> bytes[Kept];
+    std::size_t slotCount = 0;
+    std::size_t byteCount = 0;
+    ~SpareStorage();
+};
+
+// Lists let go after the thread's storage was destroyed free their own.
+thread_local bool spareGone = false;
+thread_local SpareStorage spare;
+
+SpareStorage::~SpareStorage() {
+    spareGone = true;
+}
+
+} // namespace
+
+[[gnu::hot]] ParameterList::~ParameterList() {
+    parameters.deleteAll();
+    if (spareGone)
+        return;
+    SpareStorage& s = spare;
+    std::vector<Parameter*>& slots = parameters;
+    if (slots.capacity() != 0 && slots.capacity() <= SpareStorage::MostSlots && s.slotCount < SpareStorage::Kept)
+        slots.swap(s.slots[s.slotCount++]);
+    if (waitingBytes.capacity() != 0 && waitingBytes.capacity() <= SpareStorage::MostBytes &&
+        s.byteCount < SpareStorage::Kept) {
+        waitingBytes.clear();
+        waitingBytes.swap(s.bytes[s.byteCount++]);
+    }
+}
+
 ParameterList::ParameterList(const ParameterList& other) : parameters(other.made()) {
     carryNameKeys(other);
 }
@@ -634,6 +675,14 @@ bool ParameterList::readFromHandle(char** handle) {
         return true;
     const std::size_t count = std::size_t(getHandleSize(handle)) / sizeof(hostapi::ParameterRecord);
     try {
+        // Storage a list let go on this thread serves before the heap's.
+        if (!spareGone) {
+            SpareStorage& s = spare;
+            if (parameters.capacity() == 0 && s.slotCount != 0)
+                static_cast<std::vector<Parameter*>&>(parameters).swap(s.slots[--s.slotCount]);
+            if (waitingBytes.capacity() == 0 && s.byteCount != 0)
+                waitingBytes.swap(s.bytes[--s.byteCount]);
+        }
         parameters.reserve(count);
         waitingBytes.reserve(count * (sizeof(std::uint32_t) + sizeof(WaitingHead) + 2 * sizeof(double)));
         waitingBytes.resize(count * sizeof(std::uint32_t));

@@ -80,7 +80,8 @@ public:
     explicit ParameterList(std::uint64_t capacity = 0);
     ParameterList(const ParameterList& other);
     ParameterList& operator=(const ParameterList& other);
-    virtual ~ParameterList() = default;
+    // Hands its storage to the next list read from a handle on this thread.
+    virtual ~ParameterList();
 
     virtual std::uint64_t getCount() const;
     virtual std::uint64_t findIndex(const String& name) const;

@@ -5,6 +5,76 @@
 
 namespace halvenk {
 
+namespace timberblocks {
+
+namespace {
+
+struct Kept {
+    static constexpr int Most = 8;
+    void* blocks[Most];
+    std::size_t sizes[Most];
+    int count = 0;
+    ~Kept();
+};
+
+// Blocks let go after the thread's kept blocks were destroyed go straight back to the heap.
+thread_local bool keptGone = false;
+thread_local Kept kept;
+
+Kept::~Kept() {
+    keptGone = true;
+    for (int i = 0; i < count; ++i)
+        ::operator delete(blocks[i]);
+    count = 0;
+}
+
+[[gnu::hot]] void* takeKept(std::size_t size) noexcept {
+    if (keptGone)
+        return nullptr;
+    Kept& k = kept;
+    for (int i = k.count; i-- > 0;) {
+        if (k.sizes[i] != size)
+            continue;
+        void* block = k.blocks[i];
+        --k.count;
+        k.blocks[i] = k.blocks[k.count];
+        k.sizes[i] = k.sizes[k.count];
+        return block;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+[[gnu::hot]] void* take(std::size_t size) {
+    if (void* block = takeKept(size))
+        return block;
+    return ::operator new(size);
+}
+
+[[gnu::hot]] void* tryTake(std::size_t size) noexcept {
+    if (void* block = takeKept(size))
+        return block;
+    return ::operator new(size, std::nothrow);
+}
+
+[[gnu::hot]] void give(void* block, std::size_t size) noexcept {
+    if (!block)
+        return;
+    if (!keptGone) {
+        Kept& k = kept;
+        if (k.count < Kept::Most) {
+            k.blocks[k.count] = block;
+            k.sizes[k.count] = size;
+            ++k.count;
+            return;
+        }
+    }
+    ::operator delete(block);
+}
+
+} // namespace timberblocks
+
 namespace {
 
 // The length parameter's value; fallback when the part has none.

@@ -3,6 +3,9 @@
 // Lamp, and FramingMember, the base of the framing member kinds. They answer the interface's element
 // operations from the host element's own services. An object's A, B and height are the timber's
 // "length", "profWide" and "profDeep"; a lamp keeps its own sizes.
+#include <cstddef>
+#include <new>
+
 #include "elements/Lamp.h"
 #include "elements/Object.h"
 #include "libraryparts/Element3D.h"
@@ -14,6 +17,14 @@ namespace halvenk {
 // The tool code of the add-on's timber objects, the variation of the elements its classes create.
 constexpr std::int32_t kTimberVariation = 0x486C764B; // 'HlvK'
 
+// Blocks for timber objects: a series makes and lets go one timber per element it reads, so the
+// blocks let go are kept per thread, each for a timber of its own size.
+namespace timberblocks {
+void* take(std::size_t size);
+void* tryTake(std::size_t size) noexcept;
+void give(void* block, std::size_t size) noexcept;
+} // namespace timberblocks
+
 // The interface joined to a host element class; the element's own sizes.
 template <class Base> class CraftedElement : public Base, public Crafted {
 public:
@@ -21,6 +32,12 @@ public:
     CraftedElement(const CraftedElement&) = default;
     // A timber copy of any element of the base class: its record, memo and parameters.
     explicit CraftedElement(const Base& other) : Base(other) {}
+
+    static void* operator new(std::size_t size) { return timberblocks::take(size); }
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return timberblocks::tryTake(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { timberblocks::give(block, size); }
+    // A constructor that threw under a non-throwing new.
+    static void operator delete(void* block, const std::nothrow_t&) noexcept { ::operator delete(block); }
 
     using Base::findParameter;
     using Base::getLength;

@@ -1,9 +1,12 @@
 // Parameter lists: lookups, positional edits, copying and merging by name, parameter handles and host
 // command-parameter lists.
 #include <cstring>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <typeinfo>
+#include <utility>
+#include <vector>
 
 #include "Src/Environment/Memory.h"
 #include "libraryparts/ParameterPositions.h"
@@ -585,6 +588,44 @@ TEST_F(List, AHandleReadOnDemandGivesWhatTheWholeReadGives) {
     EXPECT_TRUE(lazy.readFromHandleOnDemand(nullptr));
     EXPECT_EQ(lazy.getCount(), 0u);
     freeParameterHandle(&handle);
+}
+
+TEST_F(List, ListsReadOnDemandOneAfterAnotherHoldOnlyTheirOwnRecords) {
+    // Lists read from handles and let go, some alive at once, then lists of other records: each later
+    // list holds its own records only, whatever storage the earlier ones left.
+    auto handleOf = [](const std::vector<std::pair<std::string, double>>& values) {
+        ParameterList list;
+        for (const auto& [name, value] : values)
+            list.addParameter(new RealParameter(String(name.c_str()), value));
+        char** handle = nullptr;
+        EXPECT_TRUE(list.writeToHandle(&handle));
+        return handle;
+    };
+    char** longer = handleOf({{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}, {"e", 5}, {"f", 6}, {"g", 7}, {"h", 8}});
+    char** shorter = handleOf({{"x", 10}, {"y", 20}});
+    for (int round = 0; round < 2; ++round) {
+        {
+            std::vector<std::unique_ptr<ParameterList>> alive;
+            for (int i = 0; i < 6; ++i) {
+                alive.push_back(std::make_unique<ParameterList>());
+                ASSERT_TRUE(alive.back()->readFromHandleOnDemand(longer));
+                EXPECT_EQ(alive.back()->findIndex(ParameterName("h")), 7u);
+            }
+        }
+        for (int i = 0; i < 6; ++i) {
+            SCOPED_TRACE(i);
+            ParameterList lazy;
+            ASSERT_TRUE(lazy.readFromHandleOnDemand(shorter));
+            EXPECT_EQ(lazy.getCount(), 2u);
+            EXPECT_EQ(lazy.findIndex(ParameterName("a")), ParameterList::NoPosition);
+            ParameterList::WaitingValue value;
+            ASSERT_TRUE(lazy.readWaitingValue(1, value));
+            EXPECT_EQ(RealParameter::firstValueOf(value.bytes, value.size), 20.0);
+            EXPECT_EQ(names(lazy), (std::vector<std::string>{"x", "y"}));
+        }
+    }
+    freeParameterHandle(&longer);
+    freeParameterHandle(&shorter);
 }
 
 TEST_F(List, AFailedAllocationWhileWritingAHandleLeavesNothingBehind) {
