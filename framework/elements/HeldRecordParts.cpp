@@ -7,6 +7,7 @@
 #include "elements/ElementMemoStore.h"
 #include "elements/ElementQuantities.h"
 #include "elements/GableMemo.h"
+#include "elements/KeptBlocks.h"
 #include "elements/KnownElementState.h"
 #include "elements/Lamp.h"
 #include "elements/Object.h"
@@ -52,44 +53,15 @@ MemoReadScope* innermost = nullptr;
 std::uint64_t lastToken = 0;
 
 // Storage for the stores of a read scope: an element read makes its held store and two views and drops
-// them again before the next read, so a few freed blocks of their one size are kept per thread and
-// handed out again in place of a new allocation each time.
-struct KeptBlocks {
-    static constexpr int Kept = 8;
-    void* blocks[Kept] = {};
-    int count = 0;
-    ~KeptBlocks();
-};
-thread_local bool keptBlocksGone = false;
-thread_local KeptBlocks keptBlocks;
-KeptBlocks::~KeptBlocks() {
-    keptBlocksGone = true;
-    while (count > 0)
-        ::operator delete(blocks[--count]);
-}
-
-// A store whose blocks are kept: blocks of its own size only, so a larger class on it takes the heap.
+// them again before the next read, so their freed blocks are kept per thread and handed out again in
+// place of a new allocation each time (each block to a store of its own size).
 class ReusedStore : public ElementMemoStore {
 public:
     using ElementMemoStore::ElementMemoStore;
     [[gnu::hot]] ~ReusedStore() override = default;
-    [[gnu::hot]] static void* operator new(std::size_t size) {
-        if (size == sizeof(ReusedStore) && !keptBlocksGone) {
-            KeptBlocks& kept = keptBlocks;
-            if (kept.count > 0)
-                return kept.blocks[--kept.count];
-        }
-        return ::operator new(size);
-    }
+    [[gnu::hot]] static void* operator new(std::size_t size) { return KeptBlocks<ReusedStore>::take(size); }
     [[gnu::hot]] static void operator delete(void* block, std::size_t size) {
-        if (size == sizeof(ReusedStore) && !keptBlocksGone) {
-            KeptBlocks& kept = keptBlocks;
-            if (kept.count < KeptBlocks::Kept) {
-                kept.blocks[kept.count++] = block;
-                return;
-            }
-        }
-        ::operator delete(block);
+        KeptBlocks<ReusedStore>::give(block, size);
     }
 };
 

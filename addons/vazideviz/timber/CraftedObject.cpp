@@ -1,6 +1,7 @@
 #include "timber/CraftedObject.h"
 
 #include "Src/Environment/Host.h"
+#include "elements/KeptBlocks.h"
 #include "libraryparts/TypedParameters.h"
 
 namespace halvenk {
@@ -8,69 +9,20 @@ namespace halvenk {
 namespace timberblocks {
 
 namespace {
-
-struct Kept {
-    static constexpr int Most = 8;
-    void* blocks[Most];
-    std::size_t sizes[Most];
-    int count = 0;
-    ~Kept();
-};
-
-// Blocks let go after the thread's kept blocks were destroyed go straight back to the heap.
-thread_local bool keptGone = false;
-thread_local Kept kept;
-
-Kept::~Kept() {
-    keptGone = true;
-    for (int i = 0; i < count; ++i)
-        ::operator delete(blocks[i]);
-    count = 0;
-}
-
-[[gnu::hot]] void* takeKept(std::size_t size) noexcept {
-    if (keptGone)
-        return nullptr;
-    Kept& k = kept;
-    for (int i = k.count; i-- > 0;) {
-        if (k.sizes[i] != size)
-            continue;
-        void* block = k.blocks[i];
-        --k.count;
-        k.blocks[i] = k.blocks[k.count];
-        k.sizes[i] = k.sizes[k.count];
-        return block;
-    }
-    return nullptr;
-}
-
+struct TimberTag;
+using Blocks = kestrova::KeptBlocks<TimberTag>;
 } // namespace
 
 [[gnu::hot]] void* take(std::size_t size) {
-    if (void* block = takeKept(size))
-        return block;
-    return ::operator new(size);
+    return Blocks::take(size);
 }
 
 [[gnu::hot]] void* tryTake(std::size_t size) noexcept {
-    if (void* block = takeKept(size))
-        return block;
-    return ::operator new(size, std::nothrow);
+    return Blocks::tryTake(size);
 }
 
 [[gnu::hot]] void give(void* block, std::size_t size) noexcept {
-    if (!block)
-        return;
-    if (!keptGone) {
-        Kept& k = kept;
-        if (k.count < Kept::Most) {
-            k.blocks[k.count] = block;
-            k.sizes[k.count] = size;
-            ++k.count;
-            return;
-        }
-    }
-    ::operator delete(block);
+    Blocks::give(block, size);
 }
 
 } // namespace timberblocks
