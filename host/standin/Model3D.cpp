@@ -6,6 +6,7 @@
 #include <numbers>
 #include <tuple>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -79,14 +80,21 @@ Body3D Model3D::fromFaces(const std::vector<Coord3D>& vertices,
                 return slot;
         }
     };
-    // Directions rounded to 1e-9, so that equal normals share one vector; a body has few of them.
+    // Directions rounded to 1e-9, so that equal normals share one vector: hashed, since a curved body has
+    // as many directions as faces.
     using Direction = std::tuple<long long, long long, long long>;
-    std::vector<std::pair<Direction, std::int32_t>> vectorOf;
+    struct DirectionHash {
+        std::size_t operator()(const Direction& d) const {
+            const std::uint64_t h = (std::uint64_t(std::get<0>(d)) * 0x9E3779B97F4A7C15u) ^
+                                    (std::uint64_t(std::get<1>(d)) * 0xC2B2AE3D27D4EB4Fu) ^
+                                    (std::uint64_t(std::get<2>(d)) * 0x165667B19E3779F9u);
+            return std::size_t(h ^ (h >> 29));
+        }
+    };
+    std::unordered_map<Direction, std::int32_t, DirectionHash> vectorOf;
+    vectorOf.reserve(faces.size());
     auto key = [](const hostapi::Vector3D& v) {
         return std::make_tuple(std::llround(v.x * 1e9), std::llround(v.y * 1e9), std::llround(v.z * 1e9));
-    };
-    auto findVector = [&](const Direction& direction) {
-        return std::find_if(vectorOf.begin(), vectorOf.end(), [&](const auto& v) { return v.first == direction; });
     };
     body.polygons.reserve(faces.size());
     for (const auto& face : faces) {
@@ -112,14 +120,14 @@ Body3D Model3D::fromFaces(const std::vector<Coord3D>& vertices,
             }
         }
         const hostapi::Vector3D normal = loopNormal(vertices, face.front());
-        if (auto same = findVector(key(normal)); same != vectorOf.end()) {
+        if (auto same = vectorOf.find(key(normal)); same != vectorOf.end()) {
             polygon.normal = same->second;
-        } else if (auto opposite = findVector(key({-normal.x, -normal.y, -normal.z})); opposite != vectorOf.end()) {
+        } else if (auto opposite = vectorOf.find(key({-normal.x, -normal.y, -normal.z})); opposite != vectorOf.end()) {
             polygon.normal = -opposite->second;
         } else {
             body.vectors.push_back(normal);
             polygon.normal = std::int32_t(body.vectors.size());
-            vectorOf.emplace_back(key(normal), polygon.normal);
+            vectorOf.emplace(key(normal), polygon.normal);
         }
         body.polygons.push_back(std::move(polygon));
     }
